@@ -1,0 +1,168 @@
+#include "core/Xml.h"
+
+#include <clocale>
+#include <cctype>
+#include <cstdlib>
+#include <locale.h>
+#include <climits>
+#include <sstream>
+
+#include "core/Files.h"
+#include "core/Log.h"
+
+namespace xml {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::string_view SkipBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+// Sign and digits at the start of `text`; false when no digit follows.
+bool ParseLeadingInteger(std::string_view text, bool& negative, uint64_t& magnitude) {
+  text = SkipBlanks(text);
+  negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front()))) return false;
+  magnitude = 0;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) break;
+    // Saturate: a value this large is out of range for every caller anyway.
+    if (magnitude < (UINT64_MAX - 9) / 10) magnitude = magnitude * 10 + static_cast<uint64_t>(c - '0');
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string GetText(const pugi::xml_node& element) {
+  pugi::xml_node first = element.first_child();
+  if (!first || (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata)) return {};
+  std::string out;
+  bool pending_blank = false;
+  for (const char* p = first.value(); *p; ++p) {
+    if (IsBlank(*p)) {
+      pending_blank = !out.empty();
+      continue;
+    }
+    if (pending_blank) out += ' ';
+    pending_blank = false;
+    out += *p;
+  }
+  return out;
+}
+
+std::string GetAttribute(const pugi::xml_node& element, const char* name, const std::string& fallback) {
+  pugi::xml_attribute a = element.attribute(name);
+  return a ? std::string(a.value()) : fallback;
+}
+
+bool HasAttribute(const pugi::xml_node& element, const char* name) { return static_cast<bool>(element.attribute(name)); }
+
+bool ParseInt(std::string_view text, int32_t& out) {
+  bool negative = false;
+  uint64_t magnitude = 0;
+  if (!ParseLeadingInteger(text, negative, magnitude)) return false;
+  if (negative)
+    out = magnitude > static_cast<uint64_t>(INT32_MAX) + 1 ? INT32_MIN : static_cast<int32_t>(-static_cast<int64_t>(magnitude));
+  else
+    out = magnitude > static_cast<uint64_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(magnitude);
+  return true;
+}
+
+bool ParseUnsigned(std::string_view text, uint32_t& out) {
+  bool negative = false;
+  uint64_t magnitude = 0;
+  if (!ParseLeadingInteger(text, negative, magnitude)) return false;
+  if (magnitude > UINT32_MAX) magnitude = UINT32_MAX;
+  out = negative ? static_cast<uint32_t>(0u - static_cast<uint32_t>(magnitude)) : static_cast<uint32_t>(magnitude);
+  return true;
+}
+
+bool ParseDouble(std::string_view text, double& out) {
+  // strtod in the C locale is exactly "%lf"; it needs a terminated string.
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  std::string copy(text);
+  char* end = nullptr;
+  double value = strtod_l(copy.c_str(), &end, c_locale);
+  if (end == copy.c_str()) return false;
+  out = value;
+  return true;
+}
+
+bool QueryInt(const pugi::xml_node& element, const char* name, int32_t& out) {
+  pugi::xml_attribute a = element.attribute(name);
+  return a && ParseInt(a.value(), out);
+}
+
+bool QueryUnsigned(const pugi::xml_node& element, const char* name, uint32_t& out) {
+  pugi::xml_attribute a = element.attribute(name);
+  return a && ParseUnsigned(a.value(), out);
+}
+
+bool QueryDouble(const pugi::xml_node& element, const char* name, double& out) {
+  pugi::xml_attribute a = element.attribute(name);
+  return a && ParseDouble(a.value(), out);
+}
+
+bool QueryFloat(const pugi::xml_node& element, const char* name, float& out) {
+  double value = 0;
+  if (!QueryDouble(element, name, value)) return false;
+  out = static_cast<float>(value);
+  return true;
+}
+
+pugi::xml_node FirstElement(const pugi::xml_node& parent, const char* name) {
+  for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
+    if (n.type() == pugi::node_element && (!name || std::string_view(n.name()) == name)) return n;
+  return {};
+}
+
+bool LoadFile(pugi::xml_document& doc, const std::filesystem::path& path, const std::string& source,
+              std::size_t max_bytes) {
+  std::string bytes;
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > max_bytes) {
+    core::Log(source, "File too large, skipped: " + path.string(), 0);
+    return false;
+  }
+  if (!files::ReadAll(path, bytes, max_bytes)) {
+    core::Log(source, "Failed to open " + path.string(), 0);
+    return false;
+  }
+  pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size());
+  if (!result) {
+    core::Log(source, "Failed to parse " + path.string() + ": " + result.description() + " at byte " +
+                          std::to_string(result.offset), 0);
+    return false;
+  }
+  return true;
+}
+
+bool LoadString(pugi::xml_document& doc, std::string_view text) {
+  return static_cast<bool>(doc.load_buffer(text.data(), text.size()));
+}
+
+std::string ToString(const pugi::xml_document& doc) {
+  std::ostringstream out;
+  unsigned flags = pugi::format_indent;
+  if (doc.first_child().type() != pugi::node_declaration) {
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    flags |= pugi::format_no_declaration;
+  }
+  doc.save(out, "    ", flags, pugi::encoding_utf8);
+  return out.str();
+}
+
+bool SaveFile(const pugi::xml_document& doc, const std::filesystem::path& path, const std::string& source,
+              unsigned mode) {
+  return files::WriteAtomic(path, ToString(doc), source, mode);
+}
+
+}  // namespace xml

@@ -1,0 +1,91 @@
+#pragma once
+// The program's reading and writing rules for XML, over pugixml. Every XML file goes through here:
+// - an element's text is its first child when that is text, trimmed, inner blank runs made one space;
+// - integer and float attributes read like "%d" / "%lf": leading blanks skipped, the longest number
+//   prefix taken, '.' as the decimal point whatever the locale;
+// - iteration over children sees elements only;
+// - documents are written with a declaration and four-space indentation, atomically.
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace xml {
+
+// The element's text under the rules above; empty when the first child is not text.
+std::string GetText(const pugi::xml_node& element);
+
+// The attribute's raw value, or `fallback` when the attribute is missing.
+std::string GetAttribute(const pugi::xml_node& element, const char* name, const std::string& fallback = "");
+bool HasAttribute(const pugi::xml_node& element, const char* name);
+
+// "%d"-like reads of text; false leaves `out` untouched.
+bool ParseInt(std::string_view text, int32_t& out);
+bool ParseUnsigned(std::string_view text, uint32_t& out);
+bool ParseDouble(std::string_view text, double& out);
+
+// Attribute forms of the reads above; false when missing or not a number.
+bool QueryInt(const pugi::xml_node& element, const char* name, int32_t& out);
+bool QueryUnsigned(const pugi::xml_node& element, const char* name, uint32_t& out);
+bool QueryDouble(const pugi::xml_node& element, const char* name, double& out);
+bool QueryFloat(const pugi::xml_node& element, const char* name, float& out);
+
+// Element children only, optionally of one name: `for (pugi::xml_node c : xml::Elements(parent, "mode"))`.
+struct ElementFilter {
+  std::string name;
+  bool operator()(const pugi::xml_node& n) const {
+    return n.type() == pugi::node_element && (name.empty() || name == n.name());
+  }
+};
+class ElementIterator {
+ public:
+  ElementIterator() = default;
+  ElementIterator(pugi::xml_node node, const std::string* name) : m_node(node), m_name(name) { Skip(); }
+  pugi::xml_node operator*() const { return m_node; }
+  ElementIterator& operator++() {
+    m_node = m_node.next_sibling();
+    Skip();
+    return *this;
+  }
+  bool operator!=(const ElementIterator& other) const { return m_node != other.m_node; }
+  bool operator==(const ElementIterator& other) const { return m_node == other.m_node; }
+
+ private:
+  void Skip() {
+    while (m_node && !(m_node.type() == pugi::node_element && (!m_name || m_name->empty() || *m_name == m_node.name())))
+      m_node = m_node.next_sibling();
+  }
+  pugi::xml_node m_node;
+  const std::string* m_name = nullptr;
+};
+class ElementRange {
+ public:
+  ElementRange(pugi::xml_node parent, std::string name) : m_parent(parent), m_name(std::move(name)) {}
+  ElementIterator begin() const { return ElementIterator(m_parent.first_child(), &m_name); }
+  ElementIterator end() const { return ElementIterator(); }
+
+ private:
+  pugi::xml_node m_parent;
+  std::string m_name;
+};
+inline ElementRange Elements(const pugi::xml_node& parent, std::string name = "") {
+  return ElementRange(parent, std::move(name));
+}
+// The first element child, optionally of one name; null when none.
+pugi::xml_node FirstElement(const pugi::xml_node& parent, const char* name = nullptr);
+
+// Parses a file; on failure logs under `source` (with the reason) and returns false.
+// Files larger than `max_bytes` are refused.
+bool LoadFile(pugi::xml_document& doc, const std::filesystem::path& path, const std::string& source,
+              std::size_t max_bytes = 64u << 20);
+bool LoadString(pugi::xml_document& doc, std::string_view text);
+
+// The document as the program writes it: declaration (added when missing), four-space indentation.
+std::string ToString(const pugi::xml_document& doc);
+// Writes the document atomically; false (logged) on failure.
+bool SaveFile(const pugi::xml_document& doc, const std::filesystem::path& path, const std::string& source,
+              unsigned mode = 0644);
+
+}  // namespace xml

@@ -1,0 +1,83 @@
+#include "core/Xml.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+TEST(Xml, TextIsFirstChildTrimmedAndCollapsed) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(xml::LoadString(doc, "<r><a>  one \t two\n  three  </a><b><c/>text</b><d/><e><![CDATA[ x  y ]]></e></r>"));
+  pugi::xml_node r = doc.child("r");
+  EXPECT_EQ(xml::GetText(r.child("a")), "one two three");
+  EXPECT_EQ(xml::GetText(r.child("b")), "");  // first child is an element
+  EXPECT_EQ(xml::GetText(r.child("d")), "");
+  EXPECT_EQ(xml::GetText(r.child("e")), "x y");
+}
+
+TEST(Xml, NumbersReadLikeScanf) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int32_t value;
+  } ints[] = {{"12", true, 12},   {"  -7", true, -7},   {"12abc", true, 12}, {"+3", true, 3},
+              {"abc", false, 0},  {"", false, 0},       {"- 1", false, 0},   {"99999999999", true, INT32_MAX}};
+  for (const Case& c : ints) {
+    SCOPED_TRACE(c.text);
+    int32_t out = -99;
+    EXPECT_EQ(xml::ParseInt(c.text, out), c.ok);
+    EXPECT_EQ(out, c.ok ? c.value : -99);
+  }
+  double d = 0;
+  // The decimal point is '.' whatever locale the process runs in.
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  std::string saved = old ? old : "C";
+  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  EXPECT_TRUE(xml::ParseDouble(" 540.4xyz", d));
+  EXPECT_DOUBLE_EQ(d, 540.4);
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  EXPECT_FALSE(xml::ParseDouble("x1", d));
+}
+
+TEST(Xml, ElementsSkipsEverythingButElements) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(xml::LoadString(doc, "<r>t<!--c--><a/><b/><?pi x?><a/></r>"));
+  std::vector<std::string> all, only_a;
+  for (pugi::xml_node n : xml::Elements(doc.child("r"))) all.push_back(n.name());
+  for (pugi::xml_node n : xml::Elements(doc.child("r"), "a")) only_a.push_back(n.name());
+  EXPECT_EQ(all, (std::vector<std::string>{"a", "b", "a"}));
+  EXPECT_EQ(only_a.size(), 2u);
+  EXPECT_STREQ(xml::FirstElement(doc.child("r")).name(), "a");
+  EXPECT_STREQ(xml::FirstElement(doc.child("r"), "b").name(), "b");
+}
+
+TEST(Xml, SaveWritesDeclarationEscapesAndRoundTrips) {
+  support::TempDir dir("xml");
+  pugi::xml_document doc;
+  auto root = doc.append_child("personalities");
+  root.append_attribute("label") = "Acme & Sons";
+  root.append_child("model").text() = "a < b";
+  auto path = dir.Path() / "out.xml";
+  ASSERT_TRUE(xml::SaveFile(doc, path, "Test"));
+  std::string text = dir.Read("out.xml");
+  EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u);
+  EXPECT_NE(text.find("Acme &amp; Sons"), std::string::npos);
+  EXPECT_NE(text.find("\n    <model>a &lt; b</model>"), std::string::npos);
+  EXPECT_EQ(text.find("<?xml", 5), std::string::npos);  // one declaration only
+  pugi::xml_document back;
+  ASSERT_TRUE(xml::LoadFile(back, path, "Test"));
+  EXPECT_EQ(xml::GetAttribute(back.child("personalities"), "label"), "Acme & Sons");
+}
+
+TEST(Xml, LoadFailuresAreReportedNotThrown) {
+  support::TempDir dir("xml");
+  pugi::xml_document doc;
+  EXPECT_FALSE(xml::LoadFile(doc, dir.Path() / "missing.xml", "Test"));
+  auto cut = dir.Write("cut.xml", "<a><b x=\"1");
+  EXPECT_FALSE(xml::LoadFile(doc, cut, "Test"));
+  auto big = dir.Write("big.xml", "<a>" + std::string(2000, 'x') + "</a>");
+  EXPECT_FALSE(xml::LoadFile(doc, big, "Test", 1000));
+  EXPECT_TRUE(xml::LoadFile(doc, big, "Test"));
+}
