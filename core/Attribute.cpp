@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "core/AttributeNames.h"
+#include "core/NameTable.h"
 
 namespace {
 
-using vocabulary::SameName;
+using nametable::SameName;
 
 const vocabulary::TAttributeRow* AttributeRow(TAttribute attribute) {
   const auto table = vocabulary::Attributes();

@@ -94,19 +94,9 @@ constexpr TPartRow kParts[] = {
     {"Parked", attribute::Parked},
 };
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 std::span<const TAttributeRow> Attributes() { return kAttributes; }
 std::span<const TPartRow> Parts() { return kParts; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace vocabulary

@@ -1,6 +1,5 @@
 #pragma once
-// The name tables of attributes and parts, and the name comparison of every reverse look-up of
-// the fixture vocabulary.
+// The name tables of attributes and parts.
 #include <span>
 #include <string_view>
 
@@ -23,8 +22,5 @@ struct TPartRow {
 // Indexed by value: attributes 0..60, parts 0..23.
 std::span<const TAttributeRow> Attributes();
 std::span<const TPartRow> Parts();
-
-// Same length and equal after ASCII upper-casing; nothing else is normalised.
-bool SameName(std::string_view a, std::string_view b);
 
 }  // namespace vocabulary

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "core/AttributeNames.h"
+#include "core/NameTable.h"
 
 namespace {
 
-using vocabulary::SameName;
+using nametable::SameName;
 
 struct TClassRow {
   std::string_view name;
