@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,6 +181,25 @@ TEST_F(AppStartUp, CreatesTheDataFoldersAndLogsTheReport) {
   EXPECT_FALSE(CApp::HasClock());
   CApp::Log("Test", "dropped", 1);
   EXPECT_EQ(CApp::Translate("Save", true), "Save");
+}
+
+TEST_F(AppStartUp, DisplayLinesAndMonitorSizeFromSdl) {
+  std::string executable = "brakfeld";
+  char* argv[] = {executable.data(), nullptr};
+  CApp app(CVersion(1, 4, 34), 1, argv);
+  uint32_t width = 7, height = 9;
+  CApp::DetermineMonitorSize(width, height);  // SDL not started: unchanged
+  EXPECT_EQ(width, 7u);
+  EXPECT_EQ(height, 9u);
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  CApp::DetermineMonitorSize(width, height);
+  CApp::PrintLogSdlInfo();
+  SDL_Quit();
+  EXPECT_EQ(width, 1024u);  // the dummy driver's one mode
+  EXPECT_EQ(height, 768u);
+  const auto lines = LogLines();
+  EXPECT_TRUE(Contains(lines, "[App] Display #0 (1024x768) offers mode #0 (1024x768)."));
+  EXPECT_TRUE(Contains(lines, "[App] Number of logical CPU cores: " + std::to_string(SDL_GetCPUCount())));
 }
 
 TEST_F(AppStartUp, AddressReportUsesSingularUpToOneAddress) {

@@ -189,3 +189,17 @@ TEST_F(PlatformOpener, FoldersOpenAsOneArgument) {
     EXPECT_EQ(Received(), c.expected);
   }
 }
+
+TEST(LinuxSystem, LooksUpTheInterfaceThatCarriesAnAddress) {
+  CLinuxSystem nowhere("203.0.113.77");  // a documentation address no interface carries
+  EXPECT_EQ(nowhere.GetInterfaceName(), "");
+  EXPECT_TRUE(nowhere.GetMacAddress().empty());
+
+  CLinuxSystem loopback("127.0.0.1");
+  const std::string name = loopback.GetInterfaceName();  // looks up 0.0.0.0 first: nothing changes
+  EXPECT_FALSE(name.empty());
+  EXPECT_EQ(loopback.GetIpAddress(), "127.0.0.1");
+  EXPECT_EQ(loopback.GetMacAddress().size(), 6u);  // the loopback's all-zero hardware address
+  loopback.UpdateNetworkInterface("203.0.113.77");
+  EXPECT_EQ(loopback.GetInterfaceName(), name);
+}
