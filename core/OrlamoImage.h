@@ -56,6 +56,31 @@ class COrlamoImage : public CBaseImage {
   // than two fields, an unreadable size or a field longer than 29 characters.
   bool LoadOld(const std::string& text);
 
+  // Drawing on the own array.
+  using CBaseImage::BlendText;
+  using CBaseImage::Fill;
+  void BlendText(const CPoint& at, const COrlamoImage& source);
+  void Fill(const CColour8& colour, bool keepAlpha = false);
+  // The source pixel wins where its alpha is at least the target's.
+  void DrawHtp(const CPoint& at, const COrlamoImage& source);
+  // The source pixel wins where its grey level is at least the target's.
+  void DrawHtpGrayscale(const CPoint& at, const COrlamoImage& source);
+  // Channel maximum.
+  void DrawAdditive(const CPoint& at, const COrlamoImage& source);
+  void DrawCentered(const COrlamoImage& source);
+  // Repeats the source from (0, 0) across the picture.
+  void Tile(const COrlamoImage& source);
+  // Each pixel under the mask takes the mask pixel's grey level as its alpha.
+  void AlphaMap(int x, int y, const COrlamoImage& mask);
+  void DrawCircle(int cx, int cy, int r, const CColour8& colour);
+  void DrawCircleSymm(int cx, int cy, int x, int y, const CColour8& colour);
+  // 4-connected fill of the region that has the colour of (x, y).
+  void FloodFill(int x, int y, const CColour8& colour);
+  // Draws the source at the point with every pixel replaced by its neighbourhood average.
+  void DrawSmooth(const CPoint& at, const COrlamoImage& source);
+  // The pixel counts twice, each neighbour inside the picture once; the result is opaque.
+  CColour8 CalculateRectAvarage(const COrlamoImage& image, unsigned int x, unsigned int y) const;
+
   // Whole-picture filters.
   // Alpha becomes the low eight bits of trunc(f * 255); colours kept.
   void FillAlpha(float f);
