@@ -1,0 +1,113 @@
+#include "core/DmxRange.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/Scan.h"
+#include "core/Xml.h"
+
+namespace {
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool EqualsAny(const std::string& text, std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (EqualsIgnoringCase(text, name)) return true;
+  return false;
+}
+
+}  // namespace
+
+void CDmxRange::SetMin(int value) {
+  m_min = static_cast<unsigned char>(std::clamp(value, 0, 255));
+  m_valid = true;
+}
+
+void CDmxRange::SetMax(int value) {
+  m_max = static_cast<unsigned char>(std::clamp(value, 0, 255));
+  m_valid = true;
+}
+
+void CDmxRange::SetOffset(int value) {
+  m_offset = static_cast<unsigned int>(std::clamp(value, 0, static_cast<int>(c_max_offset)));
+  m_valid = true;
+}
+
+bool CDmxRange::InRange(int value) const { return value >= GetSmallest() && value <= GetBiggest(); }
+
+unsigned char CDmxRange::Output(unsigned char position) const {
+  float value = static_cast<float>(m_min) +
+                static_cast<float>(static_cast<int>(m_max) - static_cast<int>(m_min)) * (position / 255.0f);
+  return static_cast<unsigned char>(static_cast<int>(value));
+}
+
+unsigned char CDmxRange::Output(float fraction) const {
+  // Written so that NaN also ends up at 0.
+  if (!(fraction > 0.0f)) fraction = 0.0f;
+  if (fraction > 1.0f) fraction = 1.0f;
+  float value = static_cast<float>(m_min) +
+                static_cast<float>(static_cast<int>(m_max) - static_cast<int>(m_min)) * fraction;
+  return static_cast<unsigned char>(static_cast<int>(value));
+}
+
+float CDmxRange::Input(unsigned char value) const {
+  if (m_min == m_max) return 0.0f;
+  return static_cast<float>(static_cast<int>(value) - static_cast<int>(m_min)) /
+         static_cast<float>(static_cast<int>(m_max) - static_cast<int>(m_min));
+}
+
+std::string CDmxRange::TypeToString(TRangeType type) { return range_type::Name(type); }
+
+std::string CDmxRange::TypeToStringOldStyle(TRangeType type) { return range_type::NameOldStyle(type); }
+
+TRangeType CDmxRange::StringToType(const std::string& text) {
+  const std::string name = EqualsIgnoringCase(text, "Function Index") ? std::string("Function Manual") : text;
+  if (EqualsAny(name, {"Cold White", "Cold", "White", "White MSB"})) return rtColdWhite;
+  if (EqualsAny(name, {"Cold White LSB", "Cold LSB", "White LSB"})) return rtColdWhiteLsb;
+  for (uint32_t type = 0; type < rtUnknown; ++type)
+    if (EqualsIgnoringCase(name, range_type::Name(type))) return static_cast<TRangeType>(type);
+  for (uint32_t type = 0; type < rtUnknown; ++type)
+    if (EqualsIgnoringCase(name, range_type::NameOldStyle(type))) return static_cast<TRangeType>(type);
+  return rtUnknown;
+}
+
+void CDmxRange::Save(pugi::xml_node parent) const {
+  if (!parent) return;
+  pugi::xml_node element = parent.append_child("range");
+  std::string function;
+  if (m_type == rtColdWhite)
+    function = "White";
+  else if (m_type == rtColdWhiteLsb)
+    function = "White LSB";
+  else
+    function = TypeToString(m_type);
+  element.append_attribute("function").set_value(function.c_str());
+  element.append_attribute("offset").set_value(std::to_string(m_offset).c_str());
+  const std::string text = std::to_string(m_min) + "," + std::to_string(m_max);
+  element.append_child(pugi::node_pcdata).set_value(text.c_str());
+}
+
+void CDmxRange::Load(pugi::xml_node node) {
+  if (!node || node.type() != pugi::node_element) return;
+  if (xml::HasAttribute(node, "function")) {
+    TRangeType type = StringToType(xml::GetAttribute(node, "function"));
+    if (type != rtUnknown) m_type = type;
+  }
+  int32_t offset = 0;
+  if (xml::QueryInt(node, "offset", offset)) m_offset = static_cast<unsigned int>(offset);
+  // "min,max"; each number keeps its low 8 bits, and a number that does not read keeps its field.
+  const std::string text = xml::GetText(node);
+  std::size_t pos = 0;
+  uint32_t value = 0;
+  if (scan::Unsigned(text, pos, value)) {
+    m_min = static_cast<unsigned char>(value);
+    if (scan::Literal(text, pos, ",") && scan::Unsigned(text, pos, value)) m_max = static_cast<unsigned char>(value);
+  }
+  m_valid = true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Reading numbers out of text the way the C "%u", "%i" and "%f" conversions do: leading blanks are
+// skipped, an optional sign is taken, the longest number prefix is read, and `pos` moves past it.
+// On failure `pos` and `out` are left untouched. Only the C locale's decimal point is accepted.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace scan {
+
+// "%u": a leading '-' gives the two's complement; the low 32 bits of the number are kept.
+bool Unsigned(std::string_view text, std::size_t& pos, uint32_t& out);
+// "%i": decimal, "0x" hexadecimal or leading-zero octal, with an optional sign.
+bool Int(std::string_view text, std::size_t& pos, int32_t& out);
+// "%f": decimal or hexadecimal floating text, "inf" and "nan" included.
+bool Float(std::string_view text, std::size_t& pos, float& out);
+
+// Convenience forms that read from the start of the text.
+bool Unsigned(std::string_view text, uint32_t& out);
+bool Int(std::string_view text, int32_t& out);
+
+// A blank in a scanf format: skips any run of white space (none at all included).
+void SkipSpace(std::string_view text, std::size_t& pos);
+// A literal in a scanf format: true (and `pos` moved past it) when the text continues with it.
+bool Literal(std::string_view text, std::size_t& pos, std::string_view literal);
+
+}  // namespace scan

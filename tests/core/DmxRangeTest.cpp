@@ -1,0 +1,207 @@
+#include "core/DmxRange.h"
+
+#include <gtest/gtest.h>
+
+#include "core/DmxAddress.h"
+#include "core/Lexical.h"
+#include "core/Xml.h"
+
+TEST(DmxRange, Defaults) {
+  CDmxRange range;
+  EXPECT_EQ(range.GetType(), rtUnknown);
+  EXPECT_EQ(range.GetOffset(), 0u);
+  EXPECT_EQ(range.GetMin(), 0);
+  EXPECT_EQ(range.GetMax(), 255);
+  EXPECT_FALSE(range.GetValid());
+  EXPECT_FALSE(CDmxRange(rtRed).GetValid());
+  CDmxRange full(rtPan, 700, 3, 4);
+  EXPECT_TRUE(full.GetValid());
+  EXPECT_EQ(full.GetOffset(), 700u);  // the constructor does not limit the offset
+}
+
+TEST(DmxRange, StringToTypeAliasesAndFallback) {
+  struct Case {
+    const char* text;
+    uint32_t type;
+  } cases[] = {
+      {"red", 16},           {"RED MSB", 16},          {"Red", 16},             {"cold", 22},
+      {"White", 22},         {"white msb", 22},        {"Cold White", 22},      {"Cold LSB", 23},
+      {"White LSB", 23},     {"Cold White LSB", 23},   {"Function Index", 43},  {"function manual", 43},
+      {"", 15},              {"Unknown", 63},          {"Strobe", 63},          {"Warm MSB", 24},
+      {"Warm LSB", 25},      {"Control MSB", 4},       {"Z LSB", 62},           {"Red ", 63},
+      {"Function Scroll and Rotation CCW", 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(CDmxRange::StringToType(c.text), c.type);
+  }
+}
+
+TEST(DmxRange, NameTables) {
+  EXPECT_EQ(CDmxRange::TypeToString(rtNoName), "");
+  EXPECT_EQ(CDmxRange::TypeToString(static_cast<TRangeType>(64)), "");
+  EXPECT_EQ(CDmxRange::TypeToString(rtUnknown), "Unknown");
+  EXPECT_EQ(CDmxRange::TypeToString(rtColdWhite), "Cold White");
+  EXPECT_EQ(CDmxRange::TypeToStringOldStyle(rtColdWhite), "White MSB");
+  EXPECT_EQ(CDmxRange::TypeToStringOldStyle(static_cast<TRangeType>(200)), "");
+  // Every named type reads back from both of its names.
+  for (uint32_t t = 0; t < rtUnknown; ++t) {
+    SCOPED_TRACE(t);
+    const auto type = static_cast<TRangeType>(t);
+    EXPECT_EQ(CDmxRange::StringToType(CDmxRange::TypeToString(type)), type);
+    EXPECT_EQ(CDmxRange::StringToType(CDmxRange::TypeToStringOldStyle(type)), type);
+  }
+}
+
+TEST(DmxRange, SettersClampAndMarkValid) {
+  struct Case {
+    void (CDmxRange::*set)(int);
+    int value;
+    unsigned expected;
+    unsigned (*get)(const CDmxRange&);
+  } cases[] = {
+      {&CDmxRange::SetOffset, 600, 511, [](const CDmxRange& r) { return r.GetOffset(); }},
+      {&CDmxRange::SetOffset, -4, 0, [](const CDmxRange& r) { return r.GetOffset(); }},
+      {&CDmxRange::SetMin, 300, 255, [](const CDmxRange& r) { return unsigned{r.GetMin()}; }},
+      {&CDmxRange::SetMin, -1, 0, [](const CDmxRange& r) { return unsigned{r.GetMin()}; }},
+      {&CDmxRange::SetMax, 256, 255, [](const CDmxRange& r) { return unsigned{r.GetMax()}; }},
+      {&CDmxRange::SetMax, 17, 17, [](const CDmxRange& r) { return unsigned{r.GetMax()}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    CDmxRange range;
+    (range.*c.set)(c.value);
+    EXPECT_EQ(c.get(range), c.expected);
+    EXPECT_TRUE(range.GetValid());
+  }
+  CDmxRange range(rtRed);
+  range.SetType(rtBlue);
+  EXPECT_FALSE(range.GetValid());  // the type alone does not make a range valid
+}
+
+TEST(DmxRange, FallingRangeAndOutput) {
+  CDmxRange falling(rtLinear, 0, 200, 100);
+  for (int v : {100, 150, 200}) EXPECT_TRUE(falling.InRange(v)) << v;
+  for (int v : {99, 201}) EXPECT_FALSE(falling.InRange(v)) << v;
+  EXPECT_EQ(falling.GetBiggest(), 200);
+  EXPECT_EQ(falling.GetSmallest(), 100);
+  EXPECT_EQ(falling.Output(static_cast<unsigned char>(255)), 100);
+  EXPECT_EQ(falling.Output(0.25f), 175);
+
+  CDmxRange rising(rtLinear, 0, 10, 20);
+  EXPECT_EQ(rising.Output(static_cast<unsigned char>(255)), 20);
+  EXPECT_EQ(rising.Output(static_cast<unsigned char>(0)), 10);
+  EXPECT_EQ(rising.Output(static_cast<unsigned char>(128)), 15);
+  EXPECT_EQ(rising.Output(1.5f), 20);
+  EXPECT_EQ(rising.Output(-1.0f), 10);
+  EXPECT_FLOAT_EQ(rising.Input(15), 0.5f);
+  EXPECT_FLOAT_EQ(rising.Input(0), -1.0f);  // not clamped
+  EXPECT_EQ(CDmxRange(rtLinear, 0, 7, 7).Input(7), 0.0f);
+}
+
+TEST(DmxRange, SaveWritesElementInOrder) {
+  pugi::xml_document doc;
+  pugi::xml_node parent = doc.append_child("wheel");
+  CDmxRange(rtRed, 3, 0, 255).Save(parent);
+  CDmxRange(rtNoName, 1, 9, 8).Save(parent);
+  CDmxRange(rtRed).Save(pugi::xml_node());  // no parent, nothing happens
+  pugi::xml_node first = parent.first_child();
+  ASSERT_TRUE(first);
+  EXPECT_STREQ(first.name(), "range");
+  EXPECT_STREQ(first.first_attribute().name(), "function");
+  EXPECT_STREQ(first.first_attribute().value(), "Red");
+  EXPECT_STREQ(first.first_attribute().next_attribute().name(), "offset");
+  EXPECT_STREQ(first.first_attribute().next_attribute().value(), "3");
+  EXPECT_EQ(xml::GetText(first), "0,255");
+  EXPECT_STREQ(first.next_sibling().attribute("function").value(), "");
+  EXPECT_EQ(xml::GetText(first.next_sibling()), "9,8");
+  EXPECT_FALSE(first.next_sibling().next_sibling());
+}
+
+TEST(DmxRange, WhiteTypesSurviveSaveAndLoad) {
+  struct Case {
+    TRangeType type;
+    const char* written;
+  } cases[] = {{rtColdWhite, "White"}, {rtColdWhiteLsb, "White LSB"}, {rtWarmWhite, "Warm White"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    pugi::xml_document doc;
+    pugi::xml_node parent = doc.append_child("part");
+    const CDmxRange original(c.type, 5, 12, 34);
+    original.Save(parent);
+    EXPECT_STREQ(parent.child("range").attribute("function").value(), c.written);
+    // Through text, as the file holds it.
+    pugi::xml_document reread;
+    ASSERT_TRUE(xml::LoadString(reread, xml::ToString(doc)));
+    CDmxRange loaded;
+    loaded.Load(reread.child("part").child("range"));
+    EXPECT_EQ(loaded, original);
+  }
+}
+
+TEST(DmxRange, LoadKeepsWhatTheElementDoesNotGive) {
+  struct Case {
+    const char* xml;
+    uint32_t type, offset;
+    unsigned min, max;
+  } cases[] = {
+      // Unknown function keeps the type; the offset is not limited; numbers keep their low 8 bits.
+      {R"(<range function="Strobe" offset="700">300,12</range>)", 63, 700, 44, 12},
+      {R"(<range function="Unknown" offset="2">1,2</range>)", 63, 2, 1, 2},
+      {R"(<range function="Tilt">7,8</range>)", 40, 9, 7, 8},
+      {R"(<range offset="4x">  5 , 6</range>)", 63, 4, 5, 66},
+      {R"(<range offset="nope"/>)", 63, 9, 55, 66},
+      {R"(<range>-1,abc</range>)", 63, 9, 255, 66},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    pugi::xml_document doc;
+    ASSERT_TRUE(xml::LoadString(doc, c.xml));
+    CDmxRange range;
+    if (std::string(c.xml).find("Strobe") == std::string::npos) {
+      range.SetOffset(9);
+      range.SetMin(55);
+      range.SetMax(66);
+      range.SetValid(false);
+    }
+    range.Load(doc.first_child());
+    EXPECT_EQ(range.GetType(), c.type);
+    EXPECT_EQ(range.GetOffset(), c.offset);
+    EXPECT_EQ(range.GetMin(), c.min);
+    EXPECT_EQ(range.GetMax(), c.max);
+    EXPECT_TRUE(range.GetValid());
+  }
+}
+
+TEST(DmxRange, LoadIgnoresNonElements) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(xml::LoadString(doc, "<r>text</r>"));
+  CDmxRange range;
+  range.Load(doc.child("r").first_child());  // a text node
+  range.Load(pugi::xml_node());
+  EXPECT_EQ(range, CDmxRange());
+}
+
+TEST(DmxAddress, LoadFields) {
+  struct Case {
+    const char* text;
+    bool throws;
+    unsigned universe, channel;
+  } cases[] = {
+      {"2:100", false, 1, 100},        {"2.100", false, 1, 100},     {"1:2:3:4:5:junk", false, 0, 2},
+      {"1:", true, 0, 7},              {"", true, 9, 7},             {"3", false, 2, 7},
+      {"0:70000", false, 255, 4464},   {"+2:-1", false, 1, 65535},   {"2:1a", true, 1, 7},
+      {"2: 1", true, 1, 7},            {"1:2:3:x", true, 0, 2},      {"99999999999:1", true, 9, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CDmxAddress address(9, 7);
+    if (c.throws)
+      EXPECT_THROW(address.Load(c.text), CBadLexicalCast);
+    else
+      EXPECT_NO_THROW(address.Load(c.text));
+    EXPECT_EQ(address.GetUniverse(), c.universe);
+    EXPECT_EQ(address.GetChannel(), c.channel);
+  }
+  EXPECT_EQ(CDmxAddress(0, 37).GetString(), "1:37");
+}
