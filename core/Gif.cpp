@@ -154,6 +154,40 @@ void CGifImage::SetBitsPerPixel(unsigned bits) {
 
 void CGifImage::SetTransparentIndex(unsigned index) { m_transparent_index = std::min(index, PaletteSize() - 1); }
 
+CColour8 CGifImage::GetColour(unsigned index) const {
+  const std::vector<TGifRgb>* palette = PaletteInUse();
+  if (!palette || index >= palette->size() || index >= PaletteSize()) return CColour8();
+  const TGifRgb& rgb = (*palette)[index];
+  return CColour8(rgb.red, rgb.green, rgb.blue);
+}
+
+CColour8 CGifImage::GetPixel(unsigned x, unsigned y) const {
+  if (x >= m_width || y >= m_height) return CColour8();
+  return GetColour(m_raster[std::size_t{y} * m_width + x]);
+}
+
+void CGifImage::SetPixel(unsigned x, unsigned y, const CColour8& colour) {
+  if (x >= m_width || y >= m_height) return;
+  m_raster[std::size_t{y} * m_width + x] = static_cast<unsigned char>(GetNearestColour(colour));
+}
+
+unsigned CGifImage::GetNearestColour(const CColour8& colour) const {
+  const std::vector<TGifRgb>* palette = PaletteInUse();
+  if (!palette) return 0;
+  const std::size_t entries = std::min<std::size_t>(palette->size(), PaletteSize());
+  unsigned best = 0;
+  float best_distance = 500.0f;
+  for (std::size_t i = 0; i < entries; ++i) {
+    const TGifRgb& rgb = (*palette)[i];
+    const float distance = colour.Distance(CColour8(rgb.red, rgb.green, rgb.blue));
+    if (distance < best_distance) {
+      best_distance = distance;
+      best = static_cast<unsigned>(i);
+    }
+  }
+  return best;
+}
+
 unsigned CGifImage::GetIndex() const { return m_owner ? m_owner->IndexOf(this) : 0xFFFFFFFFu; }
 
 bool CGifImage::ParseImageDescriptor(std::FILE* file) {
@@ -436,6 +470,15 @@ void CGif::SetGlobalBitsPerPixel(unsigned bits) {
   if (value == m_bits) return;
   m_bits = value;
   if (!m_palette.empty()) m_palette.assign(std::size_t{1} << m_bits, TGifRgb{});
+}
+
+CColour8 CGif::GetPaletteColour(unsigned index) const {
+  if (index >= m_palette.size()) return CColour8();
+  return CColour8(m_palette[index].red, m_palette[index].green, m_palette[index].blue);
+}
+
+void CGif::SetPaletteColour(unsigned index, const CColour8& colour) {
+  if (index < m_palette.size()) m_palette[index] = {colour.GetRed(), colour.GetGreen(), colour.GetBlue()};
 }
 
 bool CGif::ReadHeader(std::FILE* file) {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/Colour.h"
+
 class CColourManager;
 class CGif;
 
@@ -55,6 +57,15 @@ class CGifImage {
   int Save(std::FILE* file);
   // Appends the frame's bytes (control extension, descriptor, palette, image data).
   void Save(std::vector<unsigned char>& out);
+
+  // The palette colour of the pixel's index, opaque; opaque black outside the frame.
+  CColour8 GetPixel(unsigned x, unsigned y) const;
+  // The pixel takes the index of the nearest palette colour.
+  void SetPixel(unsigned x, unsigned y, const CColour8& colour);
+  unsigned GetNearestColour(const CColour8& colour) const;
+  // Opaque; opaque black for an index beyond the palette in use.
+  CColour8 GetColour(unsigned index) const;
+  CColour8 GetTransparentColour() const { return GetColour(m_transparent_index); }
 
   unsigned char GetRaster(unsigned index) const { return index < m_raster.size() ? m_raster[index] : 0; }
   void SetRaster(unsigned index, unsigned char value) {
@@ -159,6 +170,9 @@ class CGif {
   void SetPalette(bool palette);
   unsigned GetGlobalBitsPerPixel() const { return static_cast<unsigned>(m_bits); }
   void SetGlobalBitsPerPixel(unsigned bits);
+  CColour8 GetPaletteColour(unsigned index) const;
+  void SetPaletteColour(unsigned index, const CColour8& colour);
+  CColour8 GetSystemPalette(unsigned, unsigned) const { return CColour8(); }
   bool GetApplicationDataFound() const { return m_application_data_found; }
   const TGifOrlamoDMXData150& GetApplicationData() const { return m_application_data; }
   void SetApplicationData(const TGifOrlamoDMXData150& data) { m_application_data = data; }

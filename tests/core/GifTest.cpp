@@ -629,3 +629,35 @@ TEST(Gif, FrameListAndSettings) {
   frame.SetOffsetX(1000);
   EXPECT_EQ(frame.GetOffsetX(), 150u);
 }
+
+TEST(Gif, PaletteColoursAndNearestIndex) {
+  CGif gif(nullptr, 3, 1);
+  gif.SetGlobalBitsPerPixel(2);
+  gif.SetPaletteColour(0, CColour8(10, 10, 10));
+  gif.SetPaletteColour(1, CColour8(200, 0, 0, 7));  // alpha is not stored
+  gif.SetPaletteColour(2, CColour8(200, 0, 0));
+  gif.SetPaletteColour(3, CColour8(0, 0, 255));
+  gif.SetPaletteColour(4, CColour8(1, 2, 3));  // beyond the palette: ignored
+  EXPECT_EQ(gif.GetPaletteColour(1), CColour8(200, 0, 0));
+  EXPECT_EQ(gif.GetPaletteColour(4), CColour8());
+  EXPECT_EQ(gif.GetSystemPalette(1, 2), CColour8());
+
+  CGifImage* frame = gif.Insert(0, -1);
+  EXPECT_EQ(frame->GetNearestColour(CColour8(190, 5, 5)), 1u);  // a tie keeps the lower index
+  EXPECT_EQ(frame->GetNearestColour(CColour8(0, 0, 0)), 0u);
+  frame->SetPixel(1, 0, CColour8(0, 0, 250));
+  frame->SetPixel(3, 0, CColour8(0, 0, 250));  // outside: nothing
+  EXPECT_EQ(frame->GetRaster(1), 3);
+  EXPECT_EQ(frame->GetPixel(1, 0), CColour8(0, 0, 255, 255));
+  EXPECT_EQ(frame->GetPixel(0, 1), CColour8());
+  frame->SetRaster(2, 9);
+  EXPECT_EQ(frame->GetPixel(2, 0), CColour8());  // index beyond the palette
+  frame->SetTransparentIndex(2);
+  EXPECT_EQ(frame->GetTransparentColour(), CColour8(200, 0, 0));
+
+  gif.SetPalette(false);
+  EXPECT_EQ(frame->GetPixel(1, 0), CColour8());
+  EXPECT_EQ(frame->GetNearestColour(CColour8(0, 0, 250)), 0u);
+  gif.SetPalette(true);
+  EXPECT_EQ(gif.GetPaletteColour(3), CColour8());  // a new palette is black
+}
