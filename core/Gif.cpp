@@ -97,6 +97,34 @@ class CBitWriter {
   unsigned m_bits = 0;
 };
 
+// The writer's string table: the code of (string code, next index), found by open addressing.
+class CStringIndex {
+ public:
+  CStringIndex() : m_slots(c_slots, 0) {}
+  // 0 when the string is not in the table (no added string has code 0).
+  unsigned Find(unsigned prefix, unsigned k) const {
+    const std::uint32_t key = Key(prefix, k);
+    for (std::size_t i = Hash(key);; i = (i + 1) % c_slots) {
+      if (m_slots[i] == 0) return 0;
+      if ((m_slots[i] >> 12) == key) return m_slots[i] & 0xFFF;
+    }
+  }
+  void Add(unsigned prefix, unsigned k, unsigned code) {
+    const std::uint32_t key = Key(prefix, k);
+    std::size_t i = Hash(key);
+    while (m_slots[i] != 0) i = (i + 1) % c_slots;
+    m_slots[i] = key << 12 | code;
+  }
+  void Clear() { std::fill(m_slots.begin(), m_slots.end(), 0); }
+
+ private:
+  static constexpr std::size_t c_slots = 8191;  // about twice the 4096 codes, so probes stay short
+  // Prefix codes are below 4096 and indices below 256: 20 bits, never 0 thanks to the offset.
+  static std::uint32_t Key(unsigned prefix, unsigned k) { return ((prefix << 8) | k) + 1; }
+  static std::size_t Hash(std::uint32_t key) { return (key * 2654435761u) % c_slots; }
+  std::vector<std::uint32_t> m_slots;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -244,7 +272,8 @@ void CGifImage::Decode(const std::vector<unsigned char>& data, unsigned code_siz
   if (code_size < 2 || code_size > 12) return;
   const unsigned clear = 1u << code_size;
   const unsigned end = clear + 1;
-  std::vector<CGifString> table(std::max(c_max_codes, clear + 2));
+  std::vector<CGifString> table(clear + 2);
+  table.reserve(std::max(c_max_codes, clear + 2));
   for (unsigned v = 0; v < clear; ++v) table[v] = {1, {static_cast<unsigned char>(v)}};
 
   unsigned next = clear + 2;
@@ -276,12 +305,14 @@ void CGifImage::Decode(const std::vector<unsigned char>& data, unsigned code_siz
     } else if (code < next) {
       emit(table[code]);
       if (next < c_max_codes) {
+        if (next == table.size()) table.emplace_back();
         CGifString& entry = table[next++];
         entry.data = table[static_cast<unsigned>(previous)].data;
         entry.data.push_back(table[code].data.front());
         entry.length = static_cast<std::uint32_t>(entry.data.size());
       }
     } else if (code == next && next < c_max_codes) {
+      if (next == table.size()) table.emplace_back();
       CGifString& entry = table[next++];
       entry.data = table[static_cast<unsigned>(previous)].data;
       entry.data.push_back(entry.data.front());
@@ -354,8 +385,7 @@ std::vector<unsigned char> CGifImage::Encode(unsigned code_size) const {
   const unsigned last = std::min(clear, PaletteSize()) - 1;
   auto index = [&](std::size_t i) { return std::min<unsigned>(m_raster[i], last); };
 
-  // child[code * 256 + byte]: the code of that string followed by the byte, 0 when absent.
-  std::vector<std::uint16_t> child(std::size_t{c_max_codes} * 256, 0);
+  CStringIndex strings;
   unsigned next = clear + 2;
   unsigned width = code_size + 1;
   writer.Put(clear, width);
@@ -363,17 +393,17 @@ std::vector<unsigned char> CGifImage::Encode(unsigned code_size) const {
     unsigned prefix = index(0);
     for (std::size_t i = 1; i < m_raster.size(); ++i) {
       const unsigned k = index(i);
-      if (const unsigned found = child[std::size_t{prefix} * 256 + k]; found != 0) {
+      if (const unsigned found = strings.Find(prefix, k); found != 0) {
         prefix = found;
         continue;
       }
       writer.Put(prefix, width);
       // The reader grows its width one code later than the table grows here.
       if (next == (1u << width) && width < c_max_code_width) ++width;
-      child[std::size_t{prefix} * 256 + k] = static_cast<std::uint16_t>(next++);
+      strings.Add(prefix, k, next++);
       if (next == c_max_codes) {
         writer.Put(clear, width);
-        std::fill(child.begin(), child.end(), 0);
+        strings.Clear();
         next = clear + 2;
         width = code_size + 1;
       }
@@ -559,6 +589,7 @@ void CGif::Parse(std::FILE* file) {
     const int introducer = std::fgetc(file);
     if (introducer == EOF || introducer == 0x3B) return;
     if (introducer == 0x2C) {
+      if (m_frames.size() >= c_max_frames) return;
       m_frames.push_back(std::make_unique<CGifImage>(this));
       const int failed = m_frames.back()->Load(file, control_pending ? &control : nullptr);
       control_pending = false;

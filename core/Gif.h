@@ -139,6 +139,8 @@ class CGifImage {
 class CGif {
  public:
   static constexpr unsigned c_max_side = CGifImage::c_max_side;
+  // A frame header costs a file a dozen bytes but the reader a raster of up to 150 x 150 bytes.
+  static constexpr unsigned c_max_frames = 1024;
 
   CGif(CColourManager* colour_manager, int width, int height);
   ~CGif();

@@ -455,6 +455,15 @@ TEST(Gif, FailuresEndReadingButKeepEarlierFrames) {
   }
 }
 
+TEST(Gif, FrameCountIsBounded) {
+  GifBuilder builder;
+  builder.Header().Screen(150, 150);
+  for (unsigned i = 0; i < CGif::c_max_frames + 5; ++i) builder.Descriptor(0, 0, 150, 150).Raw({2, 0});
+  CGif gif(nullptr, 10, 10);
+  ParseBytes(gif, builder.Trailer().Bytes());
+  EXPECT_EQ(gif.GetCount(), CGif::c_max_frames);
+}
+
 TEST(Gif, TruncatedFilesNeverReadPastTheEnd) {
   const TBytes full = GifBuilder()
                           .Header()
