@@ -177,9 +177,11 @@ TEST_F(LoggerTest, HourlyTickSavesAndCleansUp) {
   // The count restarted without the seconds of that tick.
   fs::remove(file);
   logger.Add("Test", "more", 1);
-  logger.OnClock(3599.9f);
+  logger.OnClock(3599.98f);
   logger.OnClock(0.04f);
   EXPECT_FALSE(fs::exists(file));
+  logger.OnClock(0.04f);
+  EXPECT_TRUE(fs::exists(file));
 }
 
 TEST_F(LoggerTest, FailedSaveKeepsTheEntriesUnsaved) {
