@@ -26,6 +26,7 @@ void CPersChange::SetModified(bool modified) {
 void CPersChange::SetDate(const CDate& date, bool silent) {
   if (!(date != m_date)) return;
   m_date = date;
+  InvalidateDigest();
   if (silent) return;
   SetModified(true);
   Notify(NOTIFY_DATE);
@@ -34,6 +35,7 @@ void CPersChange::SetDate(const CDate& date, bool silent) {
 void CPersChange::SetTime(const CTime& time, bool silent) {
   if (!(time != m_time)) return;
   m_time = time;
+  InvalidateDigest();
   if (silent) return;
   SetModified(true);
   Notify(NOTIFY_TIME);

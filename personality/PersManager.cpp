@@ -53,6 +53,7 @@ void CPersManager::SetManagers(CColourManager* colours, CGoboManager* gobos) {
 
 void CPersManager::ClearManagers() {
   DeleteAll();
+  InvalidateDigest();
   m_colour_manager = nullptr;
   m_gobo_manager = nullptr;
 }
@@ -156,6 +157,7 @@ CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool
   SortLT();
   manufacturer->SetLabel(chosen, true);
   manufacturer->SetUser(user, silent);
+  InvalidateDigest();
   if (!silent) {
     Notify(NOTIFY_LIST);
     MarkModified();

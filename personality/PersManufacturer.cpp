@@ -104,6 +104,7 @@ void CPersManufacturer::SetLabel(const std::string& label, bool silent) {
   if (label == m_label) return;
   if (silent) {
     m_label = label;
+    InvalidateDigest();
     return;
   }
   if (m_user) {
@@ -133,6 +134,7 @@ void CPersManufacturer::SetLabel(const std::string& label, bool silent) {
 void CPersManufacturer::SetUser(bool user, bool silent) {
   if (user == m_user) return;
   m_user = user;
+  InvalidateDigest();
   if (!silent) Notify(NOTIFY_USER);
 }
 
@@ -171,6 +173,7 @@ CPersModel* CPersManufacturer::Add(const std::string& label, int index, bool sil
     m_models.insert(m_models.begin() + index, model);
   else
     m_models.push_back(model);
+  InvalidateDigest();
   if (!silent) {
     MarkModified();
     Notify(NOTIFY_LIST);
@@ -244,6 +247,7 @@ void CPersManufacturer::LoadBlocking() {}
 void CPersManufacturer::CopyList(std::vector<CPersModel*>& models) {
   ClearModels();
   m_models.swap(models);
+  InvalidateDigest();
 }
 
 void CPersManufacturer::Export(pugi::xml_node) {}

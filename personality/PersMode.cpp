@@ -68,6 +68,7 @@ CPersSub* CPersMode::AddSub(TCmdRecepient recepient, int index, bool silent) {
   else
     m_subs.push_back(sub);
   InvalidateCountChannel();
+  InvalidateDigest();
   if (!silent) {
     Notify(NOTIFY_LIST_SUB);
     SetModified(true);
@@ -81,6 +82,7 @@ void CPersMode::RemoveSub(const CPersSub* sub, bool silent) {
   m_subs.erase(it);
   delete sub;
   InvalidateCountChannel();
+  InvalidateDigest();
   if (!silent) {
     Notify(NOTIFY_LIST_SUB);
     SetModified(true);
@@ -90,6 +92,7 @@ void CPersMode::RemoveSub(const CPersSub* sub, bool silent) {
 void CPersMode::SetMatrixMappingMethod(TMatrixMapping mapping, bool silent) {
   if (mapping == m_matrix_mapping) return;
   m_matrix_mapping = mapping;
+  InvalidateDigest();
   if (silent) return;
   Notify(NOTIFY_MATRIX_MAPPING);
   SetModified(true);
@@ -98,6 +101,7 @@ void CPersMode::SetMatrixMappingMethod(TMatrixMapping mapping, bool silent) {
 void CPersMode::SetMatrixWidth(unsigned int width, bool silent) {
   if (width == m_matrix_width) return;
   m_matrix_width = width;
+  InvalidateDigest();
   if (silent) return;
   Notify(NOTIFY_MATRIX_WIDTH);
   SetModified(true);
@@ -106,6 +110,7 @@ void CPersMode::SetMatrixWidth(unsigned int width, bool silent) {
 void CPersMode::SetLabel(const std::string& label, bool silent) {
   if (label == m_label) return;
   m_label = label;
+  InvalidateDigest();
   if (silent) return;
   Notify(NOTIFY_LABEL);
   SetModified(true);
@@ -160,6 +165,7 @@ CPersMode& CPersMode::operator=(const CPersMode& other) {
     *sub = *source;
   }
   CPersSub::operator=(other);
+  InvalidateDigest();
   return *this;
 }
 

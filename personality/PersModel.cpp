@@ -132,6 +132,7 @@ CPersMode* CPersModel::AddMode(const std::string& label, int index, bool silent)
   else
     m_modes.push_back(mode);
   InvalidateCountChannel();
+  InvalidateDigest();
   if (!silent) {
     Notify(NOTIFY_LIST_MODE);
     SetModified(true);
@@ -145,6 +146,7 @@ void CPersModel::RemoveMode(const CPersMode* mode, bool silent) {
   m_modes.erase(it);
   delete mode;
   InvalidateCountChannel();
+  InvalidateDigest();
   if (!silent) {
     Notify(NOTIFY_LIST_MODE);
     SetModified(true);
@@ -207,6 +209,7 @@ CPersChange* CPersModel::AddChange(const std::string& user_name, const std::stri
     m_changes.insert(m_changes.begin() + index, change);
   else
     m_changes.push_back(change);
+  InvalidateDigest();
   if (!silent) {
     Notify(NOTIFY_LIST_CHANGE);
     SetModified(true);
@@ -219,6 +222,7 @@ void CPersModel::RemoveChange(const CPersChange* change, bool silent) {
   if (!change || it == m_changes.end()) return;
   m_changes.erase(it);
   delete change;
+  InvalidateDigest();
   if (!silent) {
     Notify(NOTIFY_LIST_CHANGE);
     SetModified(true);
@@ -228,6 +232,7 @@ void CPersModel::RemoveChange(const CPersChange* change, bool silent) {
 void CPersModel::SetAlias(const std::string& alias, bool silent) {
   if (alias == m_alias) return;
   m_alias = alias;
+  InvalidateDigest();
   if (silent) return;
   Notify(NOTIFY_ALIAS);
   SetModified(true);
@@ -383,6 +388,7 @@ CPersModel& CPersModel::operator=(const CPersModel& other) {
     change->SetTime(source->GetTime(), false);
   }
   CPersMode::operator=(other);
+  InvalidateDigest();
   return *this;
 }
 

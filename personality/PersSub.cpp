@@ -194,6 +194,7 @@ CPersWheel* CPersSub::CreateWheel(TPart kind, int position) {
   else
     m_wheels.push_back(wheel);
   InvalidateCountChannel();
+  InvalidateDigest();
   return wheel;
 }
 
@@ -222,6 +223,7 @@ void CPersSub::RemoveWheel(const CPersWheel* wheel, bool silent) {
   m_wheels.erase(it, m_wheels.end());
   delete wheel;
   InvalidateCountChannel();
+  InvalidateDigest();
   if (!silent) {
     SetModified(true);
     UpdateProxy(cmd::GetCountWheel, CArg(GetCountWheel()));
@@ -255,6 +257,7 @@ CPersSub& CPersSub::operator=(const CPersSub& other) {
     UpdateProxy(cmd::GetCountWheel, CArg(GetCountWheel()));
     *wheel = *source;
   }
+  InvalidateDigest();
   Notify(NOTIFY_UNKNOWN);
   return *this;
 }

@@ -65,6 +65,7 @@ void CPersWheel::SetModified(bool modified) {
 void CPersWheel::SetLabel(const std::string& label, bool silent) {
   if (label == m_label) return;
   m_label = label;
+  InvalidateDigest();
   if (silent) return;
   UpdateProxy(cmd::GetLabel, CArg(m_label));
   SetModified(true);
@@ -73,6 +74,7 @@ void CPersWheel::SetLabel(const std::string& label, bool silent) {
 void CPersWheel::SetTime(float time, bool silent) {
   if (time == m_time) return;
   m_time = time;
+  InvalidateDigest();
   if (silent) return;
   UpdateProxy(cmd::ccGetTime, CArg(m_time));
   SetModified(true);
@@ -87,7 +89,6 @@ CPersWheel& CPersWheel::operator=(const CPersWheel& other) {
   m_part = other.m_part;
   m_label = other.m_label;
   m_time = other.m_time;
-  SetEnginePartRecepient(other.GetRecipient());
   Notify(NOTIFY_UNKNOWN);
   return *this;
 }

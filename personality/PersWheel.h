@@ -60,7 +60,7 @@ class CPersWheel : public CEnginePart, public CBasePersonalityWheel {
   // Takes the label only for a Custom part and the time only for the kinds that switch over time.
   void Load(pugi::xml_node part);
 
-  // Kind, label, time and recipient of the other part; the caller places it.
+  // Kind, label and time of the other part; the recipient stays the one its holder gave it.
   CPersWheel& operator=(const CPersWheel& other);
 
  private:

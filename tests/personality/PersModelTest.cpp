@@ -269,6 +269,20 @@ TEST_F(PersModelTest, CopyTakesEverythingButTheLabel) {
   EXPECT_EQ(copy->GetDigest(), m_model->GetDigest());
 }
 
+TEST_F(PersModelTest, SilentChangesStillRefreshTheCachedDigests) {
+  const CDigest manufacturer = m_manufacturer->GetDigest();
+  CDigest model = m_model->GetDigest();
+  m_model->AddMode("Basic", -1, true);
+  EXPECT_NE(m_model->GetDigest(), model);
+  EXPECT_NE(m_manufacturer->GetDigest(), manufacturer);
+  model = m_model->GetDigest();
+  m_model->GetItem(0u)->AddSub(rcp::PersModeSub, -1, true)->AddWheel(part::Dimmer, -1, true);
+  EXPECT_NE(m_model->GetDigest(), model);
+  model = m_model->GetDigest();
+  m_model->AddChange("ann", "", -1, true);
+  EXPECT_NE(m_model->GetDigest(), model);
+}
+
 TEST_F(PersModelTest, ChangeLogEntries) {
   Send(cmd::ccAddChange, CArg(std::string("ann")), CArg(std::string("lamp fixed")));
   ASSERT_EQ(m_model->GetCountChange(), 1u);
