@@ -273,7 +273,6 @@ void CGifImage::Decode(const std::vector<unsigned char>& data, unsigned code_siz
   const unsigned clear = 1u << code_size;
   const unsigned end = clear + 1;
   std::vector<CGifString> table(clear + 2);
-  table.reserve(std::max(c_max_codes, clear + 2));
   for (unsigned v = 0; v < clear; ++v) table[v] = {1, {static_cast<unsigned char>(v)}};
 
   unsigned next = clear + 2;
