@@ -5,15 +5,20 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/Logger.h"
 #include "app/PlatformLinux.h"
+#include "core/Date.h"
 #include "core/Log.h"
 
 TOperatingSystem CApp::i_operating_system = OS_NONE;
 TApplication CApp::i_application = APP_UNKNOWN;
+CVersion CApp::i_version;
 CPlatform* CApp::i_platform = nullptr;
 CLogger* CApp::i_logger = nullptr;
 CLanguageManager* CApp::i_language_man = nullptr;
+std::vector<CIpAddress> CApp::i_list_ip_address;
 bool CApp::i_update_available = false;
+CVersion CApp::i_update_version;
 std::string CApp::i_update_url;
 uint32_t CApp::i_monitor_width = 0;
 uint32_t CApp::i_monitor_height = 0;
@@ -30,6 +35,34 @@ uint32_t g_ms_engine = 1000 / g_hertz_engine;
 uint32_t g_ms_ui = 1000 / g_hertz_ui;
 double g_delta_time_engine = 1.0 / g_hertz_engine;
 float g_delta_time_ui = 1.0f / static_cast<float>(g_hertz_ui);
+
+CApp::CApp(const CVersion& version, int argc, char** argv) {
+  const std::string executable = (argc > 0 && argv && argv[0]) ? argv[0] : "";
+  i_stem = StemOf(executable);
+  i_operating_system = OS_LINUX;
+  i_version = version;
+  DetermineApplication(executable);
+  auto* clock = new CClock();
+  clock->FetchLocalTime();
+  SetClock(clock);
+  i_platform = new CPlatformLinux(executable, i_application);
+  i_logger = new CLogger(2);
+  core::SetLogSink(&CApp::Log);
+  // Skins (selected by the stem) and glyph pages are loaded here once their managers exist.
+}
+
+CApp::~CApp() {
+  delete i_platform;
+  i_platform = nullptr;
+  core::SetLogSink(nullptr);
+  CLogger* logger = i_logger;
+  i_logger = nullptr;
+  delete logger;
+  SetClock(nullptr);
+  // The language manager is deleted here once it exists.
+}
+
+CVersion CApp::GetVersion() { return i_version; }
 
 std::string CApp::StemOf(const std::string& executable_path) {
   const std::string name = std::filesystem::path(executable_path).filename().string();
@@ -58,12 +91,49 @@ std::string CApp::GetPathResourcesShared() {
 // The language manager is wired in when it lands; without one the text comes back unchanged.
 std::string CApp::Translate(const std::string& text, bool) { return text; }
 
-// The logger is wired in when it lands; without one every message is dropped.
-void CApp::Log(const std::string&, const std::string&, TLogLevel) {}
+void CApp::Log(const std::string& source, const std::string& text, TLogLevel level) {
+  if (CLogger* logger = i_logger) logger->Add(source, text, level);
+}
 
 bool CApp::HasClock() {
   std::lock_guard<std::mutex> guard(i_clock_mutex);
   return i_clock != nullptr;
+}
+
+void CApp::FetchLocalTime() {
+  std::lock_guard<std::mutex> guard(i_clock_mutex);
+  if (i_clock) i_clock->FetchLocalTime();
+}
+
+bool CApp::GetClock(CClock& out) {
+  std::lock_guard<std::mutex> guard(i_clock_mutex);
+  if (!i_clock) return false;
+  out = *i_clock;
+  return true;
+}
+
+bool CApp::GetClockDate(CDate& out) {
+  std::lock_guard<std::mutex> guard(i_clock_mutex);
+  if (!i_clock) return false;
+  out = i_clock->GetDate();
+  return true;
+}
+
+bool CApp::GetClockTime(CTime& out) {
+  std::lock_guard<std::mutex> guard(i_clock_mutex);
+  if (!i_clock) return false;
+  out = i_clock->GetTime();
+  return true;
+}
+
+void CApp::SetClock(CClock* clock) {
+  CClock* old = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(i_clock_mutex);
+    old = i_clock;
+    i_clock = clock;
+  }
+  delete old;
 }
 
 bool CApp::DoesScreenSizeFitMonitor(TScreenSize size) {
@@ -102,4 +172,48 @@ void CApp::PrintLogSdlInfo() {
       Log("App", line, 1);
     }
   }
+}
+
+uint32_t CApp::GetCountIpAddress() { return static_cast<uint32_t>(i_list_ip_address.size()); }
+
+std::vector<CIpAddress> CApp::GetIpAddressList() { return i_list_ip_address; }
+
+void CApp::UpdateIpAddress() {
+  if (i_platform) i_platform->RetrieveIpAddress(i_list_ip_address);
+}
+
+bool CApp::IpAddressChanged() {
+  if (!i_platform) return false;
+  std::vector<CIpAddress> fresh;
+  i_platform->RetrieveIpAddress(fresh);
+  for (std::size_t i = 0; i < fresh.size(); ++i) {
+    if (i >= i_list_ip_address.size() || !(fresh[i] == i_list_ip_address[i])) return true;
+  }
+  return false;
+}
+
+CIpAddress CApp::GetItemIpAddress(uint32_t index) {
+  return index < i_list_ip_address.size() ? i_list_ip_address[index] : CIpAddress();
+}
+
+bool CApp::IsLocalIpAddress(const CIpAddress& address) {
+  for (const auto& entry : i_list_ip_address) {
+    if (CIpAddress::EqualsIgnoringPort(entry, address)) return true;
+  }
+  return false;
+}
+
+void CApp::PrintLogInfo() {
+  Log("App", "Binary path: " + GetPathBinary(), 1);
+  Log("App", "Application Data path: " + GetPathApplicationData(), 1);
+  Log("App", "Common Data path: " + GetPathCommonData(), 1);
+  Log("App", "Resources Specific path: " + GetPathResourcesSpecific(), 1);
+  Log("App", "Resources Shared path: " + GetPathResourcesShared(), 1);
+  PrintLogIpAddresses();
+}
+
+void CApp::PrintLogIpAddresses() {
+  const auto count = static_cast<unsigned>(i_list_ip_address.size());
+  Log("App", std::to_string(count) + (count <= 1 ? " IP address found:" : " IP addresses found:"), 1);
+  for (const auto& address : i_list_ip_address) Log("App", "- " + address.GetStringWithoutPort(), 1);
 }

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-class CVersion;
-class CIpAddress;
+#include "core/IpAddress.h"
+#include "core/Version.h"
+
 class CClock;
 class CDate;
 class CTime;

@@ -1,19 +1,10 @@
 // Name tables of CApp: operating systems, edition rows and screen sizes.
 #include <array>
-#include <cctype>
 
 #include "app/App.h"
+#include "core/NameTable.h"
 
 namespace {
-
-// Whole texts of equal length, ASCII letters compared in upper case.
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
 
 constexpr std::array<const char*, 7> c_os_names = {"Windows", "macOS", "Linux", "iOS", "Android", "Embedded", "Windows"};
 
@@ -54,7 +45,7 @@ std::string CApp::OperatingSystemToString(TOperatingSystem os) {
 
 TOperatingSystem CApp::StringToOperatingSystem(const std::string& text) {
   for (uint32_t os = 0; os < c_os_names.size(); ++os) {
-    if (EqualsIgnoringCase(text, c_os_names[os])) return static_cast<TOperatingSystem>(os);
+    if (nametable::SameName(text, c_os_names[os])) return static_cast<TOperatingSystem>(os);
   }
   return OS_NONE;
 }
@@ -71,7 +62,7 @@ std::string CApp::ApplicationToString(TApplication application) {
 }
 
 TApplication CApp::StringToApplication(const std::string& text) {
-  if (EqualsIgnoringCase(text, ApplicationToString(APP_BRAKFELD))) return APP_BRAKFELD;
+  if (nametable::SameName(text, ApplicationToString(APP_BRAKFELD))) return APP_BRAKFELD;
   return APP_UNKNOWN;
 }
 
@@ -81,7 +72,7 @@ std::string CApp::ScreenSizeToString(TScreenSize size) {
 
 TScreenSize CApp::StringToScreenSize(const std::string& text) {
   for (uint32_t size = 0; size < c_screen_sizes.size(); ++size) {
-    if (EqualsIgnoringCase(text, c_screen_sizes[size].name)) return static_cast<TScreenSize>(size);
+    if (nametable::SameName(text, c_screen_sizes[size].name)) return static_cast<TScreenSize>(size);
   }
   return SCREEN_COUNT;
 }

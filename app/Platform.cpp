@@ -1,5 +1,6 @@
 #include "app/Platform.h"
 
+#include <SDL_net.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -74,5 +75,18 @@ void CPlatform::DetermineSandboxedPaths(const std::string& home, const std::stri
     m_path_binary = (fs::path("/snap") / name / "current/bin").string();
     m_path_resources_specific = m_path_binary;
     m_path_resources_shared = (fs::path("/snap") / name / "current/resources").string();
+  }
+}
+
+void CPlatform::RetrieveIpAddress(std::vector<CIpAddress>& list) const {
+  list.clear();
+  IPaddress addresses[16] = {};
+  const int count = SDLNet_GetLocalAddresses(addresses, 16);
+  for (int i = 0; i < count && i < 16; ++i) {
+    // SDL_net keeps the host in network order: its first byte in memory is the first number.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&addresses[i].host);
+    const CIpAddress address(bytes[0], bytes[1], bytes[2], bytes[3], SDLNet_Read16(&addresses[i].port));
+    if (address == CIpAddress::c_local_host) continue;
+    list.push_back(address);
   }
 }

@@ -41,8 +41,7 @@ void CLinuxSystem::UpdateNetworkInterface(const std::string& address) {
   ::freeifaddrs(list);
 }
 
-// The program's address list is not wired in yet; an empty list gives 0.0.0.0.
-std::string CLinuxSystem::FirstProgramAddress() { return "0.0.0.0"; }
+std::string CLinuxSystem::FirstProgramAddress() { return CApp::GetItemIpAddress(0).GetStringWithoutPort(); }
 
 std::string CLinuxSystem::GetIpAddress() {
   UpdateNetworkInterface(FirstProgramAddress());

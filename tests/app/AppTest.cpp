@@ -1,6 +1,17 @@
 #include "app/App.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/Logger.h"
+#include "app/PlatformLinux.h"
+#include "core/Log.h"
+#include "tests/support/TempDir.h"
 
 TEST(AppNames, ScreenSizeTable) {
   struct Case {
@@ -75,4 +86,164 @@ TEST(App, StemAndEditionFromTheExecutableName) {
     CApp::DetermineApplication(c.path);
     EXPECT_EQ(CApp::i_application, APP_BRAKFELD);
   }
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> ReadLines(const fs::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> FileNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& tail) {
+  for (const auto& line : lines) {
+    if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0) return true;
+  }
+  return false;
+}
+
+// Start-up of the services against a home folder of the test's own.
+class AppStartUp : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_old_home = std::getenv("HOME");
+    setenv("HOME", m_home.Path().c_str(), 1);
+  }
+  void TearDown() override {
+    CApp::i_list_ip_address.clear();
+    setenv("HOME", m_old_home.c_str(), 1);
+  }
+
+  // The lines the logger has written so far.
+  static std::vector<std::string> LogLines() {
+    CLogger* logger = CApp::GetLogger();
+    logger->Save();
+    return ReadLines(logger->GetFolder() / logger->GetFilename());
+  }
+
+  support::TempDir m_home{"apphome"};
+  std::string m_old_home;
+};
+
+}  // namespace
+
+TEST_F(AppStartUp, CreatesTheDataFoldersAndLogsTheReport) {
+  std::string executable = "/opt/tools/night.brakfeld";
+  char* argv[] = {executable.data(), nullptr};
+  fs::path log_file;
+  {
+    CApp app(CVersion(1, 4, 34), 1, argv);
+    const fs::path root = m_home.Path() / "Orlamo Handelwerks";
+    EXPECT_EQ(FileNames(m_home.Path()), std::vector<std::string>{"Orlamo Handelwerks"});
+    EXPECT_EQ(FileNames(root), (std::vector<std::string>{"Brakfeld", "Common"}));
+    EXPECT_EQ(FileNames(root / "Brakfeld"), std::vector<std::string>{"Logs"});
+    EXPECT_EQ(CApp::GetPathApplicationData(), (root / "Brakfeld").string());
+    EXPECT_EQ(CApp::GetPathCommonData(), (root / "Common").string());
+    EXPECT_EQ(CApp::GetPathBinary(), "/opt/tools");
+    EXPECT_EQ(CApp::GetStem(), "night");
+    EXPECT_EQ(CApp::GetApplication(), APP_BRAKFELD);
+    EXPECT_EQ(CApp::GetOperatingSystem(), OS_LINUX);
+    EXPECT_TRUE(CApp::GetVersion() == CVersion(1, 4, 34));
+    EXPECT_TRUE(CApp::HasClock());
+
+    CApp::PrintLogSdlInfo();
+    app.PrintLogInfo();
+    core::Log("Core", "through the core sink", 1);
+    CApp::Log("Test", "too detailed", 3);
+    const auto lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(Contains({lines.front()}, "[Logger] Open"));
+    for (const std::string& tail : std::vector<std::string>
+         {"[App] Platform: Linux", "[App] Binary path: /opt/tools",
+          "[App] Application Data path: " + (root / "Brakfeld").string(),
+          "[App] Common Data path: " + (root / "Common").string(), "[App] Resources Specific path: /opt/tools",
+          "[App] Resources Shared path: /opt/tools", "[App] 0 IP address found:", "[Core] through the core sink"}) {
+      EXPECT_TRUE(Contains(lines, tail)) << tail;
+    }
+    EXPECT_FALSE(Contains(lines, "too detailed"));
+    log_file = CApp::GetLogger()->GetFolder() / CApp::GetLogger()->GetFilename();
+  }
+  // Shutdown wrote "Close" and took the logger and the core sink away.
+  EXPECT_TRUE(Contains({ReadLines(log_file).back()}, "[Logger] Close"));
+  EXPECT_EQ(CApp::GetLogger(), nullptr);
+  EXPECT_EQ(CApp::GetPlatform(), nullptr);
+  EXPECT_FALSE(CApp::HasClock());
+  CApp::Log("Test", "dropped", 1);
+  EXPECT_EQ(CApp::Translate("Save", true), "Save");
+}
+
+TEST_F(AppStartUp, DisplayLinesAndMonitorSizeFromSdl) {
+  std::string executable = "brakfeld";
+  char* argv[] = {executable.data(), nullptr};
+  CApp app(CVersion(1, 4, 34), 1, argv);
+  uint32_t width = 7, height = 9;
+  CApp::DetermineMonitorSize(width, height);  // SDL not started: unchanged
+  EXPECT_EQ(width, 7u);
+  EXPECT_EQ(height, 9u);
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  CApp::DetermineMonitorSize(width, height);
+  CApp::PrintLogSdlInfo();
+  SDL_Quit();
+  EXPECT_EQ(width, 1024u);  // the dummy driver's one mode
+  EXPECT_EQ(height, 768u);
+  const auto lines = LogLines();
+  EXPECT_TRUE(Contains(lines, "[App] Display #0 (1024x768) offers mode #0 (1024x768)."));
+  EXPECT_TRUE(Contains(lines, "[App] Number of logical CPU cores: " + std::to_string(SDL_GetCPUCount())));
+}
+
+TEST_F(AppStartUp, AddressReportUsesSingularUpToOneAddress) {
+  std::string executable = "brakfeld";
+  char* argv[] = {executable.data(), nullptr};
+  CApp app(CVersion(1, 4, 34), 1, argv);
+  struct Case {
+    std::vector<CIpAddress> list;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {{}, {"[App] 0 IP address found:"}},
+      {{CIpAddress(192, 168, 1, 20, 80)}, {"[App] 1 IP address found:", "[App] - 192.168.1.20"}},
+      {{CIpAddress(10, 0, 0, 1), CIpAddress(127, 0, 1, 1)},
+       {"[App] 2 IP addresses found:", "[App] - 10.0.0.1", "[App] - 127.0.1.1"}},
+  };
+  for (const auto& c : cases) {
+    CApp::i_list_ip_address = c.list;
+    const std::size_t before = LogLines().size();
+    CApp::PrintLogIpAddresses();
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), before + c.expected.size());
+    for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_TRUE(Contains({lines[before + i]}, c.expected[i]));
+  }
+}
+
+TEST_F(AppStartUp, AddressListLookups) {
+  CApp::i_list_ip_address = {CIpAddress(192, 168, 1, 20, 80), CIpAddress(10, 0, 0, 1)};
+  EXPECT_EQ(CApp::GetCountIpAddress(), 2u);
+  EXPECT_TRUE(CApp::GetItemIpAddress(1) == CIpAddress(10, 0, 0, 1));
+  EXPECT_TRUE(CApp::GetItemIpAddress(2) == CIpAddress());
+  EXPECT_TRUE(CApp::IsLocalIpAddress(CIpAddress(192, 168, 1, 20, 9999)));  // port ignored
+  EXPECT_FALSE(CApp::IsLocalIpAddress(CIpAddress(192, 168, 1, 21, 80)));
+  CApp::i_list_ip_address.clear();
+  EXPECT_FALSE(CApp::IsLocalIpAddress(CIpAddress()));
+  EXPECT_TRUE(CApp::GetItemIpAddress(0) == CIpAddress());
+}
+
+TEST(Platform, AddressesFromTheMachineLeaveOutOnlyTheLoopbackHost) {
+  support::TempDir home("home");
+  CPlatformLinux platform("brakfeld", APP_BRAKFELD);
+  std::vector<CIpAddress> list = {CIpAddress(1, 2, 3, 4)};
+  platform.RetrieveIpAddress(list);
+  EXPECT_LE(list.size(), 16u);
+  for (const auto& address : list) EXPECT_FALSE(address == CIpAddress::c_local_host);
+  EXPECT_FALSE(std::find(list.begin(), list.end(), CIpAddress(1, 2, 3, 4)) != list.end());  // the old list is replaced
 }

@@ -1,0 +1,161 @@
+#include "app/Logger.h"
+
+#include <cctype>
+#include <cstdio>
+#include <set>
+#include <system_error>
+
+#include "core/Date.h"
+#include "core/Files.h"
+
+namespace {
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::filesystem::path LogFolder() {
+  const std::string data = CApp::GetPathApplicationData();
+  return data.empty() ? std::filesystem::path() : std::filesystem::path(data) / "Logs";
+}
+
+}  // namespace
+
+std::string CLogItem::GetLine() const { return "[" + m_time.GetLabel24(true, true, false) + "] [" + m_source + "] " + m_message; }
+
+CLogger::CLogger(TLogLevel level) : CLogger(level, LogFolder()) {}
+
+CLogger::CLogger(TLogLevel level, const std::filesystem::path& folder) : m_folder(folder), m_level(level) {
+  if (!m_folder.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(m_folder, ec)) {
+      std::filesystem::create_directory(m_folder, ec);
+      if (ec || !std::filesystem::is_directory(m_folder, ec)) std::printf("Could not create \"Logs\" directory\n");
+    }
+  }
+  CleanUpOldFiles();
+  DetermineFilename();
+  Add("Logger", "Open", 1);
+}
+
+CLogger::~CLogger() {
+  Add("Logger", "Close", 1);
+  Save();
+}
+
+void CLogger::Add(const std::string& source, const std::string& message, TLogLevel level) {
+  if (level > m_level.load()) return;
+  std::lock_guard<std::recursive_mutex> guard(m_mutex);
+  CTime time;
+  CApp::GetClockTime(time);
+  m_entries.emplace_back(time, source, message, level);
+  m_dirty = true;
+  if (m_entries.size() <= c_max_entries || m_rolling_over) return;
+  m_rolling_over = true;
+  Save();
+  m_entries.clear();
+  Add("Logger", "Logging continued in new file", 1);
+  CleanUpOldFiles();
+  DetermineFilename();
+  m_rolling_over = false;
+}
+
+bool CLogger::Save() {
+  std::lock_guard<std::recursive_mutex> guard(m_mutex);
+  if (m_folder.empty()) return false;
+  std::string content;
+  for (const auto& entry : m_entries) {
+    content += entry.GetLine();
+    content += '\n';
+  }
+  // Cleared first: a failure below is logged, and that entry must leave the log unsaved again.
+  m_dirty = false;
+  if (files::WriteAtomic(m_folder / m_filename, content, "Logger")) return true;
+  m_dirty = true;
+  return false;
+}
+
+void CLogger::OnClock(float seconds) {
+  if (m_running_seconds >= c_seconds_between_saves) {
+    if (m_dirty.load()) Save();
+    CleanUpOldFiles();
+    m_running_seconds = 0.0f;
+    return;
+  }
+  m_running_seconds += seconds;
+}
+
+std::vector<std::filesystem::path> CLogger::ListLogFiles() const {
+  std::vector<std::filesystem::path> result;
+  if (m_folder.empty()) return result;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(m_folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code type_ec;
+    if (!it->is_regular_file(type_ec)) continue;
+    const std::string name = it->path().filename().string();
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot != 0 && UpperCase(name.substr(dot + 1)) == "TXT") result.push_back(it->path());
+  }
+  return result;
+}
+
+void CLogger::CleanUpOldFiles() {
+  CDate today;
+  if (!CApp::GetClockDate(today)) return;
+  const unsigned today_number = today;
+  std::lock_guard<std::recursive_mutex> guard(m_mutex);
+  for (const auto& path : ListLogFiles()) {
+    if (path.filename() == m_filename) continue;
+    const unsigned file_number = CDate(path);
+    // A file dated today or later (its time is in UTC, today is local) is never old.
+    if (file_number >= today_number || today_number - file_number <= c_max_age_days) continue;
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    if (ec) Add("Logger", "Failed to remove file: " + path.string(), 1);
+  }
+}
+
+void CLogger::DetermineFilename() {
+  CDate today;
+  const std::string date = CApp::GetClockDate(today) ? today.GetMsbNotation() : std::string("20071227");
+  std::set<std::string> taken;
+  for (const auto& path : ListLogFiles()) taken.insert(UpperCase(path.filename().string()));
+  std::lock_guard<std::recursive_mutex> guard(m_mutex);
+  for (int number = 1;; ++number) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "%03i.txt", number);
+    const std::string candidate = date + suffix;
+    if (!taken.count(UpperCase(candidate))) {
+      m_filename = candidate;
+      return;
+    }
+  }
+}
+
+void CLogger::Open() {
+  CleanUpOldFiles();
+  DetermineFilename();
+}
+
+void CLogger::Close() {
+  std::lock_guard<std::recursive_mutex> guard(m_mutex);
+  Save();
+  m_entries.clear();
+}
+
+void CLogger::SetLevel(TLogLevel level) {
+  m_level = level;
+  Add("Logger", "Log level set to " + std::to_string(level), 1);
+}
+
+std::string CLogger::GetFilename() const {
+  std::lock_guard<std::recursive_mutex> guard(m_mutex);
+  return m_filename;
+}
+
+std::size_t CLogger::GetCountEntries() const {
+  std::lock_guard<std::recursive_mutex> guard(m_mutex);
+  return m_entries.size();
+}
