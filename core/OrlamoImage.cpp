@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/Gif.h"
 #include "core/Log.h"
 #include "core/SurfaceAdapter.h"
 
@@ -145,8 +146,14 @@ bool IsGifExtension(const std::string& extension) {
 }  // namespace
 
 bool COrlamoImage::Load(const std::filesystem::path& path) {
-  // GIF files are read by the program's own GIF reader, which is not part of this library yet.
-  if (IsGifExtension(Extension(path))) return false;
+  if (IsGifExtension(Extension(path))) {
+    CGif gif(nullptr, 10, 10);
+    gif.Load(path);
+    if (gif.GetCount() == 0) return false;
+    // GIF transparency is not applied.
+    gif.GetItem(0)->GetBitmap(*this, false, CColour8());
+    return true;
+  }
   std::error_code error;
   std::filesystem::file_status status = std::filesystem::status(path, error);
   if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) return false;
