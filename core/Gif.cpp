@@ -194,12 +194,13 @@ void CGifImage::GetBitmap(COrlamoImage& picture, bool apply_transparency, CColou
   if (!m_owner) return;
   picture.Resize(m_width, m_height, true);
   const CColour8 transparent = GetTransparentColour();
-  for (unsigned y = 0; y < m_height; ++y) {
-    for (unsigned x = 0; x < m_width; ++x) {
-      const CColour8 colour = GetColour(m_raster[std::size_t{y} * m_width + x]);
-      picture.SetPixel(x, y, apply_transparency && m_transparent && colour == transparent ? background : colour);
-    }
+  CColour8 colours[256];
+  for (unsigned i = 0; i < 256; ++i) {
+    colours[i] = GetColour(i);
+    if (apply_transparency && m_transparent && colours[i] == transparent) colours[i] = background;
   }
+  for (unsigned y = 0; y < m_height; ++y)
+    for (unsigned x = 0; x < m_width; ++x) picture.SetPixel(x, y, colours[m_raster[std::size_t{y} * m_width + x]]);
 }
 
 void CGifImage::SetBitmap(COrlamoImage& picture, bool keep_size) {

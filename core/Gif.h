@@ -215,6 +215,6 @@ class CGif {
   int m_width;
   int m_height;
   int m_bits = 3;
-  CColourManager* m_colour_manager;
+  [[maybe_unused]] CColourManager* m_colour_manager;
   std::vector<std::unique_ptr<CGifImage>> m_frames;
 };

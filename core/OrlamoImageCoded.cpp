@@ -36,7 +36,7 @@ bool COrlamoImage::Load(const std::vector<unsigned char>& bytes) {
   if (code_width < CLzw::c_min_width || code_width > CLzw::c_max_width) return false;
   CLzw::TDeque input(bytes.begin() + 4, bytes.end());
   CLzw::TQueue stream;
-  CLzw().Decode(input, stream, code_width);
+  CLzw().Decode(input, stream, code_width, std::size_t{width} * height * 3);
   Resize(width, height, false);
   for (uint32_t i = 0; i < GetSize(); ++i) SetPixel(i, RemoveRgbFromStream(stream));
   return true;
