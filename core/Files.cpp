@@ -74,3 +74,53 @@ bool ReadAll(const std::filesystem::path& path, std::string& out, std::size_t ma
 }
 
 }  // namespace files
+
+namespace tvar {
+
+std::string GetExtension(const std::string& name) {
+  auto dot = name.rfind('.');
+  if (dot == std::string::npos) return name;
+  if (dot == 0) return "";
+  return name.substr(dot + 1);
+}
+
+namespace {
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+uint32_t GetFilenames(const std::filesystem::path& folder, const std::string& pattern,
+                      std::vector<std::filesystem::path>& out, bool files_only) {
+  namespace fs = std::filesystem;
+  const std::string wanted = GetExtension(pattern);
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return static_cast<uint32_t>(out.size());
+  fs::directory_iterator it(folder, ec);
+  if (ec) {
+    core::Log("Files", "Cannot list " + folder.string() + ": " + ec.message(), 0);
+    return static_cast<uint32_t>(out.size());
+  }
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const fs::directory_entry& entry = *it;
+    std::error_code status_error;
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file(status_error)) {
+      if (wanted == "*" || EqualIgnoringCase(GetExtension(name), wanted)) out.push_back(folder / name);
+    } else if (!status_error && !files_only && entry.is_directory(status_error) && name != ".svn") {
+      out.push_back(folder / name);
+    }
+  }
+  if (ec) core::Log("Files", "Listing of " + folder.string() + " stopped: " + ec.message(), 0);
+  return static_cast<uint32_t>(out.size());
+}
+
+}  // namespace tvar

@@ -1,9 +1,11 @@
 #pragma once
 // The one way this program rewrites a file: the new content goes to "<target>.tmp" in the same
 // folder, is flushed to disk and then renamed over the target, so the old file survives any failure.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace files {
 
@@ -23,3 +25,18 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
 bool ReadAll(const std::filesystem::path& path, std::string& out, std::size_t max_bytes = 256u << 20);
 
 }  // namespace files
+
+namespace tvar {
+
+// Appends to `out` the entries of `folder` (not of its sub-folders), in the file system's order:
+// regular files whose extension equals the pattern's (ignoring case; the pattern "*" or "*.*"
+// takes every file) and, unless `files_only`, every sub-folder but ".svn". The extension of a
+// name is the text after its last '.', the whole name when it has none, and empty for a name
+// whose only dot leads it. Errors are logged and end the listing early; returns out.size().
+uint32_t GetFilenames(const std::filesystem::path& folder, const std::string& pattern,
+                      std::vector<std::filesystem::path>& out, bool files_only);
+
+// The extension by the rule above.
+std::string GetExtension(const std::string& name);
+
+}  // namespace tvar
