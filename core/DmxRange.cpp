@@ -1,24 +1,16 @@
 #include "core/DmxRange.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "core/NameTable.h"
 #include "core/Scan.h"
 #include "core/Xml.h"
 
 namespace {
 
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 bool EqualsAny(const std::string& text, std::initializer_list<const char*> names) {
   for (const char* name : names)
-    if (EqualsIgnoringCase(text, name)) return true;
+    if (nametable::SameName(text, name)) return true;
   return false;
 }
 
@@ -67,13 +59,13 @@ std::string CDmxRange::TypeToString(TRangeType type) { return range_type::Name(t
 std::string CDmxRange::TypeToStringOldStyle(TRangeType type) { return range_type::NameOldStyle(type); }
 
 TRangeType CDmxRange::StringToType(const std::string& text) {
-  const std::string name = EqualsIgnoringCase(text, "Function Index") ? std::string("Function Manual") : text;
+  const std::string name = nametable::SameName(text, "Function Index") ? std::string("Function Manual") : text;
   if (EqualsAny(name, {"Cold White", "Cold", "White", "White MSB"})) return rtColdWhite;
   if (EqualsAny(name, {"Cold White LSB", "Cold LSB", "White LSB"})) return rtColdWhiteLsb;
   for (uint32_t type = 0; type < rtUnknown; ++type)
-    if (EqualsIgnoringCase(name, range_type::Name(type))) return static_cast<TRangeType>(type);
+    if (nametable::SameName(name, range_type::Name(type))) return static_cast<TRangeType>(type);
   for (uint32_t type = 0; type < rtUnknown; ++type)
-    if (EqualsIgnoringCase(name, range_type::NameOldStyle(type))) return static_cast<TRangeType>(type);
+    if (nametable::SameName(name, range_type::NameOldStyle(type))) return static_cast<TRangeType>(type);
   return rtUnknown;
 }
 

@@ -1,0 +1,211 @@
+#include "core/OrlamoImage.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+#include "core/Log.h"
+#include "core/SurfaceAdapter.h"
+
+namespace {
+
+unsigned int ClampSide(unsigned int side) { return std::min(side, COrlamoImage::c_image_max_size); }
+
+// A new array of width x height pixels all set to `fill`, or null for an empty size.
+CColour8* NewPixels(unsigned int width, unsigned int height, const CColour8& fill) {
+  size_t count = size_t{width} * height;
+  if (count == 0) return nullptr;
+  auto* pixels = static_cast<CColour8*>(std::malloc(count * sizeof(CColour8)));
+  if (pixels) std::fill_n(pixels, count, fill);
+  return pixels;
+}
+
+CColour8* NewZeroPixels(unsigned int width, unsigned int height) {
+  size_t count = size_t{width} * height;
+  return count == 0 ? nullptr : static_cast<CColour8*>(std::calloc(count, sizeof(CColour8)));
+}
+
+const CColour8 kOpaqueBlack(0, 0, 0, 255);
+
+}  // namespace
+
+COrlamoImage::COrlamoImage(unsigned int width, unsigned int height) {
+  width = ClampSide(width);
+  height = ClampSide(height);
+  Adopt(NewPixels(width, height, kOpaqueBlack), width, height);
+}
+
+COrlamoImage::COrlamoImage(const CRect& rect)
+    : COrlamoImage(static_cast<unsigned int>(rect.GetWidth()), static_cast<unsigned int>(rect.GetHeight())) {}
+
+COrlamoImage::COrlamoImage(const COrlamoImage& other) : CBaseImage() {
+  CColour8* pixels = NewZeroPixels(other.m_width, other.m_height);
+  if (pixels) std::memcpy(pixels, other.m_pixels, size_t{other.PixelCount()} * sizeof(CColour8));
+  Adopt(pixels, other.m_width, other.m_height);
+}
+
+COrlamoImage::COrlamoImage(COrlamoImage&& other) noexcept : CBaseImage() {
+  m_pixels = other.m_pixels;
+  m_width = other.m_width;
+  m_height = other.m_height;
+  other.m_pixels = nullptr;
+  other.m_width = other.m_height = 0;
+}
+
+COrlamoImage::~COrlamoImage() { Free(); }
+
+COrlamoImage& COrlamoImage::operator=(const COrlamoImage& other) {
+  if (this == &other) return *this;
+  Resize(other.m_width, other.m_height, true);
+  if (m_pixels && other.m_pixels && PixelCount() == other.PixelCount())
+    std::memcpy(m_pixels, other.m_pixels, size_t{PixelCount()} * sizeof(CColour8));
+  return *this;
+}
+
+COrlamoImage& COrlamoImage::operator=(COrlamoImage&& other) noexcept {
+  if (this == &other) return *this;
+  Free();
+  m_pixels = other.m_pixels;
+  m_width = other.m_width;
+  m_height = other.m_height;
+  other.m_pixels = nullptr;
+  other.m_width = other.m_height = 0;
+  return *this;
+}
+
+bool COrlamoImage::operator==(const COrlamoImage& other) const {
+  if (m_width != other.m_width || m_height != other.m_height) return false;
+  if (!m_pixels || !other.m_pixels) return !m_pixels && !other.m_pixels;
+  return std::memcmp(m_pixels, other.m_pixels, size_t{PixelCount()} * sizeof(CColour8)) == 0;
+}
+
+void COrlamoImage::Free() {
+  std::free(m_pixels);
+  m_pixels = nullptr;
+}
+
+void COrlamoImage::Adopt(CColour8* pixels, unsigned int width, unsigned int height) {
+  Free();
+  // A failed allocation leaves an empty picture, so the array is null exactly when the size is 0.
+  if (!pixels && size_t{width} * height != 0) width = height = 0;
+  m_pixels = pixels;
+  m_width = static_cast<uint16_t>(width);
+  m_height = static_cast<uint16_t>(height);
+}
+
+void COrlamoImage::Resize(unsigned int width, unsigned int height, bool discard) {
+  width = ClampSide(width);
+  height = ClampSide(height);
+  if (width == m_width && height == m_height) return;
+  CColour8* pixels = NewZeroPixels(width, height);
+  if (!discard && m_pixels && pixels) {
+    size_t oldCount = PixelCount();
+    size_t newCount = size_t{width} * height;
+    size_t kept = std::min(oldCount, newCount);
+    std::memcpy(pixels, m_pixels, kept * sizeof(CColour8));
+    std::fill(pixels + kept, pixels + newCount, kOpaqueBlack);
+  }
+  Adopt(pixels, width, height);
+}
+
+void COrlamoImage::Resize(const CRect& rect, bool discard) {
+  Resize(static_cast<unsigned int>(rect.GetWidth()), static_cast<unsigned int>(rect.GetHeight()), discard);
+}
+
+void COrlamoImage::SetWidth(unsigned int width) { Resize(width, m_height, true); }
+
+void COrlamoImage::SetHeight(unsigned int height) { Resize(m_width, height, true); }
+
+void COrlamoImage::Alloc() { Adopt(NewPixels(m_width, m_height, kOpaqueBlack), m_width, m_height); }
+
+namespace {
+
+// The part of the file name after its last '.'; a name without '.' is all extension, a name whose
+// only '.' leads has none.
+std::string Extension(const std::filesystem::path& path) {
+  std::string name = path.filename().string();
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return name;
+  if (dot == 0) return "";
+  return name.substr(dot + 1);
+}
+
+bool IsGifExtension(const std::string& extension) {
+  if (extension.size() != 3) return false;
+  std::string lower;
+  for (char c : extension) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == "gif";
+}
+
+}  // namespace
+
+bool COrlamoImage::Load(const std::filesystem::path& path) {
+  // GIF files are read by the program's own GIF reader, which is not part of this library yet.
+  if (IsGifExtension(Extension(path))) return false;
+  std::error_code error;
+  std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) return false;
+  SDL_Surface* surface = IMG_Load(path.c_str());
+  if (!surface) {
+    core::Log("Image", "IMG_Load error for " + path.string() + ": " + SDL_GetError());
+    return false;
+  }
+  CSurfaceAdapter::SurfaceToImage(surface, *this);
+  SDL_FreeSurface(surface);
+  return true;
+}
+
+void COrlamoImage::Save(const std::filesystem::path&) const {}
+
+bool COrlamoImage::Load(const unsigned char* bytes, unsigned int n) {
+  if (n > 0 && !bytes) return false;
+  if (size_t{PixelCount()} * sizeof(CColour8) != n) {
+    unsigned int width = n / 4;
+    if (width > c_image_max_size) return false;
+    Adopt(NewZeroPixels(width, width ? 1 : 0), width, width ? 1 : 0);
+  }
+  if (m_pixels) std::memcpy(m_pixels, bytes, size_t{PixelCount()} * sizeof(CColour8));
+  return true;
+}
+
+void COrlamoImage::Save(unsigned char*, unsigned int) const {}
+
+bool COrlamoImage::LoadOld(const std::string& text) {
+  constexpr size_t kMaxField = 29;
+  std::vector<std::string> fields;
+  size_t start = 0;
+  while (true) {
+    size_t blank = text.find(' ', start);
+    fields.push_back(text.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
+    if (blank == std::string::npos) break;
+    start = blank + 1;
+  }
+  if (fields.size() < 2) return false;
+  for (const std::string& field : fields)
+    if (field.size() > kMaxField) return false;
+  // Like "%i": decimal, "0x" hexadecimal or leading-0 octal, reading as far as the digits go.
+  auto side = [](const std::string& field, unsigned int& out) {
+    char* end = nullptr;
+    long long value = std::strtoll(field.c_str(), &end, 0);
+    if (end == field.c_str()) return false;
+    out = static_cast<unsigned int>(std::clamp<long long>(value, 0, c_image_max_size));
+    return true;
+  };
+  unsigned int width = 0, height = 0;
+  if (!side(fields[0], width) || !side(fields[1], height)) return false;
+  Resize(width, height, false);
+  size_t count = PixelCount();
+  for (size_t k = 0; k < count; ++k) {
+    const std::string& field = fields[std::min(k + 2, fields.size() - 1)];
+    unsigned long long word = std::strtoull(("0x" + field).c_str(), nullptr, 16);
+    CColour8 colour(static_cast<unsigned int>(word));
+    colour.SetAlpha(255);
+    m_pixels[k] = colour;
+  }
+  return true;
+}

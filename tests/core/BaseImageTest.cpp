@@ -1,0 +1,253 @@
+#include "core/BaseImage.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "core/OrlamoImage.h"
+
+namespace {
+
+const CColour8 kOpaqueBlack(0, 0, 0, 255);
+const CColour8 kClear(0u);
+const CColour8 kWhite(255, 255, 255, 255);
+const CColour8 kRed(255, 0, 0, 255);
+
+// A view with a pixel store of its own that cannot give one of its rows, as a locked texture might.
+class GappyView : public CBaseImage {
+ public:
+  GappyView(unsigned int width, unsigned int height, unsigned int missingRow)
+      : m_store(size_t{width} * height, CColour8(1, 1, 1, 1)), m_missing(missingRow) {
+    m_pixels = m_store.data();
+    m_width = static_cast<uint16_t>(width);
+    m_height = static_cast<uint16_t>(height);
+  }
+  CColour8* GetPixelRow(unsigned int row) override { return row == m_missing ? nullptr : CBaseImage::GetPixelRow(row); }
+
+ private:
+  std::vector<CColour8> m_store;
+  unsigned int m_missing;
+};
+
+COrlamoImage Solid(unsigned int width, unsigned int height, const CColour8& colour) {
+  COrlamoImage image(width, height);
+  image.Fill(colour);
+  return image;
+}
+
+using PixelSet = std::set<std::pair<unsigned int, unsigned int>>;
+
+PixelSet PixelsOf(const CBaseImage& image, const CColour8& colour) {
+  PixelSet set;
+  for (unsigned int y = 0; y < image.GetHeight(); ++y)
+    for (unsigned int x = 0; x < image.GetWidth(); ++x)
+      if (image.GetPixel(x, y) == colour) set.insert({x, y});
+  return set;
+}
+
+struct BlendCase {
+  const char* name;
+  CColour8 source, target, text, plain;
+};
+
+const BlendCase kBlendCases[] = {
+    {"half white over opaque black", CColour8(255, 255, 255, 128), CColour8(0, 0, 0, 255),
+     CColour8(128, 128, 128, 255), CColour8(85, 85, 85, 213)},
+    {"stronger source", CColour8(200, 0, 0, 100), CColour8(0, 0, 200, 50), CColour8(133, 0, 67, 83),
+     CColour8(133, 0, 67, 83)},
+    {"onto clear", CColour8(10, 20, 30, 40), CColour8(1, 2, 3, 0), CColour8(10, 20, 30, 40), CColour8(10, 20, 30, 40)},
+    {"opaque source", CColour8(9, 8, 7, 255), CColour8(1, 2, 3, 255), CColour8(9, 8, 7, 255), CColour8(9, 8, 7, 255)},
+    {"clear source", CColour8(9, 8, 7, 0), CColour8(1, 2, 3, 60), CColour8(1, 2, 3, 60), CColour8(1, 2, 3, 60)},
+};
+
+}  // namespace
+
+TEST(BaseImage, BlendRules) {
+  for (const BlendCase& c : kBlendCases) {
+    SCOPED_TRACE(c.name);
+    COrlamoImage text = Solid(1, 1, c.target);
+    text.CBaseImage::BlendText(CPoint(0, 0), Solid(1, 1, c.source));
+    EXPECT_EQ(text.GetPixel(0u), c.text);
+    COrlamoImage atOrigin = Solid(1, 1, c.target);
+    atOrigin.Blend(static_cast<const CBaseImage&>(Solid(1, 1, c.source)));
+    EXPECT_EQ(atOrigin.GetPixel(0u), c.text);
+    COrlamoImage own = Solid(1, 1, c.target);
+    own.BlendText(CPoint(0, 0), Solid(1, 1, c.source));  // the array form follows the same rule
+    EXPECT_EQ(own.GetPixel(0u), c.text);
+    COrlamoImage plain = Solid(1, 1, c.target);
+    plain.Blend(CPoint(0, 0), Solid(1, 1, c.source));
+    EXPECT_EQ(plain.GetPixel(0u), c.plain);
+  }
+}
+
+TEST(BaseImage, BlendWithAColour) {
+  COrlamoImage image = Solid(2, 1, CColour8(0, 0, 255, 255));
+  image.Blend(CColour8(255, 0, 0, 0));
+  EXPECT_EQ(image, Solid(2, 1, CColour8(0, 0, 255, 255)));
+  image.Blend(CColour8(255, 0, 0, 128));  // premultiplied to (128, 0, 0), then mixed by 128 / 255
+  EXPECT_EQ(image.GetPixel(1u), CColour8(64, 0, 127, 255));
+  image.Blend(CColour8(1, 2, 3, 255));
+  EXPECT_EQ(image, Solid(2, 1, CColour8(1, 2, 3, 255)));
+}
+
+TEST(BaseImage, PlacementClipsAndSkipsMissingRows) {
+  COrlamoImage source(3, 3);
+  for (unsigned int i = 0; i < 9; ++i) source.SetPixel(i, CColour8(int(i), 0, 0, 255));
+  COrlamoImage target = Solid(2, 2, kClear);
+  target.Draw(-1, -1, source);
+  EXPECT_EQ(target.GetPixel(0u, 0u), source.GetPixel(1u, 1u));
+  EXPECT_EQ(target.GetPixel(1u, 1u), source.GetPixel(2u, 2u));
+  target.Draw(CPoint(1, 1), source);
+  EXPECT_EQ(target.GetPixel(1u, 1u), source.GetPixel(0u, 0u));
+  EXPECT_EQ(target.GetPixel(0u, 1u), source.GetPixel(1u, 2u));
+
+  GappyView view(3, 3, 1);
+  view.Draw(source);
+  EXPECT_EQ(view.GetPixel(2u, 0u), source.GetPixel(2u, 0u));
+  EXPECT_EQ(view.GetPixel(0u, 1u), CColour8(1, 1, 1, 1));  // the row the view cannot give
+  EXPECT_EQ(view.GetPixel(0u, 2u), source.GetPixel(0u, 2u));
+  view.Fill(kRed);
+  EXPECT_EQ(PixelsOf(view, kRed).size(), 6u);
+}
+
+TEST(BaseImage, DrawKeepAlphaAndMix) {
+  COrlamoImage target = Solid(1, 1, CColour8(0, 0, 0, 10));
+  target.Draw(CPoint(0, 0), Solid(1, 1, CColour8(7, 8, 9, 200)), true);
+  EXPECT_EQ(target.GetPixel(0u), CColour8(7, 8, 9, 10));
+  target.Mix(CPoint(0, 0), Solid(1, 1, CColour8(1, 20, 3, 4)));
+  EXPECT_EQ(target.GetPixel(0u), CColour8(7, 20, 9, 10));
+  target.Fill(CColour8(100, 100, 100, 0), true);
+  EXPECT_EQ(target.GetPixel(0u), CColour8(100, 100, 100, 10));
+}
+
+TEST(BaseImage, CroppingWindows) {
+  COrlamoImage source(3, 2);
+  for (unsigned int i = 0; i < 6; ++i) source.SetPixel(i, CColour8(int(i), 0, 0, 255));
+
+  COrlamoImage target(2, 2);
+  source.Crop(target, CPoint(-1, 0));
+  EXPECT_EQ(target.GetPixel(0u, 0u), kClear);
+  EXPECT_EQ(target.GetPixel(0u, 1u), kClear);
+  EXPECT_EQ(target.GetPixel(1u, 1u), source.GetPixel(0u, 1u));
+
+  COrlamoImage cut = source.Crop(CRect(1, 1, 3, 2));  // columns 1..3, row 1
+  ASSERT_EQ(cut.GetWidth(), 3);
+  ASSERT_EQ(cut.GetHeight(), 2);
+  EXPECT_EQ(cut.GetPixel(0u, 0u), source.GetPixel(1u, 1u));
+  EXPECT_EQ(cut.GetPixel(2u, 0u), kClear);
+  EXPECT_EQ(cut.GetPixel(0u, 1u), kClear);
+
+  COrlamoImage window = Solid(2, 2, kRed);
+  window.DrawFromImage(CPoint(2, 1), source);
+  EXPECT_EQ(window.GetPixel(0u, 0u), source.GetPixel(2u, 1u));
+  EXPECT_EQ(window.GetPixel(1u, 0u), kOpaqueBlack);
+  EXPECT_EQ(window.GetPixel(0u, 1u), kOpaqueBlack);
+
+  COrlamoImage framed = Solid(4, 3, kRed);
+  framed.Draw(CPoint(1, 0), source, CRect(0, 1, 2, 9));  // rectangle clipped to the picture
+  EXPECT_EQ(framed.GetPixel(0u, 0u), kRed);
+  EXPECT_EQ(framed.GetPixel(0u, 1u), kOpaqueBlack);
+  EXPECT_EQ(framed.GetPixel(1u, 1u), source.GetPixel(0u, 1u));
+  EXPECT_EQ(framed.GetPixel(2u, 2u), kOpaqueBlack);
+  EXPECT_EQ(framed.GetPixel(3u, 1u), kRed);
+}
+
+TEST(BaseImage, Lines) {
+  struct Case {
+    int x1, y1, x2, y2;
+    PixelSet expected;
+  } cases[] = {
+      {0, 0, 3, 1, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
+      {2, 2, 2, 2, {{2, 2}}},
+      {0, 0, 1, 3, {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
+      {3, 0, 0, 0, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
+      {-2, 4, 9, 4, {{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}}},
+      {-2000000000, 1, 2000000000, 1, {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}},
+      {-5, -5, -1, -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2);
+    COrlamoImage image(6, 6);
+    image.DrawLine(CPoint(c.x1, c.y1), CPoint(c.x2, c.y2), kWhite);
+    EXPECT_EQ(PixelsOf(image, kWhite), c.expected);
+  }
+}
+
+TEST(BaseImage, RectanglesAndGreyOut) {
+  COrlamoImage column(4, 4);
+  column.FillRect(kWhite, CRect(1, 1, 1, 2));  // left 1, width 1: one column
+  EXPECT_EQ(PixelsOf(column, kWhite), (PixelSet{{1, 1}, {1, 2}}));
+  COrlamoImage none(4, 4);
+  CRect empty;
+  empty.Init(1, 1, 0, 3);
+  none.FillRect(kWhite, empty);
+  none.Rectangle(kWhite, empty);
+  EXPECT_TRUE(PixelsOf(none, kWhite).empty());
+
+  COrlamoImage outline(5, 5);
+  outline.Rectangle(kWhite, CRect(1, 1, 3, 3));
+  EXPECT_EQ(PixelsOf(outline, kWhite),
+            (PixelSet{{1, 1}, {2, 1}, {3, 1}, {3, 2}, {3, 3}, {2, 3}, {1, 3}, {1, 2}}));
+
+  COrlamoImage checker(5, 3);
+  checker.GrayOutRect(CRect(0, 0, 3, 1), kWhite, false);
+  EXPECT_EQ(PixelsOf(checker, kWhite), (PixelSet{{0, 0}, {2, 0}, {1, 1}, {3, 1}}));
+  COrlamoImage lines(3, 9);
+  CRect tall;
+  tall.Init(0, 0, 2, 9);
+  lines.GrayOutRect(tall, kWhite, true);
+  EXPECT_EQ(PixelsOf(lines, kWhite), (PixelSet{{0, 0}, {1, 0}, {0, 4}, {1, 4}, {0, 8}, {1, 8}}));
+}
+
+TEST(BaseImage, NearestStretch) {
+  COrlamoImage source(2, 2);
+  const CColour8 colours[4] = {CColour8(1, 0, 0, 255), CColour8(2, 0, 0, 255), CColour8(3, 0, 0, 255),
+                               CColour8(4, 0, 0, 255)};
+  for (unsigned int i = 0; i < 4; ++i) source.SetPixel(i, colours[i]);
+  COrlamoImage target(4, 4);
+  target.StretchDraw(source, false);
+  for (unsigned int y = 0; y < 4; ++y)
+    for (unsigned int x = 0; x < 4; ++x) EXPECT_EQ(target.GetPixel(x, y), source.GetPixel(x / 2, y / 2)) << x << "," << y;
+
+  COrlamoImage shrunk(1, 1);
+  shrunk.StretchDraw(target, false);
+  EXPECT_EQ(shrunk.GetPixel(0u), colours[0]);
+  int remainder = 0;
+  EXPECT_EQ(target.CalculateStretchNormalX(COrlamoImage(3, 1), 3, remainder), 2);
+  EXPECT_EQ(remainder, 1);
+}
+
+TEST(BaseImage, BilinearStretch) {
+  COrlamoImage source(2, 1);
+  source.SetPixel(0u, kOpaqueBlack);
+  source.SetPixel(1u, kWhite);
+  COrlamoImage target(3, 1);
+  target.StretchDraw(source, true);
+  EXPECT_EQ(target.GetPixel(0u), kOpaqueBlack);
+  EXPECT_EQ(target.GetPixel(1u), CColour8(127, 127, 127, 255));
+  EXPECT_EQ(target.GetPixel(2u), kWhite);
+
+  COrlamoImage tall(3, 3);  // heights differ: the rows are stretched too
+  tall.StretchDraw(source, true);
+  EXPECT_EQ(tall.GetPixel(1u, 2u), CColour8(127, 127, 127, 255));
+
+  COrlamoImage single(1, 1);  // a one-pixel target samples the first pixel
+  single.StretchDraw(source, true);
+  EXPECT_EQ(single.GetPixel(0u), kOpaqueBlack);
+
+  COrlamoImage framed = Solid(5, 2, kRed);
+  framed.StretchDraw(source, CRect(1, 0, 3, 0));
+  EXPECT_EQ(framed.GetPixel(0u, 0u), kRed);
+  EXPECT_EQ(framed.GetPixel(1u, 0u), kOpaqueBlack);
+  EXPECT_EQ(framed.GetPixel(2u, 0u), CColour8(127, 127, 127, 255));
+  EXPECT_EQ(framed.GetPixel(3u, 0u), kWhite);
+  EXPECT_EQ(framed.GetPixel(4u, 0u), kRed);
+  EXPECT_EQ(framed.GetPixel(2u, 1u), kRed);
+
+  COrlamoImage square(2, 2);
+  square.SetPixel(3u, kWhite);
+  EXPECT_EQ(square.GetPixelAntiAlias(1.0f, 1.0f), kWhite);
+  EXPECT_EQ(square.GetPixelAntiAlias(1.5f, 1.0f), square.GetPixel(1u, 1u).Interpolate(kClear, 0.5f));
+}
