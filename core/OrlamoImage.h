@@ -3,7 +3,9 @@
 // Each side is at most c_image_max_size pixels.
 #include <cstdint>
 #include <filesystem>
+#include <queue>
 #include <string>
+#include <vector>
 
 #include "core/BaseImage.h"
 
@@ -51,10 +53,26 @@ class COrlamoImage : public CBaseImage {
   bool Load(const unsigned char* bytes, unsigned int n);
   // Writing raw bytes is not supported by this type.
   void Save(unsigned char* bytes, unsigned int n) const;
+  // The coded byte form: the byte 1, width and height (low bytes), the code width 16, then the
+  // pixels' red, green and blue bytes coded with LZW. Save appends it to the vector.
+  void Save(std::vector<unsigned char>& bytes) const;
+  // Reads what Save wrote; a vector that does not begin that way leaves the picture unchanged.
+  bool Load(const std::vector<unsigned char>& bytes);
+  void AddToStream(std::vector<unsigned char>& bytes, unsigned char byte) const { bytes.push_back(byte); }
+  // The first byte, removed; 0 for an empty vector.
+  unsigned char RemoveFromStream(std::vector<unsigned char>& bytes) const;
+  // Up to three bytes as red, green and blue (a missing one counts as 0), opaque.
+  CColour8 RemoveRgbFromStream(std::queue<unsigned char>& bytes) const;
+
   // The old text form: width, height, then one hex colour word per pixel (red in the low byte),
   // separated by single blanks; the last field repeats for missing pixels. Refuses texts with fewer
   // than two fields, an unreadable size or a field longer than 29 characters.
   bool LoadOld(const std::string& text);
+  // Base64 of every pixel byte (four per pixel, in array order).
+  std::string EncodeBase64() const;
+  // Decodes into the pixels of the current size; a text holding more bytes than the pixels is
+  // refused and leaves them unchanged, a shorter one replaces only the leading bytes.
+  bool DecodeBase64(const std::string& text);
 
   // Drawing on the own array.
   using CBaseImage::BlendText;
@@ -111,6 +129,8 @@ class COrlamoImage : public CBaseImage {
   void Interpolate(const COrlamoImage& first, const COrlamoImage& second, float f);
 
  private:
+  // The first frame of a GIF file.
+  bool LoadGif(const std::filesystem::path& path);
   void Free();
   // Takes ownership of `pixels` (may be null) as a width x height array.
   void Adopt(CColour8* pixels, unsigned int width, unsigned int height);
