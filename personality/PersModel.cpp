@@ -553,12 +553,15 @@ void CPersModel::Process(const CCmdItem& item) {
       answer(CArg(m_angle_pan));
       break;
     case cmd::ccSetAngle: {
-      // One notification for the pair: the mirror asks for both angles at once.
+      // Each angle that differs is stored and reported on its own.
       const float pan = static_cast<float>(item.GetArgument1());
       const float tilt = static_cast<float>(item.GetArgument2());
-      const bool changed = pan != m_angle_pan || tilt != m_angle_tilt;
-      if (changed) {
+      if (pan != m_angle_pan) {
         m_angle_pan = pan;
+        Notify(NOTIFY_ANGLE);
+        SetModified(true);
+      }
+      if (tilt != m_angle_tilt) {
         m_angle_tilt = tilt;
         Notify(NOTIFY_ANGLE);
         SetModified(true);

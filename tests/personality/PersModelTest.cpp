@@ -140,13 +140,13 @@ TEST_F(PersModelTest, RemoveModeByIndexOrLabelIgnoringCase) {
   EXPECT_EQ(m_root.Codes(rcp::PersModel), (std::vector<unsigned int>{NOTIFY_LIST_MODE, NOTIFY_LIST_MODE}));
 }
 
-TEST_F(PersModelTest, SetAngleNotifiesOnceWhenAnythingChanged) {
+TEST_F(PersModelTest, SetAngleNotifiesOncePerChangedAngle) {
   struct Case {
     float pan;
     float tilt;
     std::size_t notifications;
   };
-  for (const auto& c : {Case{180, 90, 0}, Case{180, 270, 1}, Case{540, 135, 1}}) {
+  for (const auto& c : {Case{180, 90, 0}, Case{180, 270, 1}, Case{540, 135, 2}}) {
     m_root.Clear();
     Send(cmd::ccSetAngle, CArg(c.pan), CArg(c.tilt));
     EXPECT_EQ(m_root.Codes(rcp::PersModel).size(), c.notifications);
