@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "tests/support/ServerProcess.h"
@@ -121,10 +122,12 @@ class Socket {
 class UpdateServer : public ::testing::Test {
  protected:
   void StartServer() {
+    // The system interpreter directly: a version-manager shim in PATH costs seconds per start.
+    const std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
     m_server = std::make_unique<support::ServerProcess>(
-        std::vector<std::string>{"python3", "-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory",
+        std::vector<std::string>{python, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory",
                                  m_root.Path().string()},
-        std::vector<std::string>{"PYENV_VERSION=system"});
+        std::vector<std::string>{"PYENV_VERSION=system"}, 30000);
     ASSERT_TRUE(m_server->Running());
     m_port = m_server->NumberAfter("port ");
     ASSERT_GT(m_port, 0) << m_server->FirstLine();

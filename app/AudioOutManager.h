@@ -1,0 +1,58 @@
+#pragma once
+// Sound output: every file of the "audio" folder beside the program is one sample, played by name.
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// One loaded sample; without data when its file could not be decoded.
+class CAudio {
+ public:
+  CAudio(const std::string& label, Mix_Chunk* sample);
+  ~CAudio();
+  CAudio(const CAudio&) = delete;
+  CAudio& operator=(const CAudio&) = delete;
+
+  std::string GetLabel() const { return m_label; }
+  Mix_Chunk* GetSample() const { return m_sample; }
+
+ private:
+  Mix_Chunk* m_sample;
+  std::string m_label;
+};
+
+class CAudioOutManager {
+ public:
+  explicit CAudioOutManager(bool enabled);
+  ~CAudioOutManager();
+  CAudioOutManager(const CAudioOutManager&) = delete;
+  CAudioOutManager& operator=(const CAudioOutManager&) = delete;
+
+  // Loads every file of the binary folder's "audio" folder.
+  void Load();
+  void Load(const std::filesystem::path& folder);
+  // Plays the first sample of that name (ignoring case) on a free channel; true when it started.
+  bool Play(const std::string& name, bool unused = false);
+  bool Play(const CAudio* audio, bool unused = false);
+
+  // May be called from any thread.
+  void SetEnabled(bool enabled) { m_enabled.store(enabled); }
+  bool GetEnabled() const { return m_enabled.load(); }
+  bool IsOpen() const { return m_open; }
+
+  unsigned GetCount() const { return static_cast<unsigned>(m_samples.size()); }
+  CAudio* GetItem(unsigned index) const;
+  CAudio* GetItem(const std::string& name) const;
+  unsigned IndexOf(const CAudio* audio) const;
+  void Clear();
+
+ private:
+  std::vector<CAudio*> m_samples;
+  std::atomic<bool> m_enabled;
+  bool m_open = false;
+};
+
+// The program's one sound output, from its creation to its deletion.
+extern CAudioOutManager* g_audio_man;
