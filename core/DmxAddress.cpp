@@ -7,8 +7,8 @@ void CDmxAddress::Load(const std::string& text) {
   std::size_t start = 0;
   for (int field = 0; field < c_max_fields; ++field) {
     std::size_t end = text.find_first_of(".:", start);
-    const std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    const uint32_t value = lexical::ToUInt32(piece);
+    const std::string field_text = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const uint32_t value = lexical::ToUInt32(field_text);
     if (field == 0) m_universe = static_cast<uint8_t>(value - 1);
     if (field == 1) m_channel = static_cast<uint16_t>(value);
     if (end == std::string::npos) break;

@@ -35,13 +35,13 @@ bool CIpAddress::Parse(const std::string& text) {
   if (!Validate(text)) return false;
   *this = CIpAddress();
   std::size_t start = 0;
-  for (int piece = 0; piece < 5; ++piece) {
+  for (int field = 0; field < 5; ++field) {
     std::size_t end = text.find_first_of(".:", start);
     if (end == std::string::npos) end = text.size();
     uint32_t value = 0;
     std::from_chars(text.data() + start, text.data() + end, value);
-    if (piece < 4)
-      m_bytes[static_cast<std::size_t>(piece)] = static_cast<uint8_t>(value);
+    if (field < 4)
+      m_bytes[static_cast<std::size_t>(field)] = static_cast<uint8_t>(value);
     else
       m_port = static_cast<uint16_t>(value);
     if (end == text.size()) break;

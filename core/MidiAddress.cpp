@@ -12,15 +12,15 @@ void Cut(const std::string& text, std::string& head, std::string& tail) {
   tail = dash == std::string::npos ? text : text.substr(dash + 1);
 }
 
-// The scanf pattern "<lead blanks?>keyword %i|%u" on one piece.
-bool ReadKeyword(const std::string& piece, bool skip_lead, const char* keyword, bool as_int, uint32_t& out) {
+// The scanf pattern "<lead blanks?>keyword %i|%u" on one field of the text.
+bool ReadKeyword(const std::string& field, bool skip_lead, const char* keyword, bool as_int, uint32_t& out) {
   std::size_t pos = 0;
-  if (skip_lead) scan::SkipSpace(piece, pos);
-  if (!scan::Literal(piece, pos, keyword)) return false;
-  scan::SkipSpace(piece, pos);
-  if (!as_int) return scan::Unsigned(piece, pos, out);
+  if (skip_lead) scan::SkipSpace(field, pos);
+  if (!scan::Literal(field, pos, keyword)) return false;
+  scan::SkipSpace(field, pos);
+  if (!as_int) return scan::Unsigned(field, pos, out);
   int32_t value = 0;
-  if (!scan::Int(piece, pos, value)) return false;
+  if (!scan::Int(field, pos, value)) return false;
   out = static_cast<uint32_t>(value);
   return true;
 }
@@ -64,16 +64,16 @@ std::string CMidiAddress::MessageTypeToString(TMidiMessageType type) {
 }
 
 void CMidiAddress::Load(const std::string& text) {
-  std::string channel_piece, rest, message_piece, index_piece;
-  Cut(text, channel_piece, rest);
-  Cut(rest, message_piece, index_piece);
+  std::string channel_field, rest, message_field, index_field;
+  Cut(text, channel_field, rest);
+  Cut(rest, message_field, index_field);
   uint32_t value = 0;
-  if (ReadKeyword(channel_piece, false, "Channel", true, value) ||
-      ReadKeyword(channel_piece, false, "channel", true, value))
+  if (ReadKeyword(channel_field, false, "Channel", true, value) ||
+      ReadKeyword(channel_field, false, "channel", true, value))
     m_channel = static_cast<int32_t>(value);
   else
     m_channel = c_any_channel;
   m_message_type =
-      ReadKeyword(message_piece, true, "Message", false, value) ? static_cast<TMidiMessageType>(value) : MIDI_NOTE_OFF;
-  m_index = ReadKeyword(index_piece, true, "Index", false, value) ? static_cast<uint8_t>(value) : 0;
+      ReadKeyword(message_field, true, "Message", false, value) ? static_cast<TMidiMessageType>(value) : MIDI_NOTE_OFF;
+  m_index = ReadKeyword(index_field, true, "Index", false, value) ? static_cast<uint8_t>(value) : 0;
 }

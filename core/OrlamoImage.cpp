@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/Base64.h"
+#include "core/Gif.h"
 #include "core/Log.h"
 #include "core/SurfaceAdapter.h"
 
@@ -144,9 +146,20 @@ bool IsGifExtension(const std::string& extension) {
 
 }  // namespace
 
+bool COrlamoImage::LoadGif(const std::filesystem::path& path) {
+  CGif gif(nullptr, 10, 10);
+  gif.Load(path);
+  const CGifImage* frame = gif.GetItem(0);
+  if (!frame) return false;
+  // Every pixel takes its palette colour, opaque; the frame's transparency is not applied.
+  Resize(frame->GetWidth(), frame->GetHeight(), true);
+  for (unsigned int y = 0; y < m_height; ++y)
+    for (unsigned int x = 0; x < m_width; ++x) SetPixel(x, y, frame->GetPixel(x, y));
+  return true;
+}
+
 bool COrlamoImage::Load(const std::filesystem::path& path) {
-  // GIF files are read by the program's own GIF reader, which is not part of this library yet.
-  if (IsGifExtension(Extension(path))) return false;
+  if (IsGifExtension(Extension(path))) return LoadGif(path);
   std::error_code error;
   std::filesystem::file_status status = std::filesystem::status(path, error);
   if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) return false;
@@ -207,5 +220,19 @@ bool COrlamoImage::LoadOld(const std::string& text) {
     colour.SetAlpha(255);
     m_pixels[k] = colour;
   }
+  return true;
+}
+
+std::string COrlamoImage::EncodeBase64() const {
+  if (!m_pixels) return "";
+  return CBase64::Encode(reinterpret_cast<const unsigned char*>(m_pixels), PixelCount() * 4);
+}
+
+bool COrlamoImage::DecodeBase64(const std::string& text) {
+  const unsigned int capacity = PixelCount() * 4;
+  std::vector<unsigned char> bytes(capacity);
+  const unsigned int count = CBase64::Decode(text, bytes.data(), capacity);
+  if (count == CBase64::c_decode_failed || count > capacity) return false;
+  if (count > 0) std::memcpy(m_pixels, bytes.data(), count);
   return true;
 }

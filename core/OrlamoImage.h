@@ -55,6 +55,11 @@ class COrlamoImage : public CBaseImage {
   // separated by single blanks; the last field repeats for missing pixels. Refuses texts with fewer
   // than two fields, an unreadable size or a field longer than 29 characters.
   bool LoadOld(const std::string& text);
+  // Base64 of every pixel byte (four per pixel, in array order).
+  std::string EncodeBase64() const;
+  // Decodes into the pixels of the current size; a text holding more bytes than the pixels is
+  // refused and leaves them unchanged, a shorter one replaces only the leading bytes.
+  bool DecodeBase64(const std::string& text);
 
   // Drawing on the own array.
   using CBaseImage::BlendText;
@@ -111,6 +116,8 @@ class COrlamoImage : public CBaseImage {
   void Interpolate(const COrlamoImage& first, const COrlamoImage& second, float f);
 
  private:
+  // The first frame of a GIF file.
+  bool LoadGif(const std::filesystem::path& path);
   void Free();
   // Takes ownership of `pixels` (may be null) as a width x height array.
   void Adopt(CColour8* pixels, unsigned int width, unsigned int height);

@@ -6,23 +6,23 @@
 
 namespace {
 
-void ReadPiece(const std::string& piece, uint32_t& out) {
-  if (!piece.empty()) scan::Unsigned(piece, out);
+void ReadField(const std::string& field, uint32_t& out) {
+  if (!field.empty()) scan::Unsigned(field, out);
 }
 
 }  // namespace
 
 CVersion::CVersion(const std::string& text) {
   const std::size_t first = text.find('.');
-  ReadPiece(text.substr(0, first), m_major);
+  ReadField(text.substr(0, first), m_major);
   if (first == std::string::npos) return;
   const std::size_t second = text.find('.', first + 1);
   if (second == std::string::npos) {
-    ReadPiece(text.substr(first + 1), m_minor);
+    ReadField(text.substr(first + 1), m_minor);
     return;
   }
-  ReadPiece(text.substr(first + 1, second - first - 1), m_minor);
-  ReadPiece(text.substr(second + 1), m_build);
+  ReadField(text.substr(first + 1, second - first - 1), m_minor);
+  ReadField(text.substr(second + 1), m_build);
 }
 
 std::string CVersion::GetString() const {

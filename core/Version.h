@@ -7,7 +7,7 @@ class CVersion {
  public:
   CVersion() = default;
   CVersion(uint32_t major, uint32_t minor, uint32_t build) : m_major(major), m_minor(minor), m_build(build) {}
-  // Pieces split at the first two dots, each read like "%u"; what does not read stays 0.
+  // Fields split at the first two dots, each read like "%u"; what does not read stays 0.
   explicit CVersion(const std::string& text);
 
   uint32_t GetMajor() const { return m_major; }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Gif.h"
 #include "core/Log.h"
 #include "tests/support/TempDir.h"
 
@@ -230,15 +231,47 @@ TEST(OrlamoImage, LoadPicturesThroughSdlImage) {
   EXPECT_EQ(hidden, image);
 }
 
-TEST(OrlamoImage, GifNamesNeverReachSdlImage) {
+TEST(OrlamoImage, GifNamesGoToTheGifReader) {
   support::TempDir dir("image");
-  WritePng(dir.Path() / "picture.png");
+  // A 3 x 2 GIF: red, green, blue on the top row; the bottom row is palette entry 0 (white), which
+  // is also the frame's transparent index.
+  CGif gif(nullptr, 3, 2);
+  gif.SetPalette(true);
+  gif.SetPaletteColour(0, CColour8(255, 255, 255));
+  gif.SetPaletteColour(1, CColour8(255, 0, 0));
+  gif.SetPaletteColour(2, CColour8(0, 255, 0));
+  gif.SetPaletteColour(3, CColour8(0, 0, 255));
+  CGifImage* frame = gif.Insert(0, -1);
+  ASSERT_NE(frame, nullptr);
+  frame->SetPixel(0, 0, CColour8(255, 0, 0));
+  frame->SetPixel(1, 0, CColour8(0, 255, 0));
+  frame->SetPixel(2, 0, CColour8(0, 0, 255));
+  frame->SetTransparent(true);
+  frame->SetTransparentIndex(0);
+  std::vector<unsigned char> bytes = gif.Serialise();
+  const std::string gifBytes(bytes.begin(), bytes.end());
+
   for (const char* name : {"picture.GIF", "gif", "a.gIf"}) {
     SCOPED_TRACE(name);
-    std::filesystem::copy_file(dir.Path() / "picture.png", dir.Path() / name);
     COrlamoImage image(1, 1);
-    EXPECT_FALSE(image.Load(dir.Path() / name));
-    EXPECT_EQ(image, COrlamoImage(1, 1));
+    ASSERT_TRUE(image.Load(dir.Write(name, gifBytes)));
+    ASSERT_EQ(image.GetWidth(), 3);
+    ASSERT_EQ(image.GetHeight(), 2);
+    EXPECT_EQ(image.GetPixel(0u, 0u), CColour8(255, 0, 0, 255));
+    EXPECT_EQ(image.GetPixel(2u, 0u), CColour8(0, 0, 255, 255));
+    EXPECT_EQ(image.GetPixel(1u, 1u), CColour8(255, 255, 255, 255));  // transparency not applied
+  }
+
+  // A PNG under a GIF name is not handed to SDL2_image, and a screen above 150 gives no frame.
+  WritePng(dir.Path() / "picture.png");
+  std::filesystem::copy_file(dir.Path() / "picture.png", dir.Path() / "png.gif");
+  bytes[6] = 151;
+  const auto wide = dir.Write("wide.gif", std::string(bytes.begin(), bytes.end()));
+  for (const auto& path : {dir.Path() / "png.gif", wide, dir.Path() / "missing.gif"}) {
+    SCOPED_TRACE(path.string());
+    COrlamoImage image = TwoByTwo();
+    EXPECT_FALSE(image.Load(path));
+    EXPECT_EQ(image, TwoByTwo());
   }
 }
 
@@ -256,4 +289,22 @@ TEST(OrlamoImage, LoadFailuresLeaveThePictureAlone) {
   ASSERT_EQ(g_logged.size(), 1u);
   EXPECT_EQ(g_logged[0].rfind("IMG_Load error for " + junk.string() + ": ", 0), 0u) << g_logged[0];
   EXPECT_GT(g_logged[0].size(), ("IMG_Load error for " + junk.string() + ": ").size());
+}
+
+TEST(OrlamoImage, Base64CoversEveryPixelByte) {
+  COrlamoImage image(2, 1);
+  image.SetPixel(0u, P);
+  image.SetPixel(1u, Q);
+  EXPECT_EQ(image.EncodeBase64(), "AQIDBAUGBwg=");
+  EXPECT_EQ(COrlamoImage().EncodeBase64(), "");
+
+  COrlamoImage back(2, 1);
+  ASSERT_TRUE(back.DecodeBase64(image.EncodeBase64()));
+  EXPECT_EQ(back, image);
+
+  COrlamoImage small(1, 1);
+  EXPECT_FALSE(small.DecodeBase64("AQIDBAUGBwg="));
+  EXPECT_EQ(small, COrlamoImage(1, 1));
+  ASSERT_TRUE(small.DecodeBase64("CQo="));  // two bytes: only red and green change
+  EXPECT_EQ(small.GetPixel(0u), CColour8(9, 10, 0, 255));
 }
