@@ -2,6 +2,7 @@
 // CDigest, a 160-bit SHA-1 result as a value, and CHash, which feeds typed values into SHA-1 as
 // text so that the engine side and the mirrors turn equal contents into equal digests.
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,8 @@ class CColour16;
 class CDate;
 class CIpAddress;
 class CTime;
+class CArg;
+class COrlamoImage;
 
 class CDigest {
  public:
@@ -53,6 +56,15 @@ class CHash {
   void Input(const CTime& time);
   void Input(const CDate& date);
   void Input(const CIpAddress& address);
+  // A typed argument goes in as its label, like a text. Only a CArg itself matches: the
+  // argument's many implicit conversions must not turn other values into a label here.
+  template <typename T>
+    requires std::same_as<T, CArg>
+  void Input(const T& argument) {
+    InputArgument(argument);
+  }
+  // A picture goes in as its raw pixels, row by row, each as red, green, blue and alpha bytes.
+  void Input(const COrlamoImage& image);
 
   // The digest of everything fed so far. The computation is finished at the first call; input
   // after that is refused and later calls return the same digest.
@@ -60,6 +72,7 @@ class CHash {
 
  private:
   void Feed(const std::string& bytes);
+  void InputArgument(const CArg& argument);
 
   SHA1 m_sha;
   bool m_pending = true;

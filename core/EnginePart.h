@@ -1,0 +1,54 @@
+#pragma once
+// Base of every object that lives on the engine thread inside an addressed tree: its place in the
+// tree (parent and recipient kind), the upward path for replies and change reports, and a cached
+// content digest recomputed only after something below has changed.
+//
+// Routing rule for Receive, for a part at depth d (the top object handles level 0): a record whose
+// recipient is this part's own kind is carried out here; one for a kind further down goes to the
+// child at the index of level d, compared as unsigned with the number of children, so an index out
+// of range (-1 included) drops it without a reply; any other recipient is ignored.
+#include "core/Arg.h"
+#include "core/CmdItem.h"
+#include "core/CmdMacro.h"
+#include "core/Digest.h"
+
+class CEnginePart {
+ public:
+  CEnginePart(CEnginePart* parent, TCmdRecepient recepient) : m_parent(parent), m_recepient(recepient) {}
+  CEnginePart(const CEnginePart&) = delete;
+  CEnginePart& operator=(const CEnginePart&) = delete;
+  virtual ~CEnginePart() = default;
+
+  virtual void Receive(const CCmdItem& item) = 0;
+  // Passes the batch to the parent; without a parent it is dropped.
+  virtual void Send(const CCmdMacro& macro);
+  // Marks this part stale, then passes the record to the parent.
+  virtual void NotifyUpwards(const CCmdItem& item);
+  // Marks this part and the parts above it stale, stopping at the first that already is.
+  virtual void InvalidateDigest();
+  // Report a value upward as a record of this part's kind with the given indices at levels 0, 1.
+  virtual void UpdateProxy(TCmdCommand command, const CArg& argument);
+  virtual void UpdateProxy(TCmdCommand command, const CArg& argument1, const CArg& argument2);
+  virtual void UpdateProxy(int index, TCmdCommand command, const CArg& argument);
+  virtual void UpdateProxy(int index, TCmdCommand command, const CArg& argument1, const CArg& argument2);
+  virtual void UpdateProxy(int index, int index_sub, TCmdCommand command, const CArg& argument);
+  // The digest of this part's content; the base has none (the digest of the empty message).
+  virtual CDigest CalculateDigest() const;
+
+  void UpdateProxy(int index, int index_sub, int index_sub_sub, TCmdCommand command, const CArg& argument);
+
+  // Recomputes the digest when stale; returns the cached digest.
+  CDigest GetDigest();
+  bool GetStale() const { return m_stale; }
+
+  void SetEnginePartParent(CEnginePart* parent) { m_parent = parent; }
+  CEnginePart* GetEnginePartParent() const { return m_parent; }
+  void SetEnginePartRecepient(TCmdRecepient recepient) { m_recepient = recepient; }
+  TCmdRecepient GetRecipient() const { return m_recepient; }
+
+ private:
+  CEnginePart* m_parent;
+  TCmdRecepient m_recepient;
+  bool m_stale = true;
+  CDigest m_digest;
+};

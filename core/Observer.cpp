@@ -1,0 +1,39 @@
+#include "core/Observer.h"
+
+#include "core/Subject.h"
+
+CObserver::~CObserver() { RemoveAllSubjects(); }
+
+void CObserver::UpdateObserver(CSubject*, unsigned int) {}
+
+void CObserver::AddSubject(CSubject* subject) {
+  if (!subject) return;
+  m_subjects.insert(subject);
+  subject->Attach(this);
+}
+
+void CObserver::RemoveSubject(CSubject* subject) {
+  auto it = m_subjects.find(subject);
+  if (it == m_subjects.end()) return;
+  try {
+    subject->Detach(this);
+  } catch (...) {
+    // The link is dropped on this side whatever the subject reports.
+  }
+  m_subjects.erase(subject);
+}
+
+bool CObserver::IsSubject(CSubject* subject) const { return m_subjects.count(subject) != 0; }
+
+void CObserver::RemoveAllSubjects() {
+  // Detach may reach back into this set (a subject's override), so walk a copy.
+  std::set<CSubject*> subjects;
+  subjects.swap(m_subjects);
+  for (CSubject* subject : subjects) {
+    try {
+      subject->Detach(this);
+    } catch (...) {
+    }
+  }
+  m_subjects.clear();
+}

@@ -1,0 +1,62 @@
+#include "core/Subject.h"
+
+#include <algorithm>
+
+#include "core/Observer.h"
+
+CSubject::~CSubject() {
+  CallObservers(c_notify_release);
+  m_stale = true;
+  while (!m_observers.empty()) {
+    CObserver* observer = m_observers.back();
+    if (observer->IsSubject(this)) {
+      observer->RemoveSubject(this);  // removes every entry of this observer through Detach
+    } else {
+      // Nothing on the observer's side refers to this subject; just drop the entry.
+      m_observers.pop_back();
+    }
+  }
+}
+
+void CSubject::Attach(CObserver* observer) {
+  if (!observer) return;
+  m_observers.push_back(observer);
+  // Record the link on the observer's side too, so its destruction always detaches it here.
+  observer->m_subjects.insert(this);
+}
+
+void CSubject::Detach(CObserver* observer) {
+  if (!observer) return;
+  std::erase(m_observers, observer);
+}
+
+void CSubject::Notify(unsigned int code) {
+  CallObservers(code);
+  InvalidateDigest();
+}
+
+void CSubject::InvalidateDigest() { m_stale = true; }
+
+CDigest CSubject::CalculateDigest() const { return CDigest(); }
+
+CDigest CSubject::GetDigest() {
+  if (m_stale) {
+    m_digest = CalculateDigest();
+    m_stale = false;
+  }
+  return m_digest;
+}
+
+void CSubject::CallObservers(unsigned int code) {
+  const std::vector<CObserver*> snapshot = m_observers;
+  // An entry is called only while the observer still stands in the list at least as often as in
+  // the part of the snapshot not yet walked: one attached twice is called twice, one that has
+  // detached (or died) is not called again.
+  for (std::size_t i = snapshot.size(); i-- > 0;) {
+    CObserver* observer = snapshot[i];
+    const auto live = std::count(m_observers.begin(), m_observers.end(), observer);
+    const auto still_to_call = std::count(snapshot.begin(), snapshot.begin() + static_cast<std::ptrdiff_t>(i) + 1, observer);
+    if (live < still_to_call) continue;
+    observer->UpdateObserver(this, code);
+  }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The notifying side of the observer pair. A subject calls its observers from the last attached
+// to the first, keeps a content digest that is recomputed only after a change, and sends the
+// release code to every observer when it dies.
+#include <vector>
+
+#include "core/Digest.h"
+
+class CObserver;
+
+class CSubject {
+ public:
+  // The code sent to every observer when the subject dies; observers then drop their reference.
+  static constexpr unsigned int c_notify_release = 6;
+
+  CSubject() = default;
+  // Observers are never copied: a copy starts like a new subject, and assignment changes nothing.
+  CSubject(const CSubject&) {}
+  CSubject& operator=(const CSubject&) { return *this; }
+  virtual ~CSubject();
+
+  virtual void Attach(CObserver* observer);
+  virtual void Detach(CObserver* observer);
+  virtual void Notify(unsigned int code);
+  virtual void InvalidateDigest();
+  virtual CDigest CalculateDigest() const;
+
+  CDigest GetDigest();
+
+  // The observer list in attachment order (an observer attached twice stands twice).
+  const std::vector<CObserver*>& GetObservers() const { return m_observers; }
+  bool GetStale() const { return m_stale; }
+
+ protected:
+  // Calls UpdateObserver on the entries present at entry, last first, skipping any entry that has
+  // left the list in the meantime, so a walk never reads a detached or destroyed observer.
+  void CallObservers(unsigned int code);
+
+ private:
+  std::vector<CObserver*> m_observers;
+  bool m_stale = true;
+  CDigest m_digest;
+};

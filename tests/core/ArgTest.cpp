@@ -1,0 +1,293 @@
+#include "core/Arg.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/CmdItem.h"
+
+namespace {
+
+bool PayloadIsZero(const CArg& arg, std::size_t from = 0) {
+  for (std::size_t i = from; i < CArg::c_payload_size; ++i)
+    if (arg.GetPayload()[i] != 0) return false;
+  return true;
+}
+
+const CColour16 c_red(CColour8(255, 0, 0));
+const CColour16 c_green(CColour8(0, 255, 0));
+const CColour16 c_blue(CColour8(0, 0, 255));
+const CColour16 c_white(CColour8(255, 255, 255));
+const CColour16 c_empty(CColour8(0u));
+
+}  // namespace
+
+TEST(Arg, FreshArgumentsHoldDefaultsAndNothingBeyondTheirValue) {
+  CArg unknown;
+  EXPECT_EQ(unknown.GetType(), atUnknown);
+  EXPECT_EQ(static_cast<float>(unknown), 0.0f);
+  EXPECT_EQ(unknown.GetMin(), 0.0f);
+  EXPECT_EQ(unknown.GetMax(), 1.0f);
+  EXPECT_EQ(unknown.GetDefault(), 0.5f);
+  EXPECT_EQ(unknown.GetString(), "");
+  EXPECT_EQ(unknown.GetAction(), nullptr);
+  EXPECT_EQ(unknown.GetActionlist(), 0u);
+  EXPECT_TRUE(PayloadIsZero(unknown));
+
+  CArg five(5u);
+  EXPECT_EQ(five.GetType(), atUnsigned);
+  EXPECT_EQ(five.GetUnsigned(), 5u);
+  EXPECT_TRUE(PayloadIsZero(five, sizeof(uint32_t)));
+  EXPECT_EQ(five.GetMax(), 1.0f);
+  EXPECT_EQ(five.GetDefault(), 0.5f);
+
+  struct Case {
+    CArg arg;
+    TArgumentType type;
+  } cases[] = {
+      {CArg(1.5f), atFloat},           {CArg(2.5), atFloat},           {CArg(true), atBool},
+      {CArg(std::string("t")), atString}, {CArg("t"), atString},       {CArg(c_red), atColour},
+      {CArg(CColour8(1, 2, 3)), atColour}, {CArg(CTime(90.0)), atTime}, {CArg(CDate()), atDate},
+      {CArg(CDigest()), atDigest},     {CArg(CDmxRange()), atRange},   {CArg(CPoint(1, 2)), atPoint},
+      {CArg(atShape), atShape},        {CArg(std::filesystem::path("a/b")), atPath},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.arg.GetType(), c.type) << CArg::TypeToString(c.type);
+  EXPECT_EQ(static_cast<float>(CArg(2.5)), 2.5f);
+  EXPECT_TRUE(static_cast<bool>(CArg(true)));
+  // A packed 8-bit colour is widened into the first slot.
+  EXPECT_EQ(CArg(CColour8(255, 128, 0)).GetColour(), CColour16(CColour8(255, 128, 0)));
+}
+
+TEST(Arg, CopyCarriesOnlyTheMembersOfTheNewKind) {
+  CArg source;
+  source = 3.0f;  // a value left behind in the source
+  source.SetMin(-1);
+  source.SetMax(9);
+  source.SetDefault(4);
+  source = std::string("label");
+  ASSERT_EQ(source.GetType(), atString);
+
+  CArg copy(source);
+  EXPECT_EQ(copy.GetString(), "label");
+  EXPECT_EQ(static_cast<float>(copy), 0.0f);
+  EXPECT_EQ(copy.GetMin(), 0.0f);
+  EXPECT_EQ(copy.GetMax(), 1.0f);
+  EXPECT_EQ(copy.GetDefault(), 0.5f);
+
+  // The same through a command record.
+  CCmdItem item;
+  item.SetArgument1(source);
+  EXPECT_EQ(item.GetArgument1().GetString(), "label");
+  EXPECT_EQ(item.GetArgument1().GetMax(), 1.0f);
+
+  // Assignment leaves the members it does not copy as they were in the target.
+  CArg target("kept text");
+  target = CArg(0.75f);
+  EXPECT_EQ(target.GetType(), atFloat);
+  EXPECT_EQ(static_cast<float>(target), 0.75f);
+  EXPECT_EQ(target.GetString(), "kept text");
+
+  // Unsigned carries its text along with the numbers; Path carries only the path.
+  CArg number(7u);
+  number.SetString("note");
+  number.SetMax(3);
+  CArg number_copy(number);
+  EXPECT_EQ(number_copy.GetString(), "note");
+  EXPECT_EQ(number_copy.GetMax(), 3.0f);
+  CArg path(std::filesystem::path("x/y"));
+  path.SetMax(3);
+  CArg path_copy(path);
+  EXPECT_EQ(path_copy.GetPath(), std::filesystem::path("x/y"));
+  EXPECT_EQ(path_copy.GetMax(), 1.0f);
+}
+
+TEST(Arg, EqualityByKind) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  CArg percentage(atPercentage);
+  percentage.LoadFromString("50%");
+  CArg wide(c_red);
+  wide.AddColour(c_green);
+  wide = CColour16(c_blue);  // the second slot keeps green
+  int action_a = 0, action_b = 0;
+  CArg act_a(reinterpret_cast<CAction*>(&action_a));
+  CArg act_b(reinterpret_cast<CAction*>(&action_b));
+  act_a.SetString("go");
+  act_b.SetString("go");
+  struct Case {
+    const char* name;
+    CArg a, b;
+    bool equal;
+  } cases[] = {
+      {"floats", CArg(1.0f), CArg(1.0), true},
+      {"kinds differ", CArg(1.0f), CArg(1u), false},
+      {"NaN", CArg(nan), CArg(nan), false},
+      {"strings", CArg("a"), CArg("a"), true},
+      {"strings differ", CArg("a"), CArg("A"), false},
+      {"bools", CArg(true), CArg(false), false},
+      {"actions by text", act_a, act_b, true},
+      {"colour payload", CArg(c_blue), CArg(c_blue), true},
+      {"stale second slot", wide, CArg(c_blue), false},
+      {"dates", CArg(CDate()), CArg(CDate()), true},
+      {"paths", CArg(std::filesystem::path("a/b")), CArg(std::filesystem::path("a/b")), true},
+      {"unknowns", CArg(), CArg(), true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.a == c.b, c.equal) << c.name;
+    EXPECT_EQ(c.a != c.b, !c.equal) << c.name;
+  }
+
+  EXPECT_TRUE(CArg(5u) == 5u);
+  EXPECT_FALSE(CArg(6u) == 5u);
+  EXPECT_FALSE(CArg(atPlayState) == 0u);  // demands the Unsigned kind
+  EXPECT_TRUE(CArg(0.5f) == 0.5f);
+  EXPECT_FALSE(percentage == 0.5f);  // demands Float
+  EXPECT_TRUE(CArg(true) == true);
+  EXPECT_TRUE(CArg("x") == std::string("x"));
+  EXPECT_TRUE(CArg("x") == "x");
+  EXPECT_TRUE(wide == c_blue);
+  EXPECT_TRUE(CArg(5u).CompareX(CArg(5u)));
+  EXPECT_FALSE(CArg(5u).CompareX(CArg(5.0f)));
+}
+
+TEST(Arg, OrderingByKindOfTheLeftArgument) {
+  CDate early;
+  early.Load("2015-03-07");
+  CDate late;
+  late.Load("2016-01-01");
+  struct Case {
+    const char* name;
+    CArg a, b;
+    bool less, greater;
+  } cases[] = {
+      {"float", CArg(1.0f), CArg(2.0f), true, false},
+      {"equal floats", CArg(2.0f), CArg(2.0f), false, false},
+      {"unsigned", CArg(10u), CArg(9u), false, true},
+      {"string prefix", CArg("ab"), CArg("abc"), true, false},
+      {"string bytes", CArg("b"), CArg("abc"), false, true},
+      {"bool", CArg(false), CArg(true), true, false},
+      {"colour grey scale", CArg(c_white), CArg(c_red), false, true},
+      {"date", CArg(early), CArg(late), true, false},
+      {"time", CArg(CTime(5.0)), CArg(CTime(6.0)), true, false},
+      {"version", CArg(CVersion(1, 10, 0)), CArg(CVersion(1, 9, 99)), false, true},
+      {"unknown", CArg(), CArg(1.0f), true, true},
+      {"range has no order", CArg(CDmxRange()), CArg(CDmxRange()), false, false},
+      {"point has no order", CArg(CPoint(0, 0)), CArg(CPoint(1, 1)), false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.a < c.b, c.less) << c.name;
+    EXPECT_EQ(c.a >= c.b, !c.less) << c.name;
+    EXPECT_EQ(c.a > c.b, c.greater) << c.name;
+  }
+}
+
+TEST(Arg, TimeFromTimecodeDependsOnTheReader) {
+  CTimecode code;
+  ASSERT_TRUE(code.Parse("01:02:03:15"));
+  CArg arg(code);
+  const CTime converted = arg.GetTime();
+  EXPECT_EQ(converted, static_cast<CTime>(code));
+  const CTime raw = arg;
+  EXPECT_NE(raw, converted);
+  // A time compared with a timecode converts the timecode.
+  EXPECT_TRUE(CArg(CTime(3000.0)) < arg);
+  EXPECT_FALSE(CArg(CTime(4000.0)) < arg);
+}
+
+TEST(Arg, ColourListFillsFourSlotsAndCountsUpToTheFirstEmpty) {
+  CArg arg;
+  const CColour16 colours[] = {c_red, c_green, c_blue, c_white, CColour16(CColour8(9, 9, 9))};
+  for (const CColour16& c : colours) arg.AddColour(c);
+  EXPECT_EQ(arg.GetType(), atColour);
+  EXPECT_EQ(arg.GetCountColour(), 4u);
+  for (unsigned int i = 0; i < 4; ++i) EXPECT_EQ(arg.GetColour(i), colours[i]) << i;
+  EXPECT_EQ(arg.GetColour(4), c_empty);
+
+  // Opaque black is a colour, not an empty slot.
+  CArg black;
+  black.AddColour(CColour16());
+  black.AddColour(c_red);
+  EXPECT_EQ(black.GetCountColour(), 2u);
+
+  // An unreadable second word leaves slot 1 empty: counting stops there.
+  CArg gap(atColour);
+  gap.LoadFromString(c_red.GetStringRgbcwau() + " junk " + c_blue.GetStringRgbcwau());
+  EXPECT_EQ(gap.GetColour(2), c_blue);
+  EXPECT_EQ(gap.GetCountColour(), 1u);
+  EXPECT_EQ(gap.SaveToString(), c_red.GetStringRgbcwau());
+  // The next colour goes into the gap.
+  gap.AddColour(c_green);
+  EXPECT_EQ(gap.GetCountColour(), 3u);
+
+  CArg was_float(0.3f);
+  was_float.AddColour(c_red);
+  EXPECT_EQ(was_float.GetType(), atColour);
+  EXPECT_EQ(static_cast<float>(was_float), 0.3f);
+}
+
+TEST(Arg, ArithmeticKeepsUnsignedAndBoolSound) {
+  CArg n(10u);
+  n += CArg(5u);
+  EXPECT_EQ(n.GetUnsigned(), 15u);
+  n -= CArg(20u);
+  EXPECT_EQ(n.GetUnsigned(), 4294967291u);  // 32-bit wrap
+  CArg m(10u);
+  m *= 2.5f;
+  EXPECT_EQ(m.GetUnsigned(), 25u);
+  m /= 4.0f;
+  EXPECT_EQ(m.GetUnsigned(), 6u);
+  m *= -1.0f;  // a negative product saturates at 0
+  EXPECT_EQ(m.GetUnsigned(), 0u);
+
+  CArg flag(true);
+  flag *= 0.5f;
+  EXPECT_TRUE(static_cast<bool>(flag));
+  flag *= 0.4f;
+  EXPECT_FALSE(static_cast<bool>(flag));
+
+  CArg unknown;
+  unknown += CArg(2.0f);
+  EXPECT_EQ(static_cast<float>(unknown), 2.0f);
+  unknown -= CArg(2.0f);
+  EXPECT_EQ(static_cast<float>(unknown), 2.0f);  // Unknown takes part in += only
+}
+
+TEST(Arg, ClearAndSetType) {
+  CArg arg("text");
+  EXPECT_FALSE(arg.SetType(atString));
+  EXPECT_TRUE(arg.SetType(atFloat));
+  EXPECT_EQ(arg.GetString(), "text");
+
+  CArg full(7u);
+  full.SetMax(5);
+  full.SetString("keep");
+  full.Clear(atBool);
+  EXPECT_EQ(full.GetType(), atBool);
+  EXPECT_EQ(full.GetMax(), 1.0f);
+  EXPECT_TRUE(PayloadIsZero(full));
+  EXPECT_EQ(full.GetString(), "keep");
+}
+
+TEST(Arg, ImageTravelsByCopyAndComparesByPayloadOnly) {
+  COrlamoImage picture(3, 2);
+  picture.SetPixel(2u, 1u, CColour8(10, 20, 30));
+  CArg arg(picture);
+  EXPECT_EQ(arg.GetType(), atImage);
+  CArg copy(arg);
+  const COrlamoImage back = copy;
+  EXPECT_EQ(back, picture);
+  EXPECT_EQ(back.GetPixel(2u, 1u), CColour8(10, 20, 30));
+
+  // Pictures are not compared: two Image arguments built by the constructor are equal.
+  EXPECT_EQ(CArg(picture), CArg(COrlamoImage(1, 1)));
+  EXPECT_EQ(arg.GetLabel(), "");
+  EXPECT_EQ(arg.SaveToString(), "");
+
+  // Assigning another kind leaves the picture in place; copying that kind does not carry it.
+  CArg reused(picture);
+  reused = CArg(1u);
+  EXPECT_EQ(static_cast<COrlamoImage>(reused), picture);
+  EXPECT_EQ(static_cast<COrlamoImage>(CArg(reused)), COrlamoImage());
+}

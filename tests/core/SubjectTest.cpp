@@ -1,0 +1,248 @@
+#include "core/Subject.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Observer.h"
+#include "core/SubjectThreaded.h"
+
+namespace {
+
+struct Call {
+  std::string observer;
+  CSubject* subject;
+  unsigned int code;
+  bool operator==(const Call&) const = default;
+};
+
+// Records every call into a shared log; an optional action runs inside the call.
+class CRecorder : public CObserver {
+ public:
+  CRecorder(std::string name, std::vector<Call>& log) : m_name(std::move(name)), m_log(log) {}
+  void UpdateObserver(CSubject* subject, unsigned int code) override {
+    m_log.push_back({m_name, subject, code});
+    if (on_update) on_update(subject, code);
+  }
+  std::function<void(CSubject*, unsigned int)> on_update;
+
+ private:
+  std::string m_name;
+  std::vector<Call>& m_log;
+};
+
+// Counts digest computations and detaches.
+class CCountingSubject : public CSubject {
+ public:
+  void Detach(CObserver* observer) override {
+    ++detaches;
+    CSubject::Detach(observer);
+  }
+  CDigest CalculateDigest() const override {
+    ++calculations;
+    return CSubject::CalculateDigest();
+  }
+  int detaches = 0;
+  mutable int calculations = 0;
+};
+
+std::vector<std::string> Names(const std::vector<Call>& log) {
+  std::vector<std::string> names;
+  for (const Call& c : log) names.push_back(c.observer);
+  return names;
+}
+
+}  // namespace
+
+TEST(Subject, NotifyCallsObserversLastAttachedFirstThenMarksDigestStale) {
+  std::vector<Call> log;
+  CCountingSubject subject;
+  CRecorder first("first", log), second("second", log), third("third", log);
+
+  subject.Notify(4);  // no observers: nothing called, digest stale
+  EXPECT_TRUE(log.empty());
+  subject.GetDigest();
+  subject.GetDigest();
+  EXPECT_EQ(subject.calculations, 1);
+
+  first.AddSubject(&subject);
+  second.AddSubject(&subject);
+  third.AddSubject(&subject);
+  subject.Notify(4);
+  EXPECT_EQ(Names(log), (std::vector<std::string>{"third", "second", "first"}));
+  for (const Call& c : log) {
+    EXPECT_EQ(c.subject, &subject);
+    EXPECT_EQ(c.code, 4u);
+  }
+  EXPECT_TRUE(subject.GetStale());
+  subject.GetDigest();
+  EXPECT_EQ(subject.calculations, 2);
+}
+
+TEST(Subject, DoubleAttachIsCalledTwiceAndOneRemoveDropsBoth) {
+  std::vector<Call> log;
+  CCountingSubject subject;
+  CRecorder twice("twice", log), other("other", log);
+  twice.AddSubject(&subject);
+  other.AddSubject(&subject);
+  twice.AddSubject(&subject);
+  EXPECT_EQ(subject.GetObservers().size(), 3u);
+
+  subject.Notify(0);
+  EXPECT_EQ(Names(log), (std::vector<std::string>{"twice", "other", "twice"}));
+
+  twice.RemoveSubject(&subject);
+  EXPECT_EQ(subject.GetObservers(), (std::vector<CObserver*>{&other}));
+  EXPECT_FALSE(twice.IsSubject(&subject));
+  EXPECT_EQ(subject.detaches, 1);
+
+  // A subject not in the set is not asked to detach.
+  twice.RemoveSubject(&subject);
+  EXPECT_EQ(subject.detaches, 1);
+}
+
+TEST(Subject, ObserverRemovingItselfDuringNotifyIsNotCalledAgain) {
+  std::vector<Call> log;
+  CSubject subject;
+  CRecorder a("a", log), b("b", log), leaver("leaver", log), d("d", log);
+  a.AddSubject(&subject);
+  leaver.AddSubject(&subject);
+  b.AddSubject(&subject);
+  leaver.AddSubject(&subject);  // also earlier in the list: must not be called a second time
+  d.AddSubject(&subject);
+  leaver.on_update = [&](CSubject* s, unsigned int) { leaver.RemoveSubject(s); };
+
+  subject.Notify(3);
+  EXPECT_EQ(Names(log), (std::vector<std::string>{"d", "leaver", "b", "a"}));
+  log.clear();
+  subject.Notify(3);
+  EXPECT_EQ(Names(log), (std::vector<std::string>{"d", "b", "a"}));
+}
+
+TEST(Subject, ObserverDetachingOrDestroyingOneStillToBeCalledIsSafe) {
+  std::vector<Call> log;
+  CSubject subject;
+  CRecorder a("a", log);
+  auto doomed = std::make_unique<CRecorder>("doomed", log);
+  CRecorder killer("killer", log);
+  a.AddSubject(&subject);
+  doomed->AddSubject(&subject);
+  killer.AddSubject(&subject);
+  killer.on_update = [&](CSubject*, unsigned int) { doomed.reset(); };
+
+  subject.Notify(5);
+  EXPECT_EQ(Names(log), (std::vector<std::string>{"killer", "a"}));
+  EXPECT_EQ(subject.GetObservers(), (std::vector<CObserver*>{&a, &killer}));
+}
+
+TEST(Subject, DestroyedSubjectReleasesEveryEntryAndDetachesBothWays) {
+  std::vector<Call> log;
+  CRecorder once("once", log), twice("twice", log);
+  CSubject* address = nullptr;
+  {
+    CSubject subject;
+    address = &subject;
+    once.AddSubject(&subject);
+    twice.AddSubject(&subject);
+    twice.AddSubject(&subject);
+  }
+  ASSERT_EQ(log.size(), 3u);
+  for (const Call& c : log) {
+    EXPECT_EQ(c.code, CSubject::c_notify_release);
+    EXPECT_EQ(c.subject, address);
+  }
+  EXPECT_FALSE(once.IsSubject(address));
+  EXPECT_FALSE(twice.IsSubject(address));
+}
+
+TEST(Subject, DestroyedObserverLeavesEveryList) {
+  std::vector<Call> log;
+  CSubject s1, s2;
+  CRecorder stays("stays", log);
+  stays.AddSubject(&s1);
+  {
+    CRecorder goes("goes", log);
+    goes.AddSubject(&s1);
+    goes.AddSubject(&s2);
+    goes.AddSubject(&s2);
+  }
+  EXPECT_EQ(s1.GetObservers(), (std::vector<CObserver*>{&stays}));
+  EXPECT_TRUE(s2.GetObservers().empty());
+}
+
+TEST(Subject, BareAttachIsUndoneWhenEitherSideDies) {
+  std::vector<Call> log;
+  CSubject subject;
+  {
+    CRecorder bare("bare", log);
+    subject.Attach(&bare);
+    EXPECT_TRUE(bare.IsSubject(&subject));
+  }
+  EXPECT_TRUE(subject.GetObservers().empty());
+  subject.Notify(0);  // would reach a dead observer if the link had stayed one-sided
+  EXPECT_TRUE(log.empty());
+
+  CRecorder survivor("survivor", log);
+  {
+    CSubject dying;
+    dying.Attach(&survivor);
+  }
+  EXPECT_EQ(log.size(), 1u);
+  EXPECT_FALSE(survivor.IsSubject(log[0].subject));
+}
+
+TEST(Subject, NullsAreIgnoredAndCopiesStartEmpty) {
+  std::vector<Call> log;
+  CSubject subject;
+  CRecorder r("r", log);
+  subject.Attach(nullptr);
+  subject.Detach(nullptr);
+  r.AddSubject(nullptr);
+  EXPECT_TRUE(subject.GetObservers().empty());
+
+  r.AddSubject(&subject);
+  subject.GetDigest();
+  CSubject copy(subject);
+  EXPECT_TRUE(copy.GetObservers().empty());
+  EXPECT_TRUE(copy.GetStale());
+  CSubject target;
+  r.AddSubject(&target);
+  target = subject;
+  EXPECT_EQ(target.GetObservers().size(), 1u);
+}
+
+TEST(SubjectThreaded, QueuedCodesCollapseAndGoOutInFirstQueuedOrder) {
+  std::vector<Call> log;
+  CSubjectThreaded subject;
+  CRecorder a("a", log), b("b", log);
+  a.AddSubject(&subject);
+  b.AddSubject(&subject);
+
+  subject.Notify(4);
+  subject.Notify(4);
+  subject.Notify(3);
+  EXPECT_TRUE(log.empty());
+  subject.SendNotifies();
+  std::vector<Call> expected = {{"b", &subject, 4}, {"a", &subject, 4}, {"b", &subject, 3}, {"a", &subject, 3}};
+  EXPECT_EQ(log, expected);
+  log.clear();
+  subject.SendNotifies();
+  EXPECT_TRUE(log.empty());
+
+  // A code queued from inside a delivery goes out in the same pass.
+  a.on_update = [&](CSubject*, unsigned int code) {
+    if (code == 4) subject.Notify(9);
+  };
+  subject.Notify(4);
+  subject.SendNotifies();
+  EXPECT_EQ(log.size(), 4u);
+  EXPECT_EQ(log.back().code, 9u);
+
+  log.clear();
+  a.on_update = nullptr;
+  subject.NotifyImmediately(7);
+  EXPECT_EQ(log.size(), 2u);
+}
