@@ -34,11 +34,14 @@ uint32_t WindowPixel(int x, int y) {
   return word;
 }
 
-// Runs frames until the condition holds or about ten seconds have passed (the engine thread reads
-// the options beside the frames, slowly on a busy machine).
+// Runs one frame, then more until the condition holds or about ten seconds have passed (the engine
+// thread reads the options beside the frames, slowly on a busy machine).
 template <typename Condition>
 bool FramesUntil(CApp2& app, Condition condition) {
-  for (int i = 0; i < 250 && !condition(); ++i) app.Frame();
+  int frames = 0;
+  do {
+    app.Frame();
+  } while (!condition() && ++frames < 250);
   return condition();
 }
 
@@ -110,7 +113,7 @@ TEST(App2Test, TheScreenSizeOptionSizesTheWindow) {
     EXPECT_EQ(CApp2::i_render_cache.GetWidth(), c.width);
     EXPECT_EQ(CApp2::i_render_cache.GetHeight(), c.height);
     // The whole new window is painted.
-    EXPECT_EQ(WindowPixel(c.width - 1, c.height - 1), CAreaMain::c_colour_background.GetUnsigned());
+    EXPECT_EQ(WindowPixel(c.width - 1, c.height - 1), CAreaMain::c_colour_background.GetUnsigned()) << c.option;
   }
 }
 
