@@ -1,7 +1,6 @@
 #include "personality/ColourLibrary.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/Language.h"
 #include "personality/ColourManager.h"
@@ -118,7 +117,9 @@ void CColourLibrary::Remove(CColourItem* colour) {
 void CColourLibrary::Move(const CColourItem* colour, int steps) {
   if (!colour || steps == 0) return;
   bool moved = false;
-  for (int i = 0; i < std::abs(steps); ++i) {
+  // Counted unsigned, so that the most negative distance has a size too.
+  const unsigned int count = steps > 0 ? static_cast<unsigned int>(steps) : 0u - static_cast<unsigned int>(steps);
+  for (unsigned int i = 0; i < count; ++i) {
     const int index = IndexOf(colour);
     const int target = steps > 0 ? index + 1 : index - 1;
     if (index < 0 || target < 0 || target >= static_cast<int>(m_colours.size())) break;

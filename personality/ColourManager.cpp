@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 #include <mutex>
 #include <system_error>
 
@@ -215,7 +214,9 @@ void CColourManager::Clear() {
 void CColourManager::Move(const CColourLibrary* library, int steps) {
   if (!library || steps == 0) return;
   bool moved = false;
-  for (int i = 0; i < std::abs(steps); ++i) {
+  // Counted unsigned, so that the most negative distance has a size too.
+  const unsigned int count = steps > 0 ? static_cast<unsigned int>(steps) : 0u - static_cast<unsigned int>(steps);
+  for (unsigned int i = 0; i < count; ++i) {
     const int index = IndexOf(library);
     const int target = steps > 0 ? index + 1 : index - 1;
     if (index < 0 || target < 0 || target >= static_cast<int>(m_libraries.size())) break;

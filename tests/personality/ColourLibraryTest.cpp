@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "personality/ColourManager.h"
 #include "tests/personality/ColourFixture.h"
 
@@ -235,6 +237,9 @@ TEST_F(ColourCommands, MoveColours) {
   EXPECT_TRUE(m_library->GetModified());
   m_library->Move(b, 2);
   EXPECT_EQ(Labels(), (std::vector<std::string>{"A", "C", "B", "D"}));
+  m_engine.Take();
+  m_library->Move(b, std::numeric_limits<int>::min());
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"B", "A", "C", "D"}));
   m_engine.Take();
   m_library->Move(m_library->GetItem(3u), 1);
   m_library->Move(b, 0);
