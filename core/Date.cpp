@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "core/Log.h"
-#include "core/TextScan.h"
+#include "core/Scan.h"
 
 const char* const c_strings_day_of_week[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                               "Thursday", "Friday", "Saturday"};
@@ -115,12 +115,12 @@ void CDate::Load(const std::string& text) {
   const std::string month_part = after_hyphen(text);
   const std::string day_part = after_hyphen(month_part);
   uint32_t v = 0;
-  if (textscan::Unsigned(text.c_str(), v) && static_cast<int32_t>(v) > 2005)
+  if (scan::Unsigned(text.c_str(), v, nullptr) && static_cast<int32_t>(v) > 2005)
     m_year = std::min<TYear>(v, c_max_year);
   else
     m_year = c_any_year;
-  m_month = textscan::Unsigned(month_part.c_str(), v) ? static_cast<TMonth>(std::min<uint32_t>(v, 12)) : MONTH_DONT_CARE;
-  m_day = textscan::Unsigned(day_part.c_str(), v) ? static_cast<uint8_t>(std::min<uint32_t>(v, 31)) : 0;
+  m_month = scan::Unsigned(month_part.c_str(), v, nullptr) ? static_cast<TMonth>(std::min<uint32_t>(v, 12)) : MONTH_DONT_CARE;
+  m_day = scan::Unsigned(day_part.c_str(), v, nullptr) ? static_cast<uint8_t>(std::min<uint32_t>(v, 31)) : 0;
 }
 
 void CDate::Parse(const char* text) {
@@ -130,11 +130,11 @@ void CDate::Parse(const char* text) {
   m_day_of_week = DAY_NOT_COMPUTED;
   if (!text) return;
   uint32_t v = 0;
-  if (textscan::Unsigned(text, v)) m_year = v;
+  if (scan::Unsigned(text, v, nullptr)) m_year = v;
   const char* p = FindFirstHyphen(text);
-  if (textscan::Unsigned(p, v)) m_month = static_cast<TMonth>(v);
+  if (scan::Unsigned(p, v, nullptr)) m_month = static_cast<TMonth>(v);
   p = FindFirstHyphen(p);
-  if (textscan::Unsigned(p, v) && v <= 31) m_day = static_cast<uint8_t>(v);
+  if (scan::Unsigned(p, v, nullptr) && v <= 31) m_day = static_cast<uint8_t>(v);
 }
 
 std::string CDate::GetMsbNotation() const {
@@ -145,11 +145,11 @@ std::string CDate::GetMsbNotation() const {
 
 bool CDate::SetMsbNotation(const std::string& text) {
   uint32_t v = 0;
-  if (textscan::Unsigned(text.substr(0, 4).c_str(), v)) m_year = v;
+  if (scan::Unsigned(text.substr(0, 4).c_str(), v)) m_year = v;
   if (text.size() < 4) return false;
-  if (textscan::Unsigned(text.substr(4, 2).c_str(), v)) m_month = static_cast<TMonth>(std::min<uint32_t>(v, 12));
+  if (scan::Unsigned(text.substr(4, 2).c_str(), v)) m_month = static_cast<TMonth>(std::min<uint32_t>(v, 12));
   if (text.size() < 6) return false;
-  if (textscan::Unsigned(text.substr(6, 2).c_str(), v)) m_day = static_cast<uint8_t>(v);
+  if (scan::Unsigned(text.substr(6, 2).c_str(), v)) m_day = static_cast<uint8_t>(v);
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/Files.h"
 #include "core/Log.h"
+#include "core/OrlamoImage.h"
 
 namespace {
 
@@ -189,6 +190,44 @@ CColour8 CGifImage::GetColour(unsigned index) const {
   return CColour8(rgb.red, rgb.green, rgb.blue);
 }
 
+void CGifImage::GetBitmap(COrlamoImage& picture, bool apply_transparency, CColour8 background) const {
+  if (!m_owner) return;
+  picture.Resize(m_width, m_height, true);
+  const CColour8 transparent = GetTransparentColour();
+  CColour8 colours[256];
+  for (unsigned i = 0; i < 256; ++i) {
+    colours[i] = GetColour(i);
+    if (apply_transparency && m_transparent && colours[i] == transparent) colours[i] = background;
+  }
+  for (unsigned y = 0; y < m_height; ++y)
+    for (unsigned x = 0; x < m_width; ++x) picture.SetPixel(x, y, colours[m_raster[std::size_t{y} * m_width + x]]);
+}
+
+void CGifImage::SetBitmap(COrlamoImage& picture, bool keep_size) {
+  if (!keep_size) {
+    SetWidth(picture.GetWidth());
+    SetHeight(picture.GetHeight());
+  }
+  for (unsigned y = 0; y < m_height; ++y)
+    for (unsigned x = 0; x < m_width; ++x)
+      m_raster[std::size_t{y} * m_width + x] = static_cast<unsigned char>(GetNearestColour(picture.GetPixel(x, y)));
+}
+
+CGifImage& CGifImage::operator=(const CGifImage& other) {
+  if (this == &other) return *this;
+  COrlamoImage picture;
+  other.GetBitmap(picture, false, CColour8());
+  SetBitmap(picture, false);
+  m_duration = other.m_duration;
+  m_offset_x = other.m_offset_x;
+  m_offset_y = other.m_offset_y;
+  SetBitsPerPixel(other.m_bits);
+  SetTransparentIndex(other.m_transparent_index);
+  m_transparent = other.m_transparent;
+  m_interlaced = other.m_interlaced;
+  return *this;
+}
+
 CColour8 CGifImage::GetPixel(unsigned x, unsigned y) const {
   if (x >= m_width || y >= m_height) return CColour8();
   return GetColour(m_raster[std::size_t{y} * m_width + x]);
@@ -273,7 +312,6 @@ void CGifImage::Decode(const std::vector<unsigned char>& data, unsigned code_siz
   const unsigned clear = 1u << code_size;
   const unsigned end = clear + 1;
   std::vector<CGifString> table(clear + 2);
-  table.reserve(std::max(c_max_codes, clear + 2));
   for (unsigned v = 0; v < clear; ++v) table[v] = {1, {static_cast<unsigned char>(v)}};
 
   unsigned next = clear + 2;
@@ -474,13 +512,31 @@ unsigned CGif::IndexOf(const CGifImage* frame) const {
 CGifImage* CGif::Insert(int before, int copy_of) {
   auto frame = std::make_unique<CGifImage>(this);
   CGifImage* added = frame.get();
-  (void)copy_of;
+  if (copy_of >= 0 && static_cast<std::size_t>(copy_of) < m_frames.size()) *added = *m_frames[static_cast<std::size_t>(copy_of)];
   const auto at = before <= 0 ? m_frames.begin()
                   : static_cast<std::size_t>(before) >= m_frames.size()
                       ? m_frames.end()
                       : m_frames.begin() + before;
   m_frames.insert(at, std::move(frame));
   return added;
+}
+
+CGif& CGif::operator=(const CGif& other) {
+  if (this == &other) return *this;
+  SetWidth(static_cast<unsigned>(std::max(other.m_width, 0)));
+  SetHeight(static_cast<unsigned>(std::max(other.m_height, 0)));
+  m_bits = other.m_bits;
+  if (other.m_palette.empty()) {
+    m_palette.clear();
+  } else {
+    m_palette.assign(std::size_t{1} << m_bits, TGifRgb{});
+    std::copy_n(other.m_palette.begin(), std::min(m_palette.size(), other.m_palette.size()), m_palette.begin());
+  }
+  Clear();
+  for (const auto& frame : other.m_frames) *Insert(static_cast<int>(m_frames.size()), -1) = *frame;
+  m_loop = other.m_loop;
+  m_application_data = other.m_application_data;
+  return *this;
 }
 
 void CGif::Remove(CGifImage* frame) {

@@ -12,6 +12,7 @@
 
 class CColourManager;
 class CGif;
+class COrlamoImage;
 
 // The program's own application block, 32 bytes in file order.
 struct TGifOrlamoDMXData150 {
@@ -50,6 +51,8 @@ class CGifImage {
   explicit CGifImage(CGif* owner);
   ~CGifImage() = default;
   CGifImage(const CGifImage&) = delete;
+  // Copies the other frame's picture through this frame's palette, then its settings.
+  CGifImage& operator=(const CGifImage& other);
 
   // 0 on success, 1 on failure (the frame keeps what was read so far).
   int Load(std::FILE* file, const TGifControlExtension* control);
@@ -58,6 +61,12 @@ class CGifImage {
   // Appends the frame's bytes (control extension, descriptor, palette, image data).
   void Save(std::vector<unsigned char>& out);
 
+  // The picture takes the frame's size (offsets not applied) and every pixel its opaque palette
+  // colour; with `apply_transparency` pixels of the transparent colour become `background`.
+  void GetBitmap(COrlamoImage& picture, bool apply_transparency, CColour8 background) const;
+  // Each index becomes the nearest palette colour of the picture's pixel; without `keep_size` the
+  // frame first takes the picture's size (within its limits).
+  void SetBitmap(COrlamoImage& picture, bool keep_size);
   // The palette colour of the pixel's index, opaque; opaque black outside the frame.
   CColour8 GetPixel(unsigned x, unsigned y) const;
   // The pixel takes the index of the nearest palette colour.
@@ -206,6 +215,6 @@ class CGif {
   int m_width;
   int m_height;
   int m_bits = 3;
-  CColourManager* m_colour_manager;
+  [[maybe_unused]] CColourManager* m_colour_manager;
   std::vector<std::unique_ptr<CGifImage>> m_frames;
 };

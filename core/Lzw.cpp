@@ -122,14 +122,16 @@ void CLzw::Encode(TQueue& input, TDeque& output, std::uint8_t width) {
   OutputCode(current_code, output, width);
 }
 
-void CLzw::Decode(TDeque& input, TQueue& output, std::uint8_t width) {
+void CLzw::Decode(TDeque& input, TQueue& output, std::uint8_t width, std::size_t max_output) {
   if (input.empty() || !WidthUsable(width)) return;
+  const std::size_t limit = output.size() + std::min(max_output, SIZE_MAX - output.size());
   std::uint16_t previous = InputCode(input, width);
   // The coder's first code is always a single byte; anything else is not our stream.
   if (previous >= 256 || previous >= m_table.size()) return;
+  if (max_output == 0) return;
   Output(m_table[previous].GetBytes(), output);
   // Padding bits after the last code never form a code of their own.
-  while (BitsLeft(input) >= width) {
+  while (BitsLeft(input) >= width && output.size() < limit) {
     const std::uint16_t code = InputCode(input, width);
     TBytes string;
     if (code < m_table.size()) {

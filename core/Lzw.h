@@ -1,6 +1,7 @@
 #pragma once
 // A plain LZW dictionary coder over byte streams with fixed-width codes (no clear or end code),
 // used by the coded byte form of a picture.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <queue>
@@ -44,7 +45,8 @@ class CLzw {
   void Output(const TBytes& bytes, TQueue& output) const;
 
   void Encode(TQueue& input, TDeque& output, std::uint8_t width);
-  void Decode(TDeque& input, TQueue& output, std::uint8_t width);
+  // Stops once `max_output` bytes were appended: a few bytes of codes can stand for a great many.
+  void Decode(TDeque& input, TQueue& output, std::uint8_t width, std::size_t max_output = SIZE_MAX);
 
  private:
   // Bits still available in `input` for InputCode.

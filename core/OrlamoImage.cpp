@@ -152,9 +152,7 @@ bool COrlamoImage::LoadGif(const std::filesystem::path& path) {
   const CGifImage* frame = gif.GetItem(0);
   if (!frame) return false;
   // Every pixel takes its palette colour, opaque; the frame's transparency is not applied.
-  Resize(frame->GetWidth(), frame->GetHeight(), true);
-  for (unsigned int y = 0; y < m_height; ++y)
-    for (unsigned int x = 0; x < m_width; ++x) SetPixel(x, y, frame->GetPixel(x, y));
+  frame->GetBitmap(*this, false, CColour8());
   return true;
 }
 

@@ -3,7 +3,9 @@
 // Each side is at most c_image_max_size pixels.
 #include <cstdint>
 #include <filesystem>
+#include <queue>
 #include <string>
+#include <vector>
 
 #include "core/BaseImage.h"
 
@@ -51,6 +53,17 @@ class COrlamoImage : public CBaseImage {
   bool Load(const unsigned char* bytes, unsigned int n);
   // Writing raw bytes is not supported by this type.
   void Save(unsigned char* bytes, unsigned int n) const;
+  // The coded byte form: the byte 1, width and height (low bytes), the code width 16, then the
+  // pixels' red, green and blue bytes coded with LZW. Save appends it to the vector.
+  void Save(std::vector<unsigned char>& bytes) const;
+  // Reads what Save wrote; a vector that does not begin that way leaves the picture unchanged.
+  bool Load(const std::vector<unsigned char>& bytes);
+  void AddToStream(std::vector<unsigned char>& bytes, unsigned char byte) const { bytes.push_back(byte); }
+  // The first byte, removed; 0 for an empty vector.
+  unsigned char RemoveFromStream(std::vector<unsigned char>& bytes) const;
+  // Up to three bytes as red, green and blue (a missing one counts as 0), opaque.
+  CColour8 RemoveRgbFromStream(std::queue<unsigned char>& bytes) const;
+
   // The old text form: width, height, then one hex colour word per pixel (red in the low byte),
   // separated by single blanks; the last field repeats for missing pixels. Refuses texts with fewer
   // than two fields, an unreadable size or a field longer than 29 characters.

@@ -40,12 +40,12 @@ bool Unsigned(std::string_view text, std::size_t& pos, uint32_t& out) {
   return true;
 }
 
-bool Int(std::string_view text, std::size_t& pos, int32_t& out) {
+bool Int(std::string_view text, std::size_t& pos, int32_t& out, int base) {
   if (pos >= text.size()) return false;
   std::string copy(text.substr(pos));
   char* end = nullptr;
   errno = 0;
-  long long value = strtoll_l(copy.c_str(), &end, 0, CLocale());
+  long long value = strtoll_l(copy.c_str(), &end, base, CLocale());
   if (end == copy.c_str()) return false;
   out = static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(value)));
   pos += static_cast<std::size_t>(end - copy.c_str());
@@ -71,6 +71,24 @@ bool Unsigned(std::string_view text, uint32_t& out) {
 bool Int(std::string_view text, int32_t& out) {
   std::size_t pos = 0;
   return Int(text, pos, out);
+}
+
+bool Unsigned(const char* text, uint32_t& out, const char** end) {
+  if (!text) return false;
+  std::string_view view(text);
+  std::size_t pos = 0;
+  if (!Unsigned(view, pos, out)) return false;
+  if (end) *end = text + pos;
+  return true;
+}
+
+bool Int(const char* text, int32_t& out, const char** end, int base) {
+  if (!text) return false;
+  std::string_view view(text);
+  std::size_t pos = 0;
+  if (!Int(view, pos, out, base)) return false;
+  if (end) *end = text + pos;
+  return true;
 }
 
 }  // namespace scan

@@ -10,14 +10,19 @@ namespace scan {
 
 // "%u": a leading '-' gives the two's complement; the low 32 bits of the number are kept.
 bool Unsigned(std::string_view text, std::size_t& pos, uint32_t& out);
-// "%i": decimal, "0x" hexadecimal or leading-zero octal, with an optional sign.
-bool Int(std::string_view text, std::size_t& pos, int32_t& out);
+// "%i" (base 0: decimal, "0x" hexadecimal or leading-zero octal) or "%d" (base 10), with an optional sign.
+bool Int(std::string_view text, std::size_t& pos, int32_t& out, int base = 0);
 // "%f": decimal or hexadecimal floating text, "inf" and "nan" included.
 bool Float(std::string_view text, std::size_t& pos, float& out);
 
 // Convenience forms that read from the start of the text.
 bool Unsigned(std::string_view text, uint32_t& out);
 bool Int(std::string_view text, int32_t& out);
+
+// Forms over terminated texts: `end`, when given, receives the first character not read.
+// A null text reads nothing.
+bool Unsigned(const char* text, uint32_t& out, const char** end);
+bool Int(const char* text, int32_t& out, const char** end, int base);
 
 // A blank in a scanf format: skips any run of white space (none at all included).
 void SkipSpace(std::string_view text, std::size_t& pos);

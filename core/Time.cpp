@@ -11,7 +11,7 @@
 #include <regex>
 
 #include "core/Lexical.h"
-#include "core/TextScan.h"
+#include "core/Scan.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ int Scan(const char* text, const char* pattern, int32_t* values) {
     if (*f == 'd') {
       int32_t v = 0;
       const char* end = nullptr;
-      if (!textscan::Int(p, v, &end) || v < 0) return read;
+      if (!scan::Int(p, v, &end, 10) || v < 0) return read;
       values[read++] = v;
       p = end;
     } else {
@@ -205,14 +205,14 @@ bool CTime::Load(const std::string& whole) {
   m_positive = !negative;
   const char* s = text.c_str();
   uint32_t v = 0;
-  m_hour = textscan::Unsigned(s, v) ? v : c_any_hour;
-  m_minute = textscan::Unsigned(s + first + 1, v) ? v : c_any_minute;
+  m_hour = scan::Unsigned(s, v, nullptr) ? v : c_any_hour;
+  m_minute = scan::Unsigned(s + first + 1, v, nullptr) ? v : c_any_minute;
   auto second = text.find_first_of("-:", first + 1);
   if (second == std::string::npos) return true;
-  m_second = textscan::Unsigned(s + second + 1, v) ? v : c_any_second;
+  m_second = scan::Unsigned(s + second + 1, v, nullptr) ? v : c_any_second;
   auto third = text.find_first_of("-:.", second + 1);
   if (third == std::string::npos) return true;
-  m_miliseconds = textscan::Unsigned(s + third + 1, v) ? static_cast<unsigned short>(v * 10u) : 0;
+  m_miliseconds = scan::Unsigned(s + third + 1, v, nullptr) ? static_cast<unsigned short>(v * 10u) : 0;
   return true;
 }
 
@@ -265,7 +265,7 @@ void CTime::Parse(const char* text) { StringToTime(text ? std::string(text) : st
 
 void CTime::ParseS(const std::string& text) {
   int32_t n = 0;
-  if (!textscan::Int(text.c_str(), n, nullptr, 0)) return;
+  if (!scan::Int(text.c_str(), n, nullptr, 0)) return;
   uint32_t u = static_cast<uint32_t>(n);
   m_hour = u / 3600u;
   m_minute = (u / 60u) % 60u;

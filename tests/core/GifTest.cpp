@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/OrlamoImage.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -133,6 +134,13 @@ TBytes Raster(const CGifImage& frame) {
   TBytes out;
   for (unsigned i = 0; i < frame.GetWidth() * frame.GetHeight(); ++i) out.push_back(frame.GetRaster(i));
   return out;
+}
+
+void WriteFile(const std::filesystem::path& path, const TBytes& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
 }
 
 TBytes Ramp(std::size_t n, unsigned modulo) {
@@ -669,4 +677,127 @@ TEST(Gif, PaletteColoursAndNearestIndex) {
   EXPECT_EQ(frame->GetNearestColour(CColour8(0, 0, 250)), 0u);
   gif.SetPalette(true);
   EXPECT_EQ(gif.GetPaletteColour(3), CColour8());  // a new palette is black
+}
+
+TEST(Gif, PictureLoadTakesTheFirstFrame) {
+  support::TempDir dir("gif");
+  // Palette entry i is (i, 2i, 3i); the frame is transparent on index 1, which is not applied.
+  const TBytes bytes = GifBuilder()
+                           .Header()
+                           .Screen(150, 150, 2)
+                           .Control(0x01, 0, 1)
+                           .Frame(3, 2, {0, 1, 2, 3, 2, 1})
+                           .Frame(1, 1, {3})
+                           .Trailer()
+                           .Bytes();
+  for (const char* name : {"a.gif", "B.GIF", "gif"}) {
+    WriteFile(dir.Path() / name, bytes);
+    COrlamoImage picture(5, 5);
+    ASSERT_TRUE(picture.Load(dir.Path() / name)) << name;
+    ASSERT_EQ(picture.GetWidth(), 3) << name;
+    ASSERT_EQ(picture.GetHeight(), 2) << name;
+    EXPECT_EQ(picture.GetPixel(0u, 0u), CColour8(0, 0, 0, 255));
+    EXPECT_EQ(picture.GetPixel(1u, 0u), CColour8(1, 2, 3, 255));
+    EXPECT_EQ(picture.GetPixel(0u, 1u), CColour8(3, 6, 9, 255));
+    EXPECT_EQ(picture.GetPixel(2u, 1u), CColour8(1, 2, 3, 255));
+  }
+
+  // Unreadable GIFs leave the picture as it was.
+  WriteFile(dir.Path() / "wide.gif", GifBuilder().Header().Screen(151, 10).Frame(1, 1, {1}).Trailer().Bytes());
+  WriteFile(dir.Path() / "empty.gif", {});
+  WriteFile(dir.Path() / "cut.gif", TBytes(bytes.begin(), bytes.begin() + 20));
+  COrlamoImage picture(4, 4);
+  picture.SetPixel(0u, 0u, CColour8(9, 8, 7));
+  const COrlamoImage before = picture;
+  for (const char* name : {"wide.gif", "empty.gif", "cut.gif", "missing.gif"}) {
+    EXPECT_FALSE(picture.Load(dir.Path() / name)) << name;
+    EXPECT_TRUE(picture == before) << name;
+  }
+}
+
+TEST(Gif, FrameToPictureAndBack) {
+  CGif gif(nullptr, 3, 1);
+  gif.SetGlobalBitsPerPixel(2);
+  gif.SetPaletteColour(0, CColour8(0, 0, 0));
+  gif.SetPaletteColour(1, CColour8(255, 0, 0));
+  gif.SetPaletteColour(2, CColour8(0, 255, 0));
+  gif.SetPaletteColour(3, CColour8(0, 255, 0));  // equal colour, different index
+  CGifImage* frame = gif.Insert(0, -1);
+  const unsigned char raster[] = {2, 3, 9};
+  frame->LoadRaster(raster);
+  frame->SetTransparent(true);
+  frame->SetTransparentIndex(2);
+
+  COrlamoImage plain;
+  frame->GetBitmap(plain, false, CColour8(1, 1, 1, 0));
+  ASSERT_EQ(plain.GetWidth(), 3);
+  EXPECT_EQ(plain.GetPixel(0u, 0u), CColour8(0, 255, 0));
+  EXPECT_EQ(plain.GetPixel(2u, 0u), CColour8());  // index beyond the palette
+  COrlamoImage keyed;
+  frame->GetBitmap(keyed, true, CColour8(1, 1, 1, 0));
+  // Both pixels of the transparent colour take the background, whatever their index.
+  EXPECT_EQ(keyed.GetPixel(0u, 0u), CColour8(1, 1, 1, 0));
+  EXPECT_EQ(keyed.GetPixel(1u, 0u), CColour8(1, 1, 1, 0));
+  EXPECT_EQ(keyed.GetPixel(2u, 0u), CColour8());
+
+  CGifImage orphan(nullptr);
+  COrlamoImage untouched(2, 2);
+  orphan.GetBitmap(untouched, false, CColour8());
+  EXPECT_EQ(untouched.GetWidth(), 2);
+
+  COrlamoImage source(200, 2);
+  source.Fill(CColour8(250, 10, 0));
+  source.SetPixel(1u, 1u, CColour8(0, 200, 0));
+  frame->SetBitmap(source, false);
+  EXPECT_EQ(frame->GetWidth(), 150u);
+  EXPECT_EQ(frame->GetHeight(), 2u);
+  EXPECT_EQ(frame->GetRaster(0), 1);
+  EXPECT_EQ(frame->GetRaster(151), 2);  // the first of two equal colours
+  COrlamoImage small(1, 1);
+  small.Fill(CColour8(0, 250, 0));
+  frame->SetBitmap(small, true);  // keeps 150 x 2; pixels outside the picture read transparent black
+  EXPECT_EQ(frame->GetWidth(), 150u);
+  EXPECT_EQ(frame->GetRaster(0), 2);
+  EXPECT_EQ(frame->GetRaster(1), 0);
+}
+
+TEST(Gif, CopiesOfFramesAndFiles) {
+  CGif gif(nullptr, 2, 2);
+  gif.SetGlobalBitsPerPixel(2);
+  gif.SetPaletteColour(1, CColour8(255, 0, 0));
+  gif.SetPaletteColour(2, CColour8(0, 0, 255));
+  gif.SetLoop(false);
+  TGifOrlamoDMXData150 data{};
+  data.value = 77;
+  gif.SetApplicationData(data);
+  CGifImage* first = gif.Insert(0, -1);
+  const unsigned char raster[] = {0, 1, 2, 1};
+  first->LoadRaster(raster);
+  first->SetDuration(0.5f);
+  first->SetOffsetX(4);
+  first->SetTransparent(true);
+  first->SetTransparentIndex(2);
+
+  CGifImage* copy = gif.Insert(0, 1);  // there is no frame at index 1 yet: a blank frame
+  EXPECT_EQ(Raster(*copy), TBytes(4, 0));
+  copy = gif.Insert(5, 1);  // first is now at index 1
+  ASSERT_EQ(gif.GetCount(), 3u);
+  EXPECT_EQ(gif.IndexOf(copy), 2u);
+  EXPECT_EQ(Raster(*copy), (TBytes{0, 1, 2, 1}));
+  EXPECT_FLOAT_EQ(copy->GetDuration(), 0.5f);
+  EXPECT_EQ(copy->GetOffsetX(), 4u);
+  EXPECT_TRUE(copy->GetTransparent());
+  EXPECT_EQ(copy->GetTransparentIndex(), 2u);
+
+  CGif other(nullptr, 10, 10);
+  other = gif;
+  EXPECT_EQ(other.GetWidth(), 2);
+  EXPECT_EQ(other.GetGlobalBitsPerPixel(), 2u);
+  EXPECT_EQ(other.GetPaletteColour(2), CColour8(0, 0, 255));
+  EXPECT_FALSE(other.GetLoop());
+  EXPECT_EQ(other.GetApplicationData().value, 77u);
+  ASSERT_EQ(other.GetCount(), 3u);
+  EXPECT_EQ(Raster(*other.GetItem(1)), (TBytes{0, 1, 2, 1}));
+  EXPECT_NE(other.GetItem(1), gif.GetItem(1));
+  EXPECT_EQ(other.GetItem(1)->GetIndex(), 1u);
 }

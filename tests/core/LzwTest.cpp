@@ -164,3 +164,23 @@ TEST(Lzw, TableOperations) {
   EXPECT_TRUE(CLzwItem({1, 2}) == CLzwItem({1, 2}));
   EXPECT_FALSE(CLzwItem({1, 2}) == CLzwItem({1, 2, 3}));
 }
+
+TEST(Lzw, DecodingStopsAtTheOutputLimit) {
+  // A run of ever-longer repeat codes stands for far more bytes than it takes.
+  std::vector<unsigned char> input(5000, 3);
+  CLzw encoder;
+  CLzw::TQueue in = Queue(input);
+  CLzw::TDeque coded;
+  encoder.Encode(in, coded, 16);
+  CLzw::TDeque copy = coded;
+  CLzw decoder;
+  CLzw::TQueue out;
+  out.push(9);
+  decoder.Decode(copy, out, 16, 10);
+  EXPECT_GE(out.size(), 11u);
+  EXPECT_LT(out.size(), 200u);
+  EXPECT_EQ(out.front(), 9);
+  CLzw::TQueue none;
+  CLzw().Decode(coded, none, 16, 0);
+  EXPECT_TRUE(none.empty());
+}
