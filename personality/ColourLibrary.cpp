@@ -3,12 +3,8 @@
 #include <algorithm>
 
 #include "app/Language.h"
+#include "app/Notify.h"
 #include "personality/ColourManager.h"
-
-namespace {
-constexpr unsigned int c_notify_list = 3;
-constexpr unsigned int c_notify_release = 6;
-}  // namespace
 
 CColourLibrary::CColourLibrary(CColourManager* manager, const std::string& label)
     : CEnginePart(manager, rcp::ColourLibrary), m_manager(manager), m_label(label) {}
@@ -20,7 +16,7 @@ CColourLibrary::~CColourLibrary() {
     colours.swap(m_colours);
   }
   for (auto it = colours.rbegin(); it != colours.rend(); ++it) delete *it;
-  Notify(c_notify_release);
+  Notify(NOTIFY_RELEASE);
 }
 
 std::unique_lock<std::shared_mutex> CColourLibrary::LockForChange(const CColourLibrary* library) {
@@ -96,7 +92,7 @@ CColourItem* CColourLibrary::Add(const std::string& label, const CColour8& value
     m_colours.push_back(colour);
   }
   if (!silent) {
-    Notify(c_notify_list);
+    Notify(NOTIFY_LIST);
     m_modified = true;
   }
   return colour;
@@ -110,7 +106,7 @@ void CColourLibrary::Remove(CColourItem* colour) {
     m_colours.erase(m_colours.begin() + index);
   }
   delete colour;
-  Notify(c_notify_list);
+  Notify(NOTIFY_LIST);
   m_modified = true;
 }
 
@@ -129,7 +125,7 @@ void CColourLibrary::Move(const CColourItem* colour, int steps) {
   }
   if (!moved) return;
   m_modified = true;
-  Notify(c_notify_list);
+  Notify(NOTIFY_LIST);
 }
 
 void CColourLibrary::Notify(unsigned int code) {

@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/FactoryCopy.h"
 #include "app/Language.h"
+#include "app/Notify.h"
 #include "core/Files.h"
 #include "core/Xml.h"
 
@@ -17,8 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const c_source = "ColourManager";
-constexpr unsigned int c_notify_list = 3;
-constexpr unsigned int c_notify_release = 6;
 
 void Log(const std::string& text) { CApp::Log(c_source, text, 1); }
 
@@ -59,7 +58,7 @@ CColourManager::~CColourManager() {
     palettes.swap(m_palettes);
   }
   for (auto it = palettes.rbegin(); it != palettes.rend(); ++it) delete *it;
-  Notify(c_notify_release);
+  Notify(NOTIFY_RELEASE);
 }
 
 bool CColourManager::CopyFilesToUserDirectory() {
@@ -82,7 +81,7 @@ void CColourManager::Load() {
                      [](const CColourLibrary* a, const CColourLibrary* b) { return SortLT(a, b); });
   }
   Log(std::to_string(GetCount()) + " families loaded (" + std::to_string(GetCountColours()) + " colours)");
-  Notify(c_notify_list);
+  Notify(NOTIFY_LIST);
   SetModified(false);
 }
 
@@ -196,7 +195,7 @@ void CColourManager::Add() {
     if (!GetItem(label)) break;
   }
   AddLibrary(label, false);
-  Notify(c_notify_list);
+  Notify(NOTIFY_LIST);
   m_modified = true;
 }
 
@@ -208,7 +207,7 @@ void CColourManager::Clear() {
     libraries.swap(m_libraries);
   }
   for (auto it = libraries.rbegin(); it != libraries.rend(); ++it) delete *it;
-  Notify(c_notify_list);
+  Notify(NOTIFY_LIST);
 }
 
 void CColourManager::Move(const CColourLibrary* library, int steps) {
@@ -226,7 +225,7 @@ void CColourManager::Move(const CColourLibrary* library, int steps) {
   }
   if (!moved) return;
   m_modified = true;
-  Notify(c_notify_list);
+  Notify(NOTIFY_LIST);
 }
 
 bool CColourManager::GetModified() const {

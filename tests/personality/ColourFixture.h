@@ -1,46 +1,30 @@
 #pragma once
-// Shared pieces of the colour library tests: an engine root that keeps what climbs up to it, colour
-// files written into temporary folders, and the log lines of a logger of the test's own.
+// Shared pieces of the colour library tests: an engine root that hands over what climbs up to it, colour
+// files written into temporary folders, and the colour manager's log lines.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
-#include "app/Logger.h"
-#include "core/CmdMacro.h"
-#include "core/EnginePart.h"
 #include "personality/ColourManager.h"
+#include "tests/personality/FakeRoot.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace colourtest {
 
-// Collects every macro that reaches the root, upward notifications as one-item macros.
-class CFakeEngine : public CEnginePart {
+// The engine root of the tests, handing over what reached it.
+class CFakeEngine : public testpers::CFakeRoot {
  public:
-  CFakeEngine() : CEnginePart(nullptr, rcp::Engine) {}
-  void Receive(const CCmdItem&) override {}
-  void Send(const CCmdMacro& macro) override { macros.push_back(macro); }
-  void NotifyUpwards(const CCmdItem& item) override {
-    CCmdMacro macro;
-    macro.Add(item);
-    macros.push_back(macro);
-  }
-  std::vector<CCmdItem> Items() const {
-    std::vector<CCmdItem> items;
-    for (const CCmdMacro& macro : macros)
-      for (unsigned i = 0; i < macro.GetCount(); ++i) items.push_back(macro.GetItem(i));
-    return items;
-  }
   std::vector<CCmdItem> Take() {
     std::vector<CCmdItem> items = Items();
-    macros.clear();
+    Clear();
     return items;
   }
-  std::vector<CCmdMacro> macros;
 };
 
 inline bool IsNotify(const CCmdItem& item, TCmdRecepient recepient, unsigned code, int index = -1) {
@@ -73,10 +57,9 @@ class ColourFolders : public ::testing::Test {
  protected:
   void SetUp() override {
     CApp::i_version = CVersion(1, 4, 34);
-    m_logger = std::make_unique<CLogger>(2, m_logs.Path());
-    CApp::i_logger = m_logger.get();
+    m_log = std::make_unique<support::LogCapture>();
   }
-  void TearDown() override { CApp::i_logger = nullptr; }
+  void TearDown() override { m_log.reset(); }
 
   std::filesystem::path Resources() const { return m_resources.Path(); }
   std::filesystem::path Common() const { return m_common.Path(); }
@@ -92,9 +75,8 @@ class ColourFolders : public ::testing::Test {
 
   // The messages logged so far under the colour manager's source.
   std::vector<std::string> LogLines() {
-    m_logger->Save();
     std::vector<std::string> lines;
-    std::ifstream in(m_logger->GetFolder() / m_logger->GetFilename());
+    std::istringstream in(m_log->Text());
     const std::string tag = "[ColourManager] ";
     for (std::string line; std::getline(in, line);) {
       const std::size_t at = line.find(tag);
@@ -112,8 +94,7 @@ class ColourFolders : public ::testing::Test {
   CFakeEngine m_engine;  // first, so that it outlives the managers of a test
   support::TempDir m_resources{"colour-resources"};
   support::TempDir m_common{"colour-common"};
-  support::TempDir m_logs{"colour-logs"};
-  std::unique_ptr<CLogger> m_logger;
+  std::unique_ptr<support::LogCapture> m_log;
 };
 
 }  // namespace colourtest

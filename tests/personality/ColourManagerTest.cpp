@@ -73,7 +73,7 @@ TEST_F(ColourFiles, OnlyTheLowerCaseTrueMakesAPaletteAndPalettesStayOutOfSight) 
   EXPECT_EQ(manager->StringToColour("Hidden"), c_black);
   EXPECT_EQ(manager->GetCountColours(), 1u);
 
-  m_engine.macros.clear();
+  m_engine.Clear();
   CCmdItem count(rcp::ColourManager, cmd::GetCount);
   manager->Receive(count);
   const auto answers = m_engine.Take();
