@@ -11,6 +11,8 @@
 #include "app/App.h"
 #include "core/Time.h"
 
+class CCmdItem;
+
 class CLogItem {
  public:
   CLogItem() = default;
@@ -50,6 +52,9 @@ class CLogger {
 
   // Any thread. Entries above the logger's level are dropped.
   void Add(const std::string& source, const std::string& message, TLogLevel level);
+  // Trace entries of a command record on its way to the engine or to the mirrors.
+  void AddToEngine(const CCmdItem& item, TLogLevel level);
+  void AddToProxy(const CCmdItem& item, TLogLevel level);
   // Writes the whole current file; false (and still unsaved) when that failed.
   bool Save();
   // Counts running time; once an hour saves when needed and removes old files.

@@ -1,0 +1,110 @@
+#pragma once
+// The root of the engine side: the engine thread "EngineThread", the two queues of command batches
+// that are the only road between it and the user-interface thread, and the engine-side managers.
+// Lock order: the upward mutex may be held while the downward one is taken, never the reverse.
+#include <SDL_mutex.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+#include "app/App.h"
+#include "core/CmdMacro.h"
+#include "core/EnginePart.h"
+#include "proxy/EngineLink.h"
+
+struct SDL_Thread;
+class CColourManager;
+class CGoboManager;
+class CPersManager;
+class COptions;
+class CUploadManager;
+class CProxy;
+
+class CEngine : public CEnginePart, public CEngineLink {
+ public:
+  // Reads the switches "-count" and "-export" and starts the engine thread at once.
+  CEngine(int argc, char** argv);
+  // Stops the thread (which saves what is modified and deletes the managers) and waits for it.
+  ~CEngine() override;
+  CEngine(const CEngine&) = delete;
+  CEngine& operator=(const CEngine&) = delete;
+
+  // The engine's own records go to Process.
+  void Receive(const CCmdItem&) override {}
+  // User-interface thread: appends a copy of the batch to the downward queue.
+  void Receive(const CCmdMacro& macro) override;
+  // Engine thread: appends a copy of the batch to the upward queue.
+  void Send(const CCmdMacro& macro) override;
+  void NotifyUpwards(const CCmdItem& item) override;
+  void InvalidateDigest() override {}
+  CDigest CalculateDigest() const override;
+  void Notify(unsigned code);
+
+  // User-interface thread, once a frame: hands every upward batch to the proxy root.
+  void OnClockUi(float seconds);
+  void GetCommands();
+  void Process(const CCmdItem& item);
+  void OnClock(float seconds);
+  static int ThreadHandler(void* engine);
+  void Execute();
+  void Create();
+  void Load();
+  void Close();
+  // Sets the stop flag; the thread ends after its current tick.
+  void Stop() { m_stop = true; }
+  bool IsStopping() const { return m_stop.load(); }
+  bool IsRunning() const { return m_thread != nullptr; }
+  // Whether the tick loop runs: from the end of loading until the stop flag is seen.
+  bool IsTicking() const { return m_ticking.load(); }
+
+  void SetProxy(CProxy* proxy);
+  // Any thread: the options' screen size, 17 (full screen) while there are no options.
+  TScreenSize GetScreenSize() const;
+  bool GetEnableSounds() const;
+
+  // Null once the stop flag is set.
+  CColourManager* GetColourManager() const;
+  CGoboManager* GetGoboManager() const;
+  CPersManager* GetPersonalityManager() const;
+  CUploadManager* GetUploadManager() const;
+  COptions* GetOptions() const { return m_options.load(); }
+  void SetAllManagers();
+  void ClearAllManagers();
+
+  void BeepSuccess() { Beep(cmd::ccBeepSuccess); }
+  void BeepFailure() { Beep(cmd::ccBeepFailure); }
+  void BeepPositive() { Beep(cmd::ccBeepPositive); }
+  void BeepNegative() { Beep(cmd::ccBeepNegative); }
+
+  bool Fetch(CCmdMacro& macro);
+  bool ReceiveEmpty();
+  // The caller makes sure the downward queue is not empty.
+  CCmdMacro ReceivePop();
+  uint32_t GetCountItems() const { return m_count_items.load(); }
+
+  void Suspend() {}
+  void Continue() {}
+
+ private:
+  void Beep(TCmdCommand command);
+  void Route(const CCmdItem& item);
+
+  SDL_mutex* m_mutex_up = nullptr;
+  SDL_mutex* m_mutex_down = nullptr;
+  std::deque<CCmdMacro> m_queue_up;
+  std::deque<CCmdMacro> m_queue_down;
+  SDL_Thread* m_thread = nullptr;
+  std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_ticking{false};
+  std::atomic<CColourManager*> m_colour_manager{nullptr};
+  std::atomic<CGoboManager*> m_gobo_manager{nullptr};
+  std::atomic<CPersManager*> m_personality_manager{nullptr};
+  std::atomic<COptions*> m_options{nullptr};
+  std::atomic<CUploadManager*> m_upload_manager{nullptr};
+  // Held while the user-interface thread reads the options and while the engine takes them away.
+  mutable std::mutex m_options_mutex;
+  CProxy* m_proxy = nullptr;
+  std::atomic<uint32_t> m_count_items{0};
+};

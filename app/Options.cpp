@@ -1,0 +1,305 @@
+#include "app/Options.h"
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+
+#include "app/AudioOutManager.h"
+#include "app/DefaultSettings.h"
+#include "app/Engine.h"
+#include "app/LanguageManager.h"
+#include "app/Notify.h"
+#include "core/CmdItem.h"
+#include "core/CmdMacro.h"
+#include "core/Files.h"
+#include "core/NameTable.h"
+#include "core/Xml.h"
+
+namespace {
+
+constexpr const char* c_log_source = "Options";
+
+const char* OnOff(bool on) { return on ? "on" : "off"; }
+
+bool ReadOnOff(const std::string& text) { return nametable::SameName(text, "on"); }
+
+}  // namespace
+
+COptions::COptions(CEngine* engine)
+    : m_engine(engine),
+      m_filename((std::filesystem::path(CApp::GetPathApplicationData()) / c_filename).string()) {
+  Reset();
+}
+
+COptions::~COptions() { Save(); }
+
+std::string COptions::DefaultUrlSyncServer() {
+  return defaults::GetSetting("sync_url", "BRAKFELD_SYNC_URL", "http://sync.brakfeld.invalid:80");
+}
+
+std::string COptions::DefaultUrlUploadServer() {
+  return defaults::GetSetting("upload_url", "BRAKFELD_UPLOAD_URL", "ftp://upload.brakfeld.invalid/");
+}
+
+void COptions::Reset() {
+  m_path_colours.clear();
+  m_path_glyphs.clear();
+  m_path_fixtures.clear();
+  m_user_name.clear();
+  m_enable_sounds = true;
+  m_check_updates = true;
+  m_check_data = true;
+  m_enable_keyboard = true;
+  m_screen_size = SCREEN_XGA;
+  m_last_check_update = CDate();
+  {
+    std::lock_guard<std::mutex> guard(m_url_mutex);
+    m_url_sync_server = DefaultUrlSyncServer();
+    m_url_upload_server = DefaultUrlUploadServer();
+  }
+  PassEnableSounds(true);
+  if (m_language != c_default_language) {
+    m_language = c_default_language;
+    Notify(NOTIFY_LANGUAGE);
+    MarkModified();
+  }
+  Notify(NOTIFY_UNKNOWN);
+  MarkModified();
+}
+
+void COptions::SetManagers(CEngine*) { Load(); }
+
+void COptions::Load() {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(m_filename, ec)) return;
+  std::string text;
+  pugi::xml_document doc;
+  if (!files::ReadAll(m_filename, text) || !xml::LoadString(doc, text)) return;
+  pugi::xml_node root = xml::FirstElement(doc, "orlamo");
+  if (!root) return;
+  pugi::xml_node options = xml::FirstElement(root, "options");
+  if (!options) return;
+  LoadOptions(options);
+}
+
+void COptions::LoadOptions(const pugi::xml_node& options) {
+  Reset();
+  for (pugi::xml_node element : xml::Elements(options)) {
+    const std::string name = element.name();
+    const std::string text = xml::GetText(element);
+    if (text.empty()) continue;
+    if (name == "enable_sounds") {
+      m_enable_sounds = ReadOnOff(text);
+      PassEnableSounds(m_enable_sounds);
+    } else if (name == "enable_keyboard") {
+      m_enable_keyboard = ReadOnOff(text);
+    } else if (name == "check_updates") {
+      m_check_updates = ReadOnOff(text);
+    } else if (name == "check_data") {
+      m_check_data = ReadOnOff(text);
+    } else if (name == "url_sync_server") {
+      std::lock_guard<std::mutex> guard(m_url_mutex);
+      m_url_sync_server = text;
+    } else if (name == "url_upload_server") {
+      std::lock_guard<std::mutex> guard(m_url_mutex);
+      m_url_upload_server = text;
+    } else if (name == "username") {
+      m_user_name = text;
+    } else if (name == "language") {
+      m_language = text;
+      SelectLanguage(text);
+    } else if (name == "screen_size") {
+      TScreenSize size = CApp::StringToScreenSize(text);
+      if (size < SCREEN_COUNT) m_screen_size = size;
+    } else if (name == "last_check_update") {
+      CDate date;
+      date.Load(text);
+      m_last_check_update = date;
+    }
+  }
+  Notify(NOTIFY_UNKNOWN);
+  SetModified(false);
+}
+
+void COptions::Save() {
+  pugi::xml_document doc;
+  pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
+  declaration.append_attribute("version") = "1.0";
+  pugi::xml_node root = doc.append_child("orlamo");
+  root.append_attribute("application") = CApp::ApplicationToString().c_str();
+  root.append_attribute("version") = CApp::GetVersion().GetString().c_str();
+  pugi::xml_node options = root.append_child("options");
+  auto add = [&options](const char* name, const std::string& value) {
+    options.append_child(name).append_child(pugi::node_pcdata).set_value(value.c_str());
+  };
+  add("enable_sounds", OnOff(m_enable_sounds));
+  add("enable_keyboard", OnOff(m_enable_keyboard));
+  add("check_updates", OnOff(m_check_updates));
+  add("check_data", OnOff(m_check_data));
+  add("url_sync_server", GetUrlSyncServer());
+  add("url_upload_server", GetUrlUploadServer());
+  add("username", m_user_name);
+  add("language", m_language);
+  add("screen_size", CApp::ScreenSizeToString(m_screen_size));
+  add("last_check_update", m_last_check_update.Save());
+  if (!xml::SaveFile(doc, m_filename, c_log_source, files::c_mode_private)) return;
+  SetModified(false);
+}
+
+void COptions::SaveIfModified() {
+  if (m_modified) Save();
+}
+
+void COptions::Receive(const CCmdItem& item) {
+  CCmdMacro answers;
+  auto answer = [&item, &answers](const CArg& value) {
+    CCmdItem reply = item;
+    reply.SetArgument1(value);
+    answers.Add(reply);
+  };
+  const CArg& argument = item.GetArgument1();
+  switch (item.GetCommand()) {
+    case cmd::ccGetEnableKeyboard: answer(CArg(m_enable_keyboard)); break;
+    case cmd::ccGetCheckUpdates: answer(CArg(m_check_updates)); break;
+    case cmd::ccGetLanguage: {
+      std::string selected;
+      if (SelectedLanguage(selected)) answer(CArg(selected));
+      break;
+    }
+    case cmd::ccGetUserName: answer(CArg(m_user_name)); break;
+    case cmd::ccGetCheckData: answer(CArg(m_check_data)); break;
+    case cmd::ccGetScreenSize: answer(CArg(static_cast<unsigned>(m_screen_size.load()))); break;
+    case cmd::ccGetLastCheckUpdate: answer(CArg(m_last_check_update)); break;
+    case cmd::ccGetAudioOutEnabled: answer(CArg(m_enable_sounds)); break;
+    case cmd::ccSetEnableKeyboard: SetEnableKeyboard(static_cast<bool>(argument)); break;
+    case cmd::ccSetCheckUpdates: SetCheckUpdates(static_cast<bool>(argument)); break;
+    case cmd::ccSetLanguage: SetLanguage(argument.GetString()); break;
+    case cmd::ccSetUserName: SetUserName(argument.GetString()); break;
+    case cmd::ccSetCheckData: SetCheckData(static_cast<bool>(argument)); break;
+    case cmd::ccSetScreenSize: SetScreenSize(static_cast<TScreenSize>(argument.GetUnsigned())); break;
+    case cmd::ccSetLastCheckUpdate: SetLastCheckUpdate(argument.GetDate()); break;
+    case cmd::ccSetAudioOutEnabled: SetEnableSounds(static_cast<bool>(argument)); break;
+    default: break;
+  }
+  if (answers.GetCount() > 0) Send(answers);
+}
+
+void COptions::SetLanguage(const std::string& language) {
+  if (language == m_language) return;
+  m_language = language;
+  Notify(NOTIFY_LANGUAGE);
+  MarkModified();
+}
+
+void COptions::SetUserName(const std::string& user_name) {
+  if (user_name == m_user_name) return;
+  m_user_name = user_name;
+  Notify(NOTIFY_USER);
+  MarkModified();
+}
+
+void COptions::SetScreenSize(TScreenSize size) {
+  if (size == m_screen_size.load()) return;
+  m_screen_size = size;
+  Notify(NOTIFY_SCREEN_SIZE);
+  MarkModified();
+}
+
+void COptions::SetCheckUpdates(bool on) {
+  if (on == m_check_updates) return;
+  m_check_updates = on;
+  Notify(NOTIFY_CHECK_UPDATES);
+  MarkModified();
+}
+
+void COptions::SetCheckData(bool on) {
+  if (on == m_check_data) return;
+  m_check_data = on;
+  Notify(NOTIFY_CHECK_DATA);
+  MarkModified();
+}
+
+void COptions::SetEnableKeyboard(bool on) {
+  if (on == m_enable_keyboard) return;
+  m_enable_keyboard = on;
+  Notify(NOTIFY_UNKNOWN);
+  MarkModified();
+}
+
+void COptions::SetEnableSounds(bool on) {
+  if (on == m_enable_sounds) return;
+  m_enable_sounds = on;
+  PassEnableSounds(on);
+  Notify(NOTIFY_UNKNOWN);
+  MarkModified();
+}
+
+void COptions::SetLastCheckUpdate(const CDate& date) {
+  if (date == m_last_check_update) return;
+  m_last_check_update = date;
+  Notify(NOTIFY_LAST_CHECK_UPDATE);
+  MarkModified();
+}
+
+void COptions::SetModified(bool modified) {
+  if (modified == m_modified) return;
+  m_modified = modified;
+  Notify(NOTIFY_MODIFIED);
+}
+
+void COptions::MarkModified() {
+  if (m_modified) return;
+  m_modified = true;
+  Notify(NOTIFY_MODIFIED);
+}
+
+std::string COptions::GetUrlSyncServer() const {
+  std::lock_guard<std::mutex> guard(m_url_mutex);
+  return m_url_sync_server;
+}
+
+std::string COptions::GetUrlUploadServer() const {
+  std::lock_guard<std::mutex> guard(m_url_mutex);
+  return m_url_upload_server;
+}
+
+std::string COptions::GetPathColours() const {
+  return m_path_colours.empty() ? (std::filesystem::path(CApp::GetPathBinary()) / "Colours").string() : m_path_colours;
+}
+
+std::string COptions::GetPathGlyphs() const {
+  return m_path_glyphs.empty() ? (std::filesystem::path(CApp::GetPathBinary()) / "glyphs").string() : m_path_glyphs;
+}
+
+std::string COptions::GetPathFixtures() const {
+  return m_path_fixtures.empty() ? (std::filesystem::path(CApp::GetPathBinary()) / "personalities").string()
+                                 : m_path_fixtures;
+}
+
+void COptions::Send(const CCmdMacro& macro) {
+  if (m_engine) m_engine->Send(macro);
+}
+
+void COptions::Notify(unsigned code) {
+  if (!m_engine) return;
+  CCmdItem item(rcp::Options, cmd::Notify);
+  item.SetArgument1(CArg(code));
+  CCmdMacro macro;
+  macro.Add(item);
+  m_engine->Send(macro);
+}
+
+void COptions::PassEnableSounds(bool on) {
+  if (g_audio_man) g_audio_man->SetEnabled(on);
+}
+
+void COptions::SelectLanguage(const std::string& language) {
+  if (CLanguageManager* languages = CApp::GetLanguageManager()) languages->SetSelected(language);
+}
+
+bool COptions::SelectedLanguage(std::string& out) {
+  CLanguageManager* languages = CApp::GetLanguageManager();
+  if (!languages) return false;
+  out = languages->GetSelected();
+  return true;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The user's settings on the engine thread, and the options file "options.xml" of the application
+// data folder that alone stores them. Changes are reported upward as "Notify" records; gets are
+// answered with a copy of the request holding the value in argument 1.
+#include <mutex>
+#include <string>
+
+#include "app/BaseOptions.h"
+
+namespace pugi {
+class xml_node;
+}
+class CCmdItem;
+class CCmdMacro;
+class CEngine;
+
+class COptions : public CBaseOptions {
+ public:
+  static constexpr const char* c_default_language = "English";
+  static constexpr const char* c_filename = "options.xml";
+
+  // Defaults (modified); the file is read only by SetManagers or Load.
+  explicit COptions(CEngine* engine);
+  // Writes the file once more, so it is always written at shutdown.
+  ~COptions() override;
+
+  void Reset();
+  // Reads the options file; a missing or malformed file leaves the values as they are.
+  void Load();
+  void LoadOptions(const pugi::xml_node& options);
+  // Writes the file (owner-only permissions: it holds the upload login). A failed write is logged
+  // and leaves the options modified.
+  void Save();
+  void SaveIfModified();
+  void SetManagers(CEngine* engine);
+  void Receive(const CCmdItem& item);
+
+  void SetLanguage(const std::string& language);
+  void SetUserName(const std::string& user_name);
+  void SetScreenSize(TScreenSize size);
+  void SetCheckUpdates(bool on);
+  void SetCheckData(bool on);
+  void SetEnableKeyboard(bool on);
+  void SetEnableSounds(bool on);
+  void SetLastCheckUpdate(const CDate& date);
+  void SetModified(bool modified);
+
+  bool GetModified() const { return m_modified; }
+  bool GetCheckData() const { return m_check_data; }
+  bool GetCheckUpdates() const { return m_check_updates; }
+  bool GetEnableKeyboard() const { return m_enable_keyboard; }
+  bool GetEnableSounds() const { return m_enable_sounds; }
+  // Any thread (the upload thread reads the upload address).
+  std::string GetUrlSyncServer() const;
+  std::string GetUrlUploadServer() const;
+  std::string GetPathColours() const;
+  std::string GetPathGlyphs() const;
+  std::string GetPathFixtures() const;
+  std::string GetFilename() const { return m_filename; }
+
+  void Send(const CCmdMacro& macro);
+  void Notify(unsigned code);
+
+  // The built-in addresses: the "sync_url" and "upload_url" settings of the defaults file, which
+  // $BRAKFELD_SYNC_URL and $BRAKFELD_UPLOAD_URL override.
+  static std::string DefaultUrlSyncServer();
+  static std::string DefaultUrlUploadServer();
+
+ private:
+  void MarkModified();
+  // The sound output's enable flag (read by the user-interface thread when it plays).
+  static void PassEnableSounds(bool on);
+  // The language manager's selection; nothing happens (false) while there is none.
+  static void SelectLanguage(const std::string& language);
+  static bool SelectedLanguage(std::string& out);
+
+  std::string m_path_colours;
+  std::string m_path_glyphs;
+  std::string m_path_fixtures;
+  mutable std::mutex m_url_mutex;
+  std::string m_url_sync_server;
+  std::string m_url_upload_server;
+  bool m_enable_keyboard = true;
+  bool m_check_updates = true;
+  bool m_check_data = true;
+  bool m_enable_sounds = true;
+  bool m_modified = false;
+  CEngine* m_engine;
+  std::string m_filename;
+};

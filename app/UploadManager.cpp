@@ -1,0 +1,124 @@
+#include "app/UploadManager.h"
+
+#include <SDL_mutex.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/App.h"
+#include "app/Engine.h"
+#include "app/Notify.h"
+#include "app/SdlMutex.h"
+#include "app/UploadThread.h"
+#include "core/CmdItem.h"
+#include "core/CmdMacro.h"
+#include "personality/PersManager.h"
+#include "personality/PersManufacturer.h"
+
+CUploadManager::CUploadManager(CEngine* engine) : m_engine(engine) {
+  m_lock = SDL_CreateMutex();
+  curl_global_init(CURL_GLOBAL_ALL);
+  m_handle = curl_easy_init();
+  Notify(NOTIFY_STATE);
+}
+
+CUploadManager::~CUploadManager() {
+  // Not under the lock: the thread may still be queuing a code while it winds down.
+  delete m_thread;
+  m_thread = nullptr;
+  if (m_handle) curl_easy_cleanup(m_handle);
+  curl_global_cleanup();
+  if (m_lock) SDL_DestroyMutex(m_lock);
+}
+
+void CUploadManager::SetManagers() {
+  if (m_engine) SetManagers(m_engine->GetPersonalityManager(), m_engine->GetOptions());
+}
+
+void CUploadManager::SetManagers(CPersManager* personality_manager, COptions* options) {
+  m_personality_manager = personality_manager;
+  m_options = options;
+}
+
+void CUploadManager::ClearManagers() {
+  m_personality_manager = nullptr;
+  m_options = nullptr;
+}
+
+unsigned CUploadManager::GetState() const {
+  if (!m_handle) return c_state_no_handle;
+  return m_thread ? c_state_uploading : c_state_idle;
+}
+
+float CUploadManager::GetProgress() const { return m_thread ? m_thread->GetProgress() : 1.0f; }
+
+std::string CUploadManager::CreateFilename() { return CUploadThread::CreateFilename(); }
+
+void CUploadManager::Receive(const CCmdItem& item) {
+  CCmdMacro answers;
+  auto answer = [&item, &answers](const CArg& value) {
+    CCmdItem reply = item;
+    reply.SetArgument1(value);
+    answers.Add(reply);
+  };
+  switch (item.GetCommand()) {
+    case cmd::GetState: answer(CArg(GetState())); break;
+    case cmd::ccGetError: answer(CArg(static_cast<unsigned>(m_error))); break;
+    case cmd::ccGetProgress: answer(CArg(GetProgress())); break;
+    case cmd::ccCancelUpload:
+      if (m_thread) CUploadThread::Cancel();
+      break;
+    case cmd::ccUpload: {
+      if (!m_personality_manager) break;
+      CPersManufacturer* manufacturer = m_personality_manager->GetItem(item.GetArgument1().GetString(), true);
+      if (!manufacturer) break;
+      Send(manufacturer, manufacturer->GetItem(item.GetArgument2().GetString()));
+      break;
+    }
+    default: break;
+  }
+  if (answers.GetCount() > 0) SendToEngine(answers);
+}
+
+void CUploadManager::Send(CPersManufacturer* manufacturer, CPersModel* model) {
+  if (!manufacturer || m_thread) return;
+  const std::filesystem::path folder = std::filesystem::path(CApp::GetPathApplicationData()) / "Cache";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) std::filesystem::create_directory(folder, ec);
+  m_upload_file = (folder / "upload.xml").string();
+  // Remove an earlier copy first, so a failed write cannot send a stale model.
+  std::filesystem::remove(m_upload_file, ec);
+  manufacturer->SaveToCustomPath(m_upload_file, model);
+  m_thread = new CUploadThread(this, m_handle, m_upload_file, m_options);
+  Notify(NOTIFY_STATE);
+}
+
+void CUploadManager::SynchronisedNotify(unsigned code) {
+  CSdlMutexGuard guard(m_lock);
+  if (std::find(m_pending_codes.begin(), m_pending_codes.end(), code) == m_pending_codes.end())
+    m_pending_codes.push_back(code);
+}
+
+void CUploadManager::OnClock(float) {
+  CSdlMutexGuard guard(m_lock);
+  for (unsigned code : m_pending_codes) Notify(code);
+  m_pending_codes.clear();
+  if (m_thread && m_thread->GetFinished()) {
+    m_error = m_thread->GetError();
+    delete m_thread;
+    m_thread = nullptr;
+    Notify(NOTIFY_STATE);
+  }
+}
+
+void CUploadManager::SendToEngine(const CCmdMacro& macro) {
+  if (m_engine) m_engine->Send(macro);
+}
+
+void CUploadManager::Notify(unsigned code) {
+  CCmdItem item(rcp::UploadManager, cmd::Notify);
+  item.SetArgument1(CArg(code));
+  CCmdMacro macro;
+  macro.Add(item);
+  SendToEngine(macro);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The root of the mirrors on the user-interface thread and their only way to the engine. It keeps
+// the undo and redo history of the undoable batches it sends, and tells its observers (code 0)
+// whenever that history changes.
+#include <cstdint>
+#include <deque>
+
+#include "core/CmdMacro.h"
+#include "core/Subject.h"
+
+class CEngineLink;
+
+class CProxy : public CSubject {
+ public:
+  // Batches kept for undo.
+  static constexpr std::size_t c_max_undo = 16;
+
+  explicit CProxy(CEngineLink* engine);
+  // Logs how many batches arrived from the engine.
+  ~CProxy() override;
+
+  void InvalidateDigest() override {}
+  virtual void Refresh() {}
+  // A batch from the engine's upward queue; the edition's root routes it to the mirrors.
+  virtual void SendToProxy(const CCmdMacro& macro);
+  virtual void OnClock(float) {}
+
+  // Records an undoable batch (the redo history is then cleared), then hands it to the engine.
+  void SendToEngine(const CCmdMacro& macro);
+  void Undo();
+  void Redo();
+  bool CanUndo() const { return !m_undo.empty(); }
+  bool CanRedo() const { return !m_redo.empty(); }
+  void ClearUndoAndRedo();
+  std::size_t GetCountUndo() const { return m_undo.size(); }
+  std::size_t GetCountRedo() const { return m_redo.size(); }
+  CEngineLink* GetEngine() const { return m_engine; }
+
+ protected:
+  uint64_t m_received = 0;
+
+ private:
+  CEngineLink* m_engine;
+  std::deque<CCmdMacro> m_undo;  // newest first
+  std::deque<CCmdMacro> m_redo;  // newest first
+};

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "app/Engine.h"
+#include "app/Options.h"
+#include "core/CmdItem.h"
+#include "personality/PersManager.h"
+#include "proxy/Proxy.h"
+#include "tests/app/EngineFixture.h"
+
+namespace {
+
+// A proxy root that keeps every record the engine sends up.
+class RecordingProxy : public CProxy {
+ public:
+  explicit RecordingProxy(CEngineLink* engine) : CProxy(engine) {}
+  void SendToProxy(const CCmdMacro& macro) override {
+    for (unsigned i = 0; i < macro.GetCount(); ++i) {
+      const CCmdItem item = macro.GetItem(i);
+      m_items.push_back(item);
+      if (m_hook) m_hook(item);
+    }
+  }
+  // The records other than notifications, in arrival order.
+  std::vector<CCmdItem> Answers() const {
+    std::vector<CCmdItem> answers;
+    for (const CCmdItem& item : m_items)
+      if (item.GetCommand() != cmd::Notify) answers.push_back(item);
+    return answers;
+  }
+
+  std::vector<CCmdItem> m_items;
+  std::function<void(const CCmdItem&)> m_hook;
+};
+
+class EngineTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    g_flag_count = false;
+    g_flag_rafin_export = false;
+    m_engine = std::make_unique<CEngine>(1, m_argv);
+    m_proxy = std::make_unique<RecordingProxy>(m_engine.get());
+    m_engine->SetProxy(m_proxy.get());
+  }
+  void TearDown() override {
+    m_engine.reset();
+    m_proxy.reset();
+  }
+
+  void Send(std::initializer_list<CCmdItem> items) {
+    CCmdMacro macro;
+    for (const CCmdItem& item : items) macro.Add(item);
+    m_engine->Receive(macro);
+  }
+  // Runs user-interface frames until `count` answers have arrived.
+  bool FramesUntilAnswers(std::size_t count) {
+    return support::WaitFor([&] { return m_proxy->Answers().size() >= count; }, 5000,
+                            [&] { m_engine->OnClockUi(0.04f); });
+  }
+  // A few more frames over several engine ticks, so anything still on its way arrives.
+  void SomeMoreFrames() {
+    for (int i = 0; i < 5; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      m_engine->OnClockUi(0.04f);
+    }
+  }
+
+  support::AppServices m_services;
+  std::string m_program = "brakfeld";
+  char* m_argv[2] = {m_program.data(), nullptr};
+  std::unique_ptr<CEngine> m_engine;
+  std::unique_ptr<RecordingProxy> m_proxy;
+};
+
+}  // namespace
+
+TEST_F(EngineTest, BatchIsRoutedByRecipientInOrderOnceTheManagersExist) {
+  // Sent at once, before the engine thread has created its managers.
+  Send({CCmdItem(rcp::PersManager, cmd::GetCount), CCmdItem(rcp::FileBrowser, cmd::GetCount),
+        CCmdItem(rcp::Options, cmd::ccGetUserName)});
+  ASSERT_TRUE(FramesUntilAnswers(2));
+  SomeMoreFrames();
+  const std::vector<CCmdItem> answers = m_proxy->Answers();
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0].GetRecepient(), rcp::PersManager);
+  EXPECT_EQ(answers[0].GetCommand(), cmd::GetCount);
+  EXPECT_EQ(answers[0].GetArgument1().GetUnsigned(), 0u);
+  EXPECT_EQ(answers[1].GetRecepient(), rcp::Options);
+  EXPECT_EQ(answers[1].GetCommand(), cmd::ccGetUserName);
+  EXPECT_EQ(answers[1].GetArgument1().GetType(), atString);
+  EXPECT_EQ(m_engine->GetCountItems(), 3u);
+}
+
+TEST_F(EngineTest, SuccessAndPositiveBeepsComeBackAsFreshRecords) {
+  CCmdItem success(rcp::Engine, cmd::ccBeepSuccess);
+  success.SetIndex(0u, 4);
+  success.SetIndex(1u, 2);
+  success.SetArgument1(CArg(7u));
+  success.SetArgument2(CArg(std::string("x")));
+  Send({success, CCmdItem(rcp::Engine, cmd::ccBeepFailure), CCmdItem(rcp::Engine, cmd::ccBeepPositive),
+        CCmdItem(rcp::Engine, cmd::ccBeepNegative), CCmdItem(rcp::Engine, cmd::GetCount)});
+  ASSERT_TRUE(FramesUntilAnswers(2));
+  SomeMoreFrames();
+  const std::vector<CCmdItem> answers = m_proxy->Answers();
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0].GetCommand(), cmd::ccBeepSuccess);
+  EXPECT_EQ(answers[1].GetCommand(), cmd::ccBeepPositive);
+  for (const CCmdItem& item : answers) {
+    EXPECT_EQ(item.GetRecepient(), rcp::Engine);
+    for (unsigned level = 0; level < CCmdItem::c_levels; ++level) EXPECT_EQ(item.GetIndex(level), -1);
+    EXPECT_EQ(item.GetArgument1().GetType(), atUnknown);
+    EXPECT_EQ(item.GetArgument2().GetType(), atUnknown);
+  }
+}
+
+TEST_F(EngineTest, RequestSentFromInsideTheDrainIsRoutedLater) {
+  int sent = 0;
+  m_proxy->m_hook = [&](const CCmdItem& item) {
+    if (item.GetCommand() != cmd::ccBeepSuccess || sent++ > 0) return;
+    Send({CCmdItem(rcp::Engine, cmd::ccBeepPositive)});  // takes the downward mutex inside the upward one
+  };
+  Send({CCmdItem(rcp::Engine, cmd::ccBeepSuccess)});
+  ASSERT_TRUE(FramesUntilAnswers(2));
+  EXPECT_EQ(m_proxy->Answers()[1].GetCommand(), cmd::ccBeepPositive);
+}
+
+TEST_F(EngineTest, UpwardBatchesWaitForTheProxyRoot) {
+  m_engine->SetProxy(nullptr);
+  Send({CCmdItem(rcp::Engine, cmd::ccBeepSuccess)});
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  m_engine->SetProxy(m_proxy.get());
+  ASSERT_TRUE(FramesUntilAnswers(1));
+  // The first batches are the options' and the upload manager's start-up notifications.
+  ASSERT_FALSE(m_proxy->m_items.empty());
+  EXPECT_EQ(m_proxy->m_items.front().GetCommand(), cmd::Notify);
+}
+
+TEST_F(EngineTest, ManagerGettersGiveNullOnceStopping) {
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->GetUploadManager() != nullptr; }));
+  EXPECT_NE(m_engine->GetPersonalityManager(), nullptr);
+  EXPECT_NE(m_engine->GetColourManager(), nullptr);
+  EXPECT_NE(m_engine->GetGoboManager(), nullptr);
+  EXPECT_EQ(m_engine->GetScreenSize(), SCREEN_XGA);
+  m_engine->Stop();
+  EXPECT_EQ(m_engine->GetPersonalityManager(), nullptr);
+  EXPECT_EQ(m_engine->GetColourManager(), nullptr);
+  EXPECT_EQ(m_engine->GetGoboManager(), nullptr);
+  EXPECT_EQ(m_engine->GetUploadManager(), nullptr);
+}
+
+TEST_F(EngineTest, ThreadStopsWithinATick) {
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  const auto start = std::chrono::steady_clock::now();
+  m_engine->Stop();
+  ASSERT_TRUE(support::WaitFor([&] { return !m_engine->IsTicking(); }, 1000));
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  // One 25 ms tick, with room for a busy machine's scheduling.
+  EXPECT_LT(took.count(), 25 + 35);
+  m_engine.reset();  // saves, closes and joins
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(CApp::GetPathApplicationData()) / "options.xml"));
+}
+
+TEST(EngineCommandLine, SwitchesAreRecognisedOnlyAsExactArguments) {
+  support::AppServices services;
+  struct Case {
+    std::vector<std::string> arguments;
+    bool count;
+    bool rafin_export;
+  };
+  const Case cases[] = {
+      {{"brakfeld"}, false, false},
+      {{"brakfeld", "-count"}, true, false},
+      {{"brakfeld", "-export"}, false, true},
+      {{"brakfeld", "-export", "x", "-count"}, true, true},
+      {{"brakfeld", "-Count", "--count", "-EXPORT", "--export"}, false, false},
+      {{"brakfeld", "-count ", "-counts", "count", "-export=1"}, false, false},
+      {{"-count"}, true, false},  // the program's own path is compared like the others
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> texts = c.arguments;
+    std::vector<char*> argv;
+    for (std::string& text : texts) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    g_flag_count = false;
+    g_flag_rafin_export = false;
+    {
+      CEngine engine(static_cast<int>(texts.size()), argv.data());
+      EXPECT_EQ(g_flag_count, c.count) << testing::PrintToString(c.arguments);
+      EXPECT_EQ(g_flag_rafin_export, c.rafin_export) << testing::PrintToString(c.arguments);
+    }
+  }
+  g_flag_count = false;
+  g_flag_rafin_export = false;
+}

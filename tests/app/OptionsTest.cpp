@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "app/Engine.h"
+#include "app/LanguageManager.h"
+#include "app/Options.h"
+#include "core/Files.h"
+#include "proxy/ProxyBuilder.h"
+#include "tests/app/EngineFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string OptionsFile(const std::string& elements) {
+  return "<?xml version=\"1.0\"?>\n<orlamo application=\"Brakfeld\" version=\"1.4.34\">\n<options>\n" + elements +
+         "</options>\n</orlamo>\n";
+}
+
+class OptionsTest : public testing::Test {
+ protected:
+  fs::path FilePath() const { return fs::path(CApp::GetPathApplicationData()) / "options.xml"; }
+  void WriteOptions(const std::string& elements) {
+    ASSERT_TRUE(files::WriteAtomic(FilePath(), OptionsFile(elements)));
+  }
+  std::string ReadOptions() const {
+    std::string text;
+    files::ReadAll(FilePath(), text);
+    return text;
+  }
+
+  support::AppServices m_services;
+};
+
+// The engine with this edition's proxy root, as the application frame runs them.
+class OptionsWithEngine : public OptionsTest {
+ protected:
+  void Start() {
+    m_engine = std::make_unique<CEngine>(1, m_argv);
+    m_proxy = std::make_unique<CProxyBuilder>(m_engine.get());
+    m_engine->SetProxy(m_proxy.get());
+  }
+  void TearDown() override {
+    m_engine.reset();
+    m_proxy.reset();
+  }
+  bool Frames(const std::function<bool()>& done) {
+    return support::WaitFor(done, 5000, [&] { m_engine->OnClockUi(0.04f); });
+  }
+  CPrxOptions& Mirror() { return *m_proxy->GetOptions(); }
+
+  std::string m_program = "brakfeld";
+  char* m_argv[2] = {m_program.data(), nullptr};
+  std::unique_ptr<CEngine> m_engine;
+  std::unique_ptr<CProxyBuilder> m_proxy;
+};
+
+}  // namespace
+
+TEST_F(OptionsWithEngine, FirstStartGivesTheMirrorTheDefaultsAndWritesTheFileAtShutdown) {
+  ASSERT_FALSE(fs::exists(FilePath()));
+  Start();
+  ASSERT_TRUE(Frames([&] { return Mirror().GetEnableSounds() && Mirror().GetCheckUpdates(); }));
+  EXPECT_EQ(Mirror().GetScreenSize(), SCREEN_XGA);
+  EXPECT_TRUE(Mirror().GetEnableKeyboard());
+  EXPECT_EQ(Mirror().GetUserName(), "");
+  EXPECT_TRUE(Mirror().GetLastCheckUpdate() == CDate(2007, 1, 1));
+  EXPECT_FALSE(fs::exists(FilePath())) << "written only at shutdown";
+  m_engine.reset();
+  ASSERT_TRUE(fs::exists(FilePath()));
+  struct stat info {};
+  ASSERT_EQ(::stat(FilePath().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u) << "the file holds the upload login";
+  const std::string text = ReadOptions();
+  EXPECT_NE(text.find("<language>English</language>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<screen_size>XGA (1024x768)</screen_size>"), std::string::npos) << text;
+}
+
+TEST_F(OptionsWithEngine, FileValuesReachTheMirror) {
+  WriteOptions(
+      "<enable_sounds>ON</enable_sounds><enable_keyboard>yes</enable_keyboard>"
+      "<screen_size>sxga (1280X1024)</screen_size><username>first</username><username>second</username>");
+  Start();
+  ASSERT_TRUE(Frames([&] { return Mirror().GetUserName() == "second"; }));
+  ASSERT_TRUE(Frames([&] { return Mirror().GetScreenSize() == SCREEN_SXGA; }));
+  EXPECT_TRUE(Mirror().GetEnableSounds());
+  EXPECT_FALSE(Mirror().GetEnableKeyboard());
+  EXPECT_EQ(m_engine->GetScreenSize(), SCREEN_SXGA);
+}
+
+TEST_F(OptionsWithEngine, UserNameChangeIsUndoneThroughTheEngine) {
+  Start();
+  ASSERT_TRUE(Frames([&] { return Mirror().GetEnableSounds(); }));
+  Mirror().SetUserName("Alice");
+  EXPECT_EQ(Mirror().GetUserName(), "") << "the mirror waits for the engine's answer";
+  ASSERT_TRUE(Frames([&] { return Mirror().GetUserName() == "Alice"; }));
+  EXPECT_TRUE(m_proxy->CanUndo());
+  m_proxy->Undo();
+  ASSERT_TRUE(Frames([&] { return Mirror().GetUserName().empty(); }));
+  m_proxy->Redo();
+  ASSERT_TRUE(Frames([&] { return Mirror().GetUserName() == "Alice"; }));
+  m_engine.reset();
+  EXPECT_NE(ReadOptions().find("<username>Alice</username>"), std::string::npos);
+}
+
+TEST_F(OptionsWithEngine, MirrorShowsTheLanguageManagersSelectionAndTheFileSelectsIt) {
+  support::TempDir common("common");
+  CLanguageManager languages(false, std::string(BRAKFELD_SOURCE_DIR) + "/resources", common.Path());
+  ASSERT_NE(languages.GetItem("Deutsch"), nullptr);
+  CApp::i_language_man = &languages;
+  struct Unset {
+    std::unique_ptr<CEngine>& engine;
+    ~Unset() {
+      engine.reset();
+      CApp::i_language_man = nullptr;
+    }
+  } unset{m_engine};
+  languages.SetSelected("Deutsch");
+  // No language in the file: the option stays "English", the selection is not touched.
+  WriteOptions("<username>x</username>");
+  Start();
+  EXPECT_TRUE(Frames([&] { return Mirror().GetLanguage() == "Deutsch"; }));
+  m_engine.reset();
+  EXPECT_NE(ReadOptions().find("<language>English</language>"), std::string::npos);
+  EXPECT_EQ(languages.GetSelected(), "Deutsch");
+
+  WriteOptions("<language>english</language>");
+  m_proxy.reset();
+  Start();
+  EXPECT_TRUE(Frames([&] { return Mirror().GetLanguage() == "English"; }));
+}
+
+TEST_F(OptionsTest, SwitchTextsReadOnOnlyForOnInAnyCase) {
+  struct Case {
+    const char* text;
+    bool on;
+  };
+  const Case cases[] = {{"on", true}, {"ON", true}, {"oN", true}, {" on ", true},
+                        {"off", false}, {"yes", false}, {"1", false}, {"onn", false}};
+  for (const Case& c : cases) {
+    WriteOptions(std::string("<enable_sounds>") + c.text + "</enable_sounds><check_updates>" + c.text +
+                 "</check_updates><check_data>" + c.text + "</check_data><enable_keyboard>" + c.text +
+                 "</enable_keyboard>");
+    COptions options(nullptr);
+    options.Load();
+    EXPECT_EQ(options.GetEnableSounds(), c.on) << c.text;
+    EXPECT_EQ(options.GetCheckUpdates(), c.on) << c.text;
+    EXPECT_EQ(options.GetCheckData(), c.on) << c.text;
+    EXPECT_EQ(options.GetEnableKeyboard(), c.on) << c.text;
+    EXPECT_FALSE(options.GetModified());
+  }
+}
+
+TEST_F(OptionsTest, ScreenSizeNamesCompareIgnoringCaseAndUnknownNamesKeepTheDefault) {
+  struct Case {
+    const char* text;
+    TScreenSize size;
+  };
+  const Case cases[] = {{"sxga (1280X1024)", SCREEN_SXGA}, {"1280x1024", SCREEN_XGA},
+                        {"FULL-SCREEN", SCREEN_FULL_SCREEN}, {"VGA (640x480)", SCREEN_VGA}};
+  for (const Case& c : cases) {
+    WriteOptions(std::string("<screen_size>") + c.text + "</screen_size>");
+    COptions options(nullptr);
+    options.Load();
+    EXPECT_EQ(options.GetScreenSize(), c.size) << c.text;
+  }
+}
+
+TEST_F(OptionsTest, UnreadableFilesLeaveTheDefaults) {
+  for (const std::string& text : {std::string("<orlamo><options><username>x</username>"), std::string(""),
+                                  std::string("<other><options><username>x</username></options></other>")}) {
+    ASSERT_TRUE(files::WriteAtomic(FilePath(), text));
+    COptions options(nullptr);
+    options.Load();
+    EXPECT_EQ(options.GetUserName(), "");
+    EXPECT_EQ(options.GetLanguage(), "English");
+    EXPECT_TRUE(options.GetModified());
+  }
+}
+
+TEST_F(OptionsTest, MissingOrEmptyElementsKeepTheirDefaults) {
+  WriteOptions(
+      "<username/><language></language><unknown>x</unknown><Username>y</Username>"
+      "<last_check_update>2024-02-29</last_check_update>");
+  COptions options(nullptr);
+  options.Load();
+  EXPECT_EQ(options.GetUserName(), "");
+  EXPECT_EQ(options.GetLanguage(), "English");
+  EXPECT_TRUE(options.GetLastCheckUpdate() == CDate(2024, 2, 29));
+  EXPECT_EQ(options.GetUrlUploadServer(), COptions::DefaultUrlUploadServer());
+}
+
+TEST_F(OptionsTest, SaveWritesEveryValueAndReadsBack) {
+  {
+    COptions options(nullptr);
+    options.SetUserName("Zoë & <Co>");
+    options.SetLanguage("Deutsch");
+    options.SetScreenSize(SCREEN_WSVGA);
+    options.SetCheckData(false);
+    options.SetLastCheckUpdate(CDate(2023, 12, 31));
+    EXPECT_TRUE(options.GetModified());
+    options.Save();
+    EXPECT_FALSE(options.GetModified());
+  }
+  const std::string text = ReadOptions();
+  EXPECT_EQ(text.rfind("<?xml version=\"1.0\"?>", 0), 0u) << text;
+  EXPECT_NE(text.find("<orlamo application=\"Brakfeld\" version=\"1.4.34\">"), std::string::npos) << text;
+  COptions options(nullptr);
+  options.Load();
+  EXPECT_EQ(options.GetUserName(), "Zoë & <Co>");
+  EXPECT_EQ(options.GetLanguage(), "Deutsch");
+  EXPECT_EQ(options.GetScreenSize(), SCREEN_WSVGA);
+  EXPECT_FALSE(options.GetCheckData());
+  EXPECT_TRUE(options.GetCheckUpdates());
+  EXPECT_TRUE(options.GetLastCheckUpdate() == CDate(2023, 12, 31));
+}
+
+TEST_F(OptionsTest, FailedWriteKeepsTheModifiedFlag) {
+  fs::create_directories(FilePath() / "blocked");  // a folder where the file should be
+  COptions options(nullptr);
+  options.SetUserName("Bob");
+  options.Save();
+  EXPECT_TRUE(options.GetModified());
+  EXPECT_TRUE(fs::is_directory(FilePath()));
+  fs::remove_all(FilePath());
+}
+
+TEST_F(OptionsTest, UploadAddressComesFromTheDefaultsUnlessTheEnvironmentSetsIt) {
+  const std::string shipped = COptions::DefaultUrlUploadServer();
+  EXPECT_EQ(shipped.rfind("ftp://", 0), 0u);
+  EXPECT_NE(shipped.find(".invalid/"), std::string::npos) << "the shipped host is a placeholder";
+  setenv("BRAKFELD_UPLOAD_URL", "ftp://u:p@127.0.0.1:2121/", 1);
+  COptions options(nullptr);
+  EXPECT_EQ(options.GetUrlUploadServer(), "ftp://u:p@127.0.0.1:2121/");
+  unsetenv("BRAKFELD_UPLOAD_URL");
+}
