@@ -1,5 +1,7 @@
 #include "app/LanguageManager.h"
 
+#include "app/Notify.h"
+
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -70,6 +72,7 @@ unsigned CLanguageManager::IndexOf(const CLanguage* language) const {
 void CLanguageManager::SetSelected(const std::string& label) {
   CLanguage* wanted = GetItem(label);
   if (m_selected.exchange(wanted) == wanted) return;
+  Notify(NOTIFY_UNKNOWN);
 }
 
 std::string CLanguageManager::GetSelected() const {
@@ -108,6 +111,7 @@ void CLanguageManager::Load() {
   std::stable_sort(m_languages.begin(), m_languages.end(), &CLanguageManager::SortLT);
   Log(std::to_string(m_languages.size()) + " langauges loaded");
   if (!m_sandbox) CrossCheck();
+  Notify(NOTIFY_LIST);
 }
 
 void CLanguageManager::LoadCommon(const fs::path& base) {
