@@ -150,6 +150,7 @@ void CEngine::Execute() {
   CSchedular pacer(static_cast<float>(g_hertz_engine));
   Create();
   Load();
+  m_ticking = !m_stop.load();
   while (!m_stop.load()) {
     pacer.Pre();
     const float delta = pacer.GetDelta();
@@ -157,6 +158,7 @@ void CEngine::Execute() {
     if (CUploadManager* uploads = m_upload_manager.load()) uploads->OnClock(delta);
     pacer.Post();
   }
+  m_ticking = false;
   if (COptions* options = m_options.load()) options->SaveIfModified();
   if (CPersManager* personalities = m_personality_manager.load()) personalities->SaveIfModified();
   Close();

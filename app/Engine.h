@@ -56,6 +56,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   void Stop() { m_stop = true; }
   bool IsStopping() const { return m_stop.load(); }
   bool IsRunning() const { return m_thread != nullptr; }
+  // Whether the tick loop runs: from the end of loading until the stop flag is seen.
+  bool IsTicking() const { return m_ticking.load(); }
 
   void SetProxy(CProxy* proxy);
   // Any thread: the options' screen size, 17 (full screen) while there are no options.
@@ -95,6 +97,7 @@ class CEngine : public CEnginePart, public CEngineLink {
   std::deque<CCmdMacro> m_queue_down;
   SDL_Thread* m_thread = nullptr;
   std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_ticking{false};
   std::atomic<CColourManager*> m_colour_manager{nullptr};
   std::atomic<CGoboManager*> m_gobo_manager{nullptr};
   std::atomic<CPersManager*> m_personality_manager{nullptr};

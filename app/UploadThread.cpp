@@ -43,8 +43,12 @@ void SetCommonOptions(CURL* handle, const std::string& url, char* error_buffer) 
 }  // namespace
 
 CUploadThread::CUploadThread(CUploadManager* manager, CURL* handle, const std::string& path, COptions* options)
-    : m_options(options), m_manager(manager), m_handle(handle), m_path(path) {
+    : m_manager(manager), m_handle(handle), m_path(path) {
   i_cancel = 0;
+  if (options) {
+    m_url = options->GetUrlUploadServer();
+    m_have_url = true;
+  }
   m_file = std::fopen(m_path.c_str(), "rb");
   m_thread = SDL_CreateThread(&CUploadThread::ThreadHandler, "UploadThread", this);
   if (!m_thread) {
@@ -96,7 +100,7 @@ int CUploadThread::ProgressBar(void* data, curl_off_t, curl_off_t, curl_off_t up
 
 void CUploadThread::Execute() {
   TUploadError error = UPLOAD_ERROR_PREPARE;
-  if (m_handle && m_file && m_options) {
+  if (m_handle && m_file && m_have_url) {
     const std::string temporary = c_temporary_prefix + CreateFilename();
     error = Transfer(temporary, CreateFilename());
   }
@@ -105,7 +109,7 @@ void CUploadThread::Execute() {
 }
 
 TUploadError CUploadThread::Transfer(const std::string& temporary, const std::string& final_name) {
-  const std::string directory_url = m_options->GetUrlUploadServer();
+  const std::string& directory_url = m_url;
   const std::string url = directory_url + temporary;
   if (m_progress.load() != 0.0f) {
     m_progress = 0.0f;

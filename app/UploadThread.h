@@ -20,7 +20,8 @@ class CUploadThread {
   // Seconds allowed for reaching the server.
   static constexpr long c_connect_timeout = 15;
 
-  // Clears the cancel request, opens the file and starts the thread at once.
+  // Clears the cancel request, takes the upload address from the options (here, so the thread never
+  // reaches options that shutdown may already have deleted), opens the file and starts the thread.
   CUploadThread(CUploadManager* manager, CURL* handle, const std::string& path, COptions* options);
   // Requests a cancel, waits for the thread and closes the file.
   ~CUploadThread();
@@ -54,7 +55,8 @@ class CUploadThread {
   // Removes the temporary file a stopped transfer left on the server; failures are ignored.
   void DeleteRemote(const std::string& directory_url, const std::string& name);
 
-  COptions* m_options;
+  std::string m_url;
+  bool m_have_url = false;
   CUploadManager* m_manager;
   CURL* m_handle;
   std::FILE* m_file = nullptr;

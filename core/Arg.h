@@ -81,7 +81,7 @@ class CArg {
   static constexpr unsigned int c_max_colours = 4;
 
   CArg();
-  explicit CArg(TArgumentType type);
+  CArg(TArgumentType type);
   CArg(float value);
   CArg(double value);
   CArg(unsigned int value);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+class CArg;
+
 using TAttribute = std::uint32_t;
 using TPart = std::uint32_t;
 
@@ -121,6 +123,11 @@ void AttributeToPart(TAttribute attribute, TPart& part, unsigned int& index);
 // Moves the attribute of a later wheel of a multi-wheel group back by `k` wheels, but only while
 // the result stays inside the group; otherwise the attribute is returned unchanged.
 TAttribute CalcNewAttribute(TAttribute attribute, unsigned char k);
+
+// Puts the resting value of an attribute into `value` (a centred position, shutters closed, focus
+// and zoom half way, colours white, the mix black); a few attributes have none and leave it as it
+// was. The fixture class is not consulted.
+void GetDefault(std::uint32_t fixture_class, TAttribute attribute, CArg& value);
 
 // A level 0..1 as a 16-bit DMX value split into bytes; negative gives 0, 0.
 void FloatTo16Bit(float x, unsigned char& coarse, unsigned char& fine);

@@ -1,17 +1,52 @@
 #pragma once
-// The engine-side list of gobo libraries; it receives no commands.
-class CEnginePart;
+// The engine's read-only catalogue of gobo libraries, read once at start-up from "glyphs/gobo".
+// It is no engine part: it receives no commands; gobos leave it only as their tags.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
-// Still missing: reading the gobo libraries of "glyphs/gobo".
-class CGoboManager {
+#include "personality/BaseGobo.h"
+#include "personality/Gobo.h"
+#include "personality/GoboLibrary.h"
+
+class CEngine;
+
+class CGoboManager : public CBaseGoboManager {
  public:
-  explicit CGoboManager(CEnginePart* engine) : m_engine(engine) {}
-  virtual ~CGoboManager() = default;
-  CGoboManager(const CGoboManager&) = delete;
-  CGoboManager& operator=(const CGoboManager&) = delete;
+  explicit CGoboManager(CEngine* engine) : m_engine(engine) {}
+  ~CGoboManager() override;
 
-  void Load() {}
+  // Reads every library below the shared resources' "glyphs/gobo".
+  void Load();
+  // Reads every library directly in `root`, replacing what was held.
+  void Load(const std::filesystem::path& root);
+
+  uint32_t GetCount() const { return static_cast<uint32_t>(m_libraries.size()); }
+  CGoboLibrary* GetItem(uint32_t index) const;
+  // First library whose label equals the text ignoring ASCII case.
+  CGoboLibrary* GetItem(const std::string& label) const;
+  CGoboLibrary* GetItem(const CGobo* gobo) const;
+  CGoboLibrary* GetItemPrefix(const std::string& prefix) const;
+  // Resolves a gobo tag; null when its prefix or label matches nothing.
+  CGobo* GetItemGobo(const std::string& tag) const;
+  // "OPEN" of the library labelled exactly "Standard".
+  CGobo* GetItemDefault() const;
+  CGobo* GetGoboOpen() const { return m_open; }
+  CGobo* GetGoboClosed() const { return m_closed; }
+  CGobo* GetGoboUnknown() const { return m_unknown; }
+  uint32_t GetCountGobos() const;
+  int32_t IndexOf(const CGoboLibrary* library) const;
+  CEngine* GetEngine() const { return m_engine; }
 
  private:
-  CEnginePart* m_engine;
+  void Clear();
+  CGoboLibrary* GetStandard() const;
+
+  std::vector<std::unique_ptr<CGoboLibrary>> m_libraries;
+  CGobo* m_open = nullptr;
+  CGobo* m_closed = nullptr;
+  CGobo* m_unknown = nullptr;
+  CEngine* m_engine;
 };

@@ -1,9 +1,12 @@
 #pragma once
-// The engine-side personality library (recipient 3): factory and user manufacturers.
-#include <memory>
+// The root of the engine-side personality library: every user and factory manufacturer in one
+// list (user manufacturers first), the commands to the library as a whole, and the routing of
+// every other personality command down the tree.
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/VersionFile.h"
 #include "core/EnginePart.h"
 #include "personality/PersManufacturer.h"
 
@@ -14,30 +17,86 @@ class CGoboManager;
 extern bool g_flag_count;
 extern bool g_flag_rafin_export;
 
-// Still missing: the library folders and their files, loading, saving, the export and most commands.
 class CPersManager : public CEnginePart {
  public:
-  explicit CPersManager(CEnginePart* engine) : CEnginePart(engine, rcp::PersManager) {}
+  // `engine` is the parent part (the engine root); the library folder is the common data folder's
+  // "Personalities".
+  explicit CPersManager(CEnginePart* engine);
+  ~CPersManager() override;
 
-  void SetManagers(CColourManager* colours, CGoboManager* gobos);
-  void ClearManagers();
-  void Load() {}
-  void ExportRafinFactory() {}
-  void SaveIfModified() {}
-
-  CPersManufacturer* AddManufacturer(const std::string& label, bool user);
-  unsigned GetCount() const { return static_cast<unsigned>(m_manufacturers.size()); }
-  // The first user (or factory) manufacturer whose label equals `label` ignoring letter case.
-  CPersManufacturer* GetItem(const std::string& label, bool user) const;
-  CColourManager* GetColourManager() const { return m_colours; }
-  CGoboManager* GetGoboManager() const { return m_gobos; }
-
-  // Own commands: "GetCount" answers the number of manufacturers. Records for manufacturers and
-  // below go to the manufacturer at index level 0.
   void Receive(const CCmdItem& item) override;
+  // The manufacturers' digests in list order.
+  CDigest CalculateDigest() const override;
+
+  // The engine hands over its colour and gobo managers once they all exist.
+  void SetManagers(CColourManager* colours, CGoboManager* gobos);
+  // Deletes every manufacturer silently and forgets the managers.
+  void ClearManagers();
+  CColourManager* GetColourManager() const { return m_colour_manager; }
+  CGoboManager* GetGoboManager() const { return m_gobo_manager; }
+
+  unsigned int GetCount() const { return static_cast<unsigned int>(m_manufacturers.size()); }
+  unsigned int GetCountUser() const;
+  unsigned int GetCountFactory() const { return GetCount() - GetCountUser(); }
+  CPersManufacturer* GetItem(unsigned int index) const;
+  CPersManufacturer* GetItemUser(unsigned int index) const;
+  CPersManufacturer* GetItemFactory(unsigned int index) const;
+  // Look-ups by label ignore ASCII case and find the first in list order.
+  CPersManufacturer* GetItemUser(const std::string& label) const;
+  CPersManufacturer* GetItemFactory(const std::string& label) const;
+  CPersManufacturer* GetItem(const std::string& label, bool user) const;
+  // The first manufacturer whose label is not less than `text`, else the last; null when empty.
+  CPersManufacturer* GetItemFirst(const std::string& text) const;
+  int IndexOf(const CPersManufacturer* manufacturer) const;
+  // Whether a user manufacturer other than `self` has the label, ignoring case.
+  bool HasOtherUser(const std::string& label, const CPersManufacturer* self) const;
+  unsigned int GetCountPersonalities() const;
+  unsigned int GetCountModes();
+  bool GetAllLoaded() const;
+  bool GetLoading() const { return m_loading; }
+  bool GetModified() const;
+  const std::filesystem::path& GetPath() const { return m_path; }
+  const std::filesystem::path& GetPathShipped() const { return m_path_shipped; }
+
+  // Labels are made unique within the kind (ignoring case among user manufacturers).
+  CPersManufacturer* Add(const std::string& label, bool silent, bool user);
+  // Test and tool convenience: a silent add.
+  CPersManufacturer* AddManufacturer(const std::string& label, bool user) { return Add(label, true, user); }
+  // Takes the manufacturer out of the list; its file is kept beside as "<name>.removed".
+  void Remove(const CPersManufacturer* manufacturer);
+  void Clear();
+  void SetModified(bool modified);
+  void SetPath(const std::filesystem::path& path);
+  void SetLoaded(CPersManufacturer* manufacturer);
+
+  void Save();
+  void SaveIfModified();
+
+  // Start-up loading and the sibling application's export; still missing, they read and write
+  // nothing yet.
+  void Load();
+  void LoadXml(bool user);
+  void LoadFile(const std::filesystem::path& path, bool user);
+  void CleanUpOldFilesInApplicationDirectory();
+  void CopyPersonalitiesToUserDirectory();
+  void ExportRafinFactory();
+  void ExportRafinUser();
+
+  // A "Notify" record of the manager; `extra` (when not -1) travels as argument 2.
+  void Notify(unsigned int code, int extra = -1);
 
  private:
-  std::vector<std::unique_ptr<CPersManufacturer>> m_manufacturers;
-  CColourManager* m_colours = nullptr;
-  CGoboManager* m_gobos = nullptr;
+  void Process(const CCmdItem& item);
+  void DeleteAll();
+  void SortLT();
+  void MarkModified();
+
+  CColourManager* m_colour_manager = nullptr;
+  CGoboManager* m_gobo_manager = nullptr;
+  std::vector<CPersManufacturer*> m_manufacturers;
+  bool m_loading = false;
+  std::filesystem::path m_path;
+  std::filesystem::path m_path_shipped;
+  bool m_modified = false;
+  CVersionFile m_version_file;
 };

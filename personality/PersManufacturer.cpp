@@ -1,45 +1,352 @@
 #include "personality/PersManufacturer.h"
 
-#include "core/CmdItem.h"
-#include "core/CmdMacro.h"
-#include "core/Log.h"
-#include "core/NameTable.h"
-#include "core/Xml.h"
+#include <algorithm>
+#include <cmath>
+#include <system_error>
 
-CPersModel* CPersManufacturer::AddModel(const std::string& label) {
-  m_models.push_back(std::make_unique<CPersModel>(this, label));
-  return m_models.back().get();
+#include "app/App.h"
+#include "app/Notify.h"
+#include "core/Xml.h"
+#include "personality/Labels.h"
+#include "personality/PersManager.h"
+#include "personality/PersModel.h"
+
+namespace {
+const char* const c_source = "PersonalityManufacturer";
+}
+
+CPersManufacturer::CPersManufacturer(CPersManager* manager, CColourManager* colours, CGoboManager* gobos,
+                                     const std::string& extension)
+    : CEnginePart(manager, rcp::PersManufacturer),
+      m_manager(manager),
+      m_colour_manager(colours),
+      m_gobo_manager(gobos),
+      m_extension(extension) {}
+
+CPersManufacturer::~CPersManufacturer() { ClearModels(); }
+
+void CPersManufacturer::ClearModels() {
+  while (!m_models.empty()) {
+    CPersModel* last = m_models.back();
+    m_models.pop_back();
+    delete last;
+  }
+}
+
+CPersModel* CPersManufacturer::GetItem(unsigned int index) const {
+  return index < m_models.size() ? m_models[index] : nullptr;
 }
 
 CPersModel* CPersManufacturer::GetItem(const std::string& label) const {
-  for (const auto& model : m_models)
-    if (nametable::SameName(model->GetLabel(), label)) return model.get();
+  for (CPersModel* model : m_models)
+    if (perslabel::Same(model->GetLabel(), label)) return model;
   return nullptr;
 }
 
-void CPersManufacturer::Receive(const CCmdItem& item) {
-  if (item.GetRecepient() != rcp::PersManufacturer) {
-    const unsigned index = static_cast<unsigned>(item.GetIndexSub());
-    if (index < m_models.size()) m_models[index]->Receive(item);
-    return;
-  }
-  if (item.GetCommand() != cmd::GetLabel) return;
-  CCmdItem reply = item;
-  reply.SetArgument1(CArg(m_label));
-  CCmdMacro answer;
-  answer.Add(reply);
-  Send(answer);
+CPersModel* CPersManufacturer::GetItemFirst(const std::string& text) const {
+  for (CPersModel* model : m_models)
+    if (!perslabel::Less(model->GetLabel(), text)) return model;
+  return m_models.empty() ? nullptr : m_models.back();
 }
 
-void CPersManufacturer::SaveToCustomPath(const std::filesystem::path& path, const CPersModel* model) const {
+CPersModel* CPersManufacturer::GetItemWithLoad(unsigned int index) {
+  LoadBlocking();
+  return GetItem(index);
+}
+
+CPersModel* CPersManufacturer::GetItemWithLoad(const std::string& label) {
+  LoadBlocking();
+  return GetItem(label);
+}
+
+unsigned int CPersManufacturer::GetCountModes() {
+  LoadBlocking();
+  unsigned int count = 0;
+  for (const CPersModel* model : m_models) count += std::max(1u, model->GetCount());
+  return count;
+}
+
+int CPersManufacturer::IndexOf(const CPersModel* model) const {
+  const auto it = std::find(m_models.begin(), m_models.end(), model);
+  return it == m_models.end() ? -1 : static_cast<int>(it - m_models.begin());
+}
+
+int CPersManufacturer::GetIndex() const { return m_manager ? m_manager->IndexOf(this) : -1; }
+
+bool CPersManufacturer::GetModified() const {
+  return m_modified || std::any_of(m_models.begin(), m_models.end(), [](const CPersModel* m) { return m->GetModified(); });
+}
+
+std::filesystem::path CPersManufacturer::GetPath(const std::string& extension) const {
+  const std::filesystem::path library = m_manager ? m_manager->GetPath() : std::filesystem::path();
+  return perslabel::PathInFolder(library / (m_user ? "User" : "Factory"), m_label, extension);
+}
+
+int CPersManufacturer::SetIndex(CCmdItem& item) const {
+  item.SetIndex(0u, GetIndex());
+  return 1;
+}
+
+void CPersManufacturer::Notify(unsigned int code) {
+  CCmdItem item(rcp::PersManufacturer, cmd::Notify);
+  item.SetIndex(0u, GetIndex());
+  item.SetArgument1(CArg(code));
+  NotifyUpwards(item);
+}
+
+void CPersManufacturer::MarkModified() {
+  if (m_modified) return;
+  m_modified = true;
+  Notify(NOTIFY_MODIFIED);
+}
+
+void CPersManufacturer::SetLabel(const std::string& label, bool silent) {
+  if (label == m_label) return;
+  if (silent) {
+    m_label = label;
+    InvalidateDigest();
+    return;
+  }
+  if (m_user) {
+    if (m_manager && m_manager->HasOtherUser(label, this)) {
+      CApp::Log(c_source, "Rename to \"" + label + "\" refused: another manufacturer has that label.", 1);
+      return;
+    }
+    const std::filesystem::path from = GetPath("xml");
+    const std::filesystem::path to =
+        from.empty() ? std::filesystem::path() : perslabel::PathInFolder(from.parent_path(), label, "xml");
+    std::error_code error;
+    if (to.empty() || (to != from && std::filesystem::symlink_status(to, error).type() !=
+                                         std::filesystem::file_type::not_found)) {
+      CApp::Log(c_source, "Rename to \"" + label + "\" refused: its file exists already.", 1);
+      return;
+    }
+    if (to != from && std::filesystem::is_regular_file(std::filesystem::symlink_status(from, error))) {
+      std::filesystem::rename(from, to, error);
+      if (error) CApp::Log(c_source, "Failed to rename " + from.string() + ": " + error.message(), 1);
+    }
+  }
+  m_label = label;
+  Notify(NOTIFY_LABEL);
+  MarkModified();
+}
+
+void CPersManufacturer::SetUser(bool user, bool silent) {
+  if (user == m_user) return;
+  m_user = user;
+  InvalidateDigest();
+  if (!silent) Notify(NOTIFY_USER);
+}
+
+void CPersManufacturer::SetState(TPersManufacturerState state) {
+  if (state == m_state) return;
+  m_state = state;
+  Notify(NOTIFY_STATE);
+}
+
+void CPersManufacturer::SetRevision(unsigned int revision, bool) { m_revision = revision; }
+
+void CPersManufacturer::SetLoadingProgress(float progress) {
+  if (progress > 1.0f) progress = 1.0f;
+  if (progress == m_loading_progress && !std::isnan(progress)) return;
+  m_loading_progress = progress;
+  Notify(NOTIFY_PROGRESS);
+}
+
+void CPersManufacturer::SetModified(bool modified) {
+  const bool changed = modified != m_modified;
+  m_modified = modified;
+  if (!modified)
+    for (CPersModel* model : m_models) model->SetModified(false);
+  if (changed) Notify(NOTIFY_MODIFIED);
+}
+
+std::string CPersManufacturer::UniqueModelLabel(const std::string& wanted) const {
+  return perslabel::MakeUnique(wanted, "Model", [this](const std::string& c) { return GetItem(c) != nullptr; });
+}
+
+CPersModel* CPersManufacturer::Add(const std::string& label, int index, bool silent) {
+  const std::string unique = UniqueModelLabel(label);
+  auto* model = new CPersModel(m_colour_manager, m_gobo_manager, this);
+  model->SetLabel(unique, true);
+  if (index >= 0 && static_cast<std::size_t>(index) < m_models.size())
+    m_models.insert(m_models.begin() + index, model);
+  else
+    m_models.push_back(model);
+  InvalidateDigest();
+  if (!silent) {
+    MarkModified();
+    Notify(NOTIFY_LIST);
+  }
+  return model;
+}
+
+void CPersManufacturer::Remove(const CPersModel* model) {
+  const auto it = std::find(m_models.begin(), m_models.end(), model);
+  if (!model || it == m_models.end()) return;
+  m_models.erase(it);
+  delete model;
+  Notify(NOTIFY_LIST);
+  MarkModified();
+}
+
+void CPersManufacturer::Clear() {
+  if (m_models.empty()) return;
+  ClearModels();
+  Notify(NOTIFY_LIST);
+  MarkModified();
+}
+
+CPersManufacturer& CPersManufacturer::operator=(const CPersManufacturer& other) {
+  if (this == &other) return *this;
+  if (other.m_user != m_user) {
+    m_user = other.m_user;
+    Notify(NOTIFY_USER);
+  }
+  SetState(other.m_state);
+  ClearModels();
+  for (const CPersModel* source : other.m_models) {
+    auto* model = new CPersModel(m_colour_manager, m_gobo_manager, this);
+    model->SetLabel(UniqueModelLabel(source->GetLabel()), true);
+    m_models.push_back(model);
+    *model = *source;
+  }
+  Notify(NOTIFY_LIST);
+  return *this;
+}
+
+void CPersManufacturer::SaveToCustomPath(const std::filesystem::path& path, const CPersModel* model) {
   pugi::xml_document doc;
+  pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
+  declaration.append_attribute("version") = "1.0";
+  declaration.append_attribute("encoding") = "UTF-8";
+  declaration.append_attribute("standalone") = "no";
   pugi::xml_node manufacturer = doc.append_child("personalities").append_child("manufacturer");
   manufacturer.append_attribute("label") = m_label.c_str();
-  manufacturer.append_attribute("revision") = m_revision;
-  if (model) {
-    model->SaveXml(manufacturer);
-  } else {
-    for (const auto& each : m_models) each->SaveXml(manufacturer);
+  manufacturer.append_attribute("revision") = static_cast<int>(m_revision);
+  for (const CPersModel* each : m_models)
+    if (!model || each == model) each->Save(manufacturer.append_child("model"));
+  if (path.empty() || !xml::SaveFile(doc, path, c_source)) {
+    CApp::Log(c_source, "Failed to save " + path.string(), 1);
+    return;
   }
-  if (!xml::SaveFile(doc, path, "PersManufacturer")) core::Log("PersManufacturer", "Failed to save " + path.string(), 0);
+  // Only the manufacturer's own file holds its edits; an upload copy leaves them pending.
+  if (path != GetPath("xml")) return;
+  if (m_modified) {
+    m_modified = false;
+    Notify(NOTIFY_MODIFIED);
+  }
+  for (CPersModel* each : m_models) each->SetModified(false);
+}
+
+void CPersManufacturer::SaveToDefaultPath() { SaveToCustomPath(GetPath("xml"), nullptr); }
+
+void CPersManufacturer::LoadNonBlocking() {}
+void CPersManufacturer::LoadBlocking() {}
+
+void CPersManufacturer::CopyList(std::vector<CPersModel*>& models) {
+  ClearModels();
+  m_models.swap(models);
+  InvalidateDigest();
+}
+
+void CPersManufacturer::Export(pugi::xml_node) {}
+
+CDigest CPersManufacturer::CalculateDigest() const {
+  CHash hash;
+  hash.Input(m_label);
+  hash.Input(m_user ? 1 : 0);
+  for (CPersModel* model : m_models) hash.Input(model->GetDigest());
+  return hash.Get();
+}
+
+void CPersManufacturer::Receive(const CCmdItem& item) {
+  const TCmdRecepient r = item.GetRecepient();
+  if (r == rcp::PersManufacturer) {
+    Process(item);
+  } else if ((r >= rcp::PersModel && r <= rcp::PersModeSubSlot) ||
+             (r >= rcp::PersModelRange && r <= rcp::PersModeSubSlotColour)) {
+    if (CPersModel* model = GetItem(static_cast<unsigned int>(item.GetIndexSub()))) model->Receive(item);
+  }
+}
+
+void CPersManufacturer::Process(const CCmdItem& item) {
+  CCmdMacro replies;
+  CCmdItem reply = item;
+  auto answer = [&](const CArg& value) {
+    reply.SetArgument1(value);
+    replies.Add(reply);
+  };
+  switch (item.GetCommand()) {
+    case cmd::GetCount:
+      answer(CArg(GetCount()));
+      break;
+    case cmd::Clear:
+      Clear();
+      break;
+    case cmd::Load:
+      LoadNonBlocking();
+      break;
+    case cmd::GetLabel:
+      answer(CArg(m_label));
+      break;
+    case cmd::SetLabel:
+      SetLabel(item.GetArgument1().GetString(), false);
+      break;
+    case cmd::Add: {
+      CPersModel* model = Add(item.GetArgument1().GetString(), item.GetIndexSub(), false);
+      model->AddChange(item.GetArgument2().GetString(), "Initial version", -1, false);
+      break;
+    }
+    case cmd::Remove:
+      if (item.GetArgument1().GetType() == atUnsigned)
+        Remove(GetItem(item.GetArgument1().GetUnsigned()));
+      else if (item.GetArgument1().GetType() == atString)
+        Remove(GetItem(item.GetArgument1().GetString()));
+      break;
+    case cmd::GetState:
+      answer(CArg(static_cast<unsigned int>(m_state)));
+      break;
+    case cmd::Copy: {
+      const CPersManufacturer* source = m_manager ? m_manager->GetItem(item.GetArgument1().GetUnsigned()) : nullptr;
+      const CPersModel* model = source ? source->GetItem(item.GetArgument2().GetUnsigned()) : nullptr;
+      if (!model) break;
+      *Add(model->GetLabel(), -1, false) = *model;
+      break;
+    }
+    case cmd::ccGetInitialInfo: {
+      reply.SetCommand(cmd::GetLabel);
+      answer(CArg(m_label));
+      reply = item;
+      if (m_state != c_manufacturer_not_loaded) {
+        reply.SetCommand(cmd::GetState);
+        answer(CArg(static_cast<unsigned int>(m_state)));
+        reply = item;
+      }
+      if (m_user) {
+        reply.SetCommand(cmd::GetUser);
+        answer(CArg(true));
+      }
+      break;
+    }
+    case cmd::GetUser:
+      answer(CArg(m_user));
+      break;
+    case cmd::ccGetLoop:
+    case cmd::ccDigest:
+      answer(CArg(GetDigest()));
+      break;
+    case cmd::ccSave:
+      SaveToDefaultPath();
+      break;
+    case cmd::ccGetModified:
+      answer(CArg(GetModified()));
+      break;
+    case cmd::ccSetLoaded:
+      if (m_manager) m_manager->SetLoaded(this);
+      break;
+    default:
+      break;
+  }
+  if (replies.GetCount() > 0) Send(replies);
 }

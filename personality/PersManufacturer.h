@@ -1,39 +1,102 @@
 #pragma once
-// A manufacturer of the personality library (recipient 4), owning its models.
+// One manufacturer of the personality library: label, user or factory kind, revision, and its
+// models, which are read from its own file the first time they are asked for.
+#include <pugixml.hpp>
+
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/EnginePart.h"
-#include "personality/PersModel.h"
 
-// Still missing: reading its file on a loading thread, its commands beyond the label, its own file.
+class CColourManager;
+class CGoboManager;
+class CPersManager;
+class CPersModel;
+
+using TPersManufacturerState = unsigned int;
+inline constexpr TPersManufacturerState c_manufacturer_not_loaded = 0;
+inline constexpr TPersManufacturerState c_manufacturer_loaded = 1;
+
 class CPersManufacturer : public CEnginePart {
  public:
-  CPersManufacturer(CEnginePart* manager, const std::string& label, bool user)
-      : CEnginePart(manager, rcp::PersManufacturer), m_label(label), m_user(user) {}
-
-  std::string GetLabel() const { return m_label; }
-  unsigned GetRevision() const { return m_revision; }
-  bool GetUser() const { return m_user; }
-  bool GetModified() const { return m_modified; }
-  void SetModified(bool modified) { m_modified = modified; }
-
-  CPersModel* AddModel(const std::string& label);
-  unsigned GetCount() const { return static_cast<unsigned>(m_models.size()); }
-  // The first model whose label equals `label` ignoring letter case, or null.
-  CPersModel* GetItem(const std::string& label) const;
+  CPersManufacturer(CPersManager* manager, CColourManager* colours, CGoboManager* gobos,
+                    const std::string& extension);
+  ~CPersManufacturer() override;
 
   void Receive(const CCmdItem& item) override;
-  // Writes a personality file holding this manufacturer with only `model`, or with all its models
-  // when `model` is null. Modified flags stay as they are: this is a copy, not the user's file.
-  void SaveToCustomPath(const std::filesystem::path& path, const CPersModel* model) const;
+  // Label, user flag, then the models' digests.
+  CDigest CalculateDigest() const override;
+
+  std::string GetLabel() const { return m_label; }
+  bool GetUser() const { return m_user; }
+  TPersManufacturerState GetState() const { return m_state; }
+  float GetLoadingProgress() const { return m_loading_progress; }
+  unsigned int GetRevision() const { return m_revision; }
+  CPersManager* GetManager() const { return m_manager; }
+
+  unsigned int GetCount() const { return static_cast<unsigned int>(m_models.size()); }
+  CPersModel* GetItem(unsigned int index) const;
+  // The first model whose label equals `label` ignoring case.
+  CPersModel* GetItem(const std::string& label) const;
+  CPersModel* GetItemFirst(const std::string& text) const;
+  CPersModel* GetItemWithLoad(unsigned int index);
+  CPersModel* GetItemWithLoad(const std::string& label);
+  unsigned int GetCountModes();
+  int IndexOf(const CPersModel* model) const;
+  int GetIndex() const;
+  bool GetModified() const;
+  // The manufacturer's own file: library folder, "User" or "Factory", then the label's file name.
+  // Empty when the name would leave that folder.
+  std::filesystem::path GetPath(const std::string& extension) const;
+
+  // A user manufacturer's file moves with a non-silent change; the change is refused (and
+  // logged) when another user manufacturer has that label ignoring case or the new file exists.
+  void SetLabel(const std::string& label, bool silent);
+  void SetUser(bool user, bool silent);
+  void SetState(TPersManufacturerState state);
+  void SetRevision(unsigned int revision, bool flag);
+  void SetLoadingProgress(float progress);
+  void SetModified(bool modified);
+
+  CPersModel* Add(const std::string& label, int index, bool silent);
+  // Test and tool convenience: a silent append.
+  CPersModel* AddModel(const std::string& label) { return Add(label, -1, true); }
+  void Remove(const CPersModel* model);
+  void Clear();
+  // Kind, state and copies of the other's models; not the label.
+  CPersManufacturer& operator=(const CPersManufacturer& other);
+
+  // Writes the manufacturer with every model, or with only `model`, to `path`.
+  void SaveToCustomPath(const std::filesystem::path& path, const CPersModel* model);
+  void SaveToDefaultPath();
+
+  // Reading the models on a thread of their own; still missing, so these leave the state as it is.
+  void LoadNonBlocking();
+  void LoadBlocking();
+  void CopyList(std::vector<CPersModel*>& models);
+  // The sibling application's export; still missing.
+  void Export(pugi::xml_node element);
+
+  // Writes the manufacturer's index at level 0 and returns 1.
+  int SetIndex(CCmdItem& item) const;
+  void Notify(unsigned int code);
 
  private:
+  void Process(const CCmdItem& item);
+  void MarkModified();
+  std::string UniqueModelLabel(const std::string& wanted) const;
+  void ClearModels();
+
+  CPersManager* m_manager;
+  CColourManager* m_colour_manager;
+  CGoboManager* m_gobo_manager;
+  TPersManufacturerState m_state = c_manufacturer_not_loaded;
+  std::vector<CPersModel*> m_models;
   std::string m_label;
-  unsigned m_revision = 0;
-  bool m_user;
+  std::string m_extension;
+  float m_loading_progress = 0.0f;
   bool m_modified = false;
-  std::vector<std::unique_ptr<CPersModel>> m_models;
+  bool m_user = false;
+  unsigned int m_revision = 1;
 };

@@ -1,6 +1,8 @@
 // Start-up, the window, the main loop's painting and quitting, and shutdown.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,11 +39,15 @@ uint32_t WindowPixel(int x, int y) {
 // Runs one frame, then more until the condition holds or about ten seconds have passed (the engine
 // thread reads the options beside the frames, slowly on a busy machine).
 template <typename Condition>
+// Runs frames until the condition holds; the engine thread answers in its own time, so the limit is
+// a generous wall-clock one rather than a number of frames.
 bool FramesUntil(CApp2& app, Condition condition) {
-  int frames = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   do {
     app.Frame();
-  } while (!condition() && ++frames < 250);
+    if (condition()) return true;
+    SDL_Delay(2);
+  } while (std::chrono::steady_clock::now() < deadline);
   return condition();
 }
 

@@ -153,12 +153,15 @@ TEST_F(EngineTest, ManagerGettersGiveNullOnceStopping) {
 }
 
 TEST_F(EngineTest, ThreadStopsWithinATick) {
-  Send({CCmdItem(rcp::Engine, cmd::ccBeepSuccess)});
-  ASSERT_TRUE(FramesUntilAnswers(1));
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
   const auto start = std::chrono::steady_clock::now();
-  m_engine.reset();  // stop, save, close, join
+  m_engine->Stop();
+  ASSERT_TRUE(support::WaitFor([&] { return !m_engine->IsTicking(); }, 1000));
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  EXPECT_LT(took.count(), 25 + 75) << "the tick loop must see the stop flag at its next tick";
+  // One 25 ms tick, with room for a busy machine's scheduling.
+  EXPECT_LT(took.count(), 25 + 35);
+  m_engine.reset();  // saves, closes and joins
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(CApp::GetPathApplicationData()) / "options.xml"));
 }
 

@@ -188,3 +188,14 @@ TEST_F(Languages, IncompleteRefreshKeepsTheOldCopyAndWritesNoVersion) {
 }
 
 }  // namespace
+
+TEST_F(Languages, TheProgramWideTranslationFollowsTheLanguageManager) {
+  CLanguageManager manager(false, BRAKFELD_SOURCE_DIR "/resources", Common());
+  manager.Load();
+  manager.SetSelected("Deutsch");
+  CApp::i_language_man = &manager;
+  EXPECT_EQ(CApp::Translate("Cancel"), "Abbrechen");
+  EXPECT_EQ(CApp::Translate("Cancel", true), "ABBRECHEN");
+  CApp::i_language_man = nullptr;
+  EXPECT_EQ(CApp::Translate("Cancel"), "Cancel");
+}

@@ -291,3 +291,36 @@ TEST(Arg, ImageTravelsByCopyAndComparesByPayloadOnly) {
   EXPECT_EQ(static_cast<COrlamoImage>(reused), picture);
   EXPECT_EQ(static_cast<COrlamoImage>(CArg(reused)), COrlamoImage());
 }
+
+TEST(Arg, CompareXMatchesWildcardsOnTheCallingSide) {
+  CDate any;
+  any.Load("XXXX-XX-XX");
+  CDate day;
+  day.Load("2015-03-07");
+  CTime any_time;
+  any_time.Load("XX-XX-XX-00");
+  const CArg wildcard(CDateAndTime(any, any_time));
+  const CArg plain(CDateAndTime(day, CTime(3600.0)));
+  EXPECT_TRUE(wildcard.CompareX(plain));
+  EXPECT_FALSE(plain.CompareX(wildcard));
+  EXPECT_FALSE(wildcard == plain);
+  // The date-and-time value comes back whole, its time by the plain time conversion too.
+  EXPECT_EQ(static_cast<CDateAndTime>(plain).GetDate(), day);
+  EXPECT_EQ(static_cast<CTime>(plain), CTime(3600.0));
+
+  CWeekdayAndTime monday;
+  monday.SetDay(static_cast<TDayOfWeek>(1));
+  monday.SetTime(CTime(60.0));
+  CWeekdayAndTime every_day = monday;
+  for (unsigned int d = 0; d < 7; ++d) every_day.EnableDay(static_cast<TDayOfWeek>(d), true);
+  EXPECT_TRUE(CArg(every_day).CompareX(CArg(monday)));
+  EXPECT_EQ(static_cast<CWeekdayAndTime>(CArg(every_day)).GetDayMask(), 127u);
+  CWeekdayAndTime sunday = monday;
+  sunday.SetDay(static_cast<TDayOfWeek>(0));
+  EXPECT_FALSE(CArg(sunday).CompareX(CArg(monday)));
+
+  const CArg any_channel(CMidiAddress(MIDI_NOTE_ON, -1, 60));
+  EXPECT_TRUE(any_channel.CompareX(CArg(CMidiAddress(MIDI_NOTE_ON, 5, 60))));
+  EXPECT_FALSE(any_channel.CompareX(CArg(CMidiAddress(MIDI_NOTE_ON, 5, 61))));
+  EXPECT_FALSE(any_channel.CompareX(CArg(1u)));
+}

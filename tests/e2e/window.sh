@@ -14,6 +14,8 @@ fi
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 # A refused local port makes the update check at start-up fail at once.
+# The video driver must be the real X one here, whatever the unit tests were told.
+unset SDL_VIDEODRIVER
 export HOME=$home SDL_AUDIODRIVER=dummy BRAKFELD_UPDATE_URL=http://127.0.0.1:9/versions.txt
 "$program" >"$home/out.txt" 2>&1 &
 app=$!

@@ -1,0 +1,91 @@
+#include "personality/Labels.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/NameTable.h"
+
+namespace perslabel {
+namespace {
+
+int Folded(char c) {
+  auto value = static_cast<int>(static_cast<signed char>(c));
+  if (value >= 'a' && value <= 'z') value -= 'a' - 'A';
+  return value;
+}
+
+bool NeedsEscape(unsigned char c, bool first) {
+  return c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == '%' || (first && c == '.');
+}
+
+constexpr std::size_t c_max_file_name = 255;
+
+}  // namespace
+
+int Compare(const std::string& a, const std::string& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const int x = Folded(a[i]);
+    const int y = Folded(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+bool Same(const std::string& a, const std::string& b) { return nametable::SameName(a, b); }
+
+std::string MakeUnique(const std::string& wanted, const std::string& base,
+                       const std::function<bool(const std::string&)>& taken) {
+  if (wanted.empty()) {
+    for (int i = 1;; ++i) {
+      char digits[16];
+      std::snprintf(digits, sizeof(digits), "%02i", i);
+      std::string candidate = base + digits;
+      if (!taken(candidate)) return candidate;
+    }
+  }
+  if (!taken(wanted)) return wanted;
+  std::string candidate = wanted + " - Copy";
+  for (int i = 2; taken(candidate); ++i) candidate = wanted + " - Copy (" + std::to_string(i) + ")";
+  return candidate;
+}
+
+std::string ToFileName(const std::string& label, const std::string& extension) {
+  static const char hex[] = "0123456789ABCDEF";
+  const std::string suffix = "." + extension;
+  const std::size_t room = c_max_file_name > suffix.size() ? c_max_file_name - suffix.size() : 0;
+  if (label.empty()) return "%00" + suffix;
+  std::string name;
+  for (std::size_t i = 0; i < label.size(); ++i) {
+    const auto c = static_cast<unsigned char>(label[i]);
+    std::string piece;
+    if (NeedsEscape(c, i == 0)) {
+      piece = {'%', hex[c >> 4], hex[c & 0x0F]};
+    } else if (c >= 0xC0) {
+      // A whole UTF-8 character goes in at once, so a cut never splits it.
+      std::size_t end = i + 1;
+      while (end < label.size() && (static_cast<unsigned char>(label[end]) & 0xC0) == 0x80) ++end;
+      piece = label.substr(i, end - i);
+      i = end - 1;
+    } else {
+      piece = std::string(1, static_cast<char>(c));
+    }
+    if (name.size() + piece.size() > room) break;
+    name += piece;
+  }
+  return name + suffix;
+}
+
+std::filesystem::path PathInFolder(const std::filesystem::path& folder, const std::string& label,
+                                   const std::string& extension) {
+  const std::string name = ToFileName(label, extension);
+  const std::filesystem::path path = folder / name;
+  // The encoding already rules these out; the check keeps every caller inside the folder.
+  if (name.empty() || name[0] == '.' || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
+      path.filename() != name)
+    return {};
+  return path;
+}
+
+}  // namespace perslabel

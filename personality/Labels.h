@@ -1,0 +1,32 @@
+#pragma once
+// Label rules shared by the library tree: the list order, look-ups that ignore case, new unique
+// labels, and the one mapping from a manufacturer's label to its file name.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace perslabel {
+
+// Byte by byte over the shorter label, each byte a signed 8-bit value upper-cased by ASCII rules
+// (bytes from 0x80 come before all ASCII); a shorter prefix first. <0, 0 or >0.
+int Compare(const std::string& a, const std::string& b);
+inline bool Less(const std::string& a, const std::string& b) { return Compare(a, b) < 0; }
+// Same length and equal after ASCII upper-casing.
+bool Same(const std::string& a, const std::string& b);
+
+// The wanted label, then "<wanted> - Copy", then "<wanted> - Copy (n)" from 2, the first that is
+// not taken; an empty wanted label gives "<base>01", "<base>02" and so on.
+std::string MakeUnique(const std::string& wanted, const std::string& base,
+                       const std::function<bool(const std::string&)>& taken);
+
+// The file name of a label: '/', '\\', '%', NUL and other control bytes and a leading '.' are
+// percent-encoded, the name is cut (never inside an escape or a UTF-8 character) so that it stays
+// within 255 bytes with "." and the extension. An empty label gets "%00".
+std::string ToFileName(const std::string& label, const std::string& extension);
+
+// folder / ToFileName(label, extension), or an empty path when the result would not lie directly
+// in the folder.
+std::filesystem::path PathInFolder(const std::filesystem::path& folder, const std::string& label,
+                                   const std::string& extension);
+
+}  // namespace perslabel

@@ -1,0 +1,324 @@
+#include "personality/PersMode.h"
+
+#include <algorithm>
+
+#include "app/App.h"
+#include "app/Notify.h"
+#include "core/Xml.h"
+#include "personality/PersModel.h"
+#include "personality/PersWheel.h"
+
+CPersMode::CPersMode(CPersModel* model, CColourManager* colours, CGoboManager* gobos,
+                     CPersManufacturer* manufacturer, const std::string& label, TCmdRecepient recepient)
+    : CPersSub(nullptr, colours, gobos, manufacturer, recepient), m_model(model) {
+  m_label = label;
+  SetEnginePartParent(model);
+}
+
+CPersMode::~CPersMode() { ClearSubs(); }
+
+void CPersMode::ClearSubs() {
+  while (!m_subs.empty()) {
+    CPersSub* last = m_subs.back();
+    m_subs.pop_back();
+    delete last;
+  }
+}
+
+CPersSub* CPersMode::GetItemSub(unsigned int index) const { return index < m_subs.size() ? m_subs[index] : nullptr; }
+
+int CPersMode::IndexOf(const CPersSub* sub) const {
+  const auto it = std::find(m_subs.begin(), m_subs.end(), sub);
+  return it == m_subs.end() ? -1 : static_cast<int>(it - m_subs.begin());
+}
+
+int CPersMode::GetIndex() const { return m_model ? m_model->IndexOf(this) : -1; }
+
+const CPersSub* CPersMode::GetModelHandle() const {
+  if (m_model) return m_model;
+  return this;
+}
+
+int CPersMode::SetIndex(CCmdItem& item) const {
+  if (!m_model) return 1;
+  const int level = m_model->SetIndex(item);
+  item.SetIndex(static_cast<unsigned int>(level), GetIndex());
+  return level + 1;
+}
+
+void CPersMode::UpdateProxy(TCmdCommand command, const CArg& argument) {
+  CCmdItem item(GetRecipient(), command);
+  SetIndex(item);
+  item.SetArgument1(argument);
+  NotifyUpwards(item);
+}
+
+void CPersMode::Notify(unsigned int code) {
+  if (!m_model) return;
+  CCmdItem item(GetRecipient(), cmd::Notify);
+  SetIndex(item);
+  item.SetArgument1(CArg(code));
+  NotifyUpwards(item);
+}
+
+CPersSub* CPersMode::AddSub(TCmdRecepient recepient, int index, bool silent) {
+  auto* sub = new CPersSub(this, GetColourManager(), GetGoboManager(), GetManufacturer(), recepient);
+  if (index >= 0 && static_cast<std::size_t>(index) < m_subs.size())
+    m_subs.insert(m_subs.begin() + index, sub);
+  else
+    m_subs.push_back(sub);
+  InvalidateCountChannel();
+  InvalidateDigest();
+  if (!silent) {
+    Notify(NOTIFY_LIST_SUB);
+    SetModified(true);
+  }
+  return sub;
+}
+
+void CPersMode::RemoveSub(const CPersSub* sub, bool silent) {
+  const auto it = std::find(m_subs.begin(), m_subs.end(), sub);
+  if (!sub || it == m_subs.end()) return;
+  m_subs.erase(it);
+  delete sub;
+  InvalidateCountChannel();
+  InvalidateDigest();
+  if (!silent) {
+    Notify(NOTIFY_LIST_SUB);
+    SetModified(true);
+  }
+}
+
+void CPersMode::SetMatrixMappingMethod(TMatrixMapping mapping, bool silent) {
+  if (mapping == m_matrix_mapping) return;
+  m_matrix_mapping = mapping;
+  InvalidateDigest();
+  if (silent) return;
+  Notify(NOTIFY_MATRIX_MAPPING);
+  SetModified(true);
+}
+
+void CPersMode::SetMatrixWidth(unsigned int width, bool silent) {
+  if (width == m_matrix_width) return;
+  m_matrix_width = width;
+  InvalidateDigest();
+  if (silent) return;
+  Notify(NOTIFY_MATRIX_WIDTH);
+  SetModified(true);
+}
+
+void CPersMode::SetLabel(const std::string& label, bool silent) {
+  if (label == m_label) return;
+  m_label = label;
+  InvalidateDigest();
+  if (silent) return;
+  Notify(NOTIFY_LABEL);
+  SetModified(true);
+}
+
+bool CPersMode::GetModified() const {
+  if (CPersSub::GetModified()) return true;
+  return std::any_of(m_subs.begin(), m_subs.end(), [](const CPersSub* s) { return s->GetModified(); });
+}
+
+void CPersMode::SetModified(bool modified) {
+  if (!modified) {
+    CPersSub::SetModified(false);
+    for (CPersSub* sub : m_subs) sub->SetModified(false);
+    return;
+  }
+  if (GetModifiedFlag()) return;
+  SetModifiedFlag(true);
+  if (m_model) m_model->SetModified(true);
+}
+
+unsigned int CPersMode::CalculateCountChannelHolder() {
+  unsigned int count = CalculateCountChannelWheels();
+  for (CPersSub* sub : m_subs) count = std::max(count, sub->GetCountChannel());
+  return count;
+}
+
+void CPersMode::CalculateCountChannel() {
+  SetCountStale(false);
+  const unsigned int count = CalculateCountChannelHolder();
+  if (count != GetCachedCountChannel()) {
+    StoreCountChannel(count);
+    if (m_model) m_model->InvalidateCountChannel();
+  }
+}
+
+void CPersMode::InvalidateCountChannel() {
+  if (GetCountStale()) return;
+  SetCountStale(true);
+  if (m_model) m_model->InvalidateCountChannel();
+}
+
+CPersMode& CPersMode::operator=(const CPersMode& other) {
+  if (this == &other) return *this;
+  m_matrix_mapping = other.m_matrix_mapping;
+  m_matrix_width = other.m_matrix_width;
+  ClearSubs();
+  for (const CPersSub* source : other.m_subs) {
+    auto* sub = new CPersSub(this, GetColourManager(), GetGoboManager(), GetManufacturer(), source->GetRecipient());
+    m_subs.push_back(sub);
+    InvalidateCountChannel();
+    *sub = *source;
+  }
+  CPersSub::operator=(other);
+  InvalidateDigest();
+  return *this;
+}
+
+CDigest CPersMode::CalculateDigest() const {
+  CHash hash;
+  hash.Input(static_cast<int>(m_matrix_mapping));
+  hash.Input(m_matrix_width);
+  hash.Input(m_label);
+  for (CPersSub* sub : m_subs) hash.Input(sub->GetDigest());
+  for (unsigned int i = 0; i < GetCountWheel(); ++i) hash.Input(GetItemWheel(i)->GetDigest());
+  return hash.Get();
+}
+
+void CPersMode::SaveMatrix(pugi::xml_node element) const {
+  if (m_matrix_width != 0) element.append_attribute("matrix_width") = m_matrix_width;
+  if (m_matrix_mapping != matrixmapping::Unknown)
+    element.append_attribute("matrix_mapping") = MatrixMappingToString(m_matrix_mapping).c_str();
+}
+
+void CPersMode::Save(pugi::xml_node element) const {
+  if (!element) return;
+  element.append_attribute("label") = m_label.c_str();
+  SaveMatrix(element);
+  CPersSub::Save(element);
+  for (const CPersSub* sub : m_subs) sub->Save(element.append_child("sub"));
+}
+
+void CPersMode::LoadMatrix(pugi::xml_node node) {
+  int32_t width = 0;
+  if (xml::QueryInt(node, "matrix_width", width))
+    m_matrix_width = (width < 0 || width > static_cast<int32_t>(c_max_matrix_width)) ? 1u : static_cast<unsigned int>(width);
+  if (xml::HasAttribute(node, "matrix_mapping")) {
+    const std::string text = xml::GetAttribute(node, "matrix_mapping");
+    const TMatrixMapping mapping = StringToMatrixMapping(text);
+    if (mapping == matrixmapping::Unknown)
+      CApp::Log("Model", "ERROR: Invalide matrix mapping \"" + text + "\".", 1);
+    else
+      m_matrix_mapping = mapping;
+  }
+}
+
+void CPersMode::LoadXml(pugi::xml_node node) {
+  if (!node) return;
+  m_label = xml::GetAttribute(node, "label");
+  LoadMatrix(node);
+  for (pugi::xml_node child : xml::Elements(node)) {
+    const std::string name = child.name();
+    if (name == "sub") {
+      CPersSub* sub = AddSub(rcp::PersModeSub, -1, true);
+      sub->LoadXml(child);
+    } else if (name == "part") {
+      LoadPart(child);
+    }
+  }
+  Finalize();
+}
+
+void CPersMode::Receive(const CCmdItem& item) {
+  switch (item.GetRecepient()) {
+    case rcp::PersMode:
+      Process(item);
+      return;
+    case rcp::PersModeSub:
+    case rcp::PersModeSubWheel:
+    case rcp::PersModeSubSlot:
+    case rcp::PersModeSubRange:
+    case rcp::PersModeSubSlotRange:
+    case rcp::PersModeSubSlotColour:
+      if (CPersSub* sub = GetItemSub(static_cast<unsigned int>(item.GetIndex(3u)))) sub->Receive(item);
+      return;
+    case rcp::PersModeWheel:
+    case rcp::PersModeSlot:
+    case rcp::PersModeRange:
+    case rcp::PersModeSlotRange:
+    case rcp::PersModeSlotColour:
+      if (CPersWheel* wheel = GetItemWheel(static_cast<unsigned int>(item.GetIndex(3u)))) wheel->Receive(item);
+      return;
+    default:
+      return;
+  }
+}
+
+bool CPersMode::ProcessModeCommand(const CCmdItem& item, TCmdRecepient sub_recepient, int sub_level,
+                                   CCmdMacro& replies) {
+  CCmdItem reply = item;
+  switch (item.GetCommand()) {
+    case cmd::GetCountSub:
+      reply.SetArgument1(CArg(GetCountSub()));
+      replies.Add(reply);
+      return true;
+    case cmd::GetLabel:
+      reply.SetArgument1(CArg(m_label));
+      replies.Add(reply);
+      return true;
+    case cmd::SetLabel:
+      SetLabel(item.GetArgument1().GetString(), false);
+      return true;
+    case cmd::AddSub: {
+      const unsigned int count = std::max(1u, static_cast<unsigned int>(item.GetArgument1()));
+      const int index = sub_level < 0 ? -1 : item.GetIndex(static_cast<unsigned int>(sub_level));
+      // Bounded by the sub limit, so a stray count cannot exhaust memory.
+      for (unsigned int i = 0; i < count && i < c_max_subs; ++i) AddSub(sub_recepient, index, false);
+      return true;
+    }
+    case cmd::ccRemoveSub:
+      RemoveSub(GetItemSub(static_cast<unsigned int>(item.GetArgument1())), false);
+      return true;
+    case cmd::ccDigest:
+      reply.SetArgument1(CArg(GetDigest()));
+      replies.Add(reply);
+      return true;
+    case cmd::ccGetMatrix:
+      reply.SetArgument1(CArg(static_cast<unsigned int>(m_matrix_mapping)));
+      reply.SetArgument2(CArg(m_matrix_width));
+      replies.Add(reply);
+      return true;
+    case cmd::ccGetMatrixMapping:
+      reply.SetArgument1(CArg(static_cast<unsigned int>(m_matrix_mapping)));
+      replies.Add(reply);
+      return true;
+    case cmd::ccSetMatrixMapping:
+      SetMatrixMappingMethod(static_cast<TMatrixMapping>(static_cast<unsigned int>(item.GetArgument1())), false);
+      return true;
+    case cmd::ccGetMatrixWidth:
+      reply.SetArgument1(CArg(m_matrix_width));
+      replies.Add(reply);
+      return true;
+    case cmd::ccSetMatrixWidth:
+      SetMatrixWidth(static_cast<unsigned int>(item.GetArgument1()), false);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CPersMode::Process(const CCmdItem& item) {
+  CCmdMacro replies;
+  if (!ProcessWheelCommand(item, 3u, replies) && !ProcessModeCommand(item, rcp::PersModeSub, 3, replies) &&
+      item.GetCommand() == cmd::ccGetInitialInfo) {
+    CCmdItem reply = item;
+    reply.SetCommand(cmd::GetLabel);
+    reply.SetArgument1(CArg(m_label));
+    replies.Add(reply);
+    if (GetCountSub() > 0) {
+      reply.SetCommand(cmd::GetCountSub);
+      reply.SetArgument1(CArg(GetCountSub()));
+      replies.Add(reply);
+    }
+    if (GetCountWheel() > 0) {
+      reply.SetCommand(cmd::GetCountWheel);
+      reply.SetArgument1(CArg(GetCountWheel()));
+      replies.Add(reply);
+    }
+  }
+  SendIfAny(replies);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// One DMX mode of a model: its own subs and parts, label and matrix settings. A model is itself a
+// mode whose subs and parts are shared by all its modes.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "personality/BasePersonalityMode.h"
+#include "personality/PersSub.h"
+
+class CPersModel;
+
+class CPersMode : public CPersSub, public CBasePersonalityMode {
+ public:
+  // A loaded matrix width above this becomes 1.
+  static constexpr unsigned int c_max_matrix_width = 512;
+  static constexpr unsigned int c_max_profile_length = 32;
+
+  CPersMode(CPersModel* model, CColourManager* colours, CGoboManager* gobos, CPersManufacturer* manufacturer,
+            const std::string& label, TCmdRecepient recepient);
+  ~CPersMode() override;
+
+  void Receive(const CCmdItem& item) override;
+  using CPersSub::UpdateProxy;
+  void UpdateProxy(TCmdCommand command, const CArg& argument) override;
+  // Mapping, width, label, then the subs' and the own parts' digests.
+  CDigest CalculateDigest() const override;
+  void Save(pugi::xml_node element) const override;
+  bool GetModified() const override;
+  void SetModified(bool modified) override;
+  void LoadXml(pugi::xml_node node) override;
+  int SetIndex(CCmdItem& item) const override;
+  void InvalidateCountChannel() override;
+  void Notify(unsigned int code) override;
+  const CPersSub* GetModelHandle() const override;
+  void Process(const CCmdItem& item) override;
+  void CalculateCountChannel() override;
+
+  CPersModel* GetModel() const { return m_model; }
+  unsigned int GetCountSub() const { return static_cast<unsigned int>(m_subs.size()); }
+  CPersSub* GetItemSub(unsigned int index) const;
+  int IndexOf(const CPersSub* sub) const;
+  using CPersSub::IndexOf;
+  // Position in the owning model, -1 without one.
+  int GetIndex() const;
+
+  // A negative index appends; an index at or past the end appends.
+  CPersSub* AddSub(TCmdRecepient recepient, int index, bool silent);
+  void RemoveSub(const CPersSub* sub, bool silent);
+
+  void SetMatrixMappingMethod(TMatrixMapping mapping, bool silent);
+  void SetMatrixWidth(unsigned int width, bool silent);
+  void SetLabel(const std::string& label, bool silent);
+
+  // Matrix settings, subs and own parts of the other mode; not its label.
+  CPersMode& operator=(const CPersMode& other);
+
+ protected:
+  // The mode's own subs and parts, as both the mode and the model count them.
+  unsigned int CalculateCountChannelHolder();
+  // Reads the matrix attributes shared by mode and model elements.
+  void LoadMatrix(pugi::xml_node node);
+  void SaveMatrix(pugi::xml_node element) const;
+  // The matrix and sub commands shared by mode and model; true when handled.
+  bool ProcessModeCommand(const CCmdItem& item, TCmdRecepient sub_recepient, int sub_level, CCmdMacro& replies);
+  void ClearSubs();
+  const std::vector<CPersSub*>& GetSubs() const { return m_subs; }
+
+ private:
+  std::vector<CPersSub*> m_subs;
+  CPersModel* m_model;
+  std::vector<std::pair<unsigned int, unsigned int>> m_special_ranges;
+  bool m_special = false;
+};

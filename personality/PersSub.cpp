@@ -1,0 +1,388 @@
+#include "personality/PersSub.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/Notify.h"
+#include "core/NameTable.h"
+#include "core/Xml.h"
+#include "personality/PersMode.h"
+#include "personality/PersWheel.h"
+
+char ReplaceUnderScore(char c) { return c == '_' ? ' ' : c; }
+
+namespace {
+
+// Distances and positions of move commands travel as floats and are truncated.
+int Truncated(const CArg& argument) {
+  const float value = static_cast<float>(argument);
+  if (!std::isfinite(value) || value > 2.0e9f || value < -2.0e9f) return 0;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+CPersSub::CPersSub(CPersMode* parent, CColourManager* colours, CGoboManager* gobos, CPersManufacturer* manufacturer,
+                   TCmdRecepient recepient)
+    : CEnginePart(parent, recepient),
+      m_colour_manager(colours),
+      m_gobo_manager(gobos),
+      m_manufacturer(manufacturer),
+      m_parent(parent) {}
+
+CPersSub::~CPersSub() { ClearWheels(); }
+
+void CPersSub::ClearWheels() {
+  while (!m_wheels.empty()) {
+    CPersWheel* last = m_wheels.back();
+    m_wheels.pop_back();
+    delete last;
+  }
+}
+
+TCmdRecepient CPersSub::GetRecepientWheel() const {
+  switch (GetRecipient()) {
+    case rcp::PersMode: return rcp::PersModeWheel;
+    case rcp::PersModelSub: return rcp::PersModelSubWheel;
+    case rcp::PersModeSub: return rcp::PersModeSubWheel;
+    default: return rcp::PersModelWheel;
+  }
+}
+
+unsigned int CPersSub::MaximumAllowed(TPart kind) {
+  switch (kind) {
+    case part::ColourFix:
+    case part::Gobo: return 3;
+    case part::Custom: return c_max_custom;
+    case part::Parked: return 0;
+    default: return 1;
+  }
+}
+
+bool CPersSub::BelowLimit(TPart kind) const {
+  const unsigned int limit = MaximumAllowed(kind);
+  return limit == 0 || GetCountWheel(kind) < limit;
+}
+
+unsigned int CPersSub::GetCountWheel(TPart kind) const {
+  return static_cast<unsigned int>(
+      std::count_if(m_wheels.begin(), m_wheels.end(), [kind](const CPersWheel* w) { return w->GetPart() == kind; }));
+}
+
+CPersWheel* CPersSub::GetItemWheel(unsigned int index) const {
+  return index < m_wheels.size() ? m_wheels[index] : nullptr;
+}
+
+CPersWheel* CPersSub::GetItemWheelPart(TPart kind, unsigned int n) const {
+  for (CPersWheel* wheel : m_wheels)
+    if (wheel->GetPart() == kind && n-- == 0) return wheel;
+  return nullptr;
+}
+
+CPersWheel* CPersSub::GetItemWheelAttribute(TAttribute attribute) const {
+  TPart kind = part::Position;
+  unsigned int occurrence = 0;
+  AttributeToPart(attribute, kind, occurrence);
+  return GetItemWheelPart(kind, occurrence);
+}
+
+int CPersSub::IndexOf(const CPersWheel* wheel) const {
+  const auto it = std::find(m_wheels.begin(), m_wheels.end(), wheel);
+  return it == m_wheels.end() ? -1 : static_cast<int>(it - m_wheels.begin());
+}
+
+int CPersSub::GetIndex() const { return m_parent ? m_parent->IndexOf(this) : -1; }
+
+int CPersSub::SetIndex(CCmdItem& item) const {
+  if (!m_parent) return 1;
+  const int level = m_parent->SetIndex(item);
+  item.SetIndex(static_cast<unsigned int>(level), GetIndex());
+  return level + 1;
+}
+
+const CPersSub* CPersSub::GetModelHandle() const { return m_parent ? m_parent->GetModelHandle() : this; }
+
+bool CPersSub::SupportsAttribute(TAttribute attribute) const {
+  const CPersWheel* wheel = GetItemWheelAttribute(attribute);
+  return wheel && wheel->SupportsAttribute(attribute);
+}
+
+bool CPersSub::SupportsAttributeAndRange(TAttribute attribute, TRangeType type) const {
+  const CPersWheel* wheel = GetItemWheelAttribute(attribute);
+  return wheel && wheel->GetCountRange(type) > 0;
+}
+
+int CPersSub::GetPositionResolution() const {
+  const CPersWheel* wheel = GetItemWheelPart(part::Position, 0);
+  if (!wheel) return 0;
+  return wheel->GetCountRange(rtPanLsb) > 0 ? 2 : 1;
+}
+
+unsigned int CPersSub::GetCountColours() const {
+  unsigned int count = 0;
+  for (const CPersWheel* wheel : m_wheels)
+    if (wheel->GetPart() == part::ColourFix) count += wheel->GetCountSlot();
+  return count;
+}
+
+unsigned int CPersSub::GetCountGobos() const {
+  unsigned int count = 0;
+  for (const CPersWheel* wheel : m_wheels)
+    if (wheel->GetPart() == part::Gobo) count += wheel->GetCountSlot();
+  return count;
+}
+
+bool CPersSub::GetSupportsColourMix() const { return GetCountWheel(part::ColourMix) > 0; }
+
+bool CPersSub::GetSupportsColourRgb() const {
+  const CPersWheel* wheel = GetItemWheelAttribute(attribute::ColourRGB);
+  return wheel && (wheel->GetCountRange(rtRed) > 0 || wheel->GetCountRange(rtGreen) > 0 ||
+                   wheel->GetCountRange(rtBlue) > 0);
+}
+
+bool CPersSub::GetSupportsColourCmy() const {
+  const CPersWheel* wheel = GetItemWheelAttribute(attribute::ColourRGB);
+  return wheel && wheel->GetCountRange(rtCyan) > 0;
+}
+
+bool CPersSub::GetModified() const {
+  if (m_modified) return true;
+  return std::any_of(m_wheels.begin(), m_wheels.end(), [](const CPersWheel* w) { return w->GetModified(); });
+}
+
+void CPersSub::SetModified(bool modified) {
+  if (!modified) {
+    m_modified = false;
+    for (CPersWheel* wheel : m_wheels) wheel->SetModified(false);
+    return;
+  }
+  if (m_modified) return;
+  m_modified = true;
+  if (m_parent) m_parent->SetModified(true);
+}
+
+unsigned int CPersSub::CalculateCountChannelWheels() const {
+  unsigned int count = 0;
+  for (const CPersWheel* wheel : m_wheels) count = std::max(count, wheel->GetCountChannel());
+  return count;
+}
+
+void CPersSub::CalculateCountChannel() {
+  m_count_stale = false;
+  const unsigned int count = CalculateCountChannelWheels();
+  if (count != m_count_channel) {
+    m_count_channel = count;
+    if (m_parent) m_parent->InvalidateCountChannel();
+  }
+}
+
+unsigned int CPersSub::GetCountChannel() {
+  if (m_count_stale) CalculateCountChannel();
+  return m_count_channel;
+}
+
+void CPersSub::InvalidateCountChannel() {
+  if (m_count_stale) return;
+  m_count_stale = true;
+  if (m_parent) m_parent->InvalidateCountChannel();
+}
+
+CPersWheel* CPersSub::CreateWheel(TPart kind, int position) {
+  auto* wheel = new CPersWheel(this, kind, GetRecepientWheel(), m_colour_manager, m_gobo_manager);
+  if (position >= 0 && static_cast<std::size_t>(position) < m_wheels.size())
+    m_wheels.insert(m_wheels.begin() + position, wheel);
+  else
+    m_wheels.push_back(wheel);
+  InvalidateCountChannel();
+  InvalidateDigest();
+  return wheel;
+}
+
+CPersWheel* CPersSub::AcquireWheel(TPart kind) {
+  const bool repeatable =
+      kind == part::ColourFix || kind == part::Gobo || kind == part::Custom || kind == part::Parked;
+  if (!repeatable)
+    if (CPersWheel* existing = GetItemWheelPart(kind, 0)) return existing;
+  return CreateWheel(kind, -1);
+}
+
+CPersWheel* CPersSub::AddWheel(TPart kind, int position, bool silent) {
+  if (!BelowLimit(kind)) return nullptr;
+  CPersWheel* wheel = CreateWheel(kind, position);
+  if (!silent) {
+    SetModified(true);
+    UpdateProxy(cmd::GetCountWheel, CArg(GetCountWheel()));
+  }
+  return wheel;
+}
+
+void CPersSub::RemoveWheel(const CPersWheel* wheel, bool silent) {
+  if (!wheel) return;
+  const auto it = std::remove(m_wheels.begin(), m_wheels.end(), wheel);
+  if (it == m_wheels.end()) return;
+  m_wheels.erase(it, m_wheels.end());
+  delete wheel;
+  InvalidateCountChannel();
+  InvalidateDigest();
+  if (!silent) {
+    SetModified(true);
+    UpdateProxy(cmd::GetCountWheel, CArg(GetCountWheel()));
+  }
+}
+
+void CPersSub::MoveWheel(const CPersWheel* wheel, int distance) {
+  if (!wheel || distance == 0 || distance < -511 || distance > 511) return;
+  bool moved = false;
+  for (int step = std::abs(distance); step > 0; --step) {
+    const int index = IndexOf(wheel);
+    if (index < 0) break;
+    const int other = distance > 0 ? index + 1 : index - 1;
+    if (other < 0 || other >= static_cast<int>(m_wheels.size())) continue;
+    std::swap(m_wheels[static_cast<std::size_t>(index)], m_wheels[static_cast<std::size_t>(other)]);
+    moved = true;
+  }
+  if (!moved) return;
+  SetModified(true);
+  UpdateProxy(cmd::GetCountWheel, CArg(GetCountWheel()));
+}
+
+CPersSub& CPersSub::operator=(const CPersSub& other) {
+  if (this == &other) return *this;
+  m_count_channel = other.m_count_channel;
+  ClearWheels();
+  for (const CPersWheel* source : other.m_wheels) {
+    if (!BelowLimit(source->GetPart())) continue;
+    CPersWheel* wheel = CreateWheel(source->GetPart(), -1);
+    SetModified(true);
+    UpdateProxy(cmd::GetCountWheel, CArg(GetCountWheel()));
+    *wheel = *source;
+  }
+  InvalidateDigest();
+  Notify(NOTIFY_UNKNOWN);
+  return *this;
+}
+
+void CPersSub::Notify(unsigned int code) {
+  if (!m_parent) return;
+  CCmdItem item(GetRecipient(), cmd::Notify);
+  SetIndex(item);
+  item.SetArgument1(CArg(code));
+  NotifyUpwards(item);
+}
+
+void CPersSub::UpdateProxy(TCmdCommand command, const CArg& argument) {
+  CCmdItem item(GetRecipient(), command);
+  SetIndex(item);
+  item.SetArgument1(argument);
+  NotifyUpwards(item);
+}
+
+CDigest CPersSub::CalculateDigest() const {
+  CHash hash;
+  for (CPersWheel* wheel : m_wheels) hash.Input(wheel->GetDigest());
+  return hash.Get();
+}
+
+void CPersSub::Save(pugi::xml_node element) const {
+  if (!element) return;
+  for (const CPersWheel* wheel : m_wheels) wheel->Save(element.append_child("part"));
+}
+
+void CPersSub::LoadXml(pugi::xml_node node) {
+  if (!node) return;
+  for (pugi::xml_node child : xml::Elements(node, "part")) LoadPart(child);
+  Finalize();
+}
+
+void CPersSub::LoadPart(pugi::xml_node node) {
+  TPart kind = part::Parked;
+  if (xml::HasAttribute(node, "type")) {
+    std::string text = xml::GetAttribute(node, "type");
+    if (text == "Strobe") text = "Shutter";
+    kind = StringToPart(text);
+    if (kind == part::Parked && !nametable::SameName(text, "parked")) return;
+  } else if (xml::HasAttribute(node, "attribute")) {
+    const std::string text = xml::GetAttribute(node, "attribute");
+    const TAttribute function = StringToFunction(text);
+    if (function != attribute::Parked)
+      kind = AttributeToPart(function);
+    else if (!nametable::SameName(text, "parked"))
+      return;
+  } else {
+    return;
+  }
+  AcquireWheel(kind)->Load(node);
+}
+
+void CPersSub::Receive(const CCmdItem& item) {
+  switch (item.GetRecepient()) {
+    case rcp::PersModelSub:
+    case rcp::PersModeSub:
+      Process(item);
+      return;
+    case rcp::PersModelSubWheel:
+    case rcp::PersModelSubSlot:
+    case rcp::PersModelSubRange:
+    case rcp::PersModelSubSlotRange:
+    case rcp::PersModelSubSlotColour:
+      if (CPersWheel* wheel = GetItemWheel(static_cast<unsigned int>(item.GetIndex(3u)))) wheel->Receive(item);
+      return;
+    case rcp::PersModeSubWheel:
+    case rcp::PersModeSubSlot:
+    case rcp::PersModeSubRange:
+    case rcp::PersModeSubSlotRange:
+    case rcp::PersModeSubSlotColour:
+      if (CPersWheel* wheel = GetItemWheel(static_cast<unsigned int>(item.GetIndex(4u)))) wheel->Receive(item);
+      return;
+    default:
+      return;
+  }
+}
+
+bool CPersSub::ProcessWheelCommand(const CCmdItem& item, unsigned int wheel_level, CCmdMacro& replies) {
+  switch (item.GetCommand()) {
+    case cmd::GetCountWheel: {
+      CCmdItem reply = item;
+      reply.SetArgument1(CArg(GetCountWheel()));
+      replies.Add(reply);
+      return true;
+    }
+    case cmd::ccAddWheel:
+      AddWheel(static_cast<TPart>(static_cast<unsigned int>(item.GetArgument1())), item.GetIndex(wheel_level), false);
+      return true;
+    case cmd::ccRemoveWheel:
+      RemoveWheel(GetItemWheel(static_cast<unsigned int>(item.GetArgument1())), false);
+      return true;
+    case cmd::ccMoveWheel: {
+      const int index = Truncated(item.GetArgument2());
+      MoveWheel(index >= 0 ? GetItemWheel(static_cast<unsigned int>(index)) : nullptr, Truncated(item.GetArgument1()));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void CPersSub::Process(const CCmdItem& item) {
+  CCmdMacro replies;
+  const unsigned int wheel_level = GetRecipient() == rcp::PersModeSub ? 4u : 3u;
+  if (!ProcessWheelCommand(item, wheel_level, replies)) {
+    CCmdItem reply = item;
+    switch (item.GetCommand()) {
+      case cmd::ccGetInitialInfo:
+        if (GetCountWheel() > 0) {
+          reply.SetCommand(cmd::GetCountWheel);
+          reply.SetArgument1(CArg(GetCountWheel()));
+          replies.Add(reply);
+        }
+        break;
+      case cmd::ccDigest:
+        reply.SetArgument1(CArg(GetDigest()));
+        replies.Add(reply);
+        break;
+      default:
+        break;
+    }
+  }
+  SendIfAny(replies);
+}

@@ -1,0 +1,75 @@
+#include "personality/Labels.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+TEST(Labels, CompareFoldsAsciiCaseAndPutsHighBytesFirst) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int sign;
+  };
+  const Case cases[] = {
+      {"acme", "ACME", 0},   {"Acme", "Beta", -1},     {"beta", "Acme", 1},   {"Ab", "Abc", -1},
+      {"", "A", -1},         {"\xC3\x84rger", "A", -1}, {"_", "a", 1},        {"Z", "_", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+    const int result = perslabel::Compare(c.a, c.b);
+    EXPECT_EQ((result > 0) - (result < 0), c.sign);
+  }
+  EXPECT_TRUE(perslabel::Same("Mode 1", "MODE 1"));
+  EXPECT_FALSE(perslabel::Same("Mode 1", "Mode 1 "));
+}
+
+TEST(Labels, UniqueLabelsCountOnFromTheWantedOne) {
+  std::set<std::string> taken{"Acme", "Acme - Copy", "Model01"};
+  auto is_taken = [&](const std::string& c) { return taken.count(c) > 0; };
+  EXPECT_EQ(perslabel::MakeUnique("Beta", "Model", is_taken), "Beta");
+  EXPECT_EQ(perslabel::MakeUnique("Acme", "Model", is_taken), "Acme - Copy (2)");
+  EXPECT_EQ(perslabel::MakeUnique("", "Model", is_taken), "Model02");
+  EXPECT_EQ(perslabel::MakeUnique("", "", [](const std::string& c) { return c == "01" || c == "02"; }), "03");
+}
+
+TEST(Labels, FileNamesNeverLeaveTheFolder) {
+  struct Case {
+    std::string label;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"Acme", "Acme.xml"},
+      {"../../evil", "%2E.%2F..%2Fevil.xml"},
+      {"a/b\\c", "a%2Fb%5Cc.xml"},
+      {"100%", "100%25.xml"},
+      {".hidden", "%2Ehidden.xml"},
+      {std::string("nul\0x", 5), "nul%00x.xml"},
+      {"tab\there", "tab%09here.xml"},
+      {"", "%00.xml"},
+      {"Ärger", "Ärger.xml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(perslabel::ToFileName(c.label, "xml"), c.name);
+    const std::filesystem::path path = perslabel::PathInFolder("/lib/User", c.label, "xml");
+    EXPECT_EQ(path.parent_path(), std::filesystem::path("/lib/User"));
+  }
+}
+
+TEST(Labels, LongNamesAreCutToTheLimitWithoutSplittingEscapesOrCharacters) {
+  const std::string plain(300, 'a');
+  EXPECT_EQ(perslabel::ToFileName(plain, "xml").size(), 255u);
+
+  // 250 plain bytes, then escapes: the cut falls before an escape that would not fit whole.
+  const std::string escaped = std::string(250, 'a') + "////";
+  const std::string name = perslabel::ToFileName(escaped, "xml");
+  EXPECT_LE(name.size(), 255u);
+  EXPECT_EQ(name, std::string(250, 'a') + ".xml");
+
+  // Two-byte characters: the name keeps whole characters only.
+  std::string umlauts;
+  for (int i = 0; i < 200; ++i) umlauts += "\xC3\xA4";
+  const std::string cut = perslabel::ToFileName(umlauts, "xml");
+  EXPECT_LE(cut.size(), 255u);
+  EXPECT_EQ((cut.size() - 4) % 2, 0u);
+}
