@@ -280,7 +280,8 @@ void CApp2::SetRootArea(CArea2* root) {
 void CApp2::CreateWindowTexture() {
   m_texture.reset();
   if (!i_renderer) return;
-  m_texture = std::make_unique<CTexture>(i_renderer, i_render_cache);
+  // Its pixels need not be uploaded now: the pending present copies every row first.
+  m_texture = std::make_unique<CTexture>(i_renderer, i_render_cache.GetWidth(), i_render_cache.GetHeight());
   m_present_pending = true;
 }
 
@@ -316,6 +317,7 @@ void CApp2::Paint() {
   SDL_RenderCopy(i_renderer, m_texture->GetHandle(), nullptr, nullptr);
   SDL_RenderPresent(i_renderer);
   ++m_presents;
+  m_last_present = SDL_GetPerformanceCounter();
 }
 
 bool CApp2::Frame() {

@@ -125,6 +125,8 @@ class CApp2 : public CApp {
   CPoint GetMousePosition() const { return m_mouse; }
   // Frames that reached the screen, for the idle and repaint checks.
   uint64_t GetPresentCount() const { return m_presents; }
+  // SDL's performance counter at the last present.
+  uint64_t GetLastPresentCounter() const { return m_last_present; }
 
   static SDL_Window* i_window;
   static SDL_Renderer* i_renderer;
@@ -175,4 +177,5 @@ class CApp2 : public CApp {
   // The texture was made anew and must reach the screen whatever gets painted.
   bool m_present_pending = false;
   uint64_t m_presents = 0;
+  uint64_t m_last_present = 0;
 };

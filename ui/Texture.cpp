@@ -17,6 +17,10 @@ CTexture::CTexture(SDL_Renderer* renderer, const CBaseImage& image) {
   CopyRows(image, 0, image.GetHeight());
 }
 
+CTexture::CTexture(SDL_Renderer* renderer, unsigned int width, unsigned int height) {
+  Create(renderer, width, height);
+}
+
 CTexture::~CTexture() {
   if (m_texture) SDL_DestroyTexture(m_texture);
 }

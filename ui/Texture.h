@@ -14,6 +14,8 @@ class CTexture : public CBaseImage {
  public:
   // The image's size and pixels; an empty image gives no SDL texture.
   CTexture(SDL_Renderer* renderer, const CBaseImage& image);
+  // That size with undefined pixels, for a caller that writes every row before showing it.
+  CTexture(SDL_Renderer* renderer, unsigned int width, unsigned int height);
   ~CTexture() override;
   CTexture(const CTexture&) = delete;
   CTexture& operator=(const CTexture&) = delete;

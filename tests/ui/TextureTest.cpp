@@ -72,6 +72,12 @@ TEST_F(TextureTest, EmptyImageGivesNoTextureAndNothingLocks) {
   EXPECT_EQ(texture.GetHandle(), nullptr);
   EXPECT_FALSE(texture.Lock());
   EXPECT_FALSE(texture.CopyRows(empty, 0, 1));
+  CTexture sized(renderer_, 5, 3);
+  EXPECT_NE(sized.GetHandle(), nullptr);
+  EXPECT_EQ(sized.GetWidth(), 5);
+  EXPECT_EQ(sized.GetHeight(), 3);
+  CTexture none(renderer_, 0, 3);
+  EXPECT_EQ(none.GetHandle(), nullptr);
 }
 
 TEST_F(TextureTest, LockPointsThePixelStoreAtTheTextureUntilUnlock) {
