@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <map>
-#include <system_error>
 
 #include "app/App.h"
+#include "app/FactoryCopy.h"
 #include "core/Files.h"
 #include "core/Xml.h"
 
@@ -28,14 +28,6 @@ std::string Stem(const fs::path& path) {
   const std::string name = path.filename().string();
   const std::size_t dot = name.rfind('.');
   return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-bool EnsureFolder(const fs::path& folder) {
-  std::error_code ec;
-  if (fs::is_directory(folder, ec)) return true;
-  fs::create_directories(folder, ec);
-  if (ec) Log("Could not create directory: " + folder.string());
-  return !ec;
 }
 
 }  // namespace
@@ -98,38 +90,8 @@ std::string CLanguageManager::Translate(const std::string& text, bool upper) con
 }
 
 bool CLanguageManager::CopyLanguagesToUserDirectory() {
-  const fs::path languages = m_common / "Languages";
-  const fs::path factory = languages / "Factory";
-  const fs::path staging = languages / "Factory.staging";
-  if (!EnsureFolder(languages)) return false;
-  EnsureFolder(languages / "User");
-  std::error_code ec;
-  fs::remove_all(staging, ec);
-  if (!EnsureFolder(staging)) return false;
-  // The copies go to a staging folder that replaces the old copy only when every file made it.
-  bool complete = true;
-  for (const fs::path& source : XmlFiles(m_resources)) {
-    std::string content;
-    if (!files::ReadAll(source, content, c_max_file) ||
-        !files::WriteAtomic(staging / source.filename(), content, c_source)) {
-      Log("Failed to copy file: " + source.string());
-      complete = false;
-    }
-  }
-  if (complete) {
-    fs::remove_all(factory, ec);
-    fs::rename(staging, factory, ec);
-    if (ec) {
-      Log("Could not replace " + factory.string() + ": " + ec.message());
-      complete = false;
-    }
-  }
-  if (!complete) {
-    fs::remove_all(staging, ec);
-    return false;
-  }
-  // Written last: a refresh that did not finish is tried again at the next start.
-  return m_version_file.Save();
+  return factory::RefreshFactoryCopy(m_common / "Languages", XmlFiles(m_resources), m_version_file, c_source,
+                                     c_max_file, "Could not create directory: ");
 }
 
 void CLanguageManager::CopyToUserDir() {
