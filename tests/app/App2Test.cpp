@@ -36,11 +36,9 @@ uint32_t WindowPixel(int x, int y) {
   return word;
 }
 
-// Runs one frame, then more until the condition holds or about ten seconds have passed (the engine
-// thread reads the options beside the frames, slowly on a busy machine).
-template <typename Condition>
 // Runs frames until the condition holds; the engine thread answers in its own time, so the limit is
 // a generous wall-clock one rather than a number of frames.
+template <typename Condition>
 bool FramesUntil(CApp2& app, Condition condition) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   do {
