@@ -100,34 +100,19 @@ std::string CLanguageManager::Translate(const std::string& text, bool upper) con
 bool CLanguageManager::CopyLanguagesToUserDirectory() {
   const fs::path languages = m_common / "Languages";
   const fs::path factory = languages / "Factory";
-  const fs::path staging = languages / "Factory.staging";
   if (!EnsureFolder(languages)) return false;
   EnsureFolder(languages / "User");
-  std::error_code ec;
-  fs::remove_all(staging, ec);
-  if (!EnsureFolder(staging)) return false;
-  // The copies go to a staging folder that replaces the old copy only when every file made it.
-  bool complete = true;
-  for (const fs::path& source : XmlFiles(m_resources)) {
-    std::string content;
-    if (!files::ReadAll(source, content, c_max_file) ||
-        !files::WriteAtomic(staging / source.filename(), content, c_source)) {
-      Log("Failed to copy file: " + source.string());
-      complete = false;
-    }
-  }
-  if (complete) {
-    fs::remove_all(factory, ec);
-    fs::rename(staging, factory, ec);
-    if (ec) {
-      Log("Could not replace " + factory.string() + ": " + ec.message());
-      complete = false;
-    }
-  }
-  if (!complete) {
-    fs::remove_all(staging, ec);
-    return false;
-  }
+  const bool complete = files::RefreshFolder(
+      XmlFiles(m_resources), factory, c_max_file, c_source,
+      [](files::TRefreshFailure kind, const fs::path& path, const std::string& reason) {
+        if (kind == files::TRefreshFailure::CopyFile)
+          Log("Failed to copy file: " + path.string());
+        else if (kind == files::TRefreshFailure::CreateFolder)
+          Log("Could not create directory: " + path.string());
+        else
+          Log("Could not replace " + path.string() + ": " + reason);
+      });
+  if (!complete) return false;
   // Written last: a refresh that did not finish is tried again at the next start.
   return m_version_file.Save();
 }

@@ -73,6 +73,39 @@ bool ReadAll(const std::filesystem::path& path, std::string& out, std::size_t ma
   return true;
 }
 
+bool RefreshFolder(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& target,
+                   std::size_t max_bytes, const std::string& source,
+                   const std::function<void(TRefreshFailure, const std::filesystem::path&, const std::string&)>& failed) {
+  namespace fs = std::filesystem;
+  std::filesystem::path staging = target;
+  staging += ".staging";
+  std::error_code ec;
+  fs::remove_all(staging, ec);
+  fs::create_directories(staging, ec);
+  if (ec || !fs::is_directory(staging)) {
+    failed(TRefreshFailure::CreateFolder, staging, ec ? ec.message() : "not a folder");
+    return false;
+  }
+  bool complete = true;
+  for (const fs::path& file : sources) {
+    std::string content;
+    if (!ReadAll(file, content, max_bytes) || !WriteAtomic(staging / file.filename(), content, source)) {
+      failed(TRefreshFailure::CopyFile, file, "");
+      complete = false;
+    }
+  }
+  if (complete) {
+    fs::remove_all(target, ec);
+    if (!ec) fs::rename(staging, target, ec);
+    if (ec) {
+      failed(TRefreshFailure::ReplaceFolder, target, ec.message());
+      complete = false;
+    }
+  }
+  if (!complete) fs::remove_all(staging, ec);
+  return complete;
+}
+
 }  // namespace files
 
 namespace tvar {
