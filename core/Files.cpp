@@ -87,12 +87,28 @@ bool RefreshFolder(const std::vector<std::filesystem::path>& sources, const std:
     return false;
   }
   bool complete = true;
+  // The staging folder is private until the swap: plain writes, then one flush of the whole file
+  // system instead of one per file.
   for (const fs::path& file : sources) {
     std::string content;
-    if (!ReadAll(file, content, max_bytes) || !WriteAtomic(staging / file.filename(), content, source)) {
+    bool copied = ReadAll(file, content, max_bytes);
+    if (copied) {
+      std::ofstream out(staging / file.filename(), std::ios::binary | std::ios::trunc);
+      copied = out.write(content.data(), static_cast<std::streamsize>(content.size())) && out.flush();
+    }
+    if (!copied) {
+      core::Log(source, "Failed to copy " + file.string(), 1);
       failed(TRefreshFailure::CopyFile, file, "");
       complete = false;
     }
+  }
+  if (complete) {
+    const int folder = ::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 || ::syncfs(folder) != 0) {
+      failed(TRefreshFailure::CopyFile, staging, std::strerror(errno));
+      complete = false;
+    }
+    if (folder >= 0) ::close(folder);
   }
   if (complete) {
     fs::remove_all(target, ec);
@@ -100,6 +116,9 @@ bool RefreshFolder(const std::vector<std::filesystem::path>& sources, const std:
     if (ec) {
       failed(TRefreshFailure::ReplaceFolder, target, ec.message());
       complete = false;
+    } else if (const int parent = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); parent >= 0) {
+      ::fsync(parent);
+      ::close(parent);
     }
   }
   if (!complete) fs::remove_all(staging, ec);
