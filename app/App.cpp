@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "app/LanguageManager.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -88,8 +90,11 @@ std::string CApp::GetPathResourcesShared() {
   return i_platform ? i_platform->GetPathResourcesShared() : std::string();
 }
 
-// The language manager is wired in when it lands; without one the text comes back unchanged.
-std::string CApp::Translate(const std::string& text, bool) { return text; }
+// Before the language manager exists (and after it is gone) texts come back unchanged.
+std::string CApp::Translate(const std::string& text, bool upper) {
+  const CLanguageManager* languages = i_language_man;
+  return languages ? languages->Translate(text, upper) : text;
+}
 
 void CApp::Log(const std::string& source, const std::string& text, TLogLevel level) {
   if (CLogger* logger = i_logger) logger->Add(source, text, level);

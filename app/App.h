@@ -130,6 +130,9 @@ class CApp {
   static bool GetDebug() { return i_debug; }
   static bool IsUpdateAvailable() { return i_update_available; }
 
+  // Pushes an SDL user event with that code; the main loop hands it to the root area.
+  static void PostUserEvent(int code);
+
   // Opens an http:// or https:// link in the desktop's browser; nothing happens without a platform.
   static void OpenBrowser(const std::string& url);
   static std::vector<uint8_t> GetMacAddress();

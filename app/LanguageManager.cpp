@@ -1,12 +1,14 @@
 #include "app/LanguageManager.h"
 
+#include "app/Notify.h"
+
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <map>
-#include <system_error>
 
 #include "app/App.h"
+#include "app/FactoryCopy.h"
 #include "core/Files.h"
 #include "core/Xml.h"
 
@@ -28,14 +30,6 @@ std::string Stem(const fs::path& path) {
   const std::string name = path.filename().string();
   const std::size_t dot = name.rfind('.');
   return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-bool EnsureFolder(const fs::path& folder) {
-  std::error_code ec;
-  if (fs::is_directory(folder, ec)) return true;
-  fs::create_directories(folder, ec);
-  if (ec) Log("Could not create directory: " + folder.string());
-  return !ec;
 }
 
 }  // namespace
@@ -78,6 +72,7 @@ unsigned CLanguageManager::IndexOf(const CLanguage* language) const {
 void CLanguageManager::SetSelected(const std::string& label) {
   CLanguage* wanted = GetItem(label);
   if (m_selected.exchange(wanted) == wanted) return;
+  Notify(NOTIFY_UNKNOWN);
 }
 
 std::string CLanguageManager::GetSelected() const {
@@ -98,23 +93,8 @@ std::string CLanguageManager::Translate(const std::string& text, bool upper) con
 }
 
 bool CLanguageManager::CopyLanguagesToUserDirectory() {
-  const fs::path languages = m_common / "Languages";
-  const fs::path factory = languages / "Factory";
-  if (!EnsureFolder(languages)) return false;
-  EnsureFolder(languages / "User");
-  const bool complete = files::RefreshFolder(
-      XmlFiles(m_resources), factory, c_max_file, c_source,
-      [](files::TRefreshFailure kind, const fs::path& path, const std::string& reason) {
-        if (kind == files::TRefreshFailure::CopyFile)
-          Log("Failed to copy file: " + path.string());
-        else if (kind == files::TRefreshFailure::CreateFolder)
-          Log("Could not create directory: " + path.string());
-        else
-          Log("Could not replace " + path.string() + ": " + reason);
-      });
-  if (!complete) return false;
-  // Written last: a refresh that did not finish is tried again at the next start.
-  return m_version_file.Save();
+  return factory::RefreshFactoryCopy(m_common / "Languages", XmlFiles(m_resources), m_version_file, c_source,
+                                     c_max_file, "Could not create directory: ");
 }
 
 void CLanguageManager::CopyToUserDir() {
@@ -131,6 +111,7 @@ void CLanguageManager::Load() {
   std::stable_sort(m_languages.begin(), m_languages.end(), &CLanguageManager::SortLT);
   Log(std::to_string(m_languages.size()) + " langauges loaded");
   if (!m_sandbox) CrossCheck();
+  Notify(NOTIFY_LIST);
 }
 
 void CLanguageManager::LoadCommon(const fs::path& base) {

@@ -7,16 +7,19 @@
 
 #include "app/Language.h"
 #include "app/VersionFile.h"
+#include "core/Subject.h"
 
 class COptions;
 
-class CLanguageManager {
+// A subject: it reports a new list (3) after loading and a new selection (0); nothing in this
+// program observes it, screens follow the options instead.
+class CLanguageManager : public CSubject {
  public:
   // Folders from CApp (shared resources and common data).
   explicit CLanguageManager(bool sandbox);
   CLanguageManager(bool sandbox, const std::filesystem::path& resources_shared,
                    const std::filesystem::path& common_data);
-  virtual ~CLanguageManager();
+  ~CLanguageManager() override;
   CLanguageManager(const CLanguageManager&) = delete;
   CLanguageManager& operator=(const CLanguageManager&) = delete;
 

@@ -1,25 +1,15 @@
-// Entry point of the program: starts the application services, writes the start-up report and
-// shuts down cleanly. The window, the engine and the main loop join here as they are built.
-#include <SDL.h>
-#include <SDL_net.h>
+// Entry point of the program: the application object starts everything, runs the main loop until
+// a quit is accepted, and shuts everything down again.
 #include <curl/curl.h>
 
-#include <cstdio>
-
-#include "app/App.h"
+#include "app/App2.h"
 
 int main(int argc, char** argv) {
   // libcurl's global set-up is not thread-safe: once, before any thread of ours starts.
   curl_global_init(CURL_GLOBAL_DEFAULT);
   {
-    CApp app(CVersion(1, 4, 34), argc, argv);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) std::printf("ERROR SDL_Init\n");
-    if (SDLNet_Init() != 0) std::printf("ERROR SDLNet_Init\n");
-    CApp::UpdateIpAddress();
-    CApp::PrintLogSdlInfo();
-    app.PrintLogInfo();
-    SDLNet_Quit();
-    SDL_Quit();
+    CApp2 app(CVersion(1, 4, 34), argc, argv, std::string());
+    app.Loop();
   }
   curl_global_cleanup();
   return 0;

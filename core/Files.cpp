@@ -73,58 +73,6 @@ bool ReadAll(const std::filesystem::path& path, std::string& out, std::size_t ma
   return true;
 }
 
-bool RefreshFolder(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& target,
-                   std::size_t max_bytes, const std::string& source,
-                   const std::function<void(TRefreshFailure, const std::filesystem::path&, const std::string&)>& failed) {
-  namespace fs = std::filesystem;
-  std::filesystem::path staging = target;
-  staging += ".staging";
-  std::error_code ec;
-  fs::remove_all(staging, ec);
-  fs::create_directories(staging, ec);
-  if (ec || !fs::is_directory(staging)) {
-    failed(TRefreshFailure::CreateFolder, staging, ec ? ec.message() : "not a folder");
-    return false;
-  }
-  bool complete = true;
-  // The staging folder is private until the swap: plain writes, then one flush of the whole file
-  // system instead of one per file.
-  for (const fs::path& file : sources) {
-    std::string content;
-    bool copied = ReadAll(file, content, max_bytes);
-    if (copied) {
-      std::ofstream out(staging / file.filename(), std::ios::binary | std::ios::trunc);
-      copied = out.write(content.data(), static_cast<std::streamsize>(content.size())) && out.flush();
-    }
-    if (!copied) {
-      core::Log(source, "Failed to copy " + file.string(), 1);
-      failed(TRefreshFailure::CopyFile, file, "");
-      complete = false;
-    }
-  }
-  if (complete) {
-    const int folder = ::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0 || ::syncfs(folder) != 0) {
-      failed(TRefreshFailure::CopyFile, staging, std::strerror(errno));
-      complete = false;
-    }
-    if (folder >= 0) ::close(folder);
-  }
-  if (complete) {
-    fs::remove_all(target, ec);
-    if (!ec) fs::rename(staging, target, ec);
-    if (ec) {
-      failed(TRefreshFailure::ReplaceFolder, target, ec.message());
-      complete = false;
-    } else if (const int parent = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); parent >= 0) {
-      ::fsync(parent);
-      ::close(parent);
-    }
-  }
-  if (!complete) fs::remove_all(staging, ec);
-  return complete;
-}
-
 }  // namespace files
 
 namespace tvar {

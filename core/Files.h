@@ -3,7 +3,6 @@
 // folder, is flushed to disk and then renamed over the target, so the old file survives any failure.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,16 +23,6 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
 
 // Reads a whole file; false when it cannot be opened or is larger than `max_bytes`.
 bool ReadAll(const std::filesystem::path& path, std::string& out, std::size_t max_bytes = 256u << 20);
-
-enum class TRefreshFailure { CreateFolder, CopyFile, ReplaceFolder };
-
-// Rebuilds `target` as a folder holding a copy of each source file under its own name. The copies
-// go to "<target>.staging" first, which replaces the target only when every copy made it, so the
-// old copy survives any failure. Each failure is reported through `failed` (kind, path, reason);
-// true when the target now holds every copy.
-bool RefreshFolder(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& target,
-                   std::size_t max_bytes, const std::string& source,
-                   const std::function<void(TRefreshFailure, const std::filesystem::path&, const std::string&)>& failed);
 
 }  // namespace files
 

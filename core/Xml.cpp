@@ -145,6 +145,26 @@ bool LoadFile(pugi::xml_document& doc, const std::filesystem::path& path, const 
   return true;
 }
 
+bool ReadFile(pugi::xml_document& doc, const std::filesystem::path& path, std::size_t max_bytes, std::string& error) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > max_bytes) {
+    error = "File too large";
+    return false;
+  }
+  std::string bytes;
+  if (!files::ReadAll(path, bytes, max_bytes)) {
+    error = "Failed to open file";
+    return false;
+  }
+  const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size());
+  if (!result) {
+    error = result.description();
+    return false;
+  }
+  return true;
+}
+
 bool LoadString(pugi::xml_document& doc, std::string_view text) {
   return static_cast<bool>(doc.load_buffer(text.data(), text.size()));
 }

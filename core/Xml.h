@@ -81,6 +81,9 @@ pugi::xml_node FirstElement(const pugi::xml_node& parent, const char* name = nul
 bool LoadFile(pugi::xml_document& doc, const std::filesystem::path& path, const std::string& source,
               std::size_t max_bytes = 64u << 20);
 bool LoadString(pugi::xml_document& doc, std::string_view text);
+// Parses a file without logging; on failure `error` says why (too large, unreadable, the parser's
+// description) for a caller that logs in its own words.
+bool ReadFile(pugi::xml_document& doc, const std::filesystem::path& path, std::size_t max_bytes, std::string& error);
 
 // The document as the program writes it: declaration (added when missing), four-space indentation.
 std::string ToString(const pugi::xml_document& doc);

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/App.h"
+#include "app/FactoryCopy.h"
 #include "app/Notify.h"
 #include "core/Files.h"
 #include "core/Xml.h"
@@ -34,14 +35,6 @@ std::vector<std::filesystem::path> ManufacturerFiles(const std::filesystem::path
   std::vector<std::filesystem::path> paths;
   if (!folder.empty()) tvar::GetFilenames(folder, "*.xml", paths, true);
   return paths;
-}
-
-bool EnsureFolder(const std::filesystem::path& folder) {
-  std::error_code error;
-  if (std::filesystem::is_directory(folder, error)) return true;
-  std::filesystem::create_directories(folder, error);
-  if (error) Log("Failed to create directory: " + folder.string());
-  return !error;
 }
 
 std::filesystem::path ShippedFolder() {
@@ -269,20 +262,9 @@ void CPersManager::CleanUpOldFilesInApplicationDirectory() {
 
 bool CPersManager::CopyPersonalitiesToUserDirectory() {
   if (m_path.empty()) return false;
-  EnsureFolder(m_path);
-  EnsureFolder(m_path / "User");
-  const bool complete = files::RefreshFolder(
-      ManufacturerFiles(m_path_shipped), m_path / "Factory", persdocument::c_max_bytes, c_source,
-      [](files::TRefreshFailure kind, const std::filesystem::path& path, const std::string& reason) {
-        if (kind == files::TRefreshFailure::CopyFile)
-          Log("Failed to copy file: " + path.string());
-        else if (kind == files::TRefreshFailure::CreateFolder)
-          Log("Failed to create directory: " + path.string());
-        else
-          Log("Failed to replace directory: " + path.string() + ": " + reason);
-      });
-  // Written last, and only for a complete copy, so an unfinished refresh is tried again.
-  return complete && m_version_file.Save();
+  // Only a complete copy is swapped in and recorded, so an unfinished refresh is tried again.
+  return factory::RefreshFactoryCopy(m_path, ManufacturerFiles(m_path_shipped), m_version_file, c_source,
+                                     persdocument::c_max_bytes);
 }
 
 bool CPersManager::LoadXml(bool) {

@@ -1,4 +1,6 @@
 #include "app/LanguageManager.h"
+#include "app/Notify.h"
+#include "core/Observer.h"
 
 #include <gtest/gtest.h>
 
@@ -188,3 +190,31 @@ TEST_F(Languages, IncompleteRefreshKeepsTheOldCopyAndWritesNoVersion) {
 }
 
 }  // namespace
+
+TEST_F(Languages, TheProgramWideTranslationFollowsTheLanguageManager) {
+  CLanguageManager manager(false, BRAKFELD_SOURCE_DIR "/resources", Common());
+  manager.Load();
+  manager.SetSelected("Deutsch");
+  CApp::i_language_man = &manager;
+  EXPECT_EQ(CApp::Translate("Cancel"), "Abbrechen");
+  EXPECT_EQ(CApp::Translate("Cancel", true), "ABBRECHEN");
+  CApp::i_language_man = nullptr;
+  EXPECT_EQ(CApp::Translate("Cancel"), "Cancel");
+}
+
+TEST_F(Languages, ObserversHearTheListTheSelectionAndTheRelease) {
+  struct Recorder : CObserver {
+    std::vector<unsigned int> codes;
+    void UpdateObserver(CSubject*, unsigned int code) override { codes.push_back(code); }
+  } recorder;
+  {
+    CLanguageManager manager(false, BRAKFELD_SOURCE_DIR "/resources", Common());
+    recorder.AddSubject(&manager);
+    manager.Load();
+    manager.SetSelected("English");
+    manager.SetSelected("ENGLISH");  // the same language: nothing to report
+    manager.SetSelected("Klingon");  // none selected now
+  }
+  EXPECT_EQ(recorder.codes, (std::vector<unsigned int>{NOTIFY_LIST, NOTIFY_UNKNOWN, NOTIFY_UNKNOWN,
+                                                        CSubject::c_notify_release}));
+}

@@ -1,0 +1,374 @@
+// Start-up and shutdown of the program, the window and its renderer, and the main loop.
+#include "app/App2.h"
+
+#include <SDL_image.h>
+#include <SDL_net.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/AudioOutManager.h"
+#include "app/Engine.h"
+#include "app/LanguageManager.h"
+#include "app/Logger.h"
+#include "app/Platform.h"
+#include "app/Schedular.h"
+#include "app/UpdateCheck.h"
+#include "proxy/ProxyBuilder.h"
+#include "screens/AreaMain.h"
+#include "ui/Area.h"
+#include "ui/CursorManager.h"
+#include "ui/FontManager.h"
+#include "ui/GlyphManager.h"
+#include "ui/SkinManager.h"
+#include "ui/Texture.h"
+
+SDL_Window* CApp2::i_window = nullptr;
+SDL_Renderer* CApp2::i_renderer = nullptr;
+COrlamoImage CApp2::i_render_cache;
+SDL_DisplayMode CApp2::i_display_mode{};
+TScreenResolution CApp2::i_screen_resolution;
+bool CApp2::i_resizable = false;
+bool CApp2::i_resize_screen_resolution = false;
+bool CApp2::i_restart_screen_resolution = false;
+CEngine* CApp2::i_engine = nullptr;
+CProxyBuilder* CApp2::i_proxy = nullptr;
+CAudioOutManager* CApp2::i_audio_man = nullptr;
+TiDevice CApp2::i_idevice = DEVICE_UNKNOWN;
+uint32_t CApp2::i_debug_counter = 0;
+
+namespace {
+constexpr float kFramesPerSecond = 25.0f;
+}  // namespace
+
+CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& device)
+    : CApp(version, argc, argv) {
+  // The services cannot reach the toolkit, so the skins and glyph pages load here.
+  CSkinManager::Instance().Load();
+  CSkinManager::Instance().SetSkin(GetStem());
+  CGlyphManager::Instance().Load();
+
+  if (SDL_Init(SDL_INIT_VIDEO) < 0) std::printf("ERROR SDL_Init\n");
+  if (SDLNet_Init() != 0) std::printf("ERROR SDLNet_Init\n");
+  UpdateIpAddress();
+  PrintLogInfo();
+  m_pacer = std::make_unique<CSchedular2>(kFramesPerSecond);
+  GetDisplayMode();
+  DetermineDevice(device);
+  Log("CApp", iDeviceToString(i_idevice) + " device detected.", 3);
+
+  i_language_man = new CLanguageManager(IsSandbox());
+  i_audio_man = new CAudioOutManager(true);
+  i_audio_man->Load();
+  i_engine = new CEngine(argc, argv);
+  i_language_man->SetManagers(i_engine->GetOptions());
+  CFontManager::Instance().Load();
+  DetermineMonitorSize(i_monitor_width, i_monitor_height);
+
+  CTexture::i_resize_counter = &i_debug_counter;
+  CArea2::i_on_drag_start = &CApp2::DragStart;
+  CArea2::i_on_destroyed = &CApp2::OnAreaDestroyed;
+
+  int width = 0, height = 0, flags = 0;
+  GetResolution(width, height, flags);
+  SetResizable(flags);
+  CreateSDLWindow(width, height, flags);
+
+  i_proxy = new CProxyBuilder(i_engine);
+  i_engine->SetProxy(i_proxy);
+  m_root = new CAreaMain(nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), i_proxy);
+  m_root->Resize(false);
+  SDL_SetEventFilter(&CApp2::YourEventFilter, this);
+  CheckForUpdate();
+}
+
+CApp2::~CApp2() {
+  Log("App", "debug counter = " + std::to_string(i_debug_counter), 1);
+  SDL_SetEventFilter(nullptr, nullptr);
+  delete i_audio_man;
+  i_audio_man = nullptr;
+  SetRootArea(nullptr);
+  m_texture.reset();
+  DestroySDLWindow();
+  CCursorManager::Instance().Release();
+  SDLNet_Quit();
+  SDL_Quit();
+  m_pacer.reset();
+  delete i_engine;
+  i_engine = nullptr;
+  // Nothing refers to the proxy root once the engine and the screens are gone.
+  delete i_proxy;
+  i_proxy = nullptr;
+  delete i_language_man;
+  i_language_man = nullptr;
+  CArea2::i_on_drag_start = nullptr;
+  CArea2::i_on_destroyed = nullptr;
+  if (CTexture::i_resize_counter == &i_debug_counter) CTexture::i_resize_counter = nullptr;
+}
+
+void CApp2::PrintLogInfo() {
+  PrintLogSdlInfo();
+  CApp::PrintLogInfo();
+}
+
+void CApp2::GetResolution(int& width, int& height, int&) const {
+  TScreenSize size = i_engine ? static_cast<TScreenSize>(i_engine->GetScreenSize()) : SCREEN_FULL_SCREEN;
+  if (size != SCREEN_WSVGA && size != SCREEN_XGA && size != SCREEN_SXGA) size = SCREEN_XGA;
+  width = static_cast<int>(ScreenSizeToWidth(size));
+  height = static_cast<int>(ScreenSizeToHeigth(size));
+}
+
+void CApp2::GetDisplayMode() {
+  if (SDL_GetCurrentDisplayMode(0, &i_display_mode) != 0) i_display_mode = SDL_DisplayMode{};
+}
+
+void CApp2::DetermineDevice(const std::string&) {
+  i_retina = false;
+  i_idevice = DEVICE_DESKTOP;
+}
+
+void CApp2::CreateSDLWindow(int width, int height, int flags) {
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  i_window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                              static_cast<Uint32>(flags));
+  if (i_window) SDL_SetWindowTitle(i_window, ApplicationToTitle(i_application).c_str());
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "opengles2", SDL_HINT_OVERRIDE);
+  i_renderer = i_window ? SDL_CreateRenderer(i_window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  if (!i_renderer) {
+    Log("App",
+        std::string("Failed to create a hardware renderer: '") + SDL_GetError() +
+            "' falling back to software renderer...",
+        1);
+    i_renderer = i_window ? SDL_CreateRenderer(i_window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!i_renderer) {
+      Log("App", std::string("Failed to create any type of renderer: '") + SDL_GetError() + "' exiting now...", 1);
+      std::exit(1);
+    }
+  }
+  const std::string icon = (std::filesystem::path(GetPathBinary()) / "icon" / "icon_transparent_032.png").string();
+  if (SDL_Surface* surface = IMG_Load(icon.c_str())) {
+    SDL_SetWindowIcon(i_window, surface);
+    SDL_FreeSurface(surface);
+  }
+}
+
+void CApp2::DestroySDLWindow() {
+  if (i_renderer) SDL_DestroyRenderer(i_renderer);
+  if (i_window) SDL_DestroyWindow(i_window);
+  i_renderer = nullptr;
+  i_window = nullptr;
+}
+
+void CApp2::RestartScreenResolution() { i_restart_screen_resolution = true; }
+
+void CApp2::RestartScreenResolution(unsigned int width, unsigned int height) {
+  i_resize_screen_resolution = true;
+  i_screen_resolution = TScreenResolution{static_cast<int32_t>(width), static_cast<int32_t>(height)};
+}
+
+void CApp2::ResizeScreen(int width, int height, COrlamoImage& image) {
+  if (!i_resizable) return;
+  image.Resize(static_cast<unsigned>(std::max(width, 0)), static_cast<unsigned>(std::max(height, 0)), false);
+  if (m_root) {
+    m_root->SetWidthAndHeight(image.GetWidth(), image.GetHeight());
+    m_root->UpdatePopupAreas();
+  }
+  if (i_window) SDL_GetWindowDisplayMode(i_window, &i_display_mode);
+  i_screen_resolution = TScreenResolution{width, height};
+}
+
+void CApp2::ExitApplication() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
+void CApp2::Play(const std::string& name, bool flag) {
+  if (i_audio_man) i_audio_man->Play(name, flag);
+}
+
+CPoint CApp2::GetMonitorSize() {
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(0, &mode) != 0) return CPoint(0, 0);
+  return CPoint(mode.w, mode.h);
+}
+
+void CApp2::SetWindowTitle(const std::string& title) {
+  if (i_window) SDL_SetWindowTitle(i_window, title.c_str());
+}
+
+void CApp2::PaintRect(const CPoint& at, SDL_Texture* texture) {
+  int width = 0, height = 0;
+  if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return;
+  const SDL_Rect destination{at.GetX(), at.GetY(), width, height};
+  SDL_RenderCopy(i_renderer, texture, nullptr, &destination);
+}
+
+void CApp2::PaintRect(const CRect& destination, const CRect& source, SDL_Texture* texture) {
+  if (!texture) return;
+  const SDL_Rect to = destination.AsSDL_Rect();
+  const SDL_Rect from = source.AsSDL_Rect();
+  SDL_RenderCopy(i_renderer, texture, &from, &to);
+}
+
+std::string CApp2::ApplicationToTitle(TApplication application) { return ApplicationToString(application); }
+
+void CApp2::OpenUrl(const std::string& url) {
+  if (i_platform) i_platform->OpenUrl(url);
+}
+
+void CApp2::OpenFolder() { OpenFolder(std::string()); }
+
+void CApp2::OpenFolder(const std::string& path) {
+  if (i_platform) i_platform->OpenFolder(path);
+}
+
+void CApp2::OpenFolderCommon(const std::string& path) {
+  if (i_platform) i_platform->OpenFolderCommon(path);
+}
+
+void CApp2::OpenFolderResources(const std::string& path) {
+  if (i_platform) i_platform->OpenFolderResources(path);
+}
+
+void CApp2::CheckForUpdate() {
+  CUpdateCheck check(ApplicationToString());
+  if (check.CheckForNewVersion(i_version) == 2) i_update_available = true;
+  i_update_version = check.GetVersion();
+  i_update_url = check.GetUrl();
+}
+
+int CApp2::YourEventFilter(void* application, SDL_Event* event) {
+  if (application && event) static_cast<CApp2*>(application)->EventFilter(*event);
+  return 1;
+}
+
+int CApp2::EventFilter(SDL_Event& event) {
+  if (!m_suspended) {
+    if (event.type == SDL_APP_WILLENTERBACKGROUND) Suspend();
+  } else if (event.type == SDL_APP_WILLENTERFOREGROUND || event.type == SDL_APP_DIDENTERFOREGROUND) {
+    Continue();
+  } else if (event.type == SDL_APP_LOWMEMORY) {
+    std::printf("Low memory\n");
+  }
+  return 1;
+}
+
+void CApp2::Suspend() {
+  std::printf("Suspend()\n");
+  m_suspended = true;
+  if (i_engine) i_engine->Suspend();
+}
+
+void CApp2::Continue() {
+  std::printf("Continue()\n");
+  m_suspended = false;
+  if (i_engine) i_engine->Continue();
+}
+
+void CApp2::SetRootArea(CArea2* root) {
+  CArea2* old = m_root;
+  m_root = nullptr;
+  delete old;
+  m_root = root;
+}
+
+void CApp2::CreateWindowTexture() {
+  m_texture.reset();
+  if (!i_renderer) return;
+  m_texture = std::make_unique<CTexture>(i_renderer, i_render_cache);
+  m_present_pending = true;
+}
+
+void CApp2::Restart() {
+  m_texture.reset();  // textures belong to the renderer about to go
+  DestroySDLWindow();
+  int width = 0, height = 0, flags = 0;
+  GetResolution(width, height, flags);
+  CreateSDLWindow(width, height, flags);
+  SetRootArea(nullptr);
+  m_root = new CAreaMain(nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), i_proxy);
+  m_root->Resize(false);
+  i_render_cache.Resize(static_cast<unsigned>(width), static_cast<unsigned>(height), false);
+  CreateWindowTexture();
+}
+
+void CApp2::Paint() {
+  if (!m_root->GetInvalidatedRecursive() && !m_present_pending) return;
+  // The picture lives in our own copy; the texture only receives the rows that changed.
+  CTextureAdapter view(i_render_cache);
+  m_root->PaintRecursive(view, CPoint(0, 0), false);
+  unsigned int first = 0, count = 0;
+  const bool written = view.GetWrittenRows(first, count);
+  if (!written && !m_present_pending) return;
+  if (!m_texture) return;
+  if (m_present_pending) {
+    first = 0;
+    count = i_render_cache.GetHeight();
+  }
+  m_texture->CopyRows(i_render_cache, first, count);
+  m_present_pending = false;
+  SDL_RenderClear(i_renderer);
+  SDL_RenderCopy(i_renderer, m_texture->GetHandle(), nullptr, nullptr);
+  SDL_RenderPresent(i_renderer);
+  ++m_presents;
+}
+
+bool CApp2::Frame() {
+  if (m_quit) return false;
+  m_pacer->Pre();
+  // The options may have been read (or changed) since the window was made: follow them.
+  int width = 0, height = 0, flags = 0;
+  GetResolution(width, height, flags);
+  if (!i_resizable && (width != i_render_cache.GetWidth() || height != i_render_cache.GetHeight())) {
+    i_restart_screen_resolution = true;
+  }
+  if (i_restart_screen_resolution) {
+    i_restart_screen_resolution = false;
+    Restart();
+  }
+  const float delta = m_pacer->GetDelta();
+  if (i_engine) i_engine->OnClockUi(delta);
+  if (CLogger* logger = GetLogger()) logger->OnClock(delta);
+  PollEvents();
+  if (i_resize_screen_resolution) {
+    if (i_resizable) ResizeScreen(i_screen_resolution.width, i_screen_resolution.height, i_render_cache);
+    i_resize_screen_resolution = false;
+    if (m_texture) {
+      const bool changed =
+          m_texture->GetWidth() != i_render_cache.GetWidth() || m_texture->GetHeight() != i_render_cache.GetHeight();
+      m_texture->Resize(i_render_cache.GetWidth(), i_render_cache.GetHeight(), i_renderer);
+      if (changed) m_present_pending = true;
+    }
+  }
+  if (m_root && !m_suspended) {
+    m_root->Timer(delta);
+    Paint();
+  }
+  m_pacer->Post();
+  return !m_quit;
+}
+
+void CApp2::Loop() {
+  PrepareLoop();
+  while (Frame()) {
+  }
+  m_texture.reset();
+}
+
+void CApp2::PrepareLoop() {
+  int width = 0, height = 0, flags = 0;
+  GetResolution(width, height, flags);
+  if (i_window) {
+    int window_width = 0, window_height = 0;
+    SDL_GetWindowSize(i_window, &window_width, &window_height);
+    // A size read after the window was made (the options arrived) rebuilds everything at once.
+    if (window_width != width || window_height != height) i_restart_screen_resolution = true;
+  }
+  i_render_cache.Resize(static_cast<unsigned>(width), static_cast<unsigned>(height), false);
+  CreateWindowTexture();
+}

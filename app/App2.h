@@ -1,0 +1,178 @@
+#pragma once
+// The application object: start-up and shutdown of the whole program, the window with its
+// renderer and texture, the main loop and the input routing into the root area.
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/App.h"
+#include "core/OrlamoImage.h"
+#include "core/Point.h"
+#include "core/Rect.h"
+#include "ui/PointerType.h"
+
+class CArea2;
+class CAudioOutManager;
+class CEngine;
+class CProxyBuilder;
+class CSchedular2;
+class CTexture;
+
+// The kind of device; this program always runs as DEVICE_DESKTOP.
+enum TiDevice : uint32_t {
+  DEVICE_IPHONE3 = 0,
+  DEVICE_IPHONE4 = 1,
+  DEVICE_IPHONE5 = 2,
+  DEVICE_IPHONE6 = 3,
+  DEVICE_IPHONE6PLUS = 4,
+  DEVICE_IPAD = 6,
+  DEVICE_IPAD_RETINA = 7,
+  DEVICE_DESKTOP = 8,
+  DEVICE_UNKNOWN = 9,
+};
+
+struct TScreenResolution {
+  int32_t width = 800;
+  int32_t height = 600;
+};
+
+class CApp2 : public CApp {
+ public:
+  CApp2(const CVersion& version, int argc, char** argv, const std::string& device);
+  ~CApp2() override;
+
+  // The SDL lines of the start-up report, then CApp's.
+  void PrintLogInfo() override;
+
+  // Runs frames until a quit is accepted.
+  void Loop();
+  // What the loop does before its first frame: the picture and the window texture.
+  void PrepareLoop();
+  // One frame of the loop; false once the quit flag is set.
+  bool Frame();
+  // Handles every pending event (a quit ends the polling of its frame).
+  void PollEvents();
+
+  void GetResolution(int& width, int& height, int& flags) const;
+  static void GetDisplayMode();
+  static void DetermineDevice(const std::string& device);
+  static void CreateSDLWindow(int width, int height, int flags);
+  static void DestroySDLWindow();
+  static void RestartScreenResolution();
+  static void RestartScreenResolution(unsigned int width, unsigned int height);
+  void ResizeScreen(int width, int height, COrlamoImage& image);
+  static void ExitApplication();
+
+  static CEngine* GetEngine() { return i_engine; }
+  static CProxyBuilder* GetProxy() { return i_proxy; }
+  static CAudioOutManager* GetAdioOutManager() { return i_audio_man; }
+  static void Play(const std::string& name, bool flag);
+  static bool GetCtrl() { return i_ctrl; }
+  static bool GetShift() { return i_shift; }
+  static bool GetAlt() { return i_alt; }
+  static bool IsResizable() { return i_resizable; }
+  static void SetResizable(int flags) { i_resizable = (flags & SDL_WINDOW_RESIZABLE) != 0; }
+  static CPoint GetMonitorSize();
+  static TScreenResolution GetWindowSize() { return i_screen_resolution; }
+  static void SetWindowTitle(const std::string& title);
+  static void PaintRect(const CPoint& at, SDL_Texture* texture);
+  static void PaintRect(const CRect& destination, const CRect& source, SDL_Texture* texture);
+  // Dims behind popups in other editions; nothing in this one.
+  static void DimBackground() {}
+  static std::string ApplicationToTitle(TApplication application);
+  static CVersion GetUpdateVersion() { return i_update_version; }
+  static std::string GetUpdateUrl() { return i_update_url; }
+  static void OpenUrl(const std::string& url);
+  static void OpenFolder();
+  static void OpenFolder(const std::string& path);
+  static void OpenFolderCommon(const std::string& path);
+  static void OpenFolderResources(const std::string& path);
+  static bool GetDebug() { return false; }
+  static void CheckForUpdate();
+
+  // Device kinds and the file-name suffixes of pictures that exist in several resolutions.
+  static std::string iDeviceToString(TiDevice device);
+  static TiDevice StringToiDevice(const std::string& text);
+  static std::string AppendDevice(const std::string& name);
+  static std::string AppendDeviceForButton(const std::string& name);
+  static std::string AppendDeviceAndPng(const std::string& name);
+
+  // Application state changes; always keeps the event.
+  static int YourEventFilter(void* application, SDL_Event* event);
+  int EventFilter(SDL_Event& event);
+  void Suspend();
+  void Continue();
+  bool IsSuspended() const { return m_suspended; }
+
+  // Input conversions and tests.
+  static int ConvertCasing(int key, bool shift, bool caps, bool num);
+  static void ConvertNumpad(int& key, bool ignored, bool& isCharacter);
+  void ParseShortcuts(int key, int modifiers, bool& handled) const;
+  CPoint ConvertTouchToMousePoint(float x, float y) const;
+  static bool IsDoubleClick(const CPoint& point);
+  static bool IsDoubleTap(const CPoint& point);
+  static void DragStart(CArea2* area);
+  static bool GetDragIsActive() { return i_drag_is_active; }
+  static CArea2* GetDragFromArea() { return i_drag_from_area; }
+
+  CArea2* GetRootArea() const { return m_root; }
+  // Replaces (and deletes) the root area.
+  void SetRootArea(CArea2* root);
+  bool GetQuit() const { return m_quit; }
+  CPoint GetMousePosition() const { return m_mouse; }
+  // Frames that reached the screen, for the idle and repaint checks.
+  uint64_t GetPresentCount() const { return m_presents; }
+
+  static SDL_Window* i_window;
+  static SDL_Renderer* i_renderer;
+  static COrlamoImage i_render_cache;
+  static SDL_DisplayMode i_display_mode;
+  static TScreenResolution i_screen_resolution;
+  static bool i_resizable;
+  static bool i_resize_screen_resolution;
+  static bool i_restart_screen_resolution;
+  static CEngine* i_engine;
+  static CProxyBuilder* i_proxy;
+  static CAudioOutManager* i_audio_man;
+  static TiDevice i_idevice;
+  static bool i_ctrl;
+  static bool i_shift;
+  static bool i_alt;
+  static int64_t i_previous_double_click_ticks;
+  static int64_t i_maximum_double_click_ticks;
+  static CPoint i_previous_double_click_point;
+  static int64_t i_previous_double_tap_ticks;
+  static int64_t i_maximum_double_tap_ticks;
+  static CPoint i_previous_double_tap_point;
+  static CArea2* i_drag_from_area;
+  static CPoint i_drag_origin;
+  static bool i_drag_is_active;
+  static uint32_t i_debug_counter;
+  // Milliseconds since SDL started; tests put a clock of their own here.
+  static uint64_t (*i_get_ticks)();
+
+ private:
+  void HandleKey(const SDL_KeyboardEvent& event, bool down);
+  void HandleMouseUp(const CPoint& point, int button);
+  void HandleFingerUp(long finger, float x, float y);
+  void DragMove();
+  static void EndDrag();
+  static void OnAreaDestroyed(CArea2* area);
+  // Rebuilds window, renderer, root area, picture and texture at the configured size.
+  void Restart();
+  void CreateWindowTexture();
+  void Paint();
+
+  std::unique_ptr<CSchedular2> m_pacer;
+  CArea2* m_root = nullptr;
+  CPoint m_mouse;
+  bool m_quit = false;
+  std::atomic<bool> m_suspended{false};
+  std::unique_ptr<CTexture> m_texture;
+  // The texture was made anew and must reach the screen whatever gets painted.
+  bool m_present_pending = false;
+  uint64_t m_presents = 0;
+};

@@ -1,0 +1,279 @@
+// Event polling: keys, pointer and touch, clicks, drag and drop, gestures, user events and quit.
+#include <algorithm>
+#include <cmath>
+
+#include "app/App2.h"
+#include "core/Coordinate.h"
+#include "ui/Area.h"
+#include "ui/CursorManager.h"
+
+bool CApp2::i_ctrl = false;
+bool CApp2::i_shift = false;
+bool CApp2::i_alt = false;
+int64_t CApp2::i_previous_double_click_ticks = -1;
+int64_t CApp2::i_maximum_double_click_ticks = 400;
+CPoint CApp2::i_previous_double_click_point;
+int64_t CApp2::i_previous_double_tap_ticks = -1;
+int64_t CApp2::i_maximum_double_tap_ticks = 5000;
+CPoint CApp2::i_previous_double_tap_point;
+CArea2* CApp2::i_drag_from_area = nullptr;
+CPoint CApp2::i_drag_origin;
+bool CApp2::i_drag_is_active = false;
+uint64_t (*CApp2::i_get_ticks)() = &SDL_GetTicks64;
+
+namespace {
+
+constexpr uint16_t kShortcutModifiers = KMOD_CTRL | KMOD_GUI;  // 0x0CC0
+
+struct TShortcut {
+  int key;
+  int code;
+};
+constexpr TShortcut kShortcuts[] = {{'a', 10}, {'c', 5}, {'s', 13}, {'v', 6}, {'x', 4}, {'y', 9}, {'z', 8}};
+
+bool IsPassedUserEvent(int code) {
+  switch (code) {
+    case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 10: case 11: case 13:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The shifted character of a key of the US layout; 0 when the key has none.
+int ShiftedCharacter(int key) {
+  static constexpr char kPlain[] = "',-./0123456789;=[\\]";
+  static constexpr char kShifted[] = "\"<_>?)!@#$%^&*(:+{|}";
+  for (size_t i = 0; kPlain[i]; ++i) {
+    if (kPlain[i] == key) return static_cast<unsigned char>(kShifted[i]);
+  }
+  return 0;
+}
+
+// Keypad keys in SDL's order, divide to period, and the characters they type.
+constexpr char kKeypadCharacters[] = "/*-+\r1234567890.";
+constexpr int kKeypadCount = SDLK_KP_PERIOD - SDLK_KP_DIVIDE + 1;
+static_assert(kKeypadCount == sizeof(kKeypadCharacters) - 1);
+
+bool IsKeypad(int key) { return key >= SDLK_KP_DIVIDE && key <= SDLK_KP_PERIOD; }
+
+// Release time test shared by clicks and taps; the first release has no previous one.
+bool IsDouble(int64_t& previous_ticks, CPoint& previous_point, int64_t maximum, uint32_t maximum_distance,
+              const CPoint& point) {
+  const uint64_t now = CApp2::i_get_ticks();
+  const bool first = previous_ticks < 0;
+  const uint64_t elapsed = now - static_cast<uint64_t>(previous_ticks);
+  previous_ticks = static_cast<int64_t>(now);
+  const bool twice =
+      !first && elapsed <= static_cast<uint64_t>(maximum) && previous_point.Distance(point) <= maximum_distance;
+  if (twice) previous_ticks = 0;
+  previous_point = point;
+  return twice;
+}
+
+}  // namespace
+
+int CApp2::ConvertCasing(int key, bool shift, bool caps, bool) {
+  if (key == SDLK_TAB) return key;
+  if (key >= 0 && key < 256) {
+    const bool letter = key >= 'a' && key <= 'z';
+    if (!shift) return (letter && caps) ? key - 'a' + 'A' : key;
+    if (letter) return caps ? key : key - 'a' + 'A';
+    if (int shifted = ShiftedCharacter(key)) return shifted;
+    return key;
+  }
+  if (IsKeypad(key)) {
+    const int character = static_cast<unsigned char>(kKeypadCharacters[key - SDLK_KP_DIVIDE]);
+    if (!shift) return character;
+    const int shifted = ShiftedCharacter(character);
+    return shifted ? shifted : character;
+  }
+  return key;
+}
+
+void CApp2::ConvertNumpad(int& key, bool, bool& isCharacter) {
+  isCharacter = true;
+  if (key >= 0 && key < 256) return;
+  if (IsKeypad(key)) {
+    key = static_cast<unsigned char>(kKeypadCharacters[key - SDLK_KP_DIVIDE]);
+    return;
+  }
+  isCharacter = false;
+}
+
+void CApp2::ParseShortcuts(int key, int modifiers, bool& handled) const {
+  if (!(modifiers & kShortcutModifiers)) return;
+  const int lower = (key >= 'A' && key <= 'Z') ? key - 'A' + 'a' : key;
+  for (const auto& shortcut : kShortcuts) {
+    if (shortcut.key == lower) {
+      PostUserEvent(shortcut.code);
+      handled = true;
+      return;
+    }
+  }
+}
+
+CPoint CApp2::ConvertTouchToMousePoint(float x, float y) const {
+  SDL_DisplayMode mode{};
+  const int got = (i_resizable && i_window) ? SDL_GetWindowDisplayMode(i_window, &mode)
+                                            : SDL_GetCurrentDisplayMode(0, &mode);
+  if (got != 0) return CPoint(0, 0);
+  return CPoint(static_cast<int>(std::trunc(x * static_cast<float>(mode.w))),
+                static_cast<int>(std::trunc(y * static_cast<float>(mode.h))));
+}
+
+bool CApp2::IsDoubleClick(const CPoint& point) {
+  return IsDouble(i_previous_double_click_ticks, i_previous_double_click_point, i_maximum_double_click_ticks, 19,
+                  point);
+}
+
+bool CApp2::IsDoubleTap(const CPoint& point) {
+  return IsDouble(i_previous_double_tap_ticks, i_previous_double_tap_point, i_maximum_double_tap_ticks, 99, point);
+}
+
+void CApp2::DragStart(CArea2* area) {
+  i_drag_from_area = area;
+  i_drag_origin = CPoint(0, 0);
+  i_drag_is_active = false;
+}
+
+void CApp2::EndDrag() {
+  i_drag_is_active = false;
+  i_drag_from_area = nullptr;
+  CCursorManager::Instance().Set(POINTER_ARROW);
+}
+
+void CApp2::OnAreaDestroyed(CArea2* area) {
+  if (area == i_drag_from_area) EndDrag();
+}
+
+void CApp2::DragMove() {
+  if (!i_drag_from_area) return;
+  if (i_drag_is_active) {
+    bool handled = false;
+    const TPointerType type = m_root ? m_root->DragOver(m_mouse, i_drag_from_area, handled) : POINTER_ARROW;
+    CCursorManager::Instance().Set(type);
+  } else if (i_drag_origin == CPoint(0, 0)) {
+    i_drag_origin = m_mouse;
+  } else if (i_drag_origin.Distance(m_mouse) > 5) {
+    i_drag_is_active = true;
+  }
+}
+
+void CApp2::HandleMouseUp(const CPoint& point, int button) {
+  bool handled = false;
+  m_root->MouseUp(0, point, handled);
+  handled = false;
+  if (IsDoubleClick(point)) {
+    m_root->MouseDblClick(0, point, static_cast<TMouseButton>(button), handled);
+  } else {
+    m_root->MouseClick(0, point, static_cast<TMouseButton>(button), handled);
+  }
+  // The release may have deleted the dragged area; the deletion hook then ended the drag.
+  if (i_drag_from_area && m_root) {
+    handled = false;
+    m_root->DragDrop(0, point, i_drag_from_area, handled);
+    EndDrag();
+  }
+}
+
+void CApp2::HandleFingerUp(long finger, float x, float y) {
+  bool handled = false;
+  const CPoint point = ConvertTouchToMousePoint(x, y);
+  m_root->MouseUp(finger, point, handled);
+  handled = false;
+  if (IsDoubleTap(point)) m_root->MouseDblClick(finger, ConvertTouchToMousePoint(x, y), MOUSE_BUTTON_LEFT, handled);
+}
+
+void CApp2::HandleKey(const SDL_KeyboardEvent& event, bool down) {
+  int key = event.keysym.sym;
+  const int modifiers = event.keysym.mod;
+  switch (key) {
+    case SDLK_LCTRL: case SDLK_RCTRL: i_ctrl = down; break;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: i_shift = down; break;
+    case SDLK_LALT: case SDLK_RALT: i_alt = down; break;
+    default: break;
+  }
+  bool handled = false;
+  if (down && m_root) ParseShortcuts(key, modifiers, handled);
+  key = (key == SDLK_AC_BACK) ? 27
+                              : ConvertCasing(key, (modifiers & KMOD_SHIFT) != 0, (modifiers & KMOD_CAPS) != 0,
+                                              (modifiers & KMOD_NUM) != 0);
+  if (!m_root) return;
+  if (down) {
+    m_root->KeyDown(key, handled);
+  } else {
+    m_root->KeyUp(key, handled);
+  }
+}
+
+void CApp2::PollEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    bool handled = false;
+    switch (event.type) {
+      case SDL_QUIT:
+        m_quit = m_root ? !m_root->Exit(handled) : true;
+        SDL_FlushEvent(SDL_QUIT);
+        // SDL's end-of-poll marker would otherwise hide the events queued after it next frame.
+        SDL_FlushEvent(SDL_POLLSENTINEL);
+        return;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_RESIZED) {
+          i_resize_screen_resolution = true;
+          i_screen_resolution = TScreenResolution{event.window.data1, event.window.data2};
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        HandleKey(event.key, event.type == SDL_KEYDOWN);
+        break;
+      case SDL_MOUSEMOTION:
+        if (!m_root) break;
+        m_mouse = CPoint(event.motion.x, event.motion.y);
+        m_root->MouseMove(0, m_mouse);
+        DragMove();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (m_root) {
+          m_root->MouseDown(0, CPoint(event.button.x, event.button.y), static_cast<TMouseButton>(event.button.button),
+                            handled);
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (m_root) HandleMouseUp(CPoint(event.button.x, event.button.y), event.button.button);
+        break;
+      case SDL_MOUSEWHEEL:
+        if (m_root) m_root->MouseWheel(0, m_mouse, event.wheel.y, handled);
+        break;
+      case SDL_FINGERDOWN:
+        if (m_root) {
+          m_root->MouseDown(static_cast<long>(event.tfinger.fingerId),
+                            ConvertTouchToMousePoint(event.tfinger.x, event.tfinger.y), MOUSE_BUTTON_LEFT, handled);
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (m_root) {
+          m_root->MouseMove(static_cast<long>(event.tfinger.fingerId),
+                            ConvertTouchToMousePoint(event.tfinger.x, event.tfinger.y));
+        }
+        break;
+      case SDL_FINGERUP:
+        if (m_root) HandleFingerUp(static_cast<long>(event.tfinger.fingerId), event.tfinger.x, event.tfinger.y);
+        break;
+      case SDL_MULTIGESTURE:
+        if (m_root && event.mgesture.numFingers == 3) {
+          const CCoordinate centre(event.mgesture.x, event.mgesture.y);
+          const CPoint point(static_cast<int>(centre.GetX() * static_cast<float>(m_root->GetWidth())),
+                             static_cast<int>(centre.GetY() * static_cast<float>(m_root->GetHeight())));
+          m_root->Gesture(point, handled);
+        }
+        break;
+      case SDL_USEREVENT:
+        if (m_root && IsPassedUserEvent(event.user.code)) m_root->UserEvent(event.user.code, handled);
+        break;
+      default:
+        break;
+    }
+  }
+}

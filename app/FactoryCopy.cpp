@@ -1,0 +1,60 @@
+#include "app/FactoryCopy.h"
+
+#include <system_error>
+
+#include "app/App.h"
+#include "app/VersionFile.h"
+#include "core/Files.h"
+
+namespace fs = std::filesystem;
+
+namespace factory {
+
+namespace {
+
+bool EnsureFolder(const fs::path& folder, const std::string& log_source, const std::string& create_failed) {
+  std::error_code ec;
+  if (fs::is_directory(folder, ec)) return true;
+  fs::create_directories(folder, ec);
+  if (ec) CApp::Log(log_source, create_failed + folder.string(), 1);
+  return !ec;
+}
+
+}  // namespace
+
+bool RefreshFactoryCopy(const fs::path& folder, const std::vector<fs::path>& sources, const CVersionFile& version_file,
+                        const std::string& log_source, std::size_t max_file, const std::string& create_failed) {
+  const fs::path factory = folder / "Factory";
+  const fs::path staging = folder / "Factory.staging";
+  const bool have_folder = EnsureFolder(folder, log_source, create_failed);
+  EnsureFolder(folder / "User", log_source, create_failed);
+  if (!have_folder) return false;
+  std::error_code ec;
+  fs::remove_all(staging, ec);
+  if (!EnsureFolder(staging, log_source, create_failed)) return false;
+  bool complete = true;
+  for (const fs::path& source : sources) {
+    std::string content;
+    const fs::path target = staging / source.filename();
+    if (fs::exists(target, ec) || !files::ReadAll(source, content, max_file) ||
+        !files::WriteAtomic(target, content, log_source)) {
+      CApp::Log(log_source, "Failed to copy file: " + source.string(), 1);
+      complete = false;
+    }
+  }
+  if (complete) {
+    fs::remove_all(factory, ec);
+    fs::rename(staging, factory, ec);
+    if (ec) {
+      CApp::Log(log_source, "Could not replace " + factory.string() + ": " + ec.message(), 1);
+      complete = false;
+    }
+  }
+  if (!complete) {
+    fs::remove_all(staging, ec);
+    return false;
+  }
+  return version_file.Save();
+}
+
+}  // namespace factory

@@ -1,0 +1,153 @@
+#include "tests/app/App2Support.h"
+
+#include <cstdlib>
+
+#include "tests/support/TempDir.h"
+
+namespace app2_test {
+
+namespace {
+uint64_t g_ticks = 0;
+uint64_t FakeTicks() { return g_ticks; }
+
+std::string Name(const CArea2* area) { return area ? "area" : "null"; }
+}  // namespace
+
+CRecorder::CRecorder(CArea2* parent, const CRect& rect, std::vector<std::string>* log, std::string name)
+    : CArea2(parent, rect), m_log(log), m_name(std::move(name)) {}
+
+void CRecorder::MouseDown(long finger, const CPoint& point, TMouseButton button, bool&) {
+  m_log->push_back(m_name + " down " + std::to_string(finger) + " " + point.ToString() + " " + std::to_string(button));
+}
+
+void CRecorder::MouseMove(long finger, const CPoint& point) {
+  m_log->push_back(m_name + " move " + std::to_string(finger) + " " + point.ToString());
+}
+
+void CRecorder::MouseUp(long finger, const CPoint& point, bool& handled) {
+  m_log->push_back(m_name + " up " + std::to_string(finger) + " " + point.ToString());
+  handled = true;  // the click that follows must still be delivered
+}
+
+void CRecorder::MouseDblClick(long finger, const CPoint& point, TMouseButton button, bool& handled) {
+  m_log->push_back(m_name + " dblclick " + std::to_string(finger) + " " + point.ToString() + " " +
+                   std::to_string(button) + (handled ? " handled" : ""));
+}
+
+void CRecorder::MouseClick(long finger, const CPoint& point, TMouseButton button, bool& handled) {
+  m_log->push_back(m_name + " click " + std::to_string(finger) + " " + point.ToString() + " " +
+                   std::to_string(button) + (handled ? " handled" : ""));
+}
+
+void CRecorder::MouseWheel(long finger, const CPoint& point, int amount, bool&) {
+  m_log->push_back(m_name + " wheel " + std::to_string(finger) + " " + point.ToString() + " " + std::to_string(amount));
+}
+
+void CRecorder::DragDrop(long finger, const CPoint& point, CArea2* from, bool& handled) {
+  m_log->push_back(m_name + " drop " + std::to_string(finger) + " " + point.ToString() + " " + Name(from) +
+                   (handled ? " handled" : ""));
+}
+
+TPointerType CRecorder::DragOver(const CPoint& point, CArea2* from, bool&) {
+  m_log->push_back(m_name + " over " + point.ToString() + " " + Name(from));
+  return drag_pointer;
+}
+
+void CRecorder::Gesture(const CPoint& point, bool&) { m_log->push_back(m_name + " gesture " + point.ToString()); }
+
+void CRecorder::KeyDown(int key, bool& handled) {
+  m_log->push_back(m_name + " keydown " + std::to_string(key) + (handled ? " handled" : ""));
+}
+
+void CRecorder::KeyUp(int key, bool& handled) {
+  m_log->push_back(m_name + " keyup " + std::to_string(key) + (handled ? " handled" : ""));
+}
+
+void CRecorder::Timer(float) { ++timers; }
+
+bool CRecorder::OnExit(bool&) {
+  m_log->push_back(m_name + " exit");
+  return veto;
+}
+
+void CRecorder::OnUserEvent(int code, bool& handled) {
+  m_log->push_back(m_name + " user " + std::to_string(code));
+  handled = true;
+}
+
+void NewHome() {
+  static std::unique_ptr<support::TempDir> home;
+  home.reset();
+  home = std::make_unique<support::TempDir>("app-home");
+  setenv("HOME", home->Path().c_str(), 1);
+}
+
+std::unique_ptr<CApp2> StartApp(bool fresh_home) {
+  if (fresh_home) NewHome();
+  // A refused local port: the update check at start-up fails at once.
+  setenv("BRAKFELD_UPDATE_URL", "http://127.0.0.1:9/versions.txt", 1);
+  static std::string arg0 = std::string(BRAKFELD_BINARY_DIR) + "/brakfeld";
+  static char* argv[] = {arg0.data(), nullptr};
+  CApp2::i_get_ticks = &FakeTicks;
+  g_ticks = 100000;
+  CApp2::i_previous_double_click_ticks = -1;
+  CApp2::i_previous_double_tap_ticks = -1;
+  CApp2::i_ctrl = CApp2::i_shift = CApp2::i_alt = false;
+  auto app = std::make_unique<CApp2>(CVersion(1, 4, 34), 1, argv, std::string());
+  FlushEvents();
+  return app;
+}
+
+void SetTicks(uint64_t ticks) { g_ticks = ticks; }
+
+void FlushEvents() {
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+void PushKey(bool down, int key, uint16_t modifiers) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.sym = key;
+  event.key.keysym.mod = modifiers;
+  SDL_PushEvent(&event);
+}
+
+void PushMouseButton(bool down, int x, int y, int button) {
+  SDL_Event event{};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.button = static_cast<Uint8>(button);
+  event.button.x = x;
+  event.button.y = y;
+  SDL_PushEvent(&event);
+}
+
+void PushMouseMotion(int x, int y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = x;
+  event.motion.y = y;
+  SDL_PushEvent(&event);
+}
+
+void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+  SDL_Event event{};
+  event.type = type;
+  event.tfinger.fingerId = finger;
+  event.tfinger.x = x;
+  event.tfinger.y = y;
+  SDL_PushEvent(&event);
+}
+
+void PushUserEvent(int code) { CApp::PostUserEvent(code); }
+
+void PushQuit() { CApp2::ExitApplication(); }
+
+CRect Rect(int left, int top, int width, int height) {
+  CRect rect;
+  rect.Init(left, top, width, height);
+  return rect;
+}
+
+}  // namespace app2_test

@@ -1,0 +1,69 @@
+#pragma once
+// A started application object for tests (dummy drivers, temporary home), a root area that records
+// every call it gets, and helpers that push SDL events.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/App2.h"
+#include "ui/Area.h"
+
+namespace app2_test {
+
+// Every call the tree routes to it, as text; may refuse to quit and may paint a colour.
+class CRecorder : public CArea2 {
+ public:
+  CRecorder(CArea2* parent, const CRect& rect, std::vector<std::string>* log, std::string name = "root");
+
+  void MouseDown(long finger, const CPoint& point, TMouseButton button, bool& handled) override;
+  void MouseMove(long finger, const CPoint& point) override;
+  void MouseUp(long finger, const CPoint& point, bool& handled) override;
+  void MouseDblClick(long finger, const CPoint& point, TMouseButton button, bool& handled) override;
+  void MouseClick(long finger, const CPoint& point, TMouseButton button, bool& handled) override;
+  void MouseWheel(long finger, const CPoint& point, int amount, bool& handled) override;
+  void DragDrop(long finger, const CPoint& point, CArea2* from, bool& handled) override;
+  TPointerType DragOver(const CPoint& point, CArea2* from, bool& handled) override;
+  void Gesture(const CPoint& point, bool& handled) override;
+  void KeyDown(int key, bool& handled) override;
+  void KeyUp(int key, bool& handled) override;
+  void Timer(float seconds) override;
+
+  void SetColour(const CColour8& colour) {
+    m_background = colour;
+    Invalidate();
+  }
+  bool veto = false;
+  TPointerType drag_pointer = POINTER_HAND;
+  int timers = 0;
+
+ protected:
+  bool OnExit(bool& handled) override;
+  void OnUserEvent(int code, bool& handled) override;
+
+ private:
+  std::vector<std::string>* m_log;
+  std::string m_name;
+};
+
+// A fresh home folder of its own (so no options or logs of an earlier start are seen).
+void NewHome();
+// Starts the program's application object, from the build folder, in a fresh home unless told.
+std::unique_ptr<CApp2> StartApp(bool fresh_home = true);
+// Puts the time in milliseconds that the input code reads.
+void SetTicks(uint64_t ticks);
+// Empties SDL's queue (the dummy audio driver queues a device event at start).
+void FlushEvents();
+
+void PushKey(bool down, int key, uint16_t modifiers);
+void PushMouseButton(bool down, int x, int y, int button = SDL_BUTTON_LEFT);
+void PushMouseMotion(int x, int y);
+void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y);
+void PushUserEvent(int code);
+void PushQuit();
+
+CRect Rect(int left, int top, int width, int height);
+
+}  // namespace app2_test

@@ -1,0 +1,235 @@
+// Start-up, the window, the main loop's painting and quitting, and shutdown.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/Files.h"
+#include "screens/AreaMain.h"
+#include "tests/app/App2Support.h"
+
+using namespace app2_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ApplicationData() { return fs::path(std::getenv("HOME")) / "Orlamo Handelwerks" / "Brakfeld"; }
+
+std::string ReadLogs() {
+  std::string all;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(ApplicationData() / "Logs", error)) {
+    std::string text;
+    if (files::ReadAll(entry.path(), text)) all += text;
+  }
+  return all;
+}
+
+uint32_t WindowPixel(int x, int y) {
+  uint32_t word = 0;
+  SDL_Rect one{x, y, 1, 1};
+  EXPECT_EQ(SDL_RenderReadPixels(CApp2::i_renderer, &one, SDL_PIXELFORMAT_ABGR8888, &word, 4), 0) << SDL_GetError();
+  return word;
+}
+
+// Runs one frame, then more until the condition holds or about ten seconds have passed (the engine
+// thread reads the options beside the frames, slowly on a busy machine).
+template <typename Condition>
+// Runs frames until the condition holds; the engine thread answers in its own time, so the limit is
+// a generous wall-clock one rather than a number of frames.
+bool FramesUntil(CApp2& app, Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    app.Frame();
+    if (condition()) return true;
+    SDL_Delay(2);
+  } while (std::chrono::steady_clock::now() < deadline);
+  return condition();
+}
+
+TEST(App2Test, StartsWithItsReportAndTheDefaultWindowAndShutsDownCleanly) {
+  std::string logs;
+  {
+    auto app = StartApp();
+    ASSERT_NE(CApp2::i_window, nullptr);
+    ASSERT_NE(CApp2::i_renderer, nullptr);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(CApp2::i_window, &width, &height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    EXPECT_STREQ(SDL_GetWindowTitle(CApp2::i_window), "Brakfeld");
+    auto* root = dynamic_cast<CAreaMain*>(app->GetRootArea());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetWidth(), 1024u);
+    EXPECT_EQ(root->GetHeight(), 768u);
+    EXPECT_EQ(root->GetProxy(), CApp2::GetProxy());
+    EXPECT_EQ(CApp2::i_idevice, DEVICE_DESKTOP);
+    EXPECT_FALSE(CApp2::IsResizable());
+    PushQuit();
+    app->Loop();
+    EXPECT_TRUE(app->GetQuit());
+    // The default screen paints its background over the whole window in the first frame.
+    EXPECT_EQ(app->GetPresentCount(), 1u);
+  }
+  EXPECT_EQ(CApp2::i_window, nullptr);
+  EXPECT_EQ(CApp2::GetEngine(), nullptr);
+  logs = ReadLogs();
+  for (const char* line : {"[App] Platform: ", "[App] Number of logical CPU cores: ", "[App] Display #0 (",
+                           "[App] Binary path: ", "IP address", "[App] debug counter = 0"}) {
+    EXPECT_NE(logs.find(line), std::string::npos) << line << "\n" << logs;
+  }
+}
+
+TEST(App2Test, WritesTheOptionsFileAtExit) {
+  {
+    auto app = StartApp();
+    app->PrepareLoop();
+    app->Frame();
+  }
+  std::string text;
+  ASSERT_TRUE(files::ReadAll(ApplicationData() / "options.xml", text));
+  EXPECT_NE(text.find("<screen_size>XGA (1024x768)</screen_size>"), std::string::npos) << text;
+}
+
+TEST(App2Test, TheScreenSizeOptionSizesTheWindow) {
+  struct Case {
+    const char* option;
+    int width, height;
+  };
+  const Case cases[] = {{"SXGA (1280x1024)", 1280, 1024}, {"WSVGA (1024x600)", 1024, 600}};
+  for (const auto& c : cases) {
+    NewHome();
+    fs::create_directories(ApplicationData());
+    std::ofstream(ApplicationData() / "options.xml")
+        << "<?xml version=\"1.0\"?>\n<orlamo application=\"Brakfeld\" version=\"1.4.34\"><options><screen_size>"
+        << c.option << "</screen_size></options></orlamo>\n";
+    auto app = StartApp(false);
+    app->PrepareLoop();
+    int width = 0, height = 0;
+    EXPECT_TRUE(FramesUntil(*app, [&] {
+      SDL_GetWindowSize(CApp2::i_window, &width, &height);
+      return width == c.width && height == c.height;
+    })) << c.option << ": " << width << "x" << height;
+    EXPECT_EQ(app->GetRootArea()->GetWidth(), static_cast<unsigned>(c.width));
+    EXPECT_EQ(app->GetRootArea()->GetHeight(), static_cast<unsigned>(c.height));
+    EXPECT_EQ(CApp2::i_render_cache.GetWidth(), c.width);
+    EXPECT_EQ(CApp2::i_render_cache.GetHeight(), c.height);
+    // The whole new window is painted.
+    EXPECT_EQ(WindowPixel(c.width - 1, c.height - 1), CAreaMain::c_colour_background.GetUnsigned()) << c.option;
+  }
+}
+
+TEST(App2Test, PaintsAndPresentsOnlyWhatIsInvalidated) {
+  auto app = StartApp();
+  std::vector<std::string> log;
+  auto* root = new CRecorder(nullptr, Rect(0, 0, 1024, 768), &log);
+  root->SetColour(CColour8(200, 0, 0, 255));
+  auto* band = new CRecorder(root, Rect(0, 100, 1024, 10), &log, "band");
+  band->SetColour(CColour8(0, 0, 200, 255));
+  app->SetRootArea(root);
+  app->PrepareLoop();
+  app->Frame();
+  EXPECT_EQ(app->GetPresentCount(), 1u);
+  EXPECT_EQ(WindowPixel(5, 105), CColour8(0, 0, 200, 255).GetUnsigned());
+  EXPECT_EQ(WindowPixel(5, 300), CColour8(200, 0, 0, 255).GetUnsigned());
+
+  // Idle frames tick the timer but neither copy nor present.
+  const int timers = root->timers;
+  for (int i = 0; i < 3; ++i) app->Frame();
+  EXPECT_EQ(app->GetPresentCount(), 1u);
+  EXPECT_EQ(root->timers, timers + 3);
+
+  // A change inside the band reaches the screen, and the rest of the picture stays.
+  band->SetColour(CColour8(0, 200, 0, 255));
+  app->Frame();
+  EXPECT_EQ(app->GetPresentCount(), 2u);
+  EXPECT_EQ(WindowPixel(5, 105), CColour8(0, 200, 0, 255).GetUnsigned());
+  EXPECT_EQ(WindowPixel(5, 300), CColour8(200, 0, 0, 255).GetUnsigned());
+  EXPECT_EQ(WindowPixel(1023, 767), CColour8(200, 0, 0, 255).GetUnsigned());
+
+  // While the application is in the background nothing ticks or paints.
+  SDL_Event state{};
+  state.type = SDL_APP_WILLENTERBACKGROUND;
+  SDL_PushEvent(&state);
+  EXPECT_TRUE(app->IsSuspended());
+  band->SetColour(CColour8(1, 2, 3, 255));
+  const int suspended_timers = root->timers;
+  app->Frame();
+  EXPECT_EQ(app->GetPresentCount(), 2u);
+  EXPECT_EQ(root->timers, suspended_timers);
+  state.type = SDL_APP_DIDENTERFOREGROUND;
+  SDL_PushEvent(&state);
+  EXPECT_FALSE(app->IsSuspended());
+  app->Frame();
+  EXPECT_EQ(app->GetPresentCount(), 3u);
+  EXPECT_EQ(WindowPixel(5, 105), CColour8(1, 2, 3, 255).GetUnsigned());
+}
+
+TEST(App2Test, ARestartRebuildsEverythingEvenAtTheSameSize) {
+  auto app = StartApp();
+  app->PrepareLoop();
+  app->Frame();
+  std::vector<std::string> log;
+  auto* old_root = new CRecorder(nullptr, Rect(0, 0, 1024, 768), &log);
+  app->SetRootArea(old_root);
+  CApp2::DragStart(old_root);
+  const uint64_t presents = app->GetPresentCount();
+  CApp2::RestartScreenResolution();
+  app->Frame();
+  EXPECT_FALSE(CApp2::i_restart_screen_resolution);
+  EXPECT_NE(dynamic_cast<CAreaMain*>(app->GetRootArea()), nullptr);
+  EXPECT_EQ(CApp2::GetDragFromArea(), nullptr);
+  EXPECT_EQ(app->GetPresentCount(), presents + 1);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(CApp2::i_window, &width, &height);
+  EXPECT_EQ(width, 1024);
+  EXPECT_EQ(height, 768);
+  EXPECT_EQ(WindowPixel(1023, 767), CAreaMain::c_colour_background.GetUnsigned());
+}
+
+TEST(App2Test, AVetoedQuitKeepsTheLoopRunning) {
+  auto app = StartApp();
+  std::vector<std::string> log;
+  auto* root = new CRecorder(nullptr, Rect(0, 0, 1024, 768), &log);
+  root->veto = true;
+  app->SetRootArea(root);
+  app->PrepareLoop();
+  PushQuit();
+  EXPECT_TRUE(app->Frame());
+  EXPECT_EQ(log, std::vector<std::string>{"root exit"});
+  root->veto = false;
+  PushQuit();
+  EXPECT_FALSE(app->Frame());
+  EXPECT_EQ(log, (std::vector<std::string>{"root exit", "root exit"}));
+}
+
+TEST(App2Test, DeviceNamesAndPictureSuffixes) {
+  struct Case {
+    TiDevice device;
+    const char* name;
+    const char* suffix;
+    const char* button;
+  };
+  const Case cases[] = {
+      {DEVICE_IPHONE3, "iPhone3", "3", "3"}, {DEVICE_IPHONE5, "iPhone5", "5", "4"},
+      {DEVICE_IPHONE6PLUS, "iPhone6plus", "p", "4"}, {static_cast<TiDevice>(5), "-", "", ""},
+      {DEVICE_IPAD, "iPad", "", ""}, {DEVICE_IPAD_RETINA, "iPadRetina", "r", "r"},
+      {DEVICE_DESKTOP, "Desktop", "", ""}, {DEVICE_UNKNOWN, "-", "0", "0"},
+  };
+  const TiDevice kept = CApp2::i_idevice;
+  for (const auto& c : cases) {
+    CApp2::i_idevice = c.device;
+    EXPECT_EQ(CApp2::iDeviceToString(c.device), c.name);
+    EXPECT_EQ(CApp2::AppendDevice("knob"), std::string("knob") + c.suffix);
+    EXPECT_EQ(CApp2::AppendDeviceForButton("knob"), std::string("knob") + c.button);
+  }
+  CApp2::i_idevice = kept;
+  EXPECT_EQ(CApp2::StringToiDevice("IPADRETINA"), DEVICE_IPAD_RETINA);
+  EXPECT_EQ(CApp2::StringToiDevice("-"), DEVICE_UNKNOWN);
+}
+
+}  // namespace

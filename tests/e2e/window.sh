@@ -1,0 +1,62 @@
+#!/bin/bash
+# The real program under a virtual X server: it opens its 1024x768 window, paints it, is
+# photographed, and quits with status 0 when the window is closed, writing its log and options.
+# Usage: window.sh PROGRAM CLOSE_WINDOW OUTPUT_FOLDER   (exit 77: the X tools are missing)
+set -u
+program=$1 closer=$2 output=$3
+if [ -z "${E2E_UNDER_XVFB:-}" ]; then
+  for tool in xvfb-run xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 77; }
+  done
+  E2E_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+# A refused local port makes the update check at start-up fail at once.
+# The video driver must be the real X one here, whatever the unit tests were told.
+unset SDL_VIDEODRIVER
+export HOME=$home SDL_AUDIODRIVER=dummy BRAKFELD_UPDATE_URL=http://127.0.0.1:9/versions.txt
+"$program" >"$home/out.txt" 2>&1 &
+app=$!
+fail() {
+  echo "FAIL: $*"
+  kill "$app" 2>/dev/null
+  cat "$home/out.txt"
+  exit 1
+}
+
+wid=
+for _ in $(seq 100); do
+  wid=$(xdotool search --name '^Brakfeld$' 2>/dev/null | head -n 1)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window named Brakfeld"
+xdotool getwindowgeometry "$wid" | grep -q 'Geometry: 1024x768' || fail "window size: $(xdotool getwindowgeometry "$wid")"
+
+# The main screen's background covers the window once the first frame is painted.
+shot=$output/e2e-window.png
+pixel=
+for _ in $(seq 50); do
+  import -window root "$shot" 2>/dev/null && pixel=$(convert "$shot" -format '%[pixel:p{512,384}]' info: 2>/dev/null)
+  [ "$pixel" = "srgb(40,44,52)" ] && break
+  sleep 0.1
+done
+[ "$pixel" = "srgb(40,44,52)" ] || fail "screenshot pixel is '$pixel'"
+
+"$closer" "$wid" || fail "could not ask the window to close"
+for _ in $(seq 100); do
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app" 2>/dev/null && fail "still running after the window was closed"
+wait "$app"
+status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+
+data="$home/Orlamo Handelwerks/Brakfeld"
+grep -q '\[App\] Platform: ' "$data"/Logs/*.txt || fail "no start-up report in the log"
+grep -q '\[App\] debug counter = ' "$data"/Logs/*.txt || fail "no shutdown line in the log"
+[ -s "$data/options.xml" ] || fail "no options file"
+echo "PASS: window shown, photographed ($shot) and closed cleanly"

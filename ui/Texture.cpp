@@ -1,0 +1,221 @@
+#include "ui/Texture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/Log.h"
+
+namespace {
+const CColour8 kOpaqueBlack(0, 0, 0, 255);
+const CColour8 kTransparentBlack(0u);
+}  // namespace
+
+uint32_t* CTexture::i_resize_counter = nullptr;
+
+CTexture::CTexture(SDL_Renderer* renderer, const CBaseImage& image) {
+  if (!Create(renderer, image.GetWidth(), image.GetHeight())) return;
+  CopyRows(image, 0, image.GetHeight());
+}
+
+CTexture::~CTexture() {
+  if (m_texture) SDL_DestroyTexture(m_texture);
+}
+
+bool CTexture::Create(SDL_Renderer* renderer, unsigned int width, unsigned int height) {
+  if (m_texture) SDL_DestroyTexture(m_texture);
+  m_texture = nullptr;
+  m_locked = false;
+  m_pixels = nullptr;
+  m_width = static_cast<uint16_t>(std::min(width, 65535u));
+  m_height = static_cast<uint16_t>(std::min(height, 65535u));
+  m_stride = m_width;
+  if (!renderer || m_width == 0 || m_height == 0) return false;
+  m_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, m_width, m_height);
+  if (!m_texture) {
+    core::Log("Texture", std::string("SDL_CreateTexture failed: ") + SDL_GetError(), 1);
+    return false;
+  }
+  return true;
+}
+
+void CTexture::Resize(unsigned int width, unsigned int height, SDL_Renderer* renderer) {
+  if (m_texture && width == m_width && height == m_height) return;
+  if (Create(renderer, width, height) && i_resize_counter) ++*i_resize_counter;
+}
+
+bool CTexture::Lock() {
+  if (!m_texture || m_locked) return false;
+  void* memory = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(m_texture, nullptr, &memory, &pitch) != 0 || pitch < 0 || pitch % 4 != 0) return false;
+  m_pixels = static_cast<CColour8*>(memory);
+  m_stride = static_cast<unsigned int>(pitch) / 4;
+  m_locked = true;
+  return true;
+}
+
+void CTexture::Unlock() {
+  if (!m_locked) return;
+  SDL_UnlockTexture(m_texture);
+  m_locked = false;
+  m_pixels = nullptr;
+  m_stride = m_width;
+}
+
+bool CTexture::CopyRows(const CBaseImage& image, unsigned int first, unsigned int count) {
+  if (!m_texture || m_locked || image.GetWidth() != m_width || first >= m_height) return false;
+  count = std::min(count, m_height - first);
+  if (count == 0) return false;
+  const SDL_Rect band{0, static_cast<int>(first), m_width, static_cast<int>(count)};
+  void* memory = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(m_texture, &band, &memory, &pitch) != 0) return false;
+  auto* out = static_cast<unsigned char*>(memory);
+  for (unsigned int row = 0; row < count; ++row) {
+    const CColour8* in = image.GetPixelRow(first + row);
+    unsigned char* line = out + static_cast<size_t>(row) * static_cast<size_t>(pitch);
+    if (in) {
+      std::memcpy(line, in, size_t{m_width} * sizeof(CColour8));
+    } else {
+      std::memset(line, 0, size_t{m_width} * sizeof(CColour8));
+    }
+  }
+  SDL_UnlockTexture(m_texture);
+  return true;
+}
+
+CColour8* CTexture::At(int64_t x, int64_t y) const {
+  if (!m_pixels || x < 0 || y < 0 || x >= m_width || y >= m_height) return nullptr;
+  return m_pixels + y * m_stride + x;
+}
+
+CColour8 CTexture::GetPixel(const CPoint& point) const {
+  const CColour8* p = At(point.GetX(), point.GetY());
+  return p ? *p : kOpaqueBlack;
+}
+
+CColour8 CTexture::GetPixel(unsigned int x, unsigned int y) const {
+  const CColour8* p = At(x, y);
+  return p ? *p : kTransparentBlack;
+}
+
+CColour8 CTexture::GetPixel(unsigned int index) const {
+  if (m_width == 0) return kOpaqueBlack;
+  const CColour8* p = At(index % m_width, index / m_width);
+  return p ? *p : kOpaqueBlack;
+}
+
+void CTexture::SetPixel(unsigned int x, unsigned int y, const CColour8& colour) {
+  if (CColour8* p = At(x, y)) *p = colour;
+}
+
+void CTexture::SetPixel(unsigned int index, const CColour8& colour) {
+  if (m_width == 0) return;
+  if (CColour8* p = At(index % m_width, index / m_width)) *p = colour;
+}
+
+void CTexture::SetPixel(const CPoint& point, const CColour8& colour) {
+  if (CColour8* p = At(point.GetX(), point.GetY())) *p = colour;
+}
+
+CColour8* CTexture::GetPixelRow(unsigned int row) { return At(0, row); }
+
+const CColour8* CTexture::GetPixelRow(unsigned int row) const { return At(0, row); }
+
+CTextureAdapter::CTextureAdapter(const CBaseImage& image) : m_written(std::make_shared<CWritten>()) {
+  // The view writes the picture it is given: that is its purpose.
+  auto& target = const_cast<CBaseImage&>(image);
+  m_base = target.GetData();
+  m_base_width = image.GetWidth();
+  m_base_height = image.GetHeight();
+  m_stride = m_base_width;
+  if (const auto* texture = dynamic_cast<const CTexture*>(&image)) m_stride = texture->GetStride();
+  if (!m_base) m_base_width = m_base_height = 0;
+  m_width = static_cast<uint16_t>(m_base_width);
+  m_height = static_cast<uint16_t>(m_base_height);
+  m_pixels = m_base;
+}
+
+CTextureAdapter::CTextureAdapter(const CRect& rect, const CTextureAdapter& other)
+    : m_base(other.m_base),
+      m_base_width(other.m_base_width),
+      m_base_height(other.m_base_height),
+      m_left(other.m_left + rect.GetLeft()),
+      m_top(other.m_top + rect.GetTop()),
+      m_written(other.m_written) {
+  m_stride = other.m_stride;
+  // The view ends where the other view ends (measured from this view's own origin).
+  const int64_t right = std::min<int64_t>(rect.GetLeft() + int64_t{rect.GetWidth()}, other.m_width);
+  const int64_t bottom = std::min<int64_t>(rect.GetTop() + int64_t{rect.GetHeight()}, other.m_height);
+  m_width = static_cast<uint16_t>(std::clamp<int64_t>(right - rect.GetLeft(), 0, 65535));
+  m_height = static_cast<uint16_t>(std::clamp<int64_t>(bottom - rect.GetTop(), 0, 65535));
+  m_pixels = (m_width && m_height) ? m_base : nullptr;
+}
+
+CColour8* CTextureAdapter::Map(int64_t x, int64_t y) const {
+  if (!m_base || x < 0 || y < 0 || x >= m_width || y >= m_height) return nullptr;
+  const int64_t bx = m_left + x;
+  const int64_t by = m_top + y;
+  if (bx < 0 || by < 0 || bx >= m_base_width || by >= m_base_height) return nullptr;
+  return m_base + by * m_stride + bx;
+}
+
+void CTextureAdapter::Mark(int64_t row) const {
+  const int64_t base_row = m_top + row;
+  m_written->first = std::min(m_written->first, base_row);
+  m_written->last = std::max(m_written->last, base_row);
+}
+
+CColour8 CTextureAdapter::GetPixel(const CPoint& point) const {
+  const CColour8* p = Map(point.GetX(), point.GetY());
+  return p ? *p : kOpaqueBlack;
+}
+
+CColour8 CTextureAdapter::GetPixel(unsigned int x, unsigned int y) const {
+  const CColour8* p = Map(x, y);
+  return p ? *p : kTransparentBlack;
+}
+
+CColour8 CTextureAdapter::GetPixel(unsigned int index) const {
+  if (m_width == 0) return kOpaqueBlack;
+  const CColour8* p = Map(index % m_width, index / m_width);
+  return p ? *p : kOpaqueBlack;
+}
+
+void CTextureAdapter::SetPixel(unsigned int x, unsigned int y, const CColour8& colour) {
+  if (CColour8* p = Map(x, y)) {
+    *p = colour;
+    Mark(y);
+  }
+}
+
+void CTextureAdapter::SetPixel(unsigned int index, const CColour8& colour) {
+  if (m_width == 0) return;
+  SetPixel(index % m_width, index / m_width, colour);
+}
+
+void CTextureAdapter::SetPixel(const CPoint& point, const CColour8& colour) {
+  if (point.GetX() < 0 || point.GetY() < 0) return;
+  SetPixel(static_cast<unsigned int>(point.GetX()), static_cast<unsigned int>(point.GetY()), colour);
+}
+
+CColour8* CTextureAdapter::GetPixelRow(unsigned int row) {
+  if (m_left < 0) return nullptr;
+  CColour8* p = Map(0, row);
+  if (p) Mark(row);
+  return p;
+}
+
+const CColour8* CTextureAdapter::GetPixelRow(unsigned int row) const {
+  if (m_left < 0) return nullptr;
+  return Map(0, row);
+}
+
+bool CTextureAdapter::GetWrittenRows(unsigned int& first, unsigned int& count) const {
+  if (m_written->last < m_written->first) return false;
+  first = static_cast<unsigned int>(m_written->first);
+  count = static_cast<unsigned int>(m_written->last - m_written->first + 1);
+  return true;
+}
+
+void CTextureAdapter::ResetWrittenRows() { *m_written = CWritten{}; }
