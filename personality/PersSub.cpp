@@ -221,6 +221,8 @@ void CPersSub::RemoveWheel(const CPersWheel* wheel, bool silent) {
   const auto it = std::remove(m_wheels.begin(), m_wheels.end(), wheel);
   if (it == m_wheels.end()) return;
   m_wheels.erase(it, m_wheels.end());
+  // No sibling may keep pointing at the part once it is gone.
+  for (CPersWheel* sibling : m_wheels) sibling->RemoveCoop(wheel);
   delete wheel;
   InvalidateCountChannel();
   InvalidateDigest();
@@ -260,6 +262,47 @@ CPersSub& CPersSub::operator=(const CPersSub& other) {
   InvalidateDigest();
   Notify(NOTIFY_UNKNOWN);
   return *this;
+}
+
+void CPersSub::Finalize() {
+  using P = TPart;
+  struct Row {
+    P kind;
+    unsigned int occurrence;
+    std::vector<P> coop;
+  };
+  const std::vector<P> gobo_coop = {part::Shutter, part::Lamp,    part::Reset, part::Dimmer,
+                                    part::StandAlone, part::Display, part::LAD, part::Macro};
+  const Row rows[] = {
+      {part::Shutter, 0, {part::Lamp, part::Reset, part::Dimmer, part::StandAlone, part::Display, part::LAD,
+                          part::Macro, part::Fan}},
+      {part::Gobo, 0, gobo_coop},
+      {part::Gobo, 1, gobo_coop},
+      {part::Gobo, 2, gobo_coop},
+      {part::Prism, 0, gobo_coop},
+      {part::Dimmer, 0, {part::Shutter, part::Lamp, part::Reset, part::StandAlone, part::Display, part::LAD,
+                         part::Macro, part::Fan}},
+      {part::Lamp, 0, {part::Dimmer, part::Shutter, part::Reset, part::StandAlone, part::Display, part::LAD,
+                       part::Macro, part::Fan}},
+      {part::Reset, 0, {part::Dimmer, part::Shutter, part::Lamp, part::StandAlone, part::Display, part::LAD,
+                        part::Macro, part::Fog, part::Fan}},
+      {part::StandAlone, 0, {part::Dimmer, part::Shutter, part::Lamp, part::Reset, part::Display, part::LAD,
+                             part::Macro, part::Fan}},
+      {part::Display, 0, {part::Dimmer, part::Shutter, part::Lamp, part::Reset, part::StandAlone, part::LAD,
+                          part::Macro, part::Fan}},
+      {part::LAD, 0, {part::Dimmer, part::Shutter, part::Lamp, part::Reset, part::StandAlone, part::Display,
+                      part::Macro, part::Fan}},
+      {part::Fog, 0, {part::Dimmer, part::Shutter, part::Lamp, part::Reset, part::StandAlone, part::Display,
+                      part::LAD, part::Macro, part::Fan}},
+      {part::Macro, 0, {part::Dimmer, part::Shutter, part::Lamp, part::Reset, part::StandAlone, part::Display,
+                        part::LAD}},
+  };
+  for (const Row& row : rows) {
+    CPersWheel* wheel = GetItemWheelPart(row.kind, row.occurrence);
+    if (!wheel) continue;
+    for (P kind : row.coop) wheel->AddCoop(GetItemWheelPart(kind, 0));
+    wheel->Finalize();
+  }
 }
 
 void CPersSub::Notify(unsigned int code) {

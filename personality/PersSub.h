@@ -87,8 +87,9 @@ class CPersSub : public CEnginePart {
   // Null when the kind's limit is reached.
   CPersWheel* AddWheel(TPart kind, int position, bool silent);
   void RemoveWheel(const CPersWheel* wheel, bool silent);
-  // Links the parts that share channels; still missing until parts hold ranges.
-  void Finalize() {}
+  // Links the parts that share a control channel and takes each one's ranges out of the others'
+  // idle bands; run after reading.
+  void Finalize();
 
   // Copies the other's parts within the per-kind limits.
   CPersSub& operator=(const CPersSub& other);

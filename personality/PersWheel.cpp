@@ -1,11 +1,72 @@
 #include "personality/PersWheel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "app/Notify.h"
 #include "core/Xml.h"
+#include "personality/GoboManager.h"
+#include "personality/PersRange.h"
+#include "personality/PersSlot.h"
 #include "personality/PersSub.h"
+
+namespace {
+
+template <typename T>
+int Find(const std::vector<T*>& list, const T* item) {
+  const auto it = std::find(list.begin(), list.end(), item);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+// Distances and positions of move commands travel as floats and are truncated.
+int Truncated(const CArg& argument) {
+  const float value = static_cast<float>(argument);
+  if (!std::isfinite(value) || value > 2.0e9f || value < -2.0e9f) return 0;
+  return static_cast<int>(value);
+}
+
+// Swaps the item with its neighbour |distance| times while one exists; true when it moved.
+template <typename T>
+bool MoveInList(std::vector<T*>& list, const T* item, int distance) {
+  if (!item || distance == 0 || distance < -511 || distance > 511) return false;
+  bool moved = false;
+  for (int step = std::abs(distance); step > 0; --step) {
+    const int index = Find(list, item);
+    if (index < 0) break;
+    const int other = distance > 0 ? index + 1 : index - 1;
+    if (other < 0 || other >= static_cast<int>(list.size())) break;
+    std::swap(list[static_cast<std::size_t>(index)], list[static_cast<std::size_t>(other)]);
+    moved = true;
+  }
+  return moved;
+}
+
+// Types that join the channel of the part's last range when added by command.
+bool JoinsLastChannel(TRangeType type) {
+  switch (type) {
+    case rtOn:
+    case rtOff:
+    case rtReserved:
+    case rtClosed:
+    case rtRandom:
+    case rtLinear:
+    case rtPulse:
+    case rtIndexMsb:
+    case rtRotateCw:
+    case rtRotateCcw:
+    case rtScroll:
+      return true;
+    default:
+      return false;
+  }
+}
+
+TRangeType ToRangeType(unsigned int value) {
+  return value < rtUnknown ? static_cast<TRangeType>(value) : rtUnknown;
+}
+
+}  // namespace
 
 CPersWheel::CPersWheel(CPersSub* sub, TPart part, TCmdRecepient recepient, CColourManager* colours,
                        CGoboManager* gobos)
@@ -15,11 +76,94 @@ CPersWheel::CPersWheel(CPersSub* sub, TPart part, TCmdRecepient recepient, CColo
       m_sub(sub),
       m_colour_manager(colours) {}
 
-CPersWheel::~CPersWheel() = default;
+CPersWheel::~CPersWheel() {
+  DeleteSlots();
+  DeleteRanges();
+}
 
-unsigned int CPersWheel::GetCountRange(TRangeType) const { return 0; }
-bool CPersWheel::GetSupportsShake() const { return false; }
-bool CPersWheel::GetSupportsRotation() const { return false; }
+void CPersWheel::DeleteSlots() {
+  while (!m_slots.empty()) {
+    CPersSlot* last = m_slots.back();
+    m_slots.pop_back();
+    delete last;
+  }
+}
+
+void CPersWheel::DeleteRanges() {
+  while (!m_ranges.empty()) {
+    CPersRange* last = m_ranges.back();
+    m_ranges.pop_back();
+    delete last;
+  }
+}
+
+unsigned int CPersWheel::MaximumAllowed(TRangeType type) {
+  switch (type) {
+    case rtOn:
+    case rtOff:
+    case rtIdle:
+    case rtReserved:
+    case rtClosed:
+      return 256;
+    case rtUnknown:
+      return 0;
+    default:
+      return 1;
+  }
+}
+
+unsigned int CPersWheel::GetCountRange(TRangeType type) const {
+  if (type == rtIdle) return GetCountIdle();
+  return static_cast<unsigned int>(
+      std::count_if(m_ranges.begin(), m_ranges.end(), [type](const CPersRange* r) { return r->GetType() == type; }));
+}
+
+CPersRange* CPersWheel::GetItemRange(unsigned int index) const {
+  return index < m_ranges.size() ? m_ranges[index] : nullptr;
+}
+
+CPersRange* CPersWheel::GetItemRange(TRangeType type, unsigned int n) const {
+  for (CPersRange* range : m_ranges)
+    if (range->GetType() == type && n-- == 0) return range;
+  return nullptr;
+}
+
+CDmxRange CPersWheel::GetItemDmxRange(unsigned int index) const {
+  const CPersRange* range = GetItemRange(index);
+  return range ? range->GetDmxRange() : CDmxRange();
+}
+
+CDmxRange CPersWheel::GetItemDmxRange(TRangeType type, unsigned int n) const {
+  if (type == rtIdle && n < GetCountIdle()) return GetItemIdle(n);
+  const CPersRange* range = GetItemRange(type, n);
+  return range ? range->GetDmxRange() : CDmxRange();
+}
+
+CPersSlot* CPersWheel::GetItemSlot(unsigned int index) const {
+  return index < m_slots.size() ? m_slots[index] : nullptr;
+}
+
+CPersSlot* CPersWheel::GetItemSlotArgument(const CArg& argument) const {
+  for (CPersSlot* slot : m_slots)
+    if (slot->GetArgument() == argument) return slot;
+  return nullptr;
+}
+
+int CPersWheel::IndexOf(const CPersRange* range) const { return Find(m_ranges, range); }
+int CPersWheel::IndexOf(const CPersSlot* slot) const { return Find(m_slots, slot); }
+
+bool CPersWheel::GetSupportsShake() const {
+  if (std::any_of(m_slots.begin(), m_slots.end(), [](const CPersSlot* s) { return s->GetCount(rtShake) != 0; }))
+    return true;
+  return GetCountRange(rtShake) != 0;
+}
+
+bool CPersWheel::GetSupportsRotation() const {
+  if (std::any_of(m_slots.begin(), m_slots.end(),
+                  [](const CPersSlot* s) { return s->GetCount(rtRotateCw) != 0 || s->GetCount(rtRotateCcw) != 0; }))
+    return true;
+  return GetCountRange(rtRotateCw) != 0 || GetCountRange(rtRotateCcw) != 0;
+}
 
 unsigned int CPersWheel::GetCountSlotAnswer() const {
   return m_part == part::Macro ? GetCountRange(rtOn) : GetCountSlot();
@@ -32,6 +176,15 @@ int CPersWheel::SetIndex(CCmdItem& item) const {
   const int level = m_sub->SetIndex(item);
   item.SetIndex(static_cast<unsigned int>(level), GetIndex());
   return level + 1;
+}
+
+unsigned int CPersWheel::GetChildLevel() const {
+  switch (GetRecipient()) {
+    case rcp::PersModeWheel:
+    case rcp::PersModelSubWheel: return 4;
+    case rcp::PersModeSubWheel: return 5;
+    default: return 3;
+  }
 }
 
 TCmdRecepient CPersWheel::GetRecepientSlot() const {
@@ -52,9 +205,17 @@ TCmdRecepient CPersWheel::GetRecepientRange() const {
   }
 }
 
+bool CPersWheel::GetModified() const {
+  if (m_modified) return true;
+  return std::any_of(m_slots.begin(), m_slots.end(), [](const CPersSlot* s) { return s->GetModified(); }) ||
+         std::any_of(m_ranges.begin(), m_ranges.end(), [](const CPersRange* r) { return r->GetModified(); });
+}
+
 void CPersWheel::SetModified(bool modified) {
   if (!modified) {
     m_modified = false;
+    for (CPersSlot* slot : m_slots) slot->SetModified(false);
+    for (CPersRange* range : m_ranges) range->SetModified(false);
     return;
   }
   if (m_modified) return;
@@ -68,7 +229,7 @@ void CPersWheel::SetLabel(const std::string& label, bool silent) {
   InvalidateDigest();
   if (silent) return;
   UpdateProxy(cmd::GetLabel, CArg(m_label));
-  SetModified(true);
+  MarkModified();
 }
 
 void CPersWheel::SetTime(float time, bool silent) {
@@ -77,18 +238,192 @@ void CPersWheel::SetTime(float time, bool silent) {
   InvalidateDigest();
   if (silent) return;
   UpdateProxy(cmd::ccGetTime, CArg(m_time));
-  SetModified(true);
+  MarkModified();
 }
 
-void CPersWheel::InvalidateCountChannel() {
-  if (m_sub) m_sub->InvalidateCountChannel();
+void CPersWheel::RangesChanged() {
+  InvalidateOffsets();
+  InvalidateIdleRanges();
+  InvalidateCountChannel();
+  InvalidateDigest();
+}
+
+CPersRange* CPersWheel::AddRangeChecked(const CDmxRange& given, bool silent, bool join_channel) {
+  CDmxRange range = given;
+  if (m_part == part::Shutter) {
+    if (range.GetType() == rtControl) range.SetType(rtLinear);
+    if (range.GetType() == rtOn) range.SetType(rtClosed);
+  } else if (m_part == part::Macro && range.GetType() == rtOn && !m_ranges.empty()) {
+    range.SetOffset(static_cast<int>(m_ranges.front()->GetOffset()));
+  }
+  // The limit guards the stored type, so an adjusted type cannot slip past it.
+  const TRangeType type = range.GetType();
+  if (type == rtUnknown || GetCountRange(type) >= MaximumAllowed(type)) return nullptr;
+  if (join_channel && !m_ranges.empty() && JoinsLastChannel(range.GetType()))
+    range.SetOffset(static_cast<int>(m_ranges.back()->GetOffset()));
+  auto* added = new CPersRange(this, GetRecepientRange(), range);
+  m_ranges.push_back(added);
+  RangesChanged();
+  if (!silent) {
+    UpdateProxy(cmd::ccGetCountRange, CArg(GetCountRange()));
+    MarkModified();
+  }
+  return added;
+}
+
+CPersRange* CPersWheel::AddRange(const CDmxRange& range, bool silent) {
+  return AddRangeChecked(range, silent, !silent);
+}
+
+CPersRange* CPersWheel::AddRange(TRangeType type, bool silent) {
+  return AddRange(CDmxRange(type, 0, 0, 255), silent);
+}
+
+CPersRange* CPersWheel::AddRange(TRangeType type, const CDmxRange& range) {
+  CDmxRange typed = range;
+  typed.SetType(type);
+  return AddRangeChecked(typed, true, false);
+}
+
+void CPersWheel::RemoveRange(const CPersRange* range, bool silent) {
+  const int index = IndexOf(range);
+  if (index < 0) return;
+  m_ranges.erase(m_ranges.begin() + index);
+  delete range;
+  RangesChanged();
+  if (silent) return;
+  UpdateProxy(cmd::ccGetCountRange, CArg(GetCountRange()));
+  MarkModified();
+}
+
+void CPersWheel::ClearRanges(bool silent) {
+  if (m_ranges.empty()) return;
+  while (!m_ranges.empty()) RemoveRange(m_ranges.back(), true);
+  if (silent) return;
+  MarkModified();
+  UpdateProxy(cmd::ccGetCountRange, CArg(0u));
+}
+
+void CPersWheel::Move(const CPersRange* range, int distance) {
+  if (!MoveInList(m_ranges, range, distance)) return;
+  InvalidateDigest();
+  MarkModified();
+  UpdateProxy(cmd::ccGetCountRange, CArg(GetCountRange()));
+}
+
+CPersSlot* CPersWheel::AddSlot(bool silent, int position, bool with_range) {
+  auto* slot = new CPersSlot(this, m_gobo_manager, m_colour_manager, GetRecepientSlot(), m_part);
+  if (position >= 0 && static_cast<std::size_t>(position) < m_slots.size())
+    m_slots.insert(m_slots.begin() + position, slot);
+  else
+    m_slots.push_back(slot);
+  RangesChanged();
+  if (!silent) {
+    UpdateProxy(cmd::ccGetCountSlot, CArg(GetCountSlotAnswer()));
+    MarkModified();
+  }
+  if (!with_range) return slot;
+
+  if (m_slots.size() == 1) {
+    slot->AddRange(rtOn, -1, false);
+  } else {
+    const CPersSlot* first = m_slots.front();
+    const unsigned int offset = first->GetCountRange() > 0 ? first->GetItem(0u)->GetOffset() : 0;
+    unsigned char min = 0;
+    unsigned char max = 255;
+    if (GetCountIdle() > 0) {
+      const CDmxRange idle = GetItemIdle(0);
+      min = idle.GetMin();
+      max = idle.GetMax();
+    }
+    slot->AddRange(CDmxRange(rtOn, offset, min, max), -1, false);
+    InvalidateIdleRanges();
+  }
+  if (m_part == part::Gobo && m_gobo_manager) {
+    CGobo* gobo = nullptr;
+    if (m_slots.size() == 1) {
+      gobo = m_gobo_manager->GetItemDefault();
+    } else {
+      char tag[32];
+      std::snprintf(tag, sizeof(tag), "NO_%02u", static_cast<unsigned int>(m_slots.size() - 1));
+      gobo = m_gobo_manager->GetItemGobo(tag);
+    }
+    slot->SetGobo(gobo, false);
+  } else if (m_part == part::Prism && m_slots.size() >= 2) {
+    slot->SetFacet(static_cast<unsigned int>(m_slots.size() + 1), false);
+  }
+  return slot;
+}
+
+void CPersWheel::RemoveSlot(const CPersSlot* slot, bool silent) {
+  const int index = IndexOf(slot);
+  if (index < 0) return;
+  m_slots.erase(m_slots.begin() + index);
+  delete slot;
+  RangesChanged();
+  if (!silent) UpdateProxy(cmd::ccGetCountSlot, CArg(GetCountSlotAnswer()));
+  MarkModified();
+}
+
+void CPersWheel::ClearSlots(bool silent) {
+  if (m_slots.empty()) return;
+  while (!m_slots.empty()) RemoveSlot(m_slots.back(), true);
+  if (silent) return;
+  MarkModified();
+  UpdateProxy(cmd::ccGetCountSlot, CArg(GetCountSlotAnswer()));
+}
+
+void CPersWheel::Move(const CPersSlot* slot, int distance) {
+  if (!MoveInList(m_slots, slot, distance)) return;
+  InvalidateDigest();
+  MarkModified();
+  UpdateProxy(cmd::ccGetCountSlot, CArg(GetCountSlotAnswer()));
+}
+
+void CPersWheel::SetOffsetAllRanges(unsigned int offset) {
+  for (CPersRange* range : m_ranges) range->SetOffset(offset, false);
+}
+
+void CPersWheel::SetOffsetAllSlots(unsigned int offset) {
+  for (CPersSlot* slot : m_slots) slot->SetOffsetAllRanges(offset);
+}
+
+void CPersWheel::SetCountRange(unsigned int count, CCmdMacro& macro, const CIpAddress& address) {
+  while (m_ranges.size() > count) RemoveRange(m_ranges.front(), true);
+  // Growing adds default ranges, which the "Unknown" limit refuses; stop at the first refusal.
+  while (m_ranges.size() < count)
+    if (!AddRange(CDmxRange(), true)) break;
+  for (unsigned int i = 0; i < m_ranges.size(); ++i) {
+    CCmdItem item(GetRecepientRange(), cmd::ccDigest);
+    item.SetIndex(static_cast<unsigned int>(SetIndex(item)), static_cast<int>(i));
+    item.SetReturnAddress(address);
+    macro.Add(item);
+  }
+}
+
+void CPersWheel::SetCountSlot(unsigned int count, CCmdMacro& macro, const CIpAddress& address) {
+  while (m_slots.size() > count) RemoveSlot(m_slots.front(), true);
+  // Bounded, so a stray count cannot exhaust memory.
+  while (m_slots.size() < count && m_slots.size() < 512) AddSlot(true, -1, false);
+  for (unsigned int i = 0; i < m_slots.size(); ++i) {
+    CCmdItem item(GetRecepientSlot(), cmd::ccDigest);
+    item.SetIndex(static_cast<unsigned int>(SetIndex(item)), static_cast<int>(i));
+    item.SetReturnAddress(address);
+    macro.Add(item);
+  }
 }
 
 CPersWheel& CPersWheel::operator=(const CPersWheel& other) {
   if (this == &other) return *this;
+  DeleteSlots();
+  for (const CPersSlot* source : other.m_slots) *AddSlot(true, -1, false) = *source;
+  m_coop.clear();
   m_part = other.m_part;
   m_label = other.m_label;
   m_time = other.m_time;
+  DeleteRanges();
+  for (const CPersRange* range : other.m_ranges) AddRange(range->GetDmxRange(), true);
+  RangesChanged();
   Notify(NOTIFY_UNKNOWN);
   return *this;
 }
@@ -113,31 +448,109 @@ CDigest CPersWheel::CalculateDigest() const {
   hash.Input(static_cast<int>(m_part));
   hash.Input(m_label);
   hash.Input(m_time);
+  for (CPersSlot* slot : m_slots) hash.Input(slot->GetDigest());
+  for (CPersRange* range : m_ranges) hash.Input(range->GetDigest());
   return hash.Get();
 }
 
 void CPersWheel::Receive(const CCmdItem& item) {
   const TCmdRecepient r = item.GetRecepient();
-  if (r == rcp::PersModelWheel || r == rcp::PersModeWheel || r == rcp::PersModelSubWheel ||
-      r == rcp::PersModeSubWheel)
-    Process(item);
+  switch (r) {
+    case rcp::PersModelWheel:
+    case rcp::PersModeWheel:
+    case rcp::PersModelSubWheel:
+    case rcp::PersModeSubWheel:
+      Process(item);
+      return;
+    case rcp::PersModelSlot:
+    case rcp::PersModeSlot:
+    case rcp::PersModelSubSlot:
+    case rcp::PersModeSubSlot:
+    case rcp::PersModelSlotRange:
+    case rcp::PersModeSlotRange:
+    case rcp::PersModelSubSlotRange:
+    case rcp::PersModeSubSlotRange:
+    case rcp::PersModelSlotColour:
+    case rcp::PersModeSlotColour:
+    case rcp::PersModelSubSlotColour:
+    case rcp::PersModeSubSlotColour:
+      if (CPersSlot* slot = GetItemSlot(static_cast<unsigned int>(item.GetIndex(GetChildLevel())))) slot->Receive(item);
+      return;
+    case rcp::PersModelRange:
+      if (CPersRange* range = GetItemRange(static_cast<unsigned int>(item.GetIndex(3u)))) range->Receive(item);
+      return;
+    case rcp::PersModeRange:
+    case rcp::PersModelSubRange:
+      if (CPersRange* range = GetItemRange(static_cast<unsigned int>(item.GetIndex(4u)))) range->Receive(item);
+      return;
+    case rcp::PersModeSubRange:
+      if (CPersRange* range = GetItemRange(static_cast<unsigned int>(item.GetIndex(5u)))) range->Receive(item);
+      return;
+    default:
+      return;
+  }
 }
 
 void CPersWheel::Process(const CCmdItem& item) {
   CCmdMacro replies;
   CCmdItem reply = item;
+  reply.ClearArguments();
+  const CArg& a1 = item.GetArgument1();
   switch (item.GetCommand()) {
     case cmd::GetLabel:
       reply.SetArgument1(CArg(m_label));
       replies.Add(reply);
       break;
     case cmd::SetLabel:
-      SetLabel(item.GetArgument1().GetString(), false);
+      SetLabel(a1.GetString(), false);
       break;
+    case cmd::ccMoveRange: {
+      const int index = Truncated(item.GetArgument2());
+      Move(index >= 0 ? GetItemRange(static_cast<unsigned int>(index)) : nullptr, Truncated(a1));
+      break;
+    }
+    case cmd::ccMoveSlot: {
+      const int index = Truncated(item.GetArgument2());
+      Move(index >= 0 ? GetItemSlot(static_cast<unsigned int>(index)) : nullptr, Truncated(a1));
+      break;
+    }
     case cmd::ccGetPart:
       reply.SetArgument1(CArg(static_cast<unsigned int>(m_part)));
       reply.SetArgument2(CArg(GetCountSlotAnswer()));
       replies.Add(reply);
+      break;
+    case cmd::ccAddSlot: {
+      const bool with_range = a1.GetType() == atBool ? static_cast<bool>(a1) : true;
+      CPersSlot* slot = AddSlot(false, item.GetIndex(GetChildLevel()), with_range);
+      if (a1.GetType() == atUnsigned && slot->GetCountRange() > 0) {
+        CPersRange* first = slot->GetItem(0u);
+        first->SetMin(static_cast<unsigned char>(a1.GetUnsigned()));
+        first->SetMax(static_cast<unsigned char>(item.GetArgument2().GetUnsigned()));
+      }
+      break;
+    }
+    case cmd::ccRemoveSlot:
+      RemoveSlot(GetItemSlot(a1.GetUnsigned()), false);
+      break;
+    case cmd::ccClearSlots:
+      ClearSlots(false);
+      break;
+    case cmd::ccClearRanges:
+      ClearRanges(false);
+      break;
+    case cmd::ccAddRange:
+      if (a1.GetType() == atRange) {
+        AddRange(static_cast<CDmxRange>(a1), false);
+      } else {
+        const TRangeType type = ToRangeType(a1.GetUnsigned());
+        // A bare type opens the next free channel; the offset stays within the DMX universe.
+        const int next = std::min(GetMaxOffsets() + 1, static_cast<int>(CDmxRange::c_max_offset));
+        const unsigned char min = (m_part == part::Shutter && type == rtLinear) ? 1 : 0;
+        AddRange(CDmxRange(type, static_cast<unsigned int>(next), min, 255), false);
+      }
+      break;
+    case cmd::ccRemoveRange:
+      RemoveRange(GetItemRange(a1.GetUnsigned()), false);
       break;
     case cmd::ccGetCountRange:
       reply.SetArgument1(CArg(GetCountRange()));
@@ -153,13 +566,19 @@ void CPersWheel::Process(const CCmdItem& item) {
       break;
     case cmd::ccGetTime:
       // Answered only when the mirror's cached time differs.
-      if (static_cast<float>(item.GetArgument1()) != m_time) {
+      if (static_cast<float>(a1) != m_time) {
         reply.SetArgument1(CArg(m_time));
         replies.Add(reply);
       }
       break;
     case cmd::ccSetTime:
-      SetTime(static_cast<float>(item.GetArgument1()), false);
+      SetTime(static_cast<float>(a1), false);
+      break;
+    case cmd::ccSetOffsetAllSlots:
+      SetOffsetAllSlots(a1.GetUnsigned());
+      break;
+    case cmd::ccSetOffsetAllRanges:
+      SetOffsetAllRanges(a1.GetUnsigned());
       break;
     default:
       break;
@@ -176,6 +595,8 @@ void CPersWheel::Save(pugi::xml_node element) const {
     std::snprintf(text, sizeof(text), "%.1f", static_cast<double>(m_time));
     element.append_attribute("time") = text;
   }
+  for (const CPersRange* range : m_ranges) range->Save(element);
+  for (const CPersSlot* slot : m_slots) slot->Save(element.append_child("slot"));
 }
 
 void CPersWheel::Load(pugi::xml_node element) {
@@ -185,4 +606,15 @@ void CPersWheel::Load(pugi::xml_node element) {
                      m_part == part::StandAlone || m_part == part::Display;
   float time = m_time;
   if (timed && xml::QueryFloat(element, "time", time)) m_time = time;
+  CDmxRange working;
+  for (pugi::xml_node child : xml::Elements(element)) {
+    const std::string name = child.name();
+    if (name == "range") {
+      working.Load(child);
+      AddRange(working, true);
+    } else if (name == "slot") {
+      AddSlot(true, -1, false)->Load(child);
+    }
+  }
+  InvalidateDigest();
 }

@@ -1,0 +1,487 @@
+#include "personality/PersSlot.h"
+
+#include <algorithm>
+
+#include "app/Notify.h"
+#include "core/NameTable.h"
+#include "core/Scan.h"
+#include "core/Xml.h"
+#include "personality/ColourManager.h"
+#include "personality/GoboManager.h"
+#include "personality/PersRange.h"
+#include "personality/PersSlotColour.h"
+#include "personality/PersWheel.h"
+
+namespace {
+
+template <typename T>
+void InsertAt(std::vector<T*>& list, T* item, int position) {
+  if (position >= 0 && static_cast<std::size_t>(position) < list.size())
+    list.insert(list.begin() + position, item);
+  else
+    list.push_back(item);
+}
+
+template <typename T>
+int Find(const std::vector<T*>& list, const T* item) {
+  const auto it = std::find(list.begin(), list.end(), item);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+}  // namespace
+
+CPersSlot::CPersSlot(CPersWheel* wheel, CGoboManager* gobos, CColourManager* colours, TCmdRecepient recepient,
+                     TPart part)
+    : CEnginePart(wheel, recepient), m_colour_manager(colours), m_gobo_manager(gobos), m_part(part), m_wheel(wheel) {}
+
+CPersSlot::~CPersSlot() {
+  ClearColours();
+  DeleteRanges();
+}
+
+void CPersSlot::ClearColours() {
+  while (!m_colours.empty()) {
+    CPersSlotColour* last = m_colours.back();
+    m_colours.pop_back();
+    delete last;
+  }
+}
+
+void CPersSlot::DeleteRanges() {
+  while (!m_ranges.empty()) {
+    CPersRange* last = m_ranges.back();
+    m_ranges.pop_back();
+    delete last;
+  }
+}
+
+TCmdRecepient CPersSlot::GetRecepientRange() const {
+  switch (GetRecipient()) {
+    case rcp::PersModeSlot: return rcp::PersModeSlotRange;
+    case rcp::PersModelSubSlot: return rcp::PersModelSubSlotRange;
+    case rcp::PersModeSubSlot: return rcp::PersModeSubSlotRange;
+    default: return rcp::PersModelSlotRange;
+  }
+}
+
+TCmdRecepient CPersSlot::GetRecepientColour() const {
+  switch (GetRecipient()) {
+    case rcp::PersModeSlot: return rcp::PersModeSlotColour;
+    case rcp::PersModelSubSlot: return rcp::PersModelSubSlotColour;
+    case rcp::PersModeSubSlot: return rcp::PersModeSubSlotColour;
+    default: return rcp::PersModelSlotColour;
+  }
+}
+
+CPersRange* CPersSlot::GetItem(unsigned int index) const { return index < m_ranges.size() ? m_ranges[index] : nullptr; }
+
+CPersSlotColour* CPersSlot::GetItemColour(unsigned int index) const {
+  return index < m_colours.size() ? m_colours[index] : nullptr;
+}
+
+CDmxRange CPersSlot::GetItemRange(unsigned int index) const {
+  return index < m_ranges.size() ? m_ranges[index]->GetDmxRange() : CDmxRange();
+}
+
+unsigned int CPersSlot::GetCount(TRangeType type) const {
+  return static_cast<unsigned int>(
+      std::count_if(m_ranges.begin(), m_ranges.end(), [type](const CPersRange* r) { return r->GetType() == type; }));
+}
+
+CDmxRange CPersSlot::GetItem(TRangeType type, unsigned int n) const {
+  for (const CPersRange* range : m_ranges)
+    if (range->GetType() == type && n-- == 0) return range->GetDmxRange();
+  return CDmxRange();
+}
+
+int CPersSlot::IndexOf(const CPersRange* range) const { return Find(m_ranges, range); }
+int CPersSlot::IndexOf(const CPersSlotColour* colour) const { return Find(m_colours, colour); }
+int CPersSlot::GetIndex() const { return m_wheel ? m_wheel->IndexOf(this) : -1; }
+
+bool CPersSlot::IsOffsetUsed(unsigned int offset) const {
+  return std::any_of(m_ranges.begin(), m_ranges.end(), [offset](const CPersRange* r) {
+    return r->GetType() != rtIdle && r->GetType() != rtReserved && r->GetOffset() == offset;
+  });
+}
+
+int CPersSlot::SetIndex(CCmdItem& item) const {
+  if (!m_wheel) return 1;
+  const int level = m_wheel->SetIndex(item);
+  item.SetIndex(static_cast<unsigned int>(level), GetIndex());
+  return level + 1;
+}
+
+bool CPersSlot::GetModified() const {
+  if (m_modified) return true;
+  return std::any_of(m_colours.begin(), m_colours.end(), [](const CPersSlotColour* c) { return c->GetModified(); }) ||
+         std::any_of(m_ranges.begin(), m_ranges.end(), [](const CPersRange* r) { return r->GetModified(); });
+}
+
+void CPersSlot::SetModified(bool modified) {
+  if (!modified) {
+    m_modified = false;
+    for (CPersSlotColour* colour : m_colours) colour->SetModified(false);
+    for (CPersRange* range : m_ranges) range->SetModified(false);
+    return;
+  }
+  if (m_modified) return;
+  m_modified = true;
+  if (m_wheel) m_wheel->SetModified(true);
+}
+
+void CPersSlot::InvalidateCountChannel() {
+  m_count_stale = true;
+  if (m_wheel) m_wheel->InvalidateCountChannel();
+}
+
+void CPersSlot::CalculateCountChannel() {
+  m_count_stale = false;
+  m_offsets.clear();
+  for (const CPersRange* range : m_ranges) m_offsets.insert(range->GetOffset());
+  const unsigned int highest = m_offsets.empty() ? 0 : *m_offsets.rbegin();
+  if (highest != m_highest_offset) {
+    m_highest_offset = highest;
+    if (m_wheel) m_wheel->InvalidateCountChannel();
+  }
+}
+
+unsigned int CPersSlot::GetCountChannel() {
+  if (m_count_stale) CalculateCountChannel();
+  return m_highest_offset + 1;
+}
+
+const std::set<unsigned int>& CPersSlot::GetOffsets() {
+  if (m_count_stale) CalculateCountChannel();
+  return m_offsets;
+}
+
+void CPersSlot::SetOffsetAllRanges(unsigned int offset) {
+  for (CPersRange* range : m_ranges) range->SetOffset(offset, false);
+}
+
+void CPersSlot::SetGobo(CGobo* gobo, bool silent) {
+  if (gobo == m_gobo) return;
+  m_gobo = gobo;
+  InvalidateDigest();
+  if (silent) return;
+  SetModified(true);
+  Notify(NOTIFY_ARGUMENT);
+}
+
+void CPersSlot::SetFacet(unsigned int facet, bool silent) {
+  if (facet == m_facet) return;
+  m_facet = facet;
+  InvalidateDigest();
+  if (silent) return;
+  SetModified(true);
+  Notify(NOTIFY_ARGUMENT);
+}
+
+CPersRange* CPersSlot::AddRange(const CDmxRange& range, int position, bool silent) {
+  auto* added = new CPersRange(this, GetRecepientRange(), range);
+  InsertAt(m_ranges, added, position);
+  InvalidateCountChannel();
+  InvalidateDigest();
+  if (!silent) {
+    SetModified(true);
+    Notify(NOTIFY_LIST_RANGE);
+  }
+  return added;
+}
+
+CPersRange* CPersSlot::AddRange(TRangeType type, int position, bool silent) {
+  return AddRange(CDmxRange(type, 0, 0, 255), position, silent);
+}
+
+void CPersSlot::AddRange(const std::vector<CDmxRange>& ranges, bool silent) {
+  for (const CDmxRange& range : ranges) AddRange(range, -1, true);
+  if (silent) return;
+  SetModified(true);
+  Notify(NOTIFY_LIST_RANGE);
+}
+
+void CPersSlot::RemoveRange(const CPersRange* range, bool silent) {
+  const int index = IndexOf(range);
+  if (index < 0) return;
+  m_ranges.erase(m_ranges.begin() + index);
+  delete range;
+  InvalidateCountChannel();
+  InvalidateDigest();
+  if (silent) return;
+  Notify(NOTIFY_LIST_RANGE);
+  SetModified(true);
+}
+
+void CPersSlot::ClearRanges(bool silent) {
+  if (m_ranges.empty()) return;
+  DeleteRanges();
+  InvalidateCountChannel();
+  InvalidateDigest();
+  if (silent) return;
+  SetModified(true);
+  Notify(NOTIFY_LIST_RANGE);
+}
+
+CPersSlotColour* CPersSlot::AddColour(const CColour8& colour, const std::string& label, int position, bool silent) {
+  if (m_colours.size() >= c_max_colours) return nullptr;
+  auto* added = new CPersSlotColour(this, GetRecepientColour(), colour, label);
+  InsertAt(m_colours, added, position);
+  InvalidateDigest();
+  if (!silent) {
+    Notify(NOTIFY_LIST);
+    SetModified(true);
+  }
+  return added;
+}
+
+void CPersSlot::RemoveColour(const CPersSlotColour* colour, bool silent) {
+  const int index = IndexOf(colour);
+  if (index < 0) return;
+  m_colours.erase(m_colours.begin() + index);
+  delete colour;
+  InvalidateDigest();
+  if (silent) return;
+  Notify(NOTIFY_LIST);
+  SetModified(true);
+}
+
+void CPersSlot::SplitColour() {
+  const bool had_colours = !m_colours.empty();
+  ClearColours();
+  InvalidateDigest();
+  const int index = GetIndex();
+  const int count = m_wheel ? static_cast<int>(m_wheel->GetCountSlot()) : 0;
+  if (index >= 0 && count > 0) {
+    const CPersSlot* previous = m_wheel->GetItemSlot(static_cast<unsigned int>(index == 0 ? count - 1 : index - 1));
+    const CPersSlot* next = m_wheel->GetItemSlot(static_cast<unsigned int>((index + 1) % count));
+    for (const CPersSlot* neighbour : {previous, next}) {
+      if (!neighbour || neighbour->m_colours.empty()) continue;
+      const CPersSlotColour* first = neighbour->m_colours.front();
+      AddColour(first->GetColour(), first->GetLabel(), -1, false);
+    }
+  }
+  // Losing the old colours is a change to save even when no neighbour gives one.
+  if (had_colours) SetModified(true);
+  Notify(NOTIFY_LIST);
+}
+
+CArg CPersSlot::GetArgument() const {
+  CArg argument(atColour);
+  if (m_part == part::ColourFix) {
+    for (const CPersSlotColour* colour : m_colours) argument.AddColour(colour->GetColour().ToColour16());
+  } else if (m_part == part::Prism) {
+    argument = m_facet;
+  }
+  return argument;
+}
+
+void CPersSlot::SetArgument(const CArg& argument, bool silent) {
+  if (argument.GetType() == atUnsigned) {
+    if (argument.GetUnsigned() != m_facet) {
+      m_facet = argument.GetUnsigned();
+      InvalidateDigest();
+    }
+  } else if (argument.GetType() == atColour) {
+    if (!m_colours.empty()) {
+      m_colours.front()->SetColour(CColour8(argument.GetColour(0)), silent);
+      m_colours.front()->SetLabel("", silent);
+    }
+  } else {
+    return;
+  }
+  if (silent) return;
+  Notify(NOTIFY_ARGUMENT);
+  SetModified(true);
+}
+
+void CPersSlot::Notify(unsigned int code) {
+  if (!m_wheel) return;
+  CCmdItem item(GetRecipient(), cmd::Notify);
+  SetIndex(item);
+  item.SetArgument1(CArg(code));
+  NotifyUpwards(item);
+}
+
+bool CPersSlot::operator==(const CPersSlot& other) const {
+  return m_gobo == other.m_gobo && m_facet == other.m_facet && m_part == other.m_part &&
+         m_rotating == other.m_rotating;
+}
+
+CPersSlot& CPersSlot::operator=(const CPersSlot& other) {
+  if (this == &other) return *this;
+  m_gobo_manager = other.m_gobo_manager;
+  m_gobo = other.m_gobo;
+  m_facet = other.m_facet;
+  m_rotating = other.m_rotating;
+  m_part = other.m_part;
+  m_colour_manager = other.m_colour_manager;
+  ClearColours();
+  DeleteRanges();
+  for (const CPersSlotColour* colour : other.m_colours) AddColour(colour->GetColour(), colour->GetLabel(), -1, true);
+  for (const CPersRange* range : other.m_ranges) AddRange(range->GetDmxRange(), -1, true);
+  InvalidateCountChannel();
+  InvalidateDigest();
+  return *this;
+}
+
+CDigest CPersSlot::CalculateDigest() const {
+  CHash hash;
+  hash.Input(m_facet);
+  hash.Input(static_cast<int>(m_part));
+  hash.Input(m_gobo ? m_gobo->GetTag() : std::string());
+  for (CPersSlotColour* colour : m_colours) hash.Input(colour->GetDigest());
+  for (CPersRange* range : m_ranges) hash.Input(range->GetDigest());
+  return hash.Get();
+}
+
+void CPersSlot::Save(pugi::xml_node slot) const {
+  if (!slot) return;
+  switch (m_part) {
+    case part::Gobo:
+      slot.append_child("gobo").text().set(m_gobo ? m_gobo->GetTag().c_str() : "UNKNOWN_GOBO");
+      break;
+    case part::Prism:
+      slot.append_child("prism").text().set(std::to_string(m_facet).c_str());
+      break;
+    case part::ColourFix:
+      for (const CPersSlotColour* colour : m_colours) {
+        const std::string label = colour->GetLabel();
+        slot.append_child("colour").text().set(label.empty() ? colour->GetColour().GetString().c_str() : label.c_str());
+      }
+      break;
+    default:
+      return;
+  }
+  for (const CPersRange* range : m_ranges) range->GetDmxRange().Save(slot);
+}
+
+void CPersSlot::Load(pugi::xml_node slot) {
+  if (!slot) return;
+  CDmxRange working;
+  for (pugi::xml_node child : xml::Elements(slot)) {
+    const std::string name = child.name();
+    const std::string text = xml::GetText(child);
+    if (nametable::SameName(name, "colour")) {
+      m_part = part::ColourFix;
+      if (text.empty() || m_colours.size() >= c_max_colours) continue;
+      CColour8 colour;
+      if (m_colour_manager)
+        colour = m_colour_manager->StringToColour(text);
+      else
+        colour.Parse(text);
+      AddColour(colour, text, -1, true);
+    } else if (nametable::SameName(name, "gobo")) {
+      m_part = part::Gobo;
+      SetGobo(m_gobo_manager ? m_gobo_manager->GetItemGobo(text) : nullptr, true);
+    } else if (nametable::SameName(name, "prism")) {
+      m_part = part::Prism;
+      std::size_t pos = 0;
+      uint32_t facet = 0;
+      if (scan::Unsigned(text, pos, facet)) SetFacet(facet, true);
+    } else if (nametable::SameName(name, "range")) {
+      working.Load(child);
+      AddRange(working, -1, true);
+    }
+  }
+  InvalidateDigest();
+  SetModified(false);
+}
+
+unsigned int CPersSlot::GetChildLevel() const {
+  switch (GetRecipient()) {
+    case rcp::PersModeSlot:
+    case rcp::PersModelSubSlot: return 5;
+    case rcp::PersModeSubSlot: return 6;
+    default: return 4;
+  }
+}
+
+void CPersSlot::Receive(const CCmdItem& item) {
+  const TCmdRecepient recepient = item.GetRecepient();
+  const auto index = static_cast<unsigned int>(item.GetIndex(GetChildLevel()));
+  switch (recepient) {
+    case rcp::PersModelSlot:
+    case rcp::PersModeSlot:
+    case rcp::PersModelSubSlot:
+    case rcp::PersModeSubSlot:
+      Process(item);
+      return;
+    case rcp::PersModelSlotRange:
+    case rcp::PersModeSlotRange:
+    case rcp::PersModelSubSlotRange:
+    case rcp::PersModeSubSlotRange:
+      if (CPersRange* range = GetItem(index)) range->Receive(item);
+      return;
+    case rcp::PersModelSlotColour:
+    case rcp::PersModeSlotColour:
+    case rcp::PersModelSubSlotColour:
+    case rcp::PersModeSubSlotColour:
+      if (CPersSlotColour* colour = GetItemColour(index)) colour->Receive(item);
+      return;
+    default:
+      return;
+  }
+}
+
+void CPersSlot::Process(const CCmdItem& item) {
+  const int position = item.GetIndex(GetChildLevel());
+  const CArg& a1 = item.GetArgument1();
+  CCmdItem reply = item;
+  reply.ClearArguments();
+  switch (item.GetCommand()) {
+    case cmd::GetCount:
+      reply.SetArgument1(CArg(GetCountColour()));
+      break;
+    case cmd::ccGetPart:
+      reply.SetArgument1(CArg(static_cast<unsigned int>(m_part)));
+      break;
+    case cmd::ccClearRanges:
+      ClearRanges(false);
+      return;
+    case cmd::ccAddRange:
+      if (a1.GetType() == atRange)
+        AddRange(static_cast<CDmxRange>(a1), position, false);
+      else
+        AddRange(a1.GetUnsigned() < rtUnknown ? static_cast<TRangeType>(a1.GetUnsigned()) : rtUnknown, position, false);
+      return;
+    case cmd::ccRemoveRange:
+      RemoveRange(GetItem(a1.GetUnsigned()), false);
+      return;
+    case cmd::ccAddColour:
+      AddColour(CColour8(a1.GetColour(0)), item.GetArgument2().GetString(), position, false);
+      return;
+    case cmd::ccRemoveColour:
+      RemoveColour(GetItemColour(a1.GetUnsigned()), false);
+      return;
+    case cmd::ccSplitColour:
+      SplitColour();
+      return;
+    case cmd::ccGetCountRange:
+      reply.SetArgument1(CArg(GetCountRange()));
+      break;
+    case cmd::ccGetGobo:
+      reply.SetArgument1(CArg(m_gobo ? m_gobo->GetTag() : std::string()));
+      break;
+    case cmd::ccSetGobo:
+      SetGobo(m_gobo_manager ? m_gobo_manager->GetItemGobo(a1.GetString()) : nullptr, false);
+      return;
+    case cmd::ccGetFacet:
+      if (a1.GetUnsigned() == m_facet) return;
+      reply.SetArgument1(CArg(m_facet));
+      break;
+    case cmd::ccSetFacet:
+      SetFacet(a1.GetUnsigned(), false);
+      return;
+    case cmd::ccDigest:
+      reply.SetArgument1(CArg(GetDigest()));
+      break;
+    case cmd::ccGetRotating:
+      reply.SetArgument1(CArg(m_rotating));
+      break;
+    default:
+      return;
+  }
+  CCmdMacro macro;
+  macro.Add(reply);
+  Send(macro);
+}

@@ -1,0 +1,130 @@
+// The channel bookkeeping of a part: its offsets, channel count, idle bands and the co-operation
+// of parts that share a control channel.
+#include <algorithm>
+
+#include "personality/PersRange.h"
+#include "personality/PersSlot.h"
+#include "personality/PersSub.h"
+#include "personality/PersWheel.h"
+
+void CPersWheel::CalculateOffsets() const {
+  m_offsets.clear();
+  for (const CPersSlot* slot : m_slots)
+    for (unsigned int i = 0; i < slot->GetCountRange(); ++i) m_offsets.insert(slot->GetItem(i)->GetOffset());
+  for (const CPersRange* range : m_ranges) m_offsets.insert(range->GetOffset());
+  m_offsets_stale = false;
+}
+
+void CPersWheel::GetOffsets(std::set<unsigned int>& offsets) const {
+  if (m_offsets_stale) CalculateOffsets();
+  offsets = m_offsets;
+}
+
+int CPersWheel::GetMaxOffsets() const {
+  if (m_offsets_stale) CalculateOffsets();
+  return m_offsets.empty() ? -1 : static_cast<int>(*m_offsets.rbegin());
+}
+
+bool CPersWheel::IsOffsetUsed(unsigned int offset) const {
+  if (m_offsets_stale) CalculateOffsets();
+  return m_offsets.count(offset) != 0;
+}
+
+bool CPersWheel::IsOffsetUsed(const std::set<unsigned int>& offsets) const {
+  if (m_offsets_stale) CalculateOffsets();
+  return std::any_of(offsets.begin(), offsets.end(), [this](unsigned int o) { return m_offsets.count(o) != 0; });
+}
+
+void CPersWheel::CalculateCountChannel() const {
+  m_count_stale = false;
+  const int highest = GetMaxOffsets();
+  if (highest != m_highest_offset) {
+    m_highest_offset = highest;
+    if (m_sub) m_sub->InvalidateCountChannel();
+  }
+}
+
+unsigned int CPersWheel::GetCountChannel() const {
+  if (m_count_stale) CalculateCountChannel();
+  return static_cast<unsigned int>(m_highest_offset + 1);
+}
+
+void CPersWheel::InvalidateCountChannel() {
+  InvalidateOffsets();
+  InvalidateIdleRanges();
+  if (m_count_stale) return;
+  m_count_stale = true;
+  if (m_sub) m_sub->InvalidateCountChannel();
+}
+
+void CPersWheel::CalculateIdleRanges() const {
+  m_idle_stale = false;
+  m_idle.clear();
+  if (m_offsets_stale) CalculateOffsets();
+  for (unsigned int offset : m_offsets) m_idle.emplace_back(rtIdle, offset, 0, 255);
+  for (const CPersRange* range : m_ranges) ProcessRange(range->GetDmxRange());
+  for (const CPersSlot* slot : m_slots)
+    for (unsigned int i = 0; i < slot->GetCountRange(); ++i) ProcessRange(slot->GetItemRange(i));
+}
+
+void CPersWheel::ProcessRange(const CDmxRange& r) const {
+  if (m_idle_stale) CalculateIdleRanges();
+  const int smallest = r.GetSmallest();
+  const int biggest = r.GetBiggest();
+  for (std::size_t n = m_idle.size(); n-- > 0;) {
+    if (n >= m_idle.size()) continue;
+    CDmxRange& idle = m_idle[n];
+    if (idle.GetOffset() != r.GetOffset()) continue;
+    const bool covers_min = r.InRange(idle.GetMin());
+    const bool covers_max = r.InRange(idle.GetMax());
+    if (covers_min && covers_max) {
+      const CDmxRange gone = idle;
+      m_idle.erase(std::remove(m_idle.begin(), m_idle.end(), gone), m_idle.end());
+    } else if (covers_min) {
+      idle.SetMin(biggest + 1);
+    } else if (covers_max) {
+      idle.SetMax(smallest - 1);
+    } else if (idle.GetMin() < r.GetMin() && r.GetMax() < idle.GetMax()) {
+      CDmxRange upper = idle;
+      upper.SetMin(biggest + 1);
+      idle.SetMax(smallest - 1);
+      m_idle.push_back(upper);
+    }
+  }
+}
+
+unsigned int CPersWheel::GetCountIdle() const {
+  if (m_idle_stale) CalculateIdleRanges();
+  return static_cast<unsigned int>(m_idle.size());
+}
+
+CDmxRange CPersWheel::GetItemIdle(unsigned int index) const {
+  if (m_idle_stale) CalculateIdleRanges();
+  return index < m_idle.size() ? m_idle[index] : CDmxRange();
+}
+
+void CPersWheel::AddCoop(CPersWheel* wheel) {
+  if (!wheel || wheel == this || std::find(m_coop.begin(), m_coop.end(), wheel) != m_coop.end()) return;
+  m_coop.push_back(wheel);
+}
+
+void CPersWheel::RemoveCoop(const CPersWheel* wheel) {
+  m_coop.erase(std::remove(m_coop.begin(), m_coop.end(), wheel), m_coop.end());
+}
+
+void CPersWheel::Finalize() {
+  if (m_idle_stale) CalculateIdleRanges();
+  for (const CPersWheel* coop : m_coop)
+    for (const CPersRange* range : m_ranges) coop->ProcessRange(range->GetDmxRange());
+}
+
+int CPersWheel::GetRangeSituation(const CDmxRange& a, const CDmxRange& b) {
+  if (a.GetOffset() != b.GetOffset()) return 6;
+  const bool covers_min = b.InRange(a.GetMin());
+  const bool covers_max = b.InRange(a.GetMax());
+  if (covers_min && covers_max) return 5;
+  if (covers_min) return 3;
+  if (covers_max) return 4;
+  if (a.GetMin() < b.GetMin() && b.GetMax() < a.GetMax()) return 2;
+  return 1;
+}

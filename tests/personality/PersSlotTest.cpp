@@ -1,0 +1,202 @@
+#include "personality/PersSlot.h"
+
+#include <gtest/gtest.h>
+
+#include "app/Notify.h"
+#include "core/Xml.h"
+#include "tests/personality/PartFixture.h"
+
+using parttest::PartTest;
+
+namespace {
+
+class PersSlotTest : public PartTest {
+ protected:
+  // A model-level Colour Fix part (index 0) with `count` slots holding the given first colours.
+  CPersWheel* ColourWheel(const std::vector<CColour8>& firsts) {
+    CPersWheel* wheel = Wheel(part::ColourFix);
+    for (const CColour8& colour : firsts) {
+      CPersSlot* slot = wheel->AddSlot(true, -1, false);
+      if (colour != CColour8()) slot->AddColour(colour, "c" + colour.GetString(), -1, true);
+    }
+    m_model->SetModified(false);
+    m_root.Clear();
+    return wheel;
+  }
+  void ToSlot(TCmdCommand command, int slot, int child = -1, const CArg& a1 = CArg(), const CArg& a2 = CArg()) {
+    ToWheel(rcp::PersModelSlot, command, 0, {slot, child}, a1, a2);
+  }
+  std::vector<unsigned int> Codes() const { return m_root.Codes(rcp::PersModelSlot); }
+  static std::vector<CColour8> Colours(const CPersSlot* slot) {
+    std::vector<CColour8> colours;
+    for (unsigned int i = 0; i < slot->GetCountColour(); ++i) colours.push_back(slot->GetItemColour(i)->GetColour());
+    return colours;
+  }
+
+  const CColour8 m_red{255, 0, 0}, m_green{0, 255, 0}, m_blue{0, 0, 255}, m_white{255, 255, 255};
+};
+
+TEST_F(PersSlotTest, ANinthColourIsRefused) {
+  CPersWheel* wheel = ColourWheel({CColour8()});
+  for (int i = 0; i < 9; ++i) ToSlot(cmd::ccAddColour, 0, -1, CArg(CColour8(i, 0, 0)), CArg("x"));
+  CPersSlot* slot = wheel->GetItemSlot(0u);
+  EXPECT_EQ(slot->GetCountColour(), 8u);
+  EXPECT_EQ(Codes().size(), 8u);
+  EXPECT_EQ(slot->AddColour(m_red, "", 0, true), nullptr);
+  // A new colour at a position goes before the colour there.
+  slot->RemoveColour(slot->GetItemColour(7u), true);
+  ToSlot(cmd::ccAddColour, 0, 1, CArg(m_blue), CArg("Blue"));
+  EXPECT_EQ(slot->GetItemColour(1u)->GetLabel(), "Blue");
+  // The slot's value carries the first four.
+  const CArg value = slot->GetArgument();
+  EXPECT_EQ(value.GetType(), atColour);
+  EXPECT_EQ(value.GetCountColour(), 4u);
+  EXPECT_EQ(CColour8(value.GetColour(1)), m_blue);
+}
+
+TEST_F(PersSlotTest, SplitColourTakesTheFirstColoursOfBothNeighbours) {
+  CPersWheel* wheel = ColourWheel({m_red, m_green, m_blue, m_white});
+  ToSlot(cmd::ccSplitColour, 0);
+  EXPECT_EQ(Colours(wheel->GetItemSlot(0u)), (std::vector<CColour8>{m_white, m_green}));
+  EXPECT_EQ(wheel->GetItemSlot(0u)->GetItemColour(0u)->GetLabel(), "c" + m_white.GetString());
+  EXPECT_EQ(Codes(), (std::vector<unsigned int>{NOTIFY_LIST, NOTIFY_LIST, NOTIFY_LIST}));
+  ToSlot(cmd::ccSplitColour, 3);
+  EXPECT_EQ(Colours(wheel->GetItemSlot(3u)), (std::vector<CColour8>{m_blue, m_white}));
+  EXPECT_TRUE(wheel->GetModified());
+}
+
+TEST_F(PersSlotTest, SplitColourWithoutNeighbourColours) {
+  struct Case {
+    std::vector<CColour8> firsts;
+    bool modified;
+  };
+  const CColour8 none;
+  const Case cases[] = {
+      {{none, none, none}, false},
+      // The slot's own colours are lost: a change to be saved.
+      {{none, m_red, none}, true},
+  };
+  for (const Case& c : cases) {
+    CPersWheel* wheel = ColourWheel(c.firsts);
+    ToSlot(cmd::ccSplitColour, 1);
+    EXPECT_EQ(wheel->GetItemSlot(1u)->GetCountColour(), 0u);
+    EXPECT_EQ(Codes(), (std::vector<unsigned int>{NOTIFY_LIST}));
+    EXPECT_EQ(wheel->GetModified(), c.modified);
+    m_model->RemoveWheel(wheel, true);
+  }
+  // Alone on its part a slot is its own neighbour and ends empty.
+  CPersWheel* single = ColourWheel({m_red});
+  single->GetItemSlot(0u)->SplitColour();
+  EXPECT_EQ(single->GetItemSlot(0u)->GetCountColour(), 0u);
+}
+
+TEST_F(PersSlotTest, GoboTagsAndFacets) {
+  CPersWheel* gobo = Wheel(part::Gobo);
+  CPersSlot* slot = gobo->AddSlot(true, -1, true);
+  ASSERT_NE(slot->GetGobo(), nullptr);
+  m_root.Clear();
+  ToSlot(cmd::ccSetGobo, 0, -1, CArg("st_open"));
+  EXPECT_TRUE(Codes().empty());
+  ToSlot(cmd::ccGetGobo, 0);
+  ASSERT_EQ(m_root.Replies().size(), 1u);
+  EXPECT_EQ(m_root.Replies()[0].GetArgument1().GetString(), "ST_OPEN");
+  ToSlot(cmd::ccSetGobo, 0, -1, CArg("ST_NOTHING"));
+  EXPECT_EQ(slot->GetGobo(), nullptr);
+  EXPECT_EQ(Codes(), (std::vector<unsigned int>{NOTIFY_ARGUMENT}));
+
+  m_root.Clear();
+  ToSlot(cmd::ccGetFacet, 0, -1, CArg(1u));
+  EXPECT_TRUE(m_root.Replies().empty());
+  ToSlot(cmd::ccSetFacet, 0, -1, CArg(6u));
+  ToSlot(cmd::ccGetFacet, 0, -1, CArg(1u));
+  ASSERT_EQ(m_root.Replies().size(), 1u);
+  EXPECT_EQ(m_root.Replies()[0].GetArgument1().GetUnsigned(), 6u);
+}
+
+TEST_F(PersSlotTest, RangesByPositionAndClearing) {
+  CPersWheel* wheel = ColourWheel({m_red});
+  CPersSlot* slot = wheel->GetItemSlot(0u);
+  ToSlot(cmd::ccAddRange, 0, -1, CArg(static_cast<unsigned int>(rtOn)));
+  ToSlot(cmd::ccAddRange, 0, 0, CArg(CDmxRange(rtShake, 2, 5, 6)));
+  ToSlot(cmd::ccAddRange, 0, 9, CArg(static_cast<unsigned int>(rtScroll)));
+  ASSERT_EQ(slot->GetCountRange(), 3u);
+  EXPECT_EQ(slot->GetItemRange(0u), CDmxRange(rtShake, 2, 5, 6));
+  EXPECT_EQ(slot->GetItem(1u)->GetType(), rtOn);
+  EXPECT_EQ(slot->GetItem(2u)->GetType(), rtScroll);
+  EXPECT_EQ(slot->GetItem(rtScroll, 0u), CDmxRange(rtScroll, 0, 0, 255));
+  EXPECT_FALSE(slot->GetItem(rtScroll, 1u).GetValid());
+
+  m_root.Clear();
+  ToSlot(cmd::ccRemoveRange, 0, -1, CArg(3u));
+  EXPECT_TRUE(Codes().empty());
+  EXPECT_EQ(slot->GetCountChannel(), 3u);
+  m_model->SetModified(false);
+  ToSlot(cmd::ccClearRanges, 0);
+  EXPECT_EQ(slot->GetCountRange(), 0u);
+  EXPECT_EQ(slot->GetCountChannel(), 1u);
+  EXPECT_TRUE(slot->GetModified());
+  EXPECT_EQ(Codes(), (std::vector<unsigned int>{NOTIFY_LIST_RANGE}));
+}
+
+TEST_F(PersSlotTest, SlotRangeAndColourCommandsReachTheirChildren) {
+  CPersWheel* wheel = ColourWheel({m_red});
+  CPersSlot* slot = wheel->GetItemSlot(0u);
+  slot->AddRange(CDmxRange(rtOn, 0, 0, 9), -1, true);
+  ToWheel(rcp::PersModelSlotRange, cmd::ccSetMax, 0, {0, 0}, CArg(19u));
+  EXPECT_EQ(slot->GetItem(0u)->GetMax(), 19u);
+  ToWheel(rcp::PersModelSlotRange, cmd::ccSetMax, 0, {0, 1}, CArg(29u));  // no such range
+
+  m_root.Clear();
+  ToWheel(rcp::PersModelSlotColour, cmd::Set, 0, {0, 0}, CArg(m_red), CArg("Rouge"));
+  EXPECT_EQ(m_root.Codes(rcp::PersModelSlotColour), (std::vector<unsigned int>{NOTIFY_LABEL}));
+  m_root.Clear();
+  ToWheel(rcp::PersModelSlotColour, cmd::Set, 0, {0, 0}, CArg(m_blue), CArg("Rouge"));
+  EXPECT_EQ(m_root.Codes(rcp::PersModelSlotColour), (std::vector<unsigned int>{NOTIFY_COLOUR1}));
+  const auto codes = m_root.Items();
+  ASSERT_FALSE(codes.empty());
+  EXPECT_EQ(codes[0].GetIndexSubSubSubSub(), 0);
+
+  m_root.Clear();
+  ToWheel(rcp::PersModelSlotColour, cmd::GetValue, 0, {0, 0});
+  ASSERT_EQ(m_root.Replies().size(), 1u);
+  EXPECT_EQ(CColour8(m_root.Replies()[0].GetArgument1().GetColour(0)), m_blue);
+  EXPECT_EQ(m_root.Replies()[0].GetArgument2().GetString(), "Rouge");
+
+  // Equal colours have equal digests; a change of a colour changes the slot's digest.
+  const CDigest before = slot->GetDigest();
+  CPersSlotColour* second = slot->AddColour(m_blue, "Rouge", -1, true);
+  EXPECT_TRUE(*second == *slot->GetItemColour(0u));
+  EXPECT_EQ(second->GetDigest(), slot->GetItemColour(0u)->GetDigest());
+  EXPECT_NE(slot->GetDigest(), before);
+}
+
+TEST_F(PersSlotTest, SlotElementsReadColoursGobosAndPrisms) {
+  CPersWheel* wheel = Wheel(part::Gobo);
+  pugi::xml_document doc;
+  ASSERT_TRUE(xml::LoadString(doc,
+                              "<part><slot><COLOUR>#102030</COLOUR><colour>0x405060</colour><colour></colour>"
+                              "<range function=\"On\" offset=\"2\">0,9</range><range>10,19</range></slot>"
+                              "<slot><gobo>no_01</gobo></slot><slot><prism>5</prism></slot>"
+                              "<slot><gobo>GONE_01</gobo></slot></part>"));
+  wheel->Load(doc.child("part"));
+  ASSERT_EQ(wheel->GetCountSlot(), 4u);
+  const CPersSlot* colours = wheel->GetItemSlot(0u);
+  EXPECT_EQ(colours->GetPart(), part::ColourFix);
+  ASSERT_EQ(colours->GetCountColour(), 2u);
+  EXPECT_EQ(colours->GetItemColour(0u)->GetColour(), CColour8(0x10, 0x20, 0x30));
+  EXPECT_EQ(colours->GetItemColour(1u)->GetLabel(), "0x405060");
+  EXPECT_EQ(colours->GetItemRange(1u), CDmxRange(rtOn, 2, 10, 19));
+  EXPECT_EQ(wheel->GetItemSlot(1u)->GetGobo(), m_gobos.GetItemGobo("NO_01"));
+  EXPECT_EQ(wheel->GetItemSlot(2u)->GetPart(), part::Prism);
+  EXPECT_EQ(wheel->GetItemSlot(2u)->GetFacet(), 5u);
+  EXPECT_EQ(wheel->GetItemSlot(3u)->GetGobo(), nullptr);
+  EXPECT_EQ(wheel->GetCountChannel(), 3u);
+
+  pugi::xml_document saved;
+  wheel->GetItemSlot(0u)->Save(saved.append_child("slot"));
+  const std::string text = xml::ToString(saved);
+  EXPECT_NE(text.find("<colour>#102030</colour>"), std::string::npos) << text;
+  EXPECT_EQ(text.find("<gobo>"), std::string::npos) << text;
+}
+
+}  // namespace
