@@ -138,6 +138,7 @@ void CEngine::Process(const CCmdItem& item) {
 
 void CEngine::OnClock(float seconds) {
   GetCommands();
+  if (CPersManager* personalities = m_personality_manager.load()) personalities->OnClock();
   if (CUploadManager* uploads = m_upload_manager.load()) uploads->OnClock(seconds);
 }
 
@@ -155,6 +156,7 @@ void CEngine::Execute() {
     pacer.Pre();
     const float delta = pacer.GetDelta();
     GetCommands();
+    if (CPersManager* personalities = m_personality_manager.load()) personalities->OnClock();
     if (CUploadManager* uploads = m_upload_manager.load()) uploads->OnClock(delta);
     pacer.Post();
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Log.h"
 #include "core/NameTable.h"
 #include "core/Scan.h"
 #include "core/Xml.h"
@@ -92,7 +93,13 @@ void CDmxRange::Load(pugi::xml_node node) {
     if (type != rtUnknown) m_type = type;
   }
   int32_t offset = 0;
-  if (xml::QueryInt(node, "offset", offset)) m_offset = static_cast<unsigned int>(offset);
+  if (xml::QueryInt(node, "offset", offset)) {
+    // A channel offset outside one universe would make channel counts huge.
+    if (offset < 0 || offset > static_cast<int32_t>(c_max_offset))
+      core::Log("DmxRange", "Offset " + std::to_string(offset) + " out of range, clamped to 0.." +
+                                std::to_string(c_max_offset), 1);
+    m_offset = static_cast<unsigned int>(std::clamp(offset, 0, static_cast<int32_t>(c_max_offset)));
+  }
   // "min,max"; each number keeps its low 8 bits, and a number that does not read keeps its field.
   const std::string text = xml::GetText(node);
   std::size_t pos = 0;

@@ -4,8 +4,12 @@
 #include <system_error>
 
 #include "app/App.h"
+#include "app/FactoryCopy.h"
 #include "app/Notify.h"
+#include "core/Files.h"
+#include "core/Xml.h"
 #include "personality/Labels.h"
+#include "personality/PersDocument.h"
 #include "personality/PersModel.h"
 
 bool g_flag_count = false;
@@ -20,6 +24,19 @@ std::filesystem::path LibraryFolder() {
   return common.empty() ? std::filesystem::path() : std::filesystem::path(common) / "Personalities";
 }
 
+std::filesystem::path ApplicationDataFolder() {
+  const std::string data = CApp::GetPathApplicationData();
+  return data.empty() ? std::filesystem::path() : std::filesystem::path(data);
+}
+
+void Log(const std::string& text) { CApp::Log(c_source, text, 1); }
+
+std::vector<std::filesystem::path> ManufacturerFiles(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> paths;
+  if (!folder.empty()) tvar::GetFilenames(folder, "*.xml", paths, true);
+  return paths;
+}
+
 std::filesystem::path ShippedFolder() {
   const std::string shared = CApp::GetPathResourcesShared();
   return shared.empty() ? std::filesystem::path() : std::filesystem::path(shared) / "personalities";
@@ -31,6 +48,7 @@ CPersManager::CPersManager(CEnginePart* engine)
     : CEnginePart(engine, rcp::PersManager),
       m_path(LibraryFolder()),
       m_path_shipped(ShippedFolder()),
+      m_path_application_data(ApplicationDataFolder()),
       m_version_file(m_path) {}
 
 CPersManager::~CPersManager() {
@@ -200,29 +218,98 @@ void CPersManager::SetModified(bool modified) {
   Notify(NOTIFY_MODIFIED);
 }
 
-void CPersManager::SetPath(const std::filesystem::path& path) { m_path = path; }
+void CPersManager::SetPath(const std::filesystem::path& path) {
+  m_path = path;
+  m_version_file = CVersionFile(path);
+}
 
 void CPersManager::SetLoaded(CPersManufacturer*) {}
 
-void CPersManager::Save() {
-  CApp::Log(c_source, "Saving user personalities...", 1);
+bool CPersManager::Save() {
+  Log("Saving user personalities...");
+  bool saved = true;
   for (CPersManufacturer* m : m_manufacturers)
-    if (m->GetUser()) m->SaveToDefaultPath();
+    if (m->GetUser()) saved = m->SaveToDefaultPath() && saved;
+  return saved;
 }
 
-void CPersManager::SaveIfModified() {
-  CApp::Log(c_source, "Saving user personalities... (if modfied)", 1);
+bool CPersManager::SaveIfModified() {
+  Log("Saving user personalities... (if modfied)");
+  bool saved = true;
   for (CPersManufacturer* m : m_manufacturers)
-    if (m->GetUser() && m->GetModified()) m->SaveToDefaultPath();
+    if (m->GetUser() && m->GetModified()) saved = m->SaveToDefaultPath() && saved;
+  return saved;
 }
 
-void CPersManager::Load() {}
-void CPersManager::LoadXml(bool) {}
-void CPersManager::LoadFile(const std::filesystem::path&, bool) {}
-void CPersManager::CleanUpOldFilesInApplicationDirectory() {}
-void CPersManager::CopyPersonalitiesToUserDirectory() {}
-void CPersManager::ExportRafinFactory() {}
-void CPersManager::ExportRafinUser() {}
+void CPersManager::Load() {
+  CleanUpOldFilesInApplicationDirectory();
+  if (m_version_file.OutOfDate()) CopyPersonalitiesToUserDirectory();
+  if (LoadXml(true)) Notify(NOTIFY_LIST);
+  Log(std::to_string(GetCount()) + " Manufacturer(s) found");
+  if (g_flag_count) {
+    Log(std::to_string(GetCountPersonalities()) + " Personalities loaded");
+    Log(std::to_string(GetCountModes()) + " Modes loaded");
+  }
+}
+
+void CPersManager::CleanUpOldFilesInApplicationDirectory() {
+  if (m_path_application_data.empty()) return;
+  const std::filesystem::path old = m_path_application_data / "Personalities" / "Factory";
+  std::error_code error;
+  std::filesystem::remove_all(old, error);
+  if (error) Log("Failed to remove directory: " + old.string());
+}
+
+bool CPersManager::CopyPersonalitiesToUserDirectory() {
+  if (m_path.empty()) return false;
+  // Only a complete copy is swapped in and recorded, so an unfinished refresh is tried again.
+  return factory::RefreshFactoryCopy(m_path, ManufacturerFiles(m_path_shipped), m_version_file, c_source,
+                                     persdocument::c_max_bytes);
+}
+
+bool CPersManager::LoadXml(bool) {
+  Log("Loading XML from \"" + m_path.string() + "\"");
+  bool found = false;
+  for (const bool user : {false, true}) {
+    const std::vector<std::filesystem::path> paths =
+        ManufacturerFiles(m_path.empty() ? m_path : m_path / (user ? "User" : "Factory"));
+    found = found || !paths.empty();
+    for (const std::filesystem::path& path : paths) LoadFile(path, user);
+  }
+  SortLT();
+  InvalidateDigest();
+  m_modified = false;
+  for (CPersManufacturer* m : m_manufacturers) m->SetModified(false);
+  Notify(NOTIFY_MODIFIED);
+  return found;
+}
+
+void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
+  pugi::xml_document doc;
+  std::string error;
+  if (!persdocument::Load(doc, path, error)) {
+    Log("Error loading file \"" + path.string() + "\", error = \"" + error + "\"");
+    return;
+  }
+  int32_t revision = 1;
+  for (pugi::xml_node element : xml::Elements(xml::FirstElement(doc, "personalities"))) {
+    if (!xml::HasAttribute(element, "label")) continue;
+    const std::string label = xml::GetAttribute(element, "label");
+    xml::QueryInt(element, "revision", revision);
+    CPersManufacturer* manufacturer = GetItem(label, user);
+    if (!manufacturer) manufacturer = Add(label, true, user);
+    manufacturer->SetRevision(static_cast<unsigned int>(revision), true);
+    if (g_flag_count) manufacturer->LoadBlocking();
+  }
+}
+
+void CPersManager::OnClock() {
+  // A loader's hand-over notifies, which may look the manufacturer up in the list: one at a time.
+  for (std::size_t i = 0; i < m_manufacturers.size(); ++i) m_manufacturers[i]->PollLoader();
+}
+
+bool CPersManager::ExportRafinFactory() { return false; }
+bool CPersManager::ExportRafinUser() { return false; }
 
 void CPersManager::Notify(unsigned int code, int extra) {
   CCmdItem item(rcp::PersManager, cmd::Notify);
@@ -274,8 +361,10 @@ void CPersManager::Process(const CCmdItem& item) {
       break;
     }
     case cmd::Copy: {
-      const CPersManufacturer* source = GetItem(item.GetArgument1().GetUnsigned());
+      CPersManufacturer* source = GetItem(item.GetArgument1().GetUnsigned());
       if (!source) break;
+      // An unloaded source would give an empty copy.
+      source->LoadBlocking();
       CPersManufacturer* copy = Add(source->GetLabel(), false, true);
       *copy = *source;
       copy->SetUser(true, false);
@@ -284,9 +373,12 @@ void CPersManager::Process(const CCmdItem& item) {
     case cmd::ccSave:
       SaveIfModified();
       break;
-    case cmd::ccExportRafinUser:
-      ExportRafinUser();
+    case cmd::ccExportRafinUser: {
+      CCmdItem reply = item;
+      reply.SetArgument1(CArg(ExportRafinUser()));
+      replies.Add(reply);
       break;
+    }
     default:
       break;
   }

@@ -57,6 +57,7 @@ class CPersManager : public CEnginePart {
   bool GetModified() const;
   const std::filesystem::path& GetPath() const { return m_path; }
   const std::filesystem::path& GetPathShipped() const { return m_path_shipped; }
+  const std::filesystem::path& GetPathApplicationData() const { return m_path_application_data; }
 
   // Labels are made unique within the kind (ignoring case among user manufacturers).
   CPersManufacturer* Add(const std::string& label, bool silent, bool user);
@@ -66,21 +67,31 @@ class CPersManager : public CEnginePart {
   void Remove(const CPersManufacturer* manufacturer);
   void Clear();
   void SetModified(bool modified);
+  // The library folder (and its version record); tests and tools point it elsewhere.
   void SetPath(const std::filesystem::path& path);
+  void SetPathShipped(const std::filesystem::path& path) { m_path_shipped = path; }
+  void SetPathApplicationData(const std::filesystem::path& path) { m_path_application_data = path; }
   void SetLoaded(CPersManufacturer* manufacturer);
 
-  void Save();
-  void SaveIfModified();
+  // Save every user manufacturer (or every modified one); false when any write failed.
+  bool Save();
+  bool SaveIfModified();
 
-  // Start-up loading and the sibling application's export; still missing, they read and write
-  // nothing yet.
+  // Start-up: removes the old layout's folder, refreshes the factory folder when the program is
+  // newer than its version record, and reads every manufacturer's label and revision.
   void Load();
-  void LoadXml(bool user);
+  // Reads both folders; true when either held a manufacturer file.
+  bool LoadXml(bool flag);
+  // Reads the manufacturer elements of one file into the library of `user`.
   void LoadFile(const std::filesystem::path& path, bool user);
   void CleanUpOldFilesInApplicationDirectory();
-  void CopyPersonalitiesToUserDirectory();
-  void ExportRafinFactory();
-  void ExportRafinUser();
+  // True when the factory folder now holds every shipped file and the version record is written.
+  bool CopyPersonalitiesToUserDirectory();
+  // On each engine tick: adopts the models of finished background loads.
+  void OnClock();
+  // The sibling application's export; still missing.
+  bool ExportRafinFactory();
+  bool ExportRafinUser();
 
   // A "Notify" record of the manager; `extra` (when not -1) travels as argument 2.
   void Notify(unsigned int code, int extra = -1);
@@ -97,6 +108,7 @@ class CPersManager : public CEnginePart {
   bool m_loading = false;
   std::filesystem::path m_path;
   std::filesystem::path m_path_shipped;
+  std::filesystem::path m_path_application_data;
   bool m_modified = false;
   CVersionFile m_version_file;
 };

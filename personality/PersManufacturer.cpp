@@ -6,10 +6,12 @@
 
 #include "app/App.h"
 #include "app/Notify.h"
+#include "core/Files.h"
 #include "core/Xml.h"
 #include "personality/Labels.h"
 #include "personality/PersManager.h"
 #include "personality/PersModel.h"
+#include "personality/ThreadManufacturer.h"
 
 namespace {
 const char* const c_source = "PersonalityManufacturer";
@@ -23,7 +25,15 @@ CPersManufacturer::CPersManufacturer(CPersManager* manager, CColourManager* colo
       m_gobo_manager(gobos),
       m_extension(extension) {}
 
-CPersManufacturer::~CPersManufacturer() { ClearModels(); }
+CPersManufacturer::~CPersManufacturer() {
+  DeleteLoader();
+  ClearModels();
+}
+
+void CPersManufacturer::DeleteLoader() {
+  delete m_loader;
+  m_loader = nullptr;
+}
 
 void CPersManufacturer::ClearModels() {
   while (!m_models.empty()) {
@@ -108,6 +118,8 @@ void CPersManufacturer::SetLabel(const std::string& label, bool silent) {
     return;
   }
   if (m_user) {
+    // The file names the manufacturer by its label: read it before the label changes.
+    LoadBlocking();
     if (m_manager && m_manager->HasOtherUser(label, this)) {
       CApp::Log(c_source, "Rename to \"" + label + "\" refused: another manufacturer has that label.", 1);
       return;
@@ -215,7 +227,7 @@ CPersManufacturer& CPersManufacturer::operator=(const CPersManufacturer& other) 
   return *this;
 }
 
-void CPersManufacturer::SaveToCustomPath(const std::filesystem::path& path, const CPersModel* model) {
+std::string CPersManufacturer::ToXml(const CPersModel* model) const {
   pugi::xml_document doc;
   pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
   declaration.append_attribute("version") = "1.0";
@@ -226,28 +238,76 @@ void CPersManufacturer::SaveToCustomPath(const std::filesystem::path& path, cons
   manufacturer.append_attribute("revision") = static_cast<int>(m_revision);
   for (const CPersModel* each : m_models)
     if (!model || each == model) each->Save(manufacturer.append_child("model"));
-  if (path.empty() || !xml::SaveFile(doc, path, c_source)) {
+  return xml::ToString(doc);
+}
+
+bool CPersManufacturer::SaveToCustomPath(const std::filesystem::path& path, const CPersModel* model) {
+  // Models not read yet would otherwise be written as none, emptying the file.
+  LoadBlocking();
+  const std::filesystem::path own = GetPath("xml");
+  const bool to_own = !path.empty() && path == own;
+  if (to_own) {
+    std::error_code error;
+    const std::filesystem::path folder = own.parent_path();
+    if (!std::filesystem::is_directory(folder, error)) {
+      std::filesystem::create_directories(folder, error);
+      if (error) CApp::Log(c_source, "Failed to create directory: " + folder.string(), 1);
+    }
+  }
+  if (path.empty() || !files::WriteAtomic(path, ToXml(model), c_source)) {
     CApp::Log(c_source, "Failed to save " + path.string(), 1);
-    return;
+    return false;
   }
   // Only the manufacturer's own file holds its edits; an upload copy leaves them pending.
-  if (path != GetPath("xml")) return;
+  if (!to_own) return true;
   if (m_modified) {
     m_modified = false;
     Notify(NOTIFY_MODIFIED);
   }
   for (CPersModel* each : m_models) each->SetModified(false);
+  return true;
 }
 
-void CPersManufacturer::SaveToDefaultPath() { SaveToCustomPath(GetPath("xml"), nullptr); }
+bool CPersManufacturer::SaveToDefaultPath() { return SaveToCustomPath(GetPath("xml"), nullptr); }
 
-void CPersManufacturer::LoadNonBlocking() {}
-void CPersManufacturer::LoadBlocking() {}
+void CPersManufacturer::LoadNonBlocking() {
+  if (m_state != c_manufacturer_not_loaded || m_loader) return;
+  m_loader = new TThreadManufacturer(m_colour_manager, m_gobo_manager, GetPath("xml"), this, GetCount(), false, false);
+}
+
+void CPersManufacturer::LoadBlocking() {
+  if (m_state == c_manufacturer_loaded) return;
+  if (!m_loader)
+    m_loader = new TThreadManufacturer(m_colour_manager, m_gobo_manager, GetPath("xml"), this, GetCount(), false, true);
+  m_loader->Wait();
+  SetLoadingProgress(m_loader->GetProgress());
+  std::vector<CPersModel*> models = m_loader->TakeModels();
+  CopyList(models);
+  DeleteLoader();
+  m_state = c_manufacturer_loaded;
+  Notify(NOTIFY_STATE);
+}
+
+bool CPersManufacturer::PollLoader() {
+  if (!m_loader) return false;
+  SetLoadingProgress(m_loader->GetProgress());
+  if (!m_loader->GetDone()) return false;
+  std::vector<CPersModel*> models = m_loader->TakeModels();
+  DeleteLoader();
+  CopyList(models);
+  return true;
+}
 
 void CPersManufacturer::CopyList(std::vector<CPersModel*>& models) {
-  ClearModels();
+  for (CPersModel* model : models) model->SetEnginePartParent(this);
+  // Models that reached the manufacturer before its file was read are kept beside the read ones.
+  models.insert(models.end(), m_models.begin(), m_models.end());
+  m_models.clear();
   m_models.swap(models);
+  std::stable_sort(m_models.begin(), m_models.end(), [](const CPersModel* a, const CPersModel* b) { return *a < *b; });
   InvalidateDigest();
+  Notify(NOTIFY_LIST);
+  SetState(c_manufacturer_loaded);
 }
 
 void CPersManufacturer::Export(pugi::xml_node) {}
@@ -294,6 +354,8 @@ void CPersManufacturer::Process(const CCmdItem& item) {
       SetLabel(item.GetArgument1().GetString(), false);
       break;
     case cmd::Add: {
+      // A model added before the file is read would be lost or duplicated by the load.
+      LoadBlocking();
       CPersModel* model = Add(item.GetArgument1().GetString(), item.GetIndexSub(), false);
       model->AddChange(item.GetArgument2().GetString(), "Initial version", -1, false);
       break;
@@ -308,9 +370,13 @@ void CPersManufacturer::Process(const CCmdItem& item) {
       answer(CArg(static_cast<unsigned int>(m_state)));
       break;
     case cmd::Copy: {
-      const CPersManufacturer* source = m_manager ? m_manager->GetItem(item.GetArgument1().GetUnsigned()) : nullptr;
-      const CPersModel* model = source ? source->GetItem(item.GetArgument2().GetUnsigned()) : nullptr;
+      CPersManufacturer* source = m_manager ? m_manager->GetItem(item.GetArgument1().GetUnsigned()) : nullptr;
+      if (!source) break;
+      // An unloaded source would copy nothing; an unloaded target would lose the copy.
+      source->LoadBlocking();
+      const CPersModel* model = source->GetItem(item.GetArgument2().GetUnsigned());
       if (!model) break;
+      LoadBlocking();
       *Add(model->GetLabel(), -1, false) = *model;
       break;
     }

@@ -13,6 +13,7 @@ class CColourManager;
 class CGoboManager;
 class CPersManager;
 class CPersModel;
+class TThreadManufacturer;
 
 using TPersManufacturerState = unsigned int;
 inline constexpr TPersManufacturerState c_manufacturer_not_loaded = 0;
@@ -67,14 +68,24 @@ class CPersManufacturer : public CEnginePart {
   // Kind, state and copies of the other's models; not the label.
   CPersManufacturer& operator=(const CPersManufacturer& other);
 
-  // Writes the manufacturer with every model, or with only `model`, to `path`.
-  void SaveToCustomPath(const std::filesystem::path& path, const CPersModel* model);
-  void SaveToDefaultPath();
+  // Writes the manufacturer with every model, or with only `model`, to `path`, atomically. False
+  // (logged, the old file kept) on failure. Only a successful write to the own file clears the
+  // modified flags; the own file's folder is created when missing.
+  bool SaveToCustomPath(const std::filesystem::path& path, const CPersModel* model);
+  bool SaveToDefaultPath();
+  // The whole file as SaveToCustomPath writes it.
+  std::string ToXml(const CPersModel* model) const;
 
-  // Reading the models on a thread of their own; still missing, so these leave the state as it is.
+  // Starts the loading thread when the models are not loaded and none runs; nothing waits for it.
   void LoadNonBlocking();
+  // Loads the models and waits for them; nothing when they are loaded.
   void LoadBlocking();
+  // On the engine thread: adopts the models of a finished non-blocking load. True when it did.
+  bool PollLoader();
+  // Adopts `models` (kept models that reached the manufacturer before stay), sorts the list,
+  // notifies the list and makes the manufacturer loaded.
   void CopyList(std::vector<CPersModel*>& models);
+  bool GetLoaderRunning() const { return m_loader != nullptr; }
   // The sibling application's export; still missing.
   void Export(pugi::xml_node element);
 
@@ -88,9 +99,12 @@ class CPersManufacturer : public CEnginePart {
   std::string UniqueModelLabel(const std::string& wanted) const;
   void ClearModels();
 
+  void DeleteLoader();
+
   CPersManager* m_manager;
   CColourManager* m_colour_manager;
   CGoboManager* m_gobo_manager;
+  TThreadManufacturer* m_loader = nullptr;
   TPersManufacturerState m_state = c_manufacturer_not_loaded;
   std::vector<CPersModel*> m_models;
   std::string m_label;

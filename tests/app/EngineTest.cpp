@@ -8,6 +8,7 @@
 #include "app/Engine.h"
 #include "app/Options.h"
 #include "core/CmdItem.h"
+#include "core/Files.h"
 #include "personality/PersManager.h"
 #include "proxy/Proxy.h"
 #include "tests/app/EngineFixture.h"
@@ -88,7 +89,10 @@ TEST_F(EngineTest, BatchIsRoutedByRecipientInOrderOnceTheManagersExist) {
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_EQ(answers[0].GetRecepient(), rcp::PersManager);
   EXPECT_EQ(answers[0].GetCommand(), cmd::GetCount);
-  EXPECT_EQ(answers[0].GetArgument1().GetUnsigned(), 0u);
+  // A first start in a fresh home lists the shipped factory library.
+  std::vector<std::filesystem::path> shipped;
+  tvar::GetFilenames(std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources" / "personalities", "*.xml", shipped, true);
+  EXPECT_EQ(answers[0].GetArgument1().GetUnsigned(), shipped.size());
   EXPECT_EQ(answers[1].GetRecepient(), rcp::Options);
   EXPECT_EQ(answers[1].GetCommand(), cmd::ccGetUserName);
   EXPECT_EQ(answers[1].GetArgument1().GetType(), atString);

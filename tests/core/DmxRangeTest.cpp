@@ -145,8 +145,9 @@ TEST(DmxRange, LoadKeepsWhatTheElementDoesNotGive) {
     uint32_t type, offset;
     unsigned min, max;
   } cases[] = {
-      // Unknown function keeps the type; the offset is not limited; numbers keep their low 8 bits.
-      {R"(<range function="Strobe" offset="700">300,12</range>)", 63, 700, 44, 12},
+      // Unknown function keeps the type; offsets are clamped to one universe; numbers keep their low 8 bits.
+      {R"(<range function="Strobe" offset="700">300,12</range>)", 63, 511, 44, 12},
+      {R"(<range function="Strobe" offset="-3">1,2</range>)", 63, 0, 1, 2},
       {R"(<range function="Unknown" offset="2">1,2</range>)", 63, 2, 1, 2},
       {R"(<range function="Tilt">7,8</range>)", 40, 9, 7, 8},
       {R"(<range offset="4x">  5 , 6</range>)", 63, 4, 5, 66},

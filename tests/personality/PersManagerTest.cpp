@@ -233,7 +233,11 @@ TEST_F(PersManagerTest, ModifiedFlagsClimbAndClearTogether) {
 
 class PersManufacturerTest : public PersManagerTest {
  protected:
-  PersManufacturerTest() { m_acme = m_manager.Add("Acme", true, true); }
+  // A user manufacturer made by command starts loaded.
+  PersManufacturerTest() {
+    m_acme = m_manager.Add("Acme", true, true);
+    m_acme->SetState(c_manufacturer_loaded);
+  }
   void Send(TCmdCommand command, const CArg& a1 = CArg(), const CArg& a2 = CArg(), int level1 = -1) {
     CCmdItem item = Item(rcp::PersManufacturer, command, {m_manager.IndexOf(m_acme), level1});
     item.SetArgument1(a1);
@@ -319,11 +323,13 @@ TEST_F(PersManufacturerTest, SaveWritesInsideTheUserFolderWhateverTheLabel) {
 
 TEST_F(PersManufacturerTest, FailedSaveKeepsTheEditsPending) {
   m_acme->AddModel("Spot")->SetAlias("x", false);
+  // A file where the folder belongs: the folder cannot be made and the save fails.
   fs::remove_all(m_folder.Path() / "User");
-  m_acme->SaveToDefaultPath();
+  m_folder.Write("User", "not a folder");
+  EXPECT_FALSE(m_acme->SaveToDefaultPath());
   EXPECT_TRUE(m_acme->GetModified());
   // An upload copy elsewhere is no save of the manufacturer's own file either.
-  m_acme->SaveToCustomPath(m_folder.Path() / "copy.xml", m_acme->GetItem(0u));
+  EXPECT_TRUE(m_acme->SaveToCustomPath(m_folder.Path() / "copy.xml", m_acme->GetItem(0u)));
   EXPECT_TRUE(fs::exists(m_folder.Path() / "copy.xml"));
   EXPECT_TRUE(m_acme->GetModified());
 }

@@ -1,0 +1,109 @@
+#include "personality/ThreadManufacturer.h"
+
+#include <algorithm>
+
+#include "core/Xml.h"
+#include "personality/PersDocument.h"
+#include "personality/PersManufacturer.h"
+#include "personality/PersModel.h"
+
+TThreadManufacturer::TThreadManufacturer(CColourManager* colours, CGoboManager* gobos,
+                                         const std::filesystem::path& path, CPersManufacturer* manufacturer,
+                                         unsigned int expected, bool strict, bool blocking)
+    : m_manufacturer(manufacturer),
+      m_colour_manager(colours),
+      m_gobo_manager(gobos),
+      m_expected(expected),
+      m_path(path),
+      m_label(manufacturer ? manufacturer->GetLabel() : std::string()),
+      m_strict(strict),
+      m_blocking(blocking) {
+  m_thread = SDL_CreateThread(&TThreadManufacturer::ThreadHandler, "TThreadManufacturer", this);
+  if (!m_thread) Execute();
+}
+
+TThreadManufacturer::~TThreadManufacturer() {
+  m_stop.store(true);
+  Wait();
+  DeleteModels();
+}
+
+void TThreadManufacturer::Wait() {
+  if (!m_thread) return;
+  SDL_WaitThread(m_thread, nullptr);
+  m_thread = nullptr;
+}
+
+void TThreadManufacturer::DeleteModels() {
+  while (!m_models.empty()) {
+    CPersModel* last = m_models.back();
+    m_models.pop_back();
+    delete last;
+  }
+}
+
+int TThreadManufacturer::ThreadHandler(void* loader) {
+  if (loader) static_cast<TThreadManufacturer*>(loader)->Execute();
+  return 0;
+}
+
+void TThreadManufacturer::Execute() {
+  DeleteModels();
+  LoadXml();
+  if (m_stop.load()) return;
+  PassPersonalities();
+}
+
+void TThreadManufacturer::LoadXml() {
+  ReadModels(m_path, m_label, m_colour_manager, m_gobo_manager, m_manufacturer, m_models, &m_stop,
+             [this](unsigned int read) {
+               m_read = read;
+               PassProgress();
+             });
+}
+
+void TThreadManufacturer::PassProgress() {
+  const unsigned int expected = m_expected == 0 ? 1 : m_expected;
+  m_progress.store(std::min(1.0f, static_cast<float>(m_read) / static_cast<float>(expected)),
+                   std::memory_order_relaxed);
+}
+
+void TThreadManufacturer::PassPersonalities() { m_done.store(true, std::memory_order_release); }
+
+std::vector<CPersModel*> TThreadManufacturer::TakeModels() {
+  std::vector<CPersModel*> models;
+  if (GetDone()) models.swap(m_models);
+  return models;
+}
+
+void TThreadManufacturer::ReadModels(const std::filesystem::path& path, const std::string& label,
+                                     CColourManager* colours, CGoboManager* gobos, CPersManufacturer* manufacturer,
+                                     std::vector<CPersModel*>& models, const std::atomic<bool>* stop,
+                                     const std::function<void(unsigned int)>& progress) {
+  pugi::xml_document doc;
+  std::string error;
+  if (path.empty() || !persdocument::Load(doc, path, error)) return;
+  const pugi::xml_node root = xml::FirstElement(doc, "personalities");
+  pugi::xml_node found;
+  for (pugi::xml_node element : xml::Elements(root))
+    if (xml::GetAttribute(element, "label") == label) {
+      found = element;
+      break;
+    }
+  if (!found) return;
+  unsigned int read = 0;
+  for (pugi::xml_node element : xml::Elements(found)) {
+    if (stop && stop->load()) break;
+    auto* model = new CPersModel(colours, gobos, manufacturer);
+    // Detached until adopted, so nothing it does while reading reaches the shared tree.
+    model->SetEnginePartParent(nullptr);
+    model->SetLabel(xml::GetAttribute(element, "label"), true);
+    model->LoadXml(element);
+    if (model->GetCountSub() > CPersMode::c_max_subs)
+      delete model;
+    else
+      models.push_back(model);
+    if (progress) progress(++read);
+  }
+  std::stable_sort(models.begin(), models.end(), [](const CPersModel* a, const CPersModel* b) { return *a < *b; });
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Reads one manufacturer's models from its file on a thread of its own. The loader shares nothing
+// with the engine thread but two atomic flags and the progress: it builds its models detached from
+// the tree, and the engine thread adopts the finished list once the done flag is set.
+#include <SDL_thread.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CColourManager;
+class CGoboManager;
+class CPersManufacturer;
+class CPersModel;
+
+class TThreadManufacturer {
+ public:
+  // Starts reading at once; when no thread can be created the file is read before this returns.
+  TThreadManufacturer(CColourManager* colours, CGoboManager* gobos, const std::filesystem::path& path,
+                      CPersManufacturer* manufacturer, unsigned int expected, bool strict, bool blocking);
+  // Stops and waits for the thread, then deletes the models that were never handed over.
+  ~TThreadManufacturer();
+  TThreadManufacturer(const TThreadManufacturer&) = delete;
+  TThreadManufacturer& operator=(const TThreadManufacturer&) = delete;
+
+  bool GetDone() const { return m_done.load(std::memory_order_acquire); }
+  // Models read per model expected, up to 1.
+  float GetProgress() const { return m_progress.load(std::memory_order_relaxed); }
+  bool GetThreaded() const { return m_thread != nullptr; }
+  // Waits until the thread has ended; at once when it never ran or was waited for.
+  void Wait();
+  // Once done: the sorted models, which now belong to the caller; empty before.
+  std::vector<CPersModel*> TakeModels();
+
+  // Reads the manufacturer element labelled `label` of the file at `path` into `models`, models
+  // created silently with `manufacturer` as owner but detached from the tree; `stop` is looked at
+  // between models. `progress` receives the number of model elements read so far.
+  static void ReadModels(const std::filesystem::path& path, const std::string& label, CColourManager* colours,
+                         CGoboManager* gobos, CPersManufacturer* manufacturer, std::vector<CPersModel*>& models,
+                         const std::atomic<bool>* stop, const std::function<void(unsigned int)>& progress);
+
+  static int ThreadHandler(void* loader);
+
+ private:
+  void Execute();
+  void LoadXml();
+  void PassPersonalities();
+  void PassProgress();
+  void DeleteModels();
+
+  CPersManufacturer* m_manufacturer;
+  CColourManager* m_colour_manager;
+  CGoboManager* m_gobo_manager;
+  std::vector<CPersModel*> m_models;
+  unsigned int m_expected;
+  unsigned int m_read = 0;
+  std::filesystem::path m_path;
+  // Copied at creation: the loader never reads the manufacturer itself.
+  std::string m_label;
+  std::atomic<bool> m_stop{false};
+  bool m_strict;
+  bool m_blocking;
+  std::atomic<bool> m_done{false};
+  std::atomic<float> m_progress{0.0f};
+  SDL_Thread* m_thread = nullptr;
+};

@@ -1,0 +1,409 @@
+// Start-up loading of the library folders, the loading thread and the bounded readers.
+#include <SDL_timer.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "app/App.h"
+#include "app/Notify.h"
+#include "core/Files.h"
+#include "core/Xml.h"
+#include "personality/PersDocument.h"
+#include "personality/PersManager.h"
+#include "personality/PersMode.h"
+#include "personality/PersModel.h"
+#include "tests/personality/FakeRoot.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+using testpers::CFakeRoot;
+using testpers::Item;
+
+namespace {
+
+fs::path Shipped() { return fs::path(BRAKFELD_SOURCE_DIR) / "resources" / "personalities"; }
+
+// A manufacturer file with `models` models of one mode each ("M0", "M1", ...).
+std::string ManufacturerXml(const std::string& label, unsigned int models, const std::string& extra = "") {
+  std::string xml = "<?xml version=\"1.0\"?><personalities><manufacturer label=\"" + label + "\" revision=\"3\">";
+  for (unsigned int i = 0; i < models; ++i)
+    xml += "<model label=\"M" + std::to_string(i) + "\"><mode label=\"Basic\"><part attribute=\"Dimmer\"/></mode></model>";
+  return xml + extra + "</manufacturer></personalities>";
+}
+
+class LibraryTest : public testing::Test {
+ protected:
+  LibraryTest() {
+    CApp::i_version = CVersion(1, 4, 34);
+    Point(m_manager);
+  }
+  void Point(CPersManager& manager) {
+    manager.SetPath(m_common.Path() / "Personalities");
+    manager.SetPathShipped(m_shipped.Path());
+    manager.SetPathApplicationData(m_data.Path());
+  }
+  std::vector<std::string> Labels(const CPersManager& manager) const {
+    std::vector<std::string> labels;
+    for (unsigned int i = 0; i < manager.GetCount(); ++i)
+      labels.push_back((manager.GetItem(i)->GetUser() ? "U:" : "F:") + manager.GetItem(i)->GetLabel());
+    return labels;
+  }
+  fs::path Library() const { return m_common.Path() / "Personalities"; }
+
+  support::TempDir m_common{"common"};
+  support::TempDir m_shipped{"shipped"};
+  support::TempDir m_data{"appdata"};
+  CFakeRoot m_root;
+  CPersManager m_manager{&m_root};
+};
+
+TEST_F(LibraryTest, FirstStartCopiesTheShippedFilesAndLaterStartsKeepHandEdits) {
+  m_shipped.Write("Acme.xml", ManufacturerXml("Acme", 2));
+  m_shipped.Write("Beta.XML", ManufacturerXml("Beta", 1));
+  m_shipped.Write("notes.txt", "not a manufacturer");
+  m_shipped.Write("deeper/Gamma.xml", ManufacturerXml("Gamma", 1));
+  m_data.Write("Personalities/Factory/Old.xml", ManufacturerXml("Old", 1));
+
+  m_manager.Load();
+  EXPECT_FALSE(fs::exists(m_data.Path() / "Personalities" / "Factory"));
+  EXPECT_TRUE(fs::is_directory(Library() / "User"));
+  EXPECT_EQ(m_common.Read("Personalities/version.txt"), "1.4.34");
+  EXPECT_TRUE(fs::exists(Library() / "Factory" / "Acme.xml"));
+  EXPECT_TRUE(fs::exists(Library() / "Factory" / "Beta.XML"));
+  EXPECT_FALSE(fs::exists(Library() / "Factory" / "notes.txt"));
+  EXPECT_FALSE(fs::exists(Library() / "Factory" / "deeper"));
+  EXPECT_FALSE(fs::exists(Library() / "Factory.staging"));
+  EXPECT_EQ(Labels(m_manager), (std::vector<std::string>{"F:Acme", "F:Beta"}));
+  EXPECT_EQ(m_manager.GetItem(0u)->GetRevision(), 3u);
+  EXPECT_EQ(m_manager.GetItem(0u)->GetState(), c_manufacturer_not_loaded);
+  EXPECT_FALSE(m_manager.GetModified());
+  const auto codes = m_root.Codes(rcp::PersManager);
+  EXPECT_NE(std::find(codes.begin(), codes.end(), NOTIFY_LIST), codes.end());
+
+  // Second start of the same version: a hand edit of the factory folder survives.
+  m_common.Write("Personalities/Factory/Acme.xml", ManufacturerXml("Acme", 5));
+  CPersManager second(&m_root);
+  Point(second);
+  second.Load();
+  EXPECT_EQ(second.GetItem(0u)->GetCountModes(), 5u);
+
+  // A newer program refreshes it again; the user folder is never touched.
+  m_common.Write("Personalities/User/Mine.xml", ManufacturerXml("Mine", 1));
+  CApp::i_version = CVersion(1, 4, 35);
+  CPersManager third(&m_root);
+  Point(third);
+  third.Load();
+  EXPECT_EQ(m_common.Read("Personalities/version.txt"), "1.4.35");
+  EXPECT_EQ(third.GetItemFactory("Acme")->GetCountModes(), 2u);
+  EXPECT_EQ(Labels(third), (std::vector<std::string>{"U:Mine", "F:Acme", "F:Beta"}));
+}
+
+TEST_F(LibraryTest, IncompleteRefreshKeepsTheOldFactoryFolderAndIsTriedAgain) {
+  m_manager.Load();
+  m_common.Write("Personalities/Factory/Kept.xml", ManufacturerXml("Kept", 1));
+  m_common.Write("Personalities/version.txt", "1.0.0");
+  // A shipped file too large to copy makes the refresh incomplete.
+  const fs::path unreadable = m_shipped.Write("Broken.xml", "x");
+  fs::resize_file(unreadable, persdocument::c_max_bytes + 1);
+  m_shipped.Write("Fine.xml", ManufacturerXml("Fine", 1));
+  support::LogCapture log;
+  EXPECT_FALSE(m_manager.CopyPersonalitiesToUserDirectory());
+  EXPECT_EQ(log.Count("Failed to copy file: " + unreadable.string()), 1u);
+  EXPECT_TRUE(fs::exists(Library() / "Factory" / "Kept.xml"));
+  EXPECT_FALSE(fs::exists(Library() / "Factory" / "Fine.xml"));
+  EXPECT_EQ(m_common.Read("Personalities/version.txt"), "1.0.0");
+}
+
+TEST_F(LibraryTest, StartUpReaderTakesLabelsAndRevisions) {
+  // Revisions carry over to a later element without one; labels are matched ignoring case per library.
+  m_common.Write("Personalities/Factory/Acme.xml",
+                 "<personalities><manufacturer label=\"Acme\" revision=\"7\"/><manufacturer label=\"Zed\"/>"
+                 "<other label=\"Odd\" revision=\"2\"/></personalities>");
+  m_common.Write("Personalities/Factory/acme-lower.xml",
+                 "<personalities><manufacturer label=\"ACME\" revision=\"9\"/></personalities>");
+  m_common.Write("Personalities/User/Acme.xml", "<personalities><manufacturer label=\"Acme\"/></personalities>");
+  m_common.Write("Personalities/User/sub/Hidden.xml", ManufacturerXml("Hidden", 1));
+  m_common.Write("Personalities/User/Acme.xml.tmp", ManufacturerXml("Temp", 1));
+  m_common.Write("Personalities/version.txt", "1.4.34");
+  m_manager.Load();
+  // The two factory files of Acme give one manufacturer, labelled by whichever file was read first.
+  ASSERT_EQ(m_manager.GetCount(), 4u);
+  EXPECT_EQ(m_manager.GetCountFactory(), 3u);
+  EXPECT_EQ(Labels(m_manager)[0], "U:Acme");
+  EXPECT_NE(m_manager.GetItemFactory("acme"), nullptr);
+  EXPECT_EQ(m_manager.GetItemFactory("Zed")->GetRevision(), 7u);
+  EXPECT_EQ(m_manager.GetItemFactory("Odd")->GetRevision(), 2u);
+  EXPECT_EQ(m_manager.GetItemUser("Acme")->GetRevision(), 1u);
+  const unsigned int acme = m_manager.GetItemFactory("Acme")->GetRevision();
+  EXPECT_TRUE(acme == 7u || acme == 9u);  // the last file read wins; the listing order is the system's
+}
+
+TEST_F(LibraryTest, BadFilesAreLoggedAndSkipped) {
+  std::string deep = "<personalities><manufacturer label=\"Deep\">";
+  for (int i = 0; i < 80; ++i) deep += "<x>";
+  for (int i = 0; i < 80; ++i) deep += "</x>";
+  deep += "</manufacturer></personalities>";
+  std::string shallow_enough = "<personalities><manufacturer label=\"Nested\">";
+  for (int i = 0; i < 60; ++i) shallow_enough += "<x>";
+  for (int i = 0; i < 60; ++i) shallow_enough += "</x>";
+  shallow_enough += "</manufacturer></personalities>";
+  const std::string good = ManufacturerXml("Good", 2);
+  struct Case {
+    const char* folder;
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"Factory", "Malformed.xml", "<personalities><manufacturer label=\"Bad\"></personalities>"},
+      {"User", "Truncated.xml", good.substr(0, good.size() / 2)},
+      {"User", "Deep.xml", deep},
+      {"Factory", "Empty.xml", ""},
+  };
+  for (const Case& c : cases) m_common.Write(std::string("Personalities/") + c.folder + "/" + c.name, c.content);
+  const fs::path huge = m_common.Write("Personalities/Factory/Huge.xml", ManufacturerXml("Huge", 1));
+  fs::resize_file(huge, persdocument::c_max_bytes + 1);
+  m_common.Write("Personalities/Factory/Good.xml", good);
+  m_common.Write("Personalities/User/Nested.xml", shallow_enough);
+  m_common.Write("Personalities/version.txt", "1.4.34");
+
+  support::LogCapture log;
+  m_manager.Load();
+  EXPECT_EQ(Labels(m_manager), (std::vector<std::string>{"U:Nested", "F:Good"}));
+  for (const Case& c : cases) EXPECT_EQ(log.Count(std::string("Error loading file \"") + (Library() / c.folder / c.name).string() + "\", error = \""), 1u) << c.name;
+  EXPECT_EQ(log.Count("Error loading file \"" + huge.string()), 1u);
+  EXPECT_EQ(log.Count("2 Manufacturer(s) found"), 1u);
+  EXPECT_EQ(m_manager.GetItemFactory("Good")->GetCountModes(), 2u);
+}
+
+TEST(PersDocument, DepthCountsElementLevels) {
+  struct Case {
+    const char* xml;
+    unsigned int depth;
+  } cases[] = {
+      {"<a/>", 1}, {"<a><b/><c><d/></c></a>", 3}, {"<a>text<b>t</b><!-- c --></a>", 2}, {"<a><b/></a><!-- end -->", 2},
+  };
+  for (const Case& c : cases) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(xml::LoadString(doc, c.xml));
+    EXPECT_EQ(persdocument::Depth(doc, 64), c.depth) << c.xml;
+  }
+}
+
+// "-count": every model is read at start-up and the counts are logged.
+TEST_F(LibraryTest, CountSwitchLogsTheShippedLibrary) {
+  unsigned int manufacturers = 0, models = 0, modes = 0;
+  std::vector<fs::path> files;
+  tvar::GetFilenames(Shipped(), "*.xml", files, true);
+  for (const fs::path& file : files) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(xml::LoadFile(doc, file, "test"));
+    for (pugi::xml_node m : xml::Elements(xml::FirstElement(doc, "personalities"))) {
+      ++manufacturers;
+      for (pugi::xml_node model : xml::Elements(m)) {
+        ++models;
+        unsigned int own = 0;
+        for (pugi::xml_node mode : xml::Elements(model, "mode")) own += mode ? 1 : 0;
+        modes += std::max(1u, own);
+      }
+    }
+  }
+  ASSERT_GT(models, 0u);
+  m_manager.SetPathShipped(Shipped());
+  g_flag_count = true;
+  support::LogCapture log;
+  m_manager.Load();
+  g_flag_count = false;
+  EXPECT_TRUE(m_manager.GetAllLoaded());
+  EXPECT_EQ(log.Count(std::to_string(manufacturers) + " Manufacturer(s) found"), 1u);
+  EXPECT_EQ(log.Count(std::to_string(models) + " Personalities loaded"), 1u);
+  EXPECT_EQ(log.Count(std::to_string(modes) + " Modes loaded"), 1u);
+}
+
+// Every shipped model, saved as a user manufacturer and read back, keeps its digest; a second save
+// writes the same bytes.
+TEST_F(LibraryTest, ShippedLibraryRoundTripsThroughUserFiles) {
+  m_manager.SetPathShipped(Shipped());
+  m_manager.Load();
+  ASSERT_GT(m_manager.GetCountFactory(), 0u);
+  std::map<std::string, std::vector<CDigest>> digests;
+  for (unsigned int i = 0; i < m_manager.GetCount(); ++i) {
+    CPersManufacturer* m = m_manager.GetItem(i);
+    m->LoadBlocking();
+    for (unsigned int j = 0; j < m->GetCount(); ++j) digests[m->GetLabel()].push_back(m->GetItem(j)->GetDigest());
+    m->SetUser(true, true);
+    ASSERT_TRUE(m->SaveToDefaultPath()) << m->GetLabel();
+  }
+  CPersManager again(&m_root);
+  Point(again);
+  again.Load();
+  ASSERT_EQ(again.GetCountUser(), digests.size());
+  unsigned int compared = 0;
+  for (unsigned int i = 0; i < again.GetCountUser(); ++i) {
+    CPersManufacturer* m = again.GetItemUser(i);
+    SCOPED_TRACE(m->GetLabel());
+    m->LoadBlocking();
+    const std::vector<CDigest>& expected = digests[m->GetLabel()];
+    ASSERT_EQ(m->GetCount(), expected.size());
+    for (unsigned int j = 0; j < m->GetCount(); ++j, ++compared) EXPECT_EQ(m->GetItem(j)->GetDigest(), expected[j]);
+    const fs::path file = m->GetPath("xml");
+    std::string before;
+    ASSERT_TRUE(files::ReadAll(file, before));
+    ASSERT_TRUE(m->SaveToDefaultPath());
+    std::string after;
+    ASSERT_TRUE(files::ReadAll(file, after));
+    EXPECT_EQ(before, after);
+  }
+  EXPECT_GT(compared, 0u);
+}
+
+class LoaderTest : public LibraryTest {
+ protected:
+  CPersManufacturer* Factory(const std::string& label, const std::string& content) {
+    m_common.Write("Personalities/Factory/" + label + ".xml", content);
+    return m_manager.Add(label, true, false);
+  }
+  unsigned int CountOf(const CPersManufacturer* m, unsigned int code) const {
+    (void)m;
+    const auto codes = m_root.Codes(rcp::PersManufacturer);
+    return static_cast<unsigned int>(std::count(codes.begin(), codes.end(), code));
+  }
+  bool TickUntilLoaded(CPersManufacturer* m) {
+    for (int i = 0; i < 5000 && m->GetState() != c_manufacturer_loaded; ++i) {
+      m_manager.OnClock();
+      SDL_Delay(1);
+    }
+    return m->GetState() == c_manufacturer_loaded;
+  }
+};
+
+TEST_F(LoaderTest, LoadCommandReadsTheModelsOverEngineTicks) {
+  CPersManufacturer* acme = Factory("Acme", ManufacturerXml("Acme", 3, "<model label=\"a first\"/>"));
+  m_root.Clear();
+  const CCmdItem load = Item(rcp::PersManufacturer, cmd::Load, {m_manager.IndexOf(acme)});
+  m_manager.Receive(load);
+  m_manager.Receive(load);  // a second Load starts nothing more
+  EXPECT_EQ(acme->GetCount(), 0u);
+  ASSERT_TRUE(TickUntilLoaded(acme));
+  EXPECT_EQ(acme->GetCount(), 4u);
+  EXPECT_EQ(acme->GetItem(0u)->GetLabel(), "a first");  // sorted ignoring case
+  EXPECT_EQ(acme->GetItem(1u)->GetCount(), 1u);
+  EXPECT_EQ(acme->GetLoadingProgress(), 1.0f);
+  EXPECT_EQ(CountOf(acme, NOTIFY_LIST), 1u);
+  EXPECT_EQ(CountOf(acme, NOTIFY_STATE), 1u);
+  EXPECT_FALSE(acme->GetModified());
+  // The adopted models report through the manufacturer.
+  EXPECT_EQ(acme->GetItem(1u)->GetEnginePartParent(), acme);
+
+  m_root.Clear();
+  m_manager.Receive(load);
+  m_manager.OnClock();
+  EXPECT_TRUE(m_root.Items().empty());
+}
+
+TEST_F(LoaderTest, BlockingLoadWaitsForARunningLoader) {
+  CPersManufacturer* acme = Factory("Acme", ManufacturerXml("Acme", 200));
+  m_root.Clear();
+  acme->LoadNonBlocking();
+  CPersModel* first = acme->GetItemWithLoad(0u);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetLabel(), "M0");
+  EXPECT_EQ(acme->GetCount(), 200u);
+  EXPECT_EQ(CountOf(acme, NOTIFY_STATE), 2u);
+  EXPECT_FALSE(acme->GetLoaderRunning());
+}
+
+TEST_F(LoaderTest, ModelReaderEdgeCases) {
+  std::string subs512 = "<model label=\"Cells512\">", subs513 = "<model label=\"Cells513\">";
+  for (int i = 0; i < 512; ++i) subs512 += "<sub/>";
+  for (int i = 0; i < 513; ++i) subs513 += "<sub/>";
+  subs512 += "</model>";
+  subs513 += "</model>";
+  struct Case {
+    const char* label;
+    std::string content;
+    std::vector<std::string> models;
+  } cases[] = {
+      {"Limits", ManufacturerXml("Limits", 0, subs512 + subs513), {"Cells512"}},
+      // The element is chosen by the exact label; a case-different one gives no models.
+      {"Case", ManufacturerXml("CASE", 2), {}},
+      {"Second", "<personalities><manufacturer label=\"Other\"><model label=\"X\"/></manufacturer>"
+                 "<manufacturer label=\"Second\"><model label=\"Y\"/></manufacturer></personalities>", {"Y"}},
+      {"Broken", "<personalities><manufacturer label=\"Broken\"><model label=\"Y\">", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CPersManufacturer* m = Factory(c.label, c.content);
+    std::vector<std::string> labels;
+    for (unsigned int i = 0; CPersModel* model = m->GetItemWithLoad(i); ++i) labels.push_back(model->GetLabel());
+    EXPECT_EQ(labels, c.models);
+    EXPECT_EQ(m->GetState(), c_manufacturer_loaded);
+  }
+  // A manufacturer without a file ends loaded with no models and answers 0.
+  CPersManufacturer* missing = m_manager.Add("Missing", true, false);
+  m_root.Clear();
+  m_manager.Receive(Item(rcp::PersManufacturer, cmd::Load, {m_manager.IndexOf(missing)}));
+  ASSERT_TRUE(TickUntilLoaded(missing));
+  m_manager.Receive(Item(rcp::PersManufacturer, cmd::GetCount, {m_manager.IndexOf(missing)}));
+  ASSERT_EQ(m_root.Replies().size(), 1u);
+  EXPECT_EQ(m_root.Replies()[0].GetArgument1().GetUnsigned(), 0u);
+}
+
+TEST_F(LoaderTest, RemovalDuringALoadLeavesNoModel) {
+  for (int round = 0; round < 5; ++round) {
+    CPersManufacturer* big = Factory("Big", ManufacturerXml("Big", 400));
+    big->LoadNonBlocking();
+    if (round % 2) SDL_Delay(static_cast<Uint32>(round));
+    m_root.Clear();
+    m_manager.Remove(big);
+    for (int i = 0; i < 5; ++i) m_manager.OnClock();
+    EXPECT_EQ(m_manager.GetCount(), 0u);
+    EXPECT_EQ(m_manager.GetCountPersonalities(), 0u);
+    const auto codes = m_root.Codes(rcp::PersManufacturer);
+    EXPECT_TRUE(codes.empty());
+    fs::remove(Library() / "Factory" / "Big.xml.removed");
+  }
+}
+
+// Commands that put models into a manufacturer read its file first, so nothing is lost or copied empty.
+TEST_F(LoaderTest, CommandsLoadAnUnloadedManufacturerFirst) {
+  m_common.Write("Personalities/User/Mine.xml", ManufacturerXml("Mine", 2));
+  CPersManufacturer* mine = m_manager.Add("Mine", true, true);
+  CPersManufacturer* fab = Factory("Fab", ManufacturerXml("Fab", 3));
+  const int at = m_manager.IndexOf(mine);
+
+  CCmdItem add = Item(rcp::PersManufacturer, cmd::Add, {at});
+  add.SetArgument1(CArg(std::string("New")));
+  m_manager.Receive(add);
+  EXPECT_EQ(mine->GetState(), c_manufacturer_loaded);
+  EXPECT_EQ(mine->GetCount(), 3u);
+
+  CCmdItem copy = Item(rcp::PersManufacturer, cmd::Copy, {m_manager.IndexOf(mine)});
+  copy.SetArgument1(CArg(static_cast<unsigned int>(m_manager.IndexOf(fab))));
+  copy.SetArgument2(CArg(2u));
+  m_manager.Receive(copy);
+  EXPECT_EQ(fab->GetState(), c_manufacturer_loaded);
+  ASSERT_EQ(mine->GetCount(), 4u);
+  EXPECT_EQ(mine->GetItem(3u)->GetLabel(), "M2");
+
+  // Copying a whole unloaded manufacturer copies its models.
+  CPersManufacturer* other = Factory("Other", ManufacturerXml("Other", 2));
+  CCmdItem whole = Item(rcp::PersManager, cmd::Copy);
+  whole.SetArgument1(CArg(static_cast<unsigned int>(m_manager.IndexOf(other))));
+  m_manager.Receive(whole);
+  CPersManufacturer* copied = m_manager.GetItemUser("Other");
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->GetCount(), 2u);
+
+  // Saving an unloaded manufacturer keeps its models in the file.
+  m_common.Write("Personalities/User/Kept.xml", ManufacturerXml("Kept", 4));
+  CPersManufacturer* kept = m_manager.Add("Kept", true, true);
+  ASSERT_TRUE(kept->SaveToDefaultPath());
+  CPersManager reread(&m_root);
+  Point(reread);
+  reread.LoadXml(true);
+  EXPECT_EQ(reread.GetItemUser("Kept")->GetCountModes(), 4u);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "core/Xml.h"
+#include "tests/personality/PartFixture.h"
+
+using parttest::PartTest;
+
+namespace {
+
+using ChannelsTest = PartTest;
+
+std::vector<CDmxRange> Idle(const CPersWheel* wheel) {
+  std::vector<CDmxRange> idle;
+  for (unsigned int i = 0; i < wheel->GetCountIdle(); ++i) idle.push_back(wheel->GetItemIdle(i));
+  return idle;
+}
+
+CDmxRange IdleBand(unsigned int offset, unsigned char min, unsigned char max) {
+  return CDmxRange(rtIdle, offset, min, max);
+}
+
+TEST_F(ChannelsTest, CountsAreTheHighestOffsetPlusOneNeverASum) {
+  CPersMode* mode = m_model->AddMode("Basic", -1, true);
+  CPersSub* sub = mode->AddSub(rcp::PersModeSub, -1, true);
+  EXPECT_EQ(sub->GetCountChannel(), 0u);
+  CPersWheel* dimmer = sub->AddWheel(part::Dimmer, -1, true);
+  EXPECT_EQ(dimmer->GetCountChannel(), 0u);
+  dimmer->AddRange(CDmxRange(rtOn, 4, 0, 255), true);
+  EXPECT_EQ(sub->GetCountChannel(), 5u);
+  CPersWheel* shutter = sub->AddWheel(part::Shutter, -1, true);
+  shutter->AddRange(CDmxRange(rtClosed, 2, 0, 9), true);
+  dimmer->GetItemRange(0u)->SetOffset(2, false);
+  EXPECT_EQ(sub->GetCountChannel(), 3u);
+  EXPECT_EQ(m_model->GetCountChannel(mode), 3u);
+
+  // Moving a range to another channel recounts the part, the sub, the mode and the next free channel.
+  shutter->GetItemRange(0u)->SetOffset(9, false);
+  EXPECT_EQ(mode->GetCountChannel(), 10u);
+  EXPECT_EQ(m_model->GetCountChannel(mode), 10u);
+  CCmdItem add = testpers::Item(rcp::PersModeSubWheel, cmd::ccAddRange, {0, 0, 0, 0, 1});
+  add.SetArgument1(CArg(static_cast<unsigned int>(rtRandom)));
+  m_manager.Receive(add);
+  ASSERT_EQ(shutter->GetCountRange(), 2u);
+  EXPECT_EQ(shutter->GetItemRange(1u)->GetOffset(), 9u);  // joins the last channel
+  CCmdItem speed = add;
+  speed.SetArgument1(CArg(static_cast<unsigned int>(rtSpeed)));
+  m_manager.Receive(speed);
+  EXPECT_EQ(shutter->GetItemRange(2u)->GetOffset(), 10u);
+  EXPECT_EQ(m_model->GetCountChannel(mode), 11u);
+}
+
+TEST_F(ChannelsTest, SlotRangeChangesReachThePartsCount) {
+  CPersMode* mode = m_model->AddMode("Basic", -1, true);
+  CPersWheel* colours = mode->AddWheel(part::ColourFix, -1, true);
+  CPersSlot* slot = colours->AddSlot(true, -1, true);
+  EXPECT_EQ(colours->GetCountChannel(), 1u);
+  EXPECT_EQ(mode->GetCountChannel(), 1u);
+
+  CCmdItem offset = testpers::Item(rcp::PersModeSlotRange, cmd::ccSetOffset, {0, 0, 0, 0, 0, 0});
+  offset.SetArgument1(CArg(6u));
+  m_manager.Receive(offset);
+  EXPECT_EQ(slot->GetItem(0u)->GetOffset(), 6u);
+  EXPECT_EQ(colours->GetCountChannel(), 7u);
+  EXPECT_EQ(m_model->GetCountChannel(mode), 7u);
+
+  slot->AddRange(CDmxRange(rtShake, 8, 0, 255), -1, false);
+  EXPECT_EQ(colours->GetCountChannel(), 9u);
+  slot->RemoveRange(slot->GetItem(1u), false);
+  EXPECT_EQ(mode->GetCountChannel(), 7u);
+  colours->SetOffsetAllSlots(1);
+  EXPECT_EQ(mode->GetCountChannel(), 2u);
+  slot->ClearRanges(false);
+  EXPECT_EQ(mode->GetCountChannel(), 0u);
+}
+
+TEST_F(ChannelsTest, IdleBandsAreWhatNoRangeCovers) {
+  struct Case {
+    const char* name;
+    std::vector<CDmxRange> ranges;
+    std::vector<CDmxRange> idle;
+  };
+  const Case cases[] = {
+      {"lower half", {CDmxRange(rtOn, 3, 0, 127)}, {IdleBand(3, 128, 255)}},
+      {"both halves", {CDmxRange(rtOn, 3, 0, 127), CDmxRange(rtOff, 3, 128, 255)}, {}},
+      {"inside", {CDmxRange(rtOn, 0, 100, 150)}, {IdleBand(0, 0, 99), IdleBand(0, 151, 255)}},
+      {"falling", {CDmxRange(rtOn, 0, 200, 100)}, {IdleBand(0, 0, 99), IdleBand(0, 201, 255)}},
+      {"upper end", {CDmxRange(rtOn, 1, 250, 255), CDmxRange(rtOff, 2, 0, 255)}, {IdleBand(1, 0, 249)}},
+      {"two channels",
+       {CDmxRange(rtOn, 5, 10, 19), CDmxRange(rtOff, 1, 0, 255), CDmxRange(rtReserved, 5, 30, 39)},
+       {IdleBand(5, 0, 9), IdleBand(5, 20, 29), IdleBand(5, 40, 255)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPersWheel* wheel = Wheel(part::Dimmer);
+    for (const CDmxRange& range : c.ranges) ASSERT_NE(wheel->AddRange(range, true), nullptr);
+    EXPECT_EQ(Idle(wheel), c.idle);
+    EXPECT_EQ(wheel->GetCountRange(rtIdle), c.idle.size());
+    // A band on a channel the part does not use changes nothing.
+    wheel->ProcessRange(CDmxRange(rtOn, 300, 0, 255));
+    EXPECT_EQ(Idle(wheel), c.idle);
+    m_model->RemoveWheel(wheel, true);
+  }
+}
+
+TEST_F(ChannelsTest, RangeSituations) {
+  struct Case {
+    CDmxRange a, b;
+    int expected;
+  };
+  const Case cases[] = {
+      {CDmxRange(rtOn, 1, 0, 9), CDmxRange(rtOn, 2, 0, 9), 6},
+      {CDmxRange(rtOn, 1, 3, 5), CDmxRange(rtOn, 1, 0, 9), 5},
+      {CDmxRange(rtOn, 1, 5, 20), CDmxRange(rtOn, 1, 0, 9), 3},
+      {CDmxRange(rtOn, 1, 0, 5), CDmxRange(rtOn, 1, 3, 9), 4},
+      {CDmxRange(rtOn, 1, 0, 20), CDmxRange(rtOn, 1, 3, 9), 2},
+      {CDmxRange(rtOn, 1, 0, 2), CDmxRange(rtOn, 1, 3, 9), 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CPersWheel::GetRangeSituation(c.a, c.b), c.expected);
+}
+
+TEST_F(ChannelsTest, FinalizeCarvesTheSharedControlChannel) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(xml::LoadString(doc,
+                              "<sub><part attribute=\"Shutter\"><range function=\"Closed\" offset=\"5\">0,199</range>"
+                              "</part><part attribute=\"Lamp\"><range function=\"On\" offset=\"5\">200,229</range>"
+                              "<range function=\"Off\" offset=\"5\">230,239</range></part>"
+                              "<part attribute=\"Reset\"><range function=\"On\" offset=\"5\">250,255</range></part>"
+                              "<part attribute=\"Colour RGB\"><range function=\"Red\" offset=\"5\">0,255</range>"
+                              "</part></sub>"));
+  CPersSub* sub = m_model->AddSub(rcp::PersModelSub, -1, true);
+  sub->LoadXml(doc.child("sub"));
+  CPersWheel* shutter = sub->GetItemWheelPart(part::Shutter, 0);
+  CPersWheel* lamp = sub->GetItemWheelPart(part::Lamp, 0);
+  CPersWheel* reset = sub->GetItemWheelPart(part::Reset, 0);
+  CPersWheel* mix = sub->GetItemWheelPart(part::ColourMix, 0);
+  ASSERT_TRUE(shutter && lamp && reset && mix);
+  EXPECT_EQ(Idle(shutter), (std::vector<CDmxRange>{IdleBand(5, 240, 249)}));
+  EXPECT_EQ(Idle(lamp), (std::vector<CDmxRange>{IdleBand(5, 240, 249)}));
+  EXPECT_EQ(Idle(reset), (std::vector<CDmxRange>{IdleBand(5, 240, 249)}));
+  EXPECT_TRUE(Idle(mix).empty());
+  EXPECT_EQ(lamp->GetCoop(), (std::vector<CPersWheel*>{shutter, reset}));
+
+  // A later change rebuilds the bands from the part's own ranges alone.
+  shutter->AddRange(CDmxRange(rtRandom, 6, 0, 255), true);
+  EXPECT_EQ(Idle(shutter), (std::vector<CDmxRange>{IdleBand(5, 200, 255)}));
+  EXPECT_EQ(sub->GetCountChannel(), 7u);
+}
+
+TEST_F(ChannelsTest, AutomaticClassFromRangesAndSlots) {
+  struct Case {
+    const char* name;
+    TPart kind;
+    std::vector<TRangeType> ranges;
+    bool in_mode;
+    TFixtureClass expected;
+  };
+  const Case cases[] = {
+      {"nothing", part::Iris, {}, false, fixtureclass::Unknown},
+      {"fog", part::Fog, {}, false, fixtureclass::Fog},
+      {"rgb model", part::ColourMix, {rtBlue}, false, fixtureclass::Led},
+      {"rgb mode", part::ColourMix, {rtRed}, true, fixtureclass::Led},
+      {"white only", part::ColourMix, {rtColdWhite}, false, fixtureclass::Unknown},
+      {"cmy model", part::ColourMix, {rtCyan}, false, fixtureclass::ColourChanger},
+      {"mix in mode", part::ColourMix, {}, true, fixtureclass::ColourChanger},
+      {"colour fix", part::ColourFix, {}, false, fixtureclass::ColourChanger},
+      {"shutter", part::Shutter, {}, false, fixtureclass::Strobe},
+      {"dimmer", part::Dimmer, {}, false, fixtureclass::Dimmer},
+  };
+  CPersMode* mode = m_model->AddMode("Basic", -1, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPersSub* holder = c.in_mode ? static_cast<CPersSub*>(mode) : m_model;
+    CPersWheel* wheel = holder->AddWheel(c.kind, -1, true);
+    for (TRangeType type : c.ranges) wheel->AddRange(type, true);
+    EXPECT_EQ(m_model->DetermineClass(), c.expected);
+    holder->RemoveWheel(wheel, true);
+  }
+  // A colour fix part of a mode counts once it has a slot.
+  CPersWheel* colours = mode->AddWheel(part::ColourFix, -1, true);
+  EXPECT_EQ(m_model->DetermineClass(), fixtureclass::Unknown);
+  colours->AddSlot(true, -1, false);
+  EXPECT_EQ(m_model->DetermineClass(), fixtureclass::ColourChanger);
+}
+
+}  // namespace
