@@ -77,5 +77,5 @@ class CSchedular2 {
   CSchedularCore m_core;
 };
 
-// A rate as the log writes it: "%.9g", with "nan"/"inf" (signed) for the special values.
+// A rate as the log writes it: "%.9g", with "nan"/"inf" (signed) for values that are not finite.
 std::string FormatRate(float rate);
