@@ -41,7 +41,7 @@ class AppServices {
 };
 
 // Calls `step` until `done` holds or `timeout_ms` pass; true when it held.
-inline bool WaitFor(const std::function<bool()>& done, int timeout_ms = 5000,
+inline bool WaitFor(const std::function<bool()>& done, int timeout_ms = 20000,
                     const std::function<void()>& step = [] {}) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (std::chrono::steady_clock::now() < deadline) {

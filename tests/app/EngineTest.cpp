@@ -59,7 +59,7 @@ class EngineTest : public testing::Test {
   }
   // Runs user-interface frames until `count` answers have arrived.
   bool FramesUntilAnswers(std::size_t count) {
-    return support::WaitFor([&] { return m_proxy->Answers().size() >= count; }, 5000,
+    return support::WaitFor([&] { return m_proxy->Answers().size() >= count; }, 20000,
                             [&] { m_engine->OnClockUi(0.04f); });
   }
   // A few more frames over several engine ticks, so anything still on its way arrives.

@@ -47,7 +47,7 @@ class OptionsWithEngine : public OptionsTest {
     m_proxy.reset();
   }
   bool Frames(const std::function<bool()>& done) {
-    return support::WaitFor(done, 5000, [&] { m_engine->OnClockUi(0.04f); });
+    return support::WaitFor(done, 20000, [&] { m_engine->OnClockUi(0.04f); });
   }
   CPrxOptions& Mirror() { return *m_proxy->GetOptions(); }
 

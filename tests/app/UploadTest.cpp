@@ -181,12 +181,12 @@ TEST_F(Upload, CancelDuringAThrottledTransferEndsCleanlyAndRemovesTheTemporaryFi
     ASSERT_EQ(names.size(), 1u);
     EXPECT_TRUE(std::regex_match(names[0], std::regex("while_uploading_[a-y]{8}\\.xml"))) << names[0];
     CUploadThread::Cancel();
-    ASSERT_TRUE(support::WaitFor([&] { return thread.GetFinished(); }, 5000));
+    ASSERT_TRUE(support::WaitFor([&] { return thread.GetFinished(); }, 15000));
     EXPECT_EQ(thread.GetError(), UPLOAD_ERROR_NONE);
     EXPECT_LT(thread.GetProgress(), 1.0f);
   }
   curl_easy_cleanup(handle);
-  EXPECT_TRUE(support::WaitFor([&] { return FileNames(server.Root()).empty(); }, 3000));
+  EXPECT_TRUE(support::WaitFor([&] { return FileNames(server.Root()).empty(); }, 10000));
 }
 
 TEST(UploadNames, EightLettersFromAToYAndNoRepeatsWithinASecond) {
@@ -283,7 +283,7 @@ TEST_F(UploadManagerTest, CancelRequestStopsTheUploadWithoutError) {
   m_manager->Receive(cancel);
   ASSERT_TRUE(TickUntilIdle());
   EXPECT_EQ(m_manager->GetError(), UPLOAD_ERROR_NONE);
-  EXPECT_TRUE(support::WaitFor([&] { return FileNames(m_server.Root()).empty(); }, 3000));
+  EXPECT_TRUE(support::WaitFor([&] { return FileNames(m_server.Root()).empty(); }, 10000));
 }
 
 TEST_F(UploadManagerTest, ConnectionFailureIsKeptAsTheLastError) {

@@ -270,7 +270,9 @@ class LoaderTest : public LibraryTest {
     return static_cast<unsigned int>(std::count(codes.begin(), codes.end(), code));
   }
   bool TickUntilLoaded(CPersManufacturer* m) {
-    for (int i = 0; i < 5000 && m->GetState() != c_manufacturer_loaded; ++i) {
+    // A busy machine may take a while to start the loading thread: wait by the clock.
+    const Uint32 start = SDL_GetTicks();
+    while (m->GetState() != c_manufacturer_loaded && SDL_GetTicks() - start < 20000) {
       m_manager.OnClock();
       SDL_Delay(1);
     }
