@@ -308,9 +308,6 @@ void CPersManager::OnClock() {
   for (std::size_t i = 0; i < m_manufacturers.size(); ++i) m_manufacturers[i]->PollLoader();
 }
 
-bool CPersManager::ExportRafinFactory() { return false; }
-bool CPersManager::ExportRafinUser() { return false; }
-
 void CPersManager::Notify(unsigned int code, int extra) {
   CCmdItem item(rcp::PersManager, cmd::Notify);
   item.SetArgument1(CArg(code));

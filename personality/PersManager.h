@@ -89,7 +89,8 @@ class CPersManager : public CEnginePart {
   bool CopyPersonalitiesToUserDirectory();
   // On each engine tick: adopts the models of finished background loads.
   void OnClock();
-  // The sibling application's export; still missing.
+  // The sibling application's exports into the application data folder: "personalities.xml"
+  // (factory manufacturers) and "user.personality" (user manufacturers); false when not written.
   bool ExportRafinFactory();
   bool ExportRafinUser();
 

@@ -310,8 +310,6 @@ void CPersManufacturer::CopyList(std::vector<CPersModel*>& models) {
   SetState(c_manufacturer_loaded);
 }
 
-void CPersManufacturer::Export(pugi::xml_node) {}
-
 CDigest CPersManufacturer::CalculateDigest() const {
   CHash hash;
   hash.Input(m_label);

@@ -86,8 +86,9 @@ class CPersManufacturer : public CEnginePart {
   // notifies the list and makes the manufacturer loaded.
   void CopyList(std::vector<CPersModel*>& models);
   bool GetLoaderRunning() const { return m_loader != nullptr; }
-  // The sibling application's export; still missing.
-  void Export(pugi::xml_node element);
+  // Loads the models when needed and appends one "model" element per model without subs; false
+  // when the models could not be loaded.
+  bool Export(pugi::xml_node element);
 
   // Writes the manufacturer's index at level 0 and returns 1.
   int SetIndex(CCmdItem& item) const;

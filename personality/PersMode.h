@@ -1,6 +1,7 @@
 #pragma once
 // One DMX mode of a model: its own subs and parts, label and matrix settings. A model is itself a
 // mode whose subs and parts are shared by all its modes.
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,12 +10,15 @@
 #include "personality/PersSub.h"
 
 class CPersModel;
+class CPersRange;
 
 class CPersMode : public CPersSub, public CBasePersonalityMode {
  public:
   // A loaded matrix width above this becomes 1.
   static constexpr unsigned int c_max_matrix_width = 512;
   static constexpr unsigned int c_max_profile_length = 32;
+  // The sibling application's summary of a fixture's first channels: one function byte each.
+  using TProfile = std::array<unsigned char, c_max_profile_length>;
 
   CPersMode(CPersModel* model, CColourManager* colours, CGoboManager* gobos, CPersManufacturer* manufacturer,
             const std::string& label, TCmdRecepient recepient);
@@ -51,6 +55,19 @@ class CPersMode : public CPersSub, public CBasePersonalityMode {
   void SetMatrixMappingMethod(TMatrixMapping mapping, bool silent);
   void SetMatrixWidth(unsigned int width, bool silent);
   void SetLabel(const std::string& label, bool silent);
+
+  // Claims the profile bytes of this holder's own parts and their slots.
+  void AddProfile(TProfile& profile);
+  // The code of one range; false where the range claims no channel. Kinds without a function of
+  // their own answer true and leave `code` as it was.
+  static bool FetchProfile(TPart kind, const CPersRange& range, unsigned char& code, bool& pairing);
+  // Writes `code` (with the inverted flag where it applies) at the range's offset when that byte
+  // is still free and the offset lies below `count_channel` and inside the profile.
+  static void AddToProfile(TProfile& profile, unsigned char code, const CPersRange& range, unsigned int count_channel);
+  // Remembers a Warm White or UV range of one of this holder's parts for the final pass.
+  void SetSpecial(const CPersRange& range, unsigned int part_index, unsigned int range_index);
+  // Moves the codes of the remembered Warm White and UV ranges onto their own channels.
+  void FinalizeSpecials(TProfile& profile);
 
   // Matrix settings, subs and own parts of the other mode; not its label.
   CPersMode& operator=(const CPersMode& other);

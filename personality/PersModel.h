@@ -88,6 +88,13 @@ class CPersModel : public CPersMode {
   unsigned int GetCountChannelsMin();
   unsigned int GetCountChannelsMax();
 
+  // Fills a "model" element of the sibling application's export: label, class and the profile
+  // text, or one "mode" element per mode without subs of its own.
+  void Export(pugi::xml_node element);
+  // Every byte "no function", with the end marker after the fixture's last channel in `mode`.
+  void PrepareProfile(TProfile& profile, CPersMode* mode);
+  static std::string ConvertProfile(const TProfile& profile);
+
   // Everything but the label, which the caller sets.
   CPersModel& operator=(const CPersModel& other);
 
