@@ -337,12 +337,13 @@ CColour8 CColour8::GetRandom() {
 
 std::string CColour8::GetString() const { return HexBytes("0x", {GetRed(), GetGreen(), GetBlue()}); }
 
-void CColour8::Parse(const std::string& text) {
+bool CColour8::Parse(const std::string& text) {
   unsigned char rgb[3];
   bool ok = (HasPrefix(text, "0x") || HasPrefix(text, "0X")) ? ReadHexBytes(text, 2, 3, rgb)
             : HasPrefix(text, "#")                            ? ReadHexBytes(text, 1, 3, rgb)
                                                               : false;
   if (ok) *this = CColour8(rgb[0], rgb[1], rgb[2], 255);
+  return ok;
 }
 
 bool operator<(const CColour8& a, const CColour8& b) {

@@ -91,8 +91,9 @@ class CColour8 {
 
   // "0xRRGGBB"; alpha is not written.
   std::string GetString() const;
-  // Accepts "0x"/"0X"/"#" and six hex digits (alpha becomes 255); anything else changes nothing.
-  void Parse(const std::string& text);
+  // Accepts "0x"/"0X"/"#" and six hex digits (alpha becomes 255); anything else changes nothing
+  // and gives false.
+  bool Parse(const std::string& text);
 
   friend bool operator==(const CColour8& a, const CColour8& b) { return a.m_value == b.m_value; }
   friend bool operator<(const CColour8& a, const CColour8& b);

@@ -48,7 +48,15 @@ bool Load(pugi::xml_document& doc, const std::filesystem::path& path, std::strin
     error = "cannot be read";
     return false;
   }
-  const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size());
+  return LoadBuffer(doc, bytes.data(), bytes.size(), error);
+}
+
+bool LoadBuffer(pugi::xml_document& doc, const void* data, std::size_t size, std::string& error) {
+  if (size > c_max_bytes) {
+    error = "file larger than " + std::to_string(c_max_bytes >> 20) + " MiB";
+    return false;
+  }
+  const pugi::xml_parse_result result = doc.load_buffer(data, size);
   if (!result) {
     error = result.description();
     return false;

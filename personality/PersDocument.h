@@ -15,6 +15,8 @@ constexpr unsigned int c_max_depth = 64;
 // False, with the reason in `error`, for a missing, unreadable, too large, malformed or too deeply
 // nested file.
 bool Load(pugi::xml_document& doc, const std::filesystem::path& path, std::string& error);
+// The same bounds for a manufacturer file already in memory.
+bool LoadBuffer(pugi::xml_document& doc, const void* data, std::size_t size, std::string& error);
 
 // The deepest element nesting below `node` (an element child counts 1); stops counting past `limit`.
 unsigned int Depth(const pugi::xml_node& node, unsigned int limit);

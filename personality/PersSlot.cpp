@@ -346,7 +346,11 @@ void CPersSlot::Save(pugi::xml_node slot) const {
     case part::ColourFix:
       for (const CPersSlotColour* colour : m_colours) {
         const std::string label = colour->GetLabel();
-        slot.append_child("colour").text().set(label.empty() ? colour->GetColour().GetString().c_str() : label.c_str());
+        const std::string code = colour->GetColour().GetString();
+        pugi::xml_node element = slot.append_child("colour");
+        // The value keeps the colour when the colour libraries change under the label.
+        element.append_attribute("value").set_value(code.c_str());
+        element.text().set(label.empty() ? code.c_str() : label.c_str());
       }
       break;
     default:
@@ -363,12 +367,17 @@ void CPersSlot::Load(pugi::xml_node slot) {
     const std::string text = xml::GetText(child);
     if (nametable::SameName(name, "colour")) {
       m_part = part::ColourFix;
-      if (text.empty() || m_colours.size() >= c_max_colours) continue;
+      if (m_colours.size() >= c_max_colours) continue;
       CColour8 colour;
-      if (m_colour_manager)
-        colour = m_colour_manager->StringToColour(text);
-      else
-        colour.Parse(text);
+      // A stored value wins over the label, which the colour libraries may no longer resolve alike.
+      const bool has_value = colour.Parse(xml::GetAttribute(child, "value"));
+      if (!has_value) {
+        if (text.empty()) continue;
+        if (m_colour_manager)
+          colour = m_colour_manager->StringToColour(text);
+        else
+          colour.Parse(text);
+      }
       AddColour(colour, text, -1, true);
     } else if (nametable::SameName(name, "gobo")) {
       m_part = part::Gobo;

@@ -83,6 +83,13 @@ void TThreadManufacturer::ReadModels(const std::filesystem::path& path, const st
   pugi::xml_document doc;
   std::string error;
   if (path.empty() || !persdocument::Load(doc, path, error)) return;
+  ReadModels(doc, label, colours, gobos, manufacturer, models, stop, progress);
+}
+
+void TThreadManufacturer::ReadModels(const pugi::xml_document& doc, const std::string& label,
+                                     CColourManager* colours, CGoboManager* gobos, CPersManufacturer* manufacturer,
+                                     std::vector<CPersModel*>& models, const std::atomic<bool>* stop,
+                                     const std::function<void(unsigned int)>& progress) {
   const pugi::xml_node root = xml::FirstElement(doc, "personalities");
   pugi::xml_node found;
   for (pugi::xml_node element : xml::Elements(root))

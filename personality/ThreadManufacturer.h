@@ -3,6 +3,7 @@
 // with the engine thread but two atomic flags and the progress: it builds its models detached from
 // the tree, and the engine thread adopts the finished list once the done flag is set.
 #include <SDL_thread.h>
+#include <pugixml.hpp>
 
 #include <atomic>
 #include <filesystem>
@@ -38,6 +39,11 @@ class TThreadManufacturer {
   // created silently with `manufacturer` as owner but detached from the tree; `stop` is looked at
   // between models. `progress` receives the number of model elements read so far.
   static void ReadModels(const std::filesystem::path& path, const std::string& label, CColourManager* colours,
+                         CGoboManager* gobos, CPersManufacturer* manufacturer, std::vector<CPersModel*>& models,
+                         const std::atomic<bool>* stop, const std::function<void(unsigned int)>& progress);
+
+  // The same for a manufacturer file already read into `doc`.
+  static void ReadModels(const pugi::xml_document& doc, const std::string& label, CColourManager* colours,
                          CGoboManager* gobos, CPersManufacturer* manufacturer, std::vector<CPersModel*>& models,
                          const std::atomic<bool>* stop, const std::function<void(unsigned int)>& progress);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/Notify.h"
 #include "core/Xml.h"
 #include "tests/personality/PartFixture.h"
@@ -195,8 +198,68 @@ TEST_F(PersSlotTest, SlotElementsReadColoursGobosAndPrisms) {
   pugi::xml_document saved;
   wheel->GetItemSlot(0u)->Save(saved.append_child("slot"));
   const std::string text = xml::ToString(saved);
-  EXPECT_NE(text.find("<colour>#102030</colour>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<colour value=\"0x102030\">#102030</colour>"), std::string::npos) << text;
   EXPECT_EQ(text.find("<gobo>"), std::string::npos) << text;
+}
+
+TEST_F(PersSlotTest, StoredColourValueWinsOverTheLibraries) {
+  const std::filesystem::path file = m_colour_folder.Path() / "Filters.xml";
+  std::ofstream(file) << "<show><libraries><library label=\"Filters\">"
+                         "<colour label=\"Red\">#FF0000</colour><colour label=\"Moved\">#010203</colour>"
+                         "</library></libraries></show>";
+
+  struct Case {
+    const char* element;
+    CColour8 colour;
+    std::string label;
+  };
+  const Case cases[] = {
+      // Written before values were stored: the label is resolved as ever.
+      {"<colour>Red</colour>", CColour8(0xFF, 0, 0), "Red"},
+      {"<colour>0x405060</colour>", CColour8(0x40, 0x50, 0x60), "0x405060"},
+      // The libraries now give Moved another colour than when the file was written.
+      {"<colour value=\"0xA0B0C0\">Moved</colour>", CColour8(0xA0, 0xB0, 0xC0), "Moved"},
+      // No library knows the label; the value alone keeps the colour (not black).
+      {"<colour value=\"#123456\">Bastard Amber</colour>", CColour8(0x12, 0x34, 0x56), "Bastard Amber"},
+      {"<colour value=\"0x123456\"></colour>", CColour8(0x12, 0x34, 0x56), ""},
+      // A value that does not read as a colour falls back to the label.
+      {"<colour value=\"0x12345\">Red</colour>", CColour8(0xFF, 0, 0), "Red"},
+      {"<colour value=\"red\">Moved</colour>", CColour8(1, 2, 3), "Moved"},
+      {"<colour value=\"\">0x0A0B0C</colour>", CColour8(0x0A, 0x0B, 0x0C), "0x0A0B0C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    m_colours.Clear();
+    m_colours.LoadFile(file);
+    ASSERT_EQ(m_colours.StringToColour("red"), CColour8(0xFF, 0, 0));
+    CPersWheel* wheel = Wheel(part::ColourFix);
+    pugi::xml_document doc;
+    ASSERT_TRUE(xml::LoadString(doc, std::string("<part><slot>") + c.element + "</slot></part>"));
+    wheel->Load(doc.child("part"));
+    ASSERT_EQ(wheel->GetCountSlot(), 1u);
+    const CPersSlot* slot = wheel->GetItemSlot(0u);
+    ASSERT_EQ(slot->GetCountColour(), 1u);
+    EXPECT_EQ(slot->GetItemColour(0u)->GetColour(), c.colour);
+    EXPECT_EQ(slot->GetItemColour(0u)->GetLabel(), c.label);
+    EXPECT_FALSE(slot->GetModified());
+
+    // Written back, the colour reads the same even with the libraries gone; a second write matches.
+    pugi::xml_document first;
+    slot->Save(first.append_child("part").append_child("slot"));
+    m_colours.Clear();
+    ASSERT_EQ(m_colours.StringToColour("Moved"), CColour8(0, 0, 0));
+    CPersWheel* again = Wheel(part::ColourFix);
+    again->Load(first.child("part"));
+    ASSERT_EQ(again->GetCountSlot(), 1u);
+    const CPersSlot* read = again->GetItemSlot(0u);
+    ASSERT_EQ(read->GetCountColour(), 1u);
+    EXPECT_EQ(read->GetItemColour(0u)->GetColour(), c.colour);
+    pugi::xml_document second;
+    read->Save(second.append_child("part").append_child("slot"));
+    EXPECT_EQ(xml::ToString(second), xml::ToString(first));
+    m_model->RemoveWheel(again, true);
+    m_model->RemoveWheel(wheel, true);
+  }
 }
 
 }  // namespace
