@@ -87,5 +87,4 @@ class CPersMode : public CPersSub, public CBasePersonalityMode {
   std::vector<CPersSub*> m_subs;
   CPersModel* m_model;
   std::vector<std::pair<unsigned int, unsigned int>> m_special_ranges;
-  bool m_special = false;
 };
