@@ -1,0 +1,225 @@
+// Throughput of the engine-side personality library on a large generated library: the start-up
+// list read, the model loads, the save of one large manufacturer and the export of everything,
+// each beside pugixml parsing the same bytes alone; then the resident-set growth when the whole
+// shipped library is loaded. Runs without a display.
+// Usage: bench_library_load [MANUFACTURERS] [MODELS]   (defaults 300 and 20000)
+#include <pugixml.hpp>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "core/EnginePart.h"
+#include "personality/PersManager.h"
+#include "personality/PersManufacturer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Stands where the engine would and drops everything sent up.
+class CSilentRoot : public CEnginePart {
+ public:
+  CSilentRoot() : CEnginePart(nullptr, rcp::Engine) {}
+  void Receive(const CCmdItem&) override {}
+  void Send(const CCmdMacro&) override {}
+  void NotifyUpwards(const CCmdItem&) override {}
+};
+
+fs::path Shipped() { return fs::path(BRAKFELD_SOURCE_DIR) / "resources" / "personalities"; }
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+long ResidentKb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// Every model element of the shipped files, as text.
+std::vector<std::string> ShippedModels() {
+  std::vector<std::string> models;
+  for (const auto& entry : fs::directory_iterator(Shipped())) {
+    if (entry.path().extension() != ".xml") continue;
+    pugi::xml_document doc;
+    if (!doc.load_file(entry.path().c_str())) continue;
+    for (pugi::xml_node manufacturer : doc.child("personalities").children("manufacturer"))
+      for (pugi::xml_node model : manufacturer.children("model")) {
+        std::ostringstream text;
+        model.print(text, "", pugi::format_raw);
+        models.push_back(text.str());
+      }
+  }
+  return models;
+}
+
+// A manufacturer file of `count` models copied round-robin from `models`, relabelled uniquely.
+std::string ManufacturerXml(const std::string& label, unsigned int count, const std::vector<std::string>& models,
+                            std::size_t& next) {
+  pugi::xml_document doc;
+  doc.append_child(pugi::node_declaration).append_attribute("version") = "1.0";
+  pugi::xml_node manufacturer = doc.append_child("personalities").append_child("manufacturer");
+  manufacturer.append_attribute("label") = label.c_str();
+  manufacturer.append_attribute("revision") = 1;
+  for (unsigned int i = 0; i < count; ++i) {
+    pugi::xml_document one;
+    one.load_string(models[next++ % models.size()].c_str());
+    pugi::xml_node copy = manufacturer.append_copy(one.first_child());
+    const std::string unique = std::string(copy.attribute("label").value()) + " #" + std::to_string(i);
+    copy.attribute("label").set_value(unique.c_str());
+  }
+  std::ostringstream text;
+  doc.save(text, "  ");
+  return text.str();
+}
+
+// Bytes and MB/s of pugixml parsing each file on its own.
+double PugiMBs(const std::vector<fs::path>& files, std::size_t& bytes) {
+  std::vector<std::string> texts;
+  bytes = 0;
+  for (const fs::path& file : files) {
+    texts.push_back(ReadAll(file));
+    bytes += texts.back().size();
+  }
+  const Clock::time_point start = Clock::now();
+  for (const std::string& text : texts) {
+    pugi::xml_document doc;
+    doc.load_buffer(text.data(), text.size());
+  }
+  return bytes / 1e6 / Seconds(start);
+}
+
+std::vector<fs::path> XmlFiles(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file() && entry.path().extension() == ".xml") files.push_back(entry.path());
+  return files;
+}
+
+void Memory(const fs::path& root) {
+  CSilentRoot engine;
+  CPersManager manager(&engine);
+  manager.SetPath(root / "shipped-library");
+  manager.SetPathShipped(Shipped());
+  manager.SetPathApplicationData(root / "shipped-data");
+  fs::create_directories(root / "shipped-data");
+  manager.Load();
+  const long before = ResidentKb();
+  unsigned int models = 0;
+  for (unsigned int i = 0; i < manager.GetCount(); ++i) {
+    manager.GetItem(i)->LoadBlocking();
+    models += manager.GetItem(i)->GetCount();
+  }
+  const long after = ResidentKb();
+  std::size_t bytes = 0;
+  for (const fs::path& file : XmlFiles(Shipped())) bytes += fs::file_size(file);
+  std::printf("shipped library: %u manufacturers, %u models, %.2f MB of files\n", manager.GetCount(), models,
+              bytes / 1e6);
+  std::printf("resident growth on loading all: %.2f MB (%.2f x the file bytes)\n", (after - before) / 1024.0,
+              (after - before) * 1024.0 / bytes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const unsigned int manufacturers = argc > 1 ? static_cast<unsigned int>(std::atoi(argv[1])) : 300u;
+  const unsigned int total_models = argc > 2 ? static_cast<unsigned int>(std::atoi(argv[2])) : 20000u;
+  CApp::i_version = CVersion(1, 4, 34);
+
+  char pattern[] = "/tmp/bench-library-XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  const fs::path root = pattern;
+
+  // Memory first, while the heap is still small.
+  Memory(root);
+
+  // The generated library: one user manufacturer of 500 models, the rest spread over factory ones.
+  const Clock::time_point generate = Clock::now();
+  const std::vector<std::string> models = ShippedModels();
+  const fs::path library = root / "library";
+  fs::create_directories(library / "Factory");
+  fs::create_directories(library / "User");
+  fs::create_directories(root / "data");
+  std::size_t next = 0;
+  const unsigned int big = 500;
+  WriteAll(library / "User" / "Big.xml", ManufacturerXml("Big", big, models, next));
+  const unsigned int factory = manufacturers > 1 ? manufacturers - 1 : 1;
+  const unsigned int rest = total_models > big ? total_models - big : factory;
+  for (unsigned int i = 0; i < factory; ++i) {
+    const unsigned int count = rest / factory + (i < rest % factory ? 1 : 0);
+    char label[32];
+    std::snprintf(label, sizeof label, "Maker %03u", i);
+    WriteAll(library / "Factory" / (std::string(label) + ".xml"), ManufacturerXml(label, count, models, next));
+  }
+  const std::vector<fs::path> files = XmlFiles(library);
+  std::size_t bytes = 0;
+  const double pugi_mbs = PugiMBs(files, bytes);
+  std::printf("generated library: %zu files, %u models, %.2f MB (in %.1f s)\n", files.size(), rest + big, bytes / 1e6,
+              Seconds(generate));
+  std::printf("pugixml load_buffer alone: %.1f MB/s\n", pugi_mbs);
+
+  CSilentRoot engine;
+  CPersManager manager(&engine);
+  manager.SetPath(library);
+  manager.SetPathShipped(root / "no-shipped");
+  manager.SetPathApplicationData(root / "data");
+
+  Clock::time_point start = Clock::now();
+  manager.LoadXml(true);
+  double took = Seconds(start);
+  std::printf("start-up list read: %u manufacturers in %.3f s, %.1f MB/s\n", manager.GetCount(), took,
+              bytes / 1e6 / took);
+
+  start = Clock::now();
+  unsigned int loaded = 0;
+  for (unsigned int i = 0; i < manager.GetCount(); ++i) {
+    manager.GetItem(i)->LoadBlocking();
+    loaded += manager.GetItem(i)->GetCount();
+  }
+  took = Seconds(start);
+  std::printf("model load: %u models in %.2f s, %.0f models/s, %.1f MB/s\n", loaded, took, loaded / took,
+              bytes / 1e6 / took);
+
+  CPersManufacturer* user = manager.GetItemUser("Big");
+  if (user) {
+    user->SetModified(true);
+    start = Clock::now();
+    const bool saved = user->SaveToDefaultPath();
+    took = Seconds(start);
+    std::printf("save of %u-model manufacturer: %.1f ms (%s), %.2f MB\n", user->GetCount(), took * 1e3,
+                saved ? "ok" : "FAILED", fs::file_size(user->GetPath("xml")) / 1e6);
+  }
+
+  start = Clock::now();
+  const bool exported = manager.ExportRafinFactory();
+  took = Seconds(start);
+  const fs::path out = root / "data" / "personalities.xml";
+  std::printf("export of every factory manufacturer: %.2f s (%s), %.2f MB\n", took, exported ? "ok" : "FAILED",
+              fs::exists(out) ? fs::file_size(out) / 1e6 : 0.0);
+
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+  return 0;
+}
