@@ -1,6 +1,7 @@
 #include "personality/PersDocument.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <system_error>
 
 #include "core/Files.h"
@@ -32,6 +33,24 @@ unsigned int Depth(const pugi::xml_node& node, unsigned int limit) {
   return deepest;
 }
 
+namespace {
+
+// The parse result in words, and the nesting bound every reader applies.
+bool Checked(pugi::xml_document& doc, const pugi::xml_parse_result& result, std::string& error) {
+  if (!result) {
+    error = result.description();
+    return false;
+  }
+  if (Depth(doc, c_max_depth) > c_max_depth) {
+    doc.reset();
+    error = "elements nested deeper than " + std::to_string(c_max_depth);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool Load(pugi::xml_document& doc, const std::filesystem::path& path, std::string& error) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
@@ -43,12 +62,31 @@ bool Load(pugi::xml_document& doc, const std::filesystem::path& path, std::strin
     error = "file larger than " + std::to_string(c_max_bytes >> 20) + " MiB";
     return false;
   }
-  std::string bytes;
-  if (!files::ReadAll(path, bytes, c_max_bytes)) {
+  // Read straight into a buffer the document takes over and parses in place: no zero fill and no
+  // second copy of the file, which on a large library is most of the memory traffic of a load.
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
     error = "cannot be read";
     return false;
   }
-  return LoadBuffer(doc, bytes.data(), bytes.size(), error);
+  const std::size_t bytes = static_cast<std::size_t>(size);
+  void* buffer = pugi::get_memory_allocation_function()(bytes == 0 ? 1 : bytes);
+  if (!buffer) {
+    std::fclose(file);
+    error = "out of memory";
+    return false;
+  }
+  const std::size_t read = bytes == 0 ? 0 : std::fread(buffer, 1, bytes, file);
+  // A file that grew since its size was taken is refused as well: its tail was not read.
+  const bool complete = read == bytes && std::fgetc(file) == EOF;
+  std::fclose(file);
+  if (!complete) {
+    pugi::get_memory_deallocation_function()(buffer);
+    error = "cannot be read";
+    return false;
+  }
+  const pugi::xml_parse_result result = doc.load_buffer_inplace_own(buffer, bytes);
+  return Checked(doc, result, error);
 }
 
 bool LoadBuffer(pugi::xml_document& doc, const void* data, std::size_t size, std::string& error) {
@@ -56,17 +94,7 @@ bool LoadBuffer(pugi::xml_document& doc, const void* data, std::size_t size, std
     error = "file larger than " + std::to_string(c_max_bytes >> 20) + " MiB";
     return false;
   }
-  const pugi::xml_parse_result result = doc.load_buffer(data, size);
-  if (!result) {
-    error = result.description();
-    return false;
-  }
-  if (Depth(doc, c_max_depth) > c_max_depth) {
-    doc.reset();
-    error = "elements nested deeper than " + std::to_string(c_max_depth);
-    return false;
-  }
-  return true;
+  return Checked(doc, doc.load_buffer(data, size), error);
 }
 
 }  // namespace persdocument
