@@ -1,0 +1,74 @@
+#pragma once
+// A reference to one concrete personality of the library: manufacturer, model, optionally a mode
+// and a sub. It owns none of them and must not outlive them; its one-line text form is shared with
+// the mirror on the interface thread.
+#include <string>
+
+#include "core/Arg.h"
+#include "core/Attribute.h"
+#include "core/FixtureClass.h"
+#include "core/RangeType.h"
+
+class CHash;
+class CPersManager;
+class CPersManufacturer;
+class CPersMode;
+class CPersModel;
+class CPersSub;
+class CPersWheel;
+
+class CPersonality {
+ public:
+  CPersonality() = default;
+  CPersonality(CPersManufacturer* manufacturer, CPersModel* model, CPersMode* mode)
+      : m_manufacturer(manufacturer), m_model(model), m_mode(mode) {}
+
+  CPersManufacturer* GetManufacturer() const { return m_manufacturer; }
+  CPersModel* GetModel() const { return m_model; }
+  CPersMode* GetMode() const { return m_mode; }
+  CPersSub* GetSub() const { return m_sub; }
+  void SetManufacturer(CPersManufacturer* manufacturer) { m_manufacturer = manufacturer; }
+  void SetModel(CPersModel* model) { m_model = model; }
+  void SetMode(CPersMode* mode) { m_mode = mode; }
+  void SetSub(CPersSub* sub) { m_sub = sub; }
+
+  bool operator==(const CPersonality& other) const = default;
+
+  // Resolves the text against the user or the factory manufacturers, loading the manufacturer's
+  // models (and waiting for them) when needed; whatever cannot be resolved becomes null. The sub
+  // is never read back.
+  void Parse(const std::string& text, const CPersManager* manager, bool user);
+  // "<manufacturer>" "<model>" "<mode or ->" "<sub index or -1>"; a missing manufacturer or model
+  // leaves out its field together with its blank.
+  std::string ToString() const;
+
+  // A manufacturer and a model, and a mode unless the model has none.
+  bool IsValid() const;
+  // The model's class, turned into the class of one cell when a sub is set.
+  TFixtureClass GetClass() const;
+  unsigned int GetCountChannel() const;
+  unsigned int GetCountSub() const;
+  unsigned int GetMatrixWidth() const;
+  TMatrixMapping GetMatrixMapping() const;
+
+  // The sub's part alone when a sub is set; else the model's own, then the mode's.
+  CPersWheel* GetItemWheelAttribute(TAttribute attribute) const;
+  // Later wheels of a group that the model lacks are asked of the mode, renumbered past the
+  // model's own wheels of that group.
+  bool SupportsAttribute(TAttribute attribute) const;
+  bool SupportsAttributeAndRange(TAttribute attribute, TRangeType type) const;
+  // A colour mix part without a dimmer part.
+  bool SupportsVirtualDimmer() const;
+  // The resting value: a colour-fix wheel's first slot, else the class default, else opaque white.
+  CArg GetDefaultValue(TAttribute attribute) const;
+
+ private:
+  CPersManufacturer* m_manufacturer = nullptr;
+  CPersModel* m_model = nullptr;
+  CPersMode* m_mode = nullptr;
+  CPersSub* m_sub = nullptr;
+};
+
+// The digest input of a personality: its reference text. It lives here so that core need not know
+// the library.
+void HashInput(CHash& hash, const CPersonality& personality);
