@@ -82,11 +82,13 @@ TEST_F(SaveTest, KilledWriterLeavesTheOldOrTheNewFile) {
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(m_acme->SaveToCustomPath(m_folder.Path() / "probe.xml", nullptr));
   const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-  const long longest = std::max<long>(200, static_cast<long>(span.count()) * 2 + 2000);
+  long longest = std::max<long>(200, static_cast<long>(span.count()) * 2 + 2000);
 
   std::mt19937 random(12345);
   unsigned int saw_old = 0, saw_new = 0;
-  for (int round = 0; round < 120; ++round) {
+  // Under a loaded machine the spread can miss one side; then it widens or narrows until both show.
+  for (int round = 0; round < 120 || ((saw_old == 0 || saw_new == 0) && round < 400); ++round) {
+    if (round >= 120 && round % 20 == 0) longest = saw_new == 0 ? longest * 2 : std::max(1L, longest / 2);
     ASSERT_TRUE(files::WriteAtomic(file, old_content));
     const pid_t child = fork();
     ASSERT_GE(child, 0);
