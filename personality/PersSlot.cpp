@@ -370,9 +370,10 @@ void CPersSlot::Load(pugi::xml_node slot) {
       if (m_colours.size() >= c_max_colours) continue;
       CColour8 colour;
       // A stored value wins over the label, which the colour libraries may no longer resolve alike.
+      // An empty element still counts as a colour: skipping it would leave a colour slot with
+      // nothing to write, and the slot would come back as another kind, losing its ranges.
       const bool has_value = colour.Parse(xml::GetAttribute(child, "value"));
       if (!has_value) {
-        if (text.empty()) continue;
         if (m_colour_manager)
           colour = m_colour_manager->StringToColour(text);
         else

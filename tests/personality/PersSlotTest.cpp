@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "app/Notify.h"
 #include "core/Xml.h"
@@ -185,9 +186,11 @@ TEST_F(PersSlotTest, SlotElementsReadColoursGobosAndPrisms) {
   ASSERT_EQ(wheel->GetCountSlot(), 4u);
   const CPersSlot* colours = wheel->GetItemSlot(0u);
   EXPECT_EQ(colours->GetPart(), part::ColourFix);
-  ASSERT_EQ(colours->GetCountColour(), 2u);
+  // An empty colour element is a colour too, without label.
+  ASSERT_EQ(colours->GetCountColour(), 3u);
   EXPECT_EQ(colours->GetItemColour(0u)->GetColour(), CColour8(0x10, 0x20, 0x30));
   EXPECT_EQ(colours->GetItemColour(1u)->GetLabel(), "0x405060");
+  EXPECT_EQ(colours->GetItemColour(2u)->GetLabel(), "");
   EXPECT_EQ(colours->GetItemRange(1u), CDmxRange(rtOn, 2, 10, 19));
   EXPECT_EQ(wheel->GetItemSlot(1u)->GetGobo(), m_gobos.GetItemGobo("NO_01"));
   EXPECT_EQ(wheel->GetItemSlot(2u)->GetPart(), part::Prism);
@@ -200,6 +203,33 @@ TEST_F(PersSlotTest, SlotElementsReadColoursGobosAndPrisms) {
   const std::string text = xml::ToString(saved);
   EXPECT_NE(text.find("<colour value=\"0x102030\">#102030</colour>"), std::string::npos) << text;
   EXPECT_EQ(text.find("<gobo>"), std::string::npos) << text;
+  const std::string code = colours->GetItemColour(2u)->GetColour().GetString();
+  EXPECT_NE(text.find("<colour value=\"" + code + "\">" + code + "</colour>"), std::string::npos) << text;
+}
+
+// A slot whose only colour element is empty, in a part of another kind, keeps its kind and its
+// ranges through saving and reading again.
+TEST_F(PersSlotTest, EmptyColourElementSurvivesTwoSaves) {
+  CPersWheel* first = Wheel(part::Dimmer);
+  pugi::xml_document doc;
+  ASSERT_TRUE(xml::LoadString(doc, "<part><slot><colour/><range function=\"On\" offset=\"1\">198,255</range>"
+                                   "</slot></part>"));
+  first->Load(doc.child("part"));
+  pugi::xml_document once;
+  first->Save(once.append_child("part"));
+  // A model holds one dimmer part; any other kind without slots of its own reads slots alike.
+  CPersWheel* second = Wheel(part::Lamp);
+  ASSERT_NE(second, nullptr);
+  second->Load(once.child("part"));
+  pugi::xml_document twice;
+  second->Save(twice.append_child("part"));
+  std::ostringstream slot_once, slot_twice;
+  once.child("part").child("slot").print(slot_once);
+  twice.child("part").child("slot").print(slot_twice);
+  EXPECT_EQ(slot_once.str(), slot_twice.str());
+  ASSERT_EQ(second->GetCountSlot(), 1u);
+  EXPECT_EQ(second->GetItemSlot(0u)->GetPart(), part::ColourFix);
+  EXPECT_EQ(second->GetItemSlot(0u)->GetCountRange(), 1u);
 }
 
 TEST_F(PersSlotTest, StoredColourValueWinsOverTheLibraries) {
