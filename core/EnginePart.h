@@ -11,6 +11,7 @@
 #include "core/CmdItem.h"
 #include "core/CmdMacro.h"
 #include "core/Digest.h"
+#include "core/NodePool.h"
 
 class CEnginePart {
  public:
@@ -18,6 +19,10 @@ class CEnginePart {
   CEnginePart(const CEnginePart&) = delete;
   CEnginePart& operator=(const CEnginePart&) = delete;
   virtual ~CEnginePart() = default;
+
+  // Trees of engine parts are many small objects built and dropped together.
+  static void* operator new(std::size_t size) { return nodepool::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { nodepool::Free(block, size); }
 
   virtual void Receive(const CCmdItem& item) = 0;
   // Passes the batch to the parent; without a parent it is dropped.

@@ -9,6 +9,14 @@
 
 #include "core/Files.h"
 #include "core/Log.h"
+#include "core/XmlMemory.h"
+
+namespace {
+
+// Every document of the program takes its memory from the document chunks.
+const bool g_document_memory = xmlmemory::Install();
+
+}  // namespace
 
 namespace xml {
 namespace {

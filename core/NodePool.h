@@ -1,0 +1,25 @@
+#pragma once
+// Memory for the many small objects of the engine's trees (a loaded library holds hundreds of
+// thousands of ranges, slots and colours). Blocks come from large chunks the kernel may back with
+// huge pages, so building a tree costs a few page faults instead of one per 4 KiB, and they carry no
+// per-block header. Freed blocks are kept per size for the next object of that size; chunks are
+// never given back. Safe to use from any thread. Under AddressSanitizer every block comes from the
+// ordinary heap, so the sanitizer still sees each object on its own.
+#include <cstddef>
+
+namespace nodepool {
+
+// Blocks up to this size come from the pool; larger ones from the ordinary heap.
+constexpr std::size_t c_max_block = 512;
+
+// Never null: throws std::bad_alloc like operator new.
+void* Allocate(std::size_t size);
+// `size` must be the size given to Allocate.
+void Free(void* block, std::size_t size) noexcept;
+
+// Bytes of chunks taken from the system so far (for tests and the benchmark).
+std::size_t ReservedBytes();
+// Bytes of the pool's blocks now given out (blocks of the ordinary heap not counted).
+std::size_t BytesInUse();
+
+}  // namespace nodepool

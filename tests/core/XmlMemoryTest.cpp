@@ -1,0 +1,96 @@
+#include "core/XmlMemory.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Xml.h"
+
+namespace {
+
+constexpr std::size_t c_chunk = std::size_t{2} << 20;
+
+std::string ManyElements(unsigned int count) {
+  std::string text = "<root>";
+  for (unsigned int i = 0; i < count; ++i)
+    text += "<range function=\"On\" offset=\"" + std::to_string(i % 512) + "\">0,255</range>";
+  return text + "</root>";
+}
+
+TEST(XmlMemory, IsTheXmlLibrarysAllocator) {
+  xml::GetText(pugi::xml_node());  // the adapter installs it when it is loaded
+  EXPECT_EQ(pugi::get_memory_allocation_function(), &xmlmemory::Allocate);
+  EXPECT_EQ(pugi::get_memory_deallocation_function(), &xmlmemory::Deallocate);
+}
+
+// A large document's memory goes back to the system when the document goes; only a couple of
+// chunks stay for the next one.
+TEST(XmlMemory, LargeDocumentsGiveTheirMemoryBack) {
+  const std::string text = ManyElements(200000);  // about 12 MB of text, several times that parsed
+  const std::size_t before = xmlmemory::MappedBytes();
+  std::size_t during = 0;
+  std::thread reader([&] {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(text.data(), text.size()));
+    ASSERT_EQ(std::string(doc.child("root").last_child().name()), "range");
+    during = xmlmemory::MappedBytes();
+  });
+  reader.join();
+  EXPECT_GT(during, before + text.size());
+  EXPECT_LE(xmlmemory::MappedBytes(), before + 2 * c_chunk);
+}
+
+TEST(XmlMemory, BlocksAreAlignedAndChunksRefilledOnceEmpty) {
+  std::thread filler([] {
+    std::vector<void*> blocks;
+    for (std::size_t size : {1u, 24u, 32768u, 100u}) {
+      void* block = xmlmemory::Allocate(size);
+      ASSERT_NE(block, nullptr);
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u) << size;
+      std::memset(block, 0x5A, size);
+      blocks.push_back(block);
+    }
+    // All four are in one chunk, one after another.
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks[0]) / c_chunk, reinterpret_cast<std::uintptr_t>(blocks[3]) / c_chunk);
+    for (void* block : blocks) xmlmemory::Deallocate(block);
+    // With every block freed the thread fills its chunk from the start again.
+    void* again = xmlmemory::Allocate(8);
+    EXPECT_EQ(again, blocks[0]);
+    xmlmemory::Deallocate(again);
+  });
+  filler.join();
+}
+
+// Blocks made on one thread and freed on another are counted against the right chunk, and a
+// block larger than a chunk is mapped and given back on its own.
+TEST(XmlMemory, BlocksFreedOnAnotherThread) {
+  std::vector<void*> blocks;
+  std::thread maker([&] {
+    for (int i = 0; i < 5000; ++i) {
+      void* block = xmlmemory::Allocate(1000);
+      std::memset(block, i & 0xFF, 1000);
+      blocks.push_back(block);
+    }
+  });
+  maker.join();
+  const std::size_t during = xmlmemory::MappedBytes();
+  std::thread freer([&] {
+    for (void* block : blocks) xmlmemory::Deallocate(block);
+  });
+  freer.join();
+  // 5 MB in three chunks; at most two empty chunks are kept, so at least one went back.
+  EXPECT_LE(xmlmemory::MappedBytes() + c_chunk, during);
+  void* big = xmlmemory::Allocate(3 * c_chunk);
+  ASSERT_NE(big, nullptr);
+  std::memset(big, 1, 3 * c_chunk);
+  const std::size_t with_big = xmlmemory::MappedBytes();
+  xmlmemory::Deallocate(big);
+  EXPECT_LE(xmlmemory::MappedBytes() + 3 * c_chunk, with_big);
+}
+
+}  // namespace
