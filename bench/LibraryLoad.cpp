@@ -4,6 +4,7 @@
 // shipped library is loaded. Runs without a display.
 // Usage: bench_library_load [MANUFACTURERS] [MODELS]   (defaults 300 and 20000)
 #include <pugixml.hpp>
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -16,6 +17,8 @@
 
 #include "app/App.h"
 #include "core/EnginePart.h"
+#include "core/NodePool.h"
+#include "core/XmlMemory.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
 
@@ -126,6 +129,8 @@ void Memory(const fs::path& root) {
   manager.SetPathApplicationData(root / "shipped-data");
   fs::create_directories(root / "shipped-data");
   manager.Load();
+  // Garbage of the start-up read would otherwise be counted against the loads.
+  malloc_trim(0);
   const long before = ResidentKb();
   unsigned int models = 0;
   for (unsigned int i = 0; i < manager.GetCount(); ++i) {
@@ -133,6 +138,10 @@ void Memory(const fs::path& root) {
     models += manager.GetItem(i)->GetCount();
   }
   const long after = ResidentKb();
+  const struct mallinfo2 heap = mallinfo2();
+  std::printf("heap in use %.2f MB of %.2f MB arena + %.2f MB mapped; node pool %.2f MB in use of %.2f MB; document chunks %.2f MB\n",
+              heap.uordblks / 1e6, heap.arena / 1e6, heap.hblkhd / 1e6, nodepool::BytesInUse() / 1e6,
+              nodepool::ReservedBytes() / 1e6, xmlmemory::MappedBytes() / 1e6);
   std::size_t bytes = 0;
   for (const fs::path& file : XmlFiles(Shipped())) bytes += fs::file_size(file);
   std::printf("shipped library: %u manufacturers, %u models, %.2f MB of files\n", manager.GetCount(), models,
