@@ -1,6 +1,8 @@
 #include "core/DmxRange.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/Log.h"
 #include "core/NameTable.h"
@@ -59,7 +61,17 @@ std::string CDmxRange::TypeToString(TRangeType type) { return range_type::Name(t
 
 std::string CDmxRange::TypeToStringOldStyle(TRangeType type) { return range_type::NameOldStyle(type); }
 
-TRangeType CDmxRange::StringToType(const std::string& text) {
+namespace {
+
+std::string Folded(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return folded;
+}
+
+// The rule itself: the aliases, then the current names, then the names of older files.
+TRangeType WalkNames(const std::string& text) {
   const std::string name = nametable::SameName(text, "Function Index") ? std::string("Function Manual") : text;
   if (EqualsAny(name, {"Cold White", "Cold", "White", "White MSB"})) return rtColdWhite;
   if (EqualsAny(name, {"Cold White LSB", "Cold LSB", "White LSB"})) return rtColdWhiteLsb;
@@ -68,6 +80,29 @@ TRangeType CDmxRange::StringToType(const std::string& text) {
   for (uint32_t type = 0; type < rtUnknown; ++type)
     if (nametable::SameName(name, range_type::NameOldStyle(type))) return static_cast<TRangeType>(type);
   return rtUnknown;
+}
+
+}  // namespace
+
+TRangeType CDmxRange::StringToType(const std::string& text) {
+  // Every range of every file is looked up here. The rule ignores case, so its answer for each
+  // name it knows, taken once, answers every spelling; any other text is unknown.
+  static const std::unordered_map<std::string, TRangeType> known = [] {
+    std::unordered_map<std::string, TRangeType> names;
+    auto add = [&names](const std::string& name) {
+      names.emplace(Folded(name), WalkNames(name));
+    };
+    for (const char* alias : {"Function Index", "Cold White", "Cold", "White", "White MSB", "Cold White LSB",
+                              "Cold LSB", "White LSB"})
+      add(alias);
+    for (uint32_t type = 0; type < rtUnknown; ++type) {
+      add(range_type::Name(type));
+      add(range_type::NameOldStyle(type));
+    }
+    return names;
+  }();
+  const auto found = known.find(Folded(text));
+  return found == known.end() ? rtUnknown : found->second;
 }
 
 void CDmxRange::Save(pugi::xml_node parent) const {

@@ -1,6 +1,7 @@
 #include "personality/PersSlot.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "app/Notify.h"
 #include "core/NameTable.h"
@@ -363,7 +364,12 @@ void CPersSlot::Load(pugi::xml_node slot) {
   if (!slot) return;
   CDmxRange working;
   for (pugi::xml_node child : xml::Elements(slot)) {
-    const std::string name = child.name();
+    const std::string_view name = child.name();
+    if (nametable::SameName(name, "range")) {
+      working.Load(child);
+      AddRange(working, -1, true);
+      continue;
+    }
     const std::string text = xml::GetText(child);
     if (nametable::SameName(name, "colour")) {
       m_part = part::ColourFix;
@@ -388,9 +394,6 @@ void CPersSlot::Load(pugi::xml_node slot) {
       std::size_t pos = 0;
       uint32_t facet = 0;
       if (scan::Unsigned(text, pos, facet)) SetFacet(facet, true);
-    } else if (nametable::SameName(name, "range")) {
-      working.Load(child);
-      AddRange(working, -1, true);
     }
   }
   InvalidateDigest();
