@@ -84,7 +84,7 @@ void Release(TChunk* chunk) {
   if (chunk->live.fetch_sub(1, std::memory_order_acq_rel) == 1) Recycle(chunk);
 }
 
-TChunk* NewChunk() {
+[[maybe_unused]] TChunk* NewChunk() {
   TChunk* chunk = nullptr;
   {
     const std::lock_guard<std::mutex> lock(g_cache_mutex);
