@@ -158,6 +158,14 @@ bool Install() {
   return installed;
 }
 
+bool Active() {
+#ifdef BRAKFELD_XML_HEAP
+  return false;
+#else
+  return true;
+#endif
+}
+
 std::size_t MappedBytes() { return g_mapped.load(); }
 
 }  // namespace xmlmemory

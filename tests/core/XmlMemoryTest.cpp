@@ -31,6 +31,7 @@ TEST(XmlMemory, IsTheXmlLibrarysAllocator) {
 // A large document's memory goes back to the system when the document goes; only a couple of
 // chunks stay for the next one.
 TEST(XmlMemory, LargeDocumentsGiveTheirMemoryBack) {
+  if (!xmlmemory::Active()) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
   const std::string text = ManyElements(200000);  // about 12 MB of text, several times that parsed
   const std::size_t before = xmlmemory::MappedBytes();
   std::size_t during = 0;
@@ -46,6 +47,7 @@ TEST(XmlMemory, LargeDocumentsGiveTheirMemoryBack) {
 }
 
 TEST(XmlMemory, BlocksAreAlignedAndChunksRefilledOnceEmpty) {
+  if (!xmlmemory::Active()) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
   std::thread filler([] {
     std::vector<void*> blocks;
     for (std::size_t size : {1u, 24u, 32768u, 100u}) {
@@ -69,6 +71,7 @@ TEST(XmlMemory, BlocksAreAlignedAndChunksRefilledOnceEmpty) {
 // Blocks made on one thread and freed on another are counted against the right chunk, and a
 // block larger than a chunk is mapped and given back on its own.
 TEST(XmlMemory, BlocksFreedOnAnotherThread) {
+  if (!xmlmemory::Active()) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
   std::vector<void*> blocks;
   std::thread maker([&] {
     for (int i = 0; i < 5000; ++i) {
