@@ -1,20 +1,11 @@
 #include "core/NodePool.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <mutex>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BRAKFELD_POOL_BYPASS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRAKFELD_POOL_BYPASS 1
-#endif
-#endif
+#include "core/HugeChunk.h"
 
 namespace nodepool {
 
@@ -22,8 +13,7 @@ namespace {
 
 constexpr std::size_t c_granule = 16;
 constexpr std::size_t c_classes = c_max_block / c_granule;
-// One huge page on x86-64 and arm64 kernels with 4 KiB base pages.
-constexpr std::size_t c_chunk = std::size_t{2} << 20;
+constexpr std::size_t c_chunk = hugechunk::c_size;
 
 struct TFreeBlock {
   TFreeBlock* next;
@@ -69,18 +59,9 @@ class CPool {
  private:
   static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / c_granule; }
 
-  // Maps twice the chunk size and keeps the aligned middle, so the kernel can use one huge page.
   void NewChunk() {
-    void* mapped = mmap(nullptr, 2 * c_chunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) throw std::bad_alloc();
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + c_chunk - 1) & ~(c_chunk - 1);
-    if (aligned > start) munmap(mapped, aligned - start);
-    const std::uintptr_t tail = aligned + c_chunk;
-    const std::uintptr_t end = start + 2 * c_chunk;
-    if (end > tail) munmap(reinterpret_cast<void*>(tail), end - tail);
-    // A kernel without transparent huge pages refuses; the chunk then works with small pages.
-    madvise(reinterpret_cast<void*>(aligned), c_chunk, MADV_HUGEPAGE);
+    void* chunk = hugechunk::Map(c_chunk);
+    if (!chunk) throw std::bad_alloc();
     // The rest of the previous chunk is given to the free lists rather than lost.
     while (static_cast<std::size_t>(m_end - m_next) >= c_granule) {
       std::size_t index = std::min(c_classes, static_cast<std::size_t>(m_end - m_next) / c_granule) - 1;
@@ -89,7 +70,7 @@ class CPool {
       m_free[index] = rest;
       m_next += (index + 1) * c_granule;
     }
-    m_next = reinterpret_cast<char*>(aligned);
+    m_next = static_cast<char*>(chunk);
     m_end = m_next + c_chunk;
     m_reserved += c_chunk;
   }
@@ -111,7 +92,7 @@ CPool& Pool() {
 }  // namespace
 
 void* Allocate(std::size_t size) {
-#ifdef BRAKFELD_POOL_BYPASS
+#ifdef BRAKFELD_ORDINARY_HEAP
   return ::operator new(size);
 #else
   if (size > c_max_block) return ::operator new(size);
@@ -121,7 +102,7 @@ void* Allocate(std::size_t size) {
 
 void Free(void* block, std::size_t size) noexcept {
   if (!block) return;
-#ifdef BRAKFELD_POOL_BYPASS
+#ifdef BRAKFELD_ORDINARY_HEAP
   (void)size;
   ::operator delete(block);
 #else
@@ -134,7 +115,7 @@ void Free(void* block, std::size_t size) noexcept {
 }
 
 bool Active() {
-#ifdef BRAKFELD_POOL_BYPASS
+#ifdef BRAKFELD_ORDINARY_HEAP
   return false;
 #else
   return true;

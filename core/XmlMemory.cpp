@@ -1,7 +1,5 @@
 #include "core/XmlMemory.h"
 
-#include <sys/mman.h>
-
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -10,19 +8,13 @@
 #include <pugixml.hpp>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BRAKFELD_XML_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRAKFELD_XML_HEAP 1
-#endif
-#endif
+#include "core/HugeChunk.h"
 
 namespace xmlmemory {
 
 namespace {
 
-constexpr std::size_t c_chunk = std::size_t{2} << 20;
+constexpr std::size_t c_chunk = hugechunk::c_size;
 constexpr std::size_t c_align = 16;
 // Free chunks kept for the next document, so back-to-back loads do not fault their pages again.
 constexpr std::size_t c_cached = 2;
@@ -46,25 +38,18 @@ std::vector<TChunk*>& Cache() {
 
 // `bytes` rounded up to whole chunks, aligned to the chunk size.
 TChunk* Map(std::size_t bytes) {
-  const std::size_t size = (bytes + c_chunk - 1) / c_chunk * c_chunk;
-  void* mapped = mmap(nullptr, size + c_chunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) return nullptr;
-  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t aligned = (start + c_chunk - 1) & ~(c_chunk - 1);
-  if (aligned > start) munmap(mapped, aligned - start);
-  const std::uintptr_t end = start + size + c_chunk;
-  if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
-  // Refused on kernels without transparent huge pages; small pages then do.
-  madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+  void* memory = hugechunk::Map(bytes);
+  if (!memory) return nullptr;
+  const std::size_t size = hugechunk::Rounded(bytes);
   g_mapped += size;
-  auto* chunk = new (reinterpret_cast<void*>(aligned)) TChunk{};
+  auto* chunk = new (memory) TChunk{};
   chunk->mapped = size;
   return chunk;
 }
 
 void Unmap(TChunk* chunk) {
   const std::size_t size = chunk->mapped;
-  munmap(chunk, size);
+  hugechunk::Unmap(chunk, size);
   g_mapped -= size;
 }
 
@@ -113,7 +98,7 @@ thread_local TOwner t_owner;
 }  // namespace
 
 void* Allocate(std::size_t size) {
-#ifdef BRAKFELD_XML_HEAP
+#ifdef BRAKFELD_ORDINARY_HEAP
   return std::malloc(size);
 #else
   const std::size_t bytes = (size + c_align - 1) / c_align * c_align;
@@ -142,7 +127,7 @@ void* Allocate(std::size_t size) {
 
 void Deallocate(void* block) {
   if (!block) return;
-#ifdef BRAKFELD_XML_HEAP
+#ifdef BRAKFELD_ORDINARY_HEAP
   std::free(block);
 #else
   auto* chunk = reinterpret_cast<TChunk*>(reinterpret_cast<std::uintptr_t>(block) & ~(c_chunk - 1));
@@ -159,7 +144,7 @@ bool Install() {
 }
 
 bool Active() {
-#ifdef BRAKFELD_XML_HEAP
+#ifdef BRAKFELD_ORDINARY_HEAP
   return false;
 #else
   return true;
