@@ -5,6 +5,7 @@
 // Usage: bench_library_load [MANUFACTURERS] [MODELS]   (defaults 300 and 20000)
 #include <pugixml.hpp>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -51,6 +52,18 @@ std::string ReadAll(const fs::path& path) {
 void WriteAll(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
+}
+
+// User and system seconds and minor page faults of the whole process so far.
+struct TUsage {
+  double user, system;
+  long faults;
+};
+TUsage Usage() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return {usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6, usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6,
+          usage.ru_minflt};
 }
 
 long ResidentKb() {
@@ -202,6 +215,7 @@ int main(int argc, char** argv) {
               bytes / 1e6 / took);
 
   start = Clock::now();
+  const TUsage usage_before = Usage();
   unsigned int loaded = 0;
   for (unsigned int i = 0; i < manager.GetCount(); ++i) {
     manager.GetItem(i)->LoadBlocking();
@@ -210,6 +224,9 @@ int main(int argc, char** argv) {
   took = Seconds(start);
   std::printf("model load: %u models in %.2f s, %.0f models/s, %.1f MB/s\n", loaded, took, loaded / took,
               bytes / 1e6 / took);
+  const TUsage usage_after = Usage();
+  std::printf("  cpu: %.2f s user, %.2f s system, %ld page faults\n", usage_after.user - usage_before.user,
+              usage_after.system - usage_before.system, usage_after.faults - usage_before.faults);
 
   CPersManufacturer* user = manager.GetItemUser("Big");
   if (user) {
