@@ -137,9 +137,8 @@ void CPersSlot::InvalidateCountChannel() {
 
 void CPersSlot::CalculateCountChannel() {
   m_count_stale = false;
-  m_offsets.clear();
-  for (const CPersRange* range : m_ranges) m_offsets.insert(range->GetOffset());
-  const unsigned int highest = m_offsets.empty() ? 0 : *m_offsets.rbegin();
+  unsigned int highest = 0;
+  for (const CPersRange* range : m_ranges) highest = std::max(highest, range->GetOffset());
   if (highest != m_highest_offset) {
     m_highest_offset = highest;
     if (m_wheel) m_wheel->InvalidateCountChannel();
@@ -151,9 +150,10 @@ unsigned int CPersSlot::GetCountChannel() {
   return m_highest_offset + 1;
 }
 
-const std::set<unsigned int>& CPersSlot::GetOffsets() {
-  if (m_count_stale) CalculateCountChannel();
-  return m_offsets;
+std::set<unsigned int> CPersSlot::GetOffsets() const {
+  std::set<unsigned int> offsets;
+  for (const CPersRange* range : m_ranges) offsets.insert(range->GetOffset());
+  return offsets;
 }
 
 void CPersSlot::SetOffsetAllRanges(unsigned int offset) {

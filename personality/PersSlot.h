@@ -65,7 +65,9 @@ class CPersSlot : public CEnginePart {
   // Highest range offset + 1; 1 without ranges.
   unsigned int GetCountChannel();
   void CalculateCountChannel();
-  const std::set<unsigned int>& GetOffsets();
+  // The distinct offsets of the slot's ranges; worked out when asked, so a loaded library does not
+  // carry a set per slot.
+  std::set<unsigned int> GetOffsets() const;
 
   void SetOffsetAllRanges(unsigned int offset);
   void SetGobo(CGobo* gobo, bool silent);
@@ -110,7 +112,6 @@ class CPersSlot : public CEnginePart {
   unsigned int m_highest_offset = 0;
   std::vector<CPersRange*> m_ranges;
   std::vector<CPersSlotColour*> m_colours;
-  std::set<unsigned int> m_offsets;
   CColourManager* m_colour_manager;
   CGobo* m_gobo = nullptr;
   CGoboManager* m_gobo_manager;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "app/Notify.h"
@@ -290,6 +291,20 @@ TEST_F(PersSlotTest, StoredColourValueWinsOverTheLibraries) {
     m_model->RemoveWheel(again, true);
     m_model->RemoveWheel(wheel, true);
   }
+}
+
+TEST_F(PersSlotTest, OffsetsAreTheDistinctRangeOffsets) {
+  CPersSlot* slot = Wheel(part::Gobo)->AddSlot(true, -1, false);
+  EXPECT_TRUE(slot->GetOffsets().empty());
+  EXPECT_EQ(slot->GetCountChannel(), 1u);
+  slot->AddRange(CDmxRange(rtOn, 2, 0, 9), -1, true);
+  slot->AddRange(CDmxRange(rtOn, 0, 10, 19), -1, true);
+  slot->AddRange(CDmxRange(rtOn, 2, 20, 29), -1, true);
+  EXPECT_EQ(slot->GetOffsets(), (std::set<unsigned int>{0, 2}));
+  EXPECT_EQ(slot->GetCountChannel(), 3u);
+  slot->SetOffsetAllRanges(5);
+  EXPECT_EQ(slot->GetOffsets(), (std::set<unsigned int>{5}));
+  EXPECT_EQ(slot->GetCountChannel(), 6u);
 }
 
 }  // namespace
