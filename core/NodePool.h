@@ -6,6 +6,8 @@
 // never given back. Safe to use from any thread. Under AddressSanitizer every block comes from the
 // ordinary heap, so the sanitizer still sees each object on its own.
 #include <cstddef>
+#include <new>
+#include <vector>
 
 namespace nodepool {
 
@@ -24,5 +26,26 @@ bool Active();
 std::size_t ReservedBytes();
 // Bytes of the pool's blocks now given out (blocks of the ordinary heap not counted).
 std::size_t BytesInUse();
+
+// For the lists inside engine parts, so a loaded tree's small arrays share the pool's chunks.
+template <typename T>
+struct Allocator {
+  using value_type = T;
+  Allocator() noexcept = default;
+  template <typename U>
+  Allocator(const Allocator<U>&) noexcept {}
+  T* allocate(std::size_t count) {
+    if (count > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(Allocate(count * sizeof(T)));
+  }
+  void deallocate(T* block, std::size_t count) noexcept { Free(block, count * sizeof(T)); }
+  template <typename U>
+  bool operator==(const Allocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+template <typename T>
+using Vector = std::vector<T, Allocator<T>>;
 
 }  // namespace nodepool

@@ -15,16 +15,16 @@
 
 namespace {
 
-template <typename T>
-void InsertAt(std::vector<T*>& list, T* item, int position) {
+template <typename List, typename T>
+void InsertAt(List& list, T* item, int position) {
   if (position >= 0 && static_cast<std::size_t>(position) < list.size())
     list.insert(list.begin() + position, item);
   else
     list.push_back(item);
 }
 
-template <typename T>
-int Find(const std::vector<T*>& list, const T* item) {
+template <typename List, typename T>
+int Find(const List& list, const T* item) {
   const auto it = std::find(list.begin(), list.end(), item);
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }

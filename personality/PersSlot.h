@@ -110,8 +110,8 @@ class CPersSlot : public CEnginePart {
 
   bool m_count_stale = true;
   unsigned int m_highest_offset = 0;
-  std::vector<CPersRange*> m_ranges;
-  std::vector<CPersSlotColour*> m_colours;
+  nodepool::Vector<CPersRange*> m_ranges;
+  nodepool::Vector<CPersSlotColour*> m_colours;
   CColourManager* m_colour_manager;
   CGobo* m_gobo = nullptr;
   CGoboManager* m_gobo_manager;

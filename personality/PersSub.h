@@ -118,7 +118,7 @@ class CPersSub : public CEnginePart {
   CColourManager* m_colour_manager;
   CGoboManager* m_gobo_manager;
   CPersManufacturer* m_manufacturer;
-  std::vector<CPersWheel*> m_wheels;
+  nodepool::Vector<CPersWheel*> m_wheels;
   bool m_count_stale = true;
   unsigned int m_count_channel = 0;
   CPersMode* m_parent;

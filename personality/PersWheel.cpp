@@ -13,8 +13,8 @@
 
 namespace {
 
-template <typename T>
-int Find(const std::vector<T*>& list, const T* item) {
+template <typename List, typename T>
+int Find(const List& list, const T* item) {
   const auto it = std::find(list.begin(), list.end(), item);
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
@@ -27,8 +27,8 @@ int Truncated(const CArg& argument) {
 }
 
 // Swaps the item with its neighbour |distance| times while one exists; true when it moved.
-template <typename T>
-bool MoveInList(std::vector<T*>& list, const T* item, int distance) {
+template <typename List, typename T>
+bool MoveInList(List& list, const T* item, int distance) {
   if (!item || distance == 0 || distance < -511 || distance > 511) return false;
   bool moved = false;
   for (int step = std::abs(distance); step > 0; --step) {

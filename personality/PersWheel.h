@@ -154,8 +154,8 @@ class CPersWheel : public CEnginePart, public CBasePersonalityWheel {
 
   std::vector<CPersWheel*> m_coop;
   mutable std::vector<CDmxRange> m_idle;
-  std::vector<CPersRange*> m_ranges;
-  std::vector<CPersSlot*> m_slots;
+  nodepool::Vector<CPersRange*> m_ranges;
+  nodepool::Vector<CPersSlot*> m_slots;
   CGoboManager* m_gobo_manager;
   mutable bool m_count_stale = true;
   mutable int m_highest_offset = 0;
