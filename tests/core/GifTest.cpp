@@ -139,7 +139,7 @@ TBytes Raster(const CGifImage& frame) {
 void WriteFile(const std::filesystem::path& path, const TBytes& bytes) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   ASSERT_NE(file, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);
 }
 
