@@ -16,6 +16,13 @@
 
 namespace hugechunk {
 
+// False where the allocators built on chunks use the ordinary heap instead.
+#ifdef BRAKFELD_ORDINARY_HEAP
+constexpr bool c_used = false;
+#else
+constexpr bool c_used = true;
+#endif
+
 // One huge page on x86-64 and arm64 kernels with 4 KiB base pages.
 constexpr std::size_t c_size = std::size_t{2} << 20;
 

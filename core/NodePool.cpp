@@ -114,14 +114,6 @@ void Free(void* block, std::size_t size) noexcept {
 #endif
 }
 
-bool Active() {
-#ifdef BRAKFELD_ORDINARY_HEAP
-  return false;
-#else
-  return true;
-#endif
-}
-
 std::size_t ReservedBytes() { return Pool().Reserved(); }
 
 std::size_t BytesInUse() { return Pool().InUse(); }

@@ -19,9 +19,6 @@ void* Allocate(std::size_t size);
 // `size` must be the size given to Allocate.
 void Free(void* block, std::size_t size) noexcept;
 
-// False where every block comes from the ordinary heap (under AddressSanitizer).
-bool Active();
-
 // Bytes of chunks taken from the system so far (for tests and the benchmark).
 std::size_t ReservedBytes();
 // Bytes of the pool's blocks now given out (blocks of the ordinary heap not counted).

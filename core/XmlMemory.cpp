@@ -143,14 +143,6 @@ bool Install() {
   return installed;
 }
 
-bool Active() {
-#ifdef BRAKFELD_ORDINARY_HEAP
-  return false;
-#else
-  return true;
-#endif
-}
-
 std::size_t MappedBytes() { return g_mapped.load(); }
 
 }  // namespace xmlmemory

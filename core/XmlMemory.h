@@ -19,9 +19,6 @@ void Deallocate(void* block);
 // static initialisation, before any document exists; later calls do nothing.
 bool Install();
 
-// False where documents use the ordinary heap (under AddressSanitizer).
-bool Active();
-
 // Bytes in chunks now mapped, cached ones included (for tests and the benchmark).
 std::size_t MappedBytes();
 

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "core/EnginePart.h"
+#include "core/HugeChunk.h"
 
 namespace {
 
 bool Aligned(const void* block) { return reinterpret_cast<std::uintptr_t>(block) % 16 == 0; }
 
 TEST(NodePool, BlocksAreAlignedDistinctAndReusedBySize) {
-  if (!nodepool::Active()) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
+  if (!hugechunk::c_used) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
   std::vector<void*> blocks;
   std::set<std::uintptr_t> seen;
   for (std::size_t size : {1u, 8u, 16u, 17u, 80u, 200u, 296u, 512u}) {
@@ -40,7 +41,7 @@ TEST(NodePool, BlocksAreAlignedDistinctAndReusedBySize) {
 }
 
 TEST(NodePool, LargeBlocksComeFromTheHeap) {
-  if (!nodepool::Active()) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
+  if (!hugechunk::c_used) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
   const std::size_t reserved = nodepool::ReservedBytes();
   const std::size_t in_use = nodepool::BytesInUse();
   void* block = nodepool::Allocate(nodepool::c_max_block + 1);
@@ -52,7 +53,7 @@ TEST(NodePool, LargeBlocksComeFromTheHeap) {
 
 // Deleting through the base returns the block under the size of the object really built.
 TEST(NodePool, EnginePartsDeletedThroughTheBaseGoBackToTheirOwnSize) {
-  if (!nodepool::Active()) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
+  if (!hugechunk::c_used) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
   struct CBig : CEnginePart {
     CBig() : CEnginePart(nullptr, rcp::Engine) {}
     void Receive(const CCmdItem&) override {}

@@ -9,11 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "core/HugeChunk.h"
 #include "core/Xml.h"
 
 namespace {
 
-constexpr std::size_t c_chunk = std::size_t{2} << 20;
+constexpr std::size_t c_chunk = hugechunk::c_size;
 
 std::string ManyElements(unsigned int count) {
   std::string text = "<root>";
@@ -31,7 +32,7 @@ TEST(XmlMemory, IsTheXmlLibrarysAllocator) {
 // A large document's memory goes back to the system when the document goes; only a couple of
 // chunks stay for the next one.
 TEST(XmlMemory, LargeDocumentsGiveTheirMemoryBack) {
-  if (!xmlmemory::Active()) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
+  if (!hugechunk::c_used) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
   const std::string text = ManyElements(200000);  // about 12 MB of text, several times that parsed
   const std::size_t before = xmlmemory::MappedBytes();
   std::size_t during = 0;
@@ -47,7 +48,7 @@ TEST(XmlMemory, LargeDocumentsGiveTheirMemoryBack) {
 }
 
 TEST(XmlMemory, BlocksAreAlignedAndChunksRefilledOnceEmpty) {
-  if (!xmlmemory::Active()) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
+  if (!hugechunk::c_used) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
   std::thread filler([] {
     std::vector<void*> blocks;
     for (std::size_t size : {1u, 24u, 32768u, 100u}) {
@@ -71,7 +72,7 @@ TEST(XmlMemory, BlocksAreAlignedAndChunksRefilledOnceEmpty) {
 // Blocks made on one thread and freed on another are counted against the right chunk, and a
 // block larger than a chunk is mapped and given back on its own.
 TEST(XmlMemory, BlocksFreedOnAnotherThread) {
-  if (!xmlmemory::Active()) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
+  if (!hugechunk::c_used) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
   std::vector<void*> blocks;
   std::thread maker([&] {
     for (int i = 0; i < 5000; ++i) {
