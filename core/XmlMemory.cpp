@@ -101,6 +101,8 @@ void* Allocate(std::size_t size) {
 #ifdef BRAKFELD_ORDINARY_HEAP
   return std::malloc(size);
 #else
+  // No document needs this much; the rounding below must not wrap.
+  if (size > (std::size_t{1} << 40)) return nullptr;
   const std::size_t bytes = (size + c_align - 1) / c_align * c_align;
   if (bytes > c_chunk - c_header) {
     // A block of its own, freed back to the system with it.

@@ -89,6 +89,7 @@ TEST(XmlMemory, BlocksFreedOnAnotherThread) {
   freer.join();
   // 5 MB in three chunks; at most two empty chunks are kept, so at least one went back.
   EXPECT_LE(xmlmemory::MappedBytes() + c_chunk, during);
+  EXPECT_EQ(xmlmemory::Allocate(static_cast<std::size_t>(-8)), nullptr);
   void* big = xmlmemory::Allocate(3 * c_chunk);
   ASSERT_NE(big, nullptr);
   std::memset(big, 1, 3 * c_chunk);
