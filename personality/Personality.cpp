@@ -105,7 +105,7 @@ bool AskModelThenMode(const CPersModel* model, const CPersMode* mode, TAttribute
   const unsigned int own = model->GetCountWheel(kind);
   if (occurrence < own && ask(model, attribute)) return true;
   if (!mode) return false;
-  // A group holds at most eight wheels, so the count fits the renumbering's byte.
+  // The renumbering takes a byte; only parked parts have no limit of their own, so cap the count.
   const auto shift = static_cast<unsigned char>(own > 255 ? 255 : own);
   return ask(mode, CalcNewAttribute(attribute, shift));
 }
