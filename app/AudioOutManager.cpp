@@ -64,7 +64,10 @@ void CAudioOutManager::Load(const std::filesystem::path& folder) {
   Log(std::to_string(m_samples.size()) + " files loaded");
 }
 
-bool CAudioOutManager::Play(const std::string& name, bool unused) { return Play(GetItem(name), unused); }
+bool CAudioOutManager::Play(const std::string& name, bool unused) {
+  if (m_on_play && m_enabled.load()) m_on_play(name);
+  return Play(GetItem(name), unused);
+}
 
 bool CAudioOutManager::Play(const CAudio* audio, bool) {
   if (!audio || !m_enabled.load() || !audio->GetSample()) return false;

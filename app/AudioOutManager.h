@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One loaded sample; without data when its file could not be decoded.
@@ -36,6 +38,9 @@ class CAudioOutManager {
   // Plays the first sample of that name (ignoring case) on a free channel; true when it started.
   bool Play(const std::string& name, bool unused = false);
   bool Play(const CAudio* audio, bool unused = false);
+  // Called with every name asked for while sound is enabled, whether or not it has a sample:
+  // lets tests hear what the program plays without a sound card.
+  void SetOnPlay(std::function<void(const std::string&)> on_play) { m_on_play = std::move(on_play); }
 
   // May be called from any thread.
   void SetEnabled(bool enabled) { m_enabled.store(enabled); }
@@ -52,6 +57,7 @@ class CAudioOutManager {
   std::vector<CAudio*> m_samples;
   std::atomic<bool> m_enabled;
   bool m_open = false;
+  std::function<void(const std::string&)> m_on_play;
 };
 
 // The program's one sound output, from its creation to its deletion.

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "tests/support/SoundRecorder.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -106,6 +108,17 @@ TEST_F(Sound, DisabledSoundsPlayNothingUntilEnabled) {
   manager.SetEnabled(false);
   EXPECT_EQ(Mix_Playing(-1), 1) << "disabling does not stop what plays";
   Mix_HaltChannel(-1);
+}
+
+TEST_F(Sound, TheRecorderHearsEveryNameAskedForWhileEnabled) {
+  support::SoundRecorder recorder;
+  ASSERT_NE(g_audio_man, nullptr);
+  g_audio_man->Play("positive");  // nothing loaded: still asked for
+  g_audio_man->SetEnabled(false);
+  g_audio_man->Play("negative");
+  g_audio_man->SetEnabled(true);
+  g_audio_man->Play("success");
+  EXPECT_EQ(recorder.Played(), (std::vector<std::string>{"positive", "success"}));
 }
 
 TEST_F(Sound, ShippedSoundsAllDecode) {
