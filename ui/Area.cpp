@@ -37,6 +37,7 @@ CArea2::CArea2(CArea2* parent, bool copy_background, unsigned int width, unsigne
 }
 
 CArea2::~CArea2() {
+  if (m_deleted) *m_deleted = true;
   ClearAreas();
   DeleteRetiredPopups();
   m_parent = nullptr;

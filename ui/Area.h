@@ -233,6 +233,28 @@ class CArea2 : public CObserver {
   void SetClassName(const std::string& name) { m_class_name = name; }
 
  private:
+  // Sets the flag when the area is deleted while the watch lasts; the flag outlives the area.
+  class CDeletionWatch {
+   public:
+    CDeletionWatch(CArea2* area, bool& deleted) : m_area(area), m_deleted(deleted), m_outer(area->m_deleted) {
+      area->m_deleted = &deleted;
+    }
+    ~CDeletionWatch() {
+      if (m_deleted) {
+        if (m_outer) *m_outer = true;
+      } else {
+        m_area->m_deleted = m_outer;
+      }
+    }
+    CDeletionWatch(const CDeletionWatch&) = delete;
+    CDeletionWatch& operator=(const CDeletionWatch&) = delete;
+
+   private:
+    CArea2* m_area;
+    bool& m_deleted;
+    bool* m_outer;
+  };
+
   void Construct(unsigned int width, unsigned int height);
   // Sizes the background image with the area when it copies its background.
   void FitBackgroundImage();
@@ -271,4 +293,5 @@ class CArea2 : public CObserver {
   std::map<long, CArea2*> m_fingers;
   bool m_focus_ability = false;
   CArea2* m_focus = nullptr;
+  bool* m_deleted = nullptr;  // the innermost deletion watch
 };

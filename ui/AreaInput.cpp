@@ -1,9 +1,9 @@
 // Input routing through the area tree: pointer events by hit testing and captures, keys by
 // focus, user events, the timer tick, focus and captures themselves.
 //
-// Handlers may delete the child that called them (through its holder's RemoveArea) and a popup
-// may leave its slot while its own handler runs, so the loops below index the children afresh on
-// every step and never touch a child after handing it the event.
+// A handler may delete the area that called it (through its holder's RemoveArea) and a popup may
+// leave its slot while its own handler runs: the loops below index the children afresh on every
+// step, look at the handled flag before anything else, and touch nothing after a hook.
 #include <algorithm>
 
 #include "app/AudioOutManager.h"
@@ -129,7 +129,7 @@ TPointerType CArea2::DragOver(const CPoint& point, CArea2* dragged, bool& handle
     if (!m_popup->Contains(point)) return POINTER_DROP_DENIED;
     return m_popup->DragOver(point - m_popup->GetTopLeft(), dragged, handled);
   }
-  for (size_t i = 0; i < m_children.size() && !handled; ++i) {
+  for (size_t i = 0; !handled && i < m_children.size(); ++i) {
     CArea2* child = m_children[i];
     if (!child->Contains(point)) continue;
     const TPointerType answer = child->DragOver(point - child->GetTopLeft(), dragged, handled);
@@ -144,7 +144,7 @@ void CArea2::DragDrop(long finger, const CPoint& point, CArea2* dragged, bool& h
     if (m_popup->Contains(point)) m_popup->DragDrop(finger, point - m_popup->GetTopLeft(), dragged, handled);
     return;
   }
-  for (size_t i = 0; i < m_children.size() && !handled; ++i) {
+  for (size_t i = 0; !handled && i < m_children.size(); ++i) {
     CArea2* child = m_children[i];
     if (!child->Contains(point)) continue;
     AddFinger(finger, child);
@@ -168,7 +168,7 @@ void CArea2::KeyDown(int key, bool& handled) {
     skip = target->GetIndex();
     target->KeyDown(key, handled);
   }
-  for (size_t i = 0; i < m_children.size() && !handled; ++i) {
+  for (size_t i = 0; !handled && i < m_children.size(); ++i) {
     if (static_cast<int>(i) != skip && m_children[i]->GetVisible()) m_children[i]->KeyDown(key, handled);
   }
   if (!handled) OnKeyDown(key, handled);
@@ -185,7 +185,7 @@ void CArea2::KeyUp(int key, bool& handled) {
     skip = target->GetIndex();
     target->KeyUp(key, handled);
   }
-  for (size_t i = 0; i < m_children.size() && !handled; ++i) {
+  for (size_t i = 0; !handled && i < m_children.size(); ++i) {
     if (static_cast<int>(i) != skip && m_children[i]->GetVisible()) m_children[i]->KeyUp(key, handled);
   }
   if (!handled) OnKeyUp(key, handled);
@@ -199,7 +199,7 @@ void CArea2::UserEvent(int code, bool& handled) {
     m_popup->UserEvent(code, handled);
     if (handled) return;
   }
-  for (size_t i = 0; i < m_children.size() && !handled; ++i) {
+  for (size_t i = 0; !handled && i < m_children.size(); ++i) {
     if (m_children[i]->GetVisible()) m_children[i]->UserEvent(code, handled);
   }
   if (!handled) OnUserEvent(code, handled);
@@ -207,6 +207,8 @@ void CArea2::UserEvent(int code, bool& handled) {
 
 void CArea2::Timer(float period) {
   DeleteRetiredPopups();
+  bool deleted = false;
+  CDeletionWatch watch(this, deleted);
   if (m_popup) {
     m_popup->Timer(period);
     if (m_popup && m_popup->m_modal_result != MODAL_RESULT_OPEN) {
@@ -215,11 +217,19 @@ void CArea2::Timer(float period) {
       m_popup = nullptr;
       OnClose(closing, closing->m_modal_result);
       delete closing;
+      if (deleted) return;
       Invalidate();
     }
   }
+  // The hook may end in the deletion of this area (a repeating button's owner removing it).
   OnTimer(period);
-  for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->Timer(period);
+  if (deleted) return;
+  // A child that left the list during its tick leaves its place to the next one, which still ticks.
+  for (size_t i = 0; i < m_children.size();) {
+    CArea2* child = m_children[i];
+    child->Timer(period);
+    if (i < m_children.size() && m_children[i] == child) ++i;
+  }
 }
 
 void CArea2::SetFocus(long, CArea2* child) { SetFocus(child); }

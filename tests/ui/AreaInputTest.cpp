@@ -211,6 +211,21 @@ TEST(AreaInputTest, DragOverAnswersWithTheAreaThatTakesIt) {
   }
 }
 
+// A repeating widget's tick reaches its owner, which may remove it: the tree touches nothing of it
+// afterwards (the sanitizers would see a use after free), and its siblings still tick.
+TEST(AreaInputTest, AnAreaWhoseTimerMakesItsHolderDeleteItRunsClean) {
+  Log log;
+  support::PaintHarness window(50, 50);
+  auto* parent = window.Add<Probe>(window.Root(), "parent", &log);
+  auto* repeater = window.Add<Probe>(*parent, "repeater", &log);
+  window.Add<Probe>(*repeater, "inner", &log);
+  auto* sibling = window.Add<Probe>(*parent, "sibling", &log);
+  repeater->on_timer = [parent, repeater] { parent->RemoveArea(repeater); };
+  window.Tick();
+  EXPECT_EQ(parent->GetCountArea(), 1u);
+  EXPECT_EQ(sibling->timers, 1);
+}
+
 TEST(AreaInputTest, FocusAndCapturesAreKeptByTheParent) {
   Screen s;
   EXPECT_FALSE(s.field->HasFocus());

@@ -81,7 +81,8 @@ TEST(AreaPopupTest, AnOwnerWithAPopupPaintsOnlyThePopupAndRepaintsWholeAfterItCl
   o.screen->SetColourBrush(CColour8(0, 200, 0, 255));
   o.inner->Invalidate();
   EXPECT_FALSE(o.window.Waiting());
-  dialog->Invalidate();
+  o.inner->InvalidatePopupBackwardsRecursively();  // the popups of the inner area's ancestors
+  EXPECT_TRUE(dialog->GetInvalidated());
   ASSERT_TRUE(o.window.Frame());
   EXPECT_EQ(o.window.Count(kBlue), 40u * 20u);
   EXPECT_EQ(o.window.Count(kSentinel), 120u * 80u - 40u * 20u);

@@ -42,6 +42,7 @@ class Probe : public CArea2 {
   std::function<void(CTexture&)> on_paint;
   std::function<void(CArea2*, TModalResult)> on_close;
   std::function<void()> on_click;
+  std::function<void()> on_timer;
   std::function<void()> on_destroyed;
 
   using CArea2::SetModalResult;
@@ -66,7 +67,10 @@ class Probe : public CArea2 {
   void OnKeyUp(int key, bool& handled) override { Hook("keyup", CPoint(key, 0), handled); }
   void OnUserEvent(int code, bool& handled) override { Hook("user", CPoint(code, 0), handled); }
   void OnExit(bool& veto) override { Hook("exit", CPoint(), veto); }
-  void OnTimer(float) override { ++timers; }
+  void OnTimer(float) override {
+    ++timers;
+    if (on_timer) on_timer();  // last: the handler may delete this area
+  }
   void OnResize() override { ++resizes; }
   void OnVisible() override { ++visibles; }
   void OnPaint(CTexture& view) override {
