@@ -41,6 +41,19 @@ uint32_t CApp2::i_debug_counter = 0;
 
 namespace {
 constexpr float kFramesPerSecond = 25.0f;
+
+// Widens the band of rows to cover the other one too (a band of no rows covers nothing).
+void JoinBands(unsigned int& first, unsigned int& count, unsigned int other_first, unsigned int other_count) {
+  if (other_count == 0) return;
+  if (count == 0) {
+    first = other_first;
+    count = other_count;
+    return;
+  }
+  const unsigned int end = std::max(first + count, other_first + other_count);
+  first = std::min(first, other_first);
+  count = end - first;
+}
 }  // namespace
 
 CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& device)
@@ -318,12 +331,7 @@ void CApp2::Paint() {
   if (waiting) m_root->PaintRecursive(view, CPoint(0, 0), false);
   unsigned int first = 0, count = 0;
   if (!view.GetWrittenRows(first, count)) count = 0;
-  if (m_pending_count != 0) {
-    const unsigned int last = count != 0 ? std::max(first + count, m_pending_first + m_pending_count)
-                                         : m_pending_first + m_pending_count;
-    first = count != 0 ? std::min(first, m_pending_first) : m_pending_first;
-    count = last - first;
-  }
+  JoinBands(first, count, m_pending_first, m_pending_count);
   if (m_present_pending) {
     first = 0;
     count = i_render_cache.GetHeight();

@@ -55,8 +55,10 @@ class CArea2 : public CObserver {
   void Initialise(unsigned int width, unsigned int height);
 
   // Children, all owned. AddArea appends at the top of the drawing order and shows the child
-  // with this area (or leaves it hidden); RemoveArea deletes a child or the popup and ends every
-  // capture and the focus here; anything else is left alone.
+  // with this area (or leaves it hidden). RemoveArea deletes a child, or takes the popup away
+  // without its OnClose, and ends every capture and the focus here; anything else is left alone.
+  // ClearAreas does so for every child and the popup. A popup taken away is deleted at the next
+  // Timer here.
   void AddArea(CArea2* child, bool hidden = false);
   void RemoveArea(CArea2* area);
   void ClearAreas();
