@@ -8,13 +8,13 @@
 #include <regex>
 #include <set>
 
-#include "app/Options.h"
-#include "app/UploadManager.h"
-#include "app/UploadThread.h"
 #include "core/CmdItem.h"
 #include "core/Files.h"
+#include "frame/Options.h"
+#include "frame/UploadManager.h"
+#include "frame/UploadThread.h"
 #include "personality/PersManager.h"
-#include "tests/app/EngineFixture.h"
+#include "tests/frame/EngineFixture.h"
 #include "tests/support/ServerProcess.h"
 
 namespace fs = std::filesystem;
