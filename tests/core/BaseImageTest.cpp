@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/OrlamoImage.h"
+#include "tests/support/ImageHelpers.h"
 
 namespace {
 
@@ -31,21 +32,9 @@ class GappyView : public CBaseImage {
   unsigned int m_missing;
 };
 
-COrlamoImage Solid(unsigned int width, unsigned int height, const CColour8& colour) {
-  COrlamoImage image(width, height);
-  image.Fill(colour);
-  return image;
-}
-
-using PixelSet = std::set<std::pair<unsigned int, unsigned int>>;
-
-PixelSet PixelsOf(const CBaseImage& image, const CColour8& colour) {
-  PixelSet set;
-  for (unsigned int y = 0; y < image.GetHeight(); ++y)
-    for (unsigned int x = 0; x < image.GetWidth(); ++x)
-      if (image.GetPixel(x, y) == colour) set.insert({x, y});
-  return set;
-}
+using support::PixelSet;
+using support::PixelsOf;
+using support::Solid;
 
 struct BlendCase {
   const char* name;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/OrlamoImage.h"
+#include "tests/support/ImageHelpers.h"
 
 namespace {
 
@@ -12,21 +13,9 @@ const CColour8 c_clear(0u);
 const CColour8 c_white(255, 255, 255, 255);
 const CColour8 c_red(255, 0, 0, 255);
 
-COrlamoImage Solid(unsigned int width, unsigned int height, const CColour8& colour) {
-  COrlamoImage image(width, height);
-  image.Fill(colour);
-  return image;
-}
-
-using PixelSet = std::set<std::pair<unsigned int, unsigned int>>;
-
-PixelSet PixelsOf(const COrlamoImage& image, const CColour8& colour) {
-  PixelSet set;
-  for (unsigned int y = 0; y < image.GetHeight(); ++y)
-    for (unsigned int x = 0; x < image.GetWidth(); ++x)
-      if (image.GetPixel(x, y) == colour) set.insert({x, y});
-  return set;
-}
+using support::PixelSet;
+using support::PixelsOf;
+using support::Solid;
 
 }  // namespace
 
