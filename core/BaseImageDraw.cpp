@@ -14,8 +14,8 @@ using image_detail::ForEachPlaced;
 
 namespace {
 
-const CColour8 kOpaqueBlack(0, 0, 0, 255);
-const CColour8 kClear(0u);
+const CColour8 c_opaque_black(0, 0, 0, 255);
+const CColour8 c_clear(0u);
 
 // A signed coordinate as the unsigned index that the x, y pixel access expects; anything outside
 // 0..UINT_MAX maps to a value no picture reaches.
@@ -122,7 +122,7 @@ void CBaseImage::Draw(const CPoint& at, const CBaseImage& source, const CRect& r
     const CColour8* sourceRow = sourceHasRow ? source.GetPixelRow(static_cast<unsigned int>(sy)) : nullptr;
     for (int64_t x = left; x < right; ++x) {
       const int64_t sx = x - at.GetX();
-      CColour8 pixel = kOpaqueBlack;
+      CColour8 pixel = c_opaque_black;
       if (sourceHasRow && sx >= 0 && sx < source.GetWidth())
         pixel = sourceRow ? sourceRow[sx] : source.GetPixel(Coord(sx), Coord(sy));
       if (row) {
@@ -155,7 +155,7 @@ void CBaseImage::DrawFromImage(const CPoint& at, const CBaseImage& source) {
     const CColour8* sourceRow = sourceHasRow ? source.GetPixelRow(static_cast<unsigned int>(sy)) : nullptr;
     for (unsigned int j = 0; j < m_width; ++j) {
       const int64_t sx = int64_t{at.GetX()} + j;
-      CColour8 pixel = kOpaqueBlack;
+      CColour8 pixel = c_opaque_black;
       if (sourceHasRow && sx >= 0 && sx < source.GetWidth())
         pixel = sourceRow ? sourceRow[sx] : source.GetPixel(Coord(sx), Coord(sy));
       if (row) {

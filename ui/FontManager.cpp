@@ -1,18 +1,12 @@
 #include "ui/FontManager.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "app/App.h"
+#include "core/AsciiCase.h"
 #include "core/Files.h"
 
 namespace {
-
-bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
 
 std::string LabelOf(const std::filesystem::path& path) {
   const std::string file = path.filename().string();
@@ -64,7 +58,7 @@ void CFontManager::Load(const std::filesystem::path& folder) {
 
 TTF_Font* CFontManager::GetFont(const std::string& name, unsigned int size) {
   for (const CFont* font : m_fonts) {
-    if (font->GetSize() == size && SameName(font->GetLabel(), name)) return font->GetHandle();
+    if (font->GetSize() == size && EqualsIgnoringCase(font->GetLabel(), name)) return font->GetHandle();
   }
   const int index = IndexOf(name);
   if (index < 0) return nullptr;
@@ -78,7 +72,7 @@ std::string CFontManager::GetItemAvailable(unsigned int index) const {
 
 int CFontManager::IndexOf(const std::string& name) const {
   for (size_t i = 0; i < m_available.size(); ++i) {
-    if (SameName(LabelOf(m_available[i]), name)) return static_cast<int>(i);
+    if (EqualsIgnoringCase(LabelOf(m_available[i]), name)) return static_cast<int>(i);
   }
   return -1;
 }

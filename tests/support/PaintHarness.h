@@ -7,11 +7,11 @@
 //   support::PaintHarness window(200, 100);                 // also: monitor 1920 x 1080, shipped fonts
 //   auto* box = window.Add<CArea2>(window.Root(), 50u, 20u);  // built with its parent, then added
 //   box->SetTopLeft(CPoint(10, 10));
-//   box->SetColourBrush(kRed);
-//   window.Fill(kSentinel);              // whatever the next frame leaves alone keeps the sentinel
+//   box->SetColourBrush(c_red);
+//   window.Fill(c_sentinel);              // whatever the next frame leaves alone keeps the sentinel
 //   EXPECT_TRUE(window.Frame());         // false: nothing waited, nothing painted
-//   EXPECT_EQ(window.Pixel(10, 10), kRed);
-//   EXPECT_EQ(window.Count(kSentinel), 200u * 100u - 50u * 20u);
+//   EXPECT_EQ(window.Pixel(10, 10), c_red);
+//   EXPECT_EQ(window.Count(c_sentinel), 200u * 100u - 50u * 20u);
 //   window.Press(CPoint(15, 15));        // MouseDown with finger 0 at a window point
 //   window.Tick();                       // the root's Timer(0.04): closes finished popups
 //

@@ -14,10 +14,10 @@ using support::PaintHarness;
 
 namespace {
 
-const CColour8 kSentinel(1, 2, 3, 255);
-const CColour8 kGrey(90, 90, 90, 255);
-const CColour8 kRed(200, 0, 0, 255);
-const CColour8 kBlue(0, 0, 200, 255);
+const CColour8 c_sentinel(1, 2, 3, 255);
+const CColour8 c_grey(90, 90, 90, 255);
+const CColour8 c_red(200, 0, 0, 255);
+const CColour8 c_blue(0, 0, 200, 255);
 
 TEST(AreaPopupTest, APopupIsPlacedInTheMiddleOfItsOwnerWithinItsHeight) {
   struct Case {
@@ -50,15 +50,15 @@ TEST(AreaPopupTest, APopupIsPlacedInTheMiddleOfItsOwnerWithinItsHeight) {
 // root (grey) > screen (red, 0,0 100x60); a 40 x 20 dialog (blue) on the screen lies at (30, 20).
 struct Owner {
   Owner() {
-    window.Root().SetColourBrush(kGrey);
+    window.Root().SetColourBrush(c_grey);
     screen = window.Add<Probe>(window.Root(), "screen", &log, Rect(0, 0, 100, 60));
-    screen->SetColourBrush(kRed);
+    screen->SetColourBrush(c_red);
     inner = window.Add<Probe>(*screen, "inner", &log, Rect(0, 0, 10, 10));
     window.Frame();
   }
   Probe* Open(const std::string& name = "dialog") {
     auto* dialog = new Probe(screen, name, &log, Rect(0, 0, 40, 20));
-    dialog->SetColourBrush(kBlue);
+    dialog->SetColourBrush(c_blue);
     dialog->on_destroyed = [this, name] { log.push_back(name + " deleted"); };
     screen->AddPopup(dialog, false);
     return dialog;
@@ -72,10 +72,10 @@ struct Owner {
 TEST(AreaPopupTest, AnOwnerWithAPopupPaintsOnlyThePopupAndRepaintsWholeAfterItCloses) {
   Owner o;
   Probe* dialog = o.Open();
-  o.window.Fill(kSentinel);
+  o.window.Fill(c_sentinel);
   ASSERT_TRUE(o.window.Frame());
-  EXPECT_EQ(o.window.Count(kBlue), 40u * 20u);
-  EXPECT_EQ(o.window.Count(kSentinel), 120u * 80u - 40u * 20u);
+  EXPECT_EQ(o.window.Count(c_blue), 40u * 20u);
+  EXPECT_EQ(o.window.Count(c_sentinel), 120u * 80u - 40u * 20u);
 
   // The screen changes under the dialog: nothing waits, nothing under the dialog is painted.
   o.screen->SetColourBrush(CColour8(0, 200, 0, 255));
@@ -84,8 +84,8 @@ TEST(AreaPopupTest, AnOwnerWithAPopupPaintsOnlyThePopupAndRepaintsWholeAfterItCl
   o.inner->InvalidatePopupBackwardsRecursively();  // the popups of the inner area's ancestors
   EXPECT_TRUE(dialog->GetInvalidated());
   ASSERT_TRUE(o.window.Frame());
-  EXPECT_EQ(o.window.Count(kBlue), 40u * 20u);
-  EXPECT_EQ(o.window.Count(kSentinel), 120u * 80u - 40u * 20u);
+  EXPECT_EQ(o.window.Count(c_blue), 40u * 20u);
+  EXPECT_EQ(o.window.Count(c_sentinel), 120u * 80u - 40u * 20u);
 
   // It closes on the owner's next tick, and the screen repaints itself with everything inside.
   dialog->SetModalResult(MODAL_RESULT_CANCEL);
@@ -93,10 +93,10 @@ TEST(AreaPopupTest, AnOwnerWithAPopupPaintsOnlyThePopupAndRepaintsWholeAfterItCl
   o.window.Tick();
   EXPECT_EQ(o.log, (Log{"screen close 2", "dialog deleted"}));
   EXPECT_EQ(o.screen->GetPopup(), nullptr);
-  o.window.Fill(kSentinel);
+  o.window.Fill(c_sentinel);
   ASSERT_TRUE(o.window.Frame());
   EXPECT_EQ(o.window.Count(CColour8(0, 200, 0, 255)), 100u * 60u);
-  EXPECT_EQ(o.window.Count(kSentinel), 120u * 80u - 100u * 60u);
+  EXPECT_EQ(o.window.Count(c_sentinel), 120u * 80u - 100u * 60u);
 }
 
 TEST(AreaPopupTest, OpeningASecondPopupClosesTheFirstWithItsResultSoFar) {
@@ -122,9 +122,9 @@ TEST(AreaPopupTest, RemovingThePopupSkipsOnCloseAndDeletesItAtTheNextTick) {
   // Out of the slot at once: no input, no painting; the screen repaints.
   o.window.Press(CPoint(35, 25));
   EXPECT_EQ(o.log, Log{"screen down 35:25"});
-  o.window.Fill(kSentinel);
+  o.window.Fill(c_sentinel);
   o.window.Frame();
-  EXPECT_EQ(o.window.Count(kBlue), 0u);
+  EXPECT_EQ(o.window.Count(c_blue), 0u);
   // Asked again before it goes, the owner leaves it alone: it is deleted once, at the next tick.
   o.screen->RemoveArea(dialog);
   o.window.Tick();
@@ -174,9 +174,9 @@ TEST(AreaPopupTest, APopupFollowsItsOwnersVisibility) {
   EXPECT_FALSE(dialog->GetVisible());
   o.screen->SetVisible(true);
   EXPECT_TRUE(dialog->GetVisible());
-  o.window.Fill(kSentinel);
+  o.window.Fill(c_sentinel);
   ASSERT_TRUE(o.window.Frame());
-  EXPECT_EQ(o.window.Count(kBlue), 40u * 20u);
+  EXPECT_EQ(o.window.Count(c_blue), 40u * 20u);
   // A hidden owner's popup still closes on the owner's tick.
   o.screen->SetVisible(false);
   dialog->SetModalResult(MODAL_RESULT_OK);

@@ -15,24 +15,24 @@ using support::PaintHarness;
 
 namespace {
 
-const CColour8 kSentinel(1, 2, 3, 255);
-const CColour8 kRed(200, 0, 0, 255);
-const CColour8 kGreen(0, 200, 0, 255);
-const CColour8 kBlue(0, 0, 200, 255);
-const CColour8 kGrey(90, 90, 90, 255);
+const CColour8 c_sentinel(1, 2, 3, 255);
+const CColour8 c_red(200, 0, 0, 255);
+const CColour8 c_green(0, 200, 0, 255);
+const CColour8 c_blue(0, 0, 200, 255);
+const CColour8 c_grey(90, 90, 90, 255);
 
 // root (grey) > a (red, 10,10 60x40) > b (green, 5,5 20x20) > c (blue, 2,2 5x5); d (blue, 100,10 30x30)
 struct Tree {
   explicit Tree(PaintHarness& window) {
-    window.Root().SetColourBrush(kGrey);
+    window.Root().SetColourBrush(c_grey);
     a = window.Add<Probe>(window.Root(), "a", &log, Rect(10, 10, 60, 40));
     b = window.Add<Probe>(*a, "b", &log, Rect(5, 5, 20, 20));
     c = window.Add<Probe>(*b, "c", &log, Rect(2, 2, 5, 5));
     d = window.Add<Probe>(window.Root(), "d", &log, Rect(100, 10, 30, 30));
-    a->SetColourBrush(kRed);
-    b->SetColourBrush(kGreen);
-    c->SetColourBrush(kBlue);
-    d->SetColourBrush(kBlue);
+    a->SetColourBrush(c_red);
+    b->SetColourBrush(c_green);
+    c->SetColourBrush(c_blue);
+    d->SetColourBrush(c_blue);
   }
   Log log;
   Probe *a, *b, *c, *d;
@@ -42,36 +42,36 @@ TEST(AreaTest, AFrameRepaintsOnlyTheInvalidatedSubtrees) {
   PaintHarness window(200, 100);
   Tree tree(window);
   ASSERT_TRUE(window.Frame());
-  EXPECT_EQ(window.Pixel(0, 0), kGrey);
-  EXPECT_EQ(window.Pixel(10, 10), kRed);
-  EXPECT_EQ(window.Pixel(15, 15), kGreen);
-  EXPECT_EQ(window.Pixel(17, 17), kBlue);
-  EXPECT_EQ(window.Pixel(129, 39), kBlue);
+  EXPECT_EQ(window.Pixel(0, 0), c_grey);
+  EXPECT_EQ(window.Pixel(10, 10), c_red);
+  EXPECT_EQ(window.Pixel(15, 15), c_green);
+  EXPECT_EQ(window.Pixel(17, 17), c_blue);
+  EXPECT_EQ(window.Pixel(129, 39), c_blue);
   EXPECT_FALSE(window.Waiting());
   EXPECT_FALSE(window.Frame());
 
   // Invalidating b repaints b and c, nothing else: every other pixel keeps the sentinel.
-  window.Fill(kSentinel);
+  window.Fill(c_sentinel);
   tree.b->Invalidate();
   const int a_paints = tree.a->paints, d_paints = tree.d->paints;
   ASSERT_TRUE(window.Frame());
   EXPECT_EQ(tree.a->paints, a_paints);
   EXPECT_EQ(tree.d->paints, d_paints);
-  EXPECT_EQ(window.Count(kSentinel), 200u * 100u - 20u * 20u);
-  EXPECT_EQ(window.Count(kGreen), 20u * 20u - 5u * 5u);
-  EXPECT_EQ(window.Pixel(17, 17), kBlue);
+  EXPECT_EQ(window.Count(c_sentinel), 200u * 100u - 20u * 20u);
+  EXPECT_EQ(window.Count(c_green), 20u * 20u - 5u * 5u);
+  EXPECT_EQ(window.Pixel(17, 17), c_blue);
   unsigned int first = 0, count = 0;
   ASSERT_TRUE(window.WrittenRows(first, count));
   EXPECT_EQ(first, 15u);
   EXPECT_EQ(count, 20u);
 
   // Invalidating a and d in the same frame repaints both with everything inside a.
-  window.Fill(kSentinel);
+  window.Fill(c_sentinel);
   tree.a->Invalidate();
   tree.d->Invalidate();
   ASSERT_TRUE(window.Frame());
-  EXPECT_EQ(window.Count(kSentinel), 200u * 100u - 60u * 40u - 30u * 30u);
-  EXPECT_EQ(window.Pixel(17, 17), kBlue);
+  EXPECT_EQ(window.Count(c_sentinel), 200u * 100u - 60u * 40u - 30u * 30u);
+  EXPECT_EQ(window.Pixel(17, 17), c_blue);
 }
 
 TEST(AreaTest, HiddenAreasPaintNothingAndWaitForNothing) {
@@ -80,16 +80,16 @@ TEST(AreaTest, HiddenAreasPaintNothingAndWaitForNothing) {
   window.Frame();
   tree.b->SetVisible(false);
   EXPECT_TRUE(tree.a->GetInvalidated());  // the parent repaints the place b left
-  window.Fill(kSentinel);
+  window.Fill(c_sentinel);
   ASSERT_TRUE(window.Frame());
-  EXPECT_EQ(window.Count(kRed), 60u * 40u);
+  EXPECT_EQ(window.Count(c_red), 60u * 40u);
   const int b_paints = tree.b->paints, c_paints = tree.c->paints;
   tree.c->Invalidate();
   EXPECT_FALSE(window.Waiting());
   window.PaintAll();
   EXPECT_EQ(tree.b->paints, b_paints);
   EXPECT_EQ(tree.c->paints, c_paints);
-  EXPECT_EQ(window.Count(kGreen), 0u);
+  EXPECT_EQ(window.Count(c_green), 0u);
 }
 
 TEST(AreaTest, AnInvalidateFromInsideOnPaintIsDropped) {
@@ -121,16 +121,16 @@ TEST(AreaTest, AreasReachingPastTheirParentAndTheWindowPaintOnlyTheirVisiblePart
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PaintHarness window(80, 60);
-    window.Root().SetColourBrush(kGrey);
+    window.Root().SetColourBrush(c_grey);
     Log log;
     auto* parent = window.Add<Probe>(window.Root(), "parent", &log, Rect(20, 20, 40, 30));
-    parent->SetColourBrush(kGreen);
+    parent->SetColourBrush(c_green);
     auto* child = window.Add<Probe>(*parent, "child", &log, c.child);
-    child->SetColourBrush(kRed);
+    child->SetColourBrush(c_red);
     // Drawing code addresses the whole area from (0, 0), its border included.
     child->on_paint = [](CTexture& view) {
-      view.Rectangle(kBlue, CRect(view.GetWidth(), view.GetHeight()));
-      view.DrawLine(0, 0, view.GetWidth() - 1, view.GetHeight() - 1, kBlue);
+      view.Rectangle(c_blue, CRect(view.GetWidth(), view.GetHeight()));
+      view.DrawLine(0, 0, view.GetWidth() - 1, view.GetHeight() - 1, c_blue);
     };
     window.Frame();
     const CRect at = c.child + CPoint(20, 20);
@@ -141,14 +141,14 @@ TEST(AreaTest, AreasReachingPastTheirParentAndTheWindowPaintOnlyTheirVisiblePart
         if (c.visible.Contains(p)) {
           const bool border = x == at.GetLeft() || y == at.GetTop() || x == at.GetRight() - 1 || y == at.GetBottom() - 1;
           if (border) {
-            EXPECT_EQ(got, kBlue) << x << "," << y;
-          } else if (!(got == kBlue)) {
-            EXPECT_EQ(got, kRed) << x << "," << y;
+            EXPECT_EQ(got, c_blue) << x << "," << y;
+          } else if (!(got == c_blue)) {
+            EXPECT_EQ(got, c_red) << x << "," << y;
           }
         } else if (Rect(20, 20, 40, 30).Contains(p)) {
-          EXPECT_EQ(got, kGreen) << x << "," << y;
+          EXPECT_EQ(got, c_green) << x << "," << y;
         } else {
-          EXPECT_EQ(got, kGrey) << x << "," << y;
+          EXPECT_EQ(got, c_grey) << x << "," << y;
         }
       }
     }
@@ -180,17 +180,17 @@ TEST(AreaTest, ConstructionTakesTheParentsColoursAndSizeOrTheRootsOwn) {
   }
   CApp::i_retina = false;
   CArea2 parent(nullptr, 300u, 200u);
-  parent.SetColourPen(kRed);
-  parent.SetColourBrush(kGreen);
-  parent.SetColourFont(kBlue);
+  parent.SetColourPen(c_red);
+  parent.SetColourBrush(c_green);
+  parent.SetColourFont(c_blue);
   parent.SetFontSize(20);
   auto* child = new CArea2(&parent, 30u, 40u);
   parent.AddArea(child);
   EXPECT_EQ(child->GetWidth(), 30u);
   EXPECT_EQ(child->GetHeight(), 40u);
-  EXPECT_EQ(child->GetColourPen(), kRed);
-  EXPECT_EQ(child->GetColourBrush(), kGreen);
-  EXPECT_EQ(child->GetColourFont(), kBlue);
+  EXPECT_EQ(child->GetColourPen(), c_red);
+  EXPECT_EQ(child->GetColourBrush(), c_green);
+  EXPECT_EQ(child->GetColourFont(), c_blue);
   EXPECT_EQ(child->GetFontSize(), 20);
   EXPECT_EQ(child->GetParent(), &parent);
   // A font the manager lacks leaves a null font; a size change fetches the font again.
@@ -240,13 +240,13 @@ TEST(AreaTest, ColoursAndEnablementReachTheSubtreeAndInvalidateOnlyWhatChanged) 
   Log log;
   auto* a = window.Add<Probe>(window.Root(), "a", &log);
   auto* b = window.Add<Probe>(*a, "b", &log);
-  a->SetColourPen(kRed);
-  b->SetColourPen(kBlue);
+  a->SetColourPen(c_red);
+  b->SetColourPen(c_blue);
   window.Frame();
-  a->SetColourPen(kRed);  // a already has it; b does not
+  a->SetColourPen(c_red);  // a already has it; b does not
   EXPECT_FALSE(a->GetInvalidated());
   EXPECT_TRUE(b->GetInvalidated());
-  EXPECT_EQ(b->GetColourPen(), kRed);
+  EXPECT_EQ(b->GetColourPen(), c_red);
   window.Frame();
   a->SetEnabled(false);
   EXPECT_FALSE(b->GetEnabled());
@@ -322,7 +322,7 @@ TEST(AreaTest, OnlyASizeChangeLaysAVisibleAreaOut) {
 TEST(AreaTest, GrayOutStipplesWithTheBrushColour) {
   PaintHarness window(50, 50);
   CArea2 area(nullptr, 10u, 10u);
-  area.SetColourBrush(kRed);
+  area.SetColourBrush(c_red);
   struct Case {
     bool retina;
     unsigned int width;
@@ -341,7 +341,7 @@ TEST(AreaTest, GrayOutStipplesWithTheBrushColour) {
       for (unsigned int x = 0; x < c.width; ++x) {
         const bool expected =
             std::find(c.stippled.begin(), c.stippled.end(), CPoint(int(x), int(y))) != c.stippled.end();
-        EXPECT_EQ(picture.GetPixel(x, y), expected ? kRed : CColour8(0, 0, 0, 255)) << c.retina << " " << x << "," << y;
+        EXPECT_EQ(picture.GetPixel(x, y), expected ? c_red : CColour8(0, 0, 0, 255)) << c.retina << " " << x << "," << y;
       }
     }
   }
@@ -350,16 +350,16 @@ TEST(AreaTest, GrayOutStipplesWithTheBrushColour) {
 
 TEST(AreaTest, BackgroundCopiesChainDownFromTheBrushOfTheFirstAreaWithout) {
   PaintHarness window(60, 60);
-  window.Root().SetColourBrush(kGreen);
+  window.Root().SetColourBrush(c_green);
   auto* a = new CArea2(&window.Root(), true, 40u, 40u);
   a->SetTopLeft(CPoint(10, 10));
   window.Root().AddArea(a);
   auto* b = new CArea2(a, true, 10u, 10u);
   b->SetTopLeft(CPoint(5, 5));
   a->AddArea(b);
-  a->SetColourBrush(kRed);  // not shown: a and b show the root's brush under them instead
+  a->SetColourBrush(c_red);  // not shown: a and b show the root's brush under them instead
   window.Frame();
-  EXPECT_EQ(window.Count(kGreen), 60u * 60u);
+  EXPECT_EQ(window.Count(c_green), 60u * 60u);
 }
 
 TEST(AreaTest, ChildrenAreRemovedOnlyByTheirHolderWhichEndsCapturesAndFocus) {

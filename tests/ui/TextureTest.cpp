@@ -261,7 +261,7 @@ TEST(TextureAdapterTest, ASubViewLiesWhereItsRectangleSaysNotOffsetByItsParent) 
 // Views are cut to their parent view: a rectangle reaching past it keeps its size and its pixel
 // (0, 0) where it belongs, and only the part inside is reached, by pixels, rows and drawing alike.
 TEST(TextureAdapterTest, ASubViewReachesOnlyThePartOfItsRectangleInsideItsParent) {
-  const CColour8 kSentinel(9, 9, 9, 255), kPaint(1, 2, 3, 255);
+  const CColour8 c_sentinel(9, 9, 9, 255), c_paint(1, 2, 3, 255);
   struct Case {
     const char* name;
     CRect parent, rect, visible;
@@ -277,24 +277,24 @@ TEST(TextureAdapterTest, ASubViewReachesOnlyThePartOfItsRectangleInsideItsParent
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     COrlamoImage image(16, 16);
-    image.Fill(kSentinel);
+    image.Fill(c_sentinel);
     CTextureAdapter whole(image);
     CTextureAdapter parent(c.parent, whole);
     CTextureAdapter view(c.rect, parent);
     EXPECT_EQ(view.GetWidth(), c.rect.GetWidth());
     EXPECT_EQ(view.GetHeight(), c.rect.GetHeight());
-    view.Fill(kPaint);
-    view.DrawLine(0, 0, c.rect.GetWidth() - 1, c.rect.GetHeight() - 1, kPaint);
-    view.FillRect(kPaint, CRect(-4, -4, 100, 100));
+    view.Fill(c_paint);
+    view.DrawLine(0, 0, c.rect.GetWidth() - 1, c.rect.GetHeight() - 1, c_paint);
+    view.FillRect(c_paint, CRect(-4, -4, 100, 100));
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 16; ++x) {
         const bool inside = c.visible.Contains(CPoint(x, y));
-        EXPECT_EQ(image.GetPixel(CPoint(x, y)), inside ? kPaint : kSentinel) << x << "," << y;
+        EXPECT_EQ(image.GetPixel(CPoint(x, y)), inside ? c_paint : c_sentinel) << x << "," << y;
       }
     }
     // Reading follows the same cut: pixel (0, 0) of the view is the rectangle's top-left.
     const CPoint origin = c.rect.GetTopLeft();
-    EXPECT_EQ(view.GetPixel(CPoint(0, 0)), c.visible.Contains(origin) ? kPaint : CColour8(0u));
+    EXPECT_EQ(view.GetPixel(CPoint(0, 0)), c.visible.Contains(origin) ? c_paint : CColour8(0u));
   }
 }
 
@@ -303,13 +303,13 @@ TEST(TextureAdapterTest, AccessOutsideAViewGivesBlackAndWritesNothing) {
   image.Fill(CColour8(5, 5, 5, 255));
   CTextureAdapter whole(image);
   CTextureAdapter view(Rect(2, 2, 3, 2), whole);
-  const CColour8 kClear(0u), kBlack(0, 0, 0, 255);
-  EXPECT_EQ(view.GetPixel(CPoint(-1, 0)), kClear);
-  EXPECT_EQ(view.GetPixel(CPoint(0, -1)), kClear);
-  EXPECT_EQ(view.GetPixel(CPoint(3, 0)), kClear);
-  EXPECT_EQ(view.GetPixel(3u, 0u), kClear);
-  EXPECT_EQ(view.GetPixel(0u, 2u), kClear);
-  EXPECT_EQ(view.GetPixel(6u), kBlack);  // index width x height
+  const CColour8 c_clear(0u), c_black(0, 0, 0, 255);
+  EXPECT_EQ(view.GetPixel(CPoint(-1, 0)), c_clear);
+  EXPECT_EQ(view.GetPixel(CPoint(0, -1)), c_clear);
+  EXPECT_EQ(view.GetPixel(CPoint(3, 0)), c_clear);
+  EXPECT_EQ(view.GetPixel(3u, 0u), c_clear);
+  EXPECT_EQ(view.GetPixel(0u, 2u), c_clear);
+  EXPECT_EQ(view.GetPixel(6u), c_black);  // index width x height
   EXPECT_EQ(view.GetPixel(5u), CColour8(5, 5, 5, 255));
   view.SetPixel(6u, CColour8(1, 1, 1, 255));
   view.SetPixel(3u, 0u, CColour8(1, 1, 1, 255));
@@ -324,7 +324,7 @@ TEST(TextureAdapterTest, AccessOutsideAViewGivesBlackAndWritesNothing) {
 }
 
 TEST(TextureAdapterTest, AssigningAPictureCopiesItIntoTheTopLeftCutToTheView) {
-  const CColour8 kOld(7, 7, 7, 255), kNew(200, 100, 0, 255);
+  const CColour8 c_old(7, 7, 7, 255), c_new(200, 100, 0, 255);
   struct Case {
     const char* name;
     unsigned int width, height;
@@ -338,15 +338,15 @@ TEST(TextureAdapterTest, AssigningAPictureCopiesItIntoTheTopLeftCutToTheView) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     COrlamoImage image(10, 10);
-    image.Fill(kOld);
+    image.Fill(c_old);
     CTextureAdapter whole(image);
     CTextureAdapter view(Rect(3, 2, 4, 3), whole);
     COrlamoImage picture(c.width, c.height);
-    picture.Fill(kNew);
+    picture.Fill(c_new);
     view = picture;
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 10; ++x)
-        EXPECT_EQ(image.GetPixel(CPoint(x, y)), c.changed.Contains(CPoint(x, y)) ? kNew : kOld) << x << "," << y;
+        EXPECT_EQ(image.GetPixel(CPoint(x, y)), c.changed.Contains(CPoint(x, y)) ? c_new : c_old) << x << "," << y;
   }
 }
 
@@ -355,7 +355,7 @@ TEST(TextureAdapterTest, CopySubImageTakesTheRectangleCutToTheViewAndTheTarget) 
   for (unsigned int i = 0; i < 100; ++i) image.SetPixel(i, CColour8(static_cast<int>(i), 0, 0, 255));
   CTextureAdapter whole(image);
   CTextureAdapter view(Rect(2, 3, 5, 4), whole);
-  const CColour8 kUntouched(0, 0, 77, 255);
+  const CColour8 c_untouched(0, 0, 77, 255);
   struct Case {
     CRect rect;
     unsigned int target_width, target_height;
@@ -367,13 +367,13 @@ TEST(TextureAdapterTest, CopySubImageTakesTheRectangleCutToTheViewAndTheTarget) 
   };
   for (const Case& c : cases) {
     COrlamoImage target(c.target_width, c.target_height);
-    target.Fill(kUntouched);
+    target.Fill(c_untouched);
     view.CopySubImage(target, c.rect);
     for (unsigned int y = 0; y < c.target_height; ++y) {
       for (unsigned int x = 0; x < c.target_width; ++x) {
         const CColour8 expected = (x < c.columns && y < c.rows)
                                       ? image.GetPixel(2u + c.rect.GetLeft() + x, 3u + c.rect.GetTop() + y)
-                                      : kUntouched;
+                                      : c_untouched;
         EXPECT_EQ(target.GetPixel(x, y), expected) << c.rect.GetLeft() << "," << c.rect.GetTop() << " " << x << "," << y;
       }
     }
