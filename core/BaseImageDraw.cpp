@@ -26,6 +26,29 @@ int FloorToInt(double v) {
   return static_cast<int>(std::floor(v));
 }
 
+// Target pixel (x, y) of the rows top..bottom and columns left..right (ends exclusive, inside the
+// target) takes the source's pixel (x + dx, y + dy), opaque black where the source has none.
+void CopyWindow(CBaseImage& target, const CBaseImage& source, int64_t dx, int64_t dy, int64_t left, int64_t top,
+                int64_t right, int64_t bottom) {
+  for (int64_t y = top; y < bottom; ++y) {
+    CColour8* row = target.GetPixelRow(static_cast<unsigned int>(y));
+    const int64_t sy = y + dy;
+    const bool sourceHasRow = sy >= 0 && sy < source.GetHeight();
+    const CColour8* sourceRow = sourceHasRow ? source.GetPixelRow(static_cast<unsigned int>(sy)) : nullptr;
+    for (int64_t x = left; x < right; ++x) {
+      const int64_t sx = x + dx;
+      CColour8 pixel = c_opaque_black;
+      if (sourceHasRow && sx >= 0 && sx < source.GetWidth())
+        pixel = sourceRow ? sourceRow[sx] : source.GetPixel(Coord(sx), Coord(sy));
+      if (row) {
+        row[x] = pixel;
+      } else {
+        target.SetPixel(Coord(x), Coord(y), pixel);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 template <typename Op>
@@ -115,23 +138,7 @@ void CBaseImage::Draw(const CPoint& at, const CBaseImage& source, const CRect& r
   const int64_t top = std::max<int64_t>(rect.GetTop(), 0);
   const int64_t right = std::min<int64_t>(int64_t{rect.GetLeft()} + rect.GetWidth(), m_width);
   const int64_t bottom = std::min<int64_t>(int64_t{rect.GetTop()} + rect.GetHeight(), m_height);
-  for (int64_t y = top; y < bottom; ++y) {
-    CColour8* row = GetPixelRow(static_cast<unsigned int>(y));
-    const int64_t sy = y - at.GetY();
-    const bool sourceHasRow = sy >= 0 && sy < source.GetHeight();
-    const CColour8* sourceRow = sourceHasRow ? source.GetPixelRow(static_cast<unsigned int>(sy)) : nullptr;
-    for (int64_t x = left; x < right; ++x) {
-      const int64_t sx = x - at.GetX();
-      CColour8 pixel = c_opaque_black;
-      if (sourceHasRow && sx >= 0 && sx < source.GetWidth())
-        pixel = sourceRow ? sourceRow[sx] : source.GetPixel(Coord(sx), Coord(sy));
-      if (row) {
-        row[x] = pixel;
-      } else {
-        SetPixel(Coord(x), Coord(y), pixel);
-      }
-    }
-  }
+  CopyWindow(*this, source, -int64_t{at.GetX()}, -int64_t{at.GetY()}, left, top, right, bottom);
 }
 
 void CBaseImage::Crop(CBaseImage& target, const CPoint& at) const {
@@ -148,23 +155,7 @@ COrlamoImage CBaseImage::Crop(const CRect& rect) const {
 }
 
 void CBaseImage::DrawFromImage(const CPoint& at, const CBaseImage& source) {
-  for (unsigned int i = 0; i < m_height; ++i) {
-    CColour8* row = GetPixelRow(i);
-    const int64_t sy = int64_t{at.GetY()} + i;
-    const bool sourceHasRow = sy >= 0 && sy < source.GetHeight();
-    const CColour8* sourceRow = sourceHasRow ? source.GetPixelRow(static_cast<unsigned int>(sy)) : nullptr;
-    for (unsigned int j = 0; j < m_width; ++j) {
-      const int64_t sx = int64_t{at.GetX()} + j;
-      CColour8 pixel = c_opaque_black;
-      if (sourceHasRow && sx >= 0 && sx < source.GetWidth())
-        pixel = sourceRow ? sourceRow[sx] : source.GetPixel(Coord(sx), Coord(sy));
-      if (row) {
-        row[j] = pixel;
-      } else {
-        SetPixel(j, i, pixel);
-      }
-    }
-  }
+  CopyWindow(*this, source, at.GetX(), at.GetY(), 0, 0, m_width, m_height);
 }
 
 void CBaseImage::DrawLine(int x1, int y1, int x2, int y2, const CColour8& colour) {

@@ -265,6 +265,7 @@ class CArea2 : public CObserver {
   void DeleteRetiredPopups();
   // The child at that index, or null once the list has shrunk below it.
   CArea2* ChildAt(size_t index) const { return index < m_children.size() ? m_children[index] : nullptr; }
+  void RouteKey(int key, bool& handled, void (CArea2::*route)(int, bool&), void (CArea2::*hook)(int, bool&));
   // Tries the children under the point from the last to the first until one handles the event.
   template <typename Call>
   void TopmostFirst(const CPoint& point, long finger, bool capture, bool& handled, Call call);

@@ -157,39 +157,26 @@ void CArea2::DragDrop(long finger, const CPoint& point, CArea2* dragged, bool& h
 
 // Keys go to the focused child (or the one the mouse last pressed), then once to each of its
 // visible siblings, then to this area's own hook.
-void CArea2::KeyDown(int key, bool& handled) {
+void CArea2::RouteKey(int key, bool& handled, void (CArea2::*route)(int, bool&), void (CArea2::*hook)(int, bool&)) {
   if (m_popup) {
-    m_popup->KeyDown(key, handled);
+    (m_popup->*route)(key, handled);
     return;
   }
   CArea2* target = m_focus ? m_focus : GetFinger(0);
   int skip = -1;
   if (target && target->GetVisible()) {
     skip = target->GetIndex();
-    target->KeyDown(key, handled);
+    (target->*route)(key, handled);
   }
   for (size_t i = 0; !handled && i < m_children.size(); ++i) {
-    if (static_cast<int>(i) != skip && m_children[i]->GetVisible()) m_children[i]->KeyDown(key, handled);
+    if (static_cast<int>(i) != skip && m_children[i]->GetVisible()) (m_children[i]->*route)(key, handled);
   }
-  if (!handled) OnKeyDown(key, handled);
+  if (!handled) (this->*hook)(key, handled);
 }
 
-void CArea2::KeyUp(int key, bool& handled) {
-  if (m_popup) {
-    m_popup->KeyUp(key, handled);
-    return;
-  }
-  CArea2* target = m_focus ? m_focus : GetFinger(0);
-  int skip = -1;
-  if (target && target->GetVisible()) {
-    skip = target->GetIndex();
-    target->KeyUp(key, handled);
-  }
-  for (size_t i = 0; !handled && i < m_children.size(); ++i) {
-    if (static_cast<int>(i) != skip && m_children[i]->GetVisible()) m_children[i]->KeyUp(key, handled);
-  }
-  if (!handled) OnKeyUp(key, handled);
-}
+void CArea2::KeyDown(int key, bool& handled) { RouteKey(key, handled, &CArea2::KeyDown, &CArea2::OnKeyDown); }
+
+void CArea2::KeyUp(int key, bool& handled) { RouteKey(key, handled, &CArea2::KeyUp, &CArea2::OnKeyUp); }
 
 // Unlike pointer events, a user event the popup leaves reaches the owner's children too: a
 // shortcut reaches every visible screen and widget until one takes it.

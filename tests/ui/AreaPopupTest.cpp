@@ -14,11 +14,6 @@ using support::PaintHarness;
 
 namespace {
 
-const CColour8 c_sentinel(1, 2, 3, 255);
-const CColour8 c_grey(90, 90, 90, 255);
-const CColour8 c_red(200, 0, 0, 255);
-const CColour8 c_blue(0, 0, 200, 255);
-
 TEST(AreaPopupTest, APopupIsPlacedInTheMiddleOfItsOwnerWithinItsHeight) {
   struct Case {
     const char* name;

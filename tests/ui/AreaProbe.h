@@ -13,6 +13,12 @@ namespace area_test {
 
 using Log = std::vector<std::string>;
 
+const CColour8 c_sentinel(1, 2, 3, 255);
+const CColour8 c_grey(90, 90, 90, 255);
+const CColour8 c_red(200, 0, 0, 255);
+const CColour8 c_green(0, 200, 0, 255);
+const CColour8 c_blue(0, 0, 200, 255);
+
 inline CRect Rect(int left, int top, int width, int height) {
   CRect rect;
   rect.Init(left, top, width, height);

@@ -15,12 +15,6 @@ using support::PaintHarness;
 
 namespace {
 
-const CColour8 c_sentinel(1, 2, 3, 255);
-const CColour8 c_red(200, 0, 0, 255);
-const CColour8 c_green(0, 200, 0, 255);
-const CColour8 c_blue(0, 0, 200, 255);
-const CColour8 c_grey(90, 90, 90, 255);
-
 // root (grey) > a (red, 10,10 60x40) > b (green, 5,5 20x20) > c (blue, 2,2 5x5); d (blue, 100,10 30x30)
 struct Tree {
   explicit Tree(PaintHarness& window) {
