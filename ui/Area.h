@@ -192,7 +192,7 @@ class CArea2 : public CObserver {
   // Shows or hides the system text input.
   void ShowKeyboard(bool show);
   bool HasKeyboard() const { return m_keyboard; }
-  void SetKeyboard(bool keyboard);
+  void SetKeyboard(bool keyboard) { m_keyboard = keyboard; }
 
   const std::string& GetMyClassName() const { return m_class_name; }
 

@@ -55,7 +55,3 @@ void CArea2::ShowKeyboard(bool show) {
     SDL_StopTextInput();
   }
 }
-
-void CArea2::SetKeyboard(bool keyboard) {
-  if (keyboard != m_keyboard) m_keyboard = keyboard;
-}
