@@ -14,10 +14,12 @@
 //   EXPECT_EQ(window.Count(c_sentinel), 200u * 100u - 50u * 20u);
 //   window.Press(CPoint(15, 15));        // MouseDown with finger 0 at a window point
 //   window.Tick();                       // the root's Timer(0.04): closes finished popups
+//   EXPECT_EQ(window.Dump(), expected);  // the tree as text, one area a line, to see a layout change
 //
 // Sounds: add a support::SoundRecorder (tests/support/SoundRecorder.h) to hear what is played.
 // Header-only: for test programs that link the toolkit (ui).
 #include <filesystem>
+#include <string>
 #include <utility>
 
 #include "app/App.h"
@@ -104,6 +106,15 @@ class PaintHarness {
     return count != 0;
   }
 
+  // The tree as text, one line an area, children indented under their parent and a popup after
+  // them: "<class> <left>,<top> <width>x<height>", then " hidden" for a hidden area; "popup " leads
+  // a popup's line, and an area without class name shows as CArea2.
+  std::string Dump() const {
+    std::string text;
+    DumpArea(*m_root, 0, "", text);
+    return text;
+  }
+
   // The frame's timer tick on the root, `times` times.
   void Tick(unsigned int times = 1) {
     for (unsigned int i = 0; i < times; ++i) m_root->Timer(c_period);
@@ -138,6 +149,16 @@ class PaintHarness {
   }
 
  private:
+  static void DumpArea(const CArea2& area, unsigned int depth, const std::string& lead, std::string& text) {
+    const std::string& name = area.GetMyClassName();
+    text += std::string(2 * depth, ' ') + lead + (name.empty() ? "CArea2" : name) + " " +
+            std::to_string(area.GetLeft()) + "," + std::to_string(area.GetTop()) + " " +
+            std::to_string(area.GetWidth()) + "x" + std::to_string(area.GetHeight()) +
+            (area.GetVisible() ? "" : " hidden") + "\n";
+    for (unsigned int i = 0; i < area.GetCountArea(); ++i) DumpArea(*area.GetItemArea(i), depth + 1, "", text);
+    if (area.GetPopup()) DumpArea(*area.GetPopup(), depth + 1, "popup ", text);
+  }
+
   void Paint(bool force) {
     CTextureAdapter window(m_picture);
     CRect whole(m_picture.GetWidth(), m_picture.GetHeight());

@@ -167,6 +167,11 @@ TEST(AreaPopupTest, APopupFollowsItsOwnersVisibility) {
   o.screen->SetVisible(false);
   Probe* dialog = o.Open();
   EXPECT_FALSE(dialog->GetVisible());
+  EXPECT_EQ(o.window.Dump(),
+            "CArea2 0,0 120x80\n"
+            "  screen 0,0 100x60 hidden\n"
+            "    inner 0,0 10x10 hidden\n"
+            "    popup dialog 30,20 40x20 hidden\n");
   o.screen->SetVisible(true);
   EXPECT_TRUE(dialog->GetVisible());
   o.window.Fill(c_sentinel);

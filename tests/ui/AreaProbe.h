@@ -31,6 +31,7 @@ class Probe : public CArea2 {
       : CArea2(parent, static_cast<unsigned>(rect.GetWidth()), static_cast<unsigned>(rect.GetHeight())),
         m_name(std::move(name)),
         m_log(log) {
+    SetClassName(m_name);
     SetRect(rect);
   }
   ~Probe() override {
