@@ -204,3 +204,23 @@ TEST(ProxyBuilderPumpTest, TheSuccessSoundPlaysOnlyOnceTheEngineHasEchoedIt) {
   ASSERT_TRUE(pump.Settle());
   EXPECT_EQ(sounds.Played(), (std::vector<std::string>{"success", "positive"}));
 }
+
+TEST(ProxyBuilderPumpTest, SettlingWaitsForEveryEchoOfABatchTheEngineIsStillWorkingOn) {
+  support::SoundRecorder sounds;
+  support::EnginePump pump;
+  ASSERT_TRUE(pump.Start());
+  ASSERT_TRUE(pump.Settle());
+  const uint64_t up = pump.ItemsUp();
+  const uint64_t down = pump.ItemsDown();
+  sounds.Clear();
+
+  // One batch is routed in one tick, each echo going up as a batch of its own while the tick runs.
+  constexpr unsigned c_beeps = 5000;
+  CCmdMacro batch;
+  for (unsigned i = 0; i < c_beeps; ++i) batch.Add(CCmdItem(rcp::Engine, cmd::ccBeepPositive));
+  pump.Proxy().SendToEngine(batch);
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_EQ(sounds.Played().size(), c_beeps);
+  EXPECT_EQ(pump.ItemsDown(), down + c_beeps);
+  EXPECT_EQ(pump.ItemsUp(), up + c_beeps);
+}
