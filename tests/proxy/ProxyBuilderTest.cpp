@@ -183,6 +183,7 @@ TEST(ProxyBuilderLifeTest, BuildsEverythingEmptyAndTearsItDownInOrder) {
 TEST(ProxyBuilderPumpTest, TheSuccessSoundPlaysOnlyOnceTheEngineHasEchoedIt) {
   support::SoundRecorder sounds;
   support::EnginePump pump;
+  pump.LayEmpty("Personalities");
   ASSERT_TRUE(pump.Start());
   ASSERT_TRUE(pump.Settle());
   const uint64_t frames = pump.Frames();
@@ -208,6 +209,7 @@ TEST(ProxyBuilderPumpTest, TheSuccessSoundPlaysOnlyOnceTheEngineHasEchoedIt) {
 TEST(ProxyBuilderPumpTest, SettlingWaitsForEveryEchoOfABatchTheEngineIsStillWorkingOn) {
   support::SoundRecorder sounds;
   support::EnginePump pump;
+  pump.LayEmpty("Personalities");
   ASSERT_TRUE(pump.Start());
   ASSERT_TRUE(pump.Settle());
   const uint64_t up = pump.ItemsUp();

@@ -209,6 +209,7 @@ TEST_F(PrxColourTest, ReloadIsSentWithoutAnUndoThatWouldEmptyEveryLibrary) {
 
 TEST(PrxColourPumpTest, TheEnginesFirstListNoticeBuildsEveryLibraryAndColour) {
   support::EnginePump pump;
+  pump.LayEmpty("Personalities");
   pump.Lay("Colours", "A.xml",
            "<show><libraries><library label=\"Standard\"><colour label=\"Red\">0xFF0000</colour>"
            "<colour label=\"Teal\">0x008080</colour></library>"

@@ -5,7 +5,8 @@
 // hands the answer to the mirror.
 //
 //   support::EnginePump pump;                      // temporary home; nothing runs yet
-//   pump.Lay("Colours", "Mine.xml", xml);          // optional: a library of the test's own
+//   pump.Lay("Colours", "Mine.xml", xml);          // optional: a library of the test's own,
+//   pump.LayEmpty("Personalities");                //   or none (a quicker start)
 //   ASSERT_TRUE(pump.Start());                     // engine thread, proxy root, first tick
 //   ASSERT_TRUE(pump.Settle());                    // frames until nothing moves any more
 //   pump.Proxy().GetColourManager()->...           // read the mirrors
@@ -54,9 +55,14 @@ class EnginePump {
   // engine reads the test's files instead of refreshing them from the shipped ones. A library left
   // alone is copied from the shipped resources, as at a first start.
   void Lay(const std::string& library, const std::string& name, const std::string& text, bool user = false) {
+    LayEmpty(library);
+    ASSERT_TRUE(files::WriteAtomic(CommonData() / library / (user ? "User" : "Factory") / name, text)) << name;
+  }
+  // Before Start: the library starts empty instead of as a copy of the shipped one.
+  void LayEmpty(const std::string& library) {
     const std::filesystem::path folder = CommonData() / library;
-    std::filesystem::create_directories(folder / (user ? "User" : "Factory"));
-    ASSERT_TRUE(files::WriteAtomic(folder / (user ? "User" : "Factory") / name, text)) << name;
+    std::filesystem::create_directories(folder / "Factory");
+    std::filesystem::create_directories(folder / "User");
     ASSERT_TRUE(CVersionFile(folder).Save()) << library;
   }
 
