@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Notify.h"
+#include "proxy/PrxGobo.h"
 #include "proxy/PrxSelectionPersMode.h"
 #include "proxy/Selection.h"
 #include "tests/proxy/ProxyFakes.h"
@@ -213,4 +214,14 @@ TEST_F(SelectionTest, ASelectionDiesBeforeItsMembersAndTellsItsObserversTwice) {
   EXPECT_EQ(observer.m_codes, (std::vector<unsigned>{NOTIFY_RELEASE, NOTIFY_RELEASE, NOTIFY_RELEASE, NOTIFY_RELEASE}));
   EXPECT_TRUE(mode.GetObservers().empty()) << "the selection let go of its member";
   mirror.reset();  // must not reach the deleted selection
+}
+
+TEST(SelectionOfCatalogueTest, MembersThatAreNoSubjectsAreHeldWithoutBeingWatched) {
+  const CPrxGobo open(nullptr, "open.gif");
+  const CPrxGobo closed(nullptr, "closed.gif");
+  CSelection<const CPrxGobo> selection;
+  selection.Set(std::vector<const CPrxGobo*>{&open, &closed});
+  selection.Toggle(&open, false);
+  EXPECT_EQ(selection.GetSelected(), std::vector<const CPrxGobo*>{&closed});
+  EXPECT_EQ(selection.GetChanged(), std::vector<const CPrxGobo*>{&open});
 }
