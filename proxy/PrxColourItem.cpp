@@ -20,26 +20,12 @@ void CPrxColourItem::Send(const CCmdMacro& macro) {
 
 void CPrxColourItem::SetLabel(const std::string& label) {
   if (label == m_label) return;
-  CCmdItem item = Address(cmd::SetLabel);
-  CCmdItem undo = item;
-  item.SetArgument1(CArg(label));
-  undo.SetArgument1(CArg(m_label));
-  CCmdMacro macro;
-  macro.Add(item);
-  macro.AddUndo(undo);
-  Send(macro);
+  Send(UndoableSet(Address(cmd::SetLabel), CArg(label), CArg(m_label)));
 }
 
 void CPrxColourItem::SetColour(const CColour8& colour) {
   if (colour == m_colour) return;
-  CCmdItem item = Address(cmd::SetColour);
-  CCmdItem undo = item;
-  item.SetArgument1(CArg(colour));
-  undo.SetArgument1(CArg(m_colour));
-  CCmdMacro macro;
-  macro.Add(item);
-  macro.AddUndo(undo);
-  Send(macro);
+  Send(UndoableSet(Address(cmd::SetColour), CArg(colour), CArg(m_colour)));
 }
 
 void CPrxColourItem::Receive(const CCmdItem& item) {
@@ -52,24 +38,14 @@ void CPrxColourItem::Receive(const CCmdItem& item) {
         case NOTIFY_LABEL: Send(Requests(item, {cmd::GetLabel})); return;
         default: Send(Requests(item, {cmd::GetValue})); return;
       }
-    case cmd::GetLabel: StoreLabel(item.GetArgument1().GetString()); return;
-    case cmd::GetColour: StoreColour(CColour8(item.GetArgument1().GetColour())); return;
+    case cmd::GetLabel: StoreAnswer(*this, m_label, item.GetArgument1().GetString(), NOTIFY_LABEL); return;
+    case cmd::GetColour:
+      StoreAnswer(*this, m_colour, CColour8(item.GetArgument1().GetColour()), NOTIFY_COLOUR1);
+      return;
     case cmd::GetValue:
-      StoreColour(CColour8(item.GetArgument1().GetColour()));
-      StoreLabel(item.GetArgument2().GetString());
+      StoreAnswer(*this, m_colour, CColour8(item.GetArgument1().GetColour()), NOTIFY_COLOUR1);
+      StoreAnswer(*this, m_label, item.GetArgument2().GetString(), NOTIFY_LABEL);
       return;
     default: return;
   }
-}
-
-void CPrxColourItem::StoreLabel(const std::string& label) {
-  if (label == m_label) return;
-  m_label = label;
-  Notify(NOTIFY_LABEL);
-}
-
-void CPrxColourItem::StoreColour(const CColour8& colour) {
-  if (colour == m_colour) return;
-  m_colour = colour;
-  Notify(NOTIFY_COLOUR1);
 }

@@ -31,8 +31,6 @@ class CPrxColourItem : public CSubject {
 
  private:
   void Send(const CCmdMacro& macro);
-  void StoreLabel(const std::string& label);
-  void StoreColour(const CColour8& colour);
 
   std::string m_label;
   CPrxColourLibrary* m_library;

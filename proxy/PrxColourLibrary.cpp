@@ -26,14 +26,7 @@ void CPrxColourLibrary::Send(const CCmdMacro& macro) {
 
 void CPrxColourLibrary::SetLabel(const std::string& label) {
   if (label == m_label) return;
-  CCmdItem item = Address(cmd::SetLabel);
-  CCmdItem undo = item;
-  item.SetArgument1(CArg(label));
-  undo.SetArgument1(CArg(m_label));
-  CCmdMacro macro;
-  macro.Add(item);
-  macro.AddUndo(undo);
-  Send(macro);
+  Send(UndoableSet(Address(cmd::SetLabel), CArg(label), CArg(m_label)));
 }
 
 void CPrxColourLibrary::Add() {
@@ -88,13 +81,7 @@ void CPrxColourLibrary::Process(const CCmdItem& item) {
         default: Send(Requests(item, {cmd::GetCount, cmd::GetLabel})); return;
       }
     case cmd::GetCount: SetCount(item.GetArgument1().GetUnsigned()); return;
-    case cmd::GetLabel: {
-      const std::string label = item.GetArgument1().GetString();
-      if (label == m_label) return;
-      m_label = label;
-      Notify(NOTIFY_LABEL);
-      return;
-    }
+    case cmd::GetLabel: StoreAnswer(*this, m_label, item.GetArgument1().GetString(), NOTIFY_LABEL); return;
     default: return;
   }
 }

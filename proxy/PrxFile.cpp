@@ -9,13 +9,6 @@
 
 int CPrxFile::GetIndex() const { return m_browser ? m_browser->IndexOf(this) : -1; }
 
-template <typename V>
-void CPrxFile::Store(V& field, const V& value, unsigned code) {
-  if (field == value) return;
-  field = value;
-  Notify(code);
-}
-
 void CPrxFile::Receive(const CCmdItem& item) {
   const CArg& value = item.GetArgument1();
   switch (item.GetCommand()) {
@@ -34,13 +27,13 @@ void CPrxFile::Receive(const CCmdItem& item) {
       }
       return;
     }
-    case cmd::GetLabel: Store(m_path, std::filesystem::path(value.GetString()), NOTIFY_LABEL); return;
-    case cmd::ccGetDate: Store(m_date, value.GetDate(), NOTIFY_DATE); return;
-    case cmd::ccGetTime: Store(m_time, value.GetTime(), NOTIFY_TIME); return;
-    case cmd::ccGetSize: Store(m_size, value.GetUnsigned(), NOTIFY_SIZE); return;
-    case cmd::ccGetDirectory: Store(m_directory, static_cast<bool>(value), NOTIFY_UNKNOWN); return;
-    case cmd::ccGetValid: Store(m_valid, static_cast<bool>(value), NOTIFY_UNKNOWN); return;
-    case cmd::ccGetReadOnly: Store(m_read_only, static_cast<bool>(value), NOTIFY_READ_ONLY); return;
+    case cmd::GetLabel: StoreAnswer(*this, m_path, std::filesystem::path(value.GetString()), NOTIFY_LABEL); return;
+    case cmd::ccGetDate: StoreAnswer(*this, m_date, value.GetDate(), NOTIFY_DATE); return;
+    case cmd::ccGetTime: StoreAnswer(*this, m_time, value.GetTime(), NOTIFY_TIME); return;
+    case cmd::ccGetSize: StoreAnswer(*this, m_size, value.GetUnsigned(), NOTIFY_SIZE); return;
+    case cmd::ccGetDirectory: StoreAnswer(*this, m_directory, static_cast<bool>(value), NOTIFY_UNKNOWN); return;
+    case cmd::ccGetValid: StoreAnswer(*this, m_valid, static_cast<bool>(value), NOTIFY_UNKNOWN); return;
+    case cmd::ccGetReadOnly: StoreAnswer(*this, m_read_only, static_cast<bool>(value), NOTIFY_READ_ONLY); return;
     default: return;
   }
 }

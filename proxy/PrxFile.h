@@ -15,8 +15,5 @@ class CPrxFile : public CSubject, public CBaseFile {
   void Receive(const CCmdItem& item);
 
  private:
-  template <typename V>
-  void Store(V& field, const V& value, unsigned code);
-
   CPrxFileBrowser* m_browser;
 };

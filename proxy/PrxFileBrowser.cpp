@@ -82,20 +82,10 @@ void CPrxFileBrowser::Process(const CCmdItem& item) {
         default: Send(Requests(item, {cmd::GetCount, cmd::ccGetPath, cmd::ccGetSelection})); return;
       }
     case cmd::GetCount: SetCount(value.GetUnsigned()); return;
-    case cmd::ccGetPath: {
-      const std::filesystem::path path(value.GetString());
-      if (path == m_path) return;
-      m_path = path;
-      Notify(NOTIFY_PATH);
+    case cmd::ccGetPath: StoreAnswer(*this, m_path, std::filesystem::path(value.GetString()), NOTIFY_PATH); return;
+    case cmd::ccGetSelection:
+      StoreAnswer(*this, m_selected, ToSelection(static_cast<float>(value)), NOTIFY_SELECTION);
       return;
-    }
-    case cmd::ccGetSelection: {
-      const int selected = ToSelection(static_cast<float>(value));
-      if (selected == m_selected) return;
-      m_selected = selected;
-      Notify(NOTIFY_SELECTION);
-      return;
-    }
     default: return;
   }
 }

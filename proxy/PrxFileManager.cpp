@@ -31,23 +31,10 @@ void CPrxFileManager::Receive(const CCmdItem& item) {
   const CArg& value = item.GetArgument1();
   switch (item.GetCommand()) {
     case cmd::Notify: Send(Requests(item, {cmd::ccGetPath, cmd::ccGetImportFilter})); return;
-    case cmd::ccGetPath:
-      if (value.GetString() == m_path) return;
-      m_path = value.GetString();
-      Notify(NOTIFY_UNKNOWN);
-      return;
-    case cmd::ccGetProgress: {
-      const float progress = static_cast<float>(value);
-      if (progress == m_progress) return;  // a NaN never equals, so it always counts as new
-      m_progress = progress;
-      Notify(NOTIFY_PROGRESS);
-      return;
-    }
-    case cmd::ccGetImportFilter:
-      if (value.GetString() == m_import_filter) return;
-      m_import_filter = value.GetString();
-      Notify(NOTIFY_IMPORT_FILTER);
-      return;
+    case cmd::ccGetPath: StoreAnswer(*this, m_path, value.GetString(), NOTIFY_UNKNOWN); return;
+    // A NaN never equals, so it always counts as new.
+    case cmd::ccGetProgress: StoreAnswer(*this, m_progress, static_cast<float>(value), NOTIFY_PROGRESS); return;
+    case cmd::ccGetImportFilter: StoreAnswer(*this, m_import_filter, value.GetString(), NOTIFY_IMPORT_FILTER); return;
     default: return;
   }
 }

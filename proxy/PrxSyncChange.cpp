@@ -7,13 +7,6 @@
 
 int CPrxSyncChange::GetIndex() const { return m_client ? m_client->IndexOf(this) : -1; }
 
-template <typename V>
-void CPrxSyncChange::Store(V& field, const V& value, unsigned code) {
-  if (field == value) return;
-  field = value;
-  Notify(code);
-}
-
 void CPrxSyncChange::Receive(const CCmdItem& item) {
   const CArg& value = item.GetArgument1();
   std::vector<TCmdCommand> gets;
@@ -30,11 +23,11 @@ void CPrxSyncChange::Receive(const CCmdItem& item) {
       }
       if (m_client) m_client->Send(Requests(item, gets, true));
       return;
-    case cmd::GetLabel: Store(m_label, value.GetString(), NOTIFY_LABEL); return;
-    case cmd::ccGetCatagory: Store(m_catagory, value.GetUnsigned(), NOTIFY_CATAGORY); return;
-    case cmd::ccGetAction: Store(m_action, value.GetUnsigned(), NOTIFY_ACTION); return;
-    case cmd::ccGetCheck: Store(m_check, static_cast<bool>(value), NOTIFY_CHECK); return;
-    case cmd::ccGetRevision: Store(m_revision, value.GetUnsigned(), NOTIFY_REVISION); return;
+    case cmd::GetLabel: StoreAnswer(*this, m_label, value.GetString(), NOTIFY_LABEL); return;
+    case cmd::ccGetCatagory: StoreAnswer(*this, m_catagory, value.GetUnsigned(), NOTIFY_CATAGORY); return;
+    case cmd::ccGetAction: StoreAnswer(*this, m_action, value.GetUnsigned(), NOTIFY_ACTION); return;
+    case cmd::ccGetCheck: StoreAnswer(*this, m_check, static_cast<bool>(value), NOTIFY_CHECK); return;
+    case cmd::ccGetRevision: StoreAnswer(*this, m_revision, value.GetUnsigned(), NOTIFY_REVISION); return;
     default: return;
   }
 }

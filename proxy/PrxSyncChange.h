@@ -24,10 +24,6 @@ class CPrxSyncChange : public CSubject {
   void Receive(const CCmdItem& item);
 
  private:
-  // Stores an answer that differs from the cache and tells the observers `code`.
-  template <typename V>
-  void Store(V& field, const V& value, unsigned code);
-
   std::string m_label;
   bool m_check = false;
   uint32_t m_catagory = 0;

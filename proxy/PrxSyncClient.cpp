@@ -37,11 +37,7 @@ void CPrxSyncClient::Process(const CCmdItem& item) {
         default: Send(Requests(item, {cmd::GetCount, cmd::ccGetStatus}, true)); return;
       }
     case cmd::GetCount: SetCount(value.GetUnsigned()); return;
-    case cmd::ccGetStatus:
-      if (value.GetUnsigned() == m_status) return;
-      m_status = value.GetUnsigned();
-      Notify(NOTIFY_STATUS);
-      return;
+    case cmd::ccGetStatus: StoreAnswer(*this, m_status, value.GetUnsigned(), NOTIFY_STATUS); return;
     default: return;
   }
 }

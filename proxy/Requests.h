@@ -1,10 +1,11 @@
 #pragma once
-// How a mirror asks the engine for values: copies of the engine's item, keeping its recipient and
-// index path, with the command replaced; all in one batch without undo items, so that they never
-// enter the undo history.
+// How a mirror talks to the engine: it asks for values with copies of the engine's item, keeping its
+// recipient and index path, with the command replaced, all in one batch without undo items so that
+// they never enter the undo history; it keeps an answer only when it differs from what it holds.
 #include <vector>
 
 #include "core/CmdMacro.h"
+#include "core/Subject.h"
 
 // The copies' arguments are emptied unless `keep_arguments`.
 inline CCmdMacro Requests(const CCmdItem& incoming, const std::vector<TCmdCommand>& commands,
@@ -35,4 +36,24 @@ inline CCmdMacro SingleCommand(TCmdRecepient recepient, TCmdCommand command, con
   CCmdMacro macro;
   macro.Add(item);
   return macro;
+}
+
+// An undoable change of one value: the item with the new value, undone by the same item with the old.
+inline CCmdMacro UndoableSet(const CCmdItem& address, const CArg& value, const CArg& old) {
+  CCmdItem item(address);
+  item.SetArgument1(value);
+  CCmdItem undo(address);
+  undo.SetArgument1(old);
+  CCmdMacro macro;
+  macro.Add(item);
+  macro.AddUndo(undo);
+  return macro;
+}
+
+// Stores an answer that differs from the cached value and then tells the mirror's observers `code`.
+template <typename V>
+void StoreAnswer(CSubject& mirror, V& cached, const V& value, unsigned code) {
+  if (cached == value) return;
+  cached = value;
+  mirror.Notify(code);
 }
