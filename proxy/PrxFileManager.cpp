@@ -1,7 +1,5 @@
 #include "proxy/PrxFileManager.h"
 
-#include <cmath>
-
 #include "app/Notify.h"
 #include "core/CmdMacro.h"
 #include "proxy/Proxy.h"
