@@ -226,3 +226,26 @@ TEST(ProxyBuilderPumpTest, SettlingWaitsForEveryEchoOfABatchTheEngineIsStillWork
   EXPECT_EQ(pump.ItemsDown(), down + c_beeps);
   EXPECT_EQ(pump.ItemsUp(), up + c_beeps);
 }
+
+TEST(ProxyBuilderPumpTest, SettlingWaitsForAManufacturersLoadingThread) {
+  std::string xml = "<?xml version=\"1.0\"?><personalities><manufacturer label=\"Acme\" revision=\"3\">";
+  for (int i = 0; i < 500; ++i)
+    xml +=
+        "<model label=\"M" + std::to_string(i) + "\"><mode label=\"Basic\"><part attribute=\"Dimmer\"/></mode></model>";
+  xml += "</manufacturer></personalities>";
+  support::EnginePump pump;
+  pump.Lay("Personalities", "Acme.xml", xml);
+  ASSERT_TRUE(pump.Start());
+  ASSERT_TRUE(pump.Settle());
+  const unsigned heard = pump.Proxy().GetPersonalityManager()->GetCountDropped();
+
+  CCmdItem load(rcp::PersManufacturer, cmd::Load);
+  load.SetIndex(0);
+  CCmdMacro batch;
+  batch.Add(load);
+  pump.Proxy().SendToEngine(batch);
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_EQ(TThreadManufacturer::GetCountAlive(), 0u);
+  // The models' list and the loaded state have come up from the manufacturer.
+  EXPECT_GE(pump.Proxy().GetPersonalityManager()->GetCountDropped(), heard + 2);
+}
