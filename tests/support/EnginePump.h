@@ -30,14 +30,14 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/Engine.h"
+#include "frame/Engine.h"
 #include "app/VersionFile.h"
 #include "clipboard/PrxClipboard.h"
 #include "core/Files.h"
 #include "personality/PersManager.h"
 #include "personality/ThreadManufacturer.h"
 #include "proxy/ProxyBuilder.h"
-#include "tests/app/EngineFixture.h"
+#include "tests/frame/EngineFixture.h"
 
 namespace support {
 
