@@ -37,7 +37,7 @@
 #include "personality/PersManager.h"
 #include "personality/ThreadManufacturer.h"
 #include "proxy/ProxyBuilder.h"
-#include "tests/frame/EngineFixture.h"
+#include "tests/support/AppServices.h"
 
 namespace support {
 
