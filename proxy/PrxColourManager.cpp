@@ -66,11 +66,7 @@ void CPrxColourManager::Remove(const std::vector<CPrxColourLibrary*>& libraries)
   if (macro.GetCount() > 0) Send(macro);
 }
 
-void CPrxColourManager::Reload() {
-  CCmdMacro macro;
-  macro.Add(CCmdItem(rcp::ColourManager, cmd::Reload));
-  Send(macro);
-}
+void CPrxColourManager::Reload() { Send(SingleCommand(rcp::ColourManager, cmd::Reload)); }
 
 void CPrxColourManager::Receive(const CCmdItem& item) {
   const TCmdRecepient recepient = item.GetRecepient();
