@@ -30,10 +30,10 @@
 #include <vector>
 
 #include "app/App.h"
-#include "frame/Engine.h"
 #include "app/VersionFile.h"
 #include "clipboard/PrxClipboard.h"
 #include "core/Files.h"
+#include "frame/Engine.h"
 #include "personality/PersManager.h"
 #include "personality/ThreadManufacturer.h"
 #include "proxy/ProxyBuilder.h"
