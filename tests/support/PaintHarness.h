@@ -4,11 +4,11 @@
 // CTextureAdapter, only when something waits), with pixel probes, the frame's timer period and
 // input delivered at window points through the root.
 //
-//   support::PaintHarness window(200, 100);                 // also: monitor 1920 x 1080, shipped fonts
+//   support::PaintHarness window(200, 100);                  // monitor 1920 x 1080, shipped fonts
 //   auto* box = window.Add<CArea2>(window.Root(), 50u, 20u);  // built with its parent, then added
 //   box->SetTopLeft(CPoint(10, 10));
 //   box->SetColourBrush(c_red);
-//   window.Fill(c_sentinel);              // whatever the next frame leaves alone keeps the sentinel
+//   window.Fill(c_sentinel);             // whatever the next frame leaves alone keeps the sentinel
 //   EXPECT_TRUE(window.Frame());         // false: nothing waited, nothing painted
 //   EXPECT_EQ(window.Pixel(10, 10), c_red);
 //   EXPECT_EQ(window.Count(c_sentinel), 200u * 100u - 50u * 20u);
@@ -17,7 +17,8 @@
 //   EXPECT_EQ(window.Dump(), expected);  // the tree as text, one area a line, to see a layout change
 //
 // Sounds: add a support::SoundRecorder (tests/support/SoundRecorder.h) to hear what is played.
-// Header-only: for test programs that link the toolkit (ui).
+// Header-only: for test programs that link the toolkit (ui); the fonts are found through
+// BRAKFELD_SOURCE_DIR, which every test program defines.
 #include <filesystem>
 #include <string>
 #include <utility>
