@@ -2,7 +2,7 @@
 #include <array>
 
 #include "app/App.h"
-#include "core/NameTable.h"
+#include "core/AsciiCase.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ std::string CApp::OperatingSystemToString(TOperatingSystem os) {
 
 TOperatingSystem CApp::StringToOperatingSystem(const std::string& text) {
   for (uint32_t os = 0; os < c_os_names.size(); ++os) {
-    if (nametable::SameName(text, c_os_names[os])) return static_cast<TOperatingSystem>(os);
+    if (EqualsIgnoringCase(text, c_os_names[os])) return static_cast<TOperatingSystem>(os);
   }
   return OS_NONE;
 }
@@ -62,7 +62,7 @@ std::string CApp::ApplicationToString(TApplication application) {
 }
 
 TApplication CApp::StringToApplication(const std::string& text) {
-  if (nametable::SameName(text, ApplicationToString(APP_BRAKFELD))) return APP_BRAKFELD;
+  if (EqualsIgnoringCase(text, ApplicationToString(APP_BRAKFELD))) return APP_BRAKFELD;
   return APP_UNKNOWN;
 }
 
@@ -72,7 +72,7 @@ std::string CApp::ScreenSizeToString(TScreenSize size) {
 
 TScreenSize CApp::StringToScreenSize(const std::string& text) {
   for (uint32_t size = 0; size < c_screen_sizes.size(); ++size) {
-    if (nametable::SameName(text, c_screen_sizes[size].name)) return static_cast<TScreenSize>(size);
+    if (EqualsIgnoringCase(text, c_screen_sizes[size].name)) return static_cast<TScreenSize>(size);
   }
   return SCREEN_COUNT;
 }

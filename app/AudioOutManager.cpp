@@ -1,22 +1,16 @@
 #include "app/AudioOutManager.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <set>
 
 #include "app/App.h"
+#include "core/AsciiCase.h"
 #include "core/Files.h"
 
 CAudioOutManager* g_audio_man = nullptr;
 
 namespace {
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
 
 void Log(const std::string& text) { CApp::Log("AudioOutManager", text, 1); }
 

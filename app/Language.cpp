@@ -1,49 +1,24 @@
 #include "app/Language.h"
 
-#include <algorithm>
 #include <iterator>
-
-namespace {
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
-
-std::string ToUpperAscii(std::string text) {
-  for (char& c : text) c = Upper(c);
-  return text;
-}
 
 std::string ToSentenceCase(const std::string& text) {
   std::string out = text;
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = i == 0 ? Upper(out[i]) : Lower(out[i]);
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = i == 0 ? UpperAscii(out[i]) : LowerAscii(out[i]);
   return out;
 }
 
 std::string ToTitleCase(const std::string& text) {
   std::string out = text;
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = (i == 0 || text[i - 1] == ' ') ? Upper(out[i]) : Lower(out[i]);
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = (i == 0 || text[i - 1] == ' ') ? UpperAscii(out[i]) : LowerAscii(out[i]);
   return out;
-}
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
 }
 
 CLanguage::CLanguage(const std::string& label, const std::string& icon_label)
     : m_label(label), m_icon_label(icon_label) {}
 
 bool CLanguage::operator<(const CLanguage& other) const {
-  const std::string& a = m_label;
-  const std::string& b = other.m_label;
-  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-    const signed char x = static_cast<signed char>(Upper(a[i]));
-    const signed char y = static_cast<signed char>(Upper(b[i]));
-    if (x != y) return x < y;
-  }
-  return a.size() < b.size();
+  return CompareIgnoringCase(m_label, other.m_label) < 0;
 }
 
 std::string CLanguage::GetItemPhrase(unsigned index) const {

@@ -3,11 +3,11 @@
 #include <map>
 #include <string>
 
+#include "core/AsciiCase.h"
+
 // Case changes on single bytes, ASCII letters only (bytes of UTF-8 sequences stay as they are).
-std::string ToUpperAscii(std::string text);
 std::string ToSentenceCase(const std::string& text);
 std::string ToTitleCase(const std::string& text);
-bool EqualsIgnoringCase(const std::string& a, const std::string& b);
 
 class CLanguage {
  public:

@@ -9,7 +9,7 @@
 #include "app/VersionFile.h"
 #include "core/Subject.h"
 
-class COptions;
+class CBaseOptions;
 
 // A subject: it reports a new list (3) after loading and a new selection (0); nothing in this
 // program observes it, screens follow the options instead.
@@ -23,8 +23,9 @@ class CLanguageManager : public CSubject {
   CLanguageManager(const CLanguageManager&) = delete;
   CLanguageManager& operator=(const CLanguageManager&) = delete;
 
-  // Keeps the engine's options object (CApp2 passes CEngine::GetOptions()).
-  virtual void SetManagers(COptions* options) { m_options = options; }
+  // Keeps the engine's options (the frame passes CEngine::GetOptions(); the services know only
+  // their shared base).
+  virtual void SetManagers(CBaseOptions* options) { m_options = options; }
 
   unsigned GetCount() const { return static_cast<unsigned>(m_languages.size()); }
   CLanguage* GetItem(unsigned index) const;
@@ -61,6 +62,6 @@ class CLanguageManager : public CSubject {
   CVersionFile m_version_file;
   std::vector<CLanguage*> m_languages;
   std::atomic<CLanguage*> m_selected{nullptr};
-  COptions* m_options = nullptr;
+  CBaseOptions* m_options = nullptr;
   bool m_sandbox;
 };

@@ -1,19 +1,14 @@
 #include "app/Logger.h"
 
-#include <cctype>
 #include <cstdio>
 #include <set>
 #include <system_error>
 
+#include "core/AsciiCase.h"
 #include "core/Date.h"
 #include "core/Files.h"
 
 namespace {
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::filesystem::path LogFolder() {
   const std::string data = CApp::GetPathApplicationData();
@@ -96,7 +91,7 @@ std::vector<std::filesystem::path> CLogger::ListLogFiles() const {
     if (!it->is_regular_file(type_ec)) continue;
     const std::string name = it->path().filename().string();
     const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot != 0 && UpperCase(name.substr(dot + 1)) == "TXT") result.push_back(it->path());
+    if (dot != std::string::npos && dot != 0 && EqualsIgnoringCase(name.substr(dot + 1), "TXT")) result.push_back(it->path());
   }
   return result;
 }
@@ -121,13 +116,13 @@ void CLogger::DetermineFilename() {
   CDate today;
   const std::string date = CApp::GetClockDate(today) ? today.GetMsbNotation() : std::string("20071227");
   std::set<std::string> taken;
-  for (const auto& path : ListLogFiles()) taken.insert(UpperCase(path.filename().string()));
+  for (const auto& path : ListLogFiles()) taken.insert(ToUpperAscii(path.filename().string()));
   std::lock_guard<std::recursive_mutex> guard(m_mutex);
   for (int number = 1;; ++number) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, "%03i.txt", number);
     const std::string candidate = date + suffix;
-    if (!taken.count(UpperCase(candidate))) {
+    if (!taken.count(ToUpperAscii(candidate))) {
       m_filename = candidate;
       return;
     }

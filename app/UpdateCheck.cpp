@@ -4,10 +4,8 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 
-#include "app/App.h"
+#include "app/DefaultSettings.h"
 
 const char* const CUpdateCheck::c_url_string = "http://updates.brakfeld.invalid/versions/versions.txt";
 
@@ -22,13 +20,6 @@ uint32_t ReadUnsigned(const std::string& text, std::size_t from, std::size_t to)
   return ec == std::errc() ? value : 0;
 }
 
-std::string Trim(const std::string& text) {
-  const char* blanks = " \t\r\n";
-  std::size_t first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 }  // namespace
 
 std::size_t WriteMemoryCallback(void* contents, std::size_t size, std::size_t nmemb, void* user) {
@@ -41,21 +32,8 @@ std::size_t WriteMemoryCallback(void* contents, std::size_t size, std::size_t nm
 
 CUpdateCheck::CUpdateCheck(const std::string& name) : m_name(name) {}
 
-std::string CUpdateCheck::ReadUrlSetting(const std::string& defaults_path) {
-  std::ifstream in(defaults_path);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::size_t eq = line.find('=');
-    if (eq == std::string::npos || Trim(line.substr(0, eq)) != "update_url") continue;
-    return Trim(line.substr(eq + 1));
-  }
-  return "";
-}
-
 std::string CUpdateCheck::GetListUrl() {
-  if (const char* env = std::getenv("BRAKFELD_UPDATE_URL"); env && *env) return env;
-  std::string setting = ReadUrlSetting(CApp::GetPathResourcesShared() + "/defaults.txt");
-  return setting.empty() ? std::string(c_url_string) : setting;
+  return defaults::GetSetting("update_url", "BRAKFELD_UPDATE_URL", c_url_string);
 }
 
 bool CUpdateCheck::Fetch(const std::string& url, std::string& body) {

@@ -27,8 +27,6 @@ class CUpdateCheck {
   // Where the version list is asked for: $BRAKFELD_UPDATE_URL when set, else "update_url" of
   // "defaults.txt" in the shared resources folder, else c_url_string.
   static std::string GetListUrl();
-  // The "update_url" setting of a defaults file; empty when missing or unreadable.
-  static std::string ReadUrlSetting(const std::string& defaults_path);
   // The body of an HTTP 200 answer from `url`; false (and `body` empty) for anything else.
   static bool Fetch(const std::string& url, std::string& body);
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/App2.h"
+#include "frame/App2.h"
 
 namespace {
 long long NowNs() {

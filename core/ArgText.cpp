@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/Arg.h"
+#include "core/AsciiCase.h"
 #include "core/Lexical.h"
 #include "core/Xml.h"
 
@@ -22,16 +23,6 @@ constexpr std::array<const char*, 38> c_type_names = {
     "Cue Number",      "UDP Message",      "MIDI Message",  "Connection",
     "Timecode",        "Unknown",
 };
-
-bool EqualsIgnoringCase(const std::string& a, const char* b) {
-  const std::size_t n = std::char_traits<char>::length(b);
-  if (a.size() != n) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
 
 // Fixed notation with `decimals` places, with a point whatever the process locale ("%.Nf").
 std::string Fixed(double value, int decimals) {
@@ -230,10 +221,7 @@ void CArg::LoadFromString(const std::string& text) {
       break;
     }
     case atBool:
-      m_payload[0] = (text.size() == 2 && std::tolower(static_cast<unsigned char>(text[0])) == 'o' &&
-                      std::tolower(static_cast<unsigned char>(text[1])) == 'n')
-                         ? 1
-                         : 0;
+      m_payload[0] = EqualsIgnoringCase(text, "on") ? 1 : 0;
       break;
     case atCoordinate: {
       CCoordinate c = Read<CCoordinate>();

@@ -2,12 +2,10 @@
 
 #include <cmath>
 
+#include "core/AsciiCase.h"
 #include "core/AttributeNames.h"
-#include "core/NameTable.h"
 
 namespace {
-
-using nametable::SameName;
 
 const vocabulary::TAttributeRow* AttributeRow(TAttribute attribute) {
   const auto table = vocabulary::Attributes();
@@ -44,28 +42,28 @@ std::string PartToString(TPart part) {
 }
 
 TAttribute StringToAttribute(const std::string& text) {
-  static constexpr std::string_view kAliases[][2] = {
+  static constexpr std::string_view c_aliases[][2] = {
       {"Gobo rotation", "Gobo 1 rotation"}, {"Colour scroll", "Colour 1 scroll"},
       {"Colour random", "Colour 1 random"}, {"Colour mix", "Colour RGB"},
       {"Colourmix", "Colour RGB"},          {"Unknown", "Colour RGB"},
       {"Preset", "Parked"},
   };
   std::string_view name = text;
-  for (const auto& alias : kAliases) {
-    if (SameName(name, alias[0])) name = alias[1];
+  for (const auto& alias : c_aliases) {
+    if (EqualsIgnoringCase(name, alias[0])) name = alias[1];
   }
   const auto table = vocabulary::Attributes();
   for (TAttribute a = 0; a < attribute::Parked; ++a) {
-    if (SameName(name, table[a].name)) return a;
+    if (EqualsIgnoringCase(name, table[a].name)) return a;
   }
   return attribute::Parked;
 }
 
 TAttribute StringToFunction(const std::string& text) {
-  if (SameName(text, "Intensity")) return attribute::Dimmer;
+  if (EqualsIgnoringCase(text, "Intensity")) return attribute::Dimmer;
   const auto table = vocabulary::Attributes();
   for (TAttribute a = 0; a < attribute::Parked; ++a) {
-    if (SameName(text, table[a].function)) return a;
+    if (EqualsIgnoringCase(text, table[a].function)) return a;
   }
   return attribute::Parked;
 }
@@ -73,7 +71,7 @@ TAttribute StringToFunction(const std::string& text) {
 TPart StringToPart(const std::string& text) {
   const auto table = vocabulary::Parts();
   for (TPart p = 0; p < part::Parked; ++p) {
-    if (SameName(text, table[p].name)) return p;
+    if (EqualsIgnoringCase(text, table[p].name)) return p;
   }
   return part::Parked;
 }

@@ -3,7 +3,7 @@
 namespace vocabulary {
 namespace {
 
-constexpr TAttributeRow kAttributes[] = {
+constexpr TAttributeRow c_attributes[] = {
     {"Position", "posi", "Position", part::Position},
     {"Shape", "shap", "Shape", part::Position},
     {"Speed", "spee", "Speed", part::Position},
@@ -67,7 +67,7 @@ constexpr TAttributeRow kAttributes[] = {
     {"Parked", "unkn", "Parked", part::Parked},
 };
 
-constexpr TPartRow kParts[] = {
+constexpr TPartRow c_parts[] = {
     {"Position", attribute::Position},
     {"Dimmer", attribute::Dimmer},
     {"Shutter", attribute::Shutter},
@@ -96,7 +96,7 @@ constexpr TPartRow kParts[] = {
 
 }  // namespace
 
-std::span<const TAttributeRow> Attributes() { return kAttributes; }
-std::span<const TPartRow> Parts() { return kParts; }
+std::span<const TAttributeRow> Attributes() { return c_attributes; }
+std::span<const TPartRow> Parts() { return c_parts; }
 
 }  // namespace vocabulary

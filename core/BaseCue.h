@@ -64,8 +64,8 @@ class CBaseCue {
   const CCueNumber& GetLink() const { return m_link; }
   const CTime& GetWait() const { return m_wait; }
   virtual CTime GetDelay() const { return m_delay; }
-  virtual CTime GetFadeIn() const { return m_fadeIn; }
-  virtual CTime GetFadeOut() const { return m_fadeOut; }
+  virtual CTime GetFadeIn() const { return m_fade_in; }
+  virtual CTime GetFadeOut() const { return m_fade_out; }
   TCueCondition GetCondition() const { return m_condition; }
   std::uint32_t GetState() const { return m_state; }
 
@@ -79,8 +79,8 @@ class CBaseCue {
   CCueNumber m_link;
   CTime m_wait;
   CTime m_delay;
-  CTime m_fadeIn;
-  CTime m_fadeOut;
+  CTime m_fade_in;
+  CTime m_fade_out;
   TCueCondition m_condition = cuecondition::Halt;
   std::uint32_t m_state = 0;
 };
@@ -91,10 +91,10 @@ class CBaseCuelist {
 
   explicit CBaseCuelist(const std::string& label) : m_label(label) {}
 
-  TTempoDivider GetTempoDivider() const { return m_tempoDivider; }
+  TTempoDivider GetTempoDivider() const { return m_tempo_divider; }
   TPrecedence GetPrecedence() const { return m_precedence; }
   TClRepeat GetRepeat() const { return m_repeat; }
-  const CTime& GetReleaseTime() const { return m_releaseTime; }
+  const CTime& GetReleaseTime() const { return m_release_time; }
   const std::string& GetLabel() const { return m_label; }
   bool GetChase() const { return m_chase; }
 
@@ -112,10 +112,10 @@ class CBaseCuelist {
   static TClRepeat StringToRepeat(const std::string& text);
 
  protected:
-  TTempoDivider m_tempoDivider = tempodivider::d1_1;
+  TTempoDivider m_tempo_divider = tempodivider::d1_1;
   TPrecedence m_precedence = precedence::LTP;
   TClRepeat m_repeat = clrepeat::Loop;
-  CTime m_releaseTime;
+  CTime m_release_time;
   std::string m_label;
   bool m_chase = false;
 };

@@ -15,22 +15,22 @@ class CBaseFixture {
 
   virtual void SetLabel(const std::string& label) { m_label = label; }
   virtual void SetAddress(const CDmxAddress& address) { m_address = address; }
-  virtual void SetInvertPan(bool invert) { m_invertPan = invert; }
-  virtual void SetInvertTilt(bool invert) { m_invertTilt = invert; }
-  virtual void SetSwapPanTilt(bool swap) { m_swapPanTilt = swap; }
-  virtual void SetVirtualDimmer(bool virtualDimmer) { m_virtualDimmer = virtualDimmer; }
+  virtual void SetInvertPan(bool invert) { m_invert_pan = invert; }
+  virtual void SetInvertTilt(bool invert) { m_invert_tilt = invert; }
+  virtual void SetSwapPanTilt(bool swap) { m_swap_pan_tilt = swap; }
+  virtual void SetVirtualDimmer(bool virtualDimmer) { m_virtual_dimmer = virtualDimmer; }
 
   const CDmxAddress& GetAddress() const { return m_address; }
-  bool GetInvertPan() const { return m_invertPan; }
-  bool GetInvertTilt() const { return m_invertTilt; }
-  bool GetSwapPanTilt() const { return m_swapPanTilt; }
+  bool GetInvertPan() const { return m_invert_pan; }
+  bool GetInvertTilt() const { return m_invert_tilt; }
+  bool GetSwapPanTilt() const { return m_swap_pan_tilt; }
 
  protected:
   CDmxAddress m_address{0, 1};
-  bool m_invertPan = false;
-  bool m_invertTilt = false;
-  bool m_swapPanTilt = false;
-  bool m_virtualDimmer = false;
+  bool m_invert_pan = false;
+  bool m_invert_tilt = false;
+  bool m_swap_pan_tilt = false;
+  bool m_virtual_dimmer = false;
   std::string m_label;
 };
 
@@ -41,9 +41,9 @@ class CBaseFixtureManager {
 
   // Bit u of the filter stands for universe u, taken modulo 32.
   bool GetFilterUniverse(unsigned int universe) const {
-    return ((m_filterUniverse >> (universe % 32)) & 1u) != 0;
+    return ((m_filter_universe >> (universe % 32)) & 1u) != 0;
   }
 
  protected:
-  std::uint32_t m_filterUniverse = c_filter_contains_all_universes;
+  std::uint32_t m_filter_universe = c_filter_contains_all_universes;
 };

@@ -1,25 +1,25 @@
 #include "core/BaseImage.h"
 
 namespace {
-const CColour8 kOpaqueBlack(0, 0, 0, 255);
-const CColour8 kTransparentBlack(0u);
+const CColour8 c_opaque_black(0, 0, 0, 255);
+const CColour8 c_transparent_black(0u);
 }  // namespace
 
 CBaseImage::~CBaseImage() = default;
 
 CColour8 CBaseImage::GetPixel(const CPoint& point) const {
-  if (point.GetX() < 0 || point.GetY() < 0) return kOpaqueBlack;
+  if (point.GetX() < 0 || point.GetY() < 0) return c_opaque_black;
   unsigned int x = static_cast<unsigned int>(point.GetX());
   unsigned int y = static_cast<unsigned int>(point.GetY());
-  return Inside(x, y) ? m_pixels[y * m_width + x] : kOpaqueBlack;
+  return Inside(x, y) ? m_pixels[y * m_width + x] : c_opaque_black;
 }
 
 CColour8 CBaseImage::GetPixel(unsigned int x, unsigned int y) const {
-  return Inside(x, y) ? m_pixels[y * m_width + x] : kTransparentBlack;
+  return Inside(x, y) ? m_pixels[y * m_width + x] : c_transparent_black;
 }
 
 CColour8 CBaseImage::GetPixel(unsigned int index) const {
-  return (m_pixels && index < PixelCount()) ? m_pixels[index] : kOpaqueBlack;
+  return (m_pixels && index < PixelCount()) ? m_pixels[index] : c_opaque_black;
 }
 
 void CBaseImage::SetPixel(unsigned int x, unsigned int y, const CColour8& colour) {

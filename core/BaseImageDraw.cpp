@@ -13,8 +13,8 @@ using image_detail::ForEachPlaced;
 
 namespace {
 
-const CColour8 kOpaqueBlack(0, 0, 0, 255);
-const CColour8 kClear(0u);
+const CColour8 c_opaque_black(0, 0, 0, 255);
+const CColour8 c_clear(0u);
 
 // A signed coordinate as the unsigned index that the x, y pixel access expects; anything outside
 // 0..UINT_MAX maps to a value no picture reaches.
@@ -111,7 +111,7 @@ void CBaseImage::Draw(const CPoint& at, const CBaseImage& source, const CRect& r
         (sy >= 0 && sy < source.GetHeight()) ? source.GetPixelRow(static_cast<unsigned int>(sy)) : nullptr;
     for (int64_t x = left; x < right; ++x) {
       const int64_t sx = x - at.GetX();
-      row[x] = (sourceRow && sx >= 0 && sx < source.GetWidth()) ? sourceRow[sx] : kOpaqueBlack;
+      row[x] = (sourceRow && sx >= 0 && sx < source.GetWidth()) ? sourceRow[sx] : c_opaque_black;
     }
   }
 }
@@ -138,7 +138,7 @@ void CBaseImage::DrawFromImage(const CPoint& at, const CBaseImage& source) {
         (sy >= 0 && sy < source.GetHeight()) ? source.GetPixelRow(static_cast<unsigned int>(sy)) : nullptr;
     for (unsigned int j = 0; j < m_width; ++j) {
       const int64_t sx = int64_t{at.GetX()} + j;
-      row[j] = (sourceRow && sx >= 0 && sx < source.GetWidth()) ? sourceRow[sx] : kOpaqueBlack;
+      row[j] = (sourceRow && sx >= 0 && sx < source.GetWidth()) ? sourceRow[sx] : c_opaque_black;
     }
   }
 }

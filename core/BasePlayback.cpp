@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr std::string_view kCommands[] = {"Start",   "Go",         "Go Back", "Pause",  "Stop",
+constexpr std::string_view c_commands[] = {"Start",   "Go",         "Go Back", "Pause",  "Stop",
                                           "Restart", "Go-Release", "Flash",   "Unknown"};
-constexpr std::string_view kFunctions[] = {"Flash", "Solo", "Go+", "Go-", "Release", "-"};
+constexpr std::string_view c_functions[] = {"Flash", "Solo", "Go+", "Go-", "Release", "-"};
 
 }  // namespace
 
@@ -18,17 +18,17 @@ CBasePlayback::CBasePlayback(TPlaybackType type)
 float CBasePlayback::GetDefaultIntensity(TPlaybackType type) { return type == 0 ? 0.0f : 1.0f; }
 
 std::string CBasePlayback::CommandToString(TPlaybackCommand command) {
-  return nametable::NameOf(kCommands, command);
+  return nametable::NameOf(c_commands, command);
 }
 
 TPlaybackCommand CBasePlayback::StringToCommand(const std::string& text) {
-  return nametable::ValueOf(kCommands, playbackcommand::Unknown, text, playbackcommand::Unknown);
+  return nametable::ValueOf(c_commands, playbackcommand::Unknown, text, playbackcommand::Unknown);
 }
 
 std::string CBasePlayback::FunctionToString(TPlaybackFunction function) {
-  return nametable::NameOf(kFunctions, function);
+  return nametable::NameOf(c_functions, function);
 }
 
 TPlaybackFunction CBasePlayback::StringToFunction(const std::string& text) {
-  return nametable::ValueOf(kFunctions, playbackfunction::None, text, playbackfunction::None);
+  return nametable::ValueOf(c_functions, playbackfunction::None, text, playbackfunction::None);
 }

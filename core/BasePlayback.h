@@ -41,19 +41,19 @@ class CBasePlayback {
   explicit CBasePlayback(TPlaybackType type);
 
   TPlaybackType GetType() const { return m_type; }
-  TPlaybackFunction GetFunctionButtonPrimair() const { return m_buttonPrimair; }
-  TPlaybackFunction GetFunctionButtonSecundair() const { return m_buttonSecundair; }
-  TPlaybackFunction GetFunctionButtonTertiair() const { return m_buttonTertiair; }
-  TPlaybackFunction GetFunctionButtonQuadruple() const { return m_buttonQuadruple; }
+  TPlaybackFunction GetFunctionButtonPrimair() const { return m_button_primair; }
+  TPlaybackFunction GetFunctionButtonSecundair() const { return m_button_secundair; }
+  TPlaybackFunction GetFunctionButtonTertiair() const { return m_button_tertiair; }
+  TPlaybackFunction GetFunctionButtonQuadruple() const { return m_button_quadruple; }
   std::uint32_t GetBundle() const { return m_bundle; }
-  bool GetFaderStart() const { return m_faderStart; }
+  bool GetFaderStart() const { return m_fader_start; }
   bool GetBackground() const { return m_background; }
   bool GetFlash() const { return m_flash; }
   bool GetSolo() const { return m_solo; }
   float GetIntensity() const { return m_intensity; }
   float GetSpeed() const { return m_speed; }
   float GetAttack() const { return m_attack; }
-  float GetFxRate() const { return m_fxRate; }
+  float GetFxRate() const { return m_fx_rate; }
 
   // 0 for type 0, full for every other type.
   static float GetDefaultIntensity(TPlaybackType type);
@@ -66,17 +66,17 @@ class CBasePlayback {
 
  private:
   TPlaybackType m_type;
-  TPlaybackFunction m_buttonPrimair = playbackfunction::Flash;
-  TPlaybackFunction m_buttonSecundair = playbackfunction::GoPlus;
-  TPlaybackFunction m_buttonTertiair = i_default_button_tertiair;
-  TPlaybackFunction m_buttonQuadruple = i_default_button_quadruple;
+  TPlaybackFunction m_button_primair = playbackfunction::Flash;
+  TPlaybackFunction m_button_secundair = playbackfunction::GoPlus;
+  TPlaybackFunction m_button_tertiair = i_default_button_tertiair;
+  TPlaybackFunction m_button_quadruple = i_default_button_quadruple;
   std::uint32_t m_bundle = c_default_bundle;
-  bool m_faderStart = false;
+  bool m_fader_start = false;
   bool m_background = false;
   bool m_flash = false;
   bool m_solo = false;
   float m_intensity;
   float m_speed = c_default_speed;
   float m_attack = c_default_attack;
-  float m_fxRate = 0.0f;
+  float m_fx_rate = 0.0f;
 };

@@ -3,7 +3,7 @@
 namespace cmdnames {
 namespace {
 
-constexpr TEntry kRecepients[] = {
+constexpr TEntry c_recepients[] = {
     {0, "ColourManager"}, {1, "ColourLibrary"}, {2, "Colour"}, {3, "PersManager"},
     {4, "PersManufacturer"}, {5, "FileBrowser"}, {6, "PersModel"}, {7, "PersMode"},
     {8, "PersModelWheel"}, {9, "PersModelSlot"}, {10, "PersModeWheel"}, {11, "PersModeSlot"},
@@ -40,7 +40,7 @@ constexpr TEntry kRecepients[] = {
     {152, "Timecode"}, {158, "UdpManager"}, {159, "OscManager"},
 };
 
-constexpr TEntry kCommands[] = {
+constexpr TEntry c_commands[] = {
     {0, "Notify"}, {1, "GetCount"}, {2, "GetCountInput"}, {3, "GetCountOutput"}, {4, "GetCountMap"},
     {5, "ccGetCountChange"}, {8, "GetCountWheel"}, {9, "GetCountMode"}, {10, "GetCountGlobal"},
     {11, "GetCountSub"}, {12, "Clear"}, {13, "Load"}, {14, "Reload"}, {15, "GetLabel"},
@@ -114,7 +114,7 @@ constexpr TEntry kCommands[] = {
 
 }  // namespace
 
-std::span<const TEntry> Recepients() { return kRecepients; }
-std::span<const TEntry> Commands() { return kCommands; }
+std::span<const TEntry> Recepients() { return c_recepients; }
+std::span<const TEntry> Commands() { return c_commands; }
 
 }  // namespace cmdnames

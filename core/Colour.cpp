@@ -355,11 +355,11 @@ bool operator<(const CColour8& a, const CColour8& b) {
 CColour16::CColour16(const CColour8& colour) { *this = colour; }
 
 CColour16& CColour16::operator=(const CColour8& colour) {
-  m_channel[kRed] = Widen(colour.GetRed());
-  m_channel[kGreen] = Widen(colour.GetGreen());
-  m_channel[kBlue] = Widen(colour.GetBlue());
-  m_channel[kCold] = m_channel[kWarm] = m_channel[kAmber] = m_channel[kUv] = 0;
-  m_channel[kAlpha] = Widen(colour.GetAlpha());
+  m_channel[c_red] = Widen(colour.GetRed());
+  m_channel[c_green] = Widen(colour.GetGreen());
+  m_channel[c_blue] = Widen(colour.GetBlue());
+  m_channel[c_cold] = m_channel[c_warm] = m_channel[c_amber] = m_channel[c_uv] = 0;
+  m_channel[c_alpha] = Widen(colour.GetAlpha());
   return *this;
 }
 
@@ -372,9 +372,9 @@ CColour16::CColour16(int red, int green, int blue) : CColour16(CColour8(red, gre
 CColour16::CColour16(int red, int green, int blue, int alpha) : CColour16(CColour8(red, green, blue, alpha)) {}
 
 CColour16::CColour16(float red, float green, float blue) {
-  m_channel[kRed] = ClampedWord(red);
-  m_channel[kGreen] = ClampedWord(green);
-  m_channel[kBlue] = ClampedWord(blue);
+  m_channel[c_red] = ClampedWord(red);
+  m_channel[c_green] = ClampedWord(green);
+  m_channel[c_blue] = ClampedWord(blue);
 }
 
 CColour8 CColour16::ToColour8() const { return CColour8(*this); }
@@ -395,33 +395,33 @@ void CColour16::SetByte(int i, int v) { m_channel[i] = Widen(static_cast<unsigne
 
 CColour16& CColour16::operator*=(float f) {
   if (f >= 1.0f) return *this;
-  for (int i = 0; i < kColourChannels; ++i) m_channel[i] = f > 0.0f ? Scale(m_channel[i], f) : 0;
+  for (int i = 0; i < c_colour_channels; ++i) m_channel[i] = f > 0.0f ? Scale(m_channel[i], f) : 0;
   return *this;
 }
 
 CColour16& CColour16::operator/=(float d) {
   if (!(d >= 1.0f)) return *this;
-  for (int i = 0; i < kColourChannels; ++i) m_channel[i] = static_cast<uint16_t>(m_channel[i] / d);
+  for (int i = 0; i < c_colour_channels; ++i) m_channel[i] = static_cast<uint16_t>(m_channel[i] / d);
   return *this;
 }
 
 CColour16& CColour16::operator+=(const CColour16& other) {
-  for (int i = 0; i < kColourChannels; ++i)
+  for (int i = 0; i < c_colour_channels; ++i)
     m_channel[i] = static_cast<uint16_t>(std::min(int(m_channel[i]) + other.m_channel[i], 65535));
   return *this;
 }
 
 CColour16& CColour16::operator-=(const CColour16& other) {
-  for (int i = 0; i < kColourChannels; ++i)
+  for (int i = 0; i < c_colour_channels; ++i)
     m_channel[i] = static_cast<uint16_t>(std::max(int(m_channel[i]) - other.m_channel[i], 0));
   return *this;
 }
 
 CColour16 operator-(const CColour16& a, const CColour16& b) {
   CColour16 result;
-  for (int i = 0; i < CColour16::kColourChannels; ++i)
+  for (int i = 0; i < CColour16::c_colour_channels; ++i)
     result.m_channel[i] = static_cast<uint16_t>(a.m_channel[i] - b.m_channel[i]);
-  result.m_channel[CColour16::kAlpha] = 65535;
+  result.m_channel[CColour16::c_alpha] = 65535;
   return result;
 }
 
@@ -435,18 +435,18 @@ CColour16 CColour16::Interpolate(const CColour16& other, float f) const {
   if (!(f > 0.0f) || *this == other) return *this;
   if (f >= 1.0f) return other;
   CColour16 result;
-  for (int i = 0; i < kCount; ++i) result.m_channel[i] = Step(m_channel[i], other.m_channel[i], f);
+  for (int i = 0; i < c_count; ++i) result.m_channel[i] = Step(m_channel[i], other.m_channel[i], f);
   return result;
 }
 
 float CColour16::GetGrayScale() const {
-  return static_cast<float>(m_channel[kRed] + m_channel[kGreen] + m_channel[kBlue]) / 196605.0f;
+  return static_cast<float>(m_channel[c_red] + m_channel[c_green] + m_channel[c_blue]) / 196605.0f;
 }
 
 float CColour16::Distance(const CColour16& other) const { return ToColour8().Distance(other.ToColour8()); }
 
 void CColour16::MixHtpByte(const CColour16& other) {
-  for (int i = 0; i < kColourChannels; ++i) m_channel[i] = std::max(m_channel[i], other.m_channel[i]);
+  for (int i = 0; i < c_colour_channels; ++i) m_channel[i] = std::max(m_channel[i], other.m_channel[i]);
 }
 
 void CColour16::MixHtpByte(const CColour8& other) {
@@ -462,13 +462,13 @@ CColour8 CColour16::GetRenderRGBCWAU() const {
   CColour8 base = ToColour8();
   base *= 0.75f;
   CColour8 cold(255, 255, 255, 255);
-  cold *= Float(kCold) * 0.25f;
+  cold *= Float(c_cold) * 0.25f;
   CColour8 warm(255, 192, 118, 255);
-  warm *= Float(kWarm) * 0.25f;
+  warm *= Float(c_warm) * 0.25f;
   CColour8 amber(255, 128, 0, 255);
-  amber *= Float(kAmber) * 0.5f;
+  amber *= Float(c_amber) * 0.5f;
   CColour8 uv(119, 12, 104, 255);
-  uv *= Float(kUv) * 0.5f;
+  uv *= Float(c_uv) * 0.5f;
   CColour8 mix = cold;
   mix += warm;
   mix += amber;
@@ -479,7 +479,7 @@ CColour8 CColour16::GetRenderRGBCWAU() const {
 }
 
 int CColour16::ConvertToLPU(unsigned char* record) const {
-  const int order[5] = {kRed, kGreen, kBlue, kAmber, kCold};
+  const int order[5] = {c_red, c_green, c_blue, c_amber, c_cold};
   for (int i = 0; i < 5; ++i) {
     record[2 * i] = static_cast<unsigned char>(m_channel[order[i]] & 0xFF);
     record[2 * i + 1] = static_cast<unsigned char>(m_channel[order[i]] >> 8);
@@ -488,11 +488,11 @@ int CColour16::ConvertToLPU(unsigned char* record) const {
 }
 
 void CColour16::ConvertFromLPU(const unsigned char* record) {
-  const int order[5] = {kRed, kGreen, kBlue, kAmber, kCold};
+  const int order[5] = {c_red, c_green, c_blue, c_amber, c_cold};
   for (int i = 0; i < 5; ++i)
     m_channel[order[i]] = static_cast<uint16_t>(record[2 * i] | record[2 * i + 1] << 8);
-  m_channel[kWarm] = m_channel[kUv] = 0;
-  m_channel[kAlpha] = 65535;
+  m_channel[c_warm] = m_channel[c_uv] = 0;
+  m_channel[c_alpha] = 65535;
 }
 
 std::string CColour16::GetString() const { return ToColour8().GetString(); }
@@ -511,10 +511,10 @@ void CColour16::Parse(const std::string& text) {
   if ((HasPrefix(text, "0x") || HasPrefix(text, "0X")) && ReadHexBytes(text, 2, 3, b)) {
     parsed = CColour8(b[0], b[1], b[2], 255);
   } else if ((HasPrefix(text, "rgbaw") || HasPrefix(text, "RGBAW")) && ReadHexBytes(text, 5, 5, b)) {
-    const int order[5] = {kRed, kGreen, kBlue, kAmber, kCold};
+    const int order[5] = {c_red, c_green, c_blue, c_amber, c_cold};
     for (int i = 0; i < 5; ++i) parsed.m_channel[order[i]] = Widen(b[i]);
   } else if ((HasPrefix(text, "rgbcwau") || HasPrefix(text, "RGBCWAU")) && ReadHexBytes(text, 7, 7, b)) {
-    for (int i = 0; i < kColourChannels; ++i) parsed.m_channel[i] = Widen(b[i]);
+    for (int i = 0; i < c_colour_channels; ++i) parsed.m_channel[i] = Widen(b[i]);
   } else {
     return;
   }
@@ -526,8 +526,8 @@ bool operator==(const CColour16& a, const CColour16& b) {
 }
 
 bool operator<(const CColour16& a, const CColour16& b) {
-  return int(a.m_channel[CColour16::kRed]) + a.m_channel[CColour16::kGreen] + a.m_channel[CColour16::kBlue] <
-         int(b.m_channel[CColour16::kRed]) + b.m_channel[CColour16::kGreen] + b.m_channel[CColour16::kBlue];
+  return int(a.m_channel[CColour16::c_red]) + a.m_channel[CColour16::c_green] + a.m_channel[CColour16::c_blue] <
+         int(b.m_channel[CColour16::c_red]) + b.m_channel[CColour16::c_green] + b.m_channel[CColour16::c_blue];
 }
 
 bool operator==(const CColour8& a, const CColour16& b) {

@@ -129,61 +129,61 @@ class CColour16 {
   uint32_t GetUnsigned() const { return ToColour8().GetUnsigned(); }
 
   // The full 16-bit channels.
-  uint16_t GetRed16() const { return m_channel[kRed]; }
-  uint16_t GetGreen16() const { return m_channel[kGreen]; }
-  uint16_t GetBlue16() const { return m_channel[kBlue]; }
-  uint16_t GetCold16() const { return m_channel[kCold]; }
-  uint16_t GetWarm16() const { return m_channel[kWarm]; }
-  uint16_t GetAmber16() const { return m_channel[kAmber]; }
-  uint16_t GetUv16() const { return m_channel[kUv]; }
-  uint16_t GetAlpha16() const { return m_channel[kAlpha]; }
+  uint16_t GetRed16() const { return m_channel[c_red]; }
+  uint16_t GetGreen16() const { return m_channel[c_green]; }
+  uint16_t GetBlue16() const { return m_channel[c_blue]; }
+  uint16_t GetCold16() const { return m_channel[c_cold]; }
+  uint16_t GetWarm16() const { return m_channel[c_warm]; }
+  uint16_t GetAmber16() const { return m_channel[c_amber]; }
+  uint16_t GetUv16() const { return m_channel[c_uv]; }
+  uint16_t GetAlpha16() const { return m_channel[c_alpha]; }
 
-  float GetFloatRed() const { return Float(kRed); }
-  float GetFloatGreen() const { return Float(kGreen); }
-  float GetFloatBlue() const { return Float(kBlue); }
-  float GetFloatCold() const { return Float(kCold); }
-  float GetFloatWarm() const { return Float(kWarm); }
-  float GetFloatAmber() const { return Float(kAmber); }
-  float GetFloatUv() const { return Float(kUv); }
-  float GetFloatCyan() const { return 1.0f - Float(kRed); }
-  float GetFloatMagenta() const { return 1.0f - Float(kGreen); }
-  float GetFloatYellow() const { return 1.0f - Float(kBlue); }
+  float GetFloatRed() const { return Float(c_red); }
+  float GetFloatGreen() const { return Float(c_green); }
+  float GetFloatBlue() const { return Float(c_blue); }
+  float GetFloatCold() const { return Float(c_cold); }
+  float GetFloatWarm() const { return Float(c_warm); }
+  float GetFloatAmber() const { return Float(c_amber); }
+  float GetFloatUv() const { return Float(c_uv); }
+  float GetFloatCyan() const { return 1.0f - Float(c_red); }
+  float GetFloatMagenta() const { return 1.0f - Float(c_green); }
+  float GetFloatYellow() const { return 1.0f - Float(c_blue); }
 
-  unsigned char GetRed8() const { return High(kRed); }
-  unsigned char GetGreen8() const { return High(kGreen); }
-  unsigned char GetBlue8() const { return High(kBlue); }
-  unsigned char GetCold8() const { return High(kCold); }
-  unsigned char GetWarm8() const { return High(kWarm); }
-  unsigned char GetAmber8() const { return High(kAmber); }
-  unsigned char GetUv8() const { return High(kUv); }
-  unsigned char GetAlpha() const { return High(kAlpha); }
-  unsigned char GetCyan8() const { return 255 - High(kRed); }
-  unsigned char GetMagenta8() const { return 255 - High(kGreen); }
-  unsigned char GetYellow8() const { return 255 - High(kBlue); }
+  unsigned char GetRed8() const { return High(c_red); }
+  unsigned char GetGreen8() const { return High(c_green); }
+  unsigned char GetBlue8() const { return High(c_blue); }
+  unsigned char GetCold8() const { return High(c_cold); }
+  unsigned char GetWarm8() const { return High(c_warm); }
+  unsigned char GetAmber8() const { return High(c_amber); }
+  unsigned char GetUv8() const { return High(c_uv); }
+  unsigned char GetAlpha() const { return High(c_alpha); }
+  unsigned char GetCyan8() const { return 255 - High(c_red); }
+  unsigned char GetMagenta8() const { return 255 - High(c_green); }
+  unsigned char GetYellow8() const { return 255 - High(c_blue); }
 
   // Fractions 0..1, clamped.
-  void SetRed(float v) { SetFloat(kRed, v); }
-  void SetGreen(float v) { SetFloat(kGreen, v); }
-  void SetBlue(float v) { SetFloat(kBlue, v); }
-  void SetCold(float v) { SetFloat(kCold, v); }
-  void SetWarm(float v) { SetFloat(kWarm, v); }
-  void SetAmber(float v) { SetFloat(kAmber, v); }
-  void SetUv(float v) { SetFloat(kUv, v); }
-  void SetCyan(float v) { SetFloatComplement(kRed, v); }
-  void SetMagenta(float v) { SetFloatComplement(kGreen, v); }
-  void SetYellow(float v) { SetFloatComplement(kBlue, v); }
+  void SetRed(float v) { SetFloat(c_red, v); }
+  void SetGreen(float v) { SetFloat(c_green, v); }
+  void SetBlue(float v) { SetFloat(c_blue, v); }
+  void SetCold(float v) { SetFloat(c_cold, v); }
+  void SetWarm(float v) { SetFloat(c_warm, v); }
+  void SetAmber(float v) { SetFloat(c_amber, v); }
+  void SetUv(float v) { SetFloat(c_uv, v); }
+  void SetCyan(float v) { SetFloatComplement(c_red, v); }
+  void SetMagenta(float v) { SetFloatComplement(c_green, v); }
+  void SetYellow(float v) { SetFloatComplement(c_blue, v); }
   // Bytes, widened (each argument's low eight bits).
-  void SetRed(int v) { SetByte(kRed, v); }
-  void SetGreen(int v) { SetByte(kGreen, v); }
-  void SetBlue(int v) { SetByte(kBlue, v); }
-  void SetCold(int v) { SetByte(kCold, v); }
-  void SetWarm(int v) { SetByte(kWarm, v); }
-  void SetAmber(int v) { SetByte(kAmber, v); }
-  void SetUv(int v) { SetByte(kUv, v); }
-  void SetAlpha(int v) { SetByte(kAlpha, v); }
-  void SetCyan(int v) { SetByte(kRed, 255 - (v & 0xFF)); }
-  void SetMagenta(int v) { SetByte(kGreen, 255 - (v & 0xFF)); }
-  void SetYellow(int v) { SetByte(kBlue, 255 - (v & 0xFF)); }
+  void SetRed(int v) { SetByte(c_red, v); }
+  void SetGreen(int v) { SetByte(c_green, v); }
+  void SetBlue(int v) { SetByte(c_blue, v); }
+  void SetCold(int v) { SetByte(c_cold, v); }
+  void SetWarm(int v) { SetByte(c_warm, v); }
+  void SetAmber(int v) { SetByte(c_amber, v); }
+  void SetUv(int v) { SetByte(c_uv, v); }
+  void SetAlpha(int v) { SetByte(c_alpha, v); }
+  void SetCyan(int v) { SetByte(c_red, 255 - (v & 0xFF)); }
+  void SetMagenta(int v) { SetByte(c_green, 255 - (v & 0xFF)); }
+  void SetYellow(int v) { SetByte(c_blue, 255 - (v & 0xFF)); }
 
   // The seven colour channels; alpha kept.
   CColour16& operator*=(float f);
@@ -217,8 +217,8 @@ class CColour16 {
   friend bool operator<(const CColour16& a, const CColour16& b);
 
  private:
-  enum : int { kRed, kGreen, kBlue, kCold, kWarm, kAmber, kUv, kAlpha, kCount };
-  static constexpr int kColourChannels = 7;
+  enum : int { c_red, c_green, c_blue, c_cold, c_warm, c_amber, c_uv, c_alpha, c_count };
+  static constexpr int c_colour_channels = 7;
 
   float Float(int i) const { return m_channel[i] / 65535.0f; }
   unsigned char High(int i) const { return static_cast<unsigned char>(m_channel[i] >> 8); }
@@ -226,7 +226,7 @@ class CColour16 {
   void SetFloatComplement(int i, float v);
   void SetByte(int i, int v);
 
-  uint16_t m_channel[kCount] = {0, 0, 0, 0, 0, 0, 0, 65535};
+  uint16_t m_channel[c_count] = {0, 0, 0, 0, 0, 0, 0, 65535};
 };
 
 bool operator==(const CColour8& a, const CColour16& b);

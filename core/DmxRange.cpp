@@ -4,8 +4,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/AsciiCase.h"
 #include "core/Log.h"
-#include "core/NameTable.h"
 #include "core/Scan.h"
 #include "core/Xml.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 bool EqualsAny(const std::string& text, std::initializer_list<const char*> names) {
   for (const char* name : names)
-    if (nametable::SameName(text, name)) return true;
+    if (EqualsIgnoringCase(text, name)) return true;
   return false;
 }
 
@@ -72,13 +72,13 @@ std::string Folded(std::string_view text) {
 
 // The rule itself: the aliases, then the current names, then the names of older files.
 TRangeType WalkNames(const std::string& text) {
-  const std::string name = nametable::SameName(text, "Function Index") ? std::string("Function Manual") : text;
+  const std::string name = EqualsIgnoringCase(text, "Function Index") ? std::string("Function Manual") : text;
   if (EqualsAny(name, {"Cold White", "Cold", "White", "White MSB"})) return rtColdWhite;
   if (EqualsAny(name, {"Cold White LSB", "Cold LSB", "White LSB"})) return rtColdWhiteLsb;
   for (uint32_t type = 0; type < rtUnknown; ++type)
-    if (nametable::SameName(name, range_type::Name(type))) return static_cast<TRangeType>(type);
+    if (EqualsIgnoringCase(name, range_type::Name(type))) return static_cast<TRangeType>(type);
   for (uint32_t type = 0; type < rtUnknown; ++type)
-    if (nametable::SameName(name, range_type::NameOldStyle(type))) return static_cast<TRangeType>(type);
+    if (EqualsIgnoringCase(name, range_type::NameOldStyle(type))) return static_cast<TRangeType>(type);
   return rtUnknown;
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/AsciiCase.h"
 #include "core/Log.h"
 
 namespace files {
@@ -84,19 +85,6 @@ std::string GetExtension(const std::string& name) {
   return name.substr(dot + 1);
 }
 
-namespace {
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 uint32_t GetFilenames(const std::filesystem::path& folder, const std::string& pattern,
                       std::vector<std::filesystem::path>& out, bool files_only) {
   namespace fs = std::filesystem;
@@ -114,7 +102,7 @@ uint32_t GetFilenames(const std::filesystem::path& folder, const std::string& pa
     std::error_code status_error;
     const std::string name = entry.path().filename().string();
     if (entry.is_regular_file(status_error)) {
-      if (wanted == "*" || EqualIgnoringCase(GetExtension(name), wanted)) out.push_back(folder / name);
+      if (wanted == "*" || EqualsIgnoringCase(GetExtension(name), wanted)) out.push_back(folder / name);
     } else if (!status_error && !files_only && entry.is_directory(status_error) && name != ".svn") {
       out.push_back(folder / name);
     }

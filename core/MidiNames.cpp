@@ -5,7 +5,7 @@
 namespace {
 
 // Controllers 0..19; their least significant bytes sit 32 higher under the same name.
-constexpr std::string_view kWideControllers[20] = {
+constexpr std::string_view c_wide_controllers[20] = {
     "Bank Select",      "Modulation Wheel", "Breath Controller", "", "Foot Controller",
     "Portamento Time",  "Data Entry knop",  "Volume",            "Balance", "",
     "Pan",              "Expression Controller", "", "", "", "",
@@ -16,11 +16,11 @@ constexpr std::string_view kWideControllers[20] = {
 }  // namespace
 
 std::string MidiControllerFunctionToString(unsigned char controller) {
-  if (controller < 20 && !kWideControllers[controller].empty()) {
-    return std::string(kWideControllers[controller]) + " MSB";
+  if (controller < 20 && !c_wide_controllers[controller].empty()) {
+    return std::string(c_wide_controllers[controller]) + " MSB";
   }
-  if (controller >= 32 && controller < 52 && !kWideControllers[controller - 32].empty()) {
-    return std::string(kWideControllers[controller - 32]) + " LSB";
+  if (controller >= 32 && controller < 52 && !c_wide_controllers[controller - 32].empty()) {
+    return std::string(c_wide_controllers[controller - 32]) + " LSB";
   }
   switch (controller) {
     case 64: return "Sustain Pedal";
@@ -45,8 +45,8 @@ std::string MidiControllerFunctionToString(unsigned char controller) {
 }
 
 std::string MidiNoteToString(unsigned char note) {
-  static constexpr std::string_view kNames[12] = {"C4",  "C#4", "D4",  "D#4", "E4",  "F4",
+  static constexpr std::string_view c_names[12] = {"C4",  "C#4", "D4",  "D#4", "E4",  "F4",
                                                   "F#4", "G4",  "G#4", "A4",  "A#4", "B4"};
-  if (note >= 60 && note <= 71) return std::string(kNames[note - 60]);
+  if (note >= 60 && note <= 71) return std::string(c_names[note - 60]);
   return "-";
 }

@@ -1,15 +1,12 @@
 #pragma once
 // Look-ups in the name tables of enumerations: a value's name, and a name's value found by
-// comparing texts whole and ignoring ASCII case.
+// comparing texts whole and ignoring ASCII case (EqualsIgnoringCase).
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace nametable {
-
-// Same length and equal after ASCII upper-casing; nothing else is normalised.
-bool SameName(std::string_view a, std::string_view b);
 
 // The name of `value`; empty past the table.
 std::string NameOf(std::span<const std::string_view> names, std::uint32_t value);

@@ -3,12 +3,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <vector>
 
+#include "core/AsciiCase.h"
 #include "core/Base64.h"
 #include "core/Gif.h"
 #include "core/Log.h"
@@ -32,14 +32,14 @@ CColour8* NewZeroPixels(unsigned int width, unsigned int height) {
   return count == 0 ? nullptr : static_cast<CColour8*>(std::calloc(count, sizeof(CColour8)));
 }
 
-const CColour8 kOpaqueBlack(0, 0, 0, 255);
+const CColour8 c_opaque_black(0, 0, 0, 255);
 
 }  // namespace
 
 COrlamoImage::COrlamoImage(unsigned int width, unsigned int height) {
   width = ClampSide(width);
   height = ClampSide(height);
-  Adopt(NewPixels(width, height, kOpaqueBlack), width, height);
+  Adopt(NewPixels(width, height, c_opaque_black), width, height);
 }
 
 COrlamoImage::COrlamoImage(const CRect& rect)
@@ -110,7 +110,7 @@ void COrlamoImage::Resize(unsigned int width, unsigned int height, bool discard)
     size_t newCount = size_t{width} * height;
     size_t kept = std::min(oldCount, newCount);
     std::memcpy(pixels, m_pixels, kept * sizeof(CColour8));
-    std::fill(pixels + kept, pixels + newCount, kOpaqueBlack);
+    std::fill(pixels + kept, pixels + newCount, c_opaque_black);
   }
   Adopt(pixels, width, height);
 }
@@ -123,7 +123,7 @@ void COrlamoImage::SetWidth(unsigned int width) { Resize(width, m_height, true);
 
 void COrlamoImage::SetHeight(unsigned int height) { Resize(m_width, height, true); }
 
-void COrlamoImage::Alloc() { Adopt(NewPixels(m_width, m_height, kOpaqueBlack), m_width, m_height); }
+void COrlamoImage::Alloc() { Adopt(NewPixels(m_width, m_height, c_opaque_black), m_width, m_height); }
 
 namespace {
 
@@ -135,13 +135,6 @@ std::string Extension(const std::filesystem::path& path) {
   if (dot == std::string::npos) return name;
   if (dot == 0) return "";
   return name.substr(dot + 1);
-}
-
-bool IsGifExtension(const std::string& extension) {
-  if (extension.size() != 3) return false;
-  std::string lower;
-  for (char c : extension) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower == "gif";
 }
 
 }  // namespace
@@ -157,7 +150,7 @@ bool COrlamoImage::LoadGif(const std::filesystem::path& path) {
 }
 
 bool COrlamoImage::Load(const std::filesystem::path& path) {
-  if (IsGifExtension(Extension(path))) return LoadGif(path);
+  if (EqualsIgnoringCase(Extension(path), "gif")) return LoadGif(path);
   std::error_code error;
   std::filesystem::file_status status = std::filesystem::status(path, error);
   if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) return false;
@@ -187,7 +180,7 @@ bool COrlamoImage::Load(const unsigned char* bytes, unsigned int n) {
 void COrlamoImage::Save(unsigned char*, unsigned int) const {}
 
 bool COrlamoImage::LoadOld(const std::string& text) {
-  constexpr size_t kMaxField = 29;
+  constexpr size_t c_max_field = 29;
   std::vector<std::string> fields;
   size_t start = 0;
   while (true) {
@@ -198,7 +191,7 @@ bool COrlamoImage::LoadOld(const std::string& text) {
   }
   if (fields.size() < 2) return false;
   for (const std::string& field : fields)
-    if (field.size() > kMaxField) return false;
+    if (field.size() > c_max_field) return false;
   // Like "%i": decimal, "0x" hexadecimal or leading-0 octal, reading as far as the digits go.
   auto side = [](const std::string& field, unsigned int& out) {
     char* end = nullptr;

@@ -7,8 +7,8 @@
 
 namespace {
 
-const CColour8 kOpaqueBlack(0, 0, 0, 255);
-const CColour8 kClear(0u);
+const CColour8 c_opaque_black(0, 0, 0, 255);
+const CColour8 c_clear(0u);
 
 // Truncation to an integer; values beyond the int range (or not a number) give 0.
 int TruncToInt(float v) {
@@ -45,12 +45,12 @@ void COrlamoImage::FillAlpha(float f) {
 
 void COrlamoImage::CreateGraphZebra() {
   for (unsigned int y = 0; y < m_height; ++y)
-    std::fill_n(m_pixels + size_t{y} * m_width, m_width, y % 2 == 0 ? kOpaqueBlack : kClear);
+    std::fill_n(m_pixels + size_t{y} * m_width, m_width, y % 2 == 0 ? c_opaque_black : c_clear);
 }
 
 void COrlamoImage::Dim(float f) {
   if (f >= 1.0f || std::isnan(f)) return;
-  for (uint32_t i = 0; i < PixelCount(); ++i) m_pixels[i] = f <= 0.0f ? kOpaqueBlack : m_pixels[i].Dim(f);
+  for (uint32_t i = 0; i < PixelCount(); ++i) m_pixels[i] = f <= 0.0f ? c_opaque_black : m_pixels[i].Dim(f);
 }
 
 void COrlamoImage::DimAlpha(float f) {
@@ -155,7 +155,7 @@ void COrlamoImage::ApplyMask(const COrlamoImage& mask) {
       if (x < mask.m_width && y < mask.m_height) {
         pixel.Mask(mask.m_pixels[size_t{y} * mask.m_width + x]);
       } else {
-        pixel = kOpaqueBlack;
+        pixel = c_opaque_black;
       }
     }
   }
@@ -188,7 +188,7 @@ void COrlamoImage::InvertRect(const CColour8& first, const CColour8& second, con
 COrlamoImage COrlamoImage::GetBitmapped(CColour8 first, CColour8 second) const {
   COrlamoImage result(m_width, m_height);
   for (unsigned int y = 0; y < m_height; ++y)
-    for (unsigned int x = 0; x < m_width; ++x) result.SetPixel(x, y, GetPixel(x, y) == kOpaqueBlack ? second : first);
+    for (unsigned int x = 0; x < m_width; ++x) result.SetPixel(x, y, GetPixel(x, y) == c_opaque_black ? second : first);
   return result;
 }
 

@@ -13,12 +13,12 @@ int ClampSide(int value) { return std::clamp(value, 0, CRect::c_max_side); }
 }  // namespace
 
 CRect::CRect(int x1, int y1, int x2, int y2)
-    : m_topLeft(std::min(x1, x2), std::min(y1, y2)),
+    : m_top_left(std::min(x1, x2), std::min(y1, y2)),
       m_width(Wrap(int64_t{std::max(x1, x2)} - std::min(x1, x2) + 1)),
       m_height(Wrap(int64_t{std::max(y1, y2)} - std::min(y1, y2) + 1)) {}
 
 CRect::CRect(const CPoint& topLeft, const CPoint& bottomRight)
-    : m_topLeft(topLeft),
+    : m_top_left(topLeft),
       m_width(Wrap(int64_t{bottomRight.GetX()} - topLeft.GetX() + 1)),
       m_height(Wrap(int64_t{bottomRight.GetY()} - topLeft.GetY() + 1)) {}
 
@@ -38,27 +38,27 @@ CPoint CRect::GetCenter() const {
   return CPoint(Wrap(int64_t{GetLeft()} + m_width / 2), Wrap(int64_t{GetTop()} + m_height / 2));
 }
 
-void CRect::SetLeft(int left) { m_topLeft = CPoint(left, GetTop()); }
+void CRect::SetLeft(int left) { m_top_left = CPoint(left, GetTop()); }
 
-void CRect::SetTop(int top) { m_topLeft = CPoint(GetLeft(), std::max(top, 0)); }
+void CRect::SetTop(int top) { m_top_left = CPoint(GetLeft(), std::max(top, 0)); }
 
 void CRect::SetWidth(int width) { m_width = ClampSide(width); }
 
 void CRect::SetHeight(int height) { m_height = ClampSide(height); }
 
 void CRect::Init(int left, int top, int width, int height) {
-  m_topLeft = CPoint(left, top);
+  m_top_left = CPoint(left, top);
   m_width = width;
   m_height = height;
 }
 
 CRect& CRect::operator+=(const CPoint& offset) {
-  m_topLeft += offset;
+  m_top_left += offset;
   return *this;
 }
 
 CRect& CRect::operator-=(const CPoint& offset) {
-  m_topLeft -= offset;
+  m_top_left -= offset;
   return *this;
 }
 
@@ -74,10 +74,10 @@ CRect CRect::operator-(const CPoint& offset) const {
 
 void CRect::ToRight() { SetLeft(GetRight()); }
 
-void CRect::ToBottom() { m_topLeft = CPoint(GetLeft(), GetBottom()); }
+void CRect::ToBottom() { m_top_left = CPoint(GetLeft(), GetBottom()); }
 
 bool CRect::operator==(const CRect& other) const {
-  return m_topLeft == other.m_topLeft && m_width == other.m_width && m_height == other.m_height;
+  return m_top_left == other.m_top_left && m_width == other.m_width && m_height == other.m_height;
 }
 
 SDL_Rect CRect::AsSDL_Rect() const { return SDL_Rect{GetLeft(), GetTop(), m_width, m_height}; }
@@ -93,18 +93,18 @@ void CRect::Shrink(unsigned int n) {
   // Both sides stop at 1 or below, so at most one pass per two pixels of the longer side is needed.
   for (unsigned int i = 0; i < n && (m_width > 1 || m_height > 1); ++i) {
     if (m_width > 1) {
-      m_topLeft = CPoint(GetLeft() + 1, GetTop());
+      m_top_left = CPoint(GetLeft() + 1, GetTop());
       m_width -= 2;
     }
     if (m_height > 1) {
-      m_topLeft = CPoint(GetLeft(), GetTop() + 1);
+      m_top_left = CPoint(GetLeft(), GetTop() + 1);
       m_height -= 2;
     }
   }
 }
 
 void CRect::Expand(unsigned int n) {
-  m_topLeft = CPoint(Wrap(int64_t{GetLeft()} - n), Wrap(int64_t{GetTop()} - n));
+  m_top_left = CPoint(Wrap(int64_t{GetLeft()} - n), Wrap(int64_t{GetTop()} - n));
   m_width = Wrap(int64_t{m_width} + 2 * int64_t{n});
   m_height = Wrap(int64_t{m_height} + 2 * int64_t{n});
 }
@@ -129,7 +129,7 @@ void CRect::ShrinkToProportion(float ratio, bool centre) {
     SetWidth(newWidth);
   } else if (ratio < r) {
     int newHeight = TruncSide((ratio / r) * static_cast<float>(m_height));
-    if (centre) m_topLeft = CPoint(GetLeft(), Wrap(int64_t{GetTop()} + (m_height - newHeight) / 2));
+    if (centre) m_top_left = CPoint(GetLeft(), Wrap(int64_t{GetTop()} + (m_height - newHeight) / 2));
     SetHeight(newHeight);
   }
 }

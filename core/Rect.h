@@ -18,11 +18,11 @@ class CRect {
   CRect(const CRect&) = default;
   CRect& operator=(const CRect&) = default;
 
-  int GetLeft() const { return m_topLeft.GetX(); }
-  int GetTop() const { return m_topLeft.GetY(); }
+  int GetLeft() const { return m_top_left.GetX(); }
+  int GetTop() const { return m_top_left.GetY(); }
   int GetWidth() const { return m_width; }
   int GetHeight() const { return m_height; }
-  CPoint GetTopLeft() const { return m_topLeft; }
+  CPoint GetTopLeft() const { return m_top_left; }
   int GetRight() const;
   int GetBottom() const;
   CPoint GetTopRight() const;
@@ -36,10 +36,10 @@ class CRect {
   // Clamped to 0..4096.
   void SetWidth(int width);
   void SetHeight(int height);
-  void SetTopLeft(const CPoint& point) { m_topLeft = point; }
+  void SetTopLeft(const CPoint& point) { m_top_left = point; }
   void Init(int left, int top, int width, int height);
 
-  void Move(const CPoint& offset) { m_topLeft += offset; }
+  void Move(const CPoint& offset) { m_top_left += offset; }
   CRect& operator+=(const CPoint& offset);
   CRect& operator-=(const CPoint& offset);
   CRect operator+(const CPoint& offset) const;
@@ -66,7 +66,7 @@ class CRect {
   bool HasOverlap(const CRect& other) const;
 
  private:
-  CPoint m_topLeft;
+  CPoint m_top_left;
   int m_width = 0;
   int m_height = 0;
 };

@@ -2,24 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-class CLockGuard {
- public:
-  explicit CLockGuard(SDL_mutex* mutex) : m_mutex(mutex) {
-    if (m_mutex) SDL_LockMutex(m_mutex);
-  }
-  ~CLockGuard() {
-    if (m_mutex) SDL_UnlockMutex(m_mutex);
-  }
-  CLockGuard(const CLockGuard&) = delete;
-  CLockGuard& operator=(const CLockGuard&) = delete;
-
- private:
-  SDL_mutex* m_mutex;
-};
-
-}  // namespace
+#include "core/SdlMutex.h"
 
 CSubjectThreaded::CSubjectThreaded() : m_lock(SDL_CreateMutex()) {}
 
@@ -28,7 +11,7 @@ CSubjectThreaded::CSubjectThreaded(const CSubjectThreaded& other) : CSubject(oth
 CSubjectThreaded::~CSubjectThreaded() {
   CSubject::Notify(c_notify_release);
   {
-    CLockGuard guard(m_lock);
+    CSdlMutexGuard guard(m_lock);
     m_pending.clear();
   }
   if (m_lock) SDL_DestroyMutex(m_lock);
@@ -36,12 +19,12 @@ CSubjectThreaded::~CSubjectThreaded() {
 }
 
 void CSubjectThreaded::Notify(unsigned int code) {
-  CLockGuard guard(m_lock);
+  CSdlMutexGuard guard(m_lock);
   if (std::find(m_pending.begin(), m_pending.end(), code) == m_pending.end()) m_pending.push_back(code);
 }
 
 void CSubjectThreaded::SendNotifies() {
-  CLockGuard guard(m_lock);
+  CSdlMutexGuard guard(m_lock);
   // The size is read afresh: codes queued by an observer during its call go out in this pass.
   for (std::size_t i = 0; i < m_pending.size(); ++i) CallObservers(m_pending[i]);
   m_pending.clear();

@@ -1,24 +1,11 @@
 #include "core/UtilsApplicationImpl.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/Log.h"
 
-namespace {
-
-bool IsLinkLocal(const std::string& text) {
-  static const std::string prefix = "169.254";
-  if (text.size() < prefix.size()) return false;
-  return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-  });
-}
-
-}  // namespace
-
 void CUtilsApplicationImpl::AddNewIP(const std::string& text) {
-  if (text == "127.0.0.1" || text == "0.0.0.0" || IsLinkLocal(text)) return;
+  if (text == "127.0.0.1" || text == "0.0.0.0" || text.starts_with("169.254")) return;
   CIpAddress address;
   if (!address.Parse(text)) return;
   if (std::find(m_addresses.begin(), m_addresses.end(), address) != m_addresses.end()) return;

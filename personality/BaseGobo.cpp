@@ -4,40 +4,14 @@
 #include <fstream>
 
 #include "app/App.h"
+#include "core/AsciiCase.h"
 #include "core/Files.h"
 #include "core/TextHelpers.h"
-
-namespace gobo {
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string ToUpperAscii(std::string text) {
-  for (char& c : text) c = UpperAscii(c);
-  return text;
-}
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace gobo
 
 namespace tvar {
 
 bool OrlamoStlSortPathLT(const std::filesystem::path& a, const std::filesystem::path& b) {
-  const std::string& left = a.native();
-  const std::string& right = b.native();
-  const std::size_t common = std::min(left.size(), right.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto x = static_cast<signed char>(gobo::UpperAscii(left[i]));
-    const auto y = static_cast<signed char>(gobo::UpperAscii(right[i]));
-    if (x != y) return x < y;
-  }
-  return left.size() < right.size();
+  return CompareIgnoringCase(a.native(), b.native()) < 0;
 }
 
 }  // namespace tvar

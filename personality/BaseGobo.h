@@ -17,15 +17,6 @@ bool OrlamoStlSortPathLT(const std::filesystem::path& a, const std::filesystem::
 
 }  // namespace tvar
 
-namespace gobo {
-
-char UpperAscii(char c);
-std::string ToUpperAscii(std::string text);
-// Byte by byte after ASCII upper-casing; lengths must match.
-bool EqualIgnoringCase(const std::string& a, const std::string& b);
-
-}  // namespace gobo
-
 class CBaseGobo {
  public:
   CBaseGobo() = default;

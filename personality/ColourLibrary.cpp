@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Language.h"
 #include "app/Notify.h"
+#include "core/AsciiCase.h"
 #include "personality/ColourManager.h"
 
 CColourLibrary::CColourLibrary(CColourManager* manager, const std::string& label)

@@ -8,8 +8,8 @@
 
 #include "app/App.h"
 #include "app/FactoryCopy.h"
-#include "app/Language.h"
 #include "app/Notify.h"
+#include "core/AsciiCase.h"
 #include "core/Files.h"
 #include "core/Xml.h"
 

@@ -1,10 +1,11 @@
 #include "personality/GoboLibrary.h"
 
 #include "app/App.h"
+#include "core/AsciiCase.h"
 #include "personality/GoboManager.h"
 
 std::string CGobo::GetTag() const {
-  return m_library ? gobo::ToUpperAscii(m_library->GetPrefix() + GetLabel()) : std::string();
+  return m_library ? ToUpperAscii(m_library->GetPrefix() + GetLabel()) : std::string();
 }
 
 int32_t CGobo::GetIndex() const { return m_library ? m_library->IndexOf(this) : -1; }
@@ -59,7 +60,7 @@ int32_t CGoboLibrary::IndexOf(const CGobo* gobo) const {
 
 int32_t CGoboLibrary::IndexOf(const std::string& label) const {
   for (std::size_t i = 0; i < m_gobos.size(); ++i) {
-    if (gobo::EqualIgnoringCase(m_gobos[i]->GetLabel(), label)) return static_cast<int32_t>(i);
+    if (EqualsIgnoringCase(m_gobos[i]->GetLabel(), label)) return static_cast<int32_t>(i);
   }
   return -1;
 }

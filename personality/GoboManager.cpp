@@ -1,6 +1,7 @@
 #include "personality/GoboManager.h"
 
 #include "app/App.h"
+#include "core/AsciiCase.h"
 
 CGoboManager::~CGoboManager() { Clear(); }
 
@@ -43,7 +44,7 @@ CGoboLibrary* CGoboManager::GetItem(uint32_t index) const {
 
 CGoboLibrary* CGoboManager::GetItem(const std::string& label) const {
   for (const auto& library : m_libraries) {
-    if (gobo::EqualIgnoringCase(library->GetLabel(), label)) return library.get();
+    if (EqualsIgnoringCase(library->GetLabel(), label)) return library.get();
   }
   return nullptr;
 }
@@ -57,7 +58,7 @@ CGoboLibrary* CGoboManager::GetItem(const CGobo* gobo) const {
 
 CGoboLibrary* CGoboManager::GetItemPrefix(const std::string& prefix) const {
   for (const auto& library : m_libraries) {
-    if (gobo::EqualIgnoringCase(library->GetPrefix(), prefix)) return library.get();
+    if (EqualsIgnoringCase(library->GetPrefix(), prefix)) return library.get();
   }
   return nullptr;
 }

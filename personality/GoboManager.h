@@ -11,11 +11,11 @@
 #include "personality/Gobo.h"
 #include "personality/GoboLibrary.h"
 
-class CEngine;
+class CEnginePart;
 
 class CGoboManager : public CBaseGoboManager {
  public:
-  explicit CGoboManager(CEngine* engine) : m_engine(engine) {}
+  explicit CGoboManager(CEnginePart* engine) : m_engine(engine) {}
   ~CGoboManager() override;
 
   // Reads every library below the shared resources' "glyphs/gobo".
@@ -38,7 +38,7 @@ class CGoboManager : public CBaseGoboManager {
   CGobo* GetGoboUnknown() const { return m_unknown; }
   uint32_t GetCountGobos() const;
   int32_t IndexOf(const CGoboLibrary* library) const;
-  CEngine* GetEngine() const { return m_engine; }
+  CEnginePart* GetEngine() const { return m_engine; }
 
  private:
   void Clear();
@@ -48,5 +48,5 @@ class CGoboManager : public CBaseGoboManager {
   CGobo* m_open = nullptr;
   CGobo* m_closed = nullptr;
   CGobo* m_unknown = nullptr;
-  CEngine* m_engine;
+  CEnginePart* m_engine;
 };

@@ -3,16 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/NameTable.h"
+#include "core/AsciiCase.h"
 
 namespace perslabel {
 namespace {
-
-int Folded(char c) {
-  auto value = static_cast<int>(static_cast<signed char>(c));
-  if (value >= 'a' && value <= 'z') value -= 'a' - 'A';
-  return value;
-}
 
 bool NeedsEscape(unsigned char c, bool first) {
   return c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == '%' || (first && c == '.');
@@ -22,18 +16,9 @@ constexpr std::size_t c_max_file_name = 255;
 
 }  // namespace
 
-int Compare(const std::string& a, const std::string& b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const int x = Folded(a[i]);
-    const int y = Folded(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
+int Compare(const std::string& a, const std::string& b) { return CompareIgnoringCase(a, b); }
 
-bool Same(const std::string& a, const std::string& b) { return nametable::SameName(a, b); }
+bool Same(const std::string& a, const std::string& b) { return EqualsIgnoringCase(a, b); }
 
 std::string MakeUnique(const std::string& wanted, const std::string& base,
                        const std::function<bool(const std::string&)>& taken) {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/Notify.h"
-#include "core/NameTable.h"
+#include "core/AsciiCase.h"
 #include "core/Scan.h"
 #include "core/Xml.h"
 #include "personality/ColourManager.h"
@@ -365,13 +365,13 @@ void CPersSlot::Load(pugi::xml_node slot) {
   CDmxRange working;
   for (pugi::xml_node child : xml::Elements(slot)) {
     const std::string_view name = child.name();
-    if (nametable::SameName(name, "range")) {
+    if (EqualsIgnoringCase(name, "range")) {
       working.Load(child);
       AddRange(working, -1, true);
       continue;
     }
     const std::string text = xml::GetText(child);
-    if (nametable::SameName(name, "colour")) {
+    if (EqualsIgnoringCase(name, "colour")) {
       m_part = part::ColourFix;
       if (m_colours.size() >= c_max_colours) continue;
       CColour8 colour;
@@ -386,10 +386,10 @@ void CPersSlot::Load(pugi::xml_node slot) {
           colour.Parse(text);
       }
       AddColour(colour, text, -1, true);
-    } else if (nametable::SameName(name, "gobo")) {
+    } else if (EqualsIgnoringCase(name, "gobo")) {
       m_part = part::Gobo;
       SetGobo(m_gobo_manager ? m_gobo_manager->GetItemGobo(text) : nullptr, true);
-    } else if (nametable::SameName(name, "prism")) {
+    } else if (EqualsIgnoringCase(name, "prism")) {
       m_part = part::Prism;
       std::size_t pos = 0;
       uint32_t facet = 0;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/Notify.h"
-#include "core/NameTable.h"
+#include "core/AsciiCase.h"
 #include "core/Xml.h"
 #include "personality/PersMode.h"
 #include "personality/PersWheel.h"
@@ -343,13 +343,13 @@ void CPersSub::LoadPart(pugi::xml_node node) {
     std::string text = xml::GetAttribute(node, "type");
     if (text == "Strobe") text = "Shutter";
     kind = StringToPart(text);
-    if (kind == part::Parked && !nametable::SameName(text, "parked")) return;
+    if (kind == part::Parked && !EqualsIgnoringCase(text, "parked")) return;
   } else if (xml::HasAttribute(node, "attribute")) {
     const std::string text = xml::GetAttribute(node, "attribute");
     const TAttribute function = StringToFunction(text);
     if (function != attribute::Parked)
       kind = AttributeToPart(function);
-    else if (!nametable::SameName(text, "parked"))
+    else if (!EqualsIgnoringCase(text, "parked"))
       return;
   } else {
     return;

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "core/AsciiCase.h"
 #include "proxy/PrxGoboManager.h"
 
 std::string CPrxGobo::GetTag() const {
-  return m_library ? gobo::ToUpperAscii(m_library->GetPrefix() + GetLabel()) : std::string();
+  return m_library ? ToUpperAscii(m_library->GetPrefix() + GetLabel()) : std::string();
 }
 
 int32_t CPrxGobo::GetIndex() const { return m_library ? m_library->IndexOf(this) : -1; }
@@ -44,7 +45,7 @@ CPrxGobo* CPrxGoboLibrary::GetItem(uint32_t index) const {
 
 CPrxGobo* CPrxGoboLibrary::GetItem(const std::string& label) const {
   for (const auto& gobo : m_gobos) {
-    if (gobo::EqualIgnoringCase(gobo->GetLabel(), label)) return gobo.get();
+    if (EqualsIgnoringCase(gobo->GetLabel(), label)) return gobo.get();
   }
   return nullptr;
 }
@@ -58,7 +59,7 @@ int32_t CPrxGoboLibrary::IndexOf(const CPrxGobo* gobo) const {
 
 int32_t CPrxGoboLibrary::IndexOf(const std::string& tag) const {
   for (std::size_t i = 0; i < m_gobos.size(); ++i) {
-    if (gobo::EqualIgnoringCase(GetPrefix() + m_gobos[i]->GetLabel(), tag)) return static_cast<int32_t>(i);
+    if (EqualsIgnoringCase(GetPrefix() + m_gobos[i]->GetLabel(), tag)) return static_cast<int32_t>(i);
   }
   return -1;
 }

@@ -1,6 +1,7 @@
 #include "proxy/PrxGoboManager.h"
 
 #include "app/App.h"
+#include "core/AsciiCase.h"
 
 CPrxGoboManager::CPrxGoboManager(CProxy* proxy) : m_proxy(proxy) { Load(); }
 
@@ -34,14 +35,14 @@ CPrxGoboLibrary* CPrxGoboManager::GetItem(uint32_t index) const {
 
 CPrxGoboLibrary* CPrxGoboManager::GetItem(const std::string& label) const {
   for (const auto& library : m_libraries) {
-    if (gobo::EqualIgnoringCase(library->GetLabel(), label)) return library.get();
+    if (EqualsIgnoringCase(library->GetLabel(), label)) return library.get();
   }
   return nullptr;
 }
 
 CPrxGoboLibrary* CPrxGoboManager::GetItemPrefix(const std::string& prefix) const {
   for (const auto& library : m_libraries) {
-    if (gobo::EqualIgnoringCase(library->GetPrefix(), prefix)) return library.get();
+    if (EqualsIgnoringCase(library->GetPrefix(), prefix)) return library.get();
   }
   return nullptr;
 }

@@ -6,8 +6,8 @@
 #include "core/Log.h"
 
 namespace {
-const CColour8 kOpaqueBlack(0, 0, 0, 255);
-const CColour8 kTransparentBlack(0u);
+const CColour8 c_opaque_black(0, 0, 0, 255);
+const CColour8 c_transparent_black(0u);
 }  // namespace
 
 uint32_t* CTexture::i_resize_counter = nullptr;
@@ -95,18 +95,18 @@ CColour8* CTexture::At(int64_t x, int64_t y) const {
 
 CColour8 CTexture::GetPixel(const CPoint& point) const {
   const CColour8* p = At(point.GetX(), point.GetY());
-  return p ? *p : kOpaqueBlack;
+  return p ? *p : c_opaque_black;
 }
 
 CColour8 CTexture::GetPixel(unsigned int x, unsigned int y) const {
   const CColour8* p = At(x, y);
-  return p ? *p : kTransparentBlack;
+  return p ? *p : c_transparent_black;
 }
 
 CColour8 CTexture::GetPixel(unsigned int index) const {
-  if (m_width == 0) return kOpaqueBlack;
+  if (m_width == 0) return c_opaque_black;
   const CColour8* p = At(index % m_width, index / m_width);
-  return p ? *p : kOpaqueBlack;
+  return p ? *p : c_opaque_black;
 }
 
 void CTexture::SetPixel(unsigned int x, unsigned int y, const CColour8& colour) {
@@ -172,18 +172,18 @@ void CTextureAdapter::Mark(int64_t row) const {
 
 CColour8 CTextureAdapter::GetPixel(const CPoint& point) const {
   const CColour8* p = Map(point.GetX(), point.GetY());
-  return p ? *p : kOpaqueBlack;
+  return p ? *p : c_opaque_black;
 }
 
 CColour8 CTextureAdapter::GetPixel(unsigned int x, unsigned int y) const {
   const CColour8* p = Map(x, y);
-  return p ? *p : kTransparentBlack;
+  return p ? *p : c_transparent_black;
 }
 
 CColour8 CTextureAdapter::GetPixel(unsigned int index) const {
-  if (m_width == 0) return kOpaqueBlack;
+  if (m_width == 0) return c_opaque_black;
   const CColour8* p = Map(index % m_width, index / m_width);
-  return p ? *p : kOpaqueBlack;
+  return p ? *p : c_opaque_black;
 }
 
 void CTextureAdapter::SetPixel(unsigned int x, unsigned int y, const CColour8& colour) {

@@ -11,6 +11,7 @@
 #include "app/Logger.h"
 #include "app/PlatformLinux.h"
 #include "core/Log.h"
+#include "tests/support/FileHelpers.h"
 #include "tests/support/TempDir.h"
 
 TEST(AppNames, ScreenSizeTable) {
@@ -92,20 +93,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> ReadLines(const fs::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> FileNames(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 bool Contains(const std::vector<std::string>& lines, const std::string& tail) {
   for (const auto& line : lines) {
     if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0) return true;
@@ -129,7 +116,7 @@ class AppStartUp : public testing::Test {
   static std::vector<std::string> LogLines() {
     CLogger* logger = CApp::GetLogger();
     logger->Save();
-    return ReadLines(logger->GetFolder() / logger->GetFilename());
+    return support::ReadLines(logger->GetFolder() / logger->GetFilename());
   }
 
   support::TempDir m_home{"apphome"};
@@ -145,9 +132,9 @@ TEST_F(AppStartUp, CreatesTheDataFoldersAndLogsTheReport) {
   {
     CApp app(CVersion(1, 4, 34), 1, argv);
     const fs::path root = m_home.Path() / "Orlamo Handelwerks";
-    EXPECT_EQ(FileNames(m_home.Path()), std::vector<std::string>{"Orlamo Handelwerks"});
-    EXPECT_EQ(FileNames(root), (std::vector<std::string>{"Brakfeld", "Common"}));
-    EXPECT_EQ(FileNames(root / "Brakfeld"), std::vector<std::string>{"Logs"});
+    EXPECT_EQ(support::FileNames(m_home.Path()), std::vector<std::string>{"Orlamo Handelwerks"});
+    EXPECT_EQ(support::FileNames(root), (std::vector<std::string>{"Brakfeld", "Common"}));
+    EXPECT_EQ(support::FileNames(root / "Brakfeld"), std::vector<std::string>{"Logs"});
     EXPECT_EQ(CApp::GetPathApplicationData(), (root / "Brakfeld").string());
     EXPECT_EQ(CApp::GetPathCommonData(), (root / "Common").string());
     EXPECT_EQ(CApp::GetPathBinary(), "/opt/tools");
@@ -175,7 +162,7 @@ TEST_F(AppStartUp, CreatesTheDataFoldersAndLogsTheReport) {
     log_file = CApp::GetLogger()->GetFolder() / CApp::GetLogger()->GetFilename();
   }
   // Shutdown wrote "Close" and took the logger and the core sink away.
-  EXPECT_TRUE(Contains({ReadLines(log_file).back()}, "[Logger] Close"));
+  EXPECT_TRUE(Contains({support::ReadLines(log_file).back()}, "[Logger] Close"));
   EXPECT_EQ(CApp::GetLogger(), nullptr);
   EXPECT_EQ(CApp::GetPlatform(), nullptr);
   EXPECT_FALSE(CApp::HasClock());

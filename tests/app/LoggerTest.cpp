@@ -12,25 +12,12 @@
 #include <thread>
 
 #include "core/Date.h"
+#include "tests/support/FileHelpers.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> ReadLines(const fs::path& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> FileNames(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Sets a file's modification time to noon UTC of the given day.
 void SetFileDay(const fs::path& path, int year, int month, int day) {
@@ -75,10 +62,10 @@ TEST_F(LoggerTest, WritesStampedLinesOfEntriesUpToItsLevel) {
     logger.Add("Odd", "bytes \xC3\xA4 kept", 0);
     EXPECT_FALSE(fs::exists(Logs() / "20240320001.txt"));  // nothing on disk before a save
   }
-  EXPECT_EQ(ReadLines(Logs() / "20240320001.txt"),
+  EXPECT_EQ(support::ReadLines(Logs() / "20240320001.txt"),
             (std::vector<std::string>{"[09:05:03] [Logger] Open", "[09:05:03] [Proxy] one", "[09:05:03] [Proxy] two",
                                       "[09:05:03] [Odd] bytes \xC3\xA4 kept", "[09:05:03] [Logger] Close"}));
-  EXPECT_EQ(FileNames(Logs()), std::vector<std::string>{"20240320001.txt"});  // no temporary file left
+  EXPECT_EQ(support::FileNames(Logs()), std::vector<std::string>{"20240320001.txt"});  // no temporary file left
 }
 
 TEST_F(LoggerTest, The4097thEntryStartsANewFile) {
@@ -92,11 +79,11 @@ TEST_F(LoggerTest, The4097thEntryStartsANewFile) {
     EXPECT_EQ(logger.GetCountEntries(), 1u);
     logger.Add("Test", "after", 1);
   }
-  const auto first = ReadLines(Logs() / "20240320001.txt");
+  const auto first = support::ReadLines(Logs() / "20240320001.txt");
   ASSERT_EQ(first.size(), 4097u);
   EXPECT_EQ(first.front(), "[09:05:03] [Logger] Open");
   EXPECT_EQ(first.back(), "[09:05:03] [Test] the last one");
-  EXPECT_EQ(ReadLines(Logs() / "20240320002.txt"),
+  EXPECT_EQ(support::ReadLines(Logs() / "20240320002.txt"),
             (std::vector<std::string>{"[09:05:03] [Logger] Logging continued in new file", "[09:05:03] [Test] after",
                                       "[09:05:03] [Logger] Close"}));
 }
@@ -126,7 +113,7 @@ TEST(Logger, WithoutAClockUsesTheFixedDateAndMidnight) {
   std::ofstream(dir.Path() / "old.txt") << "x";
   SetFileDay(dir.Path() / "old.txt", 2001, 1, 1);
   { CLogger logger(2, dir.Path()); }
-  EXPECT_EQ(ReadLines(dir.Path() / "20071227001.txt"),
+  EXPECT_EQ(support::ReadLines(dir.Path() / "20071227001.txt"),
             (std::vector<std::string>{"[00:00:00] [Logger] Open", "[00:00:00] [Logger] Close"}));
   EXPECT_TRUE(fs::exists(dir.Path() / "old.txt"));  // no clock, no clean-up
 }
@@ -197,7 +184,7 @@ TEST_F(LoggerTest, FailedSaveKeepsTheEntriesUnsaved) {
   fs::create_directory(Logs());
   EXPECT_TRUE(logger.Save());
   EXPECT_FALSE(logger.IsDirty());
-  const auto lines = ReadLines(Logs() / logger.GetFilename());
+  const auto lines = support::ReadLines(Logs() / logger.GetFilename());
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], "[09:05:03] [Logger] Open");
   EXPECT_EQ(lines[1], "[09:05:03] [Test] precious");
@@ -221,7 +208,7 @@ TEST_F(LoggerTest, SetLevelLogsThroughTheNewLevel) {
   logger.SetLevel(1);
   logger.Close();
   EXPECT_EQ(logger.GetCountEntries(), 0u);
-  EXPECT_EQ(ReadLines(Logs() / logger.GetFilename()),
+  EXPECT_EQ(support::ReadLines(Logs() / logger.GetFilename()),
             (std::vector<std::string>{"[09:05:03] [Logger] Open", "[09:05:03] [Logger] Log level set to 1"}));
 }
 
@@ -239,8 +226,8 @@ TEST_F(LoggerTest, ManyThreadsAcrossARollOver) {
     for (auto& thread : threads) thread.join();
   }
   // Open + 6000 entries + the continuation line + Close, split over two files.
-  const auto first = ReadLines(Logs() / "20240320001.txt");
-  const auto second = ReadLines(Logs() / "20240320002.txt");
+  const auto first = support::ReadLines(Logs() / "20240320001.txt");
+  const auto second = support::ReadLines(Logs() / "20240320002.txt");
   EXPECT_EQ(first.size(), 4097u);
   EXPECT_EQ(first.size() + second.size(), 1u + c_threads * c_per_thread + 1u + 1u);
   EXPECT_EQ(second.front(), "[09:05:03] [Logger] Logging continued in new file");

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/DefaultSettings.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -79,10 +80,9 @@ TEST(UpdateCheck, ReceiveBufferStopsAtTheLimit) {
 }
 
 TEST(UpdateCheck, ShippedDefaultsNameAReservedHost) {
-  const std::string url = CUpdateCheck::ReadUrlSetting(BRAKFELD_SOURCE_DIR "/resources/defaults.txt");
+  const std::string url = defaults::ReadSetting(BRAKFELD_SOURCE_DIR "/resources/defaults.txt", "update_url");
   EXPECT_EQ(url.rfind("http://", 0), 0u) << url;
   EXPECT_NE(url.find(".invalid/versions/versions.txt"), std::string::npos) << url;
-  EXPECT_EQ(CUpdateCheck::ReadUrlSetting("/no/such/defaults.txt"), "");
 
   setenv("BRAKFELD_UPDATE_URL", "http://127.0.0.1:1/x", 1);
   EXPECT_EQ(CUpdateCheck::GetListUrl(), "http://127.0.0.1:1/x");

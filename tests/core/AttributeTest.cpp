@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/AsciiCase.h"
+
 TEST(Attribute, StringToAttributeAliasesAndFallback) {
   struct Case {
     const char* text;
@@ -55,8 +57,7 @@ TEST(Attribute, NamesRoundTripInAnyCase) {
   for (TAttribute a = 0; a < 60; ++a) {
     const std::string name = AttributeToString(a);
     ASSERT_FALSE(name.empty()) << a;
-    std::string upper = name;
-    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const std::string upper = ToUpperAscii(name);
     EXPECT_EQ(StringToAttribute(name), a) << name;
     EXPECT_EQ(StringToAttribute(upper), a) << upper;
     // A function name leads back into the attribute's own group.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/AsciiCase.h"
+
 TEST(BaseCue, Defaults) {
   const CBaseCue cue;
   EXPECT_EQ(cue.GetLabel(), "");
@@ -48,8 +50,7 @@ TEST(BaseCue, NameTables) {
       std::string name = t.toString(v);
       ASSERT_FALSE(name.empty());
       EXPECT_EQ(t.fromString(name), v);
-      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      EXPECT_EQ(t.fromString(name), v);
+      EXPECT_EQ(t.fromString(ToLowerAscii(name)), v);
     }
     EXPECT_FALSE(t.toString(t.fallback).empty());
     EXPECT_EQ(t.toString(t.count), "");

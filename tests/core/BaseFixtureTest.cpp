@@ -18,7 +18,7 @@ TEST(BaseFixture, DefaultsAndSetters) {
 
 namespace {
 struct TFilteredManager : CBaseFixtureManager {
-  explicit TFilteredManager(std::uint32_t filter) { m_filterUniverse = filter; }
+  explicit TFilteredManager(std::uint32_t filter) { m_filter_universe = filter; }
 };
 }  // namespace
 

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "core/OrlamoImage.h"
+#include "tests/support/ImageHelpers.h"
 
 namespace {
 
-const CColour8 kOpaqueBlack(0, 0, 0, 255);
-const CColour8 kClear(0u);
-const CColour8 kWhite(255, 255, 255, 255);
-const CColour8 kRed(255, 0, 0, 255);
+const CColour8 c_opaque_black(0, 0, 0, 255);
+const CColour8 c_clear(0u);
+const CColour8 c_white(255, 255, 255, 255);
+const CColour8 c_red(255, 0, 0, 255);
 
 // A view with a pixel store of its own that cannot give one of its rows, as a locked texture might.
 class GappyView : public CBaseImage {
@@ -31,28 +32,16 @@ class GappyView : public CBaseImage {
   unsigned int m_missing;
 };
 
-COrlamoImage Solid(unsigned int width, unsigned int height, const CColour8& colour) {
-  COrlamoImage image(width, height);
-  image.Fill(colour);
-  return image;
-}
-
-using PixelSet = std::set<std::pair<unsigned int, unsigned int>>;
-
-PixelSet PixelsOf(const CBaseImage& image, const CColour8& colour) {
-  PixelSet set;
-  for (unsigned int y = 0; y < image.GetHeight(); ++y)
-    for (unsigned int x = 0; x < image.GetWidth(); ++x)
-      if (image.GetPixel(x, y) == colour) set.insert({x, y});
-  return set;
-}
+using support::PixelSet;
+using support::PixelsOf;
+using support::Solid;
 
 struct BlendCase {
   const char* name;
   CColour8 source, target, text, plain;
 };
 
-const BlendCase kBlendCases[] = {
+const BlendCase c_blend_cases[] = {
     {"half white over opaque black", CColour8(255, 255, 255, 128), CColour8(0, 0, 0, 255),
      CColour8(128, 128, 128, 255), CColour8(85, 85, 85, 213)},
     {"stronger source", CColour8(200, 0, 0, 100), CColour8(0, 0, 200, 50), CColour8(133, 0, 67, 83),
@@ -65,7 +54,7 @@ const BlendCase kBlendCases[] = {
 }  // namespace
 
 TEST(BaseImage, BlendRules) {
-  for (const BlendCase& c : kBlendCases) {
+  for (const BlendCase& c : c_blend_cases) {
     SCOPED_TRACE(c.name);
     COrlamoImage text = Solid(1, 1, c.target);
     text.CBaseImage::BlendText(CPoint(0, 0), Solid(1, 1, c.source));
@@ -95,7 +84,7 @@ TEST(BaseImage, BlendWithAColour) {
 TEST(BaseImage, PlacementClipsAndSkipsMissingRows) {
   COrlamoImage source(3, 3);
   for (unsigned int i = 0; i < 9; ++i) source.SetPixel(i, CColour8(int(i), 0, 0, 255));
-  COrlamoImage target = Solid(2, 2, kClear);
+  COrlamoImage target = Solid(2, 2, c_clear);
   target.Draw(-1, -1, source);
   EXPECT_EQ(target.GetPixel(0u, 0u), source.GetPixel(1u, 1u));
   EXPECT_EQ(target.GetPixel(1u, 1u), source.GetPixel(2u, 2u));
@@ -108,8 +97,8 @@ TEST(BaseImage, PlacementClipsAndSkipsMissingRows) {
   EXPECT_EQ(view.GetPixel(2u, 0u), source.GetPixel(2u, 0u));
   EXPECT_EQ(view.GetPixel(0u, 1u), CColour8(1, 1, 1, 1));  // the row the view cannot give
   EXPECT_EQ(view.GetPixel(0u, 2u), source.GetPixel(0u, 2u));
-  view.Fill(kRed);
-  EXPECT_EQ(PixelsOf(view, kRed).size(), 6u);
+  view.Fill(c_red);
+  EXPECT_EQ(PixelsOf(view, c_red).size(), 6u);
 }
 
 TEST(BaseImage, DrawKeepAlphaAndMix) {
@@ -128,30 +117,30 @@ TEST(BaseImage, CroppingWindows) {
 
   COrlamoImage target(2, 2);
   source.Crop(target, CPoint(-1, 0));
-  EXPECT_EQ(target.GetPixel(0u, 0u), kClear);
-  EXPECT_EQ(target.GetPixel(0u, 1u), kClear);
+  EXPECT_EQ(target.GetPixel(0u, 0u), c_clear);
+  EXPECT_EQ(target.GetPixel(0u, 1u), c_clear);
   EXPECT_EQ(target.GetPixel(1u, 1u), source.GetPixel(0u, 1u));
 
   COrlamoImage cut = source.Crop(CRect(1, 1, 3, 2));  // columns 1..3, row 1
   ASSERT_EQ(cut.GetWidth(), 3);
   ASSERT_EQ(cut.GetHeight(), 2);
   EXPECT_EQ(cut.GetPixel(0u, 0u), source.GetPixel(1u, 1u));
-  EXPECT_EQ(cut.GetPixel(2u, 0u), kClear);
-  EXPECT_EQ(cut.GetPixel(0u, 1u), kClear);
+  EXPECT_EQ(cut.GetPixel(2u, 0u), c_clear);
+  EXPECT_EQ(cut.GetPixel(0u, 1u), c_clear);
 
-  COrlamoImage window = Solid(2, 2, kRed);
+  COrlamoImage window = Solid(2, 2, c_red);
   window.DrawFromImage(CPoint(2, 1), source);
   EXPECT_EQ(window.GetPixel(0u, 0u), source.GetPixel(2u, 1u));
-  EXPECT_EQ(window.GetPixel(1u, 0u), kOpaqueBlack);
-  EXPECT_EQ(window.GetPixel(0u, 1u), kOpaqueBlack);
+  EXPECT_EQ(window.GetPixel(1u, 0u), c_opaque_black);
+  EXPECT_EQ(window.GetPixel(0u, 1u), c_opaque_black);
 
-  COrlamoImage framed = Solid(4, 3, kRed);
+  COrlamoImage framed = Solid(4, 3, c_red);
   framed.Draw(CPoint(1, 0), source, CRect(0, 1, 2, 9));  // rectangle clipped to the picture
-  EXPECT_EQ(framed.GetPixel(0u, 0u), kRed);
-  EXPECT_EQ(framed.GetPixel(0u, 1u), kOpaqueBlack);
+  EXPECT_EQ(framed.GetPixel(0u, 0u), c_red);
+  EXPECT_EQ(framed.GetPixel(0u, 1u), c_opaque_black);
   EXPECT_EQ(framed.GetPixel(1u, 1u), source.GetPixel(0u, 1u));
-  EXPECT_EQ(framed.GetPixel(2u, 2u), kOpaqueBlack);
-  EXPECT_EQ(framed.GetPixel(3u, 1u), kRed);
+  EXPECT_EQ(framed.GetPixel(2u, 2u), c_opaque_black);
+  EXPECT_EQ(framed.GetPixel(3u, 1u), c_red);
 }
 
 TEST(BaseImage, Lines) {
@@ -170,35 +159,35 @@ TEST(BaseImage, Lines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2);
     COrlamoImage image(6, 6);
-    image.DrawLine(CPoint(c.x1, c.y1), CPoint(c.x2, c.y2), kWhite);
-    EXPECT_EQ(PixelsOf(image, kWhite), c.expected);
+    image.DrawLine(CPoint(c.x1, c.y1), CPoint(c.x2, c.y2), c_white);
+    EXPECT_EQ(PixelsOf(image, c_white), c.expected);
   }
 }
 
 TEST(BaseImage, RectanglesAndGreyOut) {
   COrlamoImage column(4, 4);
-  column.FillRect(kWhite, CRect(1, 1, 1, 2));  // left 1, width 1: one column
-  EXPECT_EQ(PixelsOf(column, kWhite), (PixelSet{{1, 1}, {1, 2}}));
+  column.FillRect(c_white, CRect(1, 1, 1, 2));  // left 1, width 1: one column
+  EXPECT_EQ(PixelsOf(column, c_white), (PixelSet{{1, 1}, {1, 2}}));
   COrlamoImage none(4, 4);
   CRect empty;
   empty.Init(1, 1, 0, 3);
-  none.FillRect(kWhite, empty);
-  none.Rectangle(kWhite, empty);
-  EXPECT_TRUE(PixelsOf(none, kWhite).empty());
+  none.FillRect(c_white, empty);
+  none.Rectangle(c_white, empty);
+  EXPECT_TRUE(PixelsOf(none, c_white).empty());
 
   COrlamoImage outline(5, 5);
-  outline.Rectangle(kWhite, CRect(1, 1, 3, 3));
-  EXPECT_EQ(PixelsOf(outline, kWhite),
+  outline.Rectangle(c_white, CRect(1, 1, 3, 3));
+  EXPECT_EQ(PixelsOf(outline, c_white),
             (PixelSet{{1, 1}, {2, 1}, {3, 1}, {3, 2}, {3, 3}, {2, 3}, {1, 3}, {1, 2}}));
 
   COrlamoImage checker(5, 3);
-  checker.GrayOutRect(CRect(0, 0, 3, 1), kWhite, false);
-  EXPECT_EQ(PixelsOf(checker, kWhite), (PixelSet{{0, 0}, {2, 0}, {1, 1}, {3, 1}}));
+  checker.GrayOutRect(CRect(0, 0, 3, 1), c_white, false);
+  EXPECT_EQ(PixelsOf(checker, c_white), (PixelSet{{0, 0}, {2, 0}, {1, 1}, {3, 1}}));
   COrlamoImage lines(3, 9);
   CRect tall;
   tall.Init(0, 0, 2, 9);
-  lines.GrayOutRect(tall, kWhite, true);
-  EXPECT_EQ(PixelsOf(lines, kWhite), (PixelSet{{0, 0}, {1, 0}, {0, 4}, {1, 4}, {0, 8}, {1, 8}}));
+  lines.GrayOutRect(tall, c_white, true);
+  EXPECT_EQ(PixelsOf(lines, c_white), (PixelSet{{0, 0}, {1, 0}, {0, 4}, {1, 4}, {0, 8}, {1, 8}}));
 }
 
 TEST(BaseImage, NearestStretch) {
@@ -221,13 +210,13 @@ TEST(BaseImage, NearestStretch) {
 
 TEST(BaseImage, BilinearStretch) {
   COrlamoImage source(2, 1);
-  source.SetPixel(0u, kOpaqueBlack);
-  source.SetPixel(1u, kWhite);
+  source.SetPixel(0u, c_opaque_black);
+  source.SetPixel(1u, c_white);
   COrlamoImage target(3, 1);
   target.StretchDraw(source, true);
-  EXPECT_EQ(target.GetPixel(0u), kOpaqueBlack);
+  EXPECT_EQ(target.GetPixel(0u), c_opaque_black);
   EXPECT_EQ(target.GetPixel(1u), CColour8(127, 127, 127, 255));
-  EXPECT_EQ(target.GetPixel(2u), kWhite);
+  EXPECT_EQ(target.GetPixel(2u), c_white);
 
   COrlamoImage tall(3, 3);  // heights differ: the rows are stretched too
   tall.StretchDraw(source, true);
@@ -235,19 +224,19 @@ TEST(BaseImage, BilinearStretch) {
 
   COrlamoImage single(1, 1);  // a one-pixel target samples the first pixel
   single.StretchDraw(source, true);
-  EXPECT_EQ(single.GetPixel(0u), kOpaqueBlack);
+  EXPECT_EQ(single.GetPixel(0u), c_opaque_black);
 
-  COrlamoImage framed = Solid(5, 2, kRed);
+  COrlamoImage framed = Solid(5, 2, c_red);
   framed.StretchDraw(source, CRect(1, 0, 3, 0));
-  EXPECT_EQ(framed.GetPixel(0u, 0u), kRed);
-  EXPECT_EQ(framed.GetPixel(1u, 0u), kOpaqueBlack);
+  EXPECT_EQ(framed.GetPixel(0u, 0u), c_red);
+  EXPECT_EQ(framed.GetPixel(1u, 0u), c_opaque_black);
   EXPECT_EQ(framed.GetPixel(2u, 0u), CColour8(127, 127, 127, 255));
-  EXPECT_EQ(framed.GetPixel(3u, 0u), kWhite);
-  EXPECT_EQ(framed.GetPixel(4u, 0u), kRed);
-  EXPECT_EQ(framed.GetPixel(2u, 1u), kRed);
+  EXPECT_EQ(framed.GetPixel(3u, 0u), c_white);
+  EXPECT_EQ(framed.GetPixel(4u, 0u), c_red);
+  EXPECT_EQ(framed.GetPixel(2u, 1u), c_red);
 
   COrlamoImage square(2, 2);
-  square.SetPixel(3u, kWhite);
-  EXPECT_EQ(square.GetPixelAntiAlias(1.0f, 1.0f), kWhite);
-  EXPECT_EQ(square.GetPixelAntiAlias(1.5f, 1.0f), square.GetPixel(1u, 1u).Interpolate(kClear, 0.5f));
+  square.SetPixel(3u, c_white);
+  EXPECT_EQ(square.GetPixelAntiAlias(1.0f, 1.0f), c_white);
+  EXPECT_EQ(square.GetPixelAntiAlias(1.5f, 1.0f), square.GetPixel(1u, 1u).Interpolate(c_clear, 0.5f));
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/TimeHelpers.h"
 
 namespace {
 
@@ -18,14 +19,7 @@ CDate Make(TYear y, unsigned m, unsigned d) {
   return date;
 }
 
-CTime MakeTime(THour h, TMinute m, TMinute s, unsigned short ms) {
-  CTime t;
-  t.SetHour(h);
-  t.SetMinute(m);
-  t.SetSecond(s);
-  t.SetMiliseconds(ms);
-  return t;
-}
+using support::MakeTime;
 
 }  // namespace
 

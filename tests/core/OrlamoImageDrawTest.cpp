@@ -4,29 +4,18 @@
 #include <utility>
 
 #include "core/OrlamoImage.h"
+#include "tests/support/ImageHelpers.h"
 
 namespace {
 
-const CColour8 kOpaqueBlack(0, 0, 0, 255);
-const CColour8 kClear(0u);
-const CColour8 kWhite(255, 255, 255, 255);
-const CColour8 kRed(255, 0, 0, 255);
+const CColour8 c_opaque_black(0, 0, 0, 255);
+const CColour8 c_clear(0u);
+const CColour8 c_white(255, 255, 255, 255);
+const CColour8 c_red(255, 0, 0, 255);
 
-COrlamoImage Solid(unsigned int width, unsigned int height, const CColour8& colour) {
-  COrlamoImage image(width, height);
-  image.Fill(colour);
-  return image;
-}
-
-using PixelSet = std::set<std::pair<unsigned int, unsigned int>>;
-
-PixelSet PixelsOf(const COrlamoImage& image, const CColour8& colour) {
-  PixelSet set;
-  for (unsigned int y = 0; y < image.GetHeight(); ++y)
-    for (unsigned int x = 0; x < image.GetWidth(); ++x)
-      if (image.GetPixel(x, y) == colour) set.insert({x, y});
-  return set;
-}
+using support::PixelSet;
+using support::PixelsOf;
+using support::Solid;
 
 }  // namespace
 
@@ -53,14 +42,14 @@ TEST(OrlamoImageDraw, HighestTakesPrecedence) {
 
 TEST(OrlamoImageDraw, CentredAndTiled) {
   COrlamoImage centred(5, 4);
-  centred.DrawCentered(Solid(2, 2, kRed));  // at (2 - 1, 2 - 1)
-  EXPECT_EQ(PixelsOf(centred, kRed), (PixelSet{{1, 1}, {2, 1}, {1, 2}, {2, 2}}));
+  centred.DrawCentered(Solid(2, 2, c_red));  // at (2 - 1, 2 - 1)
+  EXPECT_EQ(PixelsOf(centred, c_red), (PixelSet{{1, 1}, {2, 1}, {1, 2}, {2, 2}}));
 
   COrlamoImage tile(2, 2);
-  tile.SetPixel(0u, 0u, kRed);
+  tile.SetPixel(0u, 0u, c_red);
   COrlamoImage tiled(3, 3);
   tiled.Tile(tile);
-  EXPECT_EQ(PixelsOf(tiled, kRed), (PixelSet{{0, 0}, {2, 0}, {0, 2}, {2, 2}}));
+  EXPECT_EQ(PixelsOf(tiled, c_red), (PixelSet{{0, 0}, {2, 0}, {0, 2}, {2, 2}}));
   COrlamoImage untouched(3, 3);
   untouched.Tile(COrlamoImage(0, 5));
   EXPECT_EQ(untouched, COrlamoImage(3, 3));
@@ -70,7 +59,7 @@ TEST(OrlamoImageDraw, AlphaMapTakesGreyLevels) {
   COrlamoImage image = Solid(3, 1, CColour8(10, 20, 30, 255));
   COrlamoImage mask(2, 1);
   mask.SetPixel(0u, CColour8(255, 255, 0, 0));
-  mask.SetPixel(1u, kOpaqueBlack);
+  mask.SetPixel(1u, c_opaque_black);
   image.AlphaMap(-1, 0, mask);
   EXPECT_EQ(image.GetPixel(0u), CColour8(10, 20, 30, 0));
   EXPECT_EQ(image.GetPixel(1u), CColour8(10, 20, 30, 255));
@@ -80,33 +69,33 @@ TEST(OrlamoImageDraw, AlphaMapTakesGreyLevels) {
 
 TEST(OrlamoImageDraw, Circles) {
   COrlamoImage dot(3, 3);
-  dot.DrawCircle(1, 1, 0, kWhite);
-  EXPECT_EQ(PixelsOf(dot, kWhite), (PixelSet{{1, 1}}));
+  dot.DrawCircle(1, 1, 0, c_white);
+  EXPECT_EQ(PixelsOf(dot, c_white), (PixelSet{{1, 1}}));
   COrlamoImage ring(5, 5);
-  ring.DrawCircle(2, 2, 2, kWhite);
-  EXPECT_EQ(PixelsOf(ring, kWhite),
+  ring.DrawCircle(2, 2, 2, c_white);
+  EXPECT_EQ(PixelsOf(ring, c_white),
             (PixelSet{{2, 0}, {2, 4}, {0, 2}, {4, 2}, {1, 1}, {3, 1}, {1, 3}, {3, 3}}));
   COrlamoImage clipped(3, 3);
-  clipped.DrawCircle(0, 0, 5, kWhite);  // mostly off the picture
-  EXPECT_TRUE(PixelsOf(clipped, kWhite).empty());
+  clipped.DrawCircle(0, 0, 5, c_white);  // mostly off the picture
+  EXPECT_TRUE(PixelsOf(clipped, c_white).empty());
   COrlamoImage symm(7, 7);
-  symm.DrawCircleSymm(3, 3, 1, 2, kWhite);
-  EXPECT_EQ(PixelsOf(symm, kWhite).size(), 8u);
-  symm.DrawCircleSymm(3, 3, 3, 2, kRed);
-  EXPECT_TRUE(PixelsOf(symm, kRed).empty());
+  symm.DrawCircleSymm(3, 3, 1, 2, c_white);
+  EXPECT_EQ(PixelsOf(symm, c_white).size(), 8u);
+  symm.DrawCircleSymm(3, 3, 3, 2, c_red);
+  EXPECT_TRUE(PixelsOf(symm, c_red).empty());
 }
 
 TEST(OrlamoImageDraw, FloodFillStaysInItsRegion) {
   COrlamoImage image(4, 3);
-  for (unsigned int y = 0; y < 3; ++y) image.SetPixel(2u, y, kWhite);  // a wall in column 2
-  image.SetPixel(1u, 1u, kRed);
-  image.FloodFill(0, 0, kRed);
-  EXPECT_EQ(PixelsOf(image, kRed), (PixelSet{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}}));
-  EXPECT_EQ(image.GetPixel(3u, 0u), kOpaqueBlack);
+  for (unsigned int y = 0; y < 3; ++y) image.SetPixel(2u, y, c_white);  // a wall in column 2
+  image.SetPixel(1u, 1u, c_red);
+  image.FloodFill(0, 0, c_red);
+  EXPECT_EQ(PixelsOf(image, c_red), (PixelSet{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}}));
+  EXPECT_EQ(image.GetPixel(3u, 0u), c_opaque_black);
   COrlamoImage before = image;
-  image.FloodFill(1, 1, kRed);
+  image.FloodFill(1, 1, c_red);
   EXPECT_EQ(image, before);
-  image.FloodFill(-1, 0, kWhite);
+  image.FloodFill(-1, 0, c_white);
   EXPECT_EQ(image, before);
 }
 
@@ -118,9 +107,9 @@ TEST(OrlamoImageDraw, Smoothing) {
   source.SetPixel(3u, CColour8(1, 1, 1, 255));
   // The corner counts twice and its three neighbours once: (200 + 1) / 5, 51 / 5, 26 / 5.
   EXPECT_EQ(source.CalculateRectAvarage(source, 0, 0), CColour8(40, 10, 5, 255));
-  COrlamoImage target = Solid(3, 3, kRed);
+  COrlamoImage target = Solid(3, 3, c_red);
   target.DrawSmooth(CPoint(1, 1), source);
   EXPECT_EQ(target.GetPixel(1u, 1u), CColour8(40, 10, 5, 255));
-  EXPECT_EQ(target.GetPixel(0u, 0u), kRed);
+  EXPECT_EQ(target.GetPixel(0u, 0u), c_red);
   EXPECT_EQ(target.GetPixel(2u, 2u), source.CalculateRectAvarage(source, 1, 1));
 }

@@ -6,11 +6,11 @@
 
 namespace {
 
-const CColour8 kOpaqueBlack(0, 0, 0, 255);
-const CColour8 kClear(0u);
-const CColour8 kRed(255, 0, 0, 255);
-const CColour8 kBlue(0, 0, 255, 255);
-const CColour8 kWhite(255, 255, 255, 255);
+const CColour8 c_opaque_black(0, 0, 0, 255);
+const CColour8 c_clear(0u);
+const CColour8 c_red(255, 0, 0, 255);
+const CColour8 c_blue(0, 0, 255, 255);
+const CColour8 c_white(255, 255, 255, 255);
 
 // Each pixel gets a distinct colour from its position: red = x, green = y.
 COrlamoImage Numbered(unsigned int width, unsigned int height) {
@@ -35,8 +35,8 @@ TEST(OrlamoImageFilter, DimAndAlpha) {
   dimmed.Dim(1.5f);
   EXPECT_EQ(dimmed, image);
   dimmed.Dim(0.0f);
-  EXPECT_EQ(dimmed.GetPixel(0u), kOpaqueBlack);
-  EXPECT_EQ(dimmed.GetPixel(1u), kOpaqueBlack);
+  EXPECT_EQ(dimmed.GetPixel(0u), c_opaque_black);
+  EXPECT_EQ(dimmed.GetPixel(1u), c_opaque_black);
 
   COrlamoImage alpha = image;
   alpha.DimAlpha(-1.0f);
@@ -69,9 +69,9 @@ TEST(OrlamoImageFilter, GraphZebra) {
   COrlamoImage image(3, 3);
   image.CreateGraphZebra();
   for (unsigned int x = 0; x < 3; ++x) {
-    EXPECT_EQ(image.GetPixel(x, 0u), kOpaqueBlack);
-    EXPECT_EQ(image.GetPixel(x, 1u), kClear);
-    EXPECT_EQ(image.GetPixel(x, 2u), kOpaqueBlack);
+    EXPECT_EQ(image.GetPixel(x, 0u), c_opaque_black);
+    EXPECT_EQ(image.GetPixel(x, 1u), c_clear);
+    EXPECT_EQ(image.GetPixel(x, 2u), c_opaque_black);
   }
 }
 
@@ -87,7 +87,7 @@ TEST(OrlamoImageFilter, ShrinkToProportion) {
     image.ShrinkToProportion(c.ratio);
     EXPECT_EQ(image.GetWidth(), c.newWidth);
     EXPECT_EQ(image.GetHeight(), c.newHeight);
-    EXPECT_EQ(image.GetPixel(0u), kClear);  // content discarded
+    EXPECT_EQ(image.GetPixel(0u), c_clear);  // content discarded
   }
   COrlamoImage square = Numbered(100, 100);
   square.ShrinkToProportion(1.0f);
@@ -138,7 +138,7 @@ TEST(OrlamoImageFilter, FreeAngles) {
   ASSERT_EQ(image.GetWidth(), 4);
   ASSERT_EQ(image.GetHeight(), 4);
   for (unsigned int y = 2; y < 4; ++y)
-    for (unsigned int x = 0; x < 4; ++x) EXPECT_EQ(image.GetPixel(x, y), kOpaqueBlack) << x << "," << y;
+    for (unsigned int x = 0; x < 4; ++x) EXPECT_EQ(image.GetPixel(x, y), c_opaque_black) << x << "," << y;
   EXPECT_EQ(image.GetPixel(2u, 1u), At(2, 1));  // the centre stays put
 
   COrlamoImage fluent = Numbered(4, 2);
@@ -146,7 +146,7 @@ TEST(OrlamoImageFilter, FreeAngles) {
   ASSERT_EQ(fluent.GetWidth(), 4);
   ASSERT_EQ(fluent.GetHeight(), 4);
   EXPECT_EQ(fluent.GetPixel(3u, 1u), At(3, 1));
-  EXPECT_EQ(fluent.GetPixel(0u, 3u), kClear);  // sampled outside the old picture
+  EXPECT_EQ(fluent.GetPixel(0u, 3u), c_clear);  // sampled outside the old picture
   COrlamoImage back = Numbered(4, 2);
   back.RotateFluent(-0.5);  // -0.5 turns is half a turn
   EXPECT_EQ(back.GetPixel(2u, 1u), At(2, 1));
@@ -155,13 +155,13 @@ TEST(OrlamoImageFilter, FreeAngles) {
 
 TEST(OrlamoImageFilter, FlipMaskAndInvert) {
   COrlamoImage flip(2, 2);
-  flip.SetPixel(0u, 0u, kRed);
-  flip.SetPixel(1u, 0u, kRed);
-  flip.SetPixel(0u, 1u, kBlue);
-  flip.SetPixel(1u, 1u, kBlue);
+  flip.SetPixel(0u, 0u, c_red);
+  flip.SetPixel(1u, 0u, c_red);
+  flip.SetPixel(0u, 1u, c_blue);
+  flip.SetPixel(1u, 1u, c_blue);
   flip.FlipHorizontal();
-  EXPECT_EQ(flip.GetPixel(0u, 0u), kBlue);
-  EXPECT_EQ(flip.GetPixel(1u, 1u), kRed);
+  EXPECT_EQ(flip.GetPixel(0u, 0u), c_blue);
+  EXPECT_EQ(flip.GetPixel(1u, 1u), c_red);
 
   COrlamoImage masked(3, 1);
   masked.Fill(CColour8(100, 100, 100, 100));
@@ -169,33 +169,33 @@ TEST(OrlamoImageFilter, FlipMaskAndInvert) {
   mask.Fill(CColour8(50, 200, 50, 255));
   masked.ApplyMask(mask);
   EXPECT_EQ(masked.GetPixel(0u), CColour8(50, 100, 50, 100));
-  EXPECT_EQ(masked.GetPixel(2u), kOpaqueBlack);
+  EXPECT_EQ(masked.GetPixel(2u), c_opaque_black);
 
   COrlamoImage inv(3, 1);
-  inv.SetPixel(0u, kWhite);
-  inv.SetPixel(1u, kRed);
-  inv.SetPixel(2u, kWhite);
-  inv.InvertRect(kWhite, kOpaqueBlack, CRect(0, 0, 1, 0));
-  EXPECT_EQ(inv.GetPixel(0u), kOpaqueBlack);
-  EXPECT_EQ(inv.GetPixel(1u), kWhite);
-  EXPECT_EQ(inv.GetPixel(2u), kWhite);  // outside the rectangle
-  inv.Invert(kWhite, kOpaqueBlack);
-  EXPECT_EQ(inv.GetPixel(0u), kWhite);
-  EXPECT_EQ(inv.GetPixel(2u), kOpaqueBlack);
+  inv.SetPixel(0u, c_white);
+  inv.SetPixel(1u, c_red);
+  inv.SetPixel(2u, c_white);
+  inv.InvertRect(c_white, c_opaque_black, CRect(0, 0, 1, 0));
+  EXPECT_EQ(inv.GetPixel(0u), c_opaque_black);
+  EXPECT_EQ(inv.GetPixel(1u), c_white);
+  EXPECT_EQ(inv.GetPixel(2u), c_white);  // outside the rectangle
+  inv.Invert(c_white, c_opaque_black);
+  EXPECT_EQ(inv.GetPixel(0u), c_white);
+  EXPECT_EQ(inv.GetPixel(2u), c_opaque_black);
 
-  COrlamoImage bitmapped = inv.GetBitmapped(kRed, kBlue);
-  EXPECT_EQ(bitmapped.GetPixel(0u), kRed);
-  EXPECT_EQ(bitmapped.GetPixel(2u), kBlue);
+  COrlamoImage bitmapped = inv.GetBitmapped(c_red, c_blue);
+  EXPECT_EQ(bitmapped.GetPixel(0u), c_red);
+  EXPECT_EQ(bitmapped.GetPixel(2u), c_blue);
 }
 
 TEST(OrlamoImageFilter, ColourFiltersAndInterpolation) {
   COrlamoImage image(1, 1);
   image.SetPixel(0u, CColour8(200, 100, 50, 51));
   COrlamoImage copy = image;
-  copy.Filter(kWhite);
+  copy.Filter(c_white);
   EXPECT_EQ(copy, image);
-  copy.Filter(kOpaqueBlack);
-  EXPECT_EQ(copy.GetPixel(0u), kOpaqueBlack);
+  copy.Filter(c_opaque_black);
+  EXPECT_EQ(copy.GetPixel(0u), c_opaque_black);
   copy = image;
   copy.Normalize();
   EXPECT_EQ(copy.GetPixel(0u), CColour8(40, 20, 10, 255));

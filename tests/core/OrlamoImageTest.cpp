@@ -12,8 +12,8 @@
 
 namespace {
 
-const CColour8 kOpaqueBlack(0, 0, 0, 255);
-const CColour8 kClear(0u);
+const CColour8 c_opaque_black(0, 0, 0, 255);
+const CColour8 c_clear(0u);
 const CColour8 P(1, 2, 3, 4), Q(5, 6, 7, 8), R(9, 10, 11, 12), S(13, 14, 15, 16);
 
 COrlamoImage TwoByTwo() {
@@ -61,8 +61,8 @@ TEST(OrlamoImage, ConstructionClampsAndFillsOpaqueBlack) {
   COrlamoImage wide(6000, 10);
   EXPECT_EQ(wide.GetWidth(), 5120);
   EXPECT_EQ(wide.GetHeight(), 10);
-  EXPECT_EQ(wide.GetPixel(5119u, 9u), kOpaqueBlack);
-  EXPECT_EQ(wide.GetPixel(0u), kOpaqueBlack);
+  EXPECT_EQ(wide.GetPixel(5119u, 9u), c_opaque_black);
+  EXPECT_EQ(wide.GetPixel(0u), c_opaque_black);
 
   COrlamoImage empty(0, 10);
   EXPECT_EQ(empty.GetWidth(), 0);
@@ -79,10 +79,10 @@ TEST(OrlamoImage, ConstructionClampsAndFillsOpaqueBlack) {
 
 TEST(OrlamoImage, PixelAccessOutside) {
   COrlamoImage image(10, 10);
-  EXPECT_EQ(image.GetPixel(10u, 0u), kClear);
-  EXPECT_EQ(image.GetPixel(CPoint(10, 0)), kOpaqueBlack);
-  EXPECT_EQ(image.GetPixel(100u), kOpaqueBlack);
-  EXPECT_EQ(image.GetPixel(CPoint(-1, 0)), kOpaqueBlack);
+  EXPECT_EQ(image.GetPixel(10u, 0u), c_clear);
+  EXPECT_EQ(image.GetPixel(CPoint(10, 0)), c_opaque_black);
+  EXPECT_EQ(image.GetPixel(100u), c_opaque_black);
+  EXPECT_EQ(image.GetPixel(CPoint(-1, 0)), c_opaque_black);
   EXPECT_EQ(image.GetPixelRow(10), nullptr);
   COrlamoImage before = image;
   image.SetPixel(CPoint(-1, 5), P);
@@ -101,10 +101,10 @@ TEST(OrlamoImage, ResizeKeepsArrayOrderOrDiscards) {
     bool discard;
     std::vector<CColour8> expected;
   } cases[] = {
-      {3, 2, false, {P, Q, R, S, kOpaqueBlack, kOpaqueBlack}},
+      {3, 2, false, {P, Q, R, S, c_opaque_black, c_opaque_black}},
       {1, 1, false, {P}},
       {1, 4, false, {P, Q, R, S}},
-      {3, 2, true, std::vector<CColour8>(6, kClear)},
+      {3, 2, true, std::vector<CColour8>(6, c_clear)},
       {2, 2, true, {P, Q, R, S}},  // unchanged size keeps the pixels, discard or not
   };
   for (const Case& c : cases) {
@@ -118,7 +118,7 @@ TEST(OrlamoImage, ResizeKeepsArrayOrderOrDiscards) {
   COrlamoImage image(5, 5);
   image.SetWidth(7);
   EXPECT_EQ(image.GetWidth(), 7);
-  EXPECT_EQ(Pixels(image), std::vector<CColour8>(35, kClear));
+  EXPECT_EQ(Pixels(image), std::vector<CColour8>(35, c_clear));
   image.SetHeight(100000);  // capped, never wrapped to 16 bits
   EXPECT_EQ(image.GetHeight(), 5120);
   image.Resize(CRect(3, 0), false);
@@ -150,7 +150,7 @@ TEST(OrlamoImage, CopiesAreDeepAndEqualityComparesBytes) {
 TEST(OrlamoImage, AllocRefillsOpaqueBlack) {
   COrlamoImage image = TwoByTwo();
   image.Alloc();
-  EXPECT_EQ(Pixels(image), std::vector<CColour8>(4, kOpaqueBlack));
+  EXPECT_EQ(Pixels(image), std::vector<CColour8>(4, c_opaque_black));
 }
 
 TEST(OrlamoImage, LoadRawBytes) {
@@ -207,7 +207,7 @@ TEST(OrlamoImage, LoadOldTextForm) {
     EXPECT_EQ(refused, TwoByTwo());
   }
   EXPECT_TRUE(refused.LoadOld("1 1 " + std::string(29, '0')));
-  EXPECT_EQ(refused.GetPixel(0u), kOpaqueBlack);
+  EXPECT_EQ(refused.GetPixel(0u), c_opaque_black);
 }
 
 TEST(OrlamoImage, LoadPicturesThroughSdlImage) {

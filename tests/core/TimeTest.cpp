@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/Lexical.h"
+#include "tests/support/TimeHelpers.h"
 
 namespace {
 
@@ -25,14 +26,7 @@ void ExpectFields(const CTime& t, const Fields& f, const std::string& what) {
   EXPECT_EQ(t.GetPositive(), f.positive) << what;
 }
 
-CTime Make(THour h, TMinute m, TMinute s, unsigned short ms = 0) {
-  CTime t;
-  t.SetHour(h);
-  t.SetMinute(m);
-  t.SetSecond(s);
-  t.SetMiliseconds(ms);
-  return t;
-}
+using support::MakeTime;
 
 }  // namespace
 
@@ -68,7 +62,7 @@ TEST(Time, NonFiniteAndHugeSecondsAreDefined) {
 
 TEST(Time, ArithmeticDoesNotOverflow32Bits) {
   // 700000 hours are 2.52e9 seconds, beyond a signed 32-bit count.
-  CTime big = Make(700000, 0, 0);
+  CTime big = MakeTime(700000, 0, 0);
   EXPECT_DOUBLE_EQ(big.CastToDouble(), 2520000000.0);
   CTime sum = big + big;
   EXPECT_EQ(sum.GetHour(), 1400000u);
@@ -100,7 +94,7 @@ TEST(Time, ArithmeticAndOrdering) {
   EXPECT_TRUE(CTime(1.0) < 1.0006);
   EXPECT_EQ(CTime(5.0).GetSecondsLapsed(CTime(7.5)), -2);
   EXPECT_EQ(CTime(5.0).GetMilisecondsLapsed(CTime(7.5)), -2500);
-  EXPECT_EQ(Make(1, 2, 3).CastToUnsigned(), 3723u);
+  EXPECT_EQ(MakeTime(1, 2, 3).CastToUnsigned(), 3723u);
 }
 
 TEST(Time, StoredTextRoundTrip) {
@@ -121,7 +115,7 @@ TEST(Time, StoredTextRoundTrip) {
       EXPECT_EQ(t.GetString(), c.text);
     }
   }
-  CTime t = Make(1, 2, 3, 440);
+  CTime t = MakeTime(1, 2, 3, 440);
   EXPECT_TRUE(t.Load("13:05"));  // second and milliseconds keep their values
   ExpectFields(t, {13, 5, 3, 440, true}, "13:05");
   EXPECT_FALSE(t.Load("13"));
@@ -129,55 +123,55 @@ TEST(Time, StoredTextRoundTrip) {
 }
 
 TEST(Time, Labels) {
-  CTime t = Make(13, 5, 9, 500);
+  CTime t = MakeTime(13, 5, 9, 500);
   EXPECT_EQ(t.GetLabel24(true, true, false), "13:05:09");
   EXPECT_EQ(t.GetLabel24(false, true, true), "05:09.50");
   EXPECT_EQ(t.GetLabel24(true, false, true), "13:05");
   EXPECT_EQ((CTime() - t).GetLabel24(true, true, true), "-13:05:09.50");
-  EXPECT_EQ(Make(24, 60, 60).GetLabel24(true, true, false), "XX:XX:XX");
+  EXPECT_EQ(MakeTime(24, 60, 60).GetLabel24(true, true, false), "XX:XX:XX");
 
   struct Case {
     CTime time;
     bool hours;
     std::string label;
   } cases12[] = {
-      {Make(0, 30, 0), true, "12:30 AM"},
-      {Make(13, 5, 0), true, " 1:05 PM"},
-      {Make(12, 0, 0), true, "12:00 PM"},
-      {Make(13, 5, 0), false, "05 PM"},
-      {Make(24, 5, 0), true, "XX:05 PM"},
+      {MakeTime(0, 30, 0), true, "12:30 AM"},
+      {MakeTime(13, 5, 0), true, " 1:05 PM"},
+      {MakeTime(12, 0, 0), true, "12:00 PM"},
+      {MakeTime(13, 5, 0), false, "05 PM"},
+      {MakeTime(24, 5, 0), true, "XX:05 PM"},
   };
   for (const auto& c : cases12) EXPECT_EQ(c.time.GetLabel12(c.hours, false, false), c.label);
-  EXPECT_EQ(Make(9, 5, 7, 120).GetLabel12(true, true, true), " 9:05:07.12 AM");
+  EXPECT_EQ(MakeTime(9, 5, 7, 120).GetLabel12(true, true, true), " 9:05:07.12 AM");
 
   EXPECT_EQ(t.GetString(true), "13:05:09.50");
   EXPECT_EQ((CTime() - t).GetString(false), "13:05:09");
-  EXPECT_EQ(Make(24, 60, 60).GetString(false), "XX:XX:XX");
+  EXPECT_EQ(MakeTime(24, 60, 60).GetString(false), "XX:XX:XX");
 
   struct Smart {
     CTime time;
     std::string text;
   } smart[] = {
-      {Make(1, 5, 30), "1h5m"}, {Make(0, 5, 7), "5m7s"},   {Make(0, 0, 12, 500), "12.50s"},
-      {Make(0, 0, 12), "12s"},  {Make(0, 0, 0), "0s"},      {Make(0, 0, 0, 250), "0.25s"},
+      {MakeTime(1, 5, 30), "1h5m"}, {MakeTime(0, 5, 7), "5m7s"},   {MakeTime(0, 0, 12, 500), "12.50s"},
+      {MakeTime(0, 0, 12), "12s"},  {MakeTime(0, 0, 0), "0s"},      {MakeTime(0, 0, 0, 250), "0.25s"},
   };
   for (const auto& c : smart) EXPECT_EQ(c.time.GetStringSmart(), c.text);
 }
 
 TEST(Time, WildcardMatchCountsOnTheCallingSide) {
-  CTime any = Make(24, 60, 60);
-  CTime plain = Make(13, 5, 9, 10);
+  CTime any = MakeTime(24, 60, 60);
+  CTime plain = MakeTime(13, 5, 9, 10);
   EXPECT_TRUE(any.CompareX(plain));
   EXPECT_FALSE(plain.CompareX(any));
-  EXPECT_TRUE(plain.CompareX(Make(13, 5, 9, 990)));  // milliseconds ignored
-  EXPECT_TRUE(Make(24, 5, 60).CompareX(plain));
-  EXPECT_FALSE(Make(24, 6, 60).CompareX(plain));
-  EXPECT_TRUE(plain.InSameSecond(Make(13, 5, 9, 700)));
-  EXPECT_NE(plain, Make(13, 5, 9, 700));
+  EXPECT_TRUE(plain.CompareX(MakeTime(13, 5, 9, 990)));  // milliseconds ignored
+  EXPECT_TRUE(MakeTime(24, 5, 60).CompareX(plain));
+  EXPECT_FALSE(MakeTime(24, 6, 60).CompareX(plain));
+  EXPECT_TRUE(plain.InSameSecond(MakeTime(13, 5, 9, 700)));
+  EXPECT_NE(plain, MakeTime(13, 5, 9, 700));
 }
 
 TEST(Time, StepsAndMilliseconds) {
-  CTime t = Make(0, 58, 0, 989);
+  CTime t = MakeTime(0, 58, 0, 989);
   t.IncrementHundreds();
   EXPECT_EQ(t.GetMiliseconds(), 999);
   t.SetMiliseconds(990);
@@ -192,8 +186,8 @@ TEST(Time, StepsAndMilliseconds) {
   t.SetMiliseconds(5);
   EXPECT_EQ(t.DecrementHundreds(), 0);  // stops at zero instead of wrapping
   EXPECT_FALSE(t.DecrementHundredsPossible());
-  EXPECT_TRUE(Make(24, 0, 0).IsPm());
-  EXPECT_FALSE(Make(11, 59, 59).IsPm());
+  EXPECT_TRUE(MakeTime(24, 0, 0).IsPm());
+  EXPECT_FALSE(MakeTime(11, 59, 59).IsPm());
 
   t.ConvertFromMiliseconds(3723456);
   ExpectFields(t, {1, 2, 3, 450, true}, "ConvertFromMiliseconds");
@@ -228,17 +222,17 @@ TEST(Time, LenientReader) {
       {".5", {0, 0, 0, 500, true}},
   };
   for (const auto& c : cases) {
-    CTime t = Make(9, 9, 9, 990);
+    CTime t = MakeTime(9, 9, 9, 990);
     t.StringToTime(c.text);
     ExpectFields(t, c.expected, c.text);
   }
   // Texts no form reads change nothing; a longer "m" or "h" form changes nothing either.
   for (std::string text : {"", "abc", "1234m", "-5", "1234567h"}) {
-    CTime t = Make(9, 9, 9, 990);
+    CTime t = MakeTime(9, 9, 9, 990);
     t.StringToTime(text);
     ExpectFields(t, {9, 9, 9, 990, true}, text);
   }
-  CTime p = Make(9, 9, 9);
+  CTime p = MakeTime(9, 9, 9);
   p.Parse(nullptr);
   ExpectFields(p, {9, 9, 9, 0, true}, "null");
   p.Parse("7");
@@ -247,7 +241,7 @@ TEST(Time, LenientReader) {
 
 TEST(Time, LenientReaderThrowsForEmptyPieces) {
   for (std::string text : {"m", "h", "1hm", "1h30s"}) {
-    CTime t = Make(9, 9, 9, 990);
+    CTime t = MakeTime(9, 9, 9, 990);
     EXPECT_THROW(t.StringToTime(text), CBadLexicalCast) << text;
     if (text != "m") {
       EXPECT_EQ(t.GetSecond(), 0u) << text;

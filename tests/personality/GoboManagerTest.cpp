@@ -9,27 +9,13 @@
 #include "app/App.h"
 #include "app/Platform.h"
 #include "personality/GoboManager.h"
+#include "tests/support/FileHelpers.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void WriteFile(const fs::path& file, const std::string& bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
-// A library folder below `root` holding "library.txt" with `text` and empty picture files.
-fs::path MakeLibrary(const fs::path& root, const std::string& name, const std::string& text,
-                     const std::vector<std::string>& files = {}) {
-  const fs::path folder = root / name;
-  fs::create_directories(folder);
-  WriteFile(folder / "library.txt", text);
-  for (const auto& file : files) WriteFile(folder / file, "");
-  return folder;
-}
 
 std::vector<std::string> Labels(const CGoboLibrary& library) {
   std::vector<std::string> labels;
@@ -71,8 +57,8 @@ TEST(GoboManager, LoadReadsGlyphsGoboOfTheSharedResourcesAndLogsTheCounts) {
     EXPECT_EQ(log.Count("[GoboManager] Loading gobos from \"" + root.string() + "\""), 1u);
     EXPECT_EQ(log.Count("[GoboManager] 0 libraries loaded (0 gobos)"), 1u);
   }
-  MakeLibrary(root, "Standard", "\"GB_\"\n\"basics\"\n", {"open.gif", "closed.bmp"});
-  MakeLibrary(root, "Beams", "\"BM_\"\n\"beams\"\n", {"one.jpg"});
+  support::MakeLibrary(root, "Standard", "\"GB_\"\n\"basics\"\n", {"open.gif", "closed.bmp"});
+  support::MakeLibrary(root, "Beams", "\"BM_\"\n\"beams\"\n", {"one.jpg"});
   support::LogCapture log;
   CGoboManager manager(nullptr);
   manager.Load();
@@ -86,7 +72,7 @@ TEST(GoboManager, RootEntriesBecomeLibrariesInPathOrderUpToSixtyFour) {
   for (int i = 64; i >= 0; --i) {
     char name[16];
     std::snprintf(name, sizeof name, "lib%02d", i);
-    MakeLibrary(root.Path(), name, "\"P_\"\n\"n\"\n");
+    support::MakeLibrary(root.Path(), name, "\"P_\"\n\"n\"\n");
   }
   support::LogCapture log;
   CGoboManager manager(nullptr);
@@ -104,12 +90,12 @@ TEST(GoboManager, RootEntriesBecomeLibrariesInPathOrderUpToSixtyFour) {
 
 TEST(GoboManager, FilesAndSvnFoldersAtTheRoot) {
   support::TempDir root("gobo");
-  WriteFile(root.Path() / "readme.txt", "\"GB_\"\n\"notes\"\n");
+  support::WriteFile(root.Path() / "readme.txt", "\"GB_\"\n\"notes\"\n");
   fs::create_directories(root.Path() / ".svn");
-  MakeLibrary(root.Path(), ".SVN", "\"SV_\"\n\"kept\"\n", {"a.bmp"});
-  MakeLibrary(root.Path(), "beta", "\"B_\"\n\"n\"\n", {"x.bmp"});
-  MakeLibrary(root.Path(), "Alpha", "\"A_\"\n\"n\"\n", {"y.bmp"});
-  WriteFile(root.Path() / "Alpha" / "inner" / "deep.bmp", "");
+  support::MakeLibrary(root.Path(), ".SVN", "\"SV_\"\n\"kept\"\n", {"a.bmp"});
+  support::MakeLibrary(root.Path(), "beta", "\"B_\"\n\"n\"\n", {"x.bmp"});
+  support::MakeLibrary(root.Path(), "Alpha", "\"A_\"\n\"n\"\n", {"y.bmp"});
+  support::WriteFile(root.Path() / "Alpha" / "inner" / "deep.bmp", "");
   support::LogCapture log;
   CGoboManager manager(nullptr);
   manager.Load(root.Path());
@@ -137,7 +123,7 @@ TEST(GoboLibrary, LibraryTextLines) {
   };
   for (const auto& c : cases) {
     support::TempDir root("gobo");
-    MakeLibrary(root.Path(), "lib", c.text);
+    support::MakeLibrary(root.Path(), "lib", c.text);
     support::LogCapture log;
     CGoboLibrary library(nullptr);
     library.SetPath(root.Path() / "lib");
@@ -150,9 +136,9 @@ TEST(GoboLibrary, LibraryTextLines) {
 
 TEST(GoboLibrary, ShortOrUnreadableLibraryTextKeepsPrefixAndNotesButReadsThePictures) {
   support::TempDir root("gobo");
-  const fs::path single = MakeLibrary(root.Path(), "single", "\"GB_\"", {"Open.bmp", "dots_2.gif"});
+  const fs::path single = support::MakeLibrary(root.Path(), "single", "\"GB_\"", {"Open.bmp", "dots_2.gif"});
   // Longer than the part that is read, so its line never ends.
-  const fs::path huge = MakeLibrary(root.Path(), "huge", "\"" + std::string(70 * 1024, 'x') + "\"\n\"notes\"\n");
+  const fs::path huge = support::MakeLibrary(root.Path(), "huge", "\"" + std::string(70 * 1024, 'x') + "\"\n\"notes\"\n");
   const fs::path folder = root.Path() / "folder";
   fs::create_directories(folder / "library.txt");
   const fs::path pipe = root.Path() / "pipe";
@@ -179,9 +165,9 @@ TEST(GoboLibrary, ShortOrUnreadableLibraryTextKeepsPrefixAndNotesButReadsThePict
 
 TEST(GoboLibrary, PicturesByExtensionBmpThenGifThenJpg) {
   support::TempDir root("gobo");
-  const fs::path folder = MakeLibrary(root.Path(), "lib", "\"gb_\"\n\"n\"\n",
+  const fs::path folder = support::MakeLibrary(root.Path(), "lib", "\"gb_\"\n\"n\"\n",
                                       {"c.jpg", "b.Gif", "a.BMP", "d.jpeg", "e.png", "star.big.bmp", "notes.txt"});
-  WriteFile(folder / "sub" / "f.bmp", "");
+  support::WriteFile(folder / "sub" / "f.bmp", "");
   CGoboLibrary library(nullptr);
   library.Load();  // no path yet: nothing happens
   EXPECT_EQ(library.GetCount(), 0u);
@@ -208,7 +194,7 @@ TEST(GoboLibrary, MoreThan2048PicturesDropTheLastInListingOrder) {
   support::TempDir root("gobo");
   std::vector<std::string> files{"last.gif"};
   for (int i = 0; i < 2048; ++i) files.push_back(std::to_string(i) + ".bmp");
-  const fs::path folder = MakeLibrary(root.Path(), "many", "\"M_\"\n\"n\"\n", files);
+  const fs::path folder = support::MakeLibrary(root.Path(), "many", "\"M_\"\n\"n\"\n", files);
   support::LogCapture log;
   CGoboLibrary library(nullptr);
   library.SetPath(folder);
@@ -222,10 +208,10 @@ TEST(GoboLibrary, MoreThan2048PicturesDropTheLastInListingOrder) {
 
 TEST(GoboManager, TagsResolveByPrefixUpToTheFirstUnderscoreThenLabelIgnoringCase) {
   support::TempDir root("gobo");
-  MakeLibrary(root.Path(), "a-first", "\"gb_\"\n\"n\"\n", {"open.bmp", "x.gif", "x.bmp"});
-  MakeLibrary(root.Path(), "b-second", "\"GB_\"\n\"same prefix\"\n", {"open.bmp", "only.bmp"});
-  MakeLibrary(root.Path(), "c-numbers", "\"NO_\"\n\"n\"\n", {"01.bmp", "Dots_2.gif"});
-  MakeLibrary(root.Path(), "d-nounderscore", "\"GB\"\n\"n\"\n", {"OPEN.bmp"});
+  support::MakeLibrary(root.Path(), "a-first", "\"gb_\"\n\"n\"\n", {"open.bmp", "x.gif", "x.bmp"});
+  support::MakeLibrary(root.Path(), "b-second", "\"GB_\"\n\"same prefix\"\n", {"open.bmp", "only.bmp"});
+  support::MakeLibrary(root.Path(), "c-numbers", "\"NO_\"\n\"n\"\n", {"01.bmp", "Dots_2.gif"});
+  support::MakeLibrary(root.Path(), "d-nounderscore", "\"GB\"\n\"n\"\n", {"OPEN.bmp"});
   CGoboManager manager(nullptr);
   manager.Load(root.Path());
   const CGoboLibrary* first = manager.GetItem(0u);
@@ -250,7 +236,7 @@ TEST(GoboManager, TagsResolveByPrefixUpToTheFirstUnderscoreThenLabelIgnoringCase
   EXPECT_EQ(manager.GetItemGobo("GBOPEN"), nullptr);
   for (const char* tag : {"", "XX_OPEN", "_OPEN", "GB_", "OPEN"}) EXPECT_EQ(manager.GetItemGobo(tag), nullptr) << tag;
 
-  MakeLibrary(root.Path(), "e-empty", "\"\"\n\"no prefix\"\n", {"gbopen.jpg"});
+  support::MakeLibrary(root.Path(), "e-empty", "\"\"\n\"no prefix\"\n", {"gbopen.jpg"});
   manager.Load(root.Path());
   const CGobo* plain = manager.GetItemGobo("GBOPEN");
   ASSERT_NE(plain, nullptr);
@@ -260,7 +246,7 @@ TEST(GoboManager, TagsResolveByPrefixUpToTheFirstUnderscoreThenLabelIgnoringCase
 
 TEST(GoboManager, StandardLibraryGivesTheDefaultAndTheOpenClosedUnknownGobos) {
   support::TempDir root("gobo");
-  MakeLibrary(root.Path(), "standard", "\"GB_\"\n\"wrong case\"\n", {"open.bmp", "closed.bmp", "unknown.bmp"});
+  support::MakeLibrary(root.Path(), "standard", "\"GB_\"\n\"wrong case\"\n", {"open.bmp", "closed.bmp", "unknown.bmp"});
   CGoboManager manager(nullptr);
   manager.Load(root.Path());
   EXPECT_EQ(manager.GetItemDefault(), nullptr);
@@ -269,7 +255,7 @@ TEST(GoboManager, StandardLibraryGivesTheDefaultAndTheOpenClosedUnknownGobos) {
   EXPECT_EQ(manager.GetGoboUnknown(), nullptr);
 
   fs::remove_all(root.Path() / "standard");
-  MakeLibrary(root.Path(), "Standard", "\"ST_\"\n\"n\"\n", {"Open.gif", "CLOSED.bmp"});
+  support::MakeLibrary(root.Path(), "Standard", "\"ST_\"\n\"n\"\n", {"Open.gif", "CLOSED.bmp"});
   manager.Load(root.Path());
   ASSERT_NE(manager.GetItemDefault(), nullptr);
   EXPECT_EQ(manager.GetItemDefault()->GetTag(), "ST_OPEN");

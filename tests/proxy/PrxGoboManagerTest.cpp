@@ -8,26 +8,13 @@
 
 #include "personality/GoboManager.h"
 #include "proxy/PrxGoboManager.h"
+#include "tests/support/FileHelpers.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void WriteFile(const fs::path& file, const std::string& bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
-fs::path MakeLibrary(const fs::path& root, const std::string& name, const std::string& text,
-                     const std::vector<std::string>& files = {}) {
-  const fs::path folder = root / name;
-  fs::create_directories(folder);
-  if (!text.empty()) WriteFile(folder / "library.txt", text);
-  for (const auto& file : files) WriteFile(folder / file, "");
-  return folder;
-}
 
 void WriteBmp(const fs::path& file, int width, int height) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -47,8 +34,8 @@ std::vector<std::string> FileNames(const CPrxGoboLibrary& library) {
 
 TEST(PrxGoboManager, SortsPicturesByNameWhileTheEngineListsThemByExtension) {
   support::TempDir root("gobo");
-  MakeLibrary(root.Path(), "lib", "\"GB_\"\n\"n\"\n", {"b.bmp", "A.gif", "c.JPG"});
-  MakeLibrary(root.Path(), "same", "\"SA_\"\n\"n\"\n", {"x.jpg", "x.gif", "x.bmp", "a.jpg", "b.bmp"});
+  support::MakeLibrary(root.Path(), "lib", "\"GB_\"\n\"n\"\n", {"b.bmp", "A.gif", "c.JPG"});
+  support::MakeLibrary(root.Path(), "same", "\"SA_\"\n\"n\"\n", {"x.jpg", "x.gif", "x.bmp", "a.jpg", "b.bmp"});
   CPrxGoboManager interface(nullptr, root.Path());
   CGoboManager engine(nullptr);
   engine.Load(root.Path());
@@ -79,8 +66,8 @@ TEST(PrxGoboManager, SortsPicturesByNameWhileTheEngineListsThemByExtension) {
 
 TEST(PrxGoboManager, ReadsSilentlyAndKeepsSixtyFourLibraries) {
   support::TempDir root("gobo");
-  for (int i = 0; i < 70; ++i) MakeLibrary(root.Path(), "lib" + std::to_string(100 + i), "");
-  MakeLibrary(root.Path(), "lib100", "\"only one line\"");
+  for (int i = 0; i < 70; ++i) support::MakeLibrary(root.Path(), "lib" + std::to_string(100 + i), "");
+  support::MakeLibrary(root.Path(), "lib100", "\"only one line\"");
   support::LogCapture log;
   CPrxGoboManager manager(nullptr, root.Path());
   EXPECT_EQ(manager.GetCount(), 64u);
@@ -93,7 +80,7 @@ TEST(PrxGoboManager, ReadsSilentlyAndKeepsSixtyFourLibraries) {
 
 TEST(PrxGoboManager, LooksUpOpenClosedUnknownByTheGbPrefix) {
   support::TempDir root("gobo");
-  MakeLibrary(root.Path(), "Basics", "\"gb_\"\n\"n\"\n", {"Open.gif", "closed.bmp", "unknown.jpg"});
+  support::MakeLibrary(root.Path(), "Basics", "\"gb_\"\n\"n\"\n", {"Open.gif", "closed.bmp", "unknown.jpg"});
   CPrxGoboManager manager(nullptr, root.Path());
   ASSERT_NE(manager.GetGoboOpen(), nullptr);
   EXPECT_EQ(manager.GetGoboOpen()->GetTag(), "GB_OPEN");
@@ -110,8 +97,8 @@ TEST(PrxGoboManager, LooksUpOpenClosedUnknownByTheGbPrefix) {
 
 TEST(PrxGoboManager, TagsAndIndices) {
   support::TempDir root("gobo");
-  MakeLibrary(root.Path(), "a", "\"gb_\"\n\"n\"\n", {"open.bmp", "star_2.gif"});
-  MakeLibrary(root.Path(), "b", "\"\"\n\"no prefix\"\n", {"plain.bmp", "with_under.bmp"});
+  support::MakeLibrary(root.Path(), "a", "\"gb_\"\n\"n\"\n", {"open.bmp", "star_2.gif"});
+  support::MakeLibrary(root.Path(), "b", "\"\"\n\"no prefix\"\n", {"plain.bmp", "with_under.bmp"});
   CPrxGoboManager manager(nullptr, root.Path());
   CPrxGoboLibrary* first = manager.GetItem(0u);
   CPrxGoboLibrary* second = manager.GetItem(1u);
@@ -144,7 +131,7 @@ TEST(PrxGoboManager, TagsAndIndices) {
 
 TEST(PrxGobo, PictureIsReadOnFirstUseAndKept) {
   support::TempDir root("gobo");
-  const fs::path folder = MakeLibrary(root.Path(), "lib", "\"GB_\"\n\"n\"\n", {"late.bmp", "bad.bmp"});
+  const fs::path folder = support::MakeLibrary(root.Path(), "lib", "\"GB_\"\n\"n\"\n", {"late.bmp", "bad.bmp"});
   CPrxGoboManager manager(nullptr, root.Path());
   CPrxGobo* late = manager.StringToGobo("GB_LATE");
   CPrxGobo* bad = manager.StringToGobo("GB_BAD");

@@ -20,35 +20,35 @@ CRect Rect(int l, int t, int w, int h) {
 class Probe : public CArea2 {
  public:
   Probe(CArea2* parent, const CRect& rect, CColour8 colour, std::vector<std::string>* log, std::string name)
-      : CArea2(parent, rect), log_(log), name_(std::move(name)) {
+      : CArea2(parent, rect), m_log(log), m_name(std::move(name)) {
     m_background = colour;
   }
   void MouseDown(long, const CPoint& p, TMouseButton, bool& handled) override {
-    log_->push_back(name_ + " down " + p.ToString());
+    m_log->push_back(m_name + " down " + p.ToString());
     handled = true;
   }
   void KeyDown(int key, bool& handled) override {
-    log_->push_back(name_ + " key " + std::to_string(key));
-    handled = consume_;
+    m_log->push_back(m_name + " key " + std::to_string(key));
+    handled = m_consume;
   }
-  bool veto_ = false;
-  bool consume_ = false;
-  int paints_ = 0;
+  bool m_veto = false;
+  bool m_consume = false;
+  int m_paints = 0;
 
  protected:
   void Paint(CTextureAdapter& view) override {
-    ++paints_;
+    ++m_paints;
     CArea2::Paint(view);
   }
-  bool OnExit(bool&) override { return veto_; }
+  bool OnExit(bool&) override { return m_veto; }
   void OnUserEvent(int code, bool& handled) override {
-    log_->push_back(name_ + " user " + std::to_string(code));
-    handled = consume_;
+    m_log->push_back(m_name + " user " + std::to_string(code));
+    handled = m_consume;
   }
 
  private:
-  std::vector<std::string>* log_;
-  std::string name_;
+  std::vector<std::string>* m_log;
+  std::string m_name;
 };
 
 struct Tree {
@@ -77,10 +77,10 @@ TEST(AreaTest, PaintsOnlyWhatIsInvalidatedWithEverythingInsideIt) {
   view.ResetWrittenRows();
   tree.right->Invalidate();
   tree.root->PaintRecursive(view, CPoint(0, 0), false);
-  EXPECT_EQ(tree.root->paints_, 1);
-  EXPECT_EQ(tree.left->paints_, 1);
-  EXPECT_EQ(tree.right->paints_, 2);
-  EXPECT_EQ(tree.inner->paints_, 2);
+  EXPECT_EQ(tree.root->m_paints, 1);
+  EXPECT_EQ(tree.left->m_paints, 1);
+  EXPECT_EQ(tree.right->m_paints, 2);
+  EXPECT_EQ(tree.inner->m_paints, 2);
   EXPECT_EQ(picture.GetPixel(0u, 0u), CColour8(1, 1, 1, 255));
   EXPECT_EQ(picture.GetPixel(6u, 5u), CColour8(0, 0, 200, 255));
   unsigned int first = 0, count = 0;
@@ -91,8 +91,8 @@ TEST(AreaTest, PaintsOnlyWhatIsInvalidatedWithEverythingInsideIt) {
   // Forced painting reaches every visible area; hidden ones neither paint nor count as waiting.
   tree.left->SetVisible(false);
   tree.root->PaintRecursive(view, CPoint(0, 0), true);
-  EXPECT_EQ(tree.left->paints_, 1);
-  EXPECT_EQ(tree.root->paints_, 2);
+  EXPECT_EQ(tree.left->m_paints, 1);
+  EXPECT_EQ(tree.root->m_paints, 2);
   tree.left->Invalidate();
   EXPECT_FALSE(tree.root->GetInvalidatedRecursive());
 }
@@ -117,7 +117,7 @@ TEST(AreaTest, KeysAndUserEventsStopAtTheFirstHandler) {
   tree.root->CArea2::KeyDown('q', handled);
   EXPECT_EQ(tree.log, (std::vector<std::string>{"right key 113", "left key 113"}));
   tree.log.clear();
-  tree.right->consume_ = true;
+  tree.right->m_consume = true;
   handled = false;
   tree.root->UserEvent(13, handled);
   EXPECT_TRUE(handled);
@@ -129,7 +129,7 @@ TEST(AreaTest, AnyAreaCanRefuseToQuit) {
   bool handled = false;
   EXPECT_FALSE(tree.root->Exit(handled));
   EXPECT_FALSE(handled);
-  tree.inner->veto_ = true;
+  tree.inner->m_veto = true;
   EXPECT_TRUE(tree.root->Exit(handled));
   EXPECT_TRUE(handled);
 }

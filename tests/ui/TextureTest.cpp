@@ -13,29 +13,29 @@ class TextureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    window_ = SDL_CreateWindow("t", 0, 0, 8, 8, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window_, nullptr) << SDL_GetError();
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    m_window = SDL_CreateWindow("t", 0, 0, 8, 8, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(m_window, nullptr) << SDL_GetError();
+    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    ASSERT_NE(m_renderer, nullptr) << SDL_GetError();
   }
   void TearDown() override {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
     SDL_Quit();
   }
   // Presents the texture at the top-left and reads back the rendered pixel, as CColour8's word.
   uint32_t Rendered(CTexture& texture, int x, int y) {
-    SDL_RenderClear(renderer_);
+    SDL_RenderClear(m_renderer);
     SDL_Rect whole{0, 0, texture.GetWidth(), texture.GetHeight()};
-    SDL_RenderCopy(renderer_, texture.GetHandle(), nullptr, &whole);
+    SDL_RenderCopy(m_renderer, texture.GetHandle(), nullptr, &whole);
     uint32_t word = 0;
     SDL_Rect one{x, y, 1, 1};
-    EXPECT_EQ(SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ABGR8888, &word, 4), 0) << SDL_GetError();
+    EXPECT_EQ(SDL_RenderReadPixels(m_renderer, &one, SDL_PIXELFORMAT_ABGR8888, &word, 4), 0) << SDL_GetError();
     return word;
   }
 
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  SDL_Window* m_window = nullptr;
+  SDL_Renderer* m_renderer = nullptr;
 };
 
 // Memory laid out like a locked texture whose rows are longer than the picture.
@@ -56,7 +56,7 @@ TEST_F(TextureTest, HoldsTheImagePixelsInByteOrderRedGreenBlueAlpha) {
   image.SetPixel(0u, 0u, CColour8(255, 0, 0, 255));
   image.SetPixel(2u, 0u, CColour8(0, 255, 0, 255));
   image.SetPixel(1u, 1u, CColour8(10, 20, 30, 255));
-  CTexture texture(renderer_, image);
+  CTexture texture(m_renderer, image);
   ASSERT_NE(texture.GetHandle(), nullptr);
   uint32_t format = 0;
   ASSERT_EQ(SDL_QueryTexture(texture.GetHandle(), &format, nullptr, nullptr, nullptr), 0);
@@ -68,21 +68,21 @@ TEST_F(TextureTest, HoldsTheImagePixelsInByteOrderRedGreenBlueAlpha) {
 
 TEST_F(TextureTest, EmptyImageGivesNoTextureAndNothingLocks) {
   COrlamoImage empty;
-  CTexture texture(renderer_, empty);
+  CTexture texture(m_renderer, empty);
   EXPECT_EQ(texture.GetHandle(), nullptr);
   EXPECT_FALSE(texture.Lock());
   EXPECT_FALSE(texture.CopyRows(empty, 0, 1));
-  CTexture sized(renderer_, 5, 3);
+  CTexture sized(m_renderer, 5, 3);
   EXPECT_NE(sized.GetHandle(), nullptr);
   EXPECT_EQ(sized.GetWidth(), 5);
   EXPECT_EQ(sized.GetHeight(), 3);
-  CTexture none(renderer_, 0, 3);
+  CTexture none(m_renderer, 0, 3);
   EXPECT_EQ(none.GetHandle(), nullptr);
 }
 
 TEST_F(TextureTest, LockPointsThePixelStoreAtTheTextureUntilUnlock) {
   COrlamoImage image(4, 3);
-  CTexture texture(renderer_, image);
+  CTexture texture(m_renderer, image);
   EXPECT_EQ(texture.GetPixelRow(0), nullptr);
   ASSERT_TRUE(texture.Lock());
   EXPECT_FALSE(texture.Lock());
@@ -102,7 +102,7 @@ TEST_F(TextureTest, LockPointsThePixelStoreAtTheTextureUntilUnlock) {
 TEST_F(TextureTest, CopyRowsWritesOnlyTheBandAndRefusesAnotherWidth) {
   COrlamoImage image(4, 4);
   image.Fill(CColour8(0, 0, 255, 255));
-  CTexture texture(renderer_, image);
+  CTexture texture(m_renderer, image);
   image.Fill(CColour8(0, 255, 0, 255));
   ASSERT_TRUE(texture.CopyRows(image, 1, 2));
   EXPECT_EQ(Rendered(texture, 2, 0), CColour8(0, 0, 255, 255).GetUnsigned());
@@ -121,12 +121,12 @@ TEST_F(TextureTest, ResizeCreatesATextureOnlyForANewSizeAndCountsIt) {
   uint32_t created = 0;
   CTexture::i_resize_counter = &created;
   COrlamoImage image(4, 4);
-  CTexture texture(renderer_, image);
+  CTexture texture(m_renderer, image);
   SDL_Texture* first = texture.GetHandle();
-  texture.Resize(4, 4, renderer_);
+  texture.Resize(4, 4, m_renderer);
   EXPECT_EQ(texture.GetHandle(), first);
   EXPECT_EQ(created, 0u);
-  texture.Resize(6, 5, renderer_);
+  texture.Resize(6, 5, m_renderer);
   EXPECT_EQ(created, 1u);
   EXPECT_EQ(texture.GetWidth(), 6);
   EXPECT_EQ(texture.GetHeight(), 5);

@@ -1,7 +1,8 @@
-#include "tests/app/App2Support.h"
+#include "tests/frame/App2Support.h"
 
 #include <cstdlib>
 
+#include "app/ProgramVersion.h"
 #include "tests/support/TempDir.h"
 
 namespace app2_test {
@@ -93,7 +94,7 @@ std::unique_ptr<CApp2> StartApp(bool fresh_home) {
   CApp2::i_previous_double_click_ticks = -1;
   CApp2::i_previous_double_tap_ticks = -1;
   CApp2::i_ctrl = CApp2::i_shift = CApp2::i_alt = false;
-  auto app = std::make_unique<CApp2>(CVersion(1, 4, 34), 1, argv, std::string());
+  auto app = std::make_unique<CApp2>(ProgramVersion(), 1, argv, std::string());
   FlushEvents();
   return app;
 }

@@ -10,7 +10,7 @@
 
 #include "core/Files.h"
 #include "screens/AreaMain.h"
-#include "tests/app/App2Support.h"
+#include "tests/frame/App2Support.h"
 
 using namespace app2_test;
 namespace fs = std::filesystem;

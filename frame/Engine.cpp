@@ -1,15 +1,15 @@
-#include "app/Engine.h"
+#include "frame/Engine.h"
 
 #include <SDL_thread.h>
 
 #include <cstring>
 
 #include "app/Notify.h"
-#include "app/Options.h"
-#include "app/SdlMutex.h"
 #include "app/Schedular.h"
-#include "app/UploadManager.h"
 #include "core/Digest.h"
+#include "core/SdlMutex.h"
+#include "frame/Options.h"
+#include "frame/UploadManager.h"
 #include "personality/ColourManager.h"
 #include "personality/GoboManager.h"
 #include "personality/PersManager.h"

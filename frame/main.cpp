@@ -2,13 +2,14 @@
 // a quit is accepted, and shuts everything down again.
 #include <curl/curl.h>
 
-#include "app/App2.h"
+#include "app/ProgramVersion.h"
+#include "frame/App2.h"
 
 int main(int argc, char** argv) {
   // libcurl's global set-up is not thread-safe: once, before any thread of ours starts.
   curl_global_init(CURL_GLOBAL_DEFAULT);
   {
-    CApp2 app(CVersion(1, 4, 34), argc, argv, std::string());
+    CApp2 app(ProgramVersion(), argc, argv, std::string());
     app.Loop();
   }
   curl_global_cleanup();

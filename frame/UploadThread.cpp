@@ -1,4 +1,4 @@
-#include "app/UploadThread.h"
+#include "frame/UploadThread.h"
 
 #include <SDL_thread.h>
 
@@ -10,8 +10,8 @@
 
 #include "app/App.h"
 #include "app/Notify.h"
-#include "app/Options.h"
-#include "app/UploadManager.h"
+#include "frame/Options.h"
+#include "frame/UploadManager.h"
 
 std::atomic<int> CUploadThread::i_cancel{0};
 std::atomic<long long> CUploadThread::i_max_send_speed{0};

@@ -1,5 +1,5 @@
 // Start-up and shutdown of the program, the window and its renderer, and the main loop.
-#include "app/App2.h"
+#include "frame/App2.h"
 
 #include <SDL_image.h>
 #include <SDL_net.h>
@@ -9,12 +9,13 @@
 #include <filesystem>
 
 #include "app/AudioOutManager.h"
-#include "app/Engine.h"
 #include "app/LanguageManager.h"
 #include "app/Logger.h"
 #include "app/Platform.h"
 #include "app/Schedular.h"
 #include "app/UpdateCheck.h"
+#include "frame/Engine.h"
+#include "frame/Options.h"
 #include "proxy/ProxyBuilder.h"
 #include "screens/AreaMain.h"
 #include "ui/Area.h"
@@ -39,7 +40,7 @@ TiDevice CApp2::i_idevice = DEVICE_UNKNOWN;
 uint32_t CApp2::i_debug_counter = 0;
 
 namespace {
-constexpr float kFramesPerSecond = 25.0f;
+constexpr float c_frames_per_second = 25.0f;
 }  // namespace
 
 CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& device)
@@ -53,7 +54,7 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   if (SDLNet_Init() != 0) std::printf("ERROR SDLNet_Init\n");
   UpdateIpAddress();
   PrintLogInfo();
-  m_pacer = std::make_unique<CSchedular2>(kFramesPerSecond);
+  m_pacer = std::make_unique<CSchedular2>(c_frames_per_second);
   GetDisplayMode();
   DetermineDevice(device);
   Log("CApp", iDeviceToString(i_idevice) + " device detected.", 3);

@@ -3,12 +3,13 @@
 
 #include <filesystem>
 
-#include "app/Engine.h"
 #include "app/LanguageManager.h"
-#include "app/Options.h"
+#include "app/ProgramVersion.h"
 #include "core/Files.h"
+#include "frame/Engine.h"
+#include "frame/Options.h"
 #include "proxy/ProxyBuilder.h"
-#include "tests/app/EngineFixture.h"
+#include "tests/frame/EngineFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -206,7 +207,8 @@ TEST_F(OptionsTest, SaveWritesEveryValueAndReadsBack) {
   }
   const std::string text = ReadOptions();
   EXPECT_EQ(text.rfind("<?xml version=\"1.0\"?>", 0), 0u) << text;
-  EXPECT_NE(text.find("<orlamo application=\"Brakfeld\" version=\"1.4.34\">"), std::string::npos) << text;
+  const std::string root = "<orlamo application=\"Brakfeld\" version=\"" + ProgramVersion().GetString() + "\">";
+  EXPECT_NE(text.find(root), std::string::npos) << text;
   COptions options(nullptr);
   options.Load();
   EXPECT_EQ(options.GetUserName(), "Zoë & <Co>");

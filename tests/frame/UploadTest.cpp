@@ -8,13 +8,14 @@
 #include <regex>
 #include <set>
 
-#include "app/Options.h"
-#include "app/UploadManager.h"
-#include "app/UploadThread.h"
 #include "core/CmdItem.h"
 #include "core/Files.h"
+#include "frame/Options.h"
+#include "frame/UploadManager.h"
+#include "frame/UploadThread.h"
 #include "personality/PersManager.h"
-#include "tests/app/EngineFixture.h"
+#include "tests/frame/EngineFixture.h"
+#include "tests/support/FileHelpers.h"
 #include "tests/support/ServerProcess.h"
 
 namespace fs = std::filesystem;
@@ -46,13 +47,6 @@ std::string ReadWhole(const fs::path& path) {
   std::string text;
   files::ReadAll(path, text);
   return text;
-}
-
-std::vector<std::string> FileNames(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // Debian's interpreter, which has pyftpdlib; the pyenv shim on PATH picks it only through PYENV_VERSION.
@@ -122,7 +116,7 @@ TEST_F(Upload, FileArrivesUnderItsFinalNameAndNoTemporaryIsLeft) {
     SCOPED_TRACE(content.size());
     for (const auto& entry : fs::directory_iterator(server.Root())) fs::remove(entry.path());
     EXPECT_EQ(Run(options.get(), WriteFile(content), handle), UPLOAD_ERROR_NONE);
-    std::vector<std::string> names = FileNames(server.Root());
+    std::vector<std::string> names = support::FileNames(server.Root());
     ASSERT_EQ(names.size(), 1u);
     EXPECT_TRUE(std::regex_match(names[0], c_final_name)) << names[0];
     EXPECT_EQ(ReadWhole(server.Root() / names[0]), content);
@@ -155,9 +149,9 @@ TEST_F(Upload, FailuresAreErrorsTheUserIsTold) {
     EXPECT_EQ(Run(options.get(), file, handle), c.error);
   }
   curl_easy_cleanup(handle);
-  EXPECT_TRUE(FileNames(server.Root()).empty());
-  EXPECT_TRUE(FileNames(read_only.Root()).empty());
-  EXPECT_TRUE(FileNames(writable.Path()).empty());
+  EXPECT_TRUE(support::FileNames(server.Root()).empty());
+  EXPECT_TRUE(support::FileNames(read_only.Root()).empty());
+  EXPECT_TRUE(support::FileNames(writable.Path()).empty());
 }
 
 TEST_F(Upload, MissingFileOrHandleIsAnError) {
@@ -167,7 +161,7 @@ TEST_F(Upload, MissingFileOrHandleIsAnError) {
   EXPECT_EQ(Run(options.get(), m_files.Path() / "missing.xml", handle), UPLOAD_ERROR_PREPARE);
   EXPECT_EQ(Run(options.get(), WriteFile("x"), nullptr), UPLOAD_ERROR_PREPARE);
   curl_easy_cleanup(handle);
-  EXPECT_TRUE(FileNames(server.Root()).empty());
+  EXPECT_TRUE(support::FileNames(server.Root()).empty());
 }
 
 TEST_F(Upload, CancelDuringAThrottledTransferEndsCleanlyAndRemovesTheTemporaryFile) {
@@ -180,7 +174,7 @@ TEST_F(Upload, CancelDuringAThrottledTransferEndsCleanlyAndRemovesTheTemporaryFi
   {
     CUploadThread thread(nullptr, handle, file.string(), options.get());
     ASSERT_TRUE(support::WaitFor([&] { return thread.GetProgress() > 0.02f; }, 10000));
-    std::vector<std::string> names = FileNames(server.Root());
+    std::vector<std::string> names = support::FileNames(server.Root());
     ASSERT_EQ(names.size(), 1u);
     EXPECT_TRUE(std::regex_match(names[0], std::regex("while_uploading_[a-y]{8}\\.xml"))) << names[0];
     CUploadThread::Cancel();
@@ -189,7 +183,7 @@ TEST_F(Upload, CancelDuringAThrottledTransferEndsCleanlyAndRemovesTheTemporaryFi
     EXPECT_LT(thread.GetProgress(), 1.0f);
   }
   curl_easy_cleanup(handle);
-  EXPECT_TRUE(support::WaitFor([&] { return FileNames(server.Root()).empty(); }, 10000));
+  EXPECT_TRUE(support::WaitFor([&] { return support::FileNames(server.Root()).empty(); }, 10000));
 }
 
 TEST(UploadNames, EightLettersFromAToYAndNoRepeatsWithinASecond) {
@@ -243,7 +237,7 @@ TEST_F(UploadManagerTest, FindsTheUserModelIgnoringCaseAndSendsOnlyIt) {
   EXPECT_EQ(m_manager->GetError(), UPLOAD_ERROR_NONE);
   const fs::path copy = fs::path(CApp::GetPathApplicationData()) / "Cache" / "upload.xml";
   EXPECT_EQ(m_manager->GetUploadFile(), copy.string());
-  std::vector<std::string> names = FileNames(m_server.Root());
+  std::vector<std::string> names = support::FileNames(m_server.Root());
   ASSERT_EQ(names.size(), 1u);
   const std::string sent = ReadWhole(m_server.Root() / names[0]);
   EXPECT_EQ(sent, ReadWhole(copy));
@@ -258,7 +252,7 @@ TEST_F(UploadManagerTest, UnknownOrFactoryManufacturersAreDropped) {
   // An unknown model sends the whole manufacturer.
   Request("acme", "no such model");
   ASSERT_TRUE(TickUntilIdle());
-  std::vector<std::string> names = FileNames(m_server.Root());
+  std::vector<std::string> names = support::FileNames(m_server.Root());
   ASSERT_EQ(names.size(), 1u);
   const std::string sent = ReadWhole(m_server.Root() / names[0]);
   EXPECT_NE(sent.find("Spot One"), std::string::npos);
@@ -274,7 +268,7 @@ TEST_F(UploadManagerTest, SecondRequestWhileOneRunsIsDropped) {
   EXPECT_NE(copy.find("Spot One"), std::string::npos);
   EXPECT_EQ(copy.find("Wash Two"), std::string::npos);
   ASSERT_TRUE(TickUntilIdle());
-  std::vector<std::string> names = FileNames(m_server.Root());
+  std::vector<std::string> names = support::FileNames(m_server.Root());
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(ReadWhole(m_server.Root() / names[0]).find("Wash Two"), std::string::npos);
 }
@@ -286,7 +280,7 @@ TEST_F(UploadManagerTest, CancelRequestStopsTheUploadWithoutError) {
   m_manager->Receive(cancel);
   ASSERT_TRUE(TickUntilIdle());
   EXPECT_EQ(m_manager->GetError(), UPLOAD_ERROR_NONE);
-  EXPECT_TRUE(support::WaitFor([&] { return FileNames(m_server.Root()).empty(); }, 10000));
+  EXPECT_TRUE(support::WaitFor([&] { return support::FileNames(m_server.Root()).empty(); }, 10000));
 }
 
 TEST_F(UploadManagerTest, ConnectionFailureIsKeptAsTheLastError) {

@@ -5,13 +5,13 @@
 #include <mutex>
 #include <vector>
 
-#include "app/Engine.h"
-#include "app/Options.h"
 #include "core/CmdItem.h"
 #include "core/Files.h"
+#include "frame/Engine.h"
+#include "frame/Options.h"
 #include "personality/PersManager.h"
 #include "proxy/Proxy.h"
-#include "tests/app/EngineFixture.h"
+#include "tests/frame/EngineFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/App2.h"
+#include "frame/App2.h"
 #include "ui/Area.h"
 
 namespace app2_test {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/App.h"
+#include "app/ProgramVersion.h"
 #include "tests/support/TempDir.h"
 
 namespace support {
@@ -23,7 +24,7 @@ class AppServices {
     setenv("HOME", m_home.Path().c_str(), 1);
     static std::string executable = std::string(BRAKFELD_BINARY_DIR) + "/brakfeld";
     static char* argv[] = {executable.data(), nullptr};
-    m_app = std::make_unique<CApp>(CVersion(1, 4, 34), 1, argv);
+    m_app = std::make_unique<CApp>(ProgramVersion(), 1, argv);
   }
   ~AppServices() {
     m_app.reset();

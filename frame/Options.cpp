@@ -1,4 +1,4 @@
-#include "app/Options.h"
+#include "frame/Options.h"
 
 #include <pugixml.hpp>
 
@@ -6,14 +6,14 @@
 
 #include "app/AudioOutManager.h"
 #include "app/DefaultSettings.h"
-#include "app/Engine.h"
 #include "app/LanguageManager.h"
 #include "app/Notify.h"
+#include "core/AsciiCase.h"
 #include "core/CmdItem.h"
 #include "core/CmdMacro.h"
 #include "core/Files.h"
-#include "core/NameTable.h"
 #include "core/Xml.h"
+#include "frame/Engine.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr const char* c_log_source = "Options";
 
 const char* OnOff(bool on) { return on ? "on" : "off"; }
 
-bool ReadOnOff(const std::string& text) { return nametable::SameName(text, "on"); }
+bool ReadOnOff(const std::string& text) { return EqualsIgnoringCase(text, "on"); }
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // Pushed SDL events reach a recording root area as the window's input routing says.
 #include <gtest/gtest.h>
 
-#include "tests/app/App2Support.h"
+#include "tests/frame/App2Support.h"
 #include "ui/CursorManager.h"
 
 using namespace app2_test;

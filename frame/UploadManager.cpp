@@ -1,4 +1,4 @@
-#include "app/UploadManager.h"
+#include "frame/UploadManager.h"
 
 #include <SDL_mutex.h>
 
@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "app/App.h"
-#include "app/Engine.h"
 #include "app/Notify.h"
-#include "app/SdlMutex.h"
-#include "app/UploadThread.h"
 #include "core/CmdItem.h"
 #include "core/CmdMacro.h"
+#include "core/SdlMutex.h"
+#include "frame/Engine.h"
+#include "frame/UploadThread.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/App2.h"
 #include "core/Coordinate.h"
+#include "frame/App2.h"
 #include "ui/Area.h"
 #include "ui/CursorManager.h"
 
@@ -23,13 +23,13 @@ uint64_t (*CApp2::i_get_ticks)() = &SDL_GetTicks64;
 
 namespace {
 
-constexpr uint16_t kShortcutModifiers = KMOD_CTRL | KMOD_GUI;  // 0x0CC0
+constexpr uint16_t c_shortcut_modifiers = KMOD_CTRL | KMOD_GUI;  // 0x0CC0
 
 struct TShortcut {
   int key;
   int code;
 };
-constexpr TShortcut kShortcuts[] = {{'a', 10}, {'c', 5}, {'s', 13}, {'v', 6}, {'x', 4}, {'y', 9}, {'z', 8}};
+constexpr TShortcut c_shortcuts[] = {{'a', 10}, {'c', 5}, {'s', 13}, {'v', 6}, {'x', 4}, {'y', 9}, {'z', 8}};
 
 bool IsPassedUserEvent(int code) {
   switch (code) {
@@ -42,18 +42,18 @@ bool IsPassedUserEvent(int code) {
 
 // The shifted character of a key of the US layout; 0 when the key has none.
 int ShiftedCharacter(int key) {
-  static constexpr char kPlain[] = "',-./0123456789;=[\\]";
-  static constexpr char kShifted[] = "\"<_>?)!@#$%^&*(:+{|}";
-  for (size_t i = 0; kPlain[i]; ++i) {
-    if (kPlain[i] == key) return static_cast<unsigned char>(kShifted[i]);
+  static constexpr char c_plain[] = "',-./0123456789;=[\\]";
+  static constexpr char c_shifted[] = "\"<_>?)!@#$%^&*(:+{|}";
+  for (size_t i = 0; c_plain[i]; ++i) {
+    if (c_plain[i] == key) return static_cast<unsigned char>(c_shifted[i]);
   }
   return 0;
 }
 
 // Keypad keys in SDL's order, divide to period, and the characters they type.
-constexpr char kKeypadCharacters[] = "/*-+\r1234567890.";
-constexpr int kKeypadCount = SDLK_KP_PERIOD - SDLK_KP_DIVIDE + 1;
-static_assert(kKeypadCount == sizeof(kKeypadCharacters) - 1);
+constexpr char c_keypad_characters[] = "/*-+\r1234567890.";
+constexpr int c_keypad_count = SDLK_KP_PERIOD - SDLK_KP_DIVIDE + 1;
+static_assert(c_keypad_count == sizeof(c_keypad_characters) - 1);
 
 bool IsKeypad(int key) { return key >= SDLK_KP_DIVIDE && key <= SDLK_KP_PERIOD; }
 
@@ -83,7 +83,7 @@ int CApp2::ConvertCasing(int key, bool shift, bool caps, bool) {
     return key;
   }
   if (IsKeypad(key)) {
-    const int character = static_cast<unsigned char>(kKeypadCharacters[key - SDLK_KP_DIVIDE]);
+    const int character = static_cast<unsigned char>(c_keypad_characters[key - SDLK_KP_DIVIDE]);
     if (!shift) return character;
     const int shifted = ShiftedCharacter(character);
     return shifted ? shifted : character;
@@ -95,16 +95,16 @@ void CApp2::ConvertNumpad(int& key, bool, bool& isCharacter) {
   isCharacter = true;
   if (key >= 0 && key < 256) return;
   if (IsKeypad(key)) {
-    key = static_cast<unsigned char>(kKeypadCharacters[key - SDLK_KP_DIVIDE]);
+    key = static_cast<unsigned char>(c_keypad_characters[key - SDLK_KP_DIVIDE]);
     return;
   }
   isCharacter = false;
 }
 
 void CApp2::ParseShortcuts(int key, int modifiers, bool& handled) const {
-  if (!(modifiers & kShortcutModifiers)) return;
+  if (!(modifiers & c_shortcut_modifiers)) return;
   const int lower = (key >= 'A' && key <= 'Z') ? key - 'A' + 'a' : key;
-  for (const auto& shortcut : kShortcuts) {
+  for (const auto& shortcut : c_shortcuts) {
     if (shortcut.key == lower) {
       PostUserEvent(shortcut.code);
       handled = true;

@@ -1,8 +1,8 @@
 // Device kinds and the suffixes of pictures kept in several resolutions.
-#include <cctype>
 #include <filesystem>
 
-#include "app/App2.h"
+#include "core/AsciiCase.h"
+#include "frame/App2.h"
 
 std::string CApp2::iDeviceToString(TiDevice device) {
   switch (device) {
@@ -21,12 +21,7 @@ std::string CApp2::iDeviceToString(TiDevice device) {
 TiDevice CApp2::StringToiDevice(const std::string& text) {
   for (uint32_t value = 0; value < DEVICE_UNKNOWN; ++value) {
     const std::string name = iDeviceToString(static_cast<TiDevice>(value));
-    if (name == "-" || name.size() != text.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < name.size() && same; ++i) {
-      same = std::toupper(static_cast<unsigned char>(name[i])) == std::toupper(static_cast<unsigned char>(text[i]));
-    }
-    if (same) return static_cast<TiDevice>(value);
+    if (name != "-" && EqualsIgnoringCase(name, text)) return static_cast<TiDevice>(value);
   }
   return DEVICE_UNKNOWN;
 }

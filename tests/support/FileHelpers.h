@@ -1,0 +1,20 @@
+#pragma once
+// Small file builders and readers the tests share.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace support {
+
+// Every line of a text file, without line ends; empty when it cannot be read.
+std::vector<std::string> ReadLines(const std::filesystem::path& path);
+// The names of a folder's entries, sorted.
+std::vector<std::string> FileNames(const std::filesystem::path& folder);
+// Writes `bytes` to `file`, creating its folders.
+void WriteFile(const std::filesystem::path& file, const std::string& bytes);
+// A gobo library folder `root`/`name` with "library.txt" holding `text` (none when `text` is empty)
+// and the empty picture files `files`.
+std::filesystem::path MakeLibrary(const std::filesystem::path& root, const std::string& name,
+                                  const std::string& text, const std::vector<std::string>& files = {});
+
+}  // namespace support

@@ -1,0 +1,18 @@
+#pragma once
+// Pictures and pixel sets the image tests build and compare.
+#include <set>
+#include <utility>
+
+#include "core/Colour.h"
+#include "core/OrlamoImage.h"
+
+namespace support {
+
+using PixelSet = std::set<std::pair<unsigned int, unsigned int>>;
+
+// A picture of one colour.
+COrlamoImage Solid(unsigned int width, unsigned int height, const CColour8& colour);
+// Where a picture holds exactly `colour`.
+PixelSet PixelsOf(const CBaseImage& image, const CColour8& colour);
+
+}  // namespace support
