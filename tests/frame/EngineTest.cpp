@@ -12,6 +12,7 @@
 #include "personality/PersManager.h"
 #include "proxy/Proxy.h"
 #include "tests/support/AppServices.h"
+#include "tests/support/EnginePump.h"
 
 namespace {
 
@@ -174,7 +175,10 @@ TEST_F(EngineTest, ThreadStopsWithinATick) {
 }
 
 TEST(EngineCommandLine, SwitchesAreRecognisedOnlyAsExactArguments) {
-  support::AppServices services;
+  // Only the pump's home, with an empty library: the switches are tested, not a count or an export
+  // of the shipped library.
+  support::EnginePump home;
+  home.LayEmpty("Personalities");
   struct Case {
     std::vector<std::string> arguments;
     bool count;
