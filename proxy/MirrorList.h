@@ -4,29 +4,38 @@
 #include <memory>
 #include <vector>
 
-// Makes an owned list of mirrors as long as the engine's: surplus mirrors leave from the front, each
-// taken out of the list before it dies (and tells its observers), new ones from `make` join at the
-// back. True when the list changed.
+// Takes the mirror at a position out of an owned list, then deletes it (it tells its observers), so
+// that nothing that hears of its end finds it still listed.
+template <typename T>
+void DeleteAt(std::vector<std::unique_ptr<T>>& list, std::size_t position) {
+  std::unique_ptr<T> gone = std::move(list[position]);
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(position));
+  gone.reset();
+}
+
+// Makes an owned list of mirrors as long as the engine's: surplus mirrors leave from the front, new
+// ones from `make` join at the back. True when the list changed.
 template <typename T, typename Make>
 bool ResizeFromFront(std::vector<std::unique_ptr<T>>& list, unsigned count, Make make) {
-  bool changed = false;
-  while (list.size() > count) {
-    std::unique_ptr<T> gone = std::move(list.front());
-    list.erase(list.begin());
-    gone.reset();
-    changed = true;
-  }
-  while (list.size() < count) {
-    list.push_back(make());
-    changed = true;
-  }
+  const bool changed = list.size() != count;
+  while (list.size() > count) DeleteAt(list, 0);
+  while (list.size() < count) list.push_back(make());
+  return changed;
+}
+
+// The same, surplus mirrors leaving from the back.
+template <typename T, typename Make>
+bool ResizeFromBack(std::vector<std::unique_ptr<T>>& list, unsigned count, Make make) {
+  const bool changed = list.size() != count;
+  while (list.size() > count) DeleteAt(list, list.size() - 1);
+  while (list.size() < count) list.push_back(make());
   return changed;
 }
 
 // Deletes an owned list of mirrors from the last to the first.
 template <typename T>
 void DeleteFromBack(std::vector<std::unique_ptr<T>>& list) {
-  while (!list.empty()) list.pop_back();
+  while (!list.empty()) DeleteAt(list, list.size() - 1);
 }
 
 // The position of a mirror in an owned list; -1 when absent.

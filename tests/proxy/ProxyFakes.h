@@ -71,11 +71,12 @@ inline std::vector<Item> UndoItems(CCmdMacro macro) {
   return Items(macro);
 }
 
-// Hands the items, as one batch from the engine, to the proxy root.
+// Hands the items, as one batch from the engine, to the proxy root: a drain of one batch.
 inline void Feed(CProxy& root, const std::vector<Item>& items) {
   CCmdMacro macro;
   for (const Item& item : items) macro.Add(ToCmdItem(item));
   root.SendToProxy(macro);
+  root.OnDrained();
 }
 
 // gtest prints an item as {Colour GetValue [0 3] Unknown "" Unknown ""}.
