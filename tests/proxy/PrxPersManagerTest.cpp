@@ -23,7 +23,9 @@ namespace {
 
 Item ManagerNotice(unsigned code) { return {rcp::PersManager, cmd::Notify, {}, CArg(code)}; }
 Item Count(unsigned count) { return {rcp::PersManager, cmd::GetCount, {}, CArg(count)}; }
-Item Digest(int position, const CDigest& digest) { return {rcp::PersManufacturer, cmd::ccDigest, {position}, CArg(digest)}; }
+Item Digest(int position, const CDigest& digest) {
+  return {rcp::PersManufacturer, cmd::ccDigest, {position}, CArg(digest)};
+}
 
 std::vector<Item> DigestRequests(int count) {
   std::vector<Item> items;
@@ -231,7 +233,14 @@ TEST_F(PrxPersManagerTest, EditsAndRequestsOfTheLibrary) {
   EXPECT_EQ(Labels().size(), 5u) << "nothing changes before the engine answers";
 }
 
-TEST_F(PrxPersManagerTest, ClearWithoutUserManufacturersSendsNothing) {
+TEST_F(PrxPersManagerTest, ClearRemovesEveryUserManufacturerAndWithoutOneSendsNothing) {
+  Build({{"A", true}, {"B", true}, {"Acme"}});
+  Manager().Clear();
+  EXPECT_EQ(Manager().GetRemovalWaiting(),
+            (std::vector<CPrxPersManufacturer*>{Manager().GetItem(0), Manager().GetItem(1)}));
+  Feed({Count(0)});
+  m_engine.m_macros.clear();
+
   Build({{"Acme"}, {"Zeta"}});
   Manager().Clear();
   Manager().Remove({Manager().GetItem(0), nullptr});
