@@ -83,10 +83,7 @@ void CPrxPersManager::Send(const CCmdMacro& macro) {
 void CPrxPersManager::Add() {
   CCmdItem undo(rcp::PersManager, cmd::Remove);
   undo.SetArgument1(CArg(GetCountUser()));  // where the engine puts a new user manufacturer
-  CCmdMacro macro;
-  macro.Add(CCmdItem(rcp::PersManager, cmd::Add));
-  macro.AddUndo(undo);
-  Send(macro);
+  Send(Undoable(CCmdItem(rcp::PersManager, cmd::Add), undo));
 }
 
 void CPrxPersManager::CopyFromFactory(const CPrxPersManufacturer* source) {
@@ -96,10 +93,7 @@ void CPrxPersManager::CopyFromFactory(const CPrxPersManufacturer* source) {
   copy.SetArgument1(CArg(static_cast<unsigned>(position)));
   CCmdItem undo(rcp::PersManager, cmd::Remove);
   undo.SetArgument1(CArg(GetCountUser()));
-  CCmdMacro macro;
-  macro.Add(copy);
-  macro.AddUndo(undo);
-  Send(macro);
+  Send(Undoable(copy, undo));
 }
 
 void CPrxPersManager::Remove(const std::vector<CPrxPersManufacturer*>& manufacturers) {

@@ -103,10 +103,7 @@ void CPrxPersManufacturer::Add(const std::string& user_name) {
   add.SetArgument2(CArg(user_name));
   CCmdItem undo = Address(cmd::Remove);
   undo.SetArgument1(CArg(GetCount()));  // the engine appends the new model
-  CCmdMacro macro;
-  macro.Add(add);
-  macro.AddUndo(undo);
-  Send(macro);
+  Send(Undoable(add, undo));
 }
 
 void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {
@@ -117,10 +114,7 @@ void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {
   copy.SetArgument2(CArg(static_cast<unsigned>(source->GetIndex())));
   CCmdItem undo = Address(cmd::Remove);
   undo.SetArgument1(CArg(GetCount()));
-  CCmdMacro macro;
-  macro.Add(copy);
-  macro.AddUndo(undo);
-  Send(macro);
+  Send(Undoable(copy, undo));
 }
 
 void CPrxPersManufacturer::Remove(const std::vector<CPrxPersModel*>& models) {

@@ -198,38 +198,18 @@ TEST_F(PrxPersManagerTest, FirstMatchesOfTheLibraryAndOfAManufacturer) {
 TEST_F(PrxPersManagerTest, EditsAndRequestsOfTheLibrary) {
   Build(c_two_and_three);
   CPrxPersManager& manager = Manager();
-  struct Case {
-    const char* what;
-    std::function<void()> edit;
-    std::vector<Item> items;
-    std::vector<Item> undo;
-  };
-  const Case cases[] = {
+  support::ExpectEdits(m_root, m_engine, {
       {"Add", [&] { manager.Add(); }, {{rcp::PersManager, cmd::Add}}, {{rcp::PersManager, cmd::Remove, {}, CArg(2u)}}},
       {"CopyFromFactory",
        [&] { manager.CopyFromFactory(manager.GetItem(3)); },
        {{rcp::PersManager, cmd::Copy, {}, CArg(3u)}},
        {{rcp::PersManager, cmd::Remove, {}, CArg(2u)}}},
       {"CopyFromFactory of nothing", [&] { manager.CopyFromFactory(nullptr); }, {}, {}},
-      // The engine has no reload: recorded, its undo would clear the whole library.
+      // The engine has no reload; recorded, its undo would clear the whole library.
       {"Reload", [&] { manager.Reload(); }, {{rcp::PersManager, cmd::Reload}}, {}},
       {"SaveIfModified", [&] { manager.SaveIfModified(); }, {{rcp::PersManager, cmd::ccSave}}, {}},
       {"ExportRafinUser", [&] { manager.ExportRafinUser(); }, {{rcp::PersManager, cmd::ccExportRafinUser}}, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::size_t undo = m_root.GetCountUndo();
-    c.edit();
-    if (c.items.empty()) {
-      EXPECT_TRUE(m_engine.m_macros.empty());
-      continue;
-    }
-    ASSERT_EQ(m_engine.m_macros.size(), 1u);
-    EXPECT_EQ(support::Items(m_engine.m_macros[0]), c.items);
-    EXPECT_EQ(support::UndoItems(m_engine.m_macros[0]), c.undo);
-    EXPECT_EQ(m_root.GetCountUndo(), undo + (c.undo.empty() ? 0 : 1));
-    m_engine.m_macros.clear();
-  }
+  });
   EXPECT_EQ(Labels().size(), 5u) << "nothing changes before the engine answers";
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,13 +174,7 @@ TEST_F(PrxPersManufacturerTest, EditsAndRequestsOfAManufacturer) {
   CPrxPersModel* wash = m_root.GetPersonalityManager()->GetItem(0)->GetItem(1);
   const std::vector<Item> remove_m1_m3_undo = {{rcp::PersManufacturer, cmd::Add, {1, 1}, CArg("m1")},
                                                {rcp::PersManufacturer, cmd::Add, {1, 3}, CArg("m3")}};
-  struct Case {
-    const char* what;
-    std::function<void()> edit;
-    std::vector<Item> items;
-    std::vector<Item> undo;
-  };
-  const Case cases[] = {
+  support::ExpectEdits(m_root, m_engine, {
       {"Load", [&] { mirror.Load(); }, {{rcp::PersManufacturer, cmd::Load, {1}}}, {}},
       {"Save", [&] { mirror.Save(); }, {{rcp::PersManufacturer, cmd::ccSave, {1}}}, {}},
       {"SetLabel, unchanged",
@@ -216,21 +209,7 @@ TEST_F(PrxPersManufacturerTest, EditsAndRequestsOfAManufacturer) {
         {rcp::PersManufacturer, cmd::Add, {1, 1}},
         {rcp::PersManufacturer, cmd::Add, {1, 2}},
         {rcp::PersManufacturer, cmd::Add, {1, 3}}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::size_t undo = m_root.GetCountUndo();
-    c.edit();
-    if (c.items.empty()) {
-      EXPECT_TRUE(m_engine.m_macros.empty());
-      continue;
-    }
-    ASSERT_EQ(m_engine.m_macros.size(), 1u);
-    EXPECT_EQ(support::Items(m_engine.m_macros[0]), c.items);
-    EXPECT_EQ(support::UndoItems(m_engine.m_macros[0]), c.undo);
-    EXPECT_EQ(m_root.GetCountUndo(), undo + (c.undo.empty() ? 0 : 1));
-    m_engine.m_macros.clear();
-  }
+  });
   EXPECT_EQ(mirror.GetLabel(), "Mine");
   EXPECT_EQ(mirror.GetCount(), 4u) << "nothing changes before the engine answers";
 }
