@@ -177,16 +177,17 @@ void CPrxPersManufacturer::AddUndos(CCmdMacro& macro, int index) const {
 
 void CPrxPersManufacturer::Receive(const CCmdItem& item) {
   const TCmdRecepient recepient = item.GetRecepient();
-  const bool digest_answer =
-      recepient == rcp::PersManufacturer && (item.GetCommand() == cmd::ccDigest || item.GetCommand() == cmd::ccGetLoop);
-  if (!digest_answer && rcp::InPersonalityTree(recepient) && recepient != rcp::PersManager) {
+  if (recepient == rcp::PersManager || !rcp::InPersonalityTree(recepient)) return;
+  const TCmdCommand command = item.GetCommand();
+  // Anything else it hears may change what it holds; its digest answers only compare.
+  if (recepient != rcp::PersManufacturer || (command != cmd::ccDigest && command != cmd::ccGetLoop)) {
     m_heard = true;
     m_complete = false;
   }
   if (recepient == rcp::PersManufacturer) {
     Process(item);
-  } else if (rcp::InPersonalityTree(recepient) && recepient != rcp::PersManager) {
-    if (CPrxPersModel* model = ItemIn(m_models, item.GetIndexSub())) model->Receive(item);
+  } else if (CPrxPersModel* model = ItemIn(m_models, item.GetIndexSub())) {
+    model->Receive(item);
   }
 }
 

@@ -59,7 +59,8 @@ class CPrxPersManufacturer : public CSubject {
   void Add(const std::string& user_name);
   void CopyFromFactory(const CPrxPersModel* source);
   // Its own models, in ascending position order; nulls, repeats and other manufacturers' models are
-  // left out, so that the undo's inserting adds restore the order exactly.
+  // left out, so that the undo's inserting adds restore the order exactly. Sent at once: model
+  // mirrors cannot yet confirm that they hold all of their model.
   void Remove(const std::vector<CPrxPersModel*>& models);
   void Clear();
   // Appends to the undo items what re-creates this manufacturer's content (label, kind, each model
