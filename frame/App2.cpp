@@ -86,6 +86,7 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   CArea2::i_on_drag_start = &CApp2::DragStart;
   CArea2::i_on_destroyed = &CApp2::OnAreaDestroyed;
   CArea2::i_on_paint_rect = &CApp2::OnAreaPaintRect;
+  CArea2::i_get_shift = &CApp2::GetShift;
 
   int width = 0, height = 0, flags = 0;
   GetResolution(width, height, flags);
@@ -124,6 +125,7 @@ CApp2::~CApp2() {
   CArea2::i_on_drag_start = nullptr;
   CArea2::i_on_destroyed = nullptr;
   CArea2::i_on_paint_rect = nullptr;
+  CArea2::i_get_shift = nullptr;
   if (CTexture::i_resize_counter == &i_debug_counter) CTexture::i_resize_counter = nullptr;
 }
 

@@ -258,6 +258,8 @@ class CArea2 : public CObserver {
   static void (*i_on_drag_start)(CArea2* area);
   static void (*i_on_destroyed)(CArea2* area);
   static void (*i_on_paint_rect)(const CRect& destination, const CRect* source, SDL_Texture* texture);
+  // Whether a Shift key is held; null reads as not held.
+  static bool (*i_get_shift)();
 
  protected:
   // Hooks, each run when no child (and no popup) took the event; points in own coordinates.
@@ -287,12 +289,8 @@ class CArea2 : public CObserver {
   // Gives the child's background image the part of this area's background under it.
   virtual void CopyBackground(CArea2* child) const;
 
-  // A popup asks its owner to close it.
-  void SetModalResult(TModalResult result) { m_modal_result = result; }
-  void SetClassName(const std::string& name) { m_class_name = name; }
-
- private:
-  // Sets the flag when the area is deleted while the watch lasts; the flag outlives the area.
+  // Sets the flag when the area is deleted while the watch lasts; the flag outlives the area. A
+  // handler that calls several owner functions checks it after each.
   class CDeletionWatch {
    public:
     CDeletionWatch(CArea2* area, bool& deleted) : m_area(area), m_deleted(deleted), m_outer(area->m_deleted) {
@@ -314,6 +312,11 @@ class CArea2 : public CObserver {
     bool* m_outer;
   };
 
+  // A popup asks its owner to close it.
+  void SetModalResult(TModalResult result) { m_modal_result = result; }
+  void SetClassName(const std::string& name) { m_class_name = name; }
+
+ private:
   void Construct(unsigned int width, unsigned int height);
   // Sizes the background image with the area when it copies its background.
   void FitBackgroundImage();
