@@ -181,12 +181,12 @@ void CAreaGrid::PointToCell(const CPoint& point, unsigned int& column, int& row)
 void CAreaGrid::GetCellInfo(unsigned int column, unsigned int row, std::string& text, CColour8& colour,
                             bool& highlight, std::vector<COrlamoImage>& icons) {
   if (row >= m_rows || column >= m_columns || !HasOnGetCellCallBack()) return;
-  m_on_get_cell(this, column, row, text, colour, highlight, icons);
+  m_on_get_cell.Call(this, column, row, text, colour, highlight, icons);
 }
 
 std::string CAreaGrid::GetCaption(unsigned int column) {
   std::string caption;
-  if (m_on_get_caption) m_on_get_caption(this, column, caption);
+  m_on_get_caption.Call(this, column, caption);
   return caption;
 }
 
@@ -198,7 +198,7 @@ void CAreaGrid::SetSelectionRect(const CRect& rect) {
     m_selection.SetHeight(0);
   }
   Invalidate();
-  if (m_on_rect_changed) m_on_rect_changed(this);
+  m_on_rect_changed.Call(this);
 }
 
 void CAreaGrid::CalculateScrollSnap(int offset) {
@@ -297,9 +297,9 @@ float CAreaGrid::CalculateIndicatorDim() const {
 }
 
 void CAreaGrid::SetRefresh() {
-  if (m_on_refresh) m_on_refresh(this);
+  m_on_refresh.Call(this);
 }
 
 void CAreaGrid::OnMouseDownLong(const CRect& rect, unsigned int column, int row) {
-  if (m_selection == rect && m_on_long_click) m_on_long_click(this, column, static_cast<unsigned int>(row));
+  if (m_selection == rect) m_on_long_click.Call(this, column, static_cast<unsigned int>(row));
 }

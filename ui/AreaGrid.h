@@ -73,7 +73,7 @@ class CAreaGrid : public CArea2 {
   // columns and rows past the counts are given as they are), and the cell supply.
   CRect GetCellRect(unsigned int column, int row) const;
   void PointToCell(const CPoint& point, unsigned int& column, int& row) const;
-  virtual bool HasOnGetCellCallBack() const { return static_cast<bool>(m_on_get_cell); }
+  virtual bool HasOnGetCellCallBack() const { return m_on_get_cell.IsSet(); }
   virtual void GetCellInfo(unsigned int column, unsigned int row, std::string& text, CColour8& colour,
                            bool& highlight, std::vector<COrlamoImage>& icons);
   virtual void CreateCell(unsigned int column, unsigned int row, CBaseImage& cell);
@@ -179,18 +179,18 @@ class CAreaGrid : public CArea2 {
   // Reused for every row and cell in view.
   COrlamoImage m_row_image;
   COrlamoImage m_cell_image;
-  COwnerFunction<void, unsigned int, unsigned int, std::string&, CColour8&, bool&, std::vector<COrlamoImage>&>
+  COwnerFunctionOf<void, unsigned int, unsigned int, std::string&, CColour8&, bool&, std::vector<COrlamoImage>&>
       m_on_get_cell;
-  COwnerFunction<void, unsigned int, unsigned int> m_on_click;
-  COwnerFunction<void, unsigned int, unsigned int> m_on_long_click;
-  COwnerFunction<void> m_on_mouse_up;
-  COwnerFunction<void, unsigned int, unsigned int> m_on_dbl_click;
-  COwnerFunction<void, unsigned int, unsigned int, std::string&, CColour8&> m_on_get_cell_second_line;
-  COwnerFunction<void> m_on_rect_changed;
-  COwnerFunction<void> m_on_refresh;
-  COwnerFunction<TPointerType, CArea2*, const CPoint&, bool&> m_on_drag_over;
-  COwnerFunction<void, CArea2*, const CPoint&, bool&> m_on_drag_drop;
-  COwnerFunction<void, unsigned int, std::string&> m_on_get_caption;
+  COwnerFunctionOf<void, unsigned int, unsigned int> m_on_click;
+  COwnerFunctionOf<void, unsigned int, unsigned int> m_on_long_click;
+  COwnerFunction m_on_mouse_up;
+  COwnerFunctionOf<void, unsigned int, unsigned int> m_on_dbl_click;
+  COwnerFunctionOf<void, unsigned int, unsigned int, std::string&, CColour8&> m_on_get_cell_second_line;
+  COwnerFunction m_on_rect_changed;
+  COwnerFunction m_on_refresh;
+  COwnerFunctionOf<TPointerType, CArea2*, const CPoint&, bool&> m_on_drag_over;
+  COwnerFunctionOf<void, CArea2*, const CPoint&, bool&> m_on_drag_drop;
+  COwnerFunctionOf<void, unsigned int, std::string&> m_on_get_caption;
   CAreaScrollbar* m_scrollbar = nullptr;
   COrlamoImage m_frame_top;
   COrlamoImage m_frame_left;

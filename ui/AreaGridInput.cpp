@@ -33,8 +33,8 @@ void CAreaGrid::OnMouseDown(const CPoint& point, TMouseButton, bool& handled) {
   bool deleted = false;
   CDeletionWatch watch(this, deleted);
   // Before the selection moves, so the owner still sees the old one.
-  if (row >= 0 && m_on_click) {
-    m_on_click(this, column, static_cast<unsigned int>(row));
+  if (row >= 0 && m_on_click.IsSet()) {
+    m_on_click.Call(this, column, static_cast<unsigned int>(row));
     if (deleted) return;
   }
   CRect rect;
@@ -48,7 +48,7 @@ void CAreaGrid::OnMouseDown(const CPoint& point, TMouseButton, bool& handled) {
   }
   SetSelectionRect(rect);
   if (deleted) return;
-  if (m_selection == rect && m_on_long_click) m_on_long_click(this, column, static_cast<unsigned int>(row));
+  if (m_selection == rect) m_on_long_click.Call(this, column, static_cast<unsigned int>(row));
 }
 
 void CAreaGrid::OnMouseMoveFrame(const CPoint& point) {
@@ -96,11 +96,11 @@ void CAreaGrid::OnMouseUp(const CPoint&, bool& handled) {
   handled = true;
   bool deleted = false;
   CDeletionWatch watch(this, deleted);
-  if (refresh && m_on_refresh) {
-    m_on_refresh(this);
+  if (refresh && m_on_refresh.IsSet()) {
+    m_on_refresh.Call(this);
     if (deleted) return;
   }
-  if (m_on_mouse_up) m_on_mouse_up(this);
+  m_on_mouse_up.Call(this);
 }
 
 void CAreaGrid::OnMouseDblClick(const CPoint& point, TMouseButton, bool& handled) {
@@ -110,7 +110,7 @@ void CAreaGrid::OnMouseDblClick(const CPoint& point, TMouseButton, bool& handled
   PointToCell(point, column, row);
   if (row >= 0) {
     handled = true;
-    if (m_on_dbl_click) m_on_dbl_click(this, column, static_cast<unsigned int>(row));
+    m_on_dbl_click.Call(this, column, static_cast<unsigned int>(row));
     return;
   }
   // On the caption bar: the whole column.
@@ -143,11 +143,11 @@ void CAreaGrid::OnMouseWheel(const CPoint&, int steps, bool& handled) {
 }
 
 TPointerType CAreaGrid::OnDragOver(const CPoint& point, CArea2* dragged, bool& handled) {
-  if (!m_on_drag_over) return CArea2::OnDragOver(point, dragged, handled);
+  if (!m_on_drag_over.IsSet()) return CArea2::OnDragOver(point, dragged, handled);
   handled = true;
-  return m_on_drag_over(this, dragged, point, handled);
+  return m_on_drag_over.Call(this, dragged, point, handled);
 }
 
 void CAreaGrid::OnDragDrop(const CPoint& point, CArea2* dragged, bool& handled) {
-  if (m_on_drag_drop) m_on_drag_drop(this, dragged, point, handled);
+  m_on_drag_drop.Call(this, dragged, point, handled);
 }

@@ -65,7 +65,7 @@ void CAreaGrid::CreateCell(unsigned int column, unsigned int row, CBaseImage& ce
   std::vector<COrlamoImage> icons;
   int size = GetFontSize();
   GetCellInfo(column, row, text, colour, highlight, icons);
-  if (m_on_get_cell_second_line) m_on_get_cell_second_line(this, column, row, second, second_colour);
+  m_on_get_cell_second_line.Call(this, column, row, second, second_colour);
 
   const int width = cell.GetWidth(), height = cell.GetHeight();
   if (highlight) {

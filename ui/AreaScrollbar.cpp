@@ -13,9 +13,7 @@ CAreaScrollbar::CAreaScrollbar(CArea2* parent, bool caption_joint)
 
 unsigned int CAreaScrollbar::LastPage() const { return m_visible < m_total ? m_total - m_visible : 0; }
 
-void CAreaScrollbar::ReportChange() {
-  if (m_on_change) m_on_change(this);
-}
+void CAreaScrollbar::ReportChange() { m_on_change.Call(this); }
 
 void CAreaScrollbar::Set(unsigned int total, unsigned int visible, unsigned int position) {
   m_total = total;

@@ -73,5 +73,5 @@ class CAreaScrollbar : public CArea2 {
   bool m_grabbed = false;
   bool m_connected_to_grid = false;
   bool m_caption_joint;
-  COwnerFunction<void> m_on_change;
+  COwnerFunction m_on_change;
 };
