@@ -287,6 +287,10 @@ class CArea2 : public CObserver {
   // Gives the child's background image the part of this area's background under it.
   virtual void CopyBackground(CArea2* child) const;
 
+  // The picture a child that copies its background is painted over, for an area that overrides
+  // CopyBackground.
+  static COrlamoImage& BackgroundImageOf(CArea2* area) { return area->m_background_image; }
+
   // A popup asks its owner to close it.
   void SetModalResult(TModalResult result) { m_modal_result = result; }
   void SetClassName(const std::string& name) { m_class_name = name; }
