@@ -289,6 +289,10 @@ class CArea2 : public CObserver {
   // Gives the child's background image the part of this area's background under it.
   virtual void CopyBackground(CArea2* child) const;
 
+  // The picture a child that copies its background is painted over, for an area that overrides
+  // CopyBackground.
+  static COrlamoImage& BackgroundImageOf(CArea2* area) { return area->m_background_image; }
+
   // Sets the flag when the area is deleted while the watch lasts; the flag outlives the area. A
   // handler that calls several owner functions checks it after each.
   class CDeletionWatch {

@@ -1,0 +1,152 @@
+// Labels: what they draw and when, the word wrap and its centring, links, and translated texts.
+#include "ui/AreaLabel.h"
+
+#include <gtest/gtest.h>
+
+#include "app/App.h"
+#include "app/LanguageManager.h"
+#include "tests/support/TempDir.h"
+#include "tests/ui/WidgetFixture.h"
+#include "ui/FontManager.h"
+
+namespace {
+
+using namespace widget_test;
+
+class AreaLabelTest : public WidgetTest {
+ protected:
+  CAreaLabel* AddLabel(bool copy_background, bool fill_background, unsigned int width, unsigned int height) {
+    auto* label = window.Add<CAreaLabel>(window.Root(), copy_background, fill_background);
+    label->SetWidthAndHeight(width, height);
+    label->SetTopLeft(CPoint(10, 10));
+    return label;
+  }
+};
+
+TEST_F(AreaLabelTest, AnEmptyOrTinyLabelDrawsNothingNotEvenItsFill) {
+  window.Root().SetColourBrush(c_blue);
+  struct Case {
+    const char* text;
+    unsigned int width, height;
+    bool drawn;
+  };
+  for (const Case& c : {Case{"", 100, 30, false}, Case{"Label", 10, 30, false}, Case{"Label", 100, 10, false},
+                        Case{"Label", 11, 11, true}, Case{"Label", 100, 30, true}}) {
+    SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+    // Over the copied background of the parent, only the label's own fill shows red.
+    CAreaLabel* label = AddLabel(true, true, c.width, c.height);
+    label->SetColourBrush(c_red);
+    label->SetLabel(c.text, false, false);
+    window.PaintAll();
+    EXPECT_EQ(CountIn(*label, c_red) > 0, c.drawn);
+    EXPECT_EQ(CountIn(*label, c_blue) == c.width * c.height, !c.drawn);
+    window.Root().RemoveArea(label);
+  }
+}
+
+TEST_F(AreaLabelTest, WordWrapBreaksOnlyAtSpacesAndKeepsOverlongWordsWhole) {
+  TTF_Font* font = CFontManager::Instance().GetFont("arial", 14);
+  ASSERT_NE(font, nullptr);
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"ab cd", {"ab cd"}},
+      {"ab WWWWWWWWWWWWWWWW cd", {"ab", "WWWWWWWWWWWWWWWW", "cd"}},
+      {"WWWWWWWWWWWWWWWW", {"WWWWWWWWWWWWWWWW"}},
+      {"WWWWWWWWWWWWWWWW ab", {"WWWWWWWWWWWWWWWW", "ab"}},
+      {"", {""}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    unsigned int height = 0;
+    CAreaLabel::ConvertStringToLines(lines, c.text, 100, font, height);
+    EXPECT_EQ(lines, c.lines) << c.text;
+    EXPECT_EQ(height, static_cast<unsigned int>(TTF_FontLineSkip(font))) << c.text;
+  }
+}
+
+TEST_F(AreaLabelTest, ABlockOfLinesIsCentredOnThePoint) {
+  struct Case {
+    size_t lines;
+    int first_y;
+  };
+  for (const Case& c : {Case{1, 50}, Case{2, 40}, Case{3, 30}}) {
+    const std::vector<std::string> lines(c.lines, "x");
+    CPoint point(7, 50);
+    CAreaLabel::GetHeightOffset(lines, point, 20);
+    EXPECT_EQ(point, CPoint(7, c.first_y)) << c.lines;
+  }
+}
+
+// The painted wrap: three bands of ink one line height apart, centred on the middle.
+TEST_F(AreaLabelTest, AMultiLineLabelPaintsItsLinesCentredVertically) {
+  CAreaLabel* label = AddLabel(false, false, 100, 100);
+  label->SetColourBrush(c_black);
+  label->SetColourFont(c_white);
+  label->SetMultiline(true);
+  label->SetLabel("ab WWWWWWWWWWWWWWWW cd", false, false);
+  window.PaintAll();
+  unsigned int width = 0, skip = 0;
+  label->GetTextSize("ab", width, skip);
+  int first = -1, last = -1;
+  for (int y = 10; y < 110; ++y) {
+    if (window.Count(c_black, Rect(10, y, 100, 1)) == 100) continue;
+    if (first < 0) first = y;
+    last = y;
+  }
+  ASSERT_GE(first, 0);
+  // The ink of three lines spans about three line heights around the label's middle (y = 60).
+  EXPECT_LT(first, 60 - static_cast<int>(skip));
+  EXPECT_GT(last, 60 + static_cast<int>(skip));
+  EXPECT_NEAR((first + last) / 2, 60, skip / 2);
+}
+
+TEST_F(AreaLabelTest, ARightAlignedLinkIsUnderlinedUpToFivePixelsBeforeTheEdge) {
+  CAreaLabel* label = AddLabel(false, false, 150, 40);
+  label->SetColourBrush(c_black);
+  label->SetLink(true);
+  label->SetAlignment(ALIGNMENT_RIGHT);
+  label->SetLabel("open me", false, false);
+  window.PaintAll();
+  unsigned int w = 0, h = 0;
+  label->GetTextSize("open me", w, h);
+  const int y = 10 + 20 + static_cast<int>(h) / 2;
+  const int left = 10 + 150 - 5 - static_cast<int>(w);
+  const int right = 10 + 150 - 5;
+  EXPECT_EQ(window.Pixel(left, y), CAreaLabel::c_colour_link);
+  EXPECT_EQ(window.Pixel(right - 1, y), CAreaLabel::c_colour_link);
+  EXPECT_NE(window.Pixel(left - 1, y), CAreaLabel::c_colour_link);
+  EXPECT_NE(window.Pixel(right + 1, y), CAreaLabel::c_colour_link);
+  EXPECT_EQ(CAreaLabel::c_colour_link, CColour8(64, 64, 255, 255));
+}
+
+TEST_F(AreaLabelTest, UpperCaseAppliesOnlyToTranslatedTexts) {
+  support::TempDir common("common");
+  CLanguageManager languages(false, std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources", common.Path());
+  ASSERT_TRUE(languages.CopyLanguagesToUserDirectory());
+  languages.Load();
+  languages.SetSelected("Deutsch");
+  CApp::i_language_man = &languages;
+  struct Case {
+    bool translate, upper;
+    const char* label;
+  };
+  CAreaLabel* label = AddLabel(false, false, 100, 20);
+  for (const Case& c : {Case{false, true, "Cancel"}, Case{true, false, "Abbrechen"}, Case{true, true, "ABBRECHEN"}}) {
+    label->SetLabel("Cancel", c.translate, c.upper);
+    EXPECT_EQ(label->GetLabel(), c.label);
+  }
+  CApp::i_language_man = nullptr;
+}
+
+TEST_F(AreaLabelTest, APressReachesTheClickFunctionOnlyWhenOneIsSet) {
+  CAreaLabel* label = AddLabel(false, false, 100, 20);
+  EXPECT_FALSE(window.Press(CPoint(20, 15)));
+  label->SetOnClick(log.Owner("click"), &CallLog::Function);
+  EXPECT_TRUE(window.Press(CPoint(20, 15)));
+  EXPECT_EQ(log.calls, std::vector<std::string>{"click"});
+}
+
+}  // namespace

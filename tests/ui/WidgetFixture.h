@@ -1,0 +1,75 @@
+#pragma once
+// What the widget tests share: a headless window over the shipped fonts and glyph pages, the
+// sound recorder, and owners whose report functions log their calls in order (and may then do
+// what a real owner does, such as deleting the widget).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/PaintHarness.h"
+#include "tests/support/SoundRecorder.h"
+#include "ui/GlyphManager.h"
+
+namespace widget_test {
+
+const CColour8 c_black(0, 0, 0, 255);
+const CColour8 c_white(255, 255, 255, 255);
+const CColour8 c_red(200, 0, 0, 255);
+const CColour8 c_green(0, 200, 0, 255);
+const CColour8 c_blue(0, 0, 200, 255);
+
+inline CRect Rect(int left, int top, int width, int height) {
+  CRect rect;
+  rect.Init(left, top, width, height);
+  return rect;
+}
+
+class CallLog {
+ public:
+  // An owner pointer for a widget's SetOn... whose calls are logged under the name; `then` runs
+  // after the entry is logged.
+  void* Owner(const std::string& name, std::function<void(CArea2*)> then = {}) {
+    m_owners.push_back(std::make_unique<Entry>(Entry{name, this, std::move(then)}));
+    return m_owners.back().get();
+  }
+  static void Function(void* owner, CArea2* widget) {
+    auto* entry = static_cast<Entry*>(owner);
+    entry->log->calls.push_back(entry->name);
+    if (entry->then) entry->then(widget);
+  }
+  std::vector<std::string> calls;
+
+ private:
+  struct Entry {
+    std::string name;
+    CallLog* log;
+    std::function<void(CArea2*)> then;
+  };
+  std::vector<std::unique_ptr<Entry>> m_owners;
+};
+
+class WidgetTest : public ::testing::Test {
+ protected:
+  WidgetTest() {
+    static const bool loaded = [] {
+      CGlyphManager::Instance().Load(std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources" / "glyphs");
+      return true;
+    }();
+    (void)loaded;
+  }
+
+  // A colour's pixels in the window rectangle of an area.
+  unsigned int CountIn(const CArea2& area, const CColour8& colour) const {
+    return window.Count(colour, Rect(area.GetLeft(), area.GetTop(), static_cast<int>(area.GetWidth()),
+                                     static_cast<int>(area.GetHeight())));
+  }
+
+  support::PaintHarness window{400, 300};
+  support::SoundRecorder sounds;
+  CallLog log;
+};
+
+}  // namespace widget_test

@@ -1,0 +1,138 @@
+#include "ui/AreaLabel.h"
+
+#include "app/App.h"
+#include "ui/FontManager.h"
+#include "ui/Texture.h"
+
+const CColour8 CAreaLabel::c_colour_link(64, 64, 255, 255);
+
+CAreaLabel::CAreaLabel(CArea2* parent, bool copy_background, bool fill_background)
+    : CArea2(parent, copy_background, CApp::GetRetina() ? 200 : 100, CApp::GetRetina() ? 30 : 15),
+      m_fill_background(fill_background) {
+  SetClassName("CAreaLabel");
+}
+
+void CAreaLabel::SetLabel(const std::string& text, bool translate, bool upper) {
+  const std::string label = translate ? CApp::Translate(text, upper) : text;
+  if (label == m_label) return;
+  m_label = label;
+  Invalidate();
+}
+
+void CAreaLabel::SetAlignment(TAlignment alignment) {
+  if (alignment == m_alignment) return;
+  m_alignment = alignment;
+  Invalidate();
+}
+
+void CAreaLabel::SetOrientation(TOrientation orientation) {
+  if (orientation == m_orientation) return;
+  m_orientation = orientation;
+  Invalidate();
+}
+
+void CAreaLabel::SetLink(bool link) {
+  if (link == m_link) return;
+  m_link = link;
+  Invalidate();
+}
+
+void CAreaLabel::SetFontName(const std::string& name) {
+  if (name == m_own_font_name) return;
+  m_own_font_name = name;
+  Invalidate();
+}
+
+void CAreaLabel::SetFontSize(unsigned int size) {
+  if (size == m_own_font_size) return;
+  m_own_font_size = size;
+  Invalidate();
+}
+
+void CAreaLabel::ConvertStringToLines(std::vector<std::string>& lines, const std::string& text, unsigned int width,
+                                      TTF_Font* font, unsigned int& line_height) {
+  lines.clear();
+  size_t start = 0;
+  size_t space = std::string::npos;  // the last space passed, where a line may break
+  size_t from = 0;                    // where the search for the next space starts
+  while (true) {
+    const size_t next = from + 1 < text.size() ? text.find(' ', from + 1) : std::string::npos;
+    unsigned int candidate_width = 0;
+    GetTextSize(text.substr(start, next == std::string::npos ? std::string::npos : next - start), candidate_width,
+                line_height, font);
+    if (candidate_width > width - 8 && space != std::string::npos) {
+      lines.push_back(text.substr(start, space - start));
+      start = space + 1;
+    }
+    if (next == std::string::npos) break;
+    space = next;
+    from = next;
+  }
+  lines.push_back(text.substr(start));
+}
+
+void CAreaLabel::GetHeightOffset(const std::vector<std::string>& lines, CPoint& point, unsigned int line_height) {
+  if (lines.empty()) return;
+  const int lift = static_cast<int>((static_cast<double>(lines.size()) - 1.0) * line_height / 2.0);
+  point = CPoint(point.GetX(), point.GetY() - lift);
+}
+
+void CAreaLabel::OnMouseDown(const CPoint&, TMouseButton, bool& handled) {
+  if (!m_on_click.IsSet()) return;
+  handled = true;
+  m_on_click.Call(this);
+}
+
+void CAreaLabel::OnMouseDblClick(const CPoint& point, TMouseButton, bool& handled) {
+  if (!CRect(static_cast<int>(GetWidth()), static_cast<int>(GetHeight())).Contains(point)) return;
+  if (!m_on_dblclick.IsSet()) return;
+  handled = true;
+  m_on_dblclick.Call(this);
+}
+
+void CAreaLabel::OnPaint(CTexture& view) {
+  if (m_label.empty() || GetWidth() <= 10 || GetHeight() <= 10) return;
+  if (m_fill_background) view.Fill(GetColourBrush(), false);
+  unsigned int w = 0, h = 0;
+  GetTextSize(m_label, w, h);
+  const int width = static_cast<int>(GetWidth());
+  const int height = static_cast<int>(GetHeight());
+  int x = width / 2;
+  int left = width / 2 - static_cast<int>(w) / 2;
+  int y = height / 2;
+  if (m_alignment == ALIGNMENT_LEFT) {
+    x = left = 0;
+  } else if (m_alignment == ALIGNMENT_LEFT_HIGH) {
+    x = left = 4;
+    y = static_cast<int>(height / 1.77);
+  } else if (m_alignment != ALIGNMENT_CENTRE) {
+    x = width - 5;
+    left = x - static_cast<int>(w);
+  }
+  const CColour8 colour = m_link ? c_colour_link : GetColourFont();
+
+  if (m_own_font_size != 0) {
+    const std::string& name = m_own_font_name.empty() ? GetFontName() : m_own_font_name;
+    RenderTextToImage(view, m_label, colour, name, static_cast<int>(m_own_font_size), CPoint(x, y), m_alignment,
+                      ALIGNMENT_CENTRE);
+  } else if (m_multiline) {
+    std::vector<std::string> lines;
+    unsigned int line_height = 0;
+    ConvertStringToLines(lines, m_label, GetWidth(), GetFont(), line_height);
+    CPoint at(x, y);
+    GetHeightOffset(lines, at, line_height);
+    for (const std::string& line : lines) {
+      RenderTextToImage(view, line, colour, at, m_alignment, ALIGNMENT_CENTRE);
+      at = CPoint(at.GetX(), at.GetY() + static_cast<int>(line_height));
+    }
+  } else {
+    y = m_alignment == ALIGNMENT_LEFT_HIGH ? static_cast<int>(height / 2.2) : height / 2;
+    RenderTextToImage(view, m_label, colour, CPoint(x, y), m_alignment, ALIGNMENT_CENTRE);
+  }
+
+  if (m_link) {
+    const int underline = static_cast<int>(view.GetHeight()) / 2 + static_cast<int>(h) / 2;
+    view.DrawLine(left, underline, left + static_cast<int>(w), underline, c_colour_link);
+  }
+  if (!GetEnabled()) GrayOut(view);
+}

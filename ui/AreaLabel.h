@@ -1,0 +1,63 @@
+#pragma once
+// CAreaLabel: one line or several wrapped lines of text aligned to a point, optionally drawn as a
+// link; the caption of nearly every control and dialog. It only draws a link: opening one is the
+// owner's business, through its click function.
+#include <SDL_ttf.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/Area.h"
+#include "ui/OwnerFunction.h"
+
+class CAreaLabel : public CArea2 {
+ public:
+  // The colour of link text and its underline.
+  static const CColour8 c_colour_link;
+
+  // 100 x 15 (doubled on retina), centred, horizontal, one line, in the area's font.
+  CAreaLabel(CArea2* parent, bool copy_background, bool fill_background);
+
+  // With translate the text is translated first (and upper-cased there when asked); without it the
+  // upper-case flag does nothing.
+  void SetLabel(const std::string& text, bool translate, bool upper);
+  const std::string& GetLabel() const { return m_label; }
+  void SetAlignment(TAlignment alignment);
+  TAlignment GetAlignment() const { return m_alignment; }
+  // Stored only: painting is always horizontal.
+  void SetOrientation(TOrientation orientation);
+  void SetLink(bool link);
+  // An own font name and size; size 0 draws in the area's font.
+  void SetFontName(const std::string& name);
+  void SetFontSize(unsigned int size);
+  // Takes effect at the next paint; does not invalidate.
+  void SetMultiline(bool multiline) { m_multiline = multiline; }
+  bool GetMiltiline() const { return m_multiline; }
+
+  void SetOnClick(void* owner, COwnerFunction::TFunction function) { m_on_click.Set(owner, function); }
+  void SetOnDbClick(void* owner, COwnerFunction::TFunction function) { m_on_dblclick.Set(owner, function); }
+
+  // Word wrap at spaces into lines no wider than width - 8, where possible: a word wider than that
+  // stands whole on its own line. The line height is the font's, from the last measurement.
+  static void ConvertStringToLines(std::vector<std::string>& lines, const std::string& text, unsigned int width,
+                                   TTF_Font* font, unsigned int& line_height);
+  // Moves the point up so that a block of these lines is centred on where it was.
+  static void GetHeightOffset(const std::vector<std::string>& lines, CPoint& point, unsigned int line_height);
+
+ protected:
+  void OnMouseDown(const CPoint& point, TMouseButton button, bool& handled) override;
+  void OnMouseDblClick(const CPoint& point, TMouseButton button, bool& handled) override;
+  void OnPaint(CTexture& view) override;
+
+ private:
+  COwnerFunction m_on_click;
+  COwnerFunction m_on_dblclick;
+  std::string m_label;
+  std::string m_own_font_name;
+  unsigned int m_own_font_size = 0;
+  TAlignment m_alignment = ALIGNMENT_CENTRE;
+  TOrientation m_orientation = ORIENTATION_HORIZONTAL;
+  bool m_link = false;
+  bool m_multiline = false;
+  bool m_fill_background;
+};
