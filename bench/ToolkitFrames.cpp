@@ -155,14 +155,18 @@ Screen AddScreen(CArea2& root, bool hidden, unsigned int rows) {
   return result;
 }
 
-// Frames of nothing to do: the tick and the question whether anything waits.
-double IdleFrame(CArea2& root) {
+// Frames of nothing to do: the tick and the question whether anything waits; with poll, also the
+// frame's draining of the (empty) SDL event queue before them.
+double IdleFrame(CArea2& root, bool poll) {
   constexpr int frames = 2000;
   std::vector<double> rounds;
   for (int r = 0; r < c_rounds; ++r) {
     bool waiting = false;
     const auto start = Clock::now();
     for (int i = 0; i < frames; ++i) {
+      SDL_Event event;
+      while (poll && SDL_PollEvent(&event)) {
+      }
       root.Timer(c_period);
       waiting = root.GetInvalidatedRecursive() || waiting;
     }
@@ -176,6 +180,7 @@ double IdleFrame(CArea2& root) {
 
 int main() {
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) std::printf("SDL_Init: %s\n", SDL_GetError());
   CApp::i_monitor_width = 1920;
   CApp::i_monitor_height = 1080;
   const std::filesystem::path resources = std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources";
@@ -187,7 +192,8 @@ int main() {
   auto* empty = new CArea2(nullptr, c_width, c_height);
   empty->SetVisible(true);
   window.Paint(*empty, true);
-  const double idle_empty = IdleFrame(*empty);
+  const double idle_empty = IdleFrame(*empty, false);
+  const double idle_empty_polled = IdleFrame(*empty, true);
   delete empty;
 
   auto* root = new CArea2(nullptr, c_width, c_height);
@@ -196,10 +202,13 @@ int main() {
   AddScreen(*root, true, 15);
   window.Paint(*root, true);
   for (int i = 0; i < 50; ++i) window.Frame(*root);
-  const double idle_tree = IdleFrame(*root);
+  const double idle_tree = IdleFrame(*root, false);
+  const double idle_tree_polled = IdleFrame(*root, true);
   std::printf("idle frame: %.3f us on %u areas, %.3f us on an empty root: %.0fx (target at most 10x);"
               " %.4f%% of a 40 ms frame\n",
               idle_tree, CountAreas(*root), idle_empty, idle_tree / idle_empty, idle_tree / 400.0);
+  std::printf("idle frame with the event poll: %.3f us on the tree, %.3f us on an empty root: %.1fx\n",
+              idle_tree_polled, idle_empty_polled, idle_tree_polled / idle_empty_polled);
 
   // A forced repaint of the visible screen.
   std::vector<double> repaints;
@@ -263,5 +272,6 @@ int main() {
               " (target under 1 MiB)\n",
               static_cast<double>(short_list - start) / (1 << 20), static_cast<double>(long_list - short_list) / 1024);
   delete holder;
+  SDL_Quit();
   return 0;
 }
