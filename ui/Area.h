@@ -287,16 +287,8 @@ class CArea2 : public CObserver {
   // Gives the child's background image the part of this area's background under it.
   virtual void CopyBackground(CArea2* child) const;
 
-  // The picture a child that copies its background is painted over, for an area that overrides
-  // CopyBackground.
-  static COrlamoImage& BackgroundImageOf(CArea2* area) { return area->m_background_image; }
-
-  // A popup asks its owner to close it.
-  void SetModalResult(TModalResult result) { m_modal_result = result; }
-  void SetClassName(const std::string& name) { m_class_name = name; }
-
- private:
   // Sets the flag when the area is deleted while the watch lasts; the flag outlives the area.
+  // A handler that calls out to an owner and has more to do afterwards watches itself.
   class CDeletionWatch {
    public:
     CDeletionWatch(CArea2* area, bool& deleted) : m_area(area), m_deleted(deleted), m_outer(area->m_deleted) {
@@ -318,6 +310,15 @@ class CArea2 : public CObserver {
     bool* m_outer;
   };
 
+  // The picture a child that copies its background is painted over, for an area that overrides
+  // CopyBackground.
+  static COrlamoImage& BackgroundImageOf(CArea2* area) { return area->m_background_image; }
+
+  // A popup asks its owner to close it.
+  void SetModalResult(TModalResult result) { m_modal_result = result; }
+  void SetClassName(const std::string& name) { m_class_name = name; }
+
+ private:
   void Construct(unsigned int width, unsigned int height);
   // Sizes the background image with the area when it copies its background.
   void FitBackgroundImage();
