@@ -21,6 +21,7 @@
 #include "proxy/ProxyBuilder.h"
 #include "screens/AreaMain.h"
 #include "ui/Area.h"
+#include "ui/AreaButton.h"
 #include "ui/CursorManager.h"
 #include "ui/FontManager.h"
 #include "ui/GlyphManager.h"
@@ -87,6 +88,7 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   CArea2::i_on_destroyed = &CApp2::OnAreaDestroyed;
   CArea2::i_on_paint_rect = &CApp2::OnAreaPaintRect;
   CArea2::i_get_shift = &CApp2::GetShift;
+  CAreaButton::i_append_device = &CApp2::AppendDeviceForButton;
 
   int width = 0, height = 0, flags = 0;
   GetResolution(width, height, flags);
@@ -126,6 +128,7 @@ CApp2::~CApp2() {
   CArea2::i_on_destroyed = nullptr;
   CArea2::i_on_paint_rect = nullptr;
   CArea2::i_get_shift = nullptr;
+  CAreaButton::i_append_device = nullptr;
   if (CTexture::i_resize_counter == &i_debug_counter) CTexture::i_resize_counter = nullptr;
 }
 

@@ -289,12 +289,8 @@ class CArea2 : public CObserver {
   // Gives the child's background image the part of this area's background under it.
   virtual void CopyBackground(CArea2* child) const;
 
-  // The picture a child that copies its background is painted over, for an area that overrides
-  // CopyBackground.
-  static COrlamoImage& BackgroundImageOf(CArea2* area) { return area->m_background_image; }
-
-  // Sets the flag when the area is deleted while the watch lasts; the flag outlives the area. A
-  // handler that calls several owner functions checks it after each.
+  // Sets the flag when the area is deleted while the watch lasts; the flag outlives the area.
+  // A handler that calls out to an owner and has more to do afterwards watches itself.
   class CDeletionWatch {
    public:
     CDeletionWatch(CArea2* area, bool& deleted) : m_area(area), m_deleted(deleted), m_outer(area->m_deleted) {
@@ -315,6 +311,10 @@ class CArea2 : public CObserver {
     bool& m_deleted;
     bool* m_outer;
   };
+
+  // The picture a child that copies its background is painted over, for an area that overrides
+  // CopyBackground.
+  static COrlamoImage& BackgroundImageOf(CArea2* area) { return area->m_background_image; }
 
   // A popup asks its owner to close it.
   void SetModalResult(TModalResult result) { m_modal_result = result; }

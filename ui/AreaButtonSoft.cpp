@@ -1,0 +1,98 @@
+#include "ui/AreaButtonSoft.h"
+
+#include "app/App.h"
+#include "app/AudioOutManager.h"
+#include "ui/AreaLabel.h"
+#include "ui/GlyphManager.h"
+#include "ui/Texture.h"
+
+CAreaButtonSoft::CAreaButtonSoft(CArea2* parent, bool fill_background)
+    : CAreaButton(parent, "", false), m_fill_background(fill_background) {
+  SetClassName("CAreaButtonSoft");
+  SetWidthAndHeight(CApp::GetRetina() ? 200 : 100, CApp::GetRetina() ? 80 : 40);
+}
+
+void CAreaButtonSoft::SetColourPen(const CColour8& colour) {
+  CArea2::SetColourPen(colour);
+  OnResize();
+}
+
+void CAreaButtonSoft::ConvertStringToLines(std::vector<std::string>& lines, const std::string& text,
+                                           unsigned int width, unsigned int& line_height, TTF_Font* font) {
+  CAreaLabel::ConvertStringToLines(lines, text, width, font, line_height);
+}
+
+void CAreaButtonSoft::GetHeightOffset(std::vector<std::string>& lines, CPoint& point, unsigned int line_height) {
+  CAreaLabel::GetHeightOffset(lines, point, line_height);
+}
+
+bool CAreaButtonSoft::DoesFit(const std::string& text) const {
+  unsigned int width = 0, height = 0;
+  GetTextSize(text, width, height);
+  return static_cast<int>(width) < static_cast<int>(GetWidth()) - 8;
+}
+
+void CAreaButtonSoft::PlaySound() {
+  if (g_audio_man && !GetDown()) g_audio_man->Play("positive");
+}
+
+void CAreaButtonSoft::OnResize() {
+  CGlyphManager& glyphs = CGlyphManager::Instance();
+  struct State {
+    COrlamoImage& frame;
+    bool on, down;
+  };
+  for (const State& state : {State{m_frame_off_up, false, false}, State{m_frame_off_down, false, true},
+                             State{m_frame_on_up, true, false}, State{m_frame_on_down, true, true}}) {
+    glyphs.GetFrame(state.frame, GetWidth(), GetHeight(), state.on, state.down);
+    state.frame.Fill(GetColourPen(), true);
+  }
+}
+
+void CAreaButtonSoft::OnPaint(CTexture& view) {
+  if (m_fill_background) view.Fill(GetColourBrush(), false);
+  COrlamoImage picture = GetOn() ? (GetDown() ? m_frame_on_down : m_frame_on_up)
+                                 : (GetDown() ? m_frame_off_down : m_frame_off_up);
+  const int width = static_cast<int>(GetWidth());
+  const int height = static_cast<int>(GetHeight());
+
+  const TIconAlignment label_alignment = GetLabelAlignment();
+  if (!GetLabel().empty() && width > 10 && height > 10 &&
+      (label_alignment == ICON_ALIGNMENT_CENTRE || label_alignment == ICON_ALIGNMENT_LEFT_TEXT)) {
+    std::vector<std::string> lines;
+    unsigned int line_height = 0;
+    ConvertStringToLines(lines, GetLabel(), GetWidth(), line_height, GetFont());
+    CPoint at(label_alignment == ICON_ALIGNMENT_CENTRE ? width / 2 : 12, height / 2);
+    GetHeightOffset(lines, at, line_height);
+    const CColour8 colour = GetOn() ? GetColourBrush() : GetColourFont();
+    const TAlignment horizontal = label_alignment == ICON_ALIGNMENT_CENTRE ? ALIGNMENT_CENTRE : ALIGNMENT_LEFT_HIGH;
+    for (const std::string& line : lines) {
+      RenderTextToImage(picture, line, colour, at, horizontal, ALIGNMENT_CENTRE);
+      at = CPoint(at.GetX(), at.GetY() + static_cast<int>(line_height));
+    }
+  }
+
+  const COrlamoImage& icon = GetIcon();
+  if (icon.GetWidth() != 0 && icon.GetHeight() != 0) {
+    CRect place(width, height);
+    place.Shrink(CApp::GetRetina() ? 16 : 8);
+    const int restriction = GetIconHeightRestriction();
+    if (restriction != -1 && restriction < place.GetHeight()) place.SetHeight(restriction);
+    place.ShrinkToProportion(static_cast<float>(icon.GetHeight()) / static_cast<float>(icon.GetWidth()), true);
+    COrlamoImage stretched(static_cast<unsigned int>(place.GetWidth()), static_cast<unsigned int>(place.GetHeight()));
+    stretched.StretchDraw(icon, true);
+    const int sw = stretched.GetWidth();
+    const int sh = stretched.GetHeight();
+    int x = width / 2 - sw / 2;
+    switch (GetIconAlignment()) {
+      case ICON_ALIGNMENT_LEFT: x = sw / 2 + 4; break;
+      case ICON_ALIGNMENT_RIGHT: x = width - sw - 8; break;
+      case ICON_ALIGNMENT_RIGHT_INSIDE: x = static_cast<int>(width - 1.5 * sw + 4); break;
+      default: break;
+    }
+    picture.Blend(CPoint(x, height / 2 - sh / 2), stretched);
+  }
+
+  if (!GetEnabled()) GrayOut(picture);
+  view.Blend(CPoint(0, 0), picture);
+}
