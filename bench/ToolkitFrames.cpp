@@ -19,10 +19,10 @@
 #include "app/App.h"
 #include "core/OrlamoImage.h"
 #include "ui/Area.h"
+#include "ui/AreaButtonSoft.h"
 #include "ui/AreaGrid.h"
 #include "ui/AreaLabel.h"
 #include "ui/AreaProgressBar.h"
-#include "ui/AreaSwatch.h"
 #include "ui/FontManager.h"
 #include "ui/GlyphManager.h"
 #include "ui/Texture.h"
@@ -106,32 +106,33 @@ CAreaGrid* AddGrid(CArea2& parent, const CRect& rect, unsigned int rows) {
   return grid;
 }
 
-// The controls of a screen, in a panel right of its grids: labels, progress bars and swatches in
-// turn, 4 across.
+// The controls of a screen, in a panel right of its grids: labels, soft buttons and progress bars
+// in turn, 4 across.
 void AddControls(CArea2& screen, unsigned int count) {
   auto* panel = new CArea2(&screen, 210u, c_height);
   screen.AddArea(panel);
   panel->SetTopLeft(CPoint(812, 0));
   for (unsigned int i = 0; i < count; ++i) {
     const CRect rect = R(static_cast<int>(i % 4) * 52, static_cast<int>(i / 4) * 12, 50, 11);
+    const std::string text = "Item " + std::to_string(i);
     CArea2* control = nullptr;
     switch (i % 3) {
       case 0: {
         auto* label = new CAreaLabel(panel, false, false);
-        label->SetLabel("Label " + std::to_string(i), false, false);
+        label->SetLabel(text, false, false);
         control = label;
         break;
       }
       case 1: {
-        auto* bar = new CAreaProgressBar(panel);
-        bar->SetPosition(static_cast<float>(i % 10) / 10.0f);
-        control = bar;
+        auto* button = new CAreaButtonSoft(panel, true);
+        button->SetLabel(text, false);
+        control = button;
         break;
       }
       default: {
-        auto* swatch = new CAreaSwatch(panel);
-        swatch->SetLabel("clr_red");
-        control = swatch;
+        auto* bar = new CAreaProgressBar(panel);
+        bar->SetPosition(static_cast<float>(i % 10) / 10.0f);
+        control = bar;
         break;
       }
     }
