@@ -80,8 +80,9 @@ void CAreaGrid::OnResize() {
 
 void CAreaGrid::PaintFrame() {
   if (GetWidth() <= 60 || GetWidth() >= 2560) return;
+  const unsigned int bar = m_scrollbar->GetWidth();
   CGlyphManager::Instance().GetFrameGrid(m_frame_top, m_frame_left, m_frame_bottom,
-                                         GetWidth() - m_scrollbar->GetWidth(), GetHeight(), m_caption_height);
+                                         GetWidth() > bar ? GetWidth() - bar : 0, GetHeight(), m_caption_height);
   for (COrlamoImage* edge : {&m_frame_top, &m_frame_left, &m_frame_bottom}) edge->Fill(GetColourPen(), true);
 }
 

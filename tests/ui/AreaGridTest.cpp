@@ -598,6 +598,38 @@ TEST_F(AreaGridTest, OwnerFunctionsMayDeleteTheGridOrRebuildItsRows) {
   grid = nullptr;
 }
 
+// No rows, a viewport of no height, a row height of 0 and a bar with nothing to show: every
+// division by such a span is guarded (the sanitizer build traps a float division by zero too).
+TEST_F(AreaGridTest, DegenerateSizesDivideByNothing) {
+  struct Case {
+    CRect rect;
+    unsigned int rows, row_height;
+  } cases[] = {{R(0, 0, 400, 269), 0, 45}, {R(0, 0, 400, 44), 20, 45}, {R(0, 0, 0, 0), 20, 45},
+               {R(0, 0, 400, 269), 20, 0}, {R(0, 0, 30, 269), 3, 45}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rect.GetWidth() << "x" << c.rect.GetHeight() << ", " << c.rows << " rows");
+    grid->SetRowHeight(c.row_height);
+    grid->SetRect(c.rect);
+    grid->SetRows(c.rows);
+    grid->SetColumns(3);
+    grid->Goto(c.rows, false);
+    grid->GotoEnd();
+    grid->CalculateScrollSnap(1000);
+    window.Tick(3);
+    bool handled = false;
+    window.Root().MouseWheel(0, CPoint(5, 40), -1, handled);
+    window.Press(CPoint(5, 40));
+    window.Move(CPoint(5, 80));
+    window.Release(CPoint(5, 80));
+    window.Press(CPoint(395, 100));  // the bar, when there is room for it
+    window.Move(CPoint(395, 200));
+    window.Release(CPoint(395, 200));
+    window.PaintAll();
+    EXPECT_GE(grid->GetScroll(), 0);
+    EXPECT_LE(grid->GetScrollbar()->GetScroll(), c.rows);
+  }
+}
+
 // Resident memory in bytes, from the kernel's own count.
 long ResidentBytes() {
   std::ifstream statm("/proc/self/statm");
