@@ -457,6 +457,12 @@ TEST_F(AreaGridTest, SelectedCellsAreFramedWhenAsked) {
 class SmartGrid : public CAreaGrid {
  public:
   using CAreaGrid::CAreaGrid;
+  // Never fewer than two columns.
+  void SetColumns(unsigned int columns) override { CAreaGrid::SetColumns(std::max(columns, 2u)); }
+  void PaintCaption(CTexture& view) override {
+    CAreaGrid::PaintCaption(view);
+    view.FillRect(CColour8(0, 0, 255, 255), R(3, 3, 4, 4));
+  }
   bool HasOnGetCellCallBack() const override { return true; }
   void GetCellInfo(unsigned int column, unsigned int row, std::string& text, CColour8&, bool& highlight,
                    std::vector<COrlamoImage>&) override {
@@ -496,13 +502,18 @@ class SmartGrid : public CAreaGrid {
   }
 };
 
-TEST_F(AreaGridTest, ASubclassSuppliesCellsAndHandlesThePointerThroughTheOpenSlots) {
+TEST_F(AreaGridTest, ASubclassOverridesTheFiveSlotsAndHandlesThePointerThroughTheOpenMembers) {
   window.Root().RemoveArea(grid);
   SmartGrid* smart = window.Add<SmartGrid>(window.Root(), true, false);
   smart->SetRect(R(0, 0, 400, 269));
-  smart->SetColumns(2);
+  owner.Register(*smart);  // its captions; its cells come from its own supply
+  CAreaGrid* base = smart;
+  base->SetColumns(1);
+  EXPECT_EQ(smart->GetColumns(), 2u);
   smart->SetRows(3);
   window.PaintAll();
+  EXPECT_EQ(window.Pixel(4, 4), CColour8(0, 0, 255, 255));  // its mark over the caption bar
+  EXPECT_GT(TextPixels(window, R(5, 3, 170, 30)), 20u);      // over the base's caption
   // Its own texts, the base's highlight, and its mark over every cell in the top right corner.
   EXPECT_GT(TextPixels(window, R(6, 38, 179, 44)), 20u);
   EXPECT_EQ(window.Pixel(6 + 90, 38 + 45 + 30), smart->GetColourSelected());
