@@ -27,6 +27,22 @@ inline CRect Rect(int left, int top, int width, int height) {
   return rect;
 }
 
+// Whether every lead byte is followed by as many continuation bytes as it announces.
+inline bool ValidUtf8(const std::string& text) {
+  int pending = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (pending > 0) {
+      if ((byte & 0xC0) != 0x80) return false;
+      --pending;
+      continue;
+    }
+    pending = byte < 0x80 ? 0 : (byte & 0xE0) == 0xC0 ? 1 : (byte & 0xF0) == 0xE0 ? 2 : (byte & 0xF8) == 0xF0 ? 3 : -1;
+    if (pending < 0) return false;
+  }
+  return pending == 0;
+}
+
 class CallLog {
  public:
   // An owner pointer for a widget's SetOn... whose calls are logged under the name; `then` runs
