@@ -20,7 +20,9 @@ TEST_F(AreaCaptionBarTest, AVerticalCaptionWiderThanTheBarIsShortenedInTheMiddle
     bool shortened;
   };
   for (const Case& c : {Case{"Short", false}, Case{"A caption far too long to stand along the bar", true},
-                        Case{"Überschrift für äußerst große Geräte öffnen", true}}) {
+                        Case{"Überschrift für äußerst große Geräte öffnen", true},
+                        // Two bytes a character: a cut counted in bytes would split one.
+                        Case{"ÄÖÜäöüßÄÖÜäöüßÄÖÜäöüßÄÖÜäöüß", true}}) {
     std::string text = c.caption;
     unsigned int width = 0, height = 0;
     bar->ShrinkString(text, width, height);
