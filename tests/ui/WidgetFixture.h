@@ -11,21 +11,17 @@
 
 #include "tests/support/PaintHarness.h"
 #include "tests/support/SoundRecorder.h"
+#include "tests/ui/AreaProbe.h"
 #include "ui/GlyphManager.h"
 
 namespace widget_test {
 
+using area_test::c_blue;
+using area_test::c_green;
+using area_test::c_red;
+using area_test::Rect;
 const CColour8 c_black(0, 0, 0, 255);
 const CColour8 c_white(255, 255, 255, 255);
-const CColour8 c_red(200, 0, 0, 255);
-const CColour8 c_green(0, 200, 0, 255);
-const CColour8 c_blue(0, 0, 200, 255);
-
-inline CRect Rect(int left, int top, int width, int height) {
-  CRect rect;
-  rect.Init(left, top, width, height);
-  return rect;
-}
 
 // Whether every lead byte is followed by as many continuation bytes as it announces.
 inline bool ValidUtf8(const std::string& text) {
