@@ -132,6 +132,26 @@ TEST_F(GlyphPageTest, AFileThatCannotBeReadRepeatsTheFrameBeforeIt) {
   EXPECT_EQ(frame->GetWidth(), 0);
 }
 
+// Scaled and tinted copies are kept by name, size and colour; a new colour of a kept size tints
+// that copy again.
+TEST_F(GlyphPageTest, BufferedGlyphsAreScaledTintedAndKept) {
+  const CColour8 tint(10, 20, 30, 255);
+  COrlamoImage target;
+  ASSERT_TRUE(page.GenerateBuffered(target, "play", 16, 8, tint, 32));
+  ASSERT_EQ(target.GetWidth(), 16);
+  ASSERT_EQ(target.GetHeight(), 8);
+  EXPECT_EQ(target.GetPixel(8u, 4u), tint);  // the red frame, tinted keeping its alpha
+  EXPECT_FALSE(page.GenerateBuffered(target, "pause", 16, 8, tint, 32));
+
+  // Untinted (transparent black): the frame's own colour.
+  COrlamoImage plain;
+  ASSERT_TRUE(page.GenerateBuffered(plain, "play", 16, 8, CColour8(0u), 1000));
+  EXPECT_EQ(plain.GetPixel(8u, 4u), tint);  // the kept 16 x 8 copy, not the 64 frame
+  page.FlushBuffer();
+  ASSERT_TRUE(page.GenerateBuffered(plain, "play", 16, 8, CColour8(0u), 1000));
+  EXPECT_EQ(plain.GetPixel(8u, 4u), c_green);
+}
+
 TEST(GlyphPageListingTest, AnEmptyOrMissingFolderFindsNothing) {
   support::TempDir folder("empty");
   for (const fs::path& path : {folder.Path(), folder.Path() / "missing"}) {
