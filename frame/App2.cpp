@@ -22,6 +22,7 @@
 #include "screens/AreaMain.h"
 #include "ui/Area.h"
 #include "ui/AreaButton.h"
+#include "ui/AreaEditField.h"
 #include "ui/CursorManager.h"
 #include "ui/FontManager.h"
 #include "ui/GlyphManager.h"
@@ -89,6 +90,7 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   CArea2::i_on_paint_rect = &CApp2::OnAreaPaintRect;
   CArea2::i_get_shift = &CApp2::GetShift;
   CAreaButton::i_append_device = &CApp2::AppendDeviceForButton;
+  CAreaEditField::i_ctrl_held = &CApp2::GetCtrl;
 
   int width = 0, height = 0, flags = 0;
   GetResolution(width, height, flags);
@@ -129,6 +131,7 @@ CApp2::~CApp2() {
   CArea2::i_on_paint_rect = nullptr;
   CArea2::i_get_shift = nullptr;
   CAreaButton::i_append_device = nullptr;
+  CAreaEditField::i_ctrl_held = nullptr;
   if (CTexture::i_resize_counter == &i_debug_counter) CTexture::i_resize_counter = nullptr;
 }
 

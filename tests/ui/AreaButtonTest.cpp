@@ -20,19 +20,24 @@ constexpr float c_period = support::PaintHarness::c_period;
 // A skin with the pictures of the glyph button "tbtn": off-up blue, on-up green, down red.
 class AreaButtonTest : public WidgetTest {
  protected:
-  AreaButtonTest() {
-    // The program's skin manager keeps what it loaded: one skin for every test, read on first use.
-    static support::TempDir skin("skin");
+  AreaButtonTest() : m_skin(CSkinManager::Instance().GetSkin()) {
+    // The program's skin manager keeps every page it loads and answers from the first: the
+    // shipped skin goes first, so that other tests find their pictures whatever runs before, and
+    // this test's pictures come from a skin of their own, selected while it runs.
+    static support::TempDir folder("skin");
     static const bool loaded = [] {
-      EXPECT_TRUE(support::WritePng(skin.Path() / "tbtn_off_up-32.png", 60, 30, c_blue));
-      EXPECT_TRUE(support::WritePng(skin.Path() / "tbtn_on_up-32.png", 60, 30, c_green));
-      EXPECT_TRUE(support::WritePng(skin.Path() / "tbtn_down-32.png", 60, 30, c_red));
-      CSkinManager::Instance().Load(skin.Path());
+      EXPECT_TRUE(support::WritePng(folder.Path() / c_skin / "tbtn_off_up-32.png", 60, 30, c_blue));
+      EXPECT_TRUE(support::WritePng(folder.Path() / c_skin / "tbtn_on_up-32.png", 60, 30, c_green));
+      EXPECT_TRUE(support::WritePng(folder.Path() / c_skin / "tbtn_down-32.png", 60, 30, c_red));
+      CSkinManager::Instance().Load(std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources" / "skin");
+      CSkinManager::Instance().Load(folder.Path());
       return true;
     }();
     (void)loaded;
+    CSkinManager::Instance().SetSkin(c_skin);
     window.Root().SetColourBrush(c_black);
   }
+  ~AreaButtonTest() override { CSkinManager::Instance().SetSkin(m_skin); }
 
   // A glyph button at (10, 10) that logs its four reports.
   CAreaButton* AddButton(bool long_click = true) {
@@ -53,6 +58,9 @@ class AreaButtonTest : public WidgetTest {
     window.Tick(frames);
     window.Release(CPoint(20, 20));
   }
+
+  static constexpr const char* c_skin = "widgettest";
+  std::string m_skin;
 };
 
 TEST_F(AreaButtonTest, AGlyphButtonTakesTheSizeOfItsSkinPictureOrStaysAtOneHundred) {

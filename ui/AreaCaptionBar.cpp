@@ -1,0 +1,106 @@
+#include "ui/AreaCaptionBar.h"
+
+#include "app/App.h"
+#include "core/AsciiCase.h"
+#include "ui/GlyphManager.h"
+#include "ui/Texture.h"
+#include "ui/Utf8.h"
+
+namespace {
+
+// The text's colour: the pen dimmed by 127/208.
+constexpr float c_text_dim = 0.6105769f;
+constexpr std::size_t c_shortest = 6;
+
+}  // namespace
+
+CAreaCaptionBar::CAreaCaptionBar(CArea2* parent, bool flip)
+    : CArea2(parent, true, CApp::GetRetina() ? 100 : 50, 200), m_flip(flip) {
+  SetClassName("CAreaCaptionBar");
+  CArea2::SetColourFont(GetColourBrush());
+  CArea2::SetFontSize(CApp::GetRetina() ? 36 : 18);
+}
+
+void CAreaCaptionBar::SetLabel(const std::string& text, bool translate, bool upper) {
+  const std::string label = translate ? CApp::Translate(text, upper) : upper ? ToUpperAscii(text) : text;
+  if (label == m_label) return;
+  m_label = label;
+  Invalidate();
+}
+
+void CAreaCaptionBar::SetOrientation(TOrientation orientation) {
+  if (orientation == m_orientation) return;
+  m_orientation = orientation;
+  Invalidate();
+}
+
+void CAreaCaptionBar::SetFlip(bool flip) {
+  if (flip == m_flip) return;
+  m_flip = flip;
+  Invalidate();
+}
+
+void CAreaCaptionBar::ShrinkString(std::string& text, unsigned int& width, unsigned int& height) {
+  GetTextSize(text, width, height);
+  if (m_orientation != ORIENTATION_VERTICAL) {
+    while (height > 0.6 * GetHeight() && GetFontSize() > 1) {
+      SetFontSize(GetFontSize() - 1);
+      GetTextSize(text, width, height);
+    }
+    return;
+  }
+  // Cut by characters, not bytes, so that a non-ASCII caption stays valid UTF-8.
+  for (std::size_t n = utf8::Length(text); width > GetHeight() && n > c_shortest; n = utf8::Length(text)) {
+    text = text.substr(0, utf8::Offset(text, n / 2 - 2)) + "..." + text.substr(utf8::Offset(text, n / 2 + 3));
+    GetTextSize(text, width, height);
+  }
+}
+
+void CAreaCaptionBar::SetColourPen(const CColour8& colour) {
+  CArea2::SetColourPen(colour);
+  Resize(false);
+}
+
+void CAreaCaptionBar::SetColourBrush(const CColour8& colour) {
+  CArea2::SetColourBrush(colour);
+  CArea2::SetColourFont(colour);
+  Invalidate();
+}
+
+void CAreaCaptionBar::SetColourFont(const CColour8&) {}
+
+void CAreaCaptionBar::OnResize() {
+  CGlyphManager& glyphs = CGlyphManager::Instance();
+  if (m_orientation == ORIENTATION_VERTICAL) {
+    glyphs.GetFrameCaption(m_frame, GetHeight(), GetWidth());
+    m_frame.Fill(GetColourPen(), true);
+    m_frame.Rotate(m_flip ? 90 : 270);
+  } else {
+    glyphs.GetFrameCaption(m_frame, GetWidth(), GetHeight());
+    m_frame.Fill(GetColourPen(), true);
+    if (m_flip) m_frame.Rotate(180);
+  }
+}
+
+void CAreaCaptionBar::OnPaint(CTexture& view) {
+  view.Fill(CColour8(0, 0, 0, 255), false);
+  const bool vertical = m_orientation == ORIENTATION_VERTICAL;
+  const unsigned int width = view.GetWidth();
+  const unsigned int height = view.GetHeight();
+  COrlamoImage text_image = vertical ? COrlamoImage(height > 20 ? height - 20 : 0, width > 20 ? width - 20 : 0)
+                                     : COrlamoImage(static_cast<unsigned int>(0.8 * width),
+                                                    static_cast<unsigned int>(0.8 * height));
+  view.Blend(CPoint(0, 0), m_frame);
+  std::string text = m_label;
+  unsigned int text_width = 0, text_height = 0;
+  ShrinkString(text, text_width, text_height);
+  text_image.Fill(CColour8(0u), false);
+  RenderTextToImage(text_image, text, GetColourBrush(), GetColourPen().Dim(c_text_dim), "helvetica-normal",
+                    GetFontSize(), text_image.GetCenter(), ALIGNMENT_CENTRE, ALIGNMENT_CENTRE);
+  if (vertical) {
+    text_image.Rotate(270);
+    view.Blend(CPoint(10, 10), text_image);
+  } else {
+    view.Blend(CPoint(static_cast<int>(0.1 * width), 4), text_image);
+  }
+}

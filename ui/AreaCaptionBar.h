@@ -1,0 +1,36 @@
+#pragma once
+// CAreaCaptionBar: the title strip of dialogs and channel diagrams, a tinted caption frame with a
+// text fitted to it, lying horizontally or standing along the left edge and reading upwards.
+#include <string>
+
+#include "ui/Area.h"
+
+class CAreaCaptionBar : public CArea2 {
+ public:
+  // Vertical, 50 x 200 (doubled on retina), over the parent's background; flip turns the frame.
+  CAreaCaptionBar(CArea2* parent, bool flip);
+
+  void SetLabel(const std::string& text, bool translate, bool upper);
+  const std::string& GetLabel() const { return m_label; }
+  void SetOrientation(TOrientation orientation);
+  void SetFlip(bool flip);
+  // Fits the text: a horizontal bar lowers its own font size until the text is at most 0.6 of the
+  // bar's height; a vertical bar cuts whole characters out of the text's middle for "..." until it
+  // is no wider than the bar is high or 6 characters long. Width and height are the last measure.
+  void ShrinkString(std::string& text, unsigned int& width, unsigned int& height);
+
+  // The pen tints the frame; the brush is also the text's colour, which cannot be set on its own.
+  void SetColourPen(const CColour8& colour) override;
+  void SetColourBrush(const CColour8& colour) override;
+  void SetColourFont(const CColour8& colour) override;
+
+ protected:
+  void OnResize() override;
+  void OnPaint(CTexture& view) override;
+
+ private:
+  std::string m_label;
+  COrlamoImage m_frame;
+  TOrientation m_orientation = ORIENTATION_VERTICAL;
+  bool m_flip;
+};
