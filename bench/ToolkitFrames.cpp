@@ -20,9 +20,9 @@
 #include "core/OrlamoImage.h"
 #include "ui/Area.h"
 #include "ui/AreaButtonSoft.h"
+#include "ui/AreaEditField.h"
 #include "ui/AreaGrid.h"
 #include "ui/AreaLabel.h"
-#include "ui/AreaProgressBar.h"
 #include "ui/FontManager.h"
 #include "ui/GlyphManager.h"
 #include "ui/Texture.h"
@@ -106,8 +106,8 @@ CAreaGrid* AddGrid(CArea2& parent, const CRect& rect, unsigned int rows) {
   return grid;
 }
 
-// The controls of a screen, in a panel right of its grids: labels, soft buttons and progress bars
-// in turn, 4 across.
+// The controls of a screen, in a panel right of its grids: labels, soft buttons and edit fields in
+// turn, 4 across.
 void AddControls(CArea2& screen, unsigned int count) {
   auto* panel = new CArea2(&screen, 210u, c_height);
   screen.AddArea(panel);
@@ -130,9 +130,9 @@ void AddControls(CArea2& screen, unsigned int count) {
         break;
       }
       default: {
-        auto* bar = new CAreaProgressBar(panel);
-        bar->SetPosition(static_cast<float>(i % 10) / 10.0f);
-        control = bar;
+        auto* field = new CAreaEditField(panel, false, false);
+        field->SetValue(text, false);
+        control = field;
         break;
       }
     }
