@@ -205,9 +205,10 @@ int main() {
   for (int i = 0; i < 50; ++i) window.Frame(*root);
   const double idle_tree = IdleFrame(*root, false);
   const double idle_tree_polled = IdleFrame(*root, true);
-  std::printf("idle frame: %.3f us on %u areas, %.3f us on an empty root: %.0fx (target at most 10x);"
-              " %.4f%% of a 40 ms frame\n",
-              idle_tree, CountAreas(*root), idle_empty, idle_tree / idle_empty, idle_tree / 400.0);
+  std::printf(
+      "idle frame: %.3f us on %u areas, %.3f us on an empty root: %.0fx (target at most 10x);"
+      " %.4f%% of a 40 ms frame\n",
+      idle_tree, CountAreas(*root), idle_empty, idle_tree / idle_empty, idle_tree / 400.0);
   std::printf("idle frame with the event poll: %.3f us on the tree, %.3f us on an empty root: %.1fx\n",
               idle_tree_polled, idle_empty_polled, idle_tree_polled / idle_empty_polled);
 
@@ -237,9 +238,10 @@ int main() {
     }
     ticks_to_rest.push_back(ticks);
   }
-  std::printf("Goto over 2,000 rows: at rest after %d ticks at most (target at most 12), glide frame %.2f ms"
-              " (target at most 10 ms)\n",
-              *std::max_element(ticks_to_rest.begin(), ticks_to_rest.end()), Median(glide_frames));
+  std::printf(
+      "Goto over 2,000 rows: at rest after %d ticks at most (target at most 12), glide frame %.2f ms"
+      " (target at most 10 ms)\n",
+      *std::max_element(ticks_to_rest.begin(), ticks_to_rest.end()), Median(glide_frames));
 
   std::vector<double> wheel_frames;
   const CPoint inside(100, 300);
@@ -269,9 +271,11 @@ int main() {
   big->GotoEnd();
   window.Paint(*holder, true);
   const long long_list = ResidentBytes();
-  std::printf("1,000 x 700 grid: resident +%.2f MiB with 20 rows (images under 8 MiB), +%.1f KiB more with 2,000 rows"
-              " (target under 1 MiB)\n",
-              static_cast<double>(short_list - start) / (1 << 20), static_cast<double>(long_list - short_list) / 1024);
+  std::printf(
+      "1,000 x 700 grid: its pictures %.2f MiB with 2,000 rows (target under 8 MiB); resident +%.2f MiB"
+      " with 20 rows, +%.1f KiB more with 2,000 rows (target under 1 MiB)\n",
+      static_cast<double>(big->GetImageBytes()) / (1 << 20), static_cast<double>(short_list - start) / (1 << 20),
+      static_cast<double>(long_list - short_list) / 1024);
   delete holder;
   SDL_Quit();
   return 0;

@@ -179,8 +179,8 @@ void CAreaGrid::PointToCell(const CPoint& point, unsigned int& column, int& row)
   row = v <= height ? 0 : Clamp((v + height - 1) / height - 1);
 }
 
-void CAreaGrid::GetCellInfo(unsigned int column, unsigned int row, std::string& text, CColour8& colour,
-                            bool& highlight, std::vector<COrlamoImage>& icons) {
+void CAreaGrid::GetCellInfo(unsigned int column, unsigned int row, std::string& text, CColour8& colour, bool& highlight,
+                            std::vector<COrlamoImage>& icons) {
   if (row >= m_rows || column >= m_columns || !HasOnGetCellCallBack()) return;
   m_on_get_cell.Call(this, column, row, text, colour, highlight, icons);
 }
@@ -297,9 +297,7 @@ float CAreaGrid::CalculateIndicatorDim() const {
   return m_scroll >= -199 && m_scroll <= -1 ? static_cast<float>(-m_scroll) / 200.0f : 1.0f;
 }
 
-void CAreaGrid::SetRefresh() {
-  m_on_refresh.Call(this);
-}
+void CAreaGrid::SetRefresh() { m_on_refresh.Call(this); }
 
 void CAreaGrid::OnMouseDownLong(const CRect& rect, unsigned int column, int row) {
   if (m_selection == rect) m_on_long_click.Call(this, column, static_cast<unsigned int>(row));

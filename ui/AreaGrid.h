@@ -8,6 +8,7 @@
 // Only the rows in view are drawn, each composed into one reused row picture, so a long list costs
 // no more memory than a short one. A row at or past the row count is never asked for: pointer
 // positions below the last row are still reported to the owner (a click there may clear a list).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -74,8 +75,8 @@ class CAreaGrid : public CArea2 {
   CRect GetCellRect(unsigned int column, int row) const;
   void PointToCell(const CPoint& point, unsigned int& column, int& row) const;
   virtual bool HasOnGetCellCallBack() const { return m_on_get_cell.IsSet(); }
-  virtual void GetCellInfo(unsigned int column, unsigned int row, std::string& text, CColour8& colour,
-                           bool& highlight, std::vector<COrlamoImage>& icons);
+  virtual void GetCellInfo(unsigned int column, unsigned int row, std::string& text, CColour8& colour, bool& highlight,
+                           std::vector<COrlamoImage>& icons);
   virtual void CreateCell(unsigned int column, unsigned int row, CBaseImage& cell);
   virtual void PaintCaption(CTexture& view);
   std::string GetCaption(unsigned int column);
@@ -101,6 +102,8 @@ class CAreaGrid : public CArea2 {
   CAreaScrollbar* GetScrollbar() const { return m_scrollbar; }
   // The refresh indicator's opacity: from the pull for offsets -199 to -1, else 1.
   float CalculateIndicatorDim() const;
+  // The bytes the grid's own pictures hold (frame, content, the reused row and cell).
+  size_t GetImageBytes() const;
 
   // Redrawing.
   void Invalidate() override;

@@ -49,8 +49,7 @@ void CAreaGrid::CreateRow(unsigned int row, COrlamoImage& image) {
   image.Fill(fill, false);
   for (unsigned int column = 0; column < m_columns; ++column) {
     const CRect rect = GetCellRect(column, static_cast<int>(row));
-    m_cell_image.Resize(static_cast<unsigned int>(rect.GetWidth()), static_cast<unsigned int>(rect.GetHeight()),
-                        false);
+    m_cell_image.Resize(static_cast<unsigned int>(rect.GetWidth()), static_cast<unsigned int>(rect.GetHeight()), false);
     m_cell_image.Fill(fill, false);
     CreateCell(column, row, m_cell_image);
     image.BlendText(rect.GetTopLeft(), m_cell_image);
@@ -127,4 +126,13 @@ void CAreaGrid::DrawDragingIndicator() {
                                 retina ? 60 : 30);
   indicator.DimAlpha(CalculateIndicatorDim());
   m_content.Blend(CPoint(static_cast<int>(GetWidth() / 2) - ScrollbarWidth(), 14), indicator);
+}
+
+size_t CAreaGrid::GetImageBytes() const {
+  size_t bytes = 0;
+  for (const COrlamoImage* image :
+       {&m_frame_top, &m_frame_left, &m_frame_bottom, &m_content, &m_row_image, &m_cell_image}) {
+    bytes += size_t{image->GetWidth()} * image->GetHeight() * sizeof(CColour8);
+  }
+  return bytes;
 }

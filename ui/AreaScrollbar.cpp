@@ -183,9 +183,9 @@ void CAreaScrollbar::PaintThumb() {
   COrlamoImage grip;
   glyphs.Get(grip, CGlyphManager::c_page_display, "grip_up", 32);
   if (IsHorizontal()) grip.Rotate(90);
-  m_thumb.Draw(CPoint(static_cast<int>(width / 2) - grip.GetWidth() / 2,
-                      static_cast<int>(height / 2) - grip.GetHeight() / 2),
-               grip, false);
+  m_thumb.Draw(
+      CPoint(static_cast<int>(width / 2) - grip.GetWidth() / 2, static_cast<int>(height / 2) - grip.GetHeight() / 2),
+      grip, false);
   m_thumb.Fill(GetColourPen(), true);
 }
 

@@ -387,7 +387,9 @@ TEST_F(AreaGridTest, DraggingStretchesTheSelectionBetweenThePressAndThePointer) 
 unsigned int TextPixels(const support::PaintHarness& window, const CRect& cell) {
   unsigned int count = 0;
   for (int y = cell.GetTop(); y < cell.GetTop() + cell.GetHeight(); ++y)
-    for (int x = cell.GetLeft(); x < cell.GetLeft() + cell.GetWidth(); ++x) count += window.Pixel(x, y).GetRed() > 128;
+    for (int x = cell.GetLeft(); x < cell.GetLeft() + cell.GetWidth(); ++x) {
+      count += window.Pixel(x, y).GetRed() > 128;
+    }
   return count;
 }
 
@@ -518,7 +520,9 @@ TEST_F(AreaGridTest, ASubclassOverridesTheFiveSlotsAndHandlesThePointerThroughTh
   EXPECT_GT(TextPixels(window, R(6, 38, 179, 44)), 20u);
   EXPECT_EQ(window.Pixel(6 + 90, 38 + 45 + 30), smart->GetColourSelected());
   for (int column = 0; column < 2; ++column)
-    for (int row = 0; row < 3; ++row) EXPECT_EQ(window.Pixel(6 + 179 * column + 175, 38 + 45 * row + 2), CColour8(0, 0, 255, 255));
+    for (int row = 0; row < 3; ++row) {
+      EXPECT_EQ(window.Pixel(6 + 179 * column + 175, 38 + 45 * row + 2), CColour8(0, 0, 255, 255));
+    }
 
   window.Press(Content(200, 10));
   EXPECT_EQ(smart->Seen(), "1 0 1 0");
@@ -546,8 +550,12 @@ TEST_F(AreaGridTest, OwnerFunctionsMayDeleteTheGridOrRebuildItsRows) {
   static support::PaintHarness* s_window = nullptr;
   s_window = &window;
   const auto remove = +[](void*, CArea2* area) { s_window->Root().RemoveArea(area); };
-  const auto remove_cell = +[](void*, CArea2* area, unsigned int, unsigned int) { s_window->Root().RemoveArea(area); };
-  const auto rebuild = +[](void*, CArea2* area, unsigned int, unsigned int) { static_cast<CAreaGrid*>(area)->SetRows(0); };
+  const auto remove_cell = +[](void*, CArea2* area, unsigned int, unsigned int) {
+    s_window->Root().RemoveArea(area);
+  };
+  const auto rebuild = +[](void*, CArea2* area, unsigned int, unsigned int) {
+    static_cast<CAreaGrid*>(area)->SetRows(0);
+  };
   const auto press = +[](support::PaintHarness& w) {
     w.Press(CPoint(50, 100));
     w.Release(CPoint(50, 100));
@@ -618,7 +626,7 @@ TEST_F(AreaGridTest, DegenerateSizesDivideByNothing) {
   } cases[] = {{R(0, 0, 400, 269), 0, 45}, {R(0, 0, 400, 44), 20, 45}, {R(0, 0, 0, 0), 20, 45},
                {R(0, 0, 400, 269), 20, 0}, {R(0, 0, 30, 269), 3, 45}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.rect.GetWidth() << "x" << c.rect.GetHeight() << ", " << c.rows << " rows");
+    SCOPED_TRACE(testing::Message() << c.rect.GetWidth() << "x" << c.rect.GetHeight() << ", " << c.rows);
     grid->SetRowHeight(c.row_height);
     grid->SetRect(c.rect);
     grid->SetRows(c.rows);
@@ -661,6 +669,12 @@ TEST_F(AreaGridTest, ALongListCostsNoMoreMemoryThanAShortOne) {
   window.PaintAll();
   EXPECT_EQ(grid->GetRows(), 2000u);
   EXPECT_LT(ResidentBytes() - before, 1L << 20);
+  // Its pictures: about the viewport, whatever the row count.
+  const size_t bytes = grid->GetImageBytes();
+  EXPECT_LT(bytes, size_t{8} << 20);
+  grid->SetRows(20);
+  window.PaintAll();
+  EXPECT_EQ(grid->GetImageBytes(), bytes);
 }
 
 }  // namespace
