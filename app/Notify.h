@@ -106,7 +106,9 @@ inline constexpr TNotify NOTIFY_LOADED = 69;
 inline constexpr TNotify NOTIFY_SCREEN_SIZE = 73;
 inline constexpr TNotify NOTIFY_CHECK_UPDATES = 81;
 inline constexpr TNotify NOTIFY_CLASS = 96;
+inline constexpr TNotify NOTIFY_PATH = 104;
 inline constexpr TNotify NOTIFY_DATE = 105;
+inline constexpr TNotify NOTIFY_SIZE = 106;
 inline constexpr TNotify NOTIFY_LANGUAGE = 120;
 inline constexpr TNotify NOTIFY_CHECK_DATA = 138;
 inline constexpr TNotify NOTIFY_LAST_CHECK_UPDATE = 139;
@@ -115,6 +117,8 @@ inline constexpr TNotify NOTIFY_MATRIX_WIDTH = 182;
 inline constexpr TNotify NOTIFY_ERROR = 202;
 inline constexpr TNotify NOTIFY_PART = 203;
 inline constexpr TNotify NOTIFY_LIST_CHANGE = 204;
+inline constexpr TNotify NOTIFY_IMPORT_FILTER = 264;
+inline constexpr TNotify NOTIFY_READ_ONLY = 304;
 inline constexpr TNotify NOTIFY_COUNT_CHANNEL = 1200;
 
 // The code's name from the trace table, or the code in decimal digits.

@@ -457,6 +457,16 @@ inline constexpr TCmdCommand ccGetReadOnly = 625;
 inline constexpr TCmdCommand NoCommand = 397;
 }  // namespace cmd
 
+namespace rcp {
+// The personality library's recipients: its manager and everything below it (manufacturers,
+// models, modes, subs, parts, slots, change-log entries, ranges and slot colours).
+constexpr bool InPersonalityTree(TCmdRecepient recepient) {
+  return recepient == PersManager || recepient == PersManufacturer ||
+         (recepient >= PersModel && recepient <= PersModeSubSlot) ||
+         (recepient >= PersModelRange && recepient <= PersModeSubSlotColour);
+}
+}  // namespace rcp
+
 // The trace name of a recipient or command; "Unknown" for every number without one.
 std::string CmdRecepientToString(TCmdRecepient recepient);
 std::string CmdCommandToString(TCmdCommand command);

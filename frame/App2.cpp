@@ -14,6 +14,7 @@
 #include "app/Platform.h"
 #include "app/Schedular.h"
 #include "app/UpdateCheck.h"
+#include "clipboard/PrxClipboard.h"
 #include "frame/Engine.h"
 #include "frame/Options.h"
 #include "proxy/ProxyBuilder.h"
@@ -94,7 +95,7 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
     return;
   }
 
-  i_proxy = new CProxyBuilder(i_engine);
+  i_proxy = new CProxyBuilder(i_engine, CPrxClipboard::Link());
   i_engine->SetProxy(i_proxy);
   m_root = new CAreaMain(nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), i_proxy);
   m_root->Resize(false);

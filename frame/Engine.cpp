@@ -118,9 +118,7 @@ void CEngine::Route(const CCmdItem& item) {
   const TCmdRecepient recepient = item.GetRecepient();
   if (recepient <= rcp::Colour) {
     if (CColourManager* colours = m_colour_manager.load()) colours->Receive(item);
-  } else if (recepient == rcp::PersManager || recepient == rcp::PersManufacturer ||
-             (recepient >= rcp::PersModel && recepient <= rcp::PersModeSubSlot) ||
-             (recepient >= rcp::PersModelRange && recepient <= rcp::PersModeSubSlotColour)) {
+  } else if (rcp::InPersonalityTree(recepient)) {
     if (CPersManager* personalities = m_personality_manager.load()) personalities->Receive(item);
   } else if (recepient == rcp::Options) {
     if (COptions* options = m_options.load()) options->Receive(item);
@@ -140,6 +138,7 @@ void CEngine::OnClock(float seconds) {
   GetCommands();
   if (CPersManager* personalities = m_personality_manager.load()) personalities->OnClock();
   if (CUploadManager* uploads = m_upload_manager.load()) uploads->OnClock(seconds);
+  ++m_count_ticks;
 }
 
 int CEngine::ThreadHandler(void* engine) {
@@ -154,10 +153,7 @@ void CEngine::Execute() {
   m_ticking = !m_stop.load();
   while (!m_stop.load()) {
     pacer.Pre();
-    const float delta = pacer.GetDelta();
-    GetCommands();
-    if (CPersManager* personalities = m_personality_manager.load()) personalities->OnClock();
-    if (CUploadManager* uploads = m_upload_manager.load()) uploads->OnClock(delta);
+    OnClock(pacer.GetDelta());
     pacer.Post();
   }
   m_ticking = false;

@@ -46,6 +46,7 @@ class CEngine : public CEnginePart, public CEngineLink {
   void OnClockUi(float seconds);
   void GetCommands();
   void Process(const CCmdItem& item);
+  // One tick of the engine loop: the downward queue, the loaders' hand-overs, the upload.
   void OnClock(float seconds);
   static int ThreadHandler(void* engine);
   void Execute();
@@ -83,7 +84,9 @@ class CEngine : public CEnginePart, public CEngineLink {
   bool ReceiveEmpty();
   // The caller makes sure the downward queue is not empty.
   CCmdMacro ReceivePop();
+  // Items routed since the start, and ticks of the engine loop completed; any thread.
   uint32_t GetCountItems() const { return m_count_items.load(); }
+  uint64_t GetCountTicks() const { return m_count_ticks.load(); }
 
   void Suspend() {}
   void Continue() {}
@@ -108,4 +111,5 @@ class CEngine : public CEnginePart, public CEngineLink {
   mutable std::mutex m_options_mutex;
   CProxy* m_proxy = nullptr;
   std::atomic<uint32_t> m_count_items{0};
+  std::atomic<uint64_t> m_count_ticks{0};
 };

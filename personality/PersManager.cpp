@@ -325,8 +325,7 @@ void CPersManager::Receive(const CCmdItem& item) {
   const TCmdRecepient r = item.GetRecepient();
   if (r == rcp::PersManager) {
     Process(item);
-  } else if (r == rcp::PersManufacturer || (r >= rcp::PersModel && r <= rcp::PersModeSubSlot) ||
-             (r >= rcp::PersModelRange && r <= rcp::PersModeSubSlotColour)) {
+  } else if (rcp::InPersonalityTree(r)) {
     if (CPersManufacturer* m = GetItem(static_cast<unsigned int>(item.GetIndex()))) m->Receive(item);
   }
 }

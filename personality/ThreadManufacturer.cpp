@@ -18,6 +18,7 @@ TThreadManufacturer::TThreadManufacturer(CColourManager* colours, CGoboManager* 
       m_label(manufacturer ? manufacturer->GetLabel() : std::string()),
       m_strict(strict),
       m_blocking(blocking) {
+  ++i_count_alive;
   m_thread = SDL_CreateThread(&TThreadManufacturer::ThreadHandler, "TThreadManufacturer", this);
   if (!m_thread) Execute();
 }
@@ -26,6 +27,7 @@ TThreadManufacturer::~TThreadManufacturer() {
   m_stop.store(true);
   Wait();
   DeleteModels();
+  --i_count_alive;
 }
 
 void TThreadManufacturer::Wait() {

@@ -48,6 +48,8 @@ class TThreadManufacturer {
                          const std::atomic<bool>* stop, const std::function<void(unsigned int)>& progress);
 
   static int ThreadHandler(void* loader);
+  // Loaders that exist, read or not: a manufacturer's load is under way until its loader is gone.
+  static unsigned GetCountAlive() { return i_count_alive.load(); }
 
  private:
   void Execute();
@@ -71,4 +73,5 @@ class TThreadManufacturer {
   std::atomic<bool> m_done{false};
   std::atomic<float> m_progress{0.0f};
   SDL_Thread* m_thread = nullptr;
+  static inline std::atomic<unsigned> i_count_alive{0};
 };

@@ -1,37 +1,108 @@
 #include "proxy/ProxyBuilder.h"
 
 #include "app/AudioOutManager.h"
+#include "app/Notify.h"
 #include "core/CmdItem.h"
+#include "proxy/Requests.h"
 
-CProxyBuilder::CProxyBuilder(CEngineLink* engine)
-    : CProxyPersonality(engine), m_upload_manager(new CPrxUploadManager(this)) {}
+namespace {
+
+// Deletes an owned object and clears the pointer to it.
+template <typename T>
+void Drop(T*& pointer) {
+  delete pointer;
+  pointer = nullptr;
+}
+
+}  // namespace
+
+CProxyBuilder::CProxyBuilder(CEngineLink* engine, const CClipboardLink& clipboard)
+    : CProxyPersonality(engine), m_clipboard(clipboard) {
+  if (m_clipboard.create) m_clipboard.create();
+  m_file_manager = new CPrxFileManager(this);
+  m_file_browser = new CPrxFileBrowser(this);
+  m_upload_manager = new CPrxUploadManager(this);
+  m_sync_client = new CPrxSyncClient(this);
+  m_selection_factory_manufacturer = new CPrxSelectionPersManufacturer();
+  m_selection_factory_model = new CPrxSelectionPersModel();
+  m_selection_user_manufacturer = new CPrxSelectionPersManufacturer();
+  m_selection_user_model = new CPrxSelectionPersModel();
+  m_selection_mode = new CPrxSelectionPersMode();
+  m_selection_sub = new CPrxSelectionPersSub();
+  m_selection_wheel = new CPrxSelectionPersWheel();
+  m_selection_slot = new CPrxSelectionPersSlot();
+  m_selection_range = new CPrxSelectionPersRange();
+}
 
 CProxyBuilder::~CProxyBuilder() {
-  delete m_upload_manager;
-  m_upload_manager = nullptr;
+  Drop(m_selection_range);
+  Drop(m_selection_slot);
+  Drop(m_selection_wheel);
+  Drop(m_selection_sub);
+  Drop(m_selection_mode);
+  Drop(m_selection_user_model);
+  Drop(m_selection_user_manufacturer);
+  Drop(m_selection_factory_model);
+  Drop(m_selection_factory_manufacturer);
+  Drop(m_sync_client);
+  Drop(m_upload_manager);
+  if (m_clipboard.destroy) m_clipboard.destroy();
+  Drop(m_file_manager);
+  Drop(m_file_browser);
 }
 
 void CProxyBuilder::SendToProxy(const CCmdMacro& macro) {
   ++m_received;
   for (unsigned i = 0; i < macro.GetCount(); ++i) {
     const CCmdItem item = macro.GetItem(i);
-    switch (item.GetRecepient()) {
-      case rcp::Options: GetOptions()->Receive(item); break;
-      case rcp::Engine: Process(item); break;
-      case rcp::UploadManager: m_upload_manager->Receive(item); break;
-      default: break;
+    const TCmdRecepient recepient = item.GetRecepient();
+    if (recepient <= rcp::Colour) {
+      GetColourManager()->Receive(item);
+    } else if (rcp::InPersonalityTree(recepient)) {
+      GetPersonalityManager()->Receive(item);
+    } else if (recepient == rcp::FileBrowser || recepient == rcp::File) {
+      m_file_browser->Receive(item);
+    } else if (recepient == rcp::FileManager) {
+      m_file_manager->Receive(item);
+    } else if (recepient == rcp::Options) {
+      GetOptions()->Receive(item);
+    } else if (recepient == rcp::Engine) {
+      Process(item);
+    } else if (recepient == rcp::SyncClient || recepient == rcp::SyncChange) {
+      m_sync_client->Receive(item);
+    } else if (recepient == rcp::UploadManager) {
+      m_upload_manager->Receive(item);
     }
   }
 }
 
+void CProxyBuilder::Refresh() {
+  CCmdItem item = MadeUpNotify(rcp::SyncClient, NOTIFY_UNKNOWN, -1);
+  m_sync_client->Receive(item);
+  item.SetRecepient(rcp::FileManager);
+  m_file_manager->Receive(item);
+  item.SetRecepient(rcp::FileBrowser);
+  m_file_browser->Receive(item);
+  item.SetRecepient(rcp::ColourManager);
+  GetColourManager()->Receive(item);
+  item.SetRecepient(rcp::Options);
+  GetOptions()->Receive(item);
+}
+
 void CProxyBuilder::Process(const CCmdItem& item) {
-  const char* sample = nullptr;
+  const char* sound = nullptr;
   switch (item.GetCommand()) {
-    case cmd::ccBeepSuccess: sample = "success"; break;
-    case cmd::ccBeepFailure: sample = "failure"; break;
-    case cmd::ccBeepPositive: sample = "positive"; break;
-    case cmd::ccBeepNegative: sample = "negative"; break;
+    case cmd::ccBeepSuccess: sound = "success"; break;
+    case cmd::ccBeepFailure: sound = "failure"; break;
+    case cmd::ccBeepPositive: sound = "positive"; break;
+    case cmd::ccBeepNegative: sound = "negative"; break;
     default: return;
   }
-  if (g_audio_man) g_audio_man->Play(sample);
+  if (g_audio_man) g_audio_man->Play(sound, false);
 }
+
+void CProxyBuilder::Beep(TCmdCommand command) { SendToEngine(SingleCommand(rcp::Engine, command)); }
+
+void CProxyBuilder::BeepSuccess() { Beep(cmd::ccBeepSuccess); }
+
+void CProxyBuilder::BeepPositive() { Beep(cmd::ccBeepPositive); }

@@ -1,19 +1,26 @@
 #pragma once
-// The proxy root of the personality editions, with their top mirrors.
+// The proxy root of the personality editions, with their four top mirrors: the personality
+// library, the colour libraries, the interface's own gobo catalogue and the options.
 #include "proxy/Proxy.h"
+#include "proxy/PrxColourManager.h"
+#include "proxy/PrxGoboManager.h"
 #include "proxy/PrxOptions.h"
+#include "proxy/PrxPersManager.h"
 
-// Still missing: the mirrors of the personality library, the colour libraries and the gobo libraries.
 class CProxyPersonality : public CProxy {
  public:
-  explicit CProxyPersonality(CEngineLink* engine) : CProxy(engine), m_options(new CPrxOptions(this)) {}
-  ~CProxyPersonality() override {
-    delete m_options;
-    m_options = nullptr;
-  }
+  explicit CProxyPersonality(CEngineLink* engine);
+  // Deletes the options, the personality library, the colour libraries and the gobo catalogue.
+  ~CProxyPersonality() override;
 
+  CPrxPersManager* GetPersonalityManager() const { return m_personality_manager; }
+  CPrxColourManager* GetColourManager() const { return m_colour_manager; }
+  CPrxGoboManager* GetGoboManager() const { return m_gobo_manager; }
   CPrxOptions* GetOptions() const { return m_options; }
 
  private:
+  CPrxPersManager* m_personality_manager;
+  CPrxColourManager* m_colour_manager;
+  CPrxGoboManager* m_gobo_manager;
   CPrxOptions* m_options;
 };

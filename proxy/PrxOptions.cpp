@@ -6,6 +6,7 @@
 #include "core/CmdItem.h"
 #include "core/CmdMacro.h"
 #include "proxy/Proxy.h"
+#include "proxy/Requests.h"
 
 void CPrxOptions::SendSet(TCmdCommand command, const CArg& value) {
   CCmdItem item(rcp::Options, command);
@@ -75,13 +76,7 @@ void CPrxOptions::Receive(const CCmdItem& item) {
           break;
       }
       if (gets.empty() || !m_proxy) return;
-      CCmdMacro requests;
-      for (TCmdCommand command : gets) {
-        CCmdItem request = item;
-        request.SetCommand(command);
-        requests.Add(request);
-      }
-      m_proxy->SendToEngine(requests);
+      m_proxy->SendToEngine(Requests(item, gets, true));
       return;
     }
     case cmd::ccGetEnableKeyboard: {

@@ -9,6 +9,7 @@
 #include "proxy/PrxPersManufacturer.h"
 #include "proxy/PrxPersModel.h"
 #include "proxy/Proxy.h"
+#include "proxy/Requests.h"
 
 void CPrxUploadManager::Send(const CPrxPersModel* model) {
   if (!model || !m_proxy) return;
@@ -39,13 +40,7 @@ void CPrxUploadManager::Receive(const CCmdItem& item) {
         default: gets = {cmd::ccGetProgress, cmd::ccGetError, cmd::GetState}; break;
       }
       if (!m_proxy) return;
-      CCmdMacro requests;
-      for (TCmdCommand command : gets) {
-        CCmdItem request = item;
-        request.SetCommand(command);
-        requests.Add(request);
-      }
-      m_proxy->SendToEngine(requests);
+      m_proxy->SendToEngine(Requests(item, gets, true));
       return;
     }
     case cmd::GetState: {

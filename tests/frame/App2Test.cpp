@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
+#include "clipboard/PrxClipboard.h"
 #include "core/CmdMacro.h"
 #include "core/Files.h"
 #include "frame/Engine.h"
+#include "proxy/ProxyBuilder.h"
 #include "screens/AreaMain.h"
 #include "tests/frame/App2Support.h"
 
@@ -82,6 +85,21 @@ TEST(App2Test, StartsWithItsReportAndTheDefaultWindowAndShutsDownCleanly) {
                            "[App] Binary path: ", "IP address", "[App] debug counter = 0"}) {
     EXPECT_NE(logs.find(line), std::string::npos) << line << "\n" << logs;
   }
+}
+
+TEST(App2Test, TheProxyRootHearsTheEngineAndCountsWhatItHeardAtShutdown) {
+  {
+    auto app = StartApp();
+    app->PrepareLoop();
+    EXPECT_NE(g_clipboard, nullptr);
+    // The options mirror takes the engine's defaults once their answers have arrived.
+    ASSERT_TRUE(FramesUntil(*app, [] { return CApp2::GetProxy()->GetOptions()->GetCheckUpdates(); }));
+  }
+  EXPECT_EQ(g_clipboard, nullptr);
+  const std::string logs = ReadLogs();
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(logs, match, std::regex(R"(\[Proxy\] Proxy received (\d+) macros)"))) << logs;
+  EXPECT_GT(std::stoul(match[1].str()), 0u);
 }
 
 TEST(App2Test, WritesTheOptionsFileAtExit) {

@@ -13,7 +13,7 @@
 #include "frame/Options.h"
 #include "personality/PersManager.h"
 #include "proxy/Proxy.h"
-#include "tests/frame/EngineFixture.h"
+#include "tests/support/AppServices.h"
 
 namespace {
 

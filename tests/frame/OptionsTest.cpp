@@ -9,7 +9,7 @@
 #include "frame/Engine.h"
 #include "frame/Options.h"
 #include "proxy/ProxyBuilder.h"
-#include "tests/frame/EngineFixture.h"
+#include "tests/support/AppServices.h"
 #include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;

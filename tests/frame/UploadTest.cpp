@@ -14,7 +14,7 @@
 #include "frame/UploadManager.h"
 #include "frame/UploadThread.h"
 #include "personality/PersManager.h"
-#include "tests/frame/EngineFixture.h"
+#include "tests/support/AppServices.h"
 #include "tests/support/FileHelpers.h"
 #include "tests/support/ServerProcess.h"
 

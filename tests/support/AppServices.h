@@ -1,6 +1,7 @@
 #pragma once
-// Shared set-up of the frame tests: the application services over a home folder of the test's
-// own, with the program's folder at the build folder (where "defaults.txt" lies).
+// The application services over a home folder of the test's own, with the program's folder at the
+// build folder (where "defaults.txt" lies); and a wait for what another thread does.
+// Header-only: for test programs that link the application services.
 #include <gtest/gtest.h>
 
 #include <chrono>

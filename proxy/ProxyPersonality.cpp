@@ -1,0 +1,19 @@
+#include "proxy/ProxyPersonality.h"
+
+CProxyPersonality::CProxyPersonality(CEngineLink* engine)
+    : CProxy(engine),
+      m_personality_manager(new CPrxPersManager(this)),
+      m_colour_manager(new CPrxColourManager(this)),
+      m_gobo_manager(new CPrxGoboManager(this)),
+      m_options(new CPrxOptions(this)) {}
+
+CProxyPersonality::~CProxyPersonality() {
+  delete m_options;
+  m_options = nullptr;
+  delete m_personality_manager;
+  m_personality_manager = nullptr;
+  delete m_colour_manager;
+  m_colour_manager = nullptr;
+  delete m_gobo_manager;
+  m_gobo_manager = nullptr;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// How a mirror talks to the engine: it asks for values with copies of the engine's item, keeping its
+// recipient and index path, with the command replaced, all in one batch without undo items so that
+// they never enter the undo history; it keeps an answer only when it differs from what it holds.
+#include <vector>
+
+#include "core/CmdMacro.h"
+#include "core/Subject.h"
+
+// The copies' arguments are emptied unless `keep_arguments`.
+inline CCmdMacro Requests(const CCmdItem& incoming, const std::vector<TCmdCommand>& commands,
+                          bool keep_arguments = false) {
+  CCmdMacro macro;
+  for (TCmdCommand command : commands) {
+    CCmdItem request(incoming);
+    if (!keep_arguments) request.ClearArguments();
+    request.SetCommand(command);
+    macro.Add(request);
+  }
+  return macro;
+}
+
+// A notification as the engine would send it, made up by a mirror for its own children.
+inline CCmdItem MadeUpNotify(TCmdRecepient recepient, unsigned code, int index, int index_sub = -1) {
+  CCmdItem item(recepient, cmd::Notify);
+  item.SetIndex(index);
+  item.SetIndexSub(index_sub);
+  item.SetArgument1(CArg(code));
+  return item;
+}
+
+// A batch of one command without an undo item: a request that does not enter the undo history.
+inline CCmdMacro SingleCommand(TCmdRecepient recepient, TCmdCommand command, const CArg& argument = CArg()) {
+  CCmdItem item(recepient, command);
+  item.SetArgument1(argument);
+  CCmdMacro macro;
+  macro.Add(item);
+  return macro;
+}
+
+// An undoable change of one value: the item with the new value, undone by the same item with the old.
+inline CCmdMacro UndoableSet(const CCmdItem& address, const CArg& value, const CArg& old) {
+  CCmdItem item(address);
+  item.SetArgument1(value);
+  CCmdItem undo(address);
+  undo.SetArgument1(old);
+  CCmdMacro macro;
+  macro.Add(item);
+  macro.AddUndo(undo);
+  return macro;
+}
+
+// Stores an answer that differs from the cached value and then tells the mirror's observers `code`.
+template <typename V>
+void StoreAnswer(CSubject& mirror, V& cached, const V& value, unsigned code) {
+  if (cached == value) return;
+  cached = value;
+  mirror.Notify(code);
+}

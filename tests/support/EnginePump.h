@@ -1,0 +1,160 @@
+#pragma once
+// The engine pump: the real engine on a temporary home with this edition's real proxy root, the
+// engine thread running and the test thread acting as the interface thread. It is how mirror tests
+// see a whole round trip: a mirror sends, the engine answers on its own thread, the next frame
+// hands the answer to the mirror.
+//
+//   support::EnginePump pump;                      // temporary home; nothing runs yet
+//   pump.Lay("Colours", "Mine.xml", xml);          // optional: a library of the test's own,
+//   pump.LayEmpty("Personalities");                //   or none (a quicker start)
+//   ASSERT_TRUE(pump.Start());                     // engine thread, proxy root, first tick
+//   ASSERT_TRUE(pump.Settle());                    // frames until nothing moves any more
+//   pump.Proxy().GetColourManager()->...           // read the mirrors
+//   pump.Proxy().BeepSuccess(); pump.Settle();     // act, then settle again
+//
+// Settle() drains until quiescent: the downward queue empty, no manufacturer loading thread alive,
+// and then one more complete engine tick followed by one more drain bring nothing. After it, every
+// answer to everything sent before has reached the mirrors, and the counters (frames that delivered
+// something, engine ticks, items each way) are stable.
+//
+// The pump deletes the engine before the proxy root, as the frame does; the engine thread then
+// saves what is modified into the temporary home. Header-only: for test programs that link the
+// frame library.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/App.h"
+#include "app/VersionFile.h"
+#include "clipboard/PrxClipboard.h"
+#include "core/Files.h"
+#include "frame/Engine.h"
+#include "personality/PersManager.h"
+#include "personality/ThreadManufacturer.h"
+#include "proxy/ProxyBuilder.h"
+#include "tests/support/AppServices.h"
+
+namespace support {
+
+class EnginePump {
+ public:
+  static constexpr int c_timeout_ms = 20000;
+
+  EnginePump() = default;
+  ~EnginePump() { Stop(); }
+  EnginePump(const EnginePump&) = delete;
+  EnginePump& operator=(const EnginePump&) = delete;
+
+  // Before Start: writes a file into the "Factory" (or "User") folder of the common data folder's
+  // `library` ("Colours" or "Personalities") and marks that library's factory copy current, so the
+  // engine reads the test's files instead of refreshing them from the shipped ones. A library left
+  // alone is copied from the shipped resources, as at a first start.
+  void Lay(const std::string& library, const std::string& name, const std::string& text, bool user = false) {
+    LayEmpty(library);
+    ASSERT_TRUE(files::WriteAtomic(CommonData() / library / (user ? "User" : "Factory") / name, text)) << name;
+  }
+  // Before Start: the library starts empty instead of as a copy of the shipped one.
+  void LayEmpty(const std::string& library) {
+    const std::filesystem::path folder = CommonData() / library;
+    std::filesystem::create_directories(folder / "Factory");
+    std::filesystem::create_directories(folder / "User");
+    ASSERT_TRUE(CVersionFile(folder).Save()) << library;
+  }
+
+  // Starts the engine (with the command-line switches given) and hands it this edition's proxy
+  // root with the clipboard; true once the engine has loaded its libraries and ticks.
+  bool Start(const std::vector<std::string>& switches = {}) {
+    // The switches are program-wide flags that an engine only ever sets.
+    g_flag_count = false;
+    g_flag_rafin_export = false;
+    m_arguments = {"brakfeld"};
+    m_arguments.insert(m_arguments.end(), switches.begin(), switches.end());
+    std::vector<char*> argv;
+    for (std::string& argument : m_arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    m_engine = std::make_unique<CEngine>(static_cast<int>(m_arguments.size()), argv.data());
+    m_proxy = std::make_unique<CountingProxy>(m_engine.get(), CPrxClipboard::Link());
+    m_engine->SetProxy(m_proxy.get());
+    return WaitFor([&] { return m_engine->IsTicking(); }, c_timeout_ms);
+  }
+
+  // One frame of the interface thread: hands every batch of the upward queue to the proxy root.
+  // True when it delivered at least one.
+  bool Frame() {
+    const uint64_t before = m_proxy->GetCountReceived();
+    m_engine->OnClockUi(0.04f);
+    if (m_proxy->GetCountReceived() == before) return false;
+    ++m_frames;
+    return true;
+  }
+
+  // Frames until quiescent (see above); false when that did not happen within the time.
+  bool Settle(int timeout_ms = c_timeout_ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (std::chrono::steady_clock::now() < deadline) {
+      Frame();
+      if (!Idle()) {
+        Pause();
+        continue;
+      }
+      // A tick that was under way when the queue was seen empty ends first; the one after it
+      // started later and saw everything sent before.
+      const uint64_t ticks = Ticks();
+      while (Ticks() < ticks + 2 && std::chrono::steady_clock::now() < deadline) Pause();
+      if (Ticks() >= ticks + 2 && !Frame() && Idle()) return true;
+    }
+    return false;
+  }
+
+  // Frames until `done` holds; false when it did not within the time.
+  bool Until(const std::function<bool()>& done, int timeout_ms = c_timeout_ms) {
+    return WaitFor(done, timeout_ms, [&] { Frame(); });
+  }
+
+  // Deletes the engine (its thread saves and ends), then the proxy root and the clipboard.
+  void Stop() {
+    m_engine.reset();
+    m_proxy.reset();
+  }
+
+  CEngine& Engine() const { return *m_engine; }
+  CProxyBuilder& Proxy() const { return *m_proxy; }
+  std::filesystem::path Home() const { return m_services.Home(); }
+  std::filesystem::path CommonData() const { return CApp::GetPathCommonData(); }
+
+  // Drains that delivered at least one batch.
+  uint64_t Frames() const { return m_frames; }
+  // Complete ticks of the engine loop.
+  uint64_t Ticks() const { return m_engine ? m_engine->GetCountTicks() : 0; }
+  // Items the engine routed (sent down) and items that reached the proxy root (sent up).
+  uint64_t ItemsDown() const { return m_engine ? m_engine->GetCountItems() : 0; }
+  uint64_t ItemsUp() const { return m_proxy ? m_proxy->m_items : 0; }
+
+ private:
+  // The real root, counting the items that reach it.
+  class CountingProxy : public CProxyBuilder {
+   public:
+    using CProxyBuilder::CProxyBuilder;
+    void SendToProxy(const CCmdMacro& macro) override {
+      m_items += macro.GetCount();
+      CProxyBuilder::SendToProxy(macro);
+    }
+    uint64_t m_items = 0;
+  };
+
+  bool Idle() const { return m_engine->ReceiveEmpty() && TThreadManufacturer::GetCountAlive() == 0; }
+  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
+  AppServices m_services;
+  std::vector<std::string> m_arguments;
+  std::unique_ptr<CEngine> m_engine;
+  std::unique_ptr<CountingProxy> m_proxy;
+  uint64_t m_frames = 0;
+};
+
+}  // namespace support
