@@ -64,7 +64,11 @@ void CAudioOutManager::Load(const std::filesystem::path& folder) {
     const std::string name = dot == std::string::npos ? file : file.substr(0, dot);
     Mix_Chunk* sample = nullptr;
     if (m_open) {
-      if (SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb")) sample = Mix_LoadWAV_RW(stream, 1);
+      // Closed here: the mixer leaves the file open when it does not know the format.
+      if (SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb")) {
+        sample = Mix_LoadWAV_RW(stream, 0);
+        SDL_RWclose(stream);
+      }
     }
     m_samples.push_back(new CAudio(name, sample));
   }

@@ -1,6 +1,7 @@
 #include "core/Frame.h"
 
 #include "core/Printf.h"
+#include "core/Quotient.h"
 #include "core/Scan.h"
 
 namespace {
@@ -46,7 +47,7 @@ CFrame& CFrame::operator*=(float factor) {
 }
 
 CFrame& CFrame::operator/=(float divisor) {
-  Apply([&](float v, std::size_t) { return v / divisor; });
+  Apply([&](float v, std::size_t) { return IeeeQuotient(v, divisor); });
   return *this;
 }
 

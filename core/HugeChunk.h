@@ -5,7 +5,8 @@
 #include <cstddef>
 
 // Under AddressSanitizer the allocators built on chunks step aside for the ordinary heap, so the
-// sanitizer sees every block on its own.
+// sanitizer sees every block on its own. ThreadSanitizer needs no such step: the allocators hand
+// blocks between threads only through locks and atomics, which it follows.
 #if defined(__SANITIZE_ADDRESS__)
 #define BRAKFELD_ORDINARY_HEAP 1
 #elif defined(__has_feature)

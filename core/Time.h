@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/Quotient.h"
+
 using THour = uint32_t;
 using TMinute = uint32_t;
 
@@ -51,7 +53,7 @@ class CTime {
   CTime operator*(const CTime& other) const { return CTime(CastToDouble() * other.CastToDouble()); }
   CTime& operator+=(const CTime& other) { return *this = *this + other; }
   CTime& operator-=(const CTime& other) { return *this = *this - other; }
-  CTime& operator/=(const CTime& other) { return *this = CTime(CastToDouble() / other.CastToDouble()); }
+  CTime& operator/=(const CTime& other) { return *this = CTime(IeeeQuotient(CastToDouble(), other.CastToDouble())); }
   CTime& operator*=(double factor) { return *this = CTime(CastToDouble() * factor); }
 
   THour GetHour() const { return m_hour; }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/Quotient.h"
+
 namespace {
 
 float ToRadians(float degrees) { return degrees / 360.0f * 2.0f * std::numbers::pi_v<float>; }
@@ -39,10 +41,10 @@ CVector CVector::Normalize() {
   return *this;
 }
 
-float CVector::Atan() const { return std::atan(m_x / m_y); }
+float CVector::Atan() const { return std::atan(IeeeQuotient(m_x, m_y)); }
 
 float CVector::AngleRadials(const CVector& o) const {
-  const float q = Dot(o) / (Length() * o.Length());
+  const float q = IeeeQuotient(Dot(o), Length() * o.Length());
   return q >= -1.0f && q <= 1.0f ? std::acos(q) : 0.0f;
 }
 

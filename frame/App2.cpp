@@ -106,6 +106,8 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
 CApp2::~CApp2() {
   Log("App", "debug counter = " + std::to_string(i_debug_counter), 1);
   SDL_SetEventFilter(nullptr, nullptr);
+  // The engine thread switches the sound output on and off: it ends before anything it reaches goes.
+  if (i_engine) i_engine->Join();
   delete i_audio_man;
   i_audio_man = nullptr;
   SetRootArea(nullptr);

@@ -33,13 +33,17 @@ CEngine::CEngine(int argc, char** argv) : CEnginePart(nullptr, rcp::Engine) {
 }
 
 CEngine::~CEngine() {
-  Stop();
-  if (m_thread) SDL_WaitThread(m_thread, nullptr);
-  m_thread = nullptr;
+  Join();
   m_queue_up.clear();
   m_queue_down.clear();
   if (m_mutex_down) SDL_DestroyMutex(m_mutex_down);
   if (m_mutex_up) SDL_DestroyMutex(m_mutex_up);
+}
+
+void CEngine::Join() {
+  Stop();
+  if (m_thread) SDL_WaitThread(m_thread, nullptr);
+  m_thread = nullptr;
 }
 
 void CEngine::Receive(const CCmdMacro& macro) {

@@ -55,6 +55,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   void Close();
   // Sets the stop flag; the thread ends after its current tick.
   void Stop() { m_stop = true; }
+  // Stops the thread and waits for it: what it saves is saved and its managers are gone.
+  void Join();
   bool IsStopping() const { return m_stop.load(); }
   bool IsRunning() const { return m_thread != nullptr; }
   // Whether the tick loop runs: from the end of loading until the stop flag is seen.

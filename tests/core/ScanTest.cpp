@@ -43,7 +43,8 @@ TEST(Scan, NumbersLikeScanfConversions) {
 TEST(Scan, DecimalPointIgnoresProcessLocale) {
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = old ? old : "C";
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no locale with a decimal comma installed";
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "scripts/install-deps makes this locale";
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   std::size_t pos = 0;
   float value = 0;
   EXPECT_TRUE(scan::Float("0.25 1", pos, value));

@@ -34,7 +34,7 @@ TEST(Xml, NumbersReadLikeScanf) {
   // The decimal point is '.' whatever locale the process runs in.
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
   std::string saved = old ? old : "C";
-  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "scripts/install-deps makes this locale";
   EXPECT_TRUE(xml::ParseDouble(" 540.4xyz", d));
   EXPECT_DOUBLE_EQ(d, 540.4);
   std::setlocale(LC_NUMERIC, saved.c_str());

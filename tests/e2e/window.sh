@@ -17,6 +17,10 @@ trap 'rm -rf "$home"' EXIT
 # The video driver must be the real X one here, whatever the unit tests were told.
 unset SDL_VIDEODRIVER
 export HOME=$home SDL_AUDIODRIVER=dummy BRAKFELD_UPDATE_URL=http://127.0.0.1:9/versions.txt
+# In a sanitizer build: the drivers loaded under X (Mesa's, D-Bus) leak at exit and are unloaded
+# before the leak check could name them. Our own leaks are checked by the unit tests, which run the
+# same frame on the dummy driver.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$program" >"$home/out.txt" 2>&1 &
 app=$!
 fail() {

@@ -14,6 +14,7 @@
 #include "personality/PersManager.h"
 #include "proxy/Proxy.h"
 #include "tests/support/AppServices.h"
+#include "tests/support/EnginePump.h"
 
 namespace {
 
@@ -136,12 +137,16 @@ TEST_F(EngineTest, RequestSentFromInsideTheDrainIsRoutedLater) {
 
 TEST_F(EngineTest, UpwardBatchesWaitForTheProxyRoot) {
   m_engine->SetProxy(nullptr);
-  Send({CCmdItem(rcp::Engine, cmd::ccBeepSuccess)});
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The engine takes records in order: once it has counted the second, the first one's answer is queued.
+  Send({CCmdItem(rcp::Engine, cmd::ccBeepSuccess), CCmdItem(rcp::Engine, cmd::GetCount)});
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->GetCountItems() == 2; }));
   m_engine->SetProxy(m_proxy.get());
-  ASSERT_TRUE(FramesUntilAnswers(1));
+  // The answer was queued before the root was set: the first frame finds it waiting.
+  m_engine->OnClockUi(0.04f);
+  const std::vector<CCmdItem> answers = m_proxy->Answers();
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].GetCommand(), cmd::ccBeepSuccess);
   // The first batches are the options' and the upload manager's start-up notifications.
-  ASSERT_FALSE(m_proxy->m_items.empty());
   EXPECT_EQ(m_proxy->m_items.front().GetCommand(), cmd::Notify);
 }
 
@@ -198,7 +203,10 @@ TEST_F(EngineTest, ThreadStopsWithinATick) {
 }
 
 TEST(EngineCommandLine, SwitchesAreRecognisedOnlyAsExactArguments) {
-  support::AppServices services;
+  // Only the pump's home, with an empty library: the switches are tested, not a count or an export
+  // of the shipped library.
+  support::EnginePump home;
+  home.LayEmpty("Personalities");
   struct Case {
     std::vector<std::string> arguments;
     bool count;

@@ -128,6 +128,8 @@ TEST_F(Upload, FailuresAreErrorsTheUserIsTold) {
   FtpServer server;
   FtpServer read_only("elr");
   ASSERT_TRUE(server.Running() && read_only.Running());
+  // A folder the process may write: only the FTP-only rule keeps a file:// upload out of it.
+  const support::TempDir writable("uploadtarget");
   struct Case {
     const char* what;
     std::string url;
@@ -137,7 +139,7 @@ TEST_F(Upload, FailuresAreErrorsTheUserIsTold) {
       {"wrong password", server.Url(RandomText(12)), UPLOAD_ERROR_LOGIN},
       {"refused STOR", read_only.Url(), UPLOAD_ERROR_TRANSFER},
       {"nothing listening", "ftp://someone:x@127.0.0.1:" + std::to_string(FreePort()) + "/", UPLOAD_ERROR_CONNECT},
-      {"not an FTP address", "file:///etc/", UPLOAD_ERROR_TRANSFER},
+      {"not an FTP address", "file://" + writable.Path().string() + "/", UPLOAD_ERROR_TRANSFER},
   };
   CURL* handle = curl_easy_init();
   const fs::path file = WriteFile("<personalities/>\n");
@@ -149,6 +151,7 @@ TEST_F(Upload, FailuresAreErrorsTheUserIsTold) {
   curl_easy_cleanup(handle);
   EXPECT_TRUE(support::FileNames(server.Root()).empty());
   EXPECT_TRUE(support::FileNames(read_only.Root()).empty());
+  EXPECT_TRUE(support::FileNames(writable.Path()).empty());
 }
 
 TEST_F(Upload, MissingFileOrHandleIsAnError) {

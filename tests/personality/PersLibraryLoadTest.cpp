@@ -264,10 +264,15 @@ class LoaderTest : public LibraryTest {
     m_common.Write("Personalities/Factory/" + label + ".xml", content);
     return m_manager.Add(label, true, false);
   }
+  // The notifications with `code` that manufacturer `m` sent.
   unsigned int CountOf(const CPersManufacturer* m, unsigned int code) const {
-    (void)m;
-    const auto codes = m_root.Codes(rcp::PersManufacturer);
-    return static_cast<unsigned int>(std::count(codes.begin(), codes.end(), code));
+    const int index = m_manager.IndexOf(m);
+    unsigned int count = 0;
+    for (const CCmdItem& item : m_root.Items())
+      if (item.GetRecepient() == rcp::PersManufacturer && item.GetCommand() == cmd::Notify &&
+          item.GetIndex(0u) == index && item.GetArgument1().GetUnsigned() == code)
+        ++count;
+    return count;
   }
   bool TickUntilLoaded(CPersManufacturer* m) {
     // A busy machine may take a while to start the loading thread: wait by the clock.
@@ -282,6 +287,7 @@ class LoaderTest : public LibraryTest {
 
 TEST_F(LoaderTest, LoadCommandReadsTheModelsOverEngineTicks) {
   CPersManufacturer* acme = Factory("Acme", ManufacturerXml("Acme", 3, "<model label=\"a first\"/>"));
+  CPersManufacturer* beta = Factory("Beta", ManufacturerXml("Beta", 2));
   m_root.Clear();
   const CCmdItem load = Item(rcp::PersManufacturer, cmd::Load, {m_manager.IndexOf(acme)});
   m_manager.Receive(load);
@@ -294,6 +300,7 @@ TEST_F(LoaderTest, LoadCommandReadsTheModelsOverEngineTicks) {
   EXPECT_EQ(acme->GetLoadingProgress(), 1.0f);
   EXPECT_EQ(CountOf(acme, NOTIFY_LIST), 1u);
   EXPECT_EQ(CountOf(acme, NOTIFY_STATE), 1u);
+  EXPECT_EQ(CountOf(beta, NOTIFY_STATE), 0u);  // loading one manufacturer leaves the others quiet
   EXPECT_FALSE(acme->GetModified());
   // The adopted models report through the manufacturer.
   EXPECT_EQ(acme->GetItem(1u)->GetEnginePartParent(), acme);
