@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
 #include <set>
 
 #include "app/App.h"
@@ -14,9 +13,6 @@ CAudioOutManager* g_audio_man = nullptr;
 namespace {
 
 void Log(const std::string& text) { CApp::Log("AudioOutManager", text, 1); }
-
-// Guards g_audio_man's setting and clearing against SetEnabledOfOutput on the engine thread.
-std::mutex g_output_mutex;
 
 }  // namespace
 
@@ -33,22 +29,13 @@ CAudioOutManager::CAudioOutManager(bool enabled) : m_enabled(enabled) {
     m_open = true;
     Mix_AllocateChannels(2);
   }
-  std::lock_guard<std::mutex> guard(g_output_mutex);
   g_audio_man = this;
 }
 
 CAudioOutManager::~CAudioOutManager() {
-  {
-    std::lock_guard<std::mutex> guard(g_output_mutex);
-    if (g_audio_man == this) g_audio_man = nullptr;
-  }
   Clear();
   if (m_open) Mix_CloseAudio();
-}
-
-void CAudioOutManager::SetEnabledOfOutput(bool enabled) {
-  std::lock_guard<std::mutex> guard(g_output_mutex);
-  if (g_audio_man) g_audio_man->SetEnabled(enabled);
+  if (g_audio_man == this) g_audio_man = nullptr;
 }
 
 void CAudioOutManager::Load() { Load(std::filesystem::path(CApp::GetPathBinary()) / "audio"); }

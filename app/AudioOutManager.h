@@ -44,9 +44,6 @@ class CAudioOutManager {
 
   // May be called from any thread.
   void SetEnabled(bool enabled) { m_enabled.store(enabled); }
-  // The program's sound output's switch, from any thread: the output may go meanwhile on the
-  // user-interface thread. Nothing while there is none.
-  static void SetEnabledOfOutput(bool enabled);
   bool GetEnabled() const { return m_enabled.load(); }
   bool IsOpen() const { return m_open; }
 

@@ -299,7 +299,9 @@ void COptions::Notify(unsigned code) {
   m_engine->Send(macro);
 }
 
-void COptions::PassEnableSounds(bool on) { CAudioOutManager::SetEnabledOfOutput(on); }
+void COptions::PassEnableSounds(bool on) {
+  if (g_audio_man) g_audio_man->SetEnabled(on);
+}
 
 void COptions::SelectLanguage(const std::string& language) {
   if (CLanguageManager* languages = CApp::GetLanguageManager()) languages->SetSelected(language);
