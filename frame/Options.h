@@ -57,6 +57,7 @@ class COptions : public CBaseOptions {
   // Any thread (the upload thread reads the upload address).
   std::string GetUrlSyncServer() const;
   std::string GetUrlUploadServer() const;
+  // Engine thread, like the setters.
   std::string GetPathColours() const;
   std::string GetPathGlyphs() const;
   std::string GetPathFixtures() const;
