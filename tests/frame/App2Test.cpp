@@ -43,10 +43,10 @@ uint32_t WindowPixel(int x, int y) {
 }
 
 // Runs frames until the condition holds; the engine thread answers in its own time, so the limit is
-// a generous wall-clock one rather than a number of frames.
+// a wall-clock one, generous enough for a sanitizer build on a busy machine.
 template <typename Condition>
 bool FramesUntil(CApp2& app, Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   do {
     app.Frame();
     if (condition()) return true;
