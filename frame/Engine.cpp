@@ -74,11 +74,15 @@ void CEngine::Beep(TCmdCommand command) { NotifyUpwards(CCmdItem(rcp::Engine, co
 
 void CEngine::OnClockUi(float) {
   CSdlMutexGuard guard(m_mutex_up);
+  bool delivered = false;
   while (!m_queue_up.empty()) {
     CCmdMacro macro = std::move(m_queue_up.front());
     m_queue_up.pop_front();
-    if (m_proxy) m_proxy->SendToProxy(macro);
+    if (!m_proxy) continue;
+    m_proxy->SendToProxy(macro);
+    delivered = true;
   }
+  if (delivered) m_proxy->OnDrained();
 }
 
 void CEngine::SetProxy(CProxy* proxy) {

@@ -42,7 +42,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   CDigest CalculateDigest() const override;
   void Notify(unsigned code);
 
-  // User-interface thread, once a frame: hands every upward batch to the proxy root.
+  // User-interface thread, once a frame: hands every upward batch to the proxy root, then tells it
+  // the drain is over.
   void OnClockUi(float seconds);
   void GetCommands();
   void Process(const CCmdItem& item);

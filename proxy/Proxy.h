@@ -23,6 +23,8 @@ class CProxy : public CSubject {
   virtual void Refresh() {}
   // A batch from the engine's upward queue; the edition's root routes it to the mirrors.
   virtual void SendToProxy(const CCmdMacro& macro);
+  // After a drain of the upward queue that handed over at least one batch.
+  virtual void OnDrained() {}
   virtual void OnClock(float) {}
 
   // Records an undoable batch (the redo history is then cleared), then hands it to the engine.

@@ -76,6 +76,8 @@ void CProxyBuilder::SendToProxy(const CCmdMacro& macro) {
   }
 }
 
+void CProxyBuilder::OnDrained() { GetPersonalityManager()->OnDrained(); }
+
 void CProxyBuilder::Refresh() {
   CCmdItem item = MadeUpNotify(rcp::SyncClient, NOTIFY_UNKNOWN, -1);
   m_sync_client->Receive(item);

@@ -32,10 +32,7 @@ void CPrxColourLibrary::SetLabel(const std::string& label) {
 void CPrxColourLibrary::Add() {
   CCmdItem undo = Address(cmd::Remove);
   undo.SetArgument1(CArg(GetCount()));  // the position the new colour will take
-  CCmdMacro macro;
-  macro.Add(Address(cmd::Add));
-  macro.AddUndo(undo);
-  Send(macro);
+  Send(Undoable(Address(cmd::Add), undo));
 }
 
 void CPrxColourLibrary::Remove(const std::vector<CPrxColourItem*>& colours) {

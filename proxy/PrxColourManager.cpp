@@ -29,10 +29,7 @@ void CPrxColourManager::Send(const CCmdMacro& macro) {
 void CPrxColourManager::Add() {
   CCmdItem undo(rcp::ColourManager, cmd::Remove);
   undo.SetArgument1(CArg(GetCount()));
-  CCmdMacro macro;
-  macro.Add(CCmdItem(rcp::ColourManager, cmd::Add));
-  macro.AddUndo(undo);
-  Send(macro);
+  Send(Undoable(CCmdItem(rcp::ColourManager, cmd::Add), undo));
 }
 
 void CPrxColourManager::Remove(const std::vector<CPrxColourLibrary*>& libraries) {

@@ -1,19 +1,93 @@
 #pragma once
-// The mirror of the personality library: every manufacturer, user ones first.
+// The mirror of the personality library (recipient 3): one manufacturer mirror per manufacturer of
+// the engine, in the engine's order, user manufacturers first. Its edits are batches sent to the
+// engine; its list changes only with the engine's answers.
+//
+// The engine adds a user manufacturer at the end of the user manufacturers and removes only those
+// that are named, so the list grows and shrinks there too: a count answer inserts new mirrors after
+// the last user mirror, and deletes the mirrors a removal of this mirror named, else the last user
+// mirror, else the last mirror. Every other mirror keeps its manufacturer, so a screen holding one
+// goes on showing and editing that one; digest checks per position heal anything else.
+//
+// A removal waits until every manufacturer it names is complete (loaded and confirmed equal to the
+// engine's), because its undo re-creates them from what their mirrors hold.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "core/Subject.h"
+#include "proxy/PendingRemoval.h"
+#include "proxy/PrxPersManufacturer.h"
 
 class CCmdItem;
-class CProxy;
+class CCmdMacro;
+class CProxyPersonality;
 
-// Still missing: the manufacturer mirrors and the handling of what arrives; until then it holds
-// no manufacturer and drops every item, counting them so that the routing to it shows.
 class CPrxPersManager : public CSubject {
  public:
-  explicit CPrxPersManager(CProxy*) {}
+  explicit CPrxPersManager(CProxyPersonality* proxy);
+  // Tells its observers first, then deletes its manufacturer mirrors from the last to the first.
+  ~CPrxPersManager() override;
 
-  void Receive(const CCmdItem&) { ++m_dropped; }
-  unsigned GetCountDropped() const { return m_dropped; }
+  unsigned GetCount() const { return static_cast<unsigned>(m_manufacturers.size()); }
+  unsigned GetCountFactory() const;
+  unsigned GetCountUser() const { return GetCount() - GetCountFactory(); }
+  CPrxPersManufacturer* GetItem(unsigned index) const;
+  CPrxPersManufacturer* GetItemUser(unsigned index) const;
+  CPrxPersManufacturer* GetItemFactory(unsigned index) const;
+  // The first of the kind whose label equals `label` ignoring ASCII case.
+  CPrxPersManufacturer* GetItemUser(const std::string& label) const;
+  CPrxPersManufacturer* GetItemFactory(const std::string& label) const;
+  CPrxPersManufacturer* GetItem(const std::string& label, bool user) const;
+  // The first of the kind whose label is not less than `text` (ignoring case); null when none is.
+  CPrxPersManufacturer* GetItemFirstFactory(const std::string& text) const;
+  CPrxPersManufacturer* GetItemFirstUser(const std::string& text) const;
+  // The type-ahead: an equal label, factory then user, else the first not less, factory then user.
+  CPrxPersManufacturer* GetItemFirst(const std::string& text) const;
+  int IndexOf(const CPrxPersManufacturer* manufacturer) const;
+  // Its position among the factory manufacturers; -1 for null.
+  int IndexOfFactory(const CPrxPersManufacturer* manufacturer) const;
+
+  // Undoable edits.
+  void Add();
+  void CopyFromFactory(const CPrxPersManufacturer* source);
+  // Sent once every named manufacturer is complete, never within the call. Nulls, repeats and
+  // factory manufacturers are left out (the engine removes only user ones, while the undo would
+  // re-create a factory one as a user one).
+  void Remove(const std::vector<CPrxPersManufacturer*>& manufacturers);
+  // Removes every user manufacturer; nothing when there is none.
+  void Clear();
+  // Not recorded.
+  void Reload();
+  void SaveIfModified();
+  void ExportRafinUser();
+  // The removal that waits; empty when none does.
+  const std::vector<CPrxPersManufacturer*>& GetRemovalWaiting() const { return m_removal.GetList(); }
+
+  void Send(const CCmdMacro& macro);
+  // Items for the library (recipient 3) and, by level 0, for its manufacturers and below.
+  void Receive(const CCmdItem& item);
+  // After each drain of the engine's answers: a waiting removal asks again where things changed.
+  void OnDrained();
+  void OnClock(float seconds);
+
+  // Tests only: the list rule as first written (shrink from the front, grow at the back), to show
+  // what it did to mirrors that screens hold.
+  void UseFrontRuleForTest(bool front) { m_front_rule = front; }
 
  private:
-  unsigned m_dropped = 0;
+  void Process(const CCmdItem& item);
+  void Insert(unsigned index);
+  void SetCount(unsigned count);
+  // The mirror a shrinking list loses next.
+  std::size_t Surplus() const;
+  void DeleteAt(std::size_t position);
+  void SendRemovalWhenComplete();
+
+  std::vector<std::unique_ptr<CPrxPersManufacturer>> m_manufacturers;
+  CProxyPersonality* m_proxy;
+  CPendingRemoval<CPrxPersManufacturer> m_removal{"manufacturer"};
+  // Mirrors whose removal went to the engine: the next shrink deletes them.
+  std::vector<const CPrxPersManufacturer*> m_removed;
+  bool m_front_rule = false;
 };

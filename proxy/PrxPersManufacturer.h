@@ -1,15 +1,101 @@
 #pragma once
-// The mirror of a manufacturer of the personality library.
+// The mirror of one manufacturer of the personality library (recipient 4): its label, load state,
+// kind and modified flag, and, once the engine has loaded them, its models. It is filled only by
+// the engine's answers; its edits are batches sent to the engine.
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "core/CmdItem.h"
 #include "core/Subject.h"
+#include "proxy/PrxPersModel.h"
 
-// Still missing: the model mirrors it owns, its commands and its answers but the label.
+class CCmdMacro;
+class CProxyPersonality;
+class CPrxPersManager;
+
+using TPersManufacturerState = unsigned int;
+
 class CPrxPersManufacturer : public CSubject {
  public:
-  explicit CPrxPersManufacturer(const std::string& label) : m_label(label) {}
+  explicit CPrxPersManufacturer(CProxyPersonality* proxy);
+  // Deletes its models from the last to the first.
+  ~CPrxPersManufacturer() override;
+
+  // Label, kind (0 or 1), then the models' digests, as the engine's manufacturer.
+  CDigest CalculateDigest() const override;
+  // Marks its digest stale once and passes the mark to the library mirror.
+  void InvalidateDigest() override;
+
   std::string GetLabel() const { return m_label; }
+  TPersManufacturerState GetState() const { return m_state; }
+  bool GetUser() const { return m_user; }
+  bool GetModified() const { return m_modified; }
+  unsigned GetCount() const { return static_cast<unsigned>(m_models.size()); }
+  CPrxPersModel* GetItem(unsigned index) const;
+  // The first model whose label equals `label` ignoring ASCII case.
+  CPrxPersModel* GetItem(const std::string& label) const;
+  // The first model whose label is not less than `text` (ignoring case), else the last model.
+  CPrxPersModel* GetItemFirst(const std::string& text) const;
+  int IndexOf(const CPrxPersModel* model) const;
+  // Its position in the library mirror, level 0 of what it sends; -1 without one.
+  int GetIndex() const;
+  CPrxPersManager* GetManager() const { return m_manager; }
+
+  // Complete: its models are loaded and its digest equals the engine's, asked for after the last
+  // item that reached it. What is built from it then holds exactly what the engine holds.
+  bool IsComplete() const { return m_complete; }
+  // Forgets an earlier confirmation, has the engine load the models when they are not, and asks
+  // for the engine's digest.
+  void CheckComplete();
+  // Asks for the digest again when items reached it since it last asked.
+  void RecheckComplete();
+
+  // Not recorded for undo.
+  void Load();
+  void Save();
+  // Undoable edits.
+  void SetLabel(const std::string& label);
+  void Add(const std::string& user_name);
+  void CopyFromFactory(const CPrxPersModel* source);
+  // Its own models, in ascending position order; nulls, repeats and other manufacturers' models are
+  // left out, so that the undo's inserting adds restore the order exactly. Sent at once: model
+  // mirrors cannot yet confirm that they hold all of their model.
+  void Remove(const std::vector<CPrxPersModel*>& models);
+  void Clear();
+  // Appends to the undo items what re-creates this manufacturer's content (label, kind, each model
+  // with everything below it), addressed to manufacturer `index`: where the re-creating add puts it.
+  void AddUndos(CCmdMacro& macro, int index) const;
+
+  // Writes its position at level 0 and returns 1, the next free level.
+  int SetIndex(CCmdItem& item) const;
+  void Send(const CCmdMacro& macro);
+  // Items for the manufacturer (recipient 4) and, by level 1, for its models.
+  void Receive(const CCmdItem& item);
+  // Forgets state, kind and models and asks the engine for what it tells a new mirror.
+  void GetInitialInfo();
+  // While out of sync, asks once a second (the time shared by every manufacturer mirror) whether
+  // the engine's digest now equals its own. Nothing drives it.
+  void OnClock(float seconds);
 
  private:
+  void Process(const CCmdItem& item);
+  void ProcessNotify(const CCmdItem& item);
+  void SetCount(unsigned count);
+  CCmdItem Address(TCmdCommand command) const;
+  // One item to itself, without undo item.
+  void Request(TCmdCommand command);
+
+  std::vector<std::unique_ptr<CPrxPersModel>> m_models;
   std::string m_label;
+  CProxyPersonality* m_proxy;
+  CPrxPersManager* m_manager;
+  TPersManufacturerState m_state = 0;
+  bool m_user = false;
+  bool m_modified = true;
+  bool m_out_of_sync = false;
+  // Items reached it since it last asked for the digest; and the last answer confirmed it.
+  bool m_heard = true;
+  bool m_complete = false;
+  static float s_clock;
 };

@@ -38,16 +38,21 @@ inline CCmdMacro SingleCommand(TCmdRecepient recepient, TCmdCommand command, con
   return macro;
 }
 
+// A batch of one item, undone by one item.
+inline CCmdMacro Undoable(const CCmdItem& item, const CCmdItem& undo) {
+  CCmdMacro macro;
+  macro.Add(item);
+  macro.AddUndo(undo);
+  return macro;
+}
+
 // An undoable change of one value: the item with the new value, undone by the same item with the old.
 inline CCmdMacro UndoableSet(const CCmdItem& address, const CArg& value, const CArg& old) {
   CCmdItem item(address);
   item.SetArgument1(value);
   CCmdItem undo(address);
   undo.SetArgument1(old);
-  CCmdMacro macro;
-  macro.Add(item);
-  macro.AddUndo(undo);
-  return macro;
+  return Undoable(item, undo);
 }
 
 // Stores an answer that differs from the cached value and then tells the mirror's observers `code`.

@@ -17,8 +17,10 @@ using support::Item;
 
 namespace {
 
+// Level 0 and, for the personality tree, level 1 name the first entry.
 Item Notice(TCmdRecepient recepient, unsigned code = NOTIFY_UNKNOWN) {
-  return {recepient, cmd::Notify, {0}, CArg(code)};
+  return {recepient, cmd::Notify, rcp::InPersonalityTree(recepient) ? std::vector<int>{0, 0} : std::vector<int>{0},
+          CArg(code)};
 }
 
 // The recipients and commands of what was sent, in order.
@@ -41,8 +43,12 @@ TEST_F(ProxyBuilderTest, EachRecipientReachesTheMirrorThatHandlesIt) {
   struct Case {
     TCmdRecepient recepient;
     std::vector<TCmdCommand> requests;
-    bool personality = false;
   };
+  // One manufacturer mirror with one model mirror.
+  support::Feed(m_root, {{rcp::PersManager, cmd::GetCount, {}, CArg(1u)},
+                         {rcp::PersManufacturer, cmd::GetState, {0}, CArg(1u)},
+                         {rcp::PersManufacturer, cmd::GetCount, {0}, CArg(1u)}});
+  m_engine.m_macros.clear();
   const std::vector<TCmdCommand> options = {
       cmd::ccGetAudioOutEnabled, cmd::ccGetEnableKeyboard,  cmd::ccGetCheckUpdates, cmd::ccGetLanguage,
       cmd::ccGetScreenSize,      cmd::ccGetLastCheckUpdate, cmd::ccGetUserName};
@@ -62,30 +68,34 @@ TEST_F(ProxyBuilderTest, EachRecipientReachesTheMirrorThatHandlesIt) {
       {rcp::FixtureSub, {}},
       {rcp::BootManager, {}},
       {99, {}},
+      {rcp::PersManager, {cmd::GetCount}},
+      {rcp::PersManufacturer, {cmd::ccGetModified, cmd::GetLabel, cmd::GetState, cmd::GetUser}},
+      {rcp::PersModel, {cmd::GetLabel}},
   };
-  for (TCmdRecepient r = rcp::PersManager; r <= rcp::PersModeSubSlotColour; ++r)
-    if (rcp::InPersonalityTree(r)) cases.push_back({r, {}, true});
+  // Below the model nothing is mirrored yet: those items reach the model mirror and stop there.
+  for (TCmdRecepient r = rcp::PersMode; r <= rcp::PersModeSubSlotColour; ++r)
+    if (rcp::InPersonalityTree(r)) cases.push_back({r, {}});
 
   for (const Case& c : cases) {
     SCOPED_TRACE(CmdRecepientToString(c.recepient));
-    const unsigned dropped = m_root.GetPersonalityManager()->GetCountDropped();
     support::Feed(m_root, {Notice(c.recepient)});
     std::vector<std::pair<TCmdRecepient, TCmdCommand>> expected;
     for (TCmdCommand command : c.requests) expected.emplace_back(c.recepient, command);
     EXPECT_EQ(Addresses(m_engine.TakeSent()), expected);
-    EXPECT_EQ(m_root.GetPersonalityManager()->GetCountDropped(), dropped + (c.personality ? 1 : 0));
   }
-  EXPECT_EQ(m_root.GetCountReceived(), cases.size());
+  EXPECT_EQ(m_root.GetCountReceived(), cases.size() + 1);
   EXPECT_FALSE(m_root.CanUndo());
 }
 
 TEST_F(ProxyBuilderTest, ItemsOfABatchAreHandledInOrderAndOneBatchCountsOnce) {
-  support::Feed(m_root, {Notice(rcp::PersManufacturer), Notice(rcp::Options, NOTIFY_USER), Notice(99),
-                         Notice(rcp::ColourManager)});
-  EXPECT_EQ(m_root.GetPersonalityManager()->GetCountDropped(), 1u);
+  support::Feed(m_root, {Notice(rcp::PersManufacturer), Notice(rcp::PersManager), Notice(rcp::Options, NOTIFY_USER),
+                         Notice(99), Notice(rcp::ColourManager)});
   EXPECT_EQ(Addresses(m_engine.Sent()), (std::vector<std::pair<TCmdRecepient, TCmdCommand>>{
-                                            {rcp::Options, cmd::ccGetUserName}, {rcp::ColourManager, cmd::GetCount}}));
-  EXPECT_EQ(m_engine.m_macros.size(), 2u) << "each mirror asks in a batch of its own";
+                                            {rcp::PersManager, cmd::GetCount},
+                                            {rcp::Options, cmd::ccGetUserName},
+                                            {rcp::ColourManager, cmd::GetCount}}))
+      << "no manufacturer mirror at index 0 yet";
+  EXPECT_EQ(m_engine.m_macros.size(), 3u) << "each mirror asks in a batch of its own";
   EXPECT_EQ(m_root.GetCountReceived(), 1u);
   support::Feed(m_root, {});
   EXPECT_EQ(m_root.GetCountReceived(), 2u) << "an empty batch counts too";
@@ -128,7 +138,6 @@ TEST_F(ProxyBuilderTest, RefreshAsksTheSyncFileColourAndOptionsMirrors) {
     if (recipients.empty() || recipients.back() != recepient) recipients.push_back(recepient);
   EXPECT_EQ(recipients, (std::vector<TCmdRecepient>{rcp::SyncClient, rcp::FileManager, rcp::FileBrowser,
                                                     rcp::ColourManager, rcp::Options}));
-  EXPECT_EQ(m_root.GetPersonalityManager()->GetCountDropped(), 0u);
 }
 
 TEST(ProxyBuilderLifeTest, BuildsEverythingEmptyAndTearsItDownInOrder) {
@@ -246,15 +255,13 @@ TEST(ProxyBuilderPumpTest, SettlingWaitsForAManufacturersLoadingThread) {
   pump.Lay("Personalities", "Acme.xml", xml);
   ASSERT_TRUE(pump.Start());
   ASSERT_TRUE(pump.Settle());
-  const unsigned heard = pump.Proxy().GetPersonalityManager()->GetCountDropped();
+  CPrxPersManufacturer& acme = *pump.Proxy().GetPersonalityManager()->GetItem(0);
+  ASSERT_EQ(acme.GetState(), 0u);
 
-  CCmdItem load(rcp::PersManufacturer, cmd::Load);
-  load.SetIndex(0);
-  CCmdMacro batch;
-  batch.Add(load);
-  pump.Proxy().SendToEngine(batch);
+  acme.Load();
   ASSERT_TRUE(pump.Settle());
   EXPECT_EQ(TThreadManufacturer::GetCountAlive(), 0u);
   // The models' list and the loaded state have come up from the manufacturer.
-  EXPECT_GE(pump.Proxy().GetPersonalityManager()->GetCountDropped(), heard + 2);
+  EXPECT_EQ(acme.GetState(), 1u);
+  EXPECT_EQ(acme.GetCount(), 500u);
 }

@@ -7,6 +7,9 @@
 //   support::Feed(root, {{rcp::ColourManager, cmd::GetCount, {}, CArg(2u)}});  // as from the engine
 //   EXPECT_EQ(engine.TakeSent(), (std::vector<support::Item>{
 //                                    {rcp::ColourLibrary, cmd::GetCount, {0}}, ...}));
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -71,11 +74,12 @@ inline std::vector<Item> UndoItems(CCmdMacro macro) {
   return Items(macro);
 }
 
-// Hands the items, as one batch from the engine, to the proxy root.
+// Hands the items, as one batch from the engine, to the proxy root: a drain of one batch.
 inline void Feed(CProxy& root, const std::vector<Item>& items) {
   CCmdMacro macro;
   for (const Item& item : items) macro.Add(ToCmdItem(item));
   root.SendToProxy(macro);
+  root.OnDrained();
 }
 
 // gtest prints an item as {Colour GetValue [0 3] Unknown "" Unknown ""}.
@@ -120,6 +124,34 @@ class RecordingObserver : public CObserver {
   std::vector<unsigned> m_codes;
   std::vector<CSubject*> m_from;  // the subject of each code
 };
+
+// An edit as a table of cases writes it: the call, and the do and undo items of the one batch it
+// sends. No items: it sends nothing; no undo items: it is sent without entering the history.
+struct EditCase {
+  const char* what;
+  std::function<void()> edit;
+  std::vector<Item> items;
+  std::vector<Item> undo;
+};
+
+// Runs the edits one after the other and compares each one's batch, and whether the history grew.
+inline void ExpectEdits(CProxy& root, RecordingEngine& engine, const std::vector<EditCase>& cases) {
+  engine.m_macros.clear();
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t undo = root.GetCountUndo();
+    c.edit();
+    if (c.items.empty()) {
+      EXPECT_TRUE(engine.m_macros.empty());
+      continue;
+    }
+    ASSERT_EQ(engine.m_macros.size(), 1u);
+    EXPECT_EQ(Items(engine.m_macros[0]), c.items);
+    EXPECT_EQ(UndoItems(engine.m_macros[0]), c.undo);
+    EXPECT_EQ(root.GetCountUndo(), undo + (c.undo.empty() ? 0 : 1));
+    engine.m_macros.clear();
+  }
+}
 
 // The commands of a batch's items, in order.
 inline std::vector<TCmdCommand> Commands(const CCmdMacro& macro) {

@@ -64,9 +64,16 @@ TEST_F(PrxUploadTest, ConnectionErrorIsToldBeforeTheStateReturnsToIdle) {
 TEST_F(PrxUploadTest, SendNamesManufacturerAndModelAndCancelFollows) {
   m_upload.Send(nullptr);
   EXPECT_TRUE(m_engine.m_macros.empty());
-  CPrxPersManufacturer manufacturer("Acme");
-  CPrxPersModel model(&manufacturer, "Spot One");
-  m_upload.Send(&model);
+  // One user manufacturer with one model, as the engine's answers build them.
+  support::Feed(m_root, {{rcp::PersManager, cmd::GetCount, {}, CArg(1u)},
+                         {rcp::PersManufacturer, cmd::GetLabel, {0}, CArg("Acme")},
+                         {rcp::PersManufacturer, cmd::GetState, {0}, CArg(1u)},
+                         {rcp::PersManufacturer, cmd::GetCount, {0}, CArg(1u)},
+                         {rcp::PersModel, cmd::GetLabel, {0, 0}, CArg("Spot One")}});
+  m_engine.m_macros.clear();
+  const CPrxPersModel* model = m_root.GetPersonalityManager()->GetItem(0)->GetItem(0);
+  ASSERT_NE(model, nullptr);
+  m_upload.Send(model);
   m_upload.Cancel();
   ASSERT_EQ(m_engine.m_macros.size(), 2u);
   const CCmdItem upload = m_engine.m_macros[0].GetItem(0);
@@ -84,7 +91,7 @@ TEST_F(PrxUploadTest, RootRoutesOptionsAnswersToTheOptionsMirror) {
   CCmdMacro batch;
   batch.Add(answer);
   batch.Add(Upward(cmd::GetState, CArg(1u)));
-  batch.Add(CCmdItem(rcp::PersModel, cmd::GetLabel));  // no mirror for it yet: dropped
+  batch.Add(CCmdItem(rcp::PersModel, cmd::GetLabel));  // no model mirror at that index: dropped
   m_root.SendToProxy(batch);
   EXPECT_EQ(m_root.GetOptions()->GetUserName(), "Cleo");
   EXPECT_EQ(m_upload.GetState(), 1u);

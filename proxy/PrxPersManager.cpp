@@ -1,0 +1,220 @@
+#include "proxy/PrxPersManager.h"
+
+#include <algorithm>
+
+#include "app/Notify.h"
+#include "core/AsciiCase.h"
+#include "core/CmdMacro.h"
+#include "proxy/MirrorList.h"
+#include "proxy/ProxyPersonality.h"
+#include "proxy/Requests.h"
+
+CPrxPersManager::CPrxPersManager(CProxyPersonality* proxy) : m_proxy(proxy) {}
+
+CPrxPersManager::~CPrxPersManager() {
+  m_removal.Clear();
+  Notify(NOTIFY_RELEASE);
+  DeleteFromBack(m_manufacturers);
+}
+
+unsigned CPrxPersManager::GetCountFactory() const {
+  return static_cast<unsigned>(std::count_if(m_manufacturers.begin(), m_manufacturers.end(),
+                                             [](const auto& m) { return !m->GetUser(); }));
+}
+
+CPrxPersManufacturer* CPrxPersManager::GetItem(unsigned index) const { return ItemIn(m_manufacturers, index); }
+
+CPrxPersManufacturer* CPrxPersManager::GetItemUser(unsigned index) const {
+  return index < GetCountUser() ? GetItem(index) : nullptr;
+}
+
+CPrxPersManufacturer* CPrxPersManager::GetItemFactory(unsigned index) const {
+  return index < GetCountFactory() ? GetItem(GetCountUser() + index) : nullptr;
+}
+
+CPrxPersManufacturer* CPrxPersManager::GetItemUser(const std::string& label) const {
+  for (const auto& m : m_manufacturers)
+    if (m->GetUser() && EqualsIgnoringCase(m->GetLabel(), label)) return m.get();
+  return nullptr;
+}
+
+CPrxPersManufacturer* CPrxPersManager::GetItemFactory(const std::string& label) const {
+  for (const auto& m : m_manufacturers)
+    if (!m->GetUser() && EqualsIgnoringCase(m->GetLabel(), label)) return m.get();
+  return nullptr;
+}
+
+CPrxPersManufacturer* CPrxPersManager::GetItem(const std::string& label, bool user) const {
+  return user ? GetItemUser(label) : GetItemFactory(label);
+}
+
+CPrxPersManufacturer* CPrxPersManager::GetItemFirstFactory(const std::string& text) const {
+  for (const auto& m : m_manufacturers)
+    if (!m->GetUser() && CompareIgnoringCase(m->GetLabel(), text) >= 0) return m.get();
+  return nullptr;
+}
+
+CPrxPersManufacturer* CPrxPersManager::GetItemFirstUser(const std::string& text) const {
+  for (const auto& m : m_manufacturers)
+    if (m->GetUser() && CompareIgnoringCase(m->GetLabel(), text) >= 0) return m.get();
+  return nullptr;
+}
+
+CPrxPersManufacturer* CPrxPersManager::GetItemFirst(const std::string& text) const {
+  if (CPrxPersManufacturer* m = GetItemFactory(text)) return m;
+  if (CPrxPersManufacturer* m = GetItemUser(text)) return m;
+  if (CPrxPersManufacturer* m = GetItemFirstFactory(text)) return m;
+  return GetItemFirstUser(text);
+}
+
+int CPrxPersManager::IndexOf(const CPrxPersManufacturer* manufacturer) const {
+  return IndexIn(m_manufacturers, manufacturer);
+}
+
+int CPrxPersManager::IndexOfFactory(const CPrxPersManufacturer* manufacturer) const {
+  const int position = IndexOf(manufacturer);
+  return position < 0 ? -1 : position - static_cast<int>(GetCountUser());
+}
+
+void CPrxPersManager::Send(const CCmdMacro& macro) {
+  if (m_proxy) m_proxy->SendToEngine(macro);
+}
+
+void CPrxPersManager::Add() {
+  CCmdItem undo(rcp::PersManager, cmd::Remove);
+  undo.SetArgument1(CArg(GetCountUser()));  // where the engine puts a new user manufacturer
+  Send(Undoable(CCmdItem(rcp::PersManager, cmd::Add), undo));
+}
+
+void CPrxPersManager::CopyFromFactory(const CPrxPersManufacturer* source) {
+  const int position = IndexOf(source);
+  if (position < 0) return;
+  CCmdItem copy(rcp::PersManager, cmd::Copy);
+  copy.SetArgument1(CArg(static_cast<unsigned>(position)));
+  CCmdItem undo(rcp::PersManager, cmd::Remove);
+  undo.SetArgument1(CArg(GetCountUser()));
+  Send(Undoable(copy, undo));
+}
+
+void CPrxPersManager::Remove(const std::vector<CPrxPersManufacturer*>& manufacturers) {
+  std::vector<CPrxPersManufacturer*> named;
+  for (CPrxPersManufacturer* m : manufacturers) {
+    if (!m || !m->GetUser() || IndexOf(m) < 0) continue;
+    if (std::find(named.begin(), named.end(), m) == named.end()) named.push_back(m);
+  }
+  if (!named.empty()) m_removal.Set(std::move(named));
+}
+
+void CPrxPersManager::Clear() {
+  std::vector<CPrxPersManufacturer*> users;
+  for (const auto& m : m_manufacturers)
+    if (m->GetUser()) users.push_back(m.get());
+  Remove(users);
+}
+
+void CPrxPersManager::SendRemovalWhenComplete() {
+  std::vector<CPrxPersManufacturer*> named;
+  if (!m_removal.Take(named)) return;
+  std::erase_if(named, [](const CPrxPersManufacturer* m) { return !m->GetUser(); });
+  if (named.empty()) return;
+  // The engine re-creates each at the end of the user manufacturers, in this order.
+  const int first = static_cast<int>(GetCountUser() - named.size());
+  CCmdMacro macro;
+  for (const CPrxPersManufacturer* m : named) {
+    CCmdItem remove(rcp::PersManager, cmd::Remove);
+    remove.SetArgument1(CArg(m->GetLabel()));
+    macro.Add(remove);
+  }
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    CCmdItem add(rcp::PersManager, cmd::Add);
+    add.SetIndex(IndexOf(named[i]));
+    add.SetArgument1(CArg(named[i]->GetLabel()));
+    macro.AddUndo(add);
+    named[i]->AddUndos(macro, first + static_cast<int>(i));
+  }
+  m_removed.insert(m_removed.end(), named.begin(), named.end());
+  Send(macro);
+}
+
+// The engine has no reload; its undo, Clear, would empty the whole library.
+void CPrxPersManager::Reload() { Send(SingleCommand(rcp::PersManager, cmd::Reload)); }
+
+void CPrxPersManager::SaveIfModified() { Send(SingleCommand(rcp::PersManager, cmd::ccSave)); }
+
+void CPrxPersManager::ExportRafinUser() { Send(SingleCommand(rcp::PersManager, cmd::ccExportRafinUser)); }
+
+void CPrxPersManager::Receive(const CCmdItem& item) {
+  const TCmdRecepient recepient = item.GetRecepient();
+  if (recepient == rcp::PersManager) {
+    Process(item);
+  } else if (rcp::InPersonalityTree(recepient)) {
+    CPrxPersManufacturer* manufacturer = ItemIn(m_manufacturers, item.GetIndex());
+    if (!manufacturer) return;
+    manufacturer->Receive(item);
+    SendRemovalWhenComplete();
+  }
+}
+
+void CPrxPersManager::OnDrained() { m_removal.Recheck(); }
+
+void CPrxPersManager::OnClock(float seconds) {
+  for (std::size_t i = 0; i < m_manufacturers.size(); ++i) m_manufacturers[i]->OnClock(seconds);
+}
+
+void CPrxPersManager::Process(const CCmdItem& item) {
+  switch (item.GetCommand()) {
+    case cmd::Notify:
+      switch (item.GetArgument1().GetUnsigned()) {
+        case NOTIFY_MODIFIED:
+        case NOTIFY_RELEASE: return;
+        case NOTIFY_INSERT: Insert(item.GetArgument2().GetUnsigned()); return;
+        default: Send(Requests(item, {cmd::GetCount})); return;
+      }
+    case cmd::GetCount: SetCount(item.GetArgument1().GetUnsigned()); return;
+    default: return;
+  }
+}
+
+void CPrxPersManager::Insert(unsigned index) {
+  const std::size_t at = std::min<std::size_t>(index, m_manufacturers.size());
+  m_manufacturers.insert(m_manufacturers.begin() + static_cast<std::ptrdiff_t>(at),
+                         std::make_unique<CPrxPersManufacturer>(m_proxy));
+  Notify(NOTIFY_LIST);
+  // The new mirror and every one that moved learn anew what they mirror.
+  for (std::size_t p = index; p < m_manufacturers.size(); ++p) m_manufacturers[p]->GetInitialInfo();
+}
+
+std::size_t CPrxPersManager::Surplus() const {
+  if (m_front_rule) return 0;
+  for (const CPrxPersManufacturer* removed : m_removed) {
+    const int position = IndexOf(removed);
+    if (position >= 0) return static_cast<std::size_t>(position);
+  }
+  const unsigned users = GetCountUser();
+  return users > 0 ? users - 1 : m_manufacturers.size() - 1;
+}
+
+void CPrxPersManager::DeleteAt(std::size_t position) {
+  const CPrxPersManufacturer* gone = m_manufacturers[position].get();
+  std::erase(m_removed, gone);
+  m_removal.Forget(gone);
+  ::DeleteAt(m_manufacturers, position);
+}
+
+void CPrxPersManager::SetCount(unsigned count) {
+  const bool changed = m_manufacturers.size() != count;
+  while (m_manufacturers.size() > count) DeleteAt(Surplus());
+  while (m_manufacturers.size() < count) {
+    const std::size_t at = m_front_rule ? m_manufacturers.size() : GetCountUser();
+    m_manufacturers.insert(m_manufacturers.begin() + static_cast<std::ptrdiff_t>(at),
+                           std::make_unique<CPrxPersManufacturer>(m_proxy));
+  }
+  CCmdMacro requests;
+  for (unsigned p = 0; p < count; ++p) {
+    CCmdItem request(rcp::PersManufacturer, cmd::ccDigest);
+    request.SetIndex(static_cast<int>(p));
+    requests.Add(request);
+  }
+  if (changed) Notify(NOTIFY_LIST);
+  if (requests.GetCount() > 0) Send(requests);
+}

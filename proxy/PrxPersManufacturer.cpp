@@ -1,0 +1,273 @@
+#include "proxy/PrxPersManufacturer.h"
+
+#include "app/Notify.h"
+#include "core/AsciiCase.h"
+#include "core/CmdMacro.h"
+#include "proxy/MirrorList.h"
+#include "proxy/ProxyPersonality.h"
+#include "proxy/PrxPersManager.h"
+#include "proxy/Requests.h"
+
+namespace {
+constexpr TPersManufacturerState c_loaded = 1;
+}
+
+float CPrxPersManufacturer::s_clock = 0.0f;
+
+CPrxPersManufacturer::CPrxPersManufacturer(CProxyPersonality* proxy)
+    : m_proxy(proxy), m_manager(proxy ? proxy->GetPersonalityManager() : nullptr) {}
+
+CPrxPersManufacturer::~CPrxPersManufacturer() { DeleteFromBack(m_models); }
+
+CDigest CPrxPersManufacturer::CalculateDigest() const {
+  CHash hash;
+  hash.Input(m_label);
+  hash.Input(m_user ? 1 : 0);
+  for (const auto& model : m_models) hash.Input(model->GetDigest());
+  return hash.Get();
+}
+
+void CPrxPersManufacturer::InvalidateDigest() {
+  if (GetStale()) return;
+  CSubject::InvalidateDigest();
+  if (m_manager) m_manager->InvalidateDigest();
+}
+
+CPrxPersModel* CPrxPersManufacturer::GetItem(unsigned index) const { return ItemIn(m_models, index); }
+
+CPrxPersModel* CPrxPersManufacturer::GetItem(const std::string& label) const {
+  for (const auto& model : m_models)
+    if (EqualsIgnoringCase(model->GetLabel(), label)) return model.get();
+  return nullptr;
+}
+
+CPrxPersModel* CPrxPersManufacturer::GetItemFirst(const std::string& text) const {
+  for (const auto& model : m_models)
+    if (CompareIgnoringCase(model->GetLabel(), text) >= 0) return model.get();
+  return m_models.empty() ? nullptr : m_models.back().get();
+}
+
+int CPrxPersManufacturer::IndexOf(const CPrxPersModel* model) const { return IndexIn(m_models, model); }
+
+int CPrxPersManufacturer::GetIndex() const { return m_manager ? m_manager->IndexOf(this) : -1; }
+
+int CPrxPersManufacturer::SetIndex(CCmdItem& item) const {
+  item.SetIndex(GetIndex());
+  return 1;
+}
+
+CCmdItem CPrxPersManufacturer::Address(TCmdCommand command) const {
+  CCmdItem item(rcp::PersManufacturer, command);
+  SetIndex(item);
+  return item;
+}
+
+void CPrxPersManufacturer::Send(const CCmdMacro& macro) {
+  if (m_proxy) m_proxy->SendToEngine(macro);
+}
+
+void CPrxPersManufacturer::CheckComplete() {
+  m_complete = false;
+  m_heard = false;
+  CCmdMacro macro;
+  if (m_state != c_loaded) macro.Add(Address(cmd::Load));
+  macro.Add(Address(cmd::ccDigest));
+  Send(macro);
+}
+
+void CPrxPersManufacturer::RecheckComplete() {
+  if (!m_heard) return;
+  m_heard = false;
+  Request(cmd::ccDigest);
+}
+
+void CPrxPersManufacturer::Request(TCmdCommand command) {
+  CCmdMacro macro;
+  macro.Add(Address(command));
+  Send(macro);
+}
+
+void CPrxPersManufacturer::Load() { Request(cmd::Load); }
+
+void CPrxPersManufacturer::Save() { Request(cmd::ccSave); }
+
+void CPrxPersManufacturer::SetLabel(const std::string& label) {
+  // Sent even when equal: the rename dialog has compared already.
+  Send(UndoableSet(Address(cmd::SetLabel), CArg(label), CArg(m_label)));
+}
+
+void CPrxPersManufacturer::Add(const std::string& user_name) {
+  CCmdItem add = Address(cmd::Add);
+  add.SetArgument2(CArg(user_name));
+  CCmdItem undo = Address(cmd::Remove);
+  undo.SetArgument1(CArg(GetCount()));  // the engine appends the new model
+  Send(Undoable(add, undo));
+}
+
+void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {
+  const CPrxPersManufacturer* owner = source ? source->GetManufacturer() : nullptr;
+  if (!owner || owner->GetIndex() < 0 || source->GetIndex() < 0) return;
+  CCmdItem copy = Address(cmd::Copy);
+  copy.SetArgument1(CArg(static_cast<unsigned>(owner->GetIndex())));
+  copy.SetArgument2(CArg(static_cast<unsigned>(source->GetIndex())));
+  CCmdItem undo = Address(cmd::Remove);
+  undo.SetArgument1(CArg(GetCount()));
+  Send(Undoable(copy, undo));
+}
+
+void CPrxPersManufacturer::Remove(const std::vector<CPrxPersModel*>& models) {
+  CCmdMacro macro;
+  for (int position : PositionsIn(m_models, models)) {
+    const CPrxPersModel& model = *m_models[position];
+    CCmdItem remove = Address(cmd::Remove);
+    remove.SetArgument1(CArg(model.GetLabel()));
+    macro.Add(remove);
+    CCmdItem add = Address(cmd::Add);
+    add.SetIndexSub(position);
+    add.SetArgument1(CArg(model.GetLabel()));
+    macro.AddUndo(add);
+    model.AddUndos(macro);
+  }
+  if (macro.GetCount() > 0) Send(macro);
+}
+
+void CPrxPersManufacturer::Clear() {
+  CCmdMacro macro;
+  macro.Add(Address(cmd::Clear));
+  for (std::size_t position = 0; position < m_models.size(); ++position) {
+    CCmdItem add = Address(cmd::Add);
+    add.SetIndexSub(static_cast<int>(position));
+    macro.AddUndo(add);
+    m_models[position]->AddUndos(macro);
+  }
+  Send(macro);
+}
+
+void CPrxPersManufacturer::AddUndos(CCmdMacro& macro, int index) const {
+  // Built with the present addresses, then moved to where the re-created manufacturer will be.
+  CCmdMacro own;
+  CCmdItem label = Address(cmd::SetLabel);
+  label.SetArgument1(CArg(m_label));
+  own.AddUndo(label);
+  CCmdItem user = Address(cmd::SetUser);
+  user.SetArgument1(CArg(m_user));
+  own.AddUndo(user);
+  for (const auto& model : m_models) {
+    CCmdItem add = Address(cmd::Add);
+    add.SetArgument1(CArg(model->GetLabel()));
+    own.AddUndo(add);
+    model->AddUndos(own);
+  }
+  own.Swap();
+  for (unsigned i = 0; i < own.GetCount(); ++i) {
+    CCmdItem item = own.GetItem(i);
+    item.SetIndex(index);
+    macro.AddUndo(item);
+  }
+}
+
+void CPrxPersManufacturer::Receive(const CCmdItem& item) {
+  const TCmdRecepient recepient = item.GetRecepient();
+  if (recepient == rcp::PersManager || !rcp::InPersonalityTree(recepient)) return;
+  const TCmdCommand command = item.GetCommand();
+  // Anything else it hears may change what it holds; its digest answers only compare.
+  if (recepient != rcp::PersManufacturer || (command != cmd::ccDigest && command != cmd::ccGetLoop)) {
+    m_heard = true;
+    m_complete = false;
+  }
+  if (recepient == rcp::PersManufacturer) {
+    Process(item);
+  } else if (CPrxPersModel* model = ItemIn(m_models, item.GetIndexSub())) {
+    model->Receive(item);
+  }
+}
+
+void CPrxPersManufacturer::ProcessNotify(const CCmdItem& item) {
+  std::vector<TCmdCommand> gets;
+  switch (item.GetArgument1().GetUnsigned()) {
+    case NOTIFY_LIST:
+      if (m_state == c_loaded) gets = {cmd::GetCount};
+      break;
+    case NOTIFY_MODIFIED: gets = {cmd::ccGetModified}; break;
+    case NOTIFY_RELEASE:
+    case NOTIFY_REPORT:
+    case NOTIFY_PROGRESS: break;
+    case NOTIFY_STATE: gets = {cmd::GetState}; break;
+    case NOTIFY_USER: gets = {cmd::GetUser}; break;
+    case NOTIFY_LABEL: gets = {cmd::GetLabel}; break;
+    default: gets = {cmd::ccGetModified, cmd::GetLabel, cmd::GetState, cmd::GetUser}; break;
+  }
+  if (!gets.empty()) Send(Requests(item, gets));
+}
+
+void CPrxPersManufacturer::Process(const CCmdItem& item) {
+  const CArg& value = item.GetArgument1();
+  switch (item.GetCommand()) {
+    case cmd::Notify: ProcessNotify(item); return;
+    case cmd::GetCount: SetCount(value.GetUnsigned()); return;
+    case cmd::GetLabel: StoreAnswer(*this, m_label, value.GetString(), NOTIFY_LABEL); return;
+    case cmd::GetState:
+      StoreAnswer(*this, m_state, value.GetUnsigned(), NOTIFY_STATE);
+      if (m_state == c_loaded) Send(Requests(item, {cmd::GetCount}));
+      return;
+    case cmd::GetUser: StoreAnswer(*this, m_user, static_cast<bool>(value), NOTIFY_USER); return;
+    case cmd::ccGetModified: StoreAnswer(*this, m_modified, static_cast<bool>(value), NOTIFY_MODIFIED); return;
+    case cmd::ccDigest:
+      if (static_cast<CDigest>(value) != GetDigest()) {
+        m_out_of_sync = true;
+        m_complete = false;
+        ProcessNotify(MadeUpNotify(rcp::PersManufacturer, NOTIFY_UNKNOWN, item.GetIndex()));
+      } else if (m_state == c_loaded && !m_heard) {
+        m_complete = true;
+      }
+      return;
+    case cmd::ccGetLoop:
+      if (m_out_of_sync && static_cast<CDigest>(value) == GetDigest()) {
+        m_out_of_sync = false;
+        Send(Requests(item, {cmd::ccSetLoaded}));
+      }
+      return;
+    default: return;
+  }
+}
+
+void CPrxPersManufacturer::SetCount(unsigned count) {
+  const bool changed =
+      ResizeFromBack(m_models, count, [this] { return std::make_unique<CPrxPersModel>(m_proxy, this); });
+  CCmdMacro requests;
+  for (unsigned m = 0; m < count; ++m) {
+    CCmdItem request(rcp::PersModel, cmd::ccDigest);
+    request.SetIndex(GetIndex());
+    request.SetIndexSub(static_cast<int>(m));
+    requests.Add(request);
+  }
+  if (changed) Notify(NOTIFY_LIST);
+  if (requests.GetCount() > 0) Send(requests);
+}
+
+void CPrxPersManufacturer::GetInitialInfo() {
+  m_heard = true;
+  m_complete = false;
+  if (m_state != 0) {
+    m_state = 0;
+    Notify(NOTIFY_STATE);
+  }
+  if (m_user) {
+    m_user = false;
+    Notify(NOTIFY_USER);
+  }
+  if (!m_models.empty()) {
+    DeleteFromBack(m_models);
+    Notify(NOTIFY_LIST);
+  }
+  Request(cmd::ccGetInitialInfo);
+}
+
+void CPrxPersManufacturer::OnClock(float seconds) {
+  for (const auto& model : m_models) model->OnClock(seconds);
+  if (!m_out_of_sync) return;
+  s_clock += seconds;
+  if (s_clock <= 1.0f) return;
+  s_clock = 0.0f;
+  Request(cmd::ccGetLoop);
+}

@@ -1,0 +1,489 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Notify.h"
+#include "proxy/ProxyBuilder.h"
+#include "proxy/PrxPersManager.h"
+#include "tests/proxy/PersMirrorFakes.h"
+#include "tests/proxy/ProxyFakes.h"
+#include "tests/support/EnginePump.h"
+#include "tests/support/LogCapture.h"
+
+using support::FakeManufacturer;
+using support::Item;
+
+namespace {
+
+Item ManagerNotice(unsigned code) { return {rcp::PersManager, cmd::Notify, {}, CArg(code)}; }
+Item Count(unsigned count) { return {rcp::PersManager, cmd::GetCount, {}, CArg(count)}; }
+Item Digest(int position, const CDigest& digest) {
+  return {rcp::PersManufacturer, cmd::ccDigest, {position}, CArg(digest)};
+}
+
+std::vector<Item> DigestRequests(int count) {
+  std::vector<Item> items;
+  for (int p = 0; p < count; ++p) items.push_back({rcp::PersManufacturer, cmd::ccDigest, {p}});
+  return items;
+}
+
+// Two user manufacturers, then three factory ones.
+const std::vector<FakeManufacturer> c_two_and_three = {
+    {"Alpha", true, {"a1"}}, {"Beta", true, {"b1", "b2"}}, {"Acme"}, {"Mono"}, {"Zeta"}};
+
+class PrxPersManagerTest : public testing::Test {
+ protected:
+  CPrxPersManager& Manager() { return *m_root.GetPersonalityManager(); }
+  void Feed(const std::vector<Item>& items) { support::Feed(m_root, items); }
+  void Build(const std::vector<FakeManufacturer>& library) { support::BuildLibrary(m_root, m_engine, library); }
+  std::vector<std::string> Labels() {
+    std::vector<std::string> labels;
+    for (unsigned p = 0; p < Manager().GetCount(); ++p) labels.push_back(Manager().GetItem(p)->GetLabel());
+    return labels;
+  }
+  // The engine's answer that the mirror at `position` holds what the engine holds.
+  Item Confirm(int position) { return Digest(position, Manager().GetItem(position)->GetDigest()); }
+
+  support::RecordingEngine m_engine;
+  CProxyBuilder m_root{&m_engine};
+  support::RecordingObserver m_observer;
+};
+
+}  // namespace
+
+TEST_F(PrxPersManagerTest, NotificationsAskForTheCount) {
+  const std::pair<unsigned, std::vector<Item>> cases[] = {
+      {NOTIFY_UNKNOWN, {{rcp::PersManager, cmd::GetCount}}},
+      {NOTIFY_LIST, {{rcp::PersManager, cmd::GetCount}}},
+      {NOTIFY_STATE, {{rcp::PersManager, cmd::GetCount}}},
+      {NOTIFY_MODIFIED, {}},
+      {NOTIFY_RELEASE, {}},
+  };
+  for (const auto& [code, sent] : cases) {
+    SCOPED_TRACE(code);
+    Feed({ManagerNotice(code)});
+    EXPECT_EQ(m_engine.TakeSent(), sent);
+  }
+  EXPECT_FALSE(m_root.CanUndo());
+}
+
+TEST_F(PrxPersManagerTest, AnInsertionTakesItsPlaceAndEveryMirrorFromThereAsksAnew) {
+  struct Case {
+    unsigned index;
+    std::vector<std::string> labels;
+    std::vector<int> asking;
+  };
+  const Case cases[] = {
+      {2, {"Alpha", "Beta", "", "Acme", "Mono", "Zeta"}, {2, 3, 4, 5}},  // labels stay until answered
+      {5, {"Alpha", "Beta", "Acme", "Mono", "Zeta", ""}, {5}},
+      {9, {"Alpha", "Beta", "Acme", "Mono", "Zeta", ""}, {}},  // past the end: appended, not asked
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    Build(c_two_and_three);
+    Manager().Attach(&m_observer);
+    m_observer.Clear();
+    CPrxPersManufacturer* acme = Manager().GetItem(2);
+    Feed({{rcp::PersManager, cmd::Notify, {}, CArg(NOTIFY_INSERT), CArg(c.index)}});
+    EXPECT_EQ(Labels(), c.labels);
+    EXPECT_EQ(m_observer.m_codes, std::vector<unsigned>{NOTIFY_LIST});
+    std::vector<Item> sent;
+    for (int p : c.asking) sent.push_back({rcp::PersManufacturer, cmd::ccGetInitialInfo, {p}});
+    EXPECT_EQ(m_engine.TakeSent(), sent);
+    EXPECT_EQ(Manager().IndexOf(acme), c.index <= 2 ? 3 : 2) << "a moved mirror keeps its object";
+    m_observer.RemoveSubject(&Manager());
+    Feed({Count(0)});
+    m_engine.m_macros.clear();
+  }
+}
+
+TEST_F(PrxPersManagerTest, TheListGrowsAndShrinksAtTheEndOfTheUserManufacturers) {
+  struct Case {
+    const char* why;
+    std::vector<FakeManufacturer> library;
+    unsigned count;
+    std::vector<std::string> labels;  // "" for a new mirror
+  };
+  const Case cases[] = {
+      {"a new one joins after the last user one", c_two_and_three, 6, {"Alpha", "Beta", "", "Acme", "Mono", "Zeta"}},
+      {"the last user one leaves", c_two_and_three, 4, {"Alpha", "Acme", "Mono", "Zeta"}},
+      {"every user one leaves, the factory ones stay", c_two_and_three, 3, {"Acme", "Mono", "Zeta"}},
+      {"without user ones, the last leaves", {{"Acme"}, {"Mono"}, {"Zeta"}}, 2, {"Acme", "Mono"}},
+      {"nothing is left", c_two_and_three, 0, {}},
+      {"an equal count only checks", c_two_and_three, 5, {"Alpha", "Beta", "Acme", "Mono", "Zeta"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Build(c.library);
+    std::map<CPrxPersManufacturer*, CDigest> before;
+    std::map<CPrxPersManufacturer*, support::RecordingObserver> observers;
+    for (unsigned p = 0; p < Manager().GetCount(); ++p) {
+      CPrxPersManufacturer* m = Manager().GetItem(p);
+      before[m] = m->GetDigest();
+      m->Attach(&observers[m]);
+    }
+    Manager().Attach(&m_observer);
+    m_observer.Clear();
+
+    Feed({Count(c.count)});
+    EXPECT_EQ(Labels(), c.labels);
+    EXPECT_EQ(m_engine.TakeSent(), DigestRequests(static_cast<int>(c.count)));
+    const bool changed = c.count != c.library.size();
+    EXPECT_EQ(m_observer.m_codes, changed ? std::vector<unsigned>{NOTIFY_LIST} : std::vector<unsigned>{});
+    for (auto& [mirror, observer] : observers) {
+      const bool gone = Manager().IndexOf(mirror) < 0;
+      EXPECT_EQ(observer.m_codes, gone ? std::vector<unsigned>{NOTIFY_RELEASE} : std::vector<unsigned>{});
+      if (!gone) {
+        EXPECT_EQ(mirror->GetDigest(), before[mirror]) << mirror->GetLabel() << " keeps its content";
+      }
+    }
+    m_observer.RemoveSubject(&Manager());
+    Feed({Count(0)});
+    m_engine.m_macros.clear();
+  }
+}
+
+TEST_F(PrxPersManagerTest, LookUpsByPositionKindAndLabel) {
+  Build(c_two_and_three);
+  CPrxPersManager& manager = Manager();
+  EXPECT_EQ(manager.GetCountUser(), 2u);
+  EXPECT_EQ(manager.GetCountFactory(), 3u);
+  EXPECT_EQ(manager.GetItemFactory(0), manager.GetItem(2));
+  EXPECT_EQ(manager.GetItemFactory(3), nullptr);
+  EXPECT_EQ(manager.GetItemUser(1), manager.GetItem(1));
+  EXPECT_EQ(manager.GetItemUser(2), nullptr);
+  EXPECT_EQ(manager.IndexOfFactory(manager.GetItem(4)), 2);
+  EXPECT_EQ(manager.IndexOfFactory(nullptr), -1);
+  EXPECT_EQ(manager.GetItem(5), nullptr);
+  EXPECT_EQ(manager.GetItem("BETA", true), manager.GetItem(1));
+  EXPECT_EQ(manager.GetItem("beta", false), nullptr);
+  EXPECT_EQ(manager.GetItemFactory("acme"), manager.GetItem(2));
+  EXPECT_EQ(manager.GetItemFactory("acm"), nullptr);
+}
+
+// The type-ahead of the library and of a manufacturer differ past the last label: the library finds
+// nothing, the manufacturer its last model.
+TEST_F(PrxPersManagerTest, FirstMatchesOfTheLibraryAndOfAManufacturer) {
+  Build({{"Mine", true, {"Acme", "Zeta"}}, {"Acme"}, {"Zeta"}});
+  const CPrxPersManager& manager = Manager();
+  const CPrxPersManufacturer& mine = *manager.GetItem(0);
+  struct Case {
+    std::string text;
+    const CPrxPersManufacturer* factory;
+    const CPrxPersModel* model;
+  };
+  const Case cases[] = {
+      {"M", manager.GetItem(2), mine.GetItem(1)},
+      {"Zz", nullptr, mine.GetItem(1)},
+      {"B", manager.GetItem(2), mine.GetItem(1)},
+      {"", manager.GetItem(1), mine.GetItem(0)},
+      {"acme", manager.GetItem(1), mine.GetItem(0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(manager.GetItemFirstFactory(c.text), c.factory);
+    EXPECT_EQ(mine.GetItemFirst(c.text), c.model);
+  }
+  EXPECT_EQ(manager.GetItemFirstUser("N"), nullptr);
+  EXPECT_EQ(manager.GetItemFirst("mine"), manager.GetItem(0)) << "an equal user label before a larger factory one";
+  EXPECT_EQ(manager.GetItemFirst("N"), manager.GetItem(2));
+}
+
+TEST_F(PrxPersManagerTest, EditsAndRequestsOfTheLibrary) {
+  Build(c_two_and_three);
+  CPrxPersManager& manager = Manager();
+  support::ExpectEdits(m_root, m_engine, {
+      {"Add", [&] { manager.Add(); }, {{rcp::PersManager, cmd::Add}}, {{rcp::PersManager, cmd::Remove, {}, CArg(2u)}}},
+      {"CopyFromFactory",
+       [&] { manager.CopyFromFactory(manager.GetItem(3)); },
+       {{rcp::PersManager, cmd::Copy, {}, CArg(3u)}},
+       {{rcp::PersManager, cmd::Remove, {}, CArg(2u)}}},
+      {"CopyFromFactory of nothing", [&] { manager.CopyFromFactory(nullptr); }, {}, {}},
+      // The engine has no reload; recorded, its undo would clear the whole library.
+      {"Reload", [&] { manager.Reload(); }, {{rcp::PersManager, cmd::Reload}}, {}},
+      {"SaveIfModified", [&] { manager.SaveIfModified(); }, {{rcp::PersManager, cmd::ccSave}}, {}},
+      {"ExportRafinUser", [&] { manager.ExportRafinUser(); }, {{rcp::PersManager, cmd::ccExportRafinUser}}, {}},
+  });
+  EXPECT_EQ(Labels().size(), 5u) << "nothing changes before the engine answers";
+}
+
+TEST_F(PrxPersManagerTest, ClearRemovesEveryUserManufacturerAndWithoutOneSendsNothing) {
+  Build({{"A", true}, {"B", true}, {"Acme"}});
+  Manager().Clear();
+  EXPECT_EQ(Manager().GetRemovalWaiting(),
+            (std::vector<CPrxPersManufacturer*>{Manager().GetItem(0), Manager().GetItem(1)}));
+  Feed({Count(0)});
+  m_engine.m_macros.clear();
+
+  Build({{"Acme"}, {"Zeta"}});
+  Manager().Clear();
+  Manager().Remove({Manager().GetItem(0), nullptr});
+  Feed({Confirm(0), Confirm(1)});
+  EXPECT_TRUE(m_engine.m_macros.empty());
+  EXPECT_TRUE(Manager().GetRemovalWaiting().empty());
+  EXPECT_FALSE(m_root.CanUndo());
+}
+
+// The engine appends every re-created user manufacturer after the last one, so the undo addresses
+// each where it will be, not where it was (that would rename another manufacturer and its file).
+TEST_F(PrxPersManagerTest, ARemovalWaitsForCompleteMirrorsAndItsUndoAddressesWhereTheyComeBack) {
+  Build({{"A", true, {"a1", "a2"}}, {"B", true}, {"C", true, {"c1"}}, {"D", true}, {"Acme"}});
+  CPrxPersManager& manager = Manager();
+  CPrxPersManufacturer* a = manager.GetItem(0);
+  CPrxPersManufacturer* c = manager.GetItem(2);
+  manager.Remove({a, manager.GetItem(4), nullptr, c, a});
+  EXPECT_FALSE(m_root.CanUndo()) << "nothing goes before the engine has confirmed the mirrors";
+  EXPECT_EQ(manager.GetRemovalWaiting(), (std::vector<CPrxPersManufacturer*>{a, c}));
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::ccDigest, {0}},
+                                                    {rcp::PersManufacturer, cmd::ccDigest, {2}}}));
+
+  Feed({Confirm(0)});
+  EXPECT_TRUE(m_engine.m_macros.empty()) << "C is not confirmed yet";
+  Feed({Confirm(2)});
+  ASSERT_EQ(m_engine.m_macros.size(), 1u);
+  const CCmdMacro removal = m_engine.m_macros[0];
+  EXPECT_EQ(support::Items(removal), (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg("A")},
+                                                        {rcp::PersManager, cmd::Remove, {}, CArg("C")}}));
+  EXPECT_EQ(support::UndoItems(removal),
+            (std::vector<Item>{{rcp::PersManager, cmd::Add, {0}, CArg("A")},
+                               {rcp::PersManufacturer, cmd::SetLabel, {2}, CArg("A")},
+                               {rcp::PersManufacturer, cmd::SetUser, {2}, CArg(true)},
+                               {rcp::PersManufacturer, cmd::Add, {2}, CArg("a1")},
+                               {rcp::PersManufacturer, cmd::Add, {2}, CArg("a2")},
+                               {rcp::PersManager, cmd::Add, {2}, CArg("C")},
+                               {rcp::PersManufacturer, cmd::SetLabel, {3}, CArg("C")},
+                               {rcp::PersManufacturer, cmd::SetUser, {3}, CArg(true)},
+                               {rcp::PersManufacturer, cmd::Add, {3}, CArg("c1")}}));
+  EXPECT_TRUE(m_root.CanUndo());
+  EXPECT_TRUE(manager.GetRemovalWaiting().empty());
+
+  // The engine's answer deletes the two mirrors the removal named, and no other.
+  support::RecordingObserver b_observer;
+  CPrxPersManufacturer* b = manager.GetItem(1);
+  b->Attach(&b_observer);
+  Feed({ManagerNotice(NOTIFY_LIST), Count(3)});
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"B", "D", "Acme"}));
+  EXPECT_EQ(manager.GetItem(0), b);
+  EXPECT_TRUE(b_observer.m_codes.empty());
+}
+
+TEST_F(PrxPersManagerTest, AMirrorNotLoadedIsLoadedFirstAndADifferingDigestWaitsForTheRefetch) {
+  Build({{"A", true, {"a1"}}, {"B", true, {}, false}});
+  CPrxPersManufacturer* b = Manager().GetItem(1);
+  Manager().Remove({b});
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::Load, {1}},
+                                                    {rcp::PersManufacturer, cmd::ccDigest, {1}}}));
+  // Not loaded yet: equal digests do not make it complete.
+  Feed({Confirm(1)});
+  EXPECT_TRUE(m_engine.m_macros.empty());
+
+  // The loading thread is done: state, list, then what the mirror asked for.
+  Feed({{rcp::PersManufacturer, cmd::Notify, {1}, CArg(NOTIFY_STATE)}});
+  Feed({{rcp::PersManufacturer, cmd::GetState, {1}, CArg(1u)}});
+  Feed({{rcp::PersManufacturer, cmd::GetCount, {1}, CArg(1u)}, {rcp::PersModel, cmd::GetLabel, {1, 0}, CArg("b1")}});
+  std::vector<Item> sent = m_engine.TakeSent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), Item{rcp::PersManufacturer, cmd::ccDigest, {1}}), 3)
+      << "asked again once per drain in which answers reached it";
+
+  // A digest that still differs refetches and waits again.
+  Feed({Digest(1, CDigest())});
+  EXPECT_EQ(m_engine.TakeSent(),
+            (std::vector<Item>{{rcp::PersManufacturer, cmd::ccGetModified, {1}},
+                               {rcp::PersManufacturer, cmd::GetLabel, {1}},
+                               {rcp::PersManufacturer, cmd::GetState, {1}},
+                               {rcp::PersManufacturer, cmd::GetUser, {1}}}));
+  Feed({{rcp::PersManufacturer, cmd::GetLabel, {1}, CArg("B")}});
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::ccDigest, {1}}}));
+  EXPECT_FALSE(m_root.CanUndo());
+
+  Feed({Confirm(1)});
+  ASSERT_TRUE(m_root.CanUndo());
+  EXPECT_EQ(support::Items(m_engine.m_macros.back()),
+            (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg("B")}}));
+  EXPECT_EQ(support::UndoItems(m_engine.m_macros.back()),
+            (std::vector<Item>{{rcp::PersManager, cmd::Add, {1}, CArg("B")},
+                               {rcp::PersManufacturer, cmd::SetLabel, {1}, CArg("B")},
+                               {rcp::PersManufacturer, cmd::SetUser, {1}, CArg(true)},
+                               {rcp::PersManufacturer, cmd::Add, {1}, CArg("b1")}}));
+}
+
+TEST_F(PrxPersManagerTest, ASecondRemovalReplacesTheFirst) {
+  Build({{"A", true}, {"B", true}, {"C", true}});
+  Manager().Remove({Manager().GetItem(0)});
+  Manager().Remove({Manager().GetItem(1)});
+  Feed({Confirm(0), Confirm(1)});
+  ASSERT_EQ(m_root.GetCountUndo(), 1u);
+  EXPECT_EQ(support::Items(m_engine.m_macros.back()),
+            (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg("B")}}));
+}
+
+TEST_F(PrxPersManagerTest, AWaitingRemovalIsDroppedWhenAMirrorItNamesGoes) {
+  Build({{"A", true}, {"B", true}, {"C", true}});
+  // The undo of an earlier add takes the last user manufacturer away meanwhile, and with its
+  // mirror the removal that named it.
+  support::LogCapture log;
+  Manager().Remove({Manager().GetItem(2), Manager().GetItem(0)});
+  m_engine.m_macros.clear();
+  Feed({Count(2)});
+  EXPECT_EQ(log.Count("[Proxy] Removal dropped: the manufacturer \"C\" went away before it could be sent"), 1u);
+  EXPECT_TRUE(Manager().GetRemovalWaiting().empty());
+  Feed({Confirm(0)});
+  EXPECT_EQ(m_engine.TakeSent(), DigestRequests(2)) << "only the count's own checks";
+  EXPECT_FALSE(m_root.CanUndo());
+}
+
+// The engine takes an added user manufacturer away again on undo. Under the rule as first written
+// the list lost its first mirror instead, and every user mirror slid onto its neighbour's
+// manufacturer: the one a screen held now edits another.
+TEST_F(PrxPersManagerTest, UndoingAnAddDeletesTheAddedMirrorAndNoOther) {
+  struct Case {
+    bool front_rule;
+    int deleted;      // position before the undo
+    int held_after;   // where the held mirror sits
+  };
+  for (const Case& c : {Case{true, 0, 0}, Case{false, 2, 1}}) {
+    SCOPED_TRACE(c.front_rule ? "front rule" : "end of the user manufacturers");
+    support::RecordingEngine engine;
+    CProxyBuilder root(&engine);
+    CPrxPersManager& manager = *root.GetPersonalityManager();
+    manager.UseFrontRuleForTest(c.front_rule);
+    support::BuildLibrary(root, engine, c_two_and_three);
+    CPrxPersManufacturer* held = manager.GetItem(1);
+
+    manager.Add();
+    support::Feed(root, {{rcp::PersManager, cmd::Notify, {}, CArg(NOTIFY_INSERT), CArg(2u)}});
+    support::Feed(root, {{rcp::PersManufacturer, cmd::GetLabel, {2}, CArg("Manufacturer01")},
+                         {rcp::PersManufacturer, cmd::GetState, {2}, CArg(1u)},
+                         {rcp::PersManufacturer, cmd::GetUser, {2}, CArg(true)}});
+    for (int p = 3; p < 6; ++p)
+      support::Feed(root, {{rcp::PersManufacturer, cmd::GetLabel, {p}, CArg(c_two_and_three[p - 1].label)}});
+    const CPrxPersManufacturer* doomed = manager.GetItem(c.deleted);
+    support::RecordingObserver doomed_observer;
+    manager.GetItem(c.deleted)->Attach(&doomed_observer);
+
+    root.Undo();
+    support::Feed(root, {ManagerNotice(NOTIFY_LIST)});
+    support::Feed(root, {Count(5)});
+    EXPECT_EQ(doomed_observer.m_codes, std::vector<unsigned>{NOTIFY_RELEASE});
+    EXPECT_EQ(manager.IndexOf(doomed), -1);
+    EXPECT_EQ(manager.IndexOf(held), c.held_after);
+
+    engine.m_macros.clear();
+    held->SetLabel("Renamed");
+    EXPECT_EQ(engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::SetLabel, {c.held_after},
+                                                     CArg("Renamed")}}));
+  }
+}
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::string ManufacturerFile(const std::string& label, const std::vector<std::string>& models) {
+  std::string xml = "<?xml version=\"1.0\"?><personalities><manufacturer label=\"" + label + "\" revision=\"1\">";
+  for (const std::string& model : models) xml += "<model label=\"" + model + "\"/>";
+  return xml + "</manufacturer></personalities>";
+}
+
+// Every regular file below the folder with its size and time of last change, but those below `skip`.
+std::map<std::string, std::string> Files(const std::filesystem::path& folder, const std::filesystem::path& skip) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string path = entry.path().string();
+    if (path.rfind(skip.string(), 0) == 0) continue;
+    files[path] = std::to_string(entry.file_size()) + "@" +
+                  std::to_string(entry.last_write_time().time_since_epoch().count());
+  }
+  return files;
+}
+
+std::vector<std::string> ModelLabels(const CPrxPersManufacturer& manufacturer) {
+  std::vector<std::string> labels;
+  for (unsigned k = 0; k < manufacturer.GetCount(); ++k) labels.push_back(manufacturer.GetItem(k)->GetLabel());
+  return labels;
+}
+
+}  // namespace
+
+TEST(PrxPersManagerPumpTest, RemovingAManufacturerNotLoadedAndUndoingItBringsItBackWhole) {
+  support::EnginePump pump;
+  pump.Lay("Personalities", "A.xml", ManufacturerFile("A", {"a1"}), true);
+  pump.Lay("Personalities", "B.xml", ManufacturerFile("B", {"b1", "b2", "b3"}), true);
+  pump.Lay("Personalities", "C.xml", ManufacturerFile("C", {"c1", "c2"}), true);
+  const std::filesystem::path user = pump.CommonData() / "Personalities" / "User";
+  const std::string c_file = ReadFile(user / "C.xml");
+  ASSERT_TRUE(pump.Start());
+  ASSERT_TRUE(pump.Settle());
+  CPrxPersManager& manager = *pump.Proxy().GetPersonalityManager();
+  ASSERT_EQ(manager.GetCountUser(), 3u);
+  CPrxPersManufacturer* b = manager.GetItem(1);
+  ASSERT_EQ(b->GetLabel(), "B");
+  ASSERT_EQ(b->GetState(), 0u);
+  const auto outside = Files(pump.Home(), pump.CommonData() / "Personalities");
+
+  manager.Remove({b});
+  EXPECT_FALSE(pump.Proxy().CanUndo());
+  ASSERT_TRUE(pump.Settle());
+  ASSERT_TRUE(pump.Proxy().CanUndo()) << "sent once B was loaded and confirmed";
+  ASSERT_EQ(manager.GetCount(), 2u);
+  EXPECT_EQ(manager.GetItem(1)->GetLabel(), "C");
+  EXPECT_FALSE(std::filesystem::exists(user / "B.xml"));
+
+  pump.Proxy().Undo();
+  ASSERT_TRUE(pump.Settle());
+  ASSERT_EQ(manager.GetCount(), 3u);
+  const CPrxPersManufacturer& back = *manager.GetItem(2);
+  EXPECT_EQ(back.GetLabel(), "B") << "at the end of the user manufacturers";
+  EXPECT_TRUE(back.GetUser());
+  EXPECT_EQ(ModelLabels(back), (std::vector<std::string>{"b1", "b2", "b3"}));
+  EXPECT_EQ(manager.GetItem(1)->GetLabel(), "C");
+  EXPECT_EQ(ReadFile(user / "C.xml"), c_file) << "C keeps its file";
+  EXPECT_EQ(Files(pump.Home(), pump.CommonData() / "Personalities"), outside);
+}
+
+// The same undo of an add on the real engine: under the rule as first written the held mirror
+// shows, and renames, the manufacturer before it.
+TEST(PrxPersManagerPumpTest, AfterUndoingAnAddAHeldMirrorRenamesItsOwnManufacturer) {
+  for (const bool front_rule : {true, false}) {
+    SCOPED_TRACE(front_rule ? "front rule" : "end of the user manufacturers");
+    support::EnginePump pump;
+    pump.Lay("Personalities", "A.xml", ManufacturerFile("A", {}), true);
+    pump.Lay("Personalities", "B.xml", ManufacturerFile("B", {}), true);
+    for (const char* label : {"X", "Y", "Z"})
+      pump.Lay("Personalities", std::string(label) + ".xml", ManufacturerFile(label, {}));
+    ASSERT_TRUE(pump.Start());
+    ASSERT_TRUE(pump.Settle());
+    CPrxPersManager& manager = *pump.Proxy().GetPersonalityManager();
+    manager.UseFrontRuleForTest(front_rule);
+    CPrxPersManufacturer* held = manager.GetItem(1);
+    ASSERT_EQ(held->GetLabel(), "B");
+
+    manager.Add();
+    ASSERT_TRUE(pump.Settle());
+    ASSERT_EQ(manager.GetCountUser(), 3u);
+    pump.Proxy().Undo();
+    ASSERT_TRUE(pump.Settle());
+    ASSERT_EQ(manager.GetCount(), 5u);
+    ASSERT_NE(manager.IndexOf(held), -1);
+    EXPECT_EQ(held->GetLabel(), front_rule ? "A" : "B");
+
+    held->SetLabel("Renamed");
+    ASSERT_TRUE(pump.Settle());
+    const std::filesystem::path user = pump.CommonData() / "Personalities" / "User";
+    EXPECT_TRUE(std::filesystem::exists(user / "Renamed.xml"));
+    EXPECT_EQ(std::filesystem::exists(user / "A.xml"), !front_rule);
+    EXPECT_EQ(std::filesystem::exists(user / "B.xml"), front_rule);
+  }
+}

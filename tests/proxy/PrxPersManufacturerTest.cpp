@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Notify.h"
+#include "proxy/ProxyBuilder.h"
+#include "proxy/PrxPersManager.h"
+#include "proxy/PrxPersManufacturer.h"
+#include "tests/proxy/PersMirrorFakes.h"
+#include "tests/proxy/ProxyFakes.h"
+
+using support::Item;
+
+namespace {
+
+Item Notice(unsigned code) { return {rcp::PersManufacturer, cmd::Notify, {1}, CArg(code)}; }
+Item Answer(TCmdCommand command, const CArg& value) { return {rcp::PersManufacturer, command, {1}, value}; }
+
+// The mirror under test sits at position 1, after a factory manufacturer with two models.
+class PrxPersManufacturerTest : public testing::Test {
+ protected:
+  void Build(const support::FakeManufacturer& manufacturer) {
+    support::BuildLibrary(m_root, m_engine, {{"Acme", false, {"Spot", "Wash"}}, manufacturer});
+  }
+  CPrxPersManufacturer& Mirror() { return *m_root.GetPersonalityManager()->GetItem(1); }
+  void Feed(const std::vector<Item>& items) { support::Feed(m_root, items); }
+
+  support::RecordingEngine m_engine;
+  CProxyBuilder m_root{&m_engine};
+  support::RecordingObserver m_observer;
+};
+
+}  // namespace
+
+TEST_F(PrxPersManufacturerTest, NotificationsAskForTheMatchingValues) {
+  const std::vector<TCmdCommand> everything = {cmd::ccGetModified, cmd::GetLabel, cmd::GetState, cmd::GetUser};
+  struct Case {
+    bool loaded;
+    unsigned code;
+    std::vector<TCmdCommand> gets;
+  };
+  const Case cases[] = {
+      {false, NOTIFY_LIST, {}},  // the state answer asks for the count later
+      {true, NOTIFY_LIST, {cmd::GetCount}},
+      {true, NOTIFY_MODIFIED, {cmd::ccGetModified}},
+      {true, NOTIFY_RELEASE, {}},
+      {true, NOTIFY_REPORT, {}},
+      {true, NOTIFY_PROGRESS, {}},
+      {true, NOTIFY_STATE, {cmd::GetState}},
+      {true, NOTIFY_USER, {cmd::GetUser}},
+      {true, NOTIFY_LABEL, {cmd::GetLabel}},
+      {true, NOTIFY_UNKNOWN, everything},
+      {true, NOTIFY_INSERT, everything},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.code << (c.loaded ? " loaded" : ""));
+    Build({"Mine", true, {}, c.loaded});
+    Feed({Notice(c.code)});
+    std::vector<Item> sent;
+    for (TCmdCommand get : c.gets) sent.push_back({rcp::PersManufacturer, get, {1}});
+    EXPECT_EQ(m_engine.TakeSent(), sent);
+  }
+  EXPECT_FALSE(m_root.CanUndo());
+}
+
+TEST_F(PrxPersManufacturerTest, AnswersAreStoredAndToldOnlyWhenTheyDiffer) {
+  Feed({{rcp::PersManager, cmd::GetCount, {}, CArg(2u)}});
+  m_engine.m_macros.clear();
+  CPrxPersManufacturer& mirror = Mirror();
+  EXPECT_TRUE(mirror.GetModified()) << "until the engine says otherwise";
+  mirror.Attach(&m_observer);
+  Feed({Answer(cmd::GetLabel, CArg("Mine")), Answer(cmd::GetLabel, CArg("Mine")), Answer(cmd::GetUser, CArg(true)),
+        Answer(cmd::GetUser, CArg(true)), Answer(cmd::ccGetModified, CArg(false)),
+        Answer(cmd::ccGetModified, CArg(false))});
+  EXPECT_EQ(m_observer.m_codes, (std::vector<unsigned>{NOTIFY_LABEL, NOTIFY_USER, NOTIFY_MODIFIED}));
+  EXPECT_EQ(mirror.GetLabel(), "Mine");
+  EXPECT_TRUE(mirror.GetUser());
+  EXPECT_FALSE(mirror.GetModified());
+  EXPECT_TRUE(m_engine.m_macros.empty());
+
+  // A loaded state asks for the count each time, told or not.
+  m_observer.Clear();
+  Feed({Answer(cmd::GetState, CArg(1u))});
+  Feed({Answer(cmd::GetState, CArg(1u))});
+  EXPECT_EQ(m_observer.m_codes, std::vector<unsigned>{NOTIFY_STATE});
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::GetCount, {1}},
+                                                    {rcp::PersManufacturer, cmd::GetCount, {1}}}));
+}
+
+TEST_F(PrxPersManufacturerTest, TheModelListFollowsTheCountFromTheBack) {
+  Build({"Mine", true, {"m0", "m1", "m2"}});
+  CPrxPersManufacturer& mirror = Mirror();
+  CPrxPersModel* first = mirror.GetItem(0);
+  support::RecordingObserver first_observer, third_observer;
+  first->Attach(&first_observer);
+  mirror.GetItem(2)->Attach(&third_observer);
+  mirror.Attach(&m_observer);
+
+  Feed({Answer(cmd::GetCount, CArg(1u))});
+  ASSERT_EQ(mirror.GetCount(), 1u);
+  EXPECT_EQ(mirror.GetItem(0), first);
+  EXPECT_EQ(first->GetLabel(), "m0");
+  EXPECT_TRUE(first_observer.m_codes.empty());
+  EXPECT_EQ(third_observer.m_codes, std::vector<unsigned>{NOTIFY_RELEASE});
+  EXPECT_EQ(m_observer.m_codes, std::vector<unsigned>{NOTIFY_LIST});
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccDigest, {1, 0}}}));
+
+  m_observer.Clear();
+  Feed({Answer(cmd::GetCount, CArg(3u))});
+  EXPECT_EQ(mirror.GetCount(), 3u);
+  EXPECT_EQ(mirror.GetItem(2)->GetLabel(), "") << "new ones fill themselves through their digest";
+  Feed({Answer(cmd::GetCount, CArg(3u))});
+  EXPECT_EQ(m_observer.m_codes, std::vector<unsigned>{NOTIFY_LIST}) << "an equal count only checks";
+  EXPECT_EQ(m_engine.TakeSent().size(), 6u);
+
+  // A new model mirror that differs from the engine's model asks for what it mirrors.
+  Feed({{rcp::PersModel, cmd::ccDigest, {1, 2}, CArg(CDigest())}, {rcp::PersModel, cmd::GetLabel, {1, 2}, CArg("m2")},
+        {rcp::PersModel, cmd::GetLabel, {1, 3}, CArg("past the end")}});
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::GetLabel, {1, 2}}}));
+  EXPECT_EQ(mirror.GetItem(2)->GetLabel(), "m2");
+  EXPECT_EQ(mirror.GetItem("M2"), mirror.GetItem(2));
+  EXPECT_EQ(mirror.GetItem("m"), nullptr);
+}
+
+TEST_F(PrxPersManufacturerTest, ADifferingDigestRefetchesAndTheLoopCheckEndsIt) {
+  Build({"Mine", true, {"m0"}});
+  CPrxPersManufacturer& mirror = Mirror();
+  Feed({Answer(cmd::ccDigest, CArg(mirror.GetDigest()))});
+  EXPECT_TRUE(m_engine.m_macros.empty());
+
+  Feed({Answer(cmd::ccDigest, CArg(CDigest()))});
+  ASSERT_EQ(m_engine.m_macros.size(), 1u);
+  EXPECT_EQ(support::Commands(m_engine.m_macros[0]),
+            (std::vector<TCmdCommand>{cmd::ccGetModified, cmd::GetLabel, cmd::GetState, cmd::GetUser}));
+  m_engine.m_macros.clear();
+
+  // Out of sync: the clock asks once a second whether the digests agree again.
+  m_root.GetPersonalityManager()->OnClock(0.6f);
+  EXPECT_TRUE(m_engine.m_macros.empty());
+  m_root.GetPersonalityManager()->OnClock(0.6f);
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::ccGetLoop, {1}}}));
+  Feed({Answer(cmd::ccGetLoop, CArg(CDigest()))});
+  EXPECT_TRUE(m_engine.m_macros.empty()) << "still different";
+  Feed({Answer(cmd::ccGetLoop, CArg(mirror.GetDigest()))});
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::ccSetLoaded, {1}}}));
+  m_root.GetPersonalityManager()->OnClock(2.0f);
+  EXPECT_TRUE(m_engine.m_macros.empty()) << "in sync again";
+}
+
+TEST_F(PrxPersManufacturerTest, InitialInfoForgetsStateKindAndModels) {
+  Build({"Mine", true, {"m0", "m1"}});
+  CPrxPersManufacturer& mirror = Mirror();
+  mirror.Attach(&m_observer);
+  mirror.GetInitialInfo();
+  EXPECT_EQ(m_observer.m_codes, (std::vector<unsigned>{NOTIFY_STATE, NOTIFY_USER, NOTIFY_LIST}));
+  EXPECT_EQ(mirror.GetState(), 0u);
+  EXPECT_FALSE(mirror.GetUser());
+  EXPECT_EQ(mirror.GetCount(), 0u);
+  EXPECT_EQ(mirror.GetLabel(), "Mine");
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::ccGetInitialInfo, {1}}}));
+
+  m_observer.Clear();
+  mirror.GetInitialInfo();
+  EXPECT_TRUE(m_observer.m_codes.empty()) << "nothing left to forget";
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::ccGetInitialInfo, {1}}}));
+}
+
+TEST_F(PrxPersManufacturerTest, EditsAndRequestsOfAManufacturer) {
+  Build({"Mine", true, {"m0", "m1", "m2", "m3"}});
+  CPrxPersManufacturer& mirror = Mirror();
+  CPrxPersModel* m1 = mirror.GetItem(1);
+  CPrxPersModel* m3 = mirror.GetItem(3);
+  CPrxPersModel* wash = m_root.GetPersonalityManager()->GetItem(0)->GetItem(1);
+  const std::vector<Item> remove_m1_m3_undo = {{rcp::PersManufacturer, cmd::Add, {1, 1}, CArg("m1")},
+                                               {rcp::PersManufacturer, cmd::Add, {1, 3}, CArg("m3")}};
+  support::ExpectEdits(m_root, m_engine, {
+      {"Load", [&] { mirror.Load(); }, {{rcp::PersManufacturer, cmd::Load, {1}}}, {}},
+      {"Save", [&] { mirror.Save(); }, {{rcp::PersManufacturer, cmd::ccSave, {1}}}, {}},
+      {"SetLabel, unchanged",
+       [&] { mirror.SetLabel("Mine"); },
+       {{rcp::PersManufacturer, cmd::SetLabel, {1}, CArg("Mine")}},
+       {{rcp::PersManufacturer, cmd::SetLabel, {1}, CArg("Mine")}}},
+      {"Add",
+       [&] { mirror.Add("Cleo"); },
+       {{rcp::PersManufacturer, cmd::Add, {1}, CArg(), CArg("Cleo")}},
+       {{rcp::PersManufacturer, cmd::Remove, {1}, CArg(4u)}}},
+      {"CopyFromFactory",
+       [&] { mirror.CopyFromFactory(wash); },
+       {{rcp::PersManufacturer, cmd::Copy, {1}, CArg(0u), CArg(1u)}},
+       {{rcp::PersManufacturer, cmd::Remove, {1}, CArg(4u)}}},
+      {"Remove in descending order",
+       [&] { mirror.Remove({m3, m1}); },
+       {{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}, {rcp::PersManufacturer, cmd::Remove, {1}, CArg("m3")}},
+       remove_m1_m3_undo},
+      {"Remove in ascending order",
+       [&] { mirror.Remove({m1, m3}); },
+       {{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}, {rcp::PersManufacturer, cmd::Remove, {1}, CArg("m3")}},
+       remove_m1_m3_undo},
+      {"Remove of repeats, a null and another manufacturer's model",
+       [&] { mirror.Remove({m1, nullptr, wash, m1}); },
+       {{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}},
+       {{rcp::PersManufacturer, cmd::Add, {1, 1}, CArg("m1")}}},
+      {"Remove of nothing", [&] { mirror.Remove({}); }, {}, {}},
+      {"Clear",
+       [&] { mirror.Clear(); },
+       {{rcp::PersManufacturer, cmd::Clear, {1}}},
+       {{rcp::PersManufacturer, cmd::Add, {1, 0}},
+        {rcp::PersManufacturer, cmd::Add, {1, 1}},
+        {rcp::PersManufacturer, cmd::Add, {1, 2}},
+        {rcp::PersManufacturer, cmd::Add, {1, 3}}}},
+  });
+  EXPECT_EQ(mirror.GetLabel(), "Mine");
+  EXPECT_EQ(mirror.GetCount(), 4u) << "nothing changes before the engine answers";
+}
+
+TEST_F(PrxPersManufacturerTest, AnUnchangedLabelIsStillAnEditThatEndsTheRedoHistory) {
+  Build({"Mine", true});
+  Mirror().SetLabel("Other");
+  m_root.Undo();
+  ASSERT_TRUE(m_root.CanRedo());
+  Mirror().SetLabel("Mine");
+  EXPECT_FALSE(m_root.CanRedo());
+  EXPECT_EQ(m_root.GetCountUndo(), 1u);
+}
