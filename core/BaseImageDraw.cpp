@@ -1,5 +1,6 @@
 // Drawing operations of CBaseImage. Row operations fetch each row once through GetPixelRow; the
-// others go through the virtual GetPixel and SetPixel.
+// others go through the virtual GetPixel and SetPixel, and so does a row operation on a row that
+// the picture cannot give whole (a texture view cut at its parent's edge).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -25,6 +26,29 @@ int FloorToInt(double v) {
   return static_cast<int>(std::floor(v));
 }
 
+// Target pixel (x, y) of the rows top..bottom and columns left..right (ends exclusive, inside the
+// target) takes the source's pixel (x + dx, y + dy), opaque black where the source has none.
+void CopyWindow(CBaseImage& target, const CBaseImage& source, int64_t dx, int64_t dy, int64_t left, int64_t top,
+                int64_t right, int64_t bottom) {
+  for (int64_t y = top; y < bottom; ++y) {
+    CColour8* row = target.GetPixelRow(static_cast<unsigned int>(y));
+    const int64_t sy = y + dy;
+    const bool sourceHasRow = sy >= 0 && sy < source.GetHeight();
+    const CColour8* sourceRow = sourceHasRow ? source.GetPixelRow(static_cast<unsigned int>(sy)) : nullptr;
+    for (int64_t x = left; x < right; ++x) {
+      const int64_t sx = x + dx;
+      CColour8 pixel = c_opaque_black;
+      if (sourceHasRow && sx >= 0 && sx < source.GetWidth())
+        pixel = sourceRow ? sourceRow[sx] : source.GetPixel(Coord(sx), Coord(sy));
+      if (row) {
+        row[x] = pixel;
+      } else {
+        target.SetPixel(Coord(x), Coord(y), pixel);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 template <typename Op>
@@ -32,7 +56,12 @@ static void PlaceRows(CBaseImage& target, const CPoint& at, const CBaseImage& so
   ForEachPlaced(
       target.GetWidth(), target.GetHeight(), at, source.GetWidth(), source.GetHeight(),
       [&target](unsigned int row) { return target.GetPixelRow(row); },
-      [&source](unsigned int row) { return source.GetPixelRow(row); }, op);
+      [&source](unsigned int row) { return source.GetPixelRow(row); }, op,
+      [&target, &source, &op](unsigned int tx, unsigned int ty, unsigned int sx, unsigned int sy) {
+        CColour8 pixel = target.GetPixel(tx, ty);
+        op(pixel, source.GetPixel(sx, sy));
+        target.SetPixel(tx, ty, pixel);
+      });
 }
 
 void CBaseImage::BlendText(const CPoint& at, const CBaseImage& source) { PlaceRows(*this, at, source, BlendTextPixel); }
@@ -61,7 +90,10 @@ void CBaseImage::Blend(const CColour8& colour) {
   const float f = colour.GetFloatAlpha();
   for (unsigned int y = 0; y < m_height; ++y) {
     CColour8* row = GetPixelRow(y);
-    if (!row) continue;
+    if (!row) {
+      for (unsigned int x = 0; x < m_width; ++x) SetPixel(x, y, GetPixel(x, y).Interpolate(normalised, f));
+      continue;
+    }
     for (unsigned int x = 0; x < m_width; ++x) row[x] = row[x].Interpolate(normalised, f);
   }
 }
@@ -73,9 +105,12 @@ void CBaseImage::Mix(const CPoint& at, const CBaseImage& source) {
 void CBaseImage::Fill(const CColour8& colour, bool keepAlpha) {
   for (unsigned int y = 0; y < m_height; ++y) {
     CColour8* row = GetPixelRow(y);
-    if (!row) continue;
     for (unsigned int x = 0; x < m_width; ++x) {
-      if (keepAlpha) {
+      if (!row) {
+        CColour8 pixel = keepAlpha ? GetPixel(x, y) : colour;
+        if (keepAlpha) pixel.SetKeepingAlpha(colour);
+        SetPixel(x, y, pixel);
+      } else if (keepAlpha) {
         row[x].SetKeepingAlpha(colour);
       } else {
         row[x] = colour;
@@ -103,17 +138,7 @@ void CBaseImage::Draw(const CPoint& at, const CBaseImage& source, const CRect& r
   const int64_t top = std::max<int64_t>(rect.GetTop(), 0);
   const int64_t right = std::min<int64_t>(int64_t{rect.GetLeft()} + rect.GetWidth(), m_width);
   const int64_t bottom = std::min<int64_t>(int64_t{rect.GetTop()} + rect.GetHeight(), m_height);
-  for (int64_t y = top; y < bottom; ++y) {
-    CColour8* row = GetPixelRow(static_cast<unsigned int>(y));
-    if (!row) continue;
-    const int64_t sy = y - at.GetY();
-    const CColour8* sourceRow =
-        (sy >= 0 && sy < source.GetHeight()) ? source.GetPixelRow(static_cast<unsigned int>(sy)) : nullptr;
-    for (int64_t x = left; x < right; ++x) {
-      const int64_t sx = x - at.GetX();
-      row[x] = (sourceRow && sx >= 0 && sx < source.GetWidth()) ? sourceRow[sx] : c_opaque_black;
-    }
-  }
+  CopyWindow(*this, source, -int64_t{at.GetX()}, -int64_t{at.GetY()}, left, top, right, bottom);
 }
 
 void CBaseImage::Crop(CBaseImage& target, const CPoint& at) const {
@@ -130,17 +155,7 @@ COrlamoImage CBaseImage::Crop(const CRect& rect) const {
 }
 
 void CBaseImage::DrawFromImage(const CPoint& at, const CBaseImage& source) {
-  for (unsigned int i = 0; i < m_height; ++i) {
-    CColour8* row = GetPixelRow(i);
-    if (!row) continue;
-    const int64_t sy = int64_t{at.GetY()} + i;
-    const CColour8* sourceRow =
-        (sy >= 0 && sy < source.GetHeight()) ? source.GetPixelRow(static_cast<unsigned int>(sy)) : nullptr;
-    for (unsigned int j = 0; j < m_width; ++j) {
-      const int64_t sx = int64_t{at.GetX()} + j;
-      row[j] = (sourceRow && sx >= 0 && sx < source.GetWidth()) ? sourceRow[sx] : c_opaque_black;
-    }
-  }
+  CopyWindow(*this, source, at.GetX(), at.GetY(), 0, 0, m_width, m_height);
 }
 
 void CBaseImage::DrawLine(int x1, int y1, int x2, int y2, const CColour8& colour) {

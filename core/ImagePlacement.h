@@ -9,10 +9,16 @@
 
 namespace image_detail {
 
+struct NoFallback {
+  void operator()(unsigned int, unsigned int, unsigned int, unsigned int) const {}
+};
+
 // targetRow(y) and sourceRow(y) give a row pointer or null; op(target, source) handles one pixel.
-template <typename TargetRow, typename SourceRow, typename Op>
+// Where either row is missing, fallback(target x, target y, source x, source y) is called for each
+// pixel of it instead, so a picture that cannot give a whole row is still reached pixel by pixel.
+template <typename TargetRow, typename SourceRow, typename Op, typename Fallback = NoFallback>
 void ForEachPlaced(int targetWidth, int targetHeight, const CPoint& at, int sourceWidth, int sourceHeight,
-                   TargetRow targetRow, SourceRow sourceRow, Op op) {
+                   TargetRow targetRow, SourceRow sourceRow, Op op, Fallback fallback = {}) {
   const int64_t ax = at.GetX();
   const int64_t ay = at.GetY();
   const int64_t i0 = std::max<int64_t>(0, -ay);
@@ -22,7 +28,12 @@ void ForEachPlaced(int targetWidth, int targetHeight, const CPoint& at, int sour
   for (int64_t i = i0; i < i1; ++i) {
     CColour8* t = targetRow(static_cast<unsigned int>(ay + i));
     const CColour8* s = sourceRow(static_cast<unsigned int>(i));
-    if (!t || !s) continue;
+    if (!t || !s) {
+      for (int64_t j = j0; j < j1; ++j)
+        fallback(static_cast<unsigned int>(ax + j), static_cast<unsigned int>(ay + i), static_cast<unsigned int>(j),
+                 static_cast<unsigned int>(i));
+      continue;
+    }
     for (int64_t j = j0; j < j1; ++j) op(t[ax + j], s[j]);
   }
 }

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_net.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +43,19 @@ uint32_t CApp2::i_debug_counter = 0;
 
 namespace {
 constexpr float c_frames_per_second = 25.0f;
+
+// Widens the band of rows to cover the other one too (a band of no rows covers nothing).
+void JoinBands(unsigned int& first, unsigned int& count, unsigned int other_first, unsigned int other_count) {
+  if (other_count == 0) return;
+  if (count == 0) {
+    first = other_first;
+    count = other_count;
+    return;
+  }
+  const unsigned int end = std::max(first + count, other_first + other_count);
+  first = std::min(first, other_first);
+  count = end - first;
+}
 }  // namespace
 
 CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& device)
@@ -71,6 +85,7 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   CTexture::i_resize_counter = &i_debug_counter;
   CArea2::i_on_drag_start = &CApp2::DragStart;
   CArea2::i_on_destroyed = &CApp2::OnAreaDestroyed;
+  CArea2::i_on_paint_rect = &CApp2::OnAreaPaintRect;
 
   int width = 0, height = 0, flags = 0;
   GetResolution(width, height, flags);
@@ -108,6 +123,7 @@ CApp2::~CApp2() {
   i_language_man = nullptr;
   CArea2::i_on_drag_start = nullptr;
   CArea2::i_on_destroyed = nullptr;
+  CArea2::i_on_paint_rect = nullptr;
   if (CTexture::i_resize_counter == &i_debug_counter) CTexture::i_resize_counter = nullptr;
 }
 
@@ -219,6 +235,14 @@ void CApp2::PaintRect(const CRect& destination, const CRect& source, SDL_Texture
   SDL_RenderCopy(i_renderer, texture, &from, &to);
 }
 
+void CApp2::OnAreaPaintRect(const CRect& destination, const CRect* source, SDL_Texture* texture) {
+  if (source) {
+    PaintRect(destination, *source, texture);
+  } else {
+    PaintRect(destination.GetTopLeft(), texture);
+  }
+}
+
 std::string CApp2::ApplicationToTitle(TApplication application) { return ApplicationToString(application); }
 
 void CApp2::OpenUrl(const std::string& url) {
@@ -283,6 +307,7 @@ void CApp2::SetRootArea(CArea2* root) {
 
 void CApp2::CreateWindowTexture() {
   m_texture.reset();
+  m_pending_count = 0;
   if (!i_renderer) return;
   // Its pixels need not be uploaded now: the pending present copies every row first.
   m_texture = std::make_unique<CTexture>(i_renderer, i_render_cache.GetWidth(), i_render_cache.GetHeight());
@@ -303,19 +328,26 @@ void CApp2::Restart() {
 }
 
 void CApp2::Paint() {
-  if (!m_root->GetInvalidatedRecursive() && !m_present_pending) return;
+  const bool waiting = m_root->GetInvalidatedRecursive();
+  if (!waiting && !m_present_pending && m_pending_count == 0) return;
   // The picture lives in our own copy; the texture only receives the rows that changed.
   CTextureAdapter view(i_render_cache);
-  m_root->PaintRecursive(view, CPoint(0, 0), false);
+  if (waiting) m_root->PaintRecursive(view, CPoint(0, 0), false);
   unsigned int first = 0, count = 0;
-  const bool written = view.GetWrittenRows(first, count);
-  if (!written && !m_present_pending) return;
-  if (!m_texture) return;
+  if (!view.GetWrittenRows(first, count)) count = 0;
+  JoinBands(first, count, m_pending_first, m_pending_count);
   if (m_present_pending) {
     first = 0;
     count = i_render_cache.GetHeight();
   }
-  m_texture->CopyRows(i_render_cache, first, count);
+  if (count == 0 || !m_texture) return;
+  if (!m_texture->CopyRows(i_render_cache, first, count)) {
+    // SDL refused the lock: the rows stay in the picture and go up with the next frame.
+    m_pending_first = first;
+    m_pending_count = count;
+    return;
+  }
+  m_pending_count = 0;
   m_present_pending = false;
   SDL_RenderClear(i_renderer);
   SDL_RenderCopy(i_renderer, m_texture->GetHandle(), nullptr, nullptr);

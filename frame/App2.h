@@ -127,6 +127,8 @@ class CApp2 : public CApp {
   uint64_t GetPresentCount() const { return m_presents; }
   // SDL's performance counter at the last present.
   uint64_t GetLastPresentCounter() const { return m_last_present; }
+  // The window's streaming texture; null without a renderer.
+  CTexture* GetWindowTexture() const { return m_texture.get(); }
 
   static SDL_Window* i_window;
   static SDL_Renderer* i_renderer;
@@ -163,6 +165,7 @@ class CApp2 : public CApp {
   void DragMove();
   static void EndDrag();
   static void OnAreaDestroyed(CArea2* area);
+  static void OnAreaPaintRect(const CRect& destination, const CRect* source, SDL_Texture* texture);
   // Rebuilds window, renderer, root area, picture and texture at the configured size.
   void Restart();
   void CreateWindowTexture();
@@ -176,6 +179,9 @@ class CApp2 : public CApp {
   std::unique_ptr<CTexture> m_texture;
   // The texture was made anew and must reach the screen whatever gets painted.
   bool m_present_pending = false;
+  // Rows of the picture painted but not yet in the texture (SDL refused the lock); 0 rows: none.
+  unsigned int m_pending_first = 0;
+  unsigned int m_pending_count = 0;
   uint64_t m_presents = 0;
   uint64_t m_last_present = 0;
 };

@@ -1,58 +1,296 @@
+// The area tree itself: construction and destruction, children, geometry, visibility, colours
+// and font, background copies and painting.
 #include "ui/Area.h"
 
 #include <algorithm>
 
+#include "app/App.h"
+#include "ui/FontManager.h"
 #include "ui/Texture.h"
 
 void (*CArea2::i_on_drag_start)(CArea2*) = nullptr;
 void (*CArea2::i_on_destroyed)(CArea2*) = nullptr;
+void (*CArea2::i_on_paint_rect)(const CRect&, const CRect*, SDL_Texture*) = nullptr;
 
-CArea2::CArea2(CArea2* parent, const CRect& rect) : m_parent(parent), m_rect(rect) {
-  if (m_parent) {
-    m_parent->m_children.push_back(this);
-    m_parent->Invalidate();
-  }
+namespace {
+
+// A side as a rectangle side: the texture views cannot be larger.
+int Side(unsigned int side) { return static_cast<int>(std::min(side, 65535u)); }
+
+CRect Rect(int left, int top, unsigned int width, unsigned int height) {
+  CRect rect;
+  rect.Init(left, top, Side(width), Side(height));
+  return rect;
+}
+
+unsigned int FontSize(int size) { return static_cast<unsigned int>(std::max(size, 0)); }
+
+}  // namespace
+
+CArea2::CArea2(CArea2* parent, bool copy_background) : CArea2(parent, copy_background, 100, 100) {}
+
+CArea2::CArea2(CArea2* parent, unsigned int width, unsigned int height) : CArea2(parent, false, width, height) {}
+
+CArea2::CArea2(CArea2* parent, bool copy_background, unsigned int width, unsigned int height)
+    : m_parent(parent), m_copy_background(copy_background) {
+  Construct(width, height);
 }
 
 CArea2::~CArea2() {
-  // Children first, so whoever tracks an area hears of every deleted one.
-  std::vector<CArea2*> children;
-  children.swap(m_children);
-  for (CArea2* child : children) {
-    child->m_parent = nullptr;
-    delete child;
-  }
+  if (m_deleted) *m_deleted = true;
+  ClearAreas();
+  DeleteRetiredPopups();
+  m_parent = nullptr;
   if (i_on_destroyed) i_on_destroyed(this);
-  if (m_parent) m_parent->Detach(this);
 }
 
-void CArea2::Detach(CArea2* child) {
-  m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
+void CArea2::Construct(unsigned int width, unsigned int height) {
+  if (m_parent) {
+    m_colour_pen = m_parent->m_colour_pen;
+    m_colour_brush = m_parent->m_colour_brush;
+    m_colour_font = m_parent->m_colour_font;
+    m_font_size = m_parent->m_font_size;
+  } else {
+    m_colour_pen = CColour8(208, 208, 208, 255);
+    m_colour_brush = CColour8(0u);
+    m_colour_font = m_colour_pen.Dim(0.8f);
+    m_font_size = CApp::GetRetina() ? 2 * c_default_font_size : c_default_font_size;
+  }
+  m_font_name = "arial";
+  m_font = CFontManager::Instance().GetFont(m_font_name, FontSize(m_font_size));
+  m_width = width;
+  m_height = height;
+  if (m_copy_background) m_background_image.Resize(width, height, true);
+}
+
+void CArea2::Initialise(unsigned int width, unsigned int height) {
+  Construct(width, height);
+  m_visible = false;
+}
+
+void CArea2::AddArea(CArea2* child, bool hidden) {
+  if (!child) return;
+  m_children.push_back(child);
+  child->SetVisible(hidden ? false : m_visible);
+  child->OnResize();
+}
+
+void CArea2::RemoveArea(CArea2* area) {
+  m_fingers.clear();
+  m_focus = nullptr;
+  const size_t before = m_children.size();
+  m_children.erase(std::remove(m_children.begin(), m_children.end(), area), m_children.end());
+  if (area && area == m_popup) {
+    RetirePopup();
+  } else if (area && m_children.size() != before) {
+    delete area;
+  }
   Invalidate();
+}
+
+void CArea2::ClearAreas() {
+  if (m_popup) RetirePopup();
+  if (m_children.empty()) return;
+  m_fingers.clear();
+  m_focus = nullptr;
+  while (!m_children.empty()) {
+    CArea2* child = m_children.back();
+    m_children.pop_back();
+    delete child;
+  }
+  Invalidate();
+}
+
+void CArea2::SetItemArea(unsigned int index, CArea2* child) {
+  if (!child) return;
+  if (index < m_children.size() && m_children[index] != child) {
+    CArea2* old = m_children[index];
+    m_children[index] = child;
+    if (old) {
+      RemoveFinger(old);
+      if (m_focus == old) m_focus = nullptr;
+      delete old;
+    }
+  }
+  Invalidate();
+}
+
+CArea2* CArea2::GetItemArea(unsigned int index) const { return ChildAt(index); }
+
+int CArea2::IndexOf(const CArea2* child) const {
+  const auto it = std::find(m_children.begin(), m_children.end(), child);
+  return it == m_children.end() ? -1 : static_cast<int>(it - m_children.begin());
+}
+
+int CArea2::GetIndex() const { return m_parent ? m_parent->IndexOf(this) : 0; }
+
+void CArea2::RetirePopup() {
+  m_retired.push_back(m_popup);
+  m_popup = nullptr;
+}
+
+void CArea2::DeleteRetiredPopups() {
+  std::vector<CArea2*> retired;
+  retired.swap(m_retired);
+  for (CArea2* popup : retired) delete popup;
+}
+
+CRect CArea2::GetRect() const { return Rect(GetLeft(), GetTop(), m_width, m_height); }
+
+CRect CArea2::GetRectRelative() const { return Rect(0, 0, m_width, m_height); }
+
+CRect CArea2::GetClientRect() const {
+  CRect rect = GetRectRelative();
+  rect.Shrink(4);
+  return rect;
+}
+
+void CArea2::SetTopLeft(const CPoint& point) {
+  const int64_t right = std::min<int64_t>(CApp::i_monitor_width, INT32_MAX);
+  const int64_t bottom = std::min<int64_t>(CApp::i_monitor_height, INT32_MAX);
+  const CPoint limited(static_cast<int>(std::clamp<int64_t>(point.GetX(), 0, right)),
+                       static_cast<int>(std::clamp<int64_t>(point.GetY(), 0, bottom)));
+  if (limited == m_top_left) return;
+  m_top_left = limited;
+  if (m_copy_background) Resize(false);
+}
+
+void CArea2::SetLeft(int left) {
+  left = std::clamp(left, 0, 5000);
+  if (left == GetLeft()) return;
+  m_top_left = CPoint(left, GetTop());
+  if (m_copy_background) Resize(false);
+}
+
+void CArea2::SetTop(int top) {
+  top = std::min(top, 2500);
+  if (top == GetTop()) return;
+  m_top_left = CPoint(GetLeft(), top);
+  if (m_copy_background) Resize(false);
+}
+
+void CArea2::SetWidth(unsigned int width) {
+  if (width == m_width) return;
+  m_width = width;
+  if (m_copy_background) m_background_image.SetWidth(width);
+  Resize(false);
+}
+
+void CArea2::SetHeight(unsigned int height) {
+  if (height == m_height) return;
+  m_height = height;
+  if (m_copy_background) m_background_image.SetHeight(height);
+  Resize(false);
 }
 
 void CArea2::SetWidthAndHeight(unsigned int width, unsigned int height) {
-  m_rect.Init(m_rect.GetLeft(), m_rect.GetTop(), static_cast<int>(std::min(width, 65535u)),
-              static_cast<int>(std::min(height, 65535u)));
-  Invalidate();
-  if (m_parent) m_parent->Invalidate();
+  if (width == m_width && height == m_height) return;
+  m_width = width;
+  m_height = height;
+  if (m_copy_background) m_background_image.Resize(width, height, true);
+  Resize(false);
 }
 
-void CArea2::SetPosition(const CPoint& position) {
-  m_rect.SetTopLeft(position);
-  Invalidate();
-  if (m_parent) m_parent->Invalidate();
+void CArea2::SetWidthAndHeight(const COrlamoImage& image) { SetWidthAndHeight(image.GetWidth(), image.GetHeight()); }
+
+void CArea2::SetRect(const CRect& rect) {
+  m_top_left = rect.GetTopLeft();
+  SetWidthAndHeight(static_cast<unsigned int>(std::max(rect.GetWidth(), 0)),
+                    static_cast<unsigned int>(std::max(rect.GetHeight(), 0)));
+}
+
+void CArea2::ShrinkToProportion(float ratio) {
+  if (m_width == 0) return;
+  const float current = static_cast<float>(m_height) / static_cast<float>(m_width);
+  if (ratio > current) {
+    SetWidth(static_cast<unsigned int>(current / ratio * static_cast<float>(m_width)));
+  } else if (ratio < current) {
+    SetHeight(static_cast<unsigned int>(ratio / current * static_cast<float>(m_height)));
+  }
+}
+
+void CArea2::Resize(bool force) {
+  const bool visible = m_visible;
+  if (m_copy_background && m_parent) m_parent->CopyBackground(this);
+  if (visible || force) {
+    OnResize();
+    Invalidate();
+  }
+}
+
+void CArea2::CopyBackground(CArea2* child) const {
+  if (!child) return;
+  if (m_copy_background) {
+    child->m_background_image.Draw(-child->GetLeft(), -child->GetTop(), m_background_image, false);
+  } else {
+    child->m_background_image.Fill(m_colour_brush, false);
+  }
 }
 
 void CArea2::SetVisible(bool visible) {
-  if (m_visible == visible) return;
-  m_visible = visible;
-  m_invalidated = true;
-  if (m_parent) m_parent->Invalidate();
+  const bool changed = visible != m_visible;
+  if (changed) {
+    m_visible = visible;
+    Resize(false);
+    if (!m_visible && m_parent) m_parent->Invalidate();
+  }
+  for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->SetVisible(m_visible);
+  // An open popup follows its owner too, or a screen shown after it opened one stays frozen.
+  if (m_popup) m_popup->SetVisible(m_visible);
+  if (changed) OnVisible();
+}
+
+void CArea2::SetColourPen(const CColour8& colour) {
+  if (!(colour == m_colour_pen)) {
+    m_colour_pen = colour;
+    Invalidate();
+  }
+  for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->SetColourPen(colour);
+}
+
+void CArea2::SetColourBrush(const CColour8& colour) {
+  if (!(colour == m_colour_brush)) {
+    m_colour_brush = colour;
+    Invalidate();
+  }
+  for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->SetColourBrush(colour);
+}
+
+void CArea2::SetColourFont(const CColour8& colour) {
+  if (!(colour == m_colour_font)) {
+    m_colour_font = colour;
+    Invalidate();
+  }
+  for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->SetColourFont(colour);
+}
+
+void CArea2::SetEnabled(bool enabled) {
+  if (enabled != m_enabled) {
+    m_enabled = enabled;
+    Invalidate();
+  }
+  for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->SetEnabled(m_enabled);
+}
+
+void CArea2::SetFontSize(int size) {
+  if (size == m_font_size) return;
+  m_font_size = size;
+  m_font = CFontManager::Instance().GetFont(m_font_name, FontSize(size));
+  Invalidate();
+}
+
+void CArea2::Invalidate() { m_invalidated = true; }
+
+void CArea2::InvalidatePopupBackwardsRecursively() {
+  for (CArea2* area = this; area; area = area->m_parent) {
+    if (area->m_popup) area->m_popup->Invalidate();
+  }
 }
 
 bool CArea2::GetInvalidatedRecursive() const {
   if (!m_visible) return false;
+  // Nothing under an open popup shows, so only the popup can make the window repaint.
+  if (m_popup) return m_popup->GetInvalidatedRecursive();
   if (m_invalidated) return true;
   return std::any_of(m_children.begin(), m_children.end(),
                      [](const CArea2* child) { return child->GetInvalidatedRecursive(); });
@@ -60,112 +298,58 @@ bool CArea2::GetInvalidatedRecursive() const {
 
 void CArea2::PaintRecursive(CTextureAdapter& view, const CPoint& origin, bool force) {
   if (!m_visible) return;
-  const CPoint at = origin + GetPosition();
-  if (force || m_invalidated) {
-    CRect rect;
-    rect.Init(at.GetX(), at.GetY(), m_rect.GetWidth(), m_rect.GetHeight());
-    CTextureAdapter own(rect, view);
-    if (m_rect.GetWidth() > 0 && m_rect.GetHeight() > 0) Paint(own);
-    force = true;
+  const CPoint at = origin + m_top_left;
+  CTextureAdapter own(Rect(at.GetX(), at.GetY(), m_width, m_height), view);
+  if (m_popup) {
+    m_popup->PaintRecursive(own, at, force);
+    return;
   }
-  m_invalidated = false;
-  for (CArea2* child : m_children) child->PaintRecursive(view, at, force);
-}
-
-void CArea2::Paint(CTextureAdapter& view) {
-  if (m_background.GetAlpha() != 0) view.Fill(m_background);
-}
-
-void CArea2::Resize(bool flag) {
-  for (CArea2* child : m_children) child->Resize(flag);
-  Invalidate();
-}
-
-void CArea2::Timer(float seconds) {
-  for (CArea2* child : m_children) child->Timer(seconds);
-}
-
-bool CArea2::OnExit(bool&) { return false; }
-
-bool CArea2::Exit(bool& handled) {
-  for (CArea2* child : m_children) {
-    if (child->Exit(handled)) {
-      handled = true;
-      return true;
+  const bool paint = force || m_invalidated;
+  if (paint) {
+    if (m_copy_background) {
+      own = m_background_image;
+    } else {
+      own.Fill(m_colour_brush, false);
+    }
+    OnPaint(own);
+    m_invalidated = false;  // an Invalidate from inside OnPaint is dropped
+    if (m_popup) {
+      m_popup->PaintRecursive(own, at, true);
+      return;
     }
   }
-  if (OnExit(handled)) {
-    handled = true;
-    return true;
-  }
-  return false;
+  for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->PaintRecursive(own, at, paint);
 }
 
-void CArea2::OnUserEvent(int, bool&) {}
-
-void CArea2::UserEvent(int code, bool& handled) {
-  if (!m_visible) return;
-  // The topmost child first, as it is the one the user sees.
-  for (auto it = m_children.rbegin(); it != m_children.rend() && !handled; ++it) (*it)->UserEvent(code, handled);
-  if (!handled) OnUserEvent(code, handled);
+void CArea2::PaintRect(const CPoint& point, SDL_Texture* texture) {
+  int width = 0, height = 0;
+  if (!i_on_paint_rect || !texture || SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return;
+  CPoint at = point;
+  for (const CArea2* area = this; area->m_parent; area = area->m_parent) at += area->m_top_left;
+  CRect destination;
+  destination.Init(at.GetX(), at.GetY(), width, height);
+  i_on_paint_rect(destination, nullptr, texture);
 }
 
-CArea2* CArea2::ChildAt(const CPoint& point) const {
-  for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
-    if ((*it)->m_visible && (*it)->m_rect.Contains(point)) return *it;
-  }
-  return nullptr;
+void CArea2::PaintRect(const CRect& destination, const CRect& source, SDL_Texture* texture) {
+  if (!i_on_paint_rect) return;
+  CRect moved = destination;
+  for (const CArea2* area = this; area->m_parent; area = area->m_parent) moved += area->m_top_left;
+  i_on_paint_rect(moved, &source, texture);
 }
 
-void CArea2::MouseDown(long finger, const CPoint& point, TMouseButton button, bool& handled) {
-  if (CArea2* child = ChildAt(point)) child->MouseDown(finger, point - child->GetPosition(), button, handled);
-}
-
-void CArea2::MouseMove(long finger, const CPoint& point) {
-  if (CArea2* child = ChildAt(point)) child->MouseMove(finger, point - child->GetPosition());
-}
-
-void CArea2::MouseUp(long finger, const CPoint& point, bool& handled) {
-  if (CArea2* child = ChildAt(point)) child->MouseUp(finger, point - child->GetPosition(), handled);
-}
-
-void CArea2::MouseDblClick(long finger, const CPoint& point, TMouseButton button, bool& handled) {
-  if (CArea2* child = ChildAt(point)) child->MouseDblClick(finger, point - child->GetPosition(), button, handled);
-}
-
-void CArea2::MouseClick(long finger, const CPoint& point, TMouseButton button, bool& handled) {
-  if (CArea2* child = ChildAt(point)) child->MouseClick(finger, point - child->GetPosition(), button, handled);
-}
-
-void CArea2::MouseWheel(long finger, const CPoint& point, int amount, bool& handled) {
-  if (CArea2* child = ChildAt(point)) child->MouseWheel(finger, point - child->GetPosition(), amount, handled);
-}
-
-void CArea2::DragDrop(long finger, const CPoint& point, CArea2* from, bool& handled) {
-  if (CArea2* child = ChildAt(point)) child->DragDrop(finger, point - child->GetPosition(), from, handled);
-}
-
-TPointerType CArea2::DragOver(const CPoint& point, CArea2* from, bool& handled) {
-  if (CArea2* child = ChildAt(point)) return child->DragOver(point - child->GetPosition(), from, handled);
-  return POINTER_ARROW;
-}
-
-void CArea2::Gesture(const CPoint& point, bool& handled) {
-  if (CArea2* child = ChildAt(point)) child->Gesture(point - child->GetPosition(), handled);
-}
-
-void CArea2::KeyDown(int key, bool& handled) {
-  for (auto it = m_children.rbegin(); it != m_children.rend() && !handled; ++it) {
-    if ((*it)->m_visible) (*it)->KeyDown(key, handled);
+void CArea2::GrayOut(CBaseImage& picture) const {
+  const bool retina = CApp::GetRetina();
+  const unsigned int step = retina ? 4 : 2;
+  for (unsigned int y = 0; y < picture.GetHeight(); ++y) {
+    for (unsigned int x = (y % 2 == 1) ? 0 : (retina ? 2 : 1); x < picture.GetWidth(); x += step) {
+      picture.SetPixel(x, y, m_colour_brush);
+      if (retina) picture.SetPixel(x + 1, y, m_colour_brush);
+    }
   }
 }
 
-void CArea2::KeyUp(int key, bool& handled) {
-  for (auto it = m_children.rbegin(); it != m_children.rend() && !handled; ++it) {
-    if ((*it)->m_visible) (*it)->KeyUp(key, handled);
-  }
-}
-
-void CArea2::BeginDrag() {
-  if (i_on_drag_start) i_on_drag_start(this);
-}
+void CArea2::OnResize() {}
+void CArea2::OnPaint(CTexture&) {}
+bool CArea2::OnPaintOverlay(CPoint&, COrlamoImage&) const { return false; }
+void CArea2::OnVisible() {}

@@ -1,16 +1,28 @@
 #pragma once
-// CArea2: a rectangle of the window with child areas; base of every screen, widget and dialog.
-// Still missing: focus, popups with their dialogs, skins and the widget set.
+// CArea2: a rectangle of the window placed relative to its parent; base of every screen, widget
+// and dialog. It owns its children (drawn first to last, the last on top) and at most one popup,
+// a modal child shown over it. Every event enters the tree at the root and is routed down to the
+// area that takes it; painting redraws only invalidated areas, each into a view of the window
+// clipped to its parent's.
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "core/Colour.h"
+#include "core/Observer.h"
+#include "core/OrlamoImage.h"
 #include "core/Point.h"
 #include "core/Rect.h"
 #include "ui/PointerType.h"
 
+class CTexture;
 class CTextureAdapter;
+struct SDL_Texture;
 
-// SDL's button numbers.
+// SDL's button numbers; touch passes the left button.
 enum TMouseButton : int {
   MOUSE_BUTTON_NONE = 0,
   MOUSE_BUTTON_LEFT = 1,
@@ -18,83 +30,271 @@ enum TMouseButton : int {
   MOUSE_BUTTON_RIGHT = 3,
 };
 
-class CArea2 {
+// How a popup asks to be closed.
+enum TModalResult : int32_t {
+  MODAL_RESULT_OPEN = 0,
+  MODAL_RESULT_OK = 1,
+  MODAL_RESULT_CANCEL = 2,
+};
+
+class CArea2 : public CObserver {
  public:
-  // A child of the parent (which then owns it), or a root area without parent. New areas are
-  // invalidated, so the next paint shows them.
-  CArea2(CArea2* parent, const CRect& rect);
-  virtual ~CArea2();
+  static constexpr int c_default_font_size = 14;
+
+  // A new area is hidden and invalidated, with the parent's colours and font size (the root's
+  // own without parent). It joins its parent only through the parent's AddArea (or AddPopup).
+  CArea2(CArea2* parent, bool copy_background);  // 100 x 100
+  CArea2(CArea2* parent, unsigned int width, unsigned int height);
+  CArea2(CArea2* parent, bool copy_background, unsigned int width, unsigned int height);
+  // Deletes the popup and every child; the holder must already have let go of this area.
+  ~CArea2() override;
   CArea2(const CArea2&) = delete;
   CArea2& operator=(const CArea2&) = delete;
 
+  // Applies the construction rules for colours, font and size again and hides the area.
+  void Initialise(unsigned int width, unsigned int height);
+
+  // Children, all owned. AddArea appends at the top of the drawing order and shows the child
+  // with this area (or leaves it hidden). RemoveArea deletes a child, or takes the popup away
+  // without its OnClose, and ends every capture and the focus here; anything else is left alone.
+  // ClearAreas does so for every child and the popup. A popup taken away is deleted at the next
+  // Timer here.
+  void AddArea(CArea2* child, bool hidden = false);
+  void RemoveArea(CArea2* area);
+  void ClearAreas();
+  void SetItemArea(unsigned int index, CArea2* child);
+  unsigned int GetCountArea() const { return static_cast<unsigned int>(m_children.size()); }
+  CArea2* GetItemArea(unsigned int index) const;
+  int IndexOf(const CArea2* child) const;
+  // This area's index in its parent's list: 0 without parent, -1 when the parent does not list it.
+  int GetIndex() const;
   CArea2* GetParent() const { return m_parent; }
-  const std::vector<CArea2*>& GetChildren() const { return m_children; }
-  // Position within the parent, and size.
-  const CRect& GetRect() const { return m_rect; }
-  CPoint GetPosition() const { return m_rect.GetTopLeft(); }
-  unsigned int GetWidth() const { return static_cast<unsigned int>(m_rect.GetWidth()); }
-  unsigned int GetHeight() const { return static_cast<unsigned int>(m_rect.GetHeight()); }
+
+  // Geometry, relative to the parent.
+  CPoint GetTopLeft() const { return m_top_left; }
+  int GetLeft() const { return m_top_left.GetX(); }
+  int GetTop() const { return m_top_left.GetY(); }
+  unsigned int GetWidth() const { return m_width; }
+  unsigned int GetHeight() const { return m_height; }
+  int GetBottom() const { return GetTop() + static_cast<int>(m_height); }
+  CRect GetRect() const;
+  CRect GetRectRelative() const;
+  // Whether the area's rectangle, in the parent's coordinates, holds the point.
+  bool Contains(const CPoint& point) const { return GetRect().Contains(point); }
+  // x and y within 0..monitor size.
+  void SetTopLeft(const CPoint& point);
+  // Within 0..5000.
+  void SetLeft(int left);
+  // At most 2500; negative tops are kept.
+  void SetTop(int top);
+  void SetWidth(unsigned int width);
+  void SetHeight(unsigned int height);
   void SetWidthAndHeight(unsigned int width, unsigned int height);
-  void SetPosition(const CPoint& position);
-  // Places the popups again after a size change; there are no popups yet.
-  void UpdatePopupAreas() {}
+  void SetWidthAndHeight(const COrlamoImage& image);
+  // Moves without limits; lays out again only when the size changes.
+  void SetRect(const CRect& rect);
+  // The own rectangle less a margin of 4 pixels on every side.
+  virtual CRect GetClientRect() const;
+  // Shrinks one side so that height / width becomes the ratio.
+  void ShrinkToProportion(float ratio);
+  // Lays the area out again (OnResize) and invalidates it when it is visible or forced.
+  virtual void Resize(bool force);
 
-  bool IsVisible() const { return m_visible; }
-  void SetVisible(bool visible);
-  void Invalidate() { m_invalidated = true; }
-  bool IsInvalidated() const { return m_invalidated; }
-  // Whether any visible area of the tree waits to be repainted.
+  // Visibility reaches the whole subtree; OnVisible runs where the area's own flag changed.
+  virtual void SetVisible(bool visible);
+  bool GetVisible() const { return m_visible; }
+  // Colours and enablement reach the whole subtree; an area whose value changes is invalidated.
+  virtual void SetColourPen(const CColour8& colour);
+  virtual void SetColourBrush(const CColour8& colour);
+  virtual void SetColourFont(const CColour8& colour);
+  CColour8 GetColourPen() const { return m_colour_pen; }
+  CColour8 GetColourBrush() const { return m_colour_brush; }
+  CColour8 GetColourFont() const { return m_colour_font; }
+  virtual void SetEnabled(bool enabled);
+  virtual bool GetEnabled() const { return m_enabled; }
+  // Fetches the font of the font name at that size; not passed to children.
+  virtual void SetFontSize(int size);
+  int GetFontSize() const { return m_font_size; }
+  // Stores the name only: the font follows at the next size change.
+  void SetFontName(const std::string& name) { m_font_name = name; }
+  const std::string& GetFontName() const { return m_font_name; }
+  // Null when the font manager has no such font.
+  TTF_Font* GetFont() const { return m_font; }
+  // The background becomes the part of the parent's background under the area.
+  void SetCopyBackground(bool copy_background) { m_copy_background = copy_background; }
+
+  // Repainting.
+  virtual void Invalidate();
+  bool GetInvalidated() const { return m_invalidated; }
+  void InvalidatePopupBackwardsRecursively();
+  // Whether a visible area waits to be painted; while a popup is open only its subtree counts.
   bool GetInvalidatedRecursive() const;
-  // Paints every invalidated visible area (each with everything inside it; with force every
-  // visible area) into the view, this area's parent origin lying at `origin`, and clears the marks.
+  // Paints the invalidated visible areas (with force every visible one), each with everything
+  // inside it, into views of the parent's view; origin is the parent's top-left in the window.
   void PaintRecursive(CTextureAdapter& view, const CPoint& origin, bool force);
+  // Copies an SDL texture straight to the renderer at this area's place in the window.
+  void PaintRect(const CPoint& point, SDL_Texture* texture);
+  void PaintRect(const CRect& destination, const CRect& source, SDL_Texture* texture);
+  // Stipples the picture with the brush colour (a disabled widget's veil).
+  void GrayOut(CBaseImage& picture) const;
 
-  // Lays the area out again and invalidates it, children first.
-  virtual void Resize(bool flag);
-  // The timer tick of the tree, with the nominal period in seconds.
-  virtual void Timer(float seconds);
-  // True, with handled set, when some area refuses to let the program quit.
-  virtual bool Exit(bool& handled);
-  // Through the visible tree until a handler sets the flag.
-  virtual void UserEvent(int code, bool& handled);
-
-  // Pointer and key input, routed to the topmost visible child under the point (with the point
-  // made relative to it), or through the visible children for keys.
+  // Input routing; points are in this area's coordinates, finger 0 is the mouse.
   virtual void MouseDown(long finger, const CPoint& point, TMouseButton button, bool& handled);
   virtual void MouseMove(long finger, const CPoint& point);
   virtual void MouseUp(long finger, const CPoint& point, bool& handled);
   virtual void MouseDblClick(long finger, const CPoint& point, TMouseButton button, bool& handled);
   virtual void MouseClick(long finger, const CPoint& point, TMouseButton button, bool& handled);
-  virtual void MouseWheel(long finger, const CPoint& point, int amount, bool& handled);
-  virtual void DragDrop(long finger, const CPoint& point, CArea2* from, bool& handled);
-  virtual TPointerType DragOver(const CPoint& point, CArea2* from, bool& handled);
+  virtual void MouseWheel(long finger, const CPoint& point, int steps, bool& handled);
+  virtual void DragDrop(long finger, const CPoint& point, CArea2* dragged, bool& handled);
+  virtual TPointerType DragOver(const CPoint& point, CArea2* dragged, bool& handled);
   virtual void Gesture(const CPoint& point, bool& handled);
   virtual void KeyDown(int key, bool& handled);
   virtual void KeyUp(int key, bool& handled);
+  void UserEvent(int code, bool& handled);
+  // The frame's tick with the nominal period: closes a finished popup, then reaches every area.
+  virtual void Timer(float period);
 
-  // Asks the window to track a drag from this area.
-  void BeginDrag();
+  // Focus: the child that gets keys before its siblings.
+  void SetFocus(long finger, CArea2* child);
+  void SetFocus(CArea2* child);
+  void ReleaseFocus() { m_focus = nullptr; }
+  CArea2* GetFocus() const { return m_focus; }
+  bool HasFocus(const CArea2* child) const { return child && m_focus == child; }
+  // Whether this area is its parent's focused child.
+  bool HasFocus() const { return m_parent && m_parent->m_focus == this; }
+  void SetFocusAbility(bool ability) { m_focus_ability = ability; }
+  bool GetFocusAbility() const { return m_focus_ability; }
 
-  // Filled in by the window: a drag starts from an area; an area is being deleted.
+  // Captures: the child that took the last press of a finger here.
+  void AddFinger(long finger, CArea2* child);
+  CArea2* GetFinger(long finger) const;
+  void RemoveFinger(long finger) { m_fingers.erase(finger); }
+  void RemoveFinger(const CArea2* child);
+
+  // Asks the window to drag this area: it then gets DragOver and DragDrop calls with it.
+  void DragStart();
+  // The first child under the point (or, deep, the innermost area); this area without one.
+  CArea2* GetArea(const CPoint& point, bool deep);
+  // Hands the point unchanged to the parent's OnMouseMove.
+  void LoopBackOnMouseMove(const CPoint& point);
+
+  // Popups. AddPopup opens one, closing any open one (its owner's OnClose with its result); the
+  // popup takes this area's input and is painted over its frozen picture until it sets its modal
+  // result, and the next Timer here closes it. A popup that leaves the slot is deleted only at a
+  // later Timer here, so it may go while one of its own handlers runs.
+  void AddPopup(CArea2* popup, bool fill_owner);
+  CArea2* GetPopup() const { return m_popup; }
+  void DrawPopupWindow();
+  void UpdatePopupAreas() { DrawPopupWindow(); }
+  TModalResult GetModelResult() const { return m_modal_result; }
+  // Asks the direct children and then this area whether the program may quit; true to refuse.
+  bool Exit(bool& veto);
+  // Shows or hides the system text input.
+  void ShowKeyboard(bool show);
+  bool HasKeyboard() const { return m_keyboard; }
+  void SetKeyboard(bool keyboard) { m_keyboard = keyboard; }
+
+  const std::string& GetMyClassName() const { return m_class_name; }
+
+  // Filled in by the window: a drag starts from an area; an area is deleted; a texture is copied
+  // to the renderer (destination, source or null for the whole texture).
   static void (*i_on_drag_start)(CArea2* area);
   static void (*i_on_destroyed)(CArea2* area);
+  static void (*i_on_paint_rect)(const CRect& destination, const CRect* source, SDL_Texture* texture);
 
  protected:
-  // Draws this area alone into a view of its own rectangle; the base fills the background.
-  virtual void Paint(CTextureAdapter& view);
+  // Hooks, each run when no child (and no popup) took the event; points in own coordinates.
+  virtual void OnMouseDown(const CPoint& point, TMouseButton button, bool& handled);
+  virtual void OnMouseMove(const CPoint& point);
+  virtual void OnMouseUp(const CPoint& point, bool& handled);
+  virtual void OnMouseDblClick(const CPoint& point, TMouseButton button, bool& handled);
+  virtual void OnMouseClick(const CPoint& point, TMouseButton button, bool& handled);
+  virtual void OnMouseWheel(const CPoint& point, int steps, bool& handled);
+  virtual void OnDragDrop(const CPoint& point, CArea2* dragged, bool& handled);
+  // Drop denied unless overridden.
+  virtual TPointerType OnDragOver(const CPoint& point, CArea2* dragged, bool& handled);
+  virtual void OnGesture(const CPoint& point, bool& handled);
+  virtual void OnKeyDown(int key, bool& handled);
+  virtual void OnKeyUp(int key, bool& handled);
+  virtual void OnTimer(float period);
+  virtual void OnResize();
+  // Draws the area into its view, which already holds its brush colour or copied background.
+  virtual void OnPaint(CTexture& view);
+  virtual bool OnPaintOverlay(CPoint& point, COrlamoImage& image) const;
+  virtual void OnVisible();
+  // The popup is closing with that result; it is deleted after this returns.
+  virtual void OnClose(CArea2* popup, TModalResult result);
   virtual void OnUserEvent(int code, bool& handled);
-  virtual bool OnExit(bool& handled);
-  // The topmost visible child containing the point (relative to this area), or null.
-  CArea2* ChildAt(const CPoint& point) const;
+  // Set the flag to refuse quitting.
+  virtual void OnExit(bool& veto);
+  // Gives the child's background image the part of this area's background under it.
+  virtual void CopyBackground(CArea2* child) const;
 
-  CColour8 m_background{0, 0, 0, 0};
+  // A popup asks its owner to close it.
+  void SetModalResult(TModalResult result) { m_modal_result = result; }
+  void SetClassName(const std::string& name) { m_class_name = name; }
 
  private:
-  void Detach(CArea2* child);
+  // Sets the flag when the area is deleted while the watch lasts; the flag outlives the area.
+  class CDeletionWatch {
+   public:
+    CDeletionWatch(CArea2* area, bool& deleted) : m_area(area), m_deleted(deleted), m_outer(area->m_deleted) {
+      area->m_deleted = &deleted;
+    }
+    ~CDeletionWatch() {
+      if (m_deleted) {
+        if (m_outer) *m_outer = true;
+      } else {
+        m_area->m_deleted = m_outer;
+      }
+    }
+    CDeletionWatch(const CDeletionWatch&) = delete;
+    CDeletionWatch& operator=(const CDeletionWatch&) = delete;
 
-  CArea2* m_parent = nullptr;
+   private:
+    CArea2* m_area;
+    bool& m_deleted;
+    bool* m_outer;
+  };
+
+  void Construct(unsigned int width, unsigned int height);
+  // Sizes the background image with the area when it copies its background.
+  void FitBackgroundImage();
+  // Takes the popup out of its slot; it is deleted at the next Timer.
+  void RetirePopup();
+  void DeleteRetiredPopups();
+  // The child at that index, or null once the list has shrunk below it.
+  CArea2* ChildAt(size_t index) const { return index < m_children.size() ? m_children[index] : nullptr; }
+  void RouteKey(int key, bool& handled, void (CArea2::*route)(int, bool&), void (CArea2::*hook)(int, bool&));
+  // Tries the children under the point from the last to the first until one handles the event.
+  template <typename Call>
+  void TopmostFirst(const CPoint& point, long finger, bool capture, bool& handled, Call call);
+
+  COrlamoImage m_background_image;
+  CPoint m_top_left;
+  CArea2* m_parent;
+  CArea2* m_popup = nullptr;
   std::vector<CArea2*> m_children;
-  CRect m_rect;
-  bool m_visible = true;
+  // Popups that left the slot and wait for the next Timer to be deleted.
+  std::vector<CArea2*> m_retired;
+  CColour8 m_colour_pen;
+  CColour8 m_colour_brush;
+  CColour8 m_colour_font;
+  TModalResult m_modal_result = MODAL_RESULT_OPEN;
+  bool m_copy_background;
+  bool m_visible = false;
+  bool m_enabled = true;
   bool m_invalidated = true;
+  std::string m_class_name;
+  TTF_Font* m_font = nullptr;
+  bool m_keyboard = false;
+  unsigned int m_width = 100;
+  unsigned int m_height = 100;
+  int m_font_size = c_default_font_size;
+  std::string m_font_name = "arial";
+  bool m_popup_fills_owner = false;
+  std::map<long, CArea2*> m_fingers;
+  bool m_focus_ability = false;
+  CArea2* m_focus = nullptr;
+  bool* m_deleted = nullptr;  // the innermost deletion watch
 };

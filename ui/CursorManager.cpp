@@ -2,6 +2,27 @@
 
 std::unique_ptr<CCursorManager> CCursorManager::i_instance;
 
+namespace {
+
+// Pointers 0 to 11 are SDL's system cursors of the same number.
+bool SystemCursorOf(TPointerType type, SDL_SystemCursor& cursor) {
+  switch (type) {
+    case POINTER_HAND_GRAB: cursor = SDL_SYSTEM_CURSOR_HAND; return true;
+    case POINTER_DROP_DENIED:
+    case POINTER_TRASH: cursor = SDL_SYSTEM_CURSOR_NO; return true;
+    case POINTER_SIZE_DIAGONAL_LEFT: cursor = SDL_SYSTEM_CURSOR_SIZENWSE; return true;
+    case POINTER_SIZE_DIAGONAL_RIGHT: cursor = SDL_SYSTEM_CURSOR_SIZENESW; return true;
+    case POINTER_SIZE_LEFT_RIGHT: cursor = SDL_SYSTEM_CURSOR_SIZEWE; return true;
+    case POINTER_SIZE_TOP_BOTTOM: cursor = SDL_SYSTEM_CURSOR_SIZENS; return true;
+    default:
+      if (type < POINTER_ARROW || type > POINTER_HAND) return false;
+      cursor = static_cast<SDL_SystemCursor>(type);
+      return true;
+  }
+}
+
+}  // namespace
+
 CCursorManager& CCursorManager::Instance() {
   if (!i_instance) i_instance.reset(new CCursorManager());
   return *i_instance;
@@ -12,14 +33,12 @@ CCursorManager::~CCursorManager() {
 }
 
 void CCursorManager::Set(TPointerType type) {
-  if (type < 0 || type >= POINTER_COUNT) type = POINTER_ARROW;
+  SDL_SystemCursor system = SDL_SYSTEM_CURSOR_ARROW;
+  if (!SystemCursorOf(type, system)) type = POINTER_ARROW;
   m_current = type;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  static constexpr SDL_SystemCursor c_system[POINTER_COUNT] = {
-      SDL_SYSTEM_CURSOR_ARROW,     SDL_SYSTEM_CURSOR_HAND,    SDL_SYSTEM_CURSOR_IBEAM, SDL_SYSTEM_CURSOR_WAIT,
-      SDL_SYSTEM_CURSOR_CROSSHAIR, SDL_SYSTEM_CURSOR_SIZEALL, SDL_SYSTEM_CURSOR_NO};
-  SDL_Cursor*& cursor = m_cursors[static_cast<size_t>(type)];
-  if (!cursor) cursor = SDL_CreateSystemCursor(c_system[type]);
+  SDL_Cursor*& cursor = m_cursors[static_cast<size_t>(system)];
+  if (!cursor) cursor = SDL_CreateSystemCursor(system);
   if (cursor) SDL_SetCursor(cursor);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The single owner of the mouse pointer's shape.
-// Still missing: the skin's own pointer pictures; SDL's system cursors stand in for them.
+// Still missing: the skin pictures of the grabbing hand, the refused drop, the trash and the four
+// resize arrows; the nearest of SDL's system cursors stands in for each.
 #include <SDL.h>
 
 #include <array>
@@ -13,7 +14,7 @@ class CCursorManager {
   static CCursorManager& Instance();
   ~CCursorManager();
 
-  // Shows that pointer; a type outside the table shows the arrow.
+  // Shows that pointer; a value outside the table shows the arrow.
   void Set(TPointerType type);
   TPointerType Get() const { return m_current; }
   // Frees the SDL cursors; call before SDL_Quit, which invalidates them.
@@ -23,6 +24,6 @@ class CCursorManager {
 
  private:
   CCursorManager() = default;
-  std::array<SDL_Cursor*, POINTER_COUNT> m_cursors{};
+  std::array<SDL_Cursor*, SDL_NUM_SYSTEM_CURSORS> m_cursors{};
   TPointerType m_current = POINTER_ARROW;
 };

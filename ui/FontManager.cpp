@@ -1,11 +1,32 @@
 #include "ui/FontManager.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 
 #include "app/App.h"
+#include "core/AsciiCase.h"
 #include "core/Files.h"
+
+namespace {
+
+std::string LabelOf(const std::filesystem::path& path) {
+  const std::string file = path.filename().string();
+  const std::size_t dot = file.rfind('.');
+  return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+}  // namespace
+
+CFont::CFont(const std::filesystem::path& path, unsigned int size) : m_path(path), m_size(size) {
+  m_handle = TTF_OpenFont(path.string().c_str(), static_cast<int>(std::min(size, 65535u)));
+}
+
+CFont::~CFont() {
+  if (m_handle) TTF_CloseFont(m_handle);
+}
+
+std::string CFont::GetLabel() const { return LabelOf(m_path); }
+
+bool CFont::operator==(const CFont& other) const { return m_path == other.m_path && m_size == other.m_size; }
 
 CFontManager& CFontManager::Instance() {
   static CFontManager instance;
@@ -13,18 +34,45 @@ CFontManager& CFontManager::Instance() {
 }
 
 CFontManager::CFontManager() {
-  m_started = TTF_Init() == 0;
-  if (!m_started) CApp::Log("Font", std::string("TTF_Init failed: ") + TTF_GetError(), 1);
+  if (TTF_Init() != 0) CApp::Log("Font", std::string("TTF_Init failed: ") + TTF_GetError(), 1);
 }
 
 CFontManager::~CFontManager() {
-  if (m_started) TTF_Quit();
+  for (CFont* font : m_fonts) delete font;
+  m_fonts.clear();
+  TTF_Quit();
 }
 
-void CFontManager::Load() {
-  const std::filesystem::path folder = std::filesystem::path(CApp::GetPathResourcesShared()) / "fonts";
-  m_files.clear();
-  tvar::GetFilenames(folder, "ttf", m_files, true);
-  tvar::GetFilenames(folder, "otf", m_files, true);
-  std::sort(m_files.begin(), m_files.end());
+void CFontManager::Load() { Load(std::filesystem::path(CApp::GetPathResourcesShared()) / "fonts"); }
+
+void CFontManager::Load(const std::filesystem::path& folder) {
+  m_available.clear();
+  for (const char* pattern : {"*.fon", "*.ttf", "*.otf"}) {
+    std::vector<std::filesystem::path> files;
+    tvar::GetFilenames(folder, pattern, files, true);
+    std::sort(files.begin(), files.end(),
+              [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
+    m_available.insert(m_available.end(), files.begin(), files.end());
+  }
+}
+
+TTF_Font* CFontManager::GetFont(const std::string& name, unsigned int size) {
+  for (const CFont* font : m_fonts) {
+    if (font->GetSize() == size && EqualsIgnoringCase(font->GetLabel(), name)) return font->GetHandle();
+  }
+  const int index = IndexOf(name);
+  if (index < 0) return nullptr;
+  m_fonts.push_back(new CFont(m_available[static_cast<size_t>(index)], size));
+  return m_fonts.back()->GetHandle();
+}
+
+std::string CFontManager::GetItemAvailable(unsigned int index) const {
+  return index < m_available.size() ? m_available[index].filename().string() : std::string();
+}
+
+int CFontManager::IndexOf(const std::string& name) const {
+  for (size_t i = 0; i < m_available.size(); ++i) {
+    if (EqualsIgnoringCase(LabelOf(m_available[i]), name)) return static_cast<int>(i);
+  }
+  return -1;
 }

@@ -1,23 +1,59 @@
 #pragma once
-// The fonts: starts SDL2_ttf and lists the font files of the shared resources folder "fonts".
-// Still missing: opening the fonts and rendering text.
+// The fonts: the font files of the shared resources folder "fonts", listed once at start-up and
+// opened by name and point size the first time an area asks, then kept open until the end.
+#include <SDL_ttf.h>
+
 #include <filesystem>
+#include <string>
 #include <vector>
+
+// One font file opened at one size; a null handle when SDL2_ttf could not open it.
+class CFont {
+ public:
+  CFont(const std::filesystem::path& path, unsigned int size);
+  ~CFont();
+  CFont(const CFont&) = delete;
+  CFont& operator=(const CFont&) = delete;
+
+  TTF_Font* GetHandle() const { return m_handle; }
+  unsigned int GetSize() const { return m_size; }
+  // The file name up to its last '.', the whole name without one.
+  std::string GetLabel() const;
+  bool operator==(const CFont& other) const;
+  bool operator!=(const CFont& other) const { return !(*this == other); }
+
+ private:
+  TTF_Font* m_handle = nullptr;
+  std::filesystem::path m_path;
+  unsigned int m_size;
+};
 
 class CFontManager {
  public:
+  // The program's one font manager (the frame's font manager static).
   static CFontManager& Instance();
+  CFontManager();
   ~CFontManager();
   CFontManager(const CFontManager&) = delete;
   CFontManager& operator=(const CFontManager&) = delete;
 
-  // Lists the font files again (".ttf" and ".otf").
+  // Lists the font files of the shared resources' "fonts" folder again, or of the given folder:
+  // the ".fon" files, then ".ttf", then ".otf", each group sorted by file name. Fonts opened
+  // earlier stay open and keep being returned.
   void Load();
-  const std::vector<std::filesystem::path>& GetFiles() const { return m_files; }
-  bool IsStarted() const { return m_started; }
+  void Load(const std::filesystem::path& folder);
+
+  // The font of that name (the file's label, ignoring case) at that size, opened on first request;
+  // null when no file has that name or the file could not be opened (that answer is kept too).
+  TTF_Font* GetFont(const std::string& name, unsigned int size);
+
+  unsigned int GetCountAvailable() const { return static_cast<unsigned int>(m_available.size()); }
+  // The file name of the listed font file at that index; empty beyond the end.
+  std::string GetItemAvailable(unsigned int index) const;
+  // The index of the first listed file whose label is the name (ignoring case), or -1.
+  int IndexOf(const std::string& name) const;
 
  private:
-  CFontManager();
-  std::vector<std::filesystem::path> m_files;
-  bool m_started = false;
+  std::vector<std::filesystem::path> m_available;
+  std::vector<CFont*> m_fonts;  // owned, in the order they were opened
 };

@@ -1,12 +1,23 @@
 #pragma once
-// The pointer shapes an area can ask for; 0 is the arrow.
+// The mouse pointers an area can call for while something is dragged over it.
 enum TPointerType : int {
   POINTER_ARROW = 0,
-  POINTER_HAND = 1,
-  POINTER_IBEAM = 2,
-  POINTER_WAIT = 3,
-  POINTER_CROSSHAIR = 4,
-  POINTER_SIZE_ALL = 5,
-  POINTER_NO = 6,
-  POINTER_COUNT = 7,
+  POINTER_IBEAM = 1,
+  POINTER_WAIT = 2,
+  POINTER_CROSSHAIR = 3,
+  POINTER_WAIT_ARROW = 4,
+  POINTER_SIZE_NWSE = 5,
+  POINTER_SIZE_NESW = 6,
+  POINTER_SIZE_WE = 7,
+  POINTER_SIZE_NS = 8,
+  POINTER_SIZE_ALL = 9,
+  POINTER_NO = 10,
+  POINTER_HAND = 11,
+  POINTER_HAND_GRAB = 12,
+  POINTER_DROP_DENIED = 13,
+  POINTER_TRASH = 14,
+  POINTER_SIZE_DIAGONAL_LEFT = 1000,
+  POINTER_SIZE_DIAGONAL_RIGHT = 1001,
+  POINTER_SIZE_LEFT_RIGHT = 1002,
+  POINTER_SIZE_TOP_BOTTOM = 1003,
 };

@@ -1,6 +1,9 @@
 #include "ui/Texture.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/Log.h"
@@ -42,9 +45,35 @@ bool CTexture::Create(SDL_Renderer* renderer, unsigned int width, unsigned int h
   return true;
 }
 
-void CTexture::Resize(unsigned int width, unsigned int height, SDL_Renderer* renderer) {
-  if (m_texture && width == m_width && height == m_height) return;
-  if (Create(renderer, width, height) && i_resize_counter) ++*i_resize_counter;
+bool CTexture::Resize(unsigned int width, unsigned int height, SDL_Renderer* renderer) {
+  int current_width = 0, current_height = 0;
+  if (m_texture && SDL_QueryTexture(m_texture, nullptr, nullptr, &current_width, &current_height) == 0 &&
+      static_cast<unsigned int>(current_width) == width && static_cast<unsigned int>(current_height) == height) {
+    return false;
+  }
+  if (Create(renderer, width, height)) {
+    if (i_resize_counter) ++*i_resize_counter;
+    return true;
+  }
+  return renderer && width != 0 && height != 0;
+}
+
+void CTexture::Load(const std::filesystem::path& path, SDL_Renderer* renderer) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error) || std::filesystem::is_directory(path, error)) return;
+  SDL_Surface* surface = IMG_Load(path.string().c_str());
+  if (!surface) {
+    std::printf("IMG_Load error: %s\n", SDL_GetError());
+    return;
+  }
+  if (m_locked) Unlock();
+  if (m_texture) SDL_DestroyTexture(m_texture);
+  m_texture = renderer ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+  m_pixels = nullptr;
+  m_width = static_cast<uint16_t>(std::clamp(surface->w, 0, 65535));
+  m_height = static_cast<uint16_t>(std::clamp(surface->h, 0, 65535));
+  m_stride = m_width;
+  SDL_FreeSurface(surface);
 }
 
 bool CTexture::Lock() {
@@ -138,30 +167,74 @@ CTextureAdapter::CTextureAdapter(const CBaseImage& image) : m_written(std::make_
   m_width = static_cast<uint16_t>(m_base_width);
   m_height = static_cast<uint16_t>(m_base_height);
   m_pixels = m_base;
+  m_clip_right = m_base_width;
+  m_clip_bottom = m_base_height;
 }
 
-CTextureAdapter::CTextureAdapter(const CRect& rect, const CTextureAdapter& other)
-    : m_base(other.m_base),
-      m_base_width(other.m_base_width),
-      m_base_height(other.m_base_height),
-      m_left(other.m_left + rect.GetLeft()),
-      m_top(other.m_top + rect.GetTop()),
-      m_written(other.m_written) {
-  m_stride = other.m_stride;
-  // The view ends where the other view ends (measured from this view's own origin).
-  const int64_t right = std::min<int64_t>(rect.GetLeft() + int64_t{rect.GetWidth()}, other.m_width);
-  const int64_t bottom = std::min<int64_t>(rect.GetTop() + int64_t{rect.GetHeight()}, other.m_height);
-  m_width = static_cast<uint16_t>(std::clamp<int64_t>(right - rect.GetLeft(), 0, 65535));
-  m_height = static_cast<uint16_t>(std::clamp<int64_t>(bottom - rect.GetTop(), 0, 65535));
-  m_pixels = (m_width && m_height) ? m_base : nullptr;
+CTextureAdapter::CTextureAdapter(const CRect& rect, const CTextureAdapter& parent)
+    : m_base(parent.m_base),
+      m_base_width(parent.m_base_width),
+      m_base_height(parent.m_base_height),
+      m_left(rect.GetLeft()),
+      m_top(rect.GetTop()),
+      m_written(parent.m_written) {
+  m_stride = parent.m_stride;
+  m_pixels = m_base;
+  m_width = static_cast<uint16_t>(std::clamp(rect.GetWidth(), 0, 65535));
+  m_height = static_cast<uint16_t>(std::clamp(rect.GetHeight(), 0, 65535));
+  m_clip_left = std::max(parent.m_clip_left, m_left);
+  m_clip_top = std::max(parent.m_clip_top, m_top);
+  m_clip_right = std::min(parent.m_clip_right, m_left + m_width);
+  m_clip_bottom = std::min(parent.m_clip_bottom, m_top + m_height);
+}
+
+CTextureAdapter& CTextureAdapter::operator=(const CBaseImage& image) {
+  const unsigned int rows = std::min<unsigned int>(m_height, image.GetHeight());
+  const unsigned int columns = std::min<unsigned int>(m_width, image.GetWidth());
+  for (unsigned int y = 0; y < rows; ++y) {
+    const CColour8* in = image.GetPixelRow(y);
+    CColour8* out = in ? GetPixelRow(y) : nullptr;
+    if (out) {
+      std::memmove(out, in, size_t{columns} * sizeof(CColour8));
+    } else {
+      for (unsigned int x = 0; x < columns; ++x) SetPixel(x, y, image.GetPixel(x, y));
+    }
+  }
+  return *this;
+}
+
+void CTextureAdapter::CopySubImage(CBaseImage& target, CRect rect) const {
+  const int64_t left = rect.GetLeft(), top = rect.GetTop();
+  if (left < 0 || top < 0 || left >= m_width || top >= m_height) return;
+  const int64_t rows = std::min({int64_t{rect.GetHeight()}, m_height - top, int64_t{target.GetHeight()}});
+  const int64_t columns = std::min({int64_t{rect.GetWidth()}, m_width - left, int64_t{target.GetWidth()}});
+  for (int64_t r = 0; r < rows; ++r) {
+    for (int64_t c = 0; c < columns; ++c) {
+      target.SetPixel(static_cast<unsigned int>(c), static_cast<unsigned int>(r),
+                      GetPixel(static_cast<unsigned int>(left + c), static_cast<unsigned int>(top + r)));
+    }
+  }
+}
+
+CRect CTextureAdapter::GetRectangle() const {
+  CRect rect;
+  rect.Init(static_cast<int>(m_left), static_cast<int>(m_top), static_cast<int>(m_base_width),
+            static_cast<int>(m_base_height));
+  return rect;
 }
 
 CColour8* CTextureAdapter::Map(int64_t x, int64_t y) const {
   if (!m_base || x < 0 || y < 0 || x >= m_width || y >= m_height) return nullptr;
   const int64_t bx = m_left + x;
   const int64_t by = m_top + y;
-  if (bx < 0 || by < 0 || bx >= m_base_width || by >= m_base_height) return nullptr;
+  if (bx < m_clip_left || by < m_clip_top || bx >= m_clip_right || by >= m_clip_bottom) return nullptr;
   return m_base + by * m_stride + bx;
+}
+
+const CColour8* CTextureAdapter::Row(unsigned int row) const {
+  // Only a row the clip leaves whole: a caller may use the view's full width from its start.
+  if (m_clip_left > m_left || m_clip_right < m_left + m_width || m_width == 0) return nullptr;
+  return Map(0, row);
 }
 
 void CTextureAdapter::Mark(int64_t row) const {
@@ -172,7 +245,7 @@ void CTextureAdapter::Mark(int64_t row) const {
 
 CColour8 CTextureAdapter::GetPixel(const CPoint& point) const {
   const CColour8* p = Map(point.GetX(), point.GetY());
-  return p ? *p : c_opaque_black;
+  return p ? *p : c_transparent_black;
 }
 
 CColour8 CTextureAdapter::GetPixel(unsigned int x, unsigned int y) const {
@@ -181,7 +254,7 @@ CColour8 CTextureAdapter::GetPixel(unsigned int x, unsigned int y) const {
 }
 
 CColour8 CTextureAdapter::GetPixel(unsigned int index) const {
-  if (m_width == 0) return c_opaque_black;
+  if (index >= PixelCount()) return c_opaque_black;
   const CColour8* p = Map(index % m_width, index / m_width);
   return p ? *p : c_opaque_black;
 }
@@ -194,7 +267,7 @@ void CTextureAdapter::SetPixel(unsigned int x, unsigned int y, const CColour8& c
 }
 
 void CTextureAdapter::SetPixel(unsigned int index, const CColour8& colour) {
-  if (m_width == 0) return;
+  if (index >= PixelCount()) return;
   SetPixel(index % m_width, index / m_width, colour);
 }
 
@@ -204,16 +277,12 @@ void CTextureAdapter::SetPixel(const CPoint& point, const CColour8& colour) {
 }
 
 CColour8* CTextureAdapter::GetPixelRow(unsigned int row) {
-  if (m_left < 0) return nullptr;
-  CColour8* p = Map(0, row);
+  auto* p = const_cast<CColour8*>(Row(row));
   if (p) Mark(row);
   return p;
 }
 
-const CColour8* CTextureAdapter::GetPixelRow(unsigned int row) const {
-  if (m_left < 0) return nullptr;
-  return Map(0, row);
-}
+const CColour8* CTextureAdapter::GetPixelRow(unsigned int row) const { return Row(row); }
 
 bool CTextureAdapter::GetWrittenRows(unsigned int& first, unsigned int& count) const {
   if (m_written->last < m_written->first) return false;

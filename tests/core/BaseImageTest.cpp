@@ -16,7 +16,8 @@ const CColour8 c_clear(0u);
 const CColour8 c_white(255, 255, 255, 255);
 const CColour8 c_red(255, 0, 0, 255);
 
-// A view with a pixel store of its own that cannot give one of its rows, as a locked texture might.
+// A view with a pixel store of its own that cannot give one of its rows whole, as a texture view cut
+// at its parent's edge; its pixels are still reached one by one.
 class GappyView : public CBaseImage {
  public:
   GappyView(unsigned int width, unsigned int height, unsigned int missingRow)
@@ -26,6 +27,9 @@ class GappyView : public CBaseImage {
     m_height = static_cast<uint16_t>(height);
   }
   CColour8* GetPixelRow(unsigned int row) override { return row == m_missing ? nullptr : CBaseImage::GetPixelRow(row); }
+  const CColour8* GetPixelRow(unsigned int row) const override {
+    return row == m_missing ? nullptr : CBaseImage::GetPixelRow(row);
+  }
 
  private:
   std::vector<CColour8> m_store;
@@ -81,7 +85,7 @@ TEST(BaseImage, BlendWithAColour) {
   EXPECT_EQ(image, Solid(2, 1, CColour8(1, 2, 3, 255)));
 }
 
-TEST(BaseImage, PlacementClipsAndSkipsMissingRows) {
+TEST(BaseImage, PlacementClipsAndReachesMissingRowsPixelByPixel) {
   COrlamoImage source(3, 3);
   for (unsigned int i = 0; i < 9; ++i) source.SetPixel(i, CColour8(int(i), 0, 0, 255));
   COrlamoImage target = Solid(2, 2, c_clear);
@@ -92,13 +96,23 @@ TEST(BaseImage, PlacementClipsAndSkipsMissingRows) {
   EXPECT_EQ(target.GetPixel(1u, 1u), source.GetPixel(0u, 0u));
   EXPECT_EQ(target.GetPixel(0u, 1u), source.GetPixel(1u, 2u));
 
+  // Every row operation reaches the row the view cannot give, as the target and as the source.
   GappyView view(3, 3, 1);
   view.Draw(source);
-  EXPECT_EQ(view.GetPixel(2u, 0u), source.GetPixel(2u, 0u));
-  EXPECT_EQ(view.GetPixel(0u, 1u), CColour8(1, 1, 1, 1));  // the row the view cannot give
-  EXPECT_EQ(view.GetPixel(0u, 2u), source.GetPixel(0u, 2u));
+  for (unsigned int i = 0; i < 9; ++i) EXPECT_EQ(view.GetPixel(i), source.GetPixel(i)) << i;
   view.Fill(c_red);
-  EXPECT_EQ(PixelsOf(view, c_red).size(), 6u);
+  EXPECT_EQ(PixelsOf(view, c_red).size(), 9u);
+  view.Blend(CColour8(0, 0, 255, 255));
+  EXPECT_EQ(PixelsOf(view, CColour8(0, 0, 255, 255)).size(), 9u);
+  view.Fill(CColour8(9, 9, 9, 0), true);
+  EXPECT_EQ(PixelsOf(view, CColour8(9, 9, 9, 255)).size(), 9u);
+  view.DrawFromImage(CPoint(0, 0), source);
+  EXPECT_EQ(view.GetPixel(1u, 1u), source.GetPixel(1u, 1u));
+  view.Draw(CPoint(0, 0), Solid(3, 3, c_white), CRect(3, 3));
+  EXPECT_EQ(PixelsOf(view, c_white).size(), 9u);
+  COrlamoImage copy = Solid(3, 3, c_clear);
+  copy.Draw(view);
+  EXPECT_EQ(PixelsOf(copy, c_white).size(), 9u);
 }
 
 TEST(BaseImage, DrawKeepAlphaAndMix) {

@@ -216,7 +216,7 @@ TEST_F(App2InputTest, ADeletedDragAreaNeverReachesTheDrop) {
   PushMouseMotion(30, 30);
   Poll();
   ASSERT_TRUE(CApp2::GetDragIsActive());
-  delete source;
+  root->RemoveArea(source);
   EXPECT_EQ(CApp2::GetDragFromArea(), nullptr);
   EXPECT_FALSE(CApp2::GetDragIsActive());
   PushMouseMotion(60, 60);

@@ -15,7 +15,16 @@ std::string Name(const CArea2* area) { return area ? "area" : "null"; }
 }  // namespace
 
 CRecorder::CRecorder(CArea2* parent, const CRect& rect, std::vector<std::string>* log, std::string name)
-    : CArea2(parent, rect), m_log(log), m_name(std::move(name)) {}
+    : CArea2(parent, static_cast<unsigned>(rect.GetWidth()), static_cast<unsigned>(rect.GetHeight())),
+      m_log(log),
+      m_name(std::move(name)) {
+  SetRect(rect);
+  if (parent) {
+    parent->AddArea(this);
+  } else {
+    SetVisible(true);
+  }
+}
 
 void CRecorder::MouseDown(long finger, const CPoint& point, TMouseButton button, bool&) {
   m_log->push_back(m_name + " down " + std::to_string(finger) + " " + point.ToString() + " " + std::to_string(button));
@@ -66,9 +75,9 @@ void CRecorder::KeyUp(int key, bool& handled) {
 
 void CRecorder::Timer(float) { ++timers; }
 
-bool CRecorder::OnExit(bool&) {
+void CRecorder::OnExit(bool& refuse) {
   m_log->push_back(m_name + " exit");
-  return veto;
+  if (veto) refuse = true;
 }
 
 void CRecorder::OnUserEvent(int code, bool& handled) {

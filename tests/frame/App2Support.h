@@ -13,7 +13,8 @@
 
 namespace app2_test {
 
-// Every call the tree routes to it, as text; may refuse to quit and may paint a colour.
+// Every call the tree routes to it, as text; may refuse to quit and may paint a colour. It places
+// itself at the rectangle and joins its parent (shown with it); without a parent it shows itself.
 class CRecorder : public CArea2 {
  public:
   CRecorder(CArea2* parent, const CRect& rect, std::vector<std::string>* log, std::string name = "root");
@@ -31,16 +32,13 @@ class CRecorder : public CArea2 {
   void KeyUp(int key, bool& handled) override;
   void Timer(float seconds) override;
 
-  void SetColour(const CColour8& colour) {
-    m_background = colour;
-    Invalidate();
-  }
+  void SetColour(const CColour8& colour) { SetColourBrush(colour); }
   bool veto = false;
   TPointerType drag_pointer = POINTER_HAND;
   int timers = 0;
 
  protected:
-  bool OnExit(bool& handled) override;
+  void OnExit(bool& refuse) override;
   void OnUserEvent(int code, bool& handled) override;
 
  private:

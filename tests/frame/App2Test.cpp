@@ -14,6 +14,7 @@
 #include "proxy/ProxyBuilder.h"
 #include "screens/AreaMain.h"
 #include "tests/frame/App2Support.h"
+#include "ui/Texture.h"
 
 using namespace app2_test;
 namespace fs = std::filesystem;
@@ -183,6 +184,31 @@ TEST(App2Test, PaintsAndPresentsOnlyWhatIsInvalidated) {
   app->Frame();
   EXPECT_EQ(app->GetPresentCount(), 3u);
   EXPECT_EQ(WindowPixel(5, 105), CColour8(1, 2, 3, 255).GetUnsigned());
+}
+
+TEST(App2Test, RowsTheTextureRefusedReachItInALaterFrame) {
+  auto app = StartApp();
+  std::vector<std::string> log;
+  auto* root = new CRecorder(nullptr, Rect(0, 0, 1024, 768), &log);
+  root->SetColour(CColour8(200, 0, 0, 255));
+  app->SetRootArea(root);
+  app->PrepareLoop();
+  app->Frame();
+  ASSERT_EQ(app->GetPresentCount(), 1u);
+  auto* band = new CRecorder(root, Rect(0, 300, 1024, 10), &log, "band");
+  band->SetColour(CColour8(0, 0, 200, 255));
+  // Locked here, the texture refuses the frame's upload.
+  ASSERT_TRUE(app->GetWindowTexture()->Lock());
+  app->Frame();
+  EXPECT_EQ(app->GetPresentCount(), 1u);
+  app->GetWindowTexture()->Unlock();
+  // Nothing is invalidated any more; the painted rows go up all the same, once.
+  app->Frame();
+  EXPECT_EQ(app->GetPresentCount(), 2u);
+  EXPECT_EQ(WindowPixel(5, 305), CColour8(0, 0, 200, 255).GetUnsigned());
+  EXPECT_EQ(WindowPixel(5, 295), CColour8(200, 0, 0, 255).GetUnsigned());
+  app->Frame();
+  EXPECT_EQ(app->GetPresentCount(), 2u);
 }
 
 TEST(App2Test, ARestartRebuildsEverythingEvenAtTheSameSize) {

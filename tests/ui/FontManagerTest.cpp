@@ -1,0 +1,107 @@
+#include "ui/FontManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "tests/support/PaintHarness.h"
+#include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ShippedArial() { return support::PaintHarness::FontFolder() / "arial.ttf"; }
+
+TEST(FontManagerTest, TheShippedFontsAreFoundByNameIgnoringCase) {
+  CFontManager fonts;
+  fonts.Load(support::PaintHarness::FontFolder());
+  TTF_Font* arial = fonts.GetFont("arial", 14);
+  ASSERT_NE(arial, nullptr);
+  for (const char* name : {"ARIAL", "Arial", "aRiAl"}) EXPECT_EQ(fonts.GetFont(name, 14), arial) << name;
+  EXPECT_NE(fonts.GetFont("helvetica-normal", 14), nullptr);
+  EXPECT_EQ(fonts.GetFont("arial.ttf", 14), nullptr);
+  EXPECT_EQ(fonts.GetFont("aria", 14), nullptr);
+  // The same file at another size is opened apart.
+  TTF_Font* larger = fonts.GetFont("arial", 28);
+  ASSERT_NE(larger, nullptr);
+  EXPECT_NE(larger, arial);
+  EXPECT_EQ(TTF_FontHeight(larger) > TTF_FontHeight(arial), true);
+}
+
+TEST(FontManagerTest, FilesAreListedFonThenTtfThenOtfEachSortedByName) {
+  support::TempDir folder("fonts");
+  for (const char* name : {"b.otf", "a.ttf", "Z.ttf", "c.fon", "A.FON", "notes.txt"}) folder.Write(name, "x");
+  fs::create_directories(folder.Path() / "sub.ttf");
+  CFontManager fonts;
+  fonts.Load(folder.Path());
+  std::vector<std::string> listed;
+  for (unsigned int i = 0; i < fonts.GetCountAvailable(); ++i) listed.push_back(fonts.GetItemAvailable(i));
+  EXPECT_EQ(listed, (std::vector<std::string>{"A.FON", "c.fon", "Z.ttf", "a.ttf", "b.otf"}));
+  EXPECT_EQ(fonts.GetItemAvailable(5), "");
+  EXPECT_EQ(fonts.IndexOf("a"), 0);
+  EXPECT_EQ(fonts.IndexOf("B"), 4);
+  EXPECT_EQ(fonts.IndexOf("sub"), -1);
+}
+
+// A name present with several extensions opens the first in the list; a file SDL2_ttf cannot read
+// gives null, and so does asking again.
+TEST(FontManagerTest, TheFirstListedFileOfANameIsTheOneOpened) {
+  struct Case {
+    std::vector<const char*> broken;  // files holding no font
+    std::vector<const char*> good;    // copies of the shipped font
+    bool found;
+  };
+  const Case cases[] = {
+      {{"arial.fon"}, {"arial.ttf"}, false},
+      {{"arial.otf"}, {"arial.ttf"}, true},
+      {{"Arial.ttf"}, {"arial.ttf"}, false},
+      {{}, {"ARIAL.otf"}, true},
+  };
+  for (const Case& c : cases) {
+    support::TempDir folder("fonts");
+    for (const char* name : c.broken) folder.Write(name, "no font here");
+    for (const char* name : c.good) fs::copy_file(ShippedArial(), folder.Path() / name);
+    CFontManager fonts;
+    fonts.Load(folder.Path());
+    EXPECT_EQ(fonts.GetFont("arial", 12) != nullptr, c.found) << fonts.GetItemAvailable(0);
+    EXPECT_EQ(fonts.GetFont("arial", 12) != nullptr, c.found) << fonts.GetItemAvailable(0);
+  }
+}
+
+TEST(FontManagerTest, AnUnknownNameCachesNothingAndOpenedFontsOutliveANewList) {
+  support::TempDir folder("fonts");
+  CFontManager fonts;
+  fonts.Load(folder.Path());
+  EXPECT_EQ(fonts.GetCountAvailable(), 0u);
+  EXPECT_EQ(fonts.GetFont("arial", 12), nullptr);
+  fs::copy_file(ShippedArial(), folder.Path() / "arial.ttf");
+  fonts.Load(folder.Path());
+  TTF_Font* arial = fonts.GetFont("arial", 12);
+  ASSERT_NE(arial, nullptr);
+  fs::remove(folder.Path() / "arial.ttf");
+  fonts.Load(folder.Path());
+  EXPECT_EQ(fonts.GetFont("arial", 12), arial);
+  EXPECT_EQ(fonts.GetFont("arial", 13), nullptr);
+}
+
+TEST(FontManagerTest, AFontsLabelIsItsFileNameUpToTheLastDot) {
+  CFontManager fonts;  // starts SDL2_ttf
+  struct Case {
+    const char* file;
+    const char* label;
+  };
+  for (const Case& c : {Case{"my.font.ttf", "my.font"}, Case{"plain", "plain"}, Case{"arial.TTF", "arial"}}) {
+    CFont font(fs::path("/nowhere") / c.file, 10);
+    EXPECT_EQ(font.GetLabel(), c.label);
+    EXPECT_EQ(font.GetHandle(), nullptr);
+    EXPECT_EQ(font.GetSize(), 10u);
+  }
+  CFont a(ShippedArial(), 10), b(ShippedArial(), 10), c(ShippedArial(), 11);
+  EXPECT_TRUE(a == b);
+  EXPECT_TRUE(a != c);
+  EXPECT_NE(a.GetHandle(), nullptr);
+}
+
+}  // namespace
