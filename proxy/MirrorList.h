@@ -1,5 +1,6 @@
 #pragma once
 // The owned child lists of the mirrors that follow the engine by count answers.
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -51,4 +52,19 @@ template <typename T>
 T* ItemIn(const std::vector<std::unique_ptr<T>>& list, long long index) {
   return index >= 0 && index < static_cast<long long>(list.size()) ? list[static_cast<std::size_t>(index)].get()
                                                                    : nullptr;
+}
+
+// The positions in an owned list of the given mirrors, ascending and each once; nulls and mirrors
+// of other lists are left out. A removal built from them runs its do items from the highest
+// position down and re-creates from the lowest up, so every position stays right.
+template <typename T>
+std::vector<int> PositionsIn(const std::vector<std::unique_ptr<T>>& list, const std::vector<T*>& items) {
+  std::vector<int> positions;
+  for (const T* item : items) {
+    const int position = IndexIn(list, item);
+    if (position >= 0) positions.push_back(position);
+  }
+  std::sort(positions.begin(), positions.end());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  return positions;
 }

@@ -29,6 +29,15 @@ inline CCmdItem MadeUpNotify(TCmdRecepient recepient, unsigned code, int index, 
   return item;
 }
 
+// The same, for the object an incoming item addresses: its recipient and index path.
+inline CCmdItem MadeUpNotify(const CCmdItem& incoming, unsigned code) {
+  CCmdItem item(incoming);
+  item.ClearArguments();
+  item.SetCommand(cmd::Notify);
+  item.SetArgument1(CArg(code));
+  return item;
+}
+
 // A batch of one command without an undo item: a request that does not enter the undo history.
 inline CCmdMacro SingleCommand(TCmdRecepient recepient, TCmdCommand command, const CArg& argument = CArg()) {
   CCmdItem item(recepient, command);
@@ -55,10 +64,12 @@ inline CCmdMacro UndoableSet(const CCmdItem& address, const CArg& value, const C
   return Undoable(item, undo);
 }
 
-// Stores an answer that differs from the cached value and then tells the mirror's observers `code`.
+// Stores an answer that differs from the cached value and then tells the mirror's observers `code`;
+// true when it did.
 template <typename V>
-void StoreAnswer(CSubject& mirror, V& cached, const V& value, unsigned code) {
-  if (cached == value) return;
+bool StoreAnswer(CSubject& mirror, V& cached, const V& value, unsigned code) {
+  if (cached == value) return false;
   cached = value;
   mirror.Notify(code);
+  return true;
 }
