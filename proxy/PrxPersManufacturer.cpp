@@ -1,7 +1,5 @@
 #include "proxy/PrxPersManufacturer.h"
 
-#include <algorithm>
-
 #include "app/Notify.h"
 #include "core/AsciiCase.h"
 #include "core/CmdMacro.h"
@@ -118,15 +116,8 @@ void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {
 }
 
 void CPrxPersManufacturer::Remove(const std::vector<CPrxPersModel*>& models) {
-  std::vector<int> positions;
-  for (const CPrxPersModel* model : models) {
-    const int position = IndexOf(model);
-    if (position >= 0) positions.push_back(position);
-  }
-  std::sort(positions.begin(), positions.end());
-  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
   CCmdMacro macro;
-  for (int position : positions) {
+  for (int position : PositionsIn(m_models, models)) {
     const CPrxPersModel& model = *m_models[position];
     CCmdItem remove = Address(cmd::Remove);
     remove.SetArgument1(CArg(model.GetLabel()));
