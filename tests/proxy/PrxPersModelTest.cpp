@@ -13,6 +13,7 @@
 #include "proxy/PrxPersWheel.h"
 #include "tests/proxy/PersMirrorFakes.h"
 #include "tests/proxy/ProxyFakes.h"
+#include "tests/support/EnginePump.h"
 
 using support::Item;
 
@@ -433,4 +434,116 @@ TEST_F(PrxPersModelTest, QueriesOfModesAndSubs) {
 TEST_F(PrxPersModelTest, AnAutomaticWidthWithoutSubsIsOne) {
   EXPECT_TRUE(Model().MatrixWidthIsAutomatic());
   EXPECT_EQ(Model().GetMatrixWidth(), 1u);
+}
+
+namespace {
+
+// A user manufacturer with one model: two modes, model-level subs and parts (no slots or ranges
+// yet) and three change-log entries.
+const char c_library[] = R"(<?xml version="1.0"?>
+<personalities><manufacturer label="Mine" revision="1">
+  <model label="Spot" alias="S" angle_pan="360" angle_tilt="270">
+    <changelogs>
+      <change username="Ann" notes="first" date="2020-01-02" time="10:11:12"/>
+      <change username="Bob" notes="second" date="2021-03-04" time="13:14:15"/>
+      <change username="Cy" notes="third" date="2022-05-06" time="16:17:18"/>
+    </changelogs>
+    <part type="Fog"/>
+    <part type="Lamp" time="7.5"/>
+    <part type="Custom" label="Fx"/>
+    <sub><part type="Dimmer"/></sub>
+    <sub><part type="Shutter"/><part type="Zoom"/></sub>
+    <sub><part type="Iris"/></sub>
+    <mode label="Basic" matrix_width="2"><part type="Focus"/><sub><part type="Dimmer"/></sub></mode>
+    <mode label="Full"/>
+  </model>
+</manufacturer></personalities>)";
+
+class PrxPersModelPumpTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_pump.Lay("Personalities", "Mine.xml", c_library, true);
+    ASSERT_TRUE(m_pump.Start());
+    ASSERT_TRUE(m_pump.Settle());
+    Manufacturer().Load();
+    ASSERT_TRUE(m_pump.Settle());
+    ASSERT_EQ(Manufacturer().GetCount(), 1u);
+  }
+  CPrxPersManufacturer& Manufacturer() { return *m_pump.Proxy().GetPersonalityManager()->GetItem(0); }
+  CPrxPersModel& Model() { return *Manufacturer().GetItem(0); }
+  // The engine's own answer: the manufacturer's digest, which covers every object below it, equals
+  // the mirror's.
+  bool AgreesWithTheEngine() {
+    Manufacturer().CheckComplete();
+    return m_pump.Settle() && Manufacturer().IsComplete();
+  }
+
+  support::EnginePump m_pump;
+};
+
+}  // namespace
+
+TEST_F(PrxPersModelPumpTest, AfterLoadingEveryMirrorHoldsWhatTheEngineHolds) {
+  CPrxPersModel& model = Model();
+  EXPECT_TRUE(AgreesWithTheEngine());
+  EXPECT_EQ(model.GetAlias(), "S");
+  EXPECT_EQ(model.GetAnglePan(), 360.0f);
+  ASSERT_EQ(model.GetCountMode(), 2u);
+  EXPECT_EQ(model.GetItemMode(0)->GetMatrixWidth(), 2u);
+  EXPECT_EQ(model.GetItemMode(0)->GetItemSub(0)->GetItemWheel(0)->GetPart(), part::Dimmer);
+  EXPECT_EQ(model.GetCountSub(), 3u);
+  EXPECT_EQ(model.GetItemSub(1)->GetCountWheel(), 2u);
+  ASSERT_EQ(model.GetCountWheel(), 3u);
+  EXPECT_EQ(model.GetItemWheel(1)->GetTime(), 7.5f);
+  EXPECT_EQ(model.GetItemWheel(2)->GetLabel(), "Fx");
+  ASSERT_EQ(model.GetCountChange(), 3u);
+  EXPECT_EQ(model.GetItemChange(2)->GetUserName(), "Cy");
+  EXPECT_EQ(model.GetItemChange(1)->GetDate(),
+            std::chrono::year_month_day(std::chrono::year(2021), std::chrono::month(3), std::chrono::day(4)));
+}
+
+TEST_F(PrxPersModelPumpTest, TheEngineRemovingTheLastPartReleasesThatPartsMirrorOnly) {
+  CPrxPersModel& model = Model();
+  std::vector<support::RecordingObserver> observers(3);
+  for (unsigned i = 0; i < 3; ++i) model.GetItemWheel(i)->Attach(&observers[i]);
+  CPrxPersWheel* first = model.GetItemWheel(0);
+  CCmdItem remove(rcp::PersModel, cmd::ccRemoveWheel);
+  model.SetIndex(remove);
+  remove.SetArgument1(CArg(2u));
+  CCmdMacro macro;
+  macro.Add(remove);
+  m_pump.Proxy().SendToEngine(macro);
+  ASSERT_TRUE(m_pump.Settle());
+  EXPECT_EQ(observers[2].m_codes, std::vector<unsigned>{NOTIFY_RELEASE});
+  EXPECT_TRUE(observers[0].m_codes.empty());
+  EXPECT_TRUE(observers[1].m_codes.empty());
+  EXPECT_EQ(model.GetItemWheel(0), first);
+  EXPECT_EQ(model.GetCountWheel(), 2u);
+  EXPECT_TRUE(AgreesWithTheEngine());
+}
+
+TEST_F(PrxPersModelPumpTest, RemovingASubInTheMiddleOrTheModelAndUndoingRestoresIt) {
+  ASSERT_TRUE(AgreesWithTheEngine());
+  const CDigest before = Model().GetDigest();
+
+  Model().RemoveSub({Model().GetItemSub(1)});
+  ASSERT_TRUE(m_pump.Settle());
+  ASSERT_EQ(Model().GetCountSub(), 2u);
+  EXPECT_EQ(Model().GetItemSub(1)->GetItemWheel(0)->GetPart(), part::Iris);
+  m_pump.Proxy().Undo();
+  ASSERT_TRUE(m_pump.Settle());
+  ASSERT_EQ(Model().GetCountSub(), 3u);
+  EXPECT_EQ(Model().GetItemSub(1)->GetCountWheel(), 2u) << "back at its place with its parts";
+  EXPECT_EQ(Model().GetDigest(), before);
+  EXPECT_TRUE(AgreesWithTheEngine());
+
+  Manufacturer().Remove({&Model()});
+  ASSERT_TRUE(m_pump.Settle());
+  ASSERT_EQ(Manufacturer().GetCount(), 0u);
+  m_pump.Proxy().Undo();
+  ASSERT_TRUE(m_pump.Settle());
+  ASSERT_EQ(Manufacturer().GetCount(), 1u);
+  EXPECT_EQ(Model().GetCountChange(), 3u);
+  EXPECT_EQ(Model().GetDigest(), before) << "modes, subs, parts and the change log came back";
+  EXPECT_TRUE(AgreesWithTheEngine());
 }
