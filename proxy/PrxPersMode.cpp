@@ -79,8 +79,9 @@ std::unique_ptr<CPrxPersSub> CPrxPersMode::NewSub() { return std::make_unique<CP
 bool CPrxPersMode::SetCountSub(unsigned count, CCmdMacro& requests) {
   const bool changed = ResizeFromBack(m_subs, count, [this] { return NewSub(); });
   if (!m_subs.empty()) {
-    CCmdItem level_of(m_recepient);
-    AskDigests(m_subs, m_subs.front()->GetRecepient(), SetIndex(level_of), requests);
+    CCmdItem address(m_recepient);
+    const int level = SetIndex(address);
+    AskDigests(address, m_subs.front()->GetRecepient(), level, m_subs.size(), requests);
   }
   return changed;
 }
@@ -176,6 +177,11 @@ void CPrxPersMode::AddUndosChildren(CCmdMacro& macro) const {
 }
 
 void CPrxPersMode::AddUndos(CCmdMacro& macro) const {
+  AddUndosSettings(macro);
+  AddUndosChildren(macro);
+}
+
+void CPrxPersMode::AddUndosSettings(CCmdMacro& macro) const {
   CCmdItem label = Address(cmd::SetLabel);
   label.SetArgument1(CArg(m_label));
   macro.AddUndo(label);
@@ -185,7 +191,6 @@ void CPrxPersMode::AddUndos(CCmdMacro& macro) const {
   CCmdItem width = Address(cmd::ccSetMatrixWidth);
   width.SetArgument1(CArg(m_matrix_width));
   macro.AddUndo(width);
-  AddUndosChildren(macro);
 }
 
 void CPrxPersMode::SetLabel(const std::string& label) {
@@ -207,19 +212,19 @@ void CPrxPersMode::AddSub(unsigned n) {
 void CPrxPersMode::RemoveSub(const std::vector<CPrxPersSub*>& subs) {
   const std::vector<int> positions = PositionsIn(m_subs, subs);
   if (positions.empty()) return;
-  CCmdMacro macro;
-  for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
-    CCmdItem remove = Address(cmd::ccRemoveSub);
-    remove.SetArgument1(CArg(static_cast<unsigned>(*it)));
-    macro.Add(remove);
-  }
-  for (int position : positions) {
-    CCmdItem add = Address(cmd::AddSub);
-    add.SetIndex(static_cast<unsigned>(SetIndex(add)), position);
-    macro.AddUndo(add);
-    m_subs[position]->AddUndos(macro);
-  }
-  Send(macro);
+  Send(Removal(
+      positions,
+      [this](int position) {
+        CCmdItem remove = Address(cmd::ccRemoveSub);
+        remove.SetArgument1(CArg(static_cast<unsigned>(position)));
+        return remove;
+      },
+      [this](int position, CCmdMacro& macro) {
+        CCmdItem add = Address(cmd::AddSub);
+        add.SetIndex(static_cast<unsigned>(SetIndex(add)), position);
+        macro.AddUndo(add);
+        m_subs[position]->AddUndos(macro);
+      }));
 }
 
 void CPrxPersMode::ClearSubs() {

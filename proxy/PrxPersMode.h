@@ -60,6 +60,8 @@ class CPrxPersMode : public CPrxPersSub, public CBasePersonalityMode {
   // Makes the sub list as long as the engine's (shrinking from the back) and asks every sub for its
   // digest; true when the list changed.
   bool SetCountSub(unsigned count, CCmdMacro& requests);
+  // Undo items that restore its label, matrix mapping and matrix width.
+  void AddUndosSettings(CCmdMacro& macro) const;
   // Undo items that re-create every sub and part, each appended, then what fills it.
   void AddUndosChildren(CCmdMacro& macro) const;
 

@@ -92,13 +92,17 @@ std::unique_ptr<CPrxPersSub> CPrxPersModel::NewSub() { return std::make_unique<C
 bool CPrxPersModel::SetCountMode(unsigned count, CCmdMacro& requests) {
   const bool changed =
       ResizeFromBack(m_modes, count, [this] { return std::make_unique<CPrxPersMode>(m_proxy, this); });
-  AskDigests(m_modes, rcp::PersMode, 2, requests);
+  CCmdItem address(m_recepient);
+  const int level = SetIndex(address);
+  AskDigests(address, rcp::PersMode, level, m_modes.size(), requests);
   return changed;
 }
 
 bool CPrxPersModel::SetCountChange(unsigned count, CCmdMacro& requests) {
   const bool changed = ResizeFromBack(m_changes, count, [this] { return std::make_unique<CPrxPersChange>(this); });
-  AskDigests(m_changes, rcp::PersChange, 2, requests);
+  CCmdItem address(m_recepient);
+  const int level = SetIndex(address);
+  AskDigests(address, rcp::PersChange, level, m_changes.size(), requests);
   return changed;
 }
 
@@ -252,15 +256,7 @@ void CPrxPersModel::AddUndosChanges(CCmdMacro& macro) const {
 }
 
 void CPrxPersModel::AddUndos(CCmdMacro& macro) const {
-  CCmdItem label = Address(cmd::SetLabel);
-  label.SetArgument1(CArg(m_label));
-  macro.AddUndo(label);
-  CCmdItem mapping = Address(cmd::ccSetMatrixMapping);
-  mapping.SetArgument1(CArg(static_cast<unsigned>(m_matrix_mapping)));
-  macro.AddUndo(mapping);
-  CCmdItem width = Address(cmd::ccSetMatrixWidth);
-  width.SetArgument1(CArg(m_matrix_width));
-  macro.AddUndo(width);
+  AddUndosSettings(macro);
   CCmdItem angles = Address(cmd::ccSetAngle);
   angles.SetArgument1(CArg(m_angle_pan));
   angles.SetArgument2(CArg(m_angle_tilt));
@@ -365,20 +361,21 @@ void CPrxPersModel::Move(const CPrxPersMode* mode, int distance) {
 void CPrxPersModel::Remove(const std::vector<CPrxPersMode*>& modes) {
   const std::vector<int> positions = PositionsIn(m_modes, modes);
   if (positions.empty()) return;
-  CCmdMacro macro;
-  for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
-    CCmdItem remove = Address(cmd::ccRemoveMode);
-    remove.SetArgument1(CArg(m_modes[*it]->GetLabel()));
-    macro.Add(remove);
-  }
-  for (int position : positions) {
-    CCmdItem add = Address(cmd::ccAddMode);
-    add.SetIndexSubSub(position);
-    add.SetArgument1(CArg(m_modes[position]->GetLabel()));
-    macro.AddUndo(add);
-    m_modes[position]->AddUndos(macro);
-  }
-  Send(macro);
+  // Removed by label, which the engine keeps unique among a model's modes.
+  Send(Removal(
+      positions,
+      [this](int position) {
+        CCmdItem remove = Address(cmd::ccRemoveMode);
+        remove.SetArgument1(CArg(m_modes[position]->GetLabel()));
+        return remove;
+      },
+      [this](int position, CCmdMacro& macro) {
+        CCmdItem add = Address(cmd::ccAddMode);
+        add.SetIndexSubSub(position);
+        add.SetArgument1(CArg(m_modes[position]->GetLabel()));
+        macro.AddUndo(add);
+        m_modes[position]->AddUndos(macro);
+      }));
 }
 
 void CPrxPersModel::ClearModes() {

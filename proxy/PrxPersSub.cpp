@@ -148,8 +148,9 @@ std::unique_ptr<CPrxPersWheel> CPrxPersSub::NewWheel() {
 bool CPrxPersSub::SetCountWheel(unsigned count, CCmdMacro& requests) {
   const bool changed = ResizeFromBack(m_wheels, count, [this] { return NewWheel(); });
   if (!m_wheels.empty()) {
-    CCmdItem level_of = Address(cmd::ccDigest);
-    AskDigests(m_wheels, m_wheels.front()->GetRecepient(), SetIndex(level_of), requests);
+    CCmdItem address(m_recepient);
+    const int level = SetIndex(address);
+    AskDigests(address, m_wheels.front()->GetRecepient(), level, m_wheels.size(), requests);
   }
   return changed;
 }
@@ -220,21 +221,21 @@ void CPrxPersSub::AddWheel(TPart part, bool flag) {
 void CPrxPersSub::RemoveWheel(const std::vector<CPrxPersWheel*>& wheels) {
   const std::vector<int> positions = PositionsIn(m_wheels, wheels);
   if (positions.empty()) return;
-  CCmdMacro macro;
-  for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
-    CCmdItem remove = Address(cmd::ccRemoveWheel);
-    remove.SetArgument1(CArg(static_cast<unsigned>(*it)));
-    macro.Add(remove);
-  }
-  for (int position : positions) {
-    CCmdItem add = Address(cmd::ccAddWheel);
-    add.SetIndex(static_cast<unsigned>(SetIndex(add)), position);
-    add.SetArgument1(CArg(static_cast<unsigned>(m_wheels[position]->GetPart())));
-    add.SetArgument2(CArg(false));
-    macro.AddUndo(add);
-    m_wheels[position]->AddUndos(macro);
-  }
-  Send(macro);
+  Send(Removal(
+      positions,
+      [this](int position) {
+        CCmdItem remove = Address(cmd::ccRemoveWheel);
+        remove.SetArgument1(CArg(static_cast<unsigned>(position)));
+        return remove;
+      },
+      [this](int position, CCmdMacro& macro) {
+        CCmdItem add = Address(cmd::ccAddWheel);
+        add.SetIndex(static_cast<unsigned>(SetIndex(add)), position);
+        add.SetArgument1(CArg(static_cast<unsigned>(m_wheels[position]->GetPart())));
+        add.SetArgument2(CArg(false));
+        macro.AddUndo(add);
+        m_wheels[position]->AddUndos(macro);
+      }));
 }
 
 void CPrxPersSub::ClearParts() {

@@ -83,10 +83,6 @@ class CPrxPersSub : public CSubject {
   // Makes the part list as long as the engine's (shrinking from the back) and asks every part for
   // its digest; true when the list changed.
   bool SetCountWheel(unsigned count, CCmdMacro& requests);
-  // Asks every child of a list for its digest, the child's position at `level`.
-  template <typename List>
-  void AskDigests(const List& list, TCmdRecepient recepient, int level, CCmdMacro& requests) const;
-
   std::vector<std::unique_ptr<CPrxPersWheel>> m_wheels;
   CProxyPersonality* m_proxy;
   CPrxPersModel* m_model;
@@ -96,13 +92,3 @@ class CPrxPersSub : public CSubject {
   TCmdRecepient m_recepient;
   CPrxPersMode* m_mode = nullptr;
 };
-
-template <typename List>
-void CPrxPersSub::AskDigests(const List& list, TCmdRecepient recepient, int level, CCmdMacro& requests) const {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    CCmdItem request = Address(cmd::ccDigest);
-    request.SetRecepient(recepient);
-    request.SetIndex(static_cast<unsigned>(level), static_cast<int>(i));
-    requests.Add(request);
-  }
-}

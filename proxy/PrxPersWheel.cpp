@@ -279,13 +279,9 @@ void CPrxPersWheel::SetCountSlot(unsigned count, CCmdMacro& requests) {
   const bool changed = ResizeFromBack(m_slots, count, [this] {
     return std::make_unique<CPrxPersSlot>(m_gobos, this, m_part, m_recepient_slot);
   });
-  CCmdItem request = Address(cmd::ccDigest);
-  const int level = SetIndex(request);
-  request.SetRecepient(m_recepient_slot);
-  for (unsigned i = 0; i < m_slots.size(); ++i) {
-    request.SetIndex(static_cast<unsigned>(level), static_cast<int>(i));
-    requests.Add(request);
-  }
+  CCmdItem address(m_recepient);
+  const int level = SetIndex(address);
+  AskDigests(address, m_recepient_slot, level, m_slots.size(), requests);
   if (!changed) return;
   InvalidateCountChannel();
   Notify(NOTIFY_LIST_SLOT);
@@ -295,13 +291,9 @@ void CPrxPersWheel::SetCountRange(unsigned count, CCmdMacro& requests) {
   const bool changed = ResizeFromBack(m_ranges, count, [this] {
     return std::make_unique<CPrxPersRange>(this, m_recepient_range);
   });
-  CCmdItem request = Address(cmd::ccDigest);
-  const int level = SetIndex(request);
-  request.SetRecepient(m_recepient_range);
-  for (unsigned i = 0; i < m_ranges.size(); ++i) {
-    request.SetIndex(static_cast<unsigned>(level), static_cast<int>(i));
-    requests.Add(request);
-  }
+  CCmdItem address(m_recepient);
+  const int level = SetIndex(address);
+  AskDigests(address, m_recepient_range, level, m_ranges.size(), requests);
   if (!changed) return;
   InvalidateCountChannel();
   Notify(NOTIFY_LIST_RANGE);
