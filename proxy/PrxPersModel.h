@@ -12,6 +12,8 @@
 
 class CPrxPersManufacturer;
 
+// Still missing: its own channel counts (per mode, minimum, maximum), offset sets and automatic
+// class; until then the mode's recalculation serves it.
 class CPrxPersModel : public CPrxPersMode {
  public:
   static constexpr float c_default_angle_pan = 180.0f;

@@ -403,7 +403,24 @@ TEST_F(PrxPersModelTest, EditsOfTheModelAndItsModes) {
       {"Remove a mode", [&] { model.Remove({full}); }, {{rcp::PersModel, cmd::ccRemoveMode, p, CArg("Full")}},
        full_undo},
       {"Remove of nothing", [&] { model.Remove({nullptr}); }, {}, {}},
+      {"mode ClearSubs", [&] { full->ClearSubs(); },
+       {{rcp::PersMode, cmd::ccRemoveSub, Path({1}), CArg(1u)}, {rcp::PersMode, cmd::ccRemoveSub, Path({1}), CArg(0u)}},
+       {{rcp::PersMode, cmd::AddSub, Path({1, 0})}, {rcp::PersMode, cmd::AddSub, Path({1, 1})}}},
+      {"ClearModes", [&] { model.ClearModes(); },
+       {{rcp::PersModel, cmd::ccRemoveMode, p, CArg("Full")}, {rcp::PersModel, cmd::ccRemoveMode, p, CArg("Basic")}},
+       [&] {
+         std::vector<Item> undo = {{rcp::PersModel, cmd::ccAddMode, Path({0}), CArg("Basic")},
+                                   {rcp::PersMode, cmd::SetLabel, Path({0}), CArg("Basic")},
+                                   {rcp::PersMode, cmd::ccSetMatrixMapping, Path({0}), CArg(9u)},
+                                   {rcp::PersMode, cmd::ccSetMatrixWidth, Path({0}), CArg(0u)}};
+         undo.insert(undo.end(), full_undo.begin(), full_undo.end());
+         return undo;
+       }()},
   });
+  m_engine.m_macros.clear();
+  model.SetAnglePan(std::nanf(""));
+  ASSERT_EQ(m_engine.m_macros.size(), 1u) << "a NaN is always sent";
+  EXPECT_EQ(support::Commands(m_engine.m_macros[0]), std::vector<TCmdCommand>{cmd::ccSetAngle});
   EXPECT_EQ(model.GetLabel(), "Spot") << "nothing changes before the engine answers";
   EXPECT_EQ(model.GetCountWheel(), 4u);
 }

@@ -98,14 +98,15 @@ TEST_F(PrxPersSubTest, ASubFollowsItsPartCountFromTheBack) {
 }
 
 TEST_F(PrxPersSubTest, PartQueriesOfASub) {
-  GrowSub({part::ColourFix, part::Dimmer, part::ColourFix, part::Gobo});
+  GrowSub({part::Gobo, part::Dimmer, part::Gobo, part::ColourFix});
   const CPrxPersSub& sub = Sub();
-  EXPECT_EQ(sub.GetCountWheel(part::ColourFix), 2u);
-  EXPECT_EQ(sub.GetItemWheelPart(part::ColourFix, 1), sub.GetItemWheel(2));
-  EXPECT_EQ(sub.GetItemWheelPart(part::Gobo, 1), nullptr);
-  EXPECT_EQ(sub.GetItemWheelAttribute(attribute::Colour2), sub.GetItemWheel(2)) << "by occurrence";
-  EXPECT_TRUE(sub.SupportsAttribute(attribute::Gobo1));
-  EXPECT_FALSE(sub.SupportsAttribute(attribute::Gobo2)) << "the second gobo wheel with only one";
+  EXPECT_EQ(sub.GetCountWheel(part::Gobo), 2u);
+  EXPECT_EQ(sub.GetItemWheelPart(part::Gobo, 1), sub.GetItemWheel(2));
+  EXPECT_EQ(sub.GetItemWheelPart(part::ColourFix, 1), nullptr);
+  EXPECT_EQ(sub.GetItemWheelAttribute(attribute::Gobo2), sub.GetItemWheel(2)) << "by occurrence";
+  EXPECT_TRUE(sub.SupportsAttribute(attribute::Gobo2));
+  EXPECT_TRUE(sub.SupportsAttribute(attribute::Colour1));
+  EXPECT_FALSE(sub.SupportsAttribute(attribute::Colour2)) << "the second colour wheel with only one";
   EXPECT_FALSE(sub.GetSupportsColourMix());
   EXPECT_EQ(sub.GetItemWheel(3)->GetIndex(), 3);
   EXPECT_EQ(sub.GetIndex(), 1);
