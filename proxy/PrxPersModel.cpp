@@ -106,8 +106,26 @@ bool CPrxPersModel::SetCountChange(unsigned count, CCmdMacro& requests) {
   return changed;
 }
 
+void CPrxPersModel::CheckComplete() {
+  m_complete = false;
+  m_heard = false;
+  CCmdMacro macro;
+  macro.Add(Address(cmd::ccDigest));
+  Send(macro);
+}
+
+void CPrxPersModel::RecheckComplete() {
+  if (m_heard) CheckComplete();
+}
+
 void CPrxPersModel::Receive(const CCmdItem& item) {
   const int at = item.GetIndexSubSub();
+  const TCmdCommand command = item.GetCommand();
+  // Anything else it hears may change what it holds; its digest answers only compare.
+  if (item.GetRecepient() != rcp::PersModel || (command != cmd::ccDigest && command != cmd::ccGetLoop)) {
+    m_heard = true;
+    m_complete = false;
+  }
   switch (item.GetRecepient()) {
     case rcp::PersModel: Process(item); return;
     case rcp::PersMode:
@@ -225,6 +243,10 @@ void CPrxPersModel::Process(const CCmdItem& item) {
       }
       break;
     case cmd::ccGetModified: StoreAnswer(*this, m_modified, static_cast<bool>(value), NOTIFY_MODIFIED); break;
+    case cmd::ccDigest:
+      if (static_cast<CDigest>(value) == GetDigest() && !m_heard) m_complete = true;
+      ProcessCommon(item);
+      break;
     default: ProcessCommon(item); break;
   }
   if (requests.GetCount() > 0) Send(requests);

@@ -88,6 +88,14 @@ class CPrxPersModel : public CPrxPersMode {
   void Remove(const std::vector<CPrxPersMode*>& modes);
   void ClearModes();
 
+  // Complete: its digest equals the engine's model's, asked for after the last item that reached
+  // it, so what is built from it (the undo of its removal) holds exactly what the engine holds.
+  bool IsComplete() const { return m_complete; }
+  // Forgets an earlier confirmation and asks for the engine's digest.
+  void CheckComplete();
+  // Asks for the digest again when items reached it since it last asked.
+  void RecheckComplete();
+
   // While the dirty flag is set, asks about once a second (the time shared by every model mirror)
   // whether the engine's digest equals its own. Nothing sets the flag yet.
   void SetDirty() { m_dirty = true; }
@@ -109,6 +117,9 @@ class CPrxPersModel : public CPrxPersMode {
   CPrxPersManufacturer* m_manufacturer;
   TFixtureClass m_class_force = fixtureclass::Unknown;
   bool m_dirty = false;
+  // Items reached it since it last asked for the digest; and the last answer confirmed it.
+  bool m_heard = true;
+  bool m_complete = false;
   bool m_modified = true;
   float m_angle_pan = c_default_angle_pan;
   float m_angle_tilt = c_default_angle_tilt;

@@ -9,6 +9,7 @@
 #include "proxy/PrxPersManufacturer.h"
 #include "tests/proxy/PersMirrorFakes.h"
 #include "tests/proxy/ProxyFakes.h"
+#include "tests/support/LogCapture.h"
 
 using support::Item;
 
@@ -62,6 +63,18 @@ class PrxPersManufacturerTest : public testing::Test {
   }
   CPrxPersManufacturer& Mirror() { return *m_root.GetPersonalityManager()->GetItem(1); }
   void Feed(const std::vector<Item>& items) { support::Feed(m_root, items); }
+  // A removal of models, sent once the engine has confirmed each listed model mirror's digest.
+  void RemoveConfirmed(const std::vector<CPrxPersModel*>& models) {
+    Mirror().Remove(models);
+    std::vector<Item> asked = m_engine.TakeSent();
+    for (Item& ask : asked) {
+      ASSERT_EQ(ask.command, cmd::ccDigest);
+      ask.argument1 = CArg(Mirror().GetItem(static_cast<unsigned>(ask.levels[1]))->GetDigest());
+    }
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(m_engine.m_macros.empty());
+    Feed(asked);
+  }
 
   support::RecordingEngine m_engine;
   CProxyBuilder m_root{&m_engine};
@@ -226,15 +239,15 @@ TEST_F(PrxPersManufacturerTest, EditsAndRequestsOfAManufacturer) {
        {{rcp::PersManufacturer, cmd::Copy, {1}, CArg(0u), CArg(1u)}},
        {{rcp::PersManufacturer, cmd::Remove, {1}, CArg(4u)}}},
       {"Remove in descending order",
-       [&] { mirror.Remove({m3, m1}); },
+       [&] { RemoveConfirmed({m3, m1}); },
        {{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}, {rcp::PersManufacturer, cmd::Remove, {1}, CArg("m3")}},
        remove_m1_m3_undo},
       {"Remove in ascending order",
-       [&] { mirror.Remove({m1, m3}); },
+       [&] { RemoveConfirmed({m1, m3}); },
        {{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}, {rcp::PersManufacturer, cmd::Remove, {1}, CArg("m3")}},
        remove_m1_m3_undo},
       {"Remove of repeats, a null and another manufacturer's model",
-       [&] { mirror.Remove({m1, nullptr, wash, m1}); },
+       [&] { RemoveConfirmed({m1, nullptr, wash, m1}); },
        {{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}},
        ModelUndo(1, "m1")},
       {"Remove of nothing", [&] { mirror.Remove({}); }, {}, {}},
@@ -256,4 +269,33 @@ TEST_F(PrxPersManufacturerTest, AnUnchangedLabelIsStillAnEditThatEndsTheRedoHist
   Mirror().SetLabel("Mine");
   EXPECT_FALSE(m_root.CanRedo());
   EXPECT_EQ(m_root.GetCountUndo(), 1u);
+}
+
+TEST_F(PrxPersManufacturerTest, AModelRemovalWaitsUntilTheModelMirrorIsComplete) {
+  Build({"Mine", true, {"m0", "m1", "m2"}});
+  CPrxPersManufacturer& mirror = Mirror();
+  CPrxPersModel* m1 = mirror.GetItem(1);
+  mirror.Remove({m1});
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccDigest, {1, 1}}}));
+
+  // Still filling: it asks for everything, and once that has arrived, for the digest again.
+  Feed({{rcp::PersModel, cmd::ccDigest, {1, 1}, CArg(CDigest())}});
+  std::vector<Item> asked = ModelRefetch({1, 1});
+  asked.push_back({rcp::PersModel, cmd::ccDigest, {1, 1}});
+  EXPECT_EQ(m_engine.TakeSent(), asked);
+  EXPECT_FALSE(m_root.CanUndo());
+
+  Feed({{rcp::PersModel, cmd::ccDigest, {1, 1}, CArg(m1->GetDigest())}});
+  ASSERT_TRUE(m_root.CanUndo());
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}}));
+
+  // A listed model that goes before it is confirmed drops the removal.
+  support::LogCapture log;
+  mirror.Remove({mirror.GetItem(2)});
+  Feed({Answer(cmd::GetCount, CArg(2u))});
+  m_engine.m_macros.clear();
+  Feed({{rcp::PersModel, cmd::ccDigest, {1, 1}, CArg(m1->GetDigest())}});
+  EXPECT_TRUE(m_engine.m_macros.empty());
+  EXPECT_EQ(m_root.GetCountUndo(), 1u);
+  EXPECT_EQ(log.Count("[Proxy] Removal dropped: the model \"m2\" went away before it could be sent"), 1u);
 }
