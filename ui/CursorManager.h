@@ -13,6 +13,9 @@ class CCursorManager {
  public:
   static CCursorManager& Instance();
   ~CCursorManager();
+  // It owns the SDL cursors: a copy would free them a second time.
+  CCursorManager(const CCursorManager&) = delete;
+  CCursorManager& operator=(const CCursorManager&) = delete;
 
   // Shows that pointer; a value outside the table shows the arrow.
   void Set(TPointerType type);
