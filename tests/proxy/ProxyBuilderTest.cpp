@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/Notify.h"
@@ -69,9 +70,11 @@ TEST_F(ProxyBuilderTest, EachRecipientReachesTheMirrorThatHandlesIt) {
       {99, {}},
       {rcp::PersManager, {cmd::GetCount}},
       {rcp::PersManufacturer, {cmd::ccGetModified, cmd::GetLabel, cmd::GetState, cmd::GetUser}},
-      {rcp::PersModel, {cmd::GetLabel}},
+      {rcp::PersModel,
+       {cmd::ccGetModified, cmd::GetLabel, cmd::GetCountMode, cmd::GetCountSub, cmd::GetCountWheel,
+        cmd::ccGetCountChange, cmd::GetClass, cmd::ccGetAlias, cmd::ccGetAngle, cmd::ccGetMatrix}},
   };
-  // Below the model nothing is mirrored yet: those items reach the model mirror and stop there.
+  // The model mirror holds no modes, subs, parts or entries yet: items for them stop there.
   for (TCmdRecepient r = rcp::PersMode; r <= rcp::PersModeSubSlotColour; ++r)
     if (rcp::InPersonalityTree(r)) cases.push_back({r, {}});
 
@@ -187,6 +190,14 @@ TEST(ProxyBuilderLifeTest, BuildsEverythingEmptyAndTearsItDownInOrder) {
   for (CSubject* selection : selections)
     EXPECT_EQ(std::count(observer.m_from.begin(), observer.m_from.end(), selection), 2) << "twice per selection";
   EXPECT_TRUE(engine.m_macros.empty()) << "nothing is sent on the way down";
+}
+
+// The roots own their mirrors through plain pointers: a copy would delete every mirror twice.
+TEST(ProxyBuilderLifeTest, TheRootsCannotBeCopied) {
+  EXPECT_FALSE(std::is_copy_constructible_v<CProxyPersonality>);
+  EXPECT_FALSE(std::is_copy_assignable_v<CProxyPersonality>);
+  EXPECT_FALSE(std::is_copy_constructible_v<CProxyBuilder>);
+  EXPECT_FALSE(std::is_copy_assignable_v<CProxyBuilder>);
 }
 
 TEST(ProxyBuilderPumpTest, TheSuccessSoundPlaysOnlyOnceTheEngineHasEchoedIt) {
