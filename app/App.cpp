@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/InstanceLock.h"
 #include "app/Logger.h"
 #include "app/PlatformLinux.h"
 #include "core/Date.h"
@@ -28,6 +29,7 @@ bool CApp::i_retina = false;
 bool CApp::i_sandbox = false;
 bool CApp::i_debug = false;
 std::string CApp::i_stem;
+CInstanceLock* CApp::i_instance_lock = nullptr;
 CClock* CApp::i_clock = nullptr;
 std::mutex CApp::i_clock_mutex;
 
@@ -47,9 +49,16 @@ CApp::CApp(const CVersion& version, int argc, char** argv) {
   auto* clock = new CClock();
   clock->FetchLocalTime();
   SetClock(clock);
-  i_platform = new CPlatformLinux(executable, i_application);
+  // The folder of the executable itself, however it was started, holds the resources.
+  i_platform = new CPlatformLinux(CPlatformLinux::ProgramFile(executable), i_application);
+  i_instance_lock = new CInstanceLock(GetPathApplicationData());
   i_logger = new CLogger(2);
   core::SetLogSink(&CApp::Log);
+  if (IsRefused()) {
+    const std::string text = "Another instance is already running on " + GetPathApplicationData() + "; this one quits";
+    Log("App", text, 0);
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
   // Skins (selected by the stem) and glyph pages are loaded here once their managers exist.
 }
 
@@ -61,10 +70,15 @@ CApp::~CApp() {
   i_logger = nullptr;
   delete logger;
   SetClock(nullptr);
+  // Released last: everything this program writes is written by now.
+  delete i_instance_lock;
+  i_instance_lock = nullptr;
   // The language manager is deleted here once it exists.
 }
 
 CVersion CApp::GetVersion() { return i_version; }
+
+bool CApp::IsRefused() { return i_instance_lock && i_instance_lock->IsRefused(); }
 
 std::string CApp::StemOf(const std::string& executable_path) {
   const std::string name = std::filesystem::path(executable_path).filename().string();

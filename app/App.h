@@ -15,6 +15,7 @@ class CTime;
 class CPlatform;
 class CLogger;
 class CLanguageManager;
+class CInstanceLock;
 
 // Smaller means more important; the logger keeps entries whose level is at most its own.
 using TLogLevel = int32_t;
@@ -61,7 +62,9 @@ enum TScreenSize : uint32_t {
 
 class CApp {
  public:
-  // Start-up of the services: stem, edition, clock, platform (folders), logger.
+  // Start-up of the services: stem, edition, clock, platform (folders), the data folder's lock,
+  // logger. When another program holds the data folder, this one says so (log, standard error)
+  // and is refused.
   CApp(const CVersion& version, int argc, char** argv);
   // Deletes the platform, the logger, the clock and the language manager, in this order.
   virtual ~CApp();
@@ -125,6 +128,9 @@ class CApp {
   static bool DoesScreenSizeFitMonitor(TScreenSize size);
   static void DetermineMonitorSize(uint32_t& width, uint32_t& height);
 
+  // Another program runs on the same data folder: this one must start nothing and change nothing.
+  static bool IsRefused();
+
   static bool IsSandbox() { return i_sandbox; }
   static bool GetRetina() { return i_retina; }
   static bool GetDebug() { return i_debug; }
@@ -165,6 +171,7 @@ class CApp {
 
  private:
   static std::string i_stem;
+  static CInstanceLock* i_instance_lock;
   // Use the locked accessors above; two threads refresh and read it.
   static CClock* i_clock;
   static std::mutex i_clock_mutex;

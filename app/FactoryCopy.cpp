@@ -22,13 +22,19 @@ bool EnsureFolder(const fs::path& folder, const std::string& log_source, const s
 
 }  // namespace
 
-bool RefreshFactoryCopy(const fs::path& folder, const std::vector<fs::path>& sources, const CVersionFile& version_file,
-                        const std::string& log_source, std::size_t max_file, const std::string& create_failed) {
+bool RefreshFactoryCopy(const fs::path& folder, const fs::path& shipped, const std::vector<fs::path>& sources,
+                        const CVersionFile& version_file, const std::string& log_source, std::size_t max_file,
+                        const std::string& create_failed) {
   const fs::path factory = folder / "Factory";
   const fs::path staging = folder / "Factory.staging";
   const bool have_folder = EnsureFolder(folder, log_source, create_failed);
   EnsureFolder(folder / "User", log_source, create_failed);
   if (!have_folder) return false;
+  // A program started without its resources beside it must not record an empty copy as current.
+  if (sources.empty()) {
+    CApp::Log(log_source, "No shipped files in " + shipped.string() + "; the factory copy is left as it was", 1);
+    return false;
+  }
   std::error_code ec;
   fs::remove_all(staging, ec);
   if (!EnsureFolder(staging, log_source, create_failed)) return false;
@@ -42,13 +48,9 @@ bool RefreshFactoryCopy(const fs::path& folder, const std::vector<fs::path>& sou
       complete = false;
     }
   }
-  if (complete) {
-    fs::remove_all(factory, ec);
-    fs::rename(staging, factory, ec);
-    if (ec) {
-      CApp::Log(log_source, "Could not replace " + factory.string() + ": " + ec.message(), 1);
-      complete = false;
-    }
+  if (complete && !files::ReplaceFolder(staging, factory, ec)) {
+    CApp::Log(log_source, "Could not replace " + factory.string() + ": " + ec.message(), 1);
+    complete = false;
   }
   if (!complete) {
     fs::remove_all(staging, ec);

@@ -93,8 +93,8 @@ std::string CLanguageManager::Translate(const std::string& text, bool upper) con
 }
 
 bool CLanguageManager::CopyLanguagesToUserDirectory() {
-  return factory::RefreshFactoryCopy(m_common / "Languages", XmlFiles(m_resources), m_version_file, c_source,
-                                     c_max_file, "Could not create directory: ");
+  return factory::RefreshFactoryCopy(m_common / "Languages", m_resources, XmlFiles(m_resources), m_version_file,
+                                     c_source, c_max_file, "Could not create directory: ");
 }
 
 void CLanguageManager::CopyToUserDir() {

@@ -1,12 +1,15 @@
 #include "app/Logger.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <set>
 #include <system_error>
 
 #include "core/AsciiCase.h"
 #include "core/Date.h"
-#include "core/Files.h"
 
 namespace {
 
@@ -37,6 +40,7 @@ CLogger::CLogger(TLogLevel level, const std::filesystem::path& folder) : m_folde
 CLogger::~CLogger() {
   Add("Logger", "Close", 1);
   Save();
+  CloseFile();
 }
 
 void CLogger::Add(const std::string& source, const std::string& message, TLogLevel level) {
@@ -46,29 +50,47 @@ void CLogger::Add(const std::string& source, const std::string& message, TLogLev
   CApp::GetClockTime(time);
   m_entries.emplace_back(time, source, message, level);
   m_dirty = true;
+  WritePending();
   if (m_entries.size() <= c_max_entries || m_rolling_over) return;
   m_rolling_over = true;
-  Save();
   m_entries.clear();
+  m_written = 0;
+  DetermineFilename();
   Add("Logger", "Logging continued in new file", 1);
   CleanUpOldFiles();
-  DetermineFilename();
   m_rolling_over = false;
+}
+
+void CLogger::WritePending() {
+  if (m_fd < 0 && !m_folder.empty()) {
+    // The file could not be made before (no folder yet): make it now, or keep the entries.
+    m_fd = ::open((m_folder / m_filename).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  }
+  while (m_fd >= 0 && m_written < m_entries.size()) {
+    const std::string line = m_entries[m_written].GetLine() + '\n';
+    std::size_t done = 0;
+    while (done < line.size()) {
+      const ssize_t n = ::write(m_fd, line.data() + done, line.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    if (done < line.size()) break;
+    ++m_written;
+  }
+  m_dirty = m_written < m_entries.size();
+}
+
+void CLogger::CloseFile() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
 }
 
 bool CLogger::Save() {
   std::lock_guard<std::recursive_mutex> guard(m_mutex);
   if (m_folder.empty()) return false;
-  std::string content;
-  for (const auto& entry : m_entries) {
-    content += entry.GetLine();
-    content += '\n';
-  }
-  // Cleared first: a failure below is logged, and that entry must leave the log unsaved again.
-  m_dirty = false;
-  if (files::WriteAtomic(m_folder / m_filename, content, "Logger")) return true;
-  m_dirty = true;
-  return false;
+  WritePending();
+  return !m_dirty.load();
 }
 
 void CLogger::OnClock(float seconds) {
@@ -118,14 +140,17 @@ void CLogger::DetermineFilename() {
   std::set<std::string> taken;
   for (const auto& path : ListLogFiles()) taken.insert(ToUpperAscii(path.filename().string()));
   std::lock_guard<std::recursive_mutex> guard(m_mutex);
+  CloseFile();
   for (int number = 1;; ++number) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, "%03i.txt", number);
     const std::string candidate = date + suffix;
-    if (!taken.count(ToUpperAscii(candidate))) {
-      m_filename = candidate;
-      return;
-    }
+    if (taken.count(ToUpperAscii(candidate))) continue;
+    m_filename = candidate;
+    if (m_folder.empty()) return;
+    // Created here and only here: a second program starting at the same moment gets the next name.
+    m_fd = ::open((m_folder / candidate).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
+    if (m_fd >= 0 || errno != EEXIST) return;
   }
 }
 
@@ -138,6 +163,8 @@ void CLogger::Close() {
   std::lock_guard<std::recursive_mutex> guard(m_mutex);
   Save();
   m_entries.clear();
+  m_written = 0;
+  m_dirty = false;
 }
 
 void CLogger::SetLevel(TLogLevel level) {

@@ -1,6 +1,7 @@
 #pragma once
-// The program's log: entries stamped with the time of day, kept in memory and written whole to
-// "<application data>/Logs/<YYYYMMDD><nnn>.txt"; log files older than 14 days are removed.
+// The program's log: entries stamped with the time of day, kept in memory and appended at once to
+// "<application data>/Logs/<YYYYMMDD><nnn>.txt", so a crash or a kill loses none of them; each
+// logger makes a file of its own; log files older than 14 days are removed.
 #include <atomic>
 #include <cstddef>
 #include <filesystem>
@@ -45,21 +46,24 @@ class CLogger {
   explicit CLogger(TLogLevel level);
   // Logs into `folder`; an empty folder keeps the log in memory only.
   CLogger(TLogLevel level, const std::filesystem::path& folder);
-  // Adds "Close" and saves.
+  // Adds "Close", saves and closes the file.
   ~CLogger();
   CLogger(const CLogger&) = delete;
   CLogger& operator=(const CLogger&) = delete;
 
-  // Any thread. Entries above the logger's level are dropped.
+  // Any thread. Entries above the logger's level are dropped; the others go to the file at once.
   void Add(const std::string& source, const std::string& message, TLogLevel level);
   // Trace entries of a command record on its way to the engine or to the mirrors.
   void AddToEngine(const CCmdItem& item, TLogLevel level);
   void AddToProxy(const CCmdItem& item, TLogLevel level);
-  // Writes the whole current file; false (and still unsaved) when that failed.
+  // Appends the entries that have not reached the file yet (a write that failed before); false when
+  // some are still missing there.
   bool Save();
   // Counts running time; once an hour saves when needed and removes old files.
   void OnClock(float seconds);
   void CleanUpOldFiles();
+  // Picks the next free name of today and creates that file, a name another logger created first
+  // being passed over.
   void DetermineFilename();
   void Open();
   void Close();
@@ -75,8 +79,15 @@ class CLogger {
  private:
   // The "*.txt" files of the folder (not folders), whatever their names.
   std::vector<std::filesystem::path> ListLogFiles() const;
+  // Appends the entries from m_written on; the caller holds the mutex.
+  void WritePending();
+  void CloseFile();
 
   std::atomic<bool> m_dirty{true};
+  // The current file, open for appending; -1 while there is none.
+  int m_fd = -1;
+  // How many of the entries are in the file.
+  std::size_t m_written = 0;
   std::string m_filename;
   std::filesystem::path m_folder;
   mutable std::recursive_mutex m_mutex;

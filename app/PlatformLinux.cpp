@@ -12,6 +12,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 extern char** environ;
@@ -56,6 +58,12 @@ std::string CLinuxSystem::GetInterfaceName() {
 std::vector<uint8_t> CLinuxSystem::GetMacAddress() {
   UpdateNetworkInterface(FirstProgramAddress());
   return m_mac_address;
+}
+
+std::string CPlatformLinux::ProgramFile(const std::string& started_as) {
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error || file.empty() ? started_as : file.string();
 }
 
 bool CPlatformLinux::SpawnDetached(const std::string& program, const std::vector<std::string>& arguments) {

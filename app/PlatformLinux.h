@@ -42,6 +42,10 @@ class CPlatformLinux : public CPlatform {
   void OpenFolderResources(const std::string& sub_folder) override;
   std::vector<uint8_t> GetMacAddress() override { return m_linux_system.GetMacAddress(); }
 
+  // The running executable's own path (its link in /proc, so a symbolic link or a PATH search it was
+  // started through does not matter); `started_as` (argv[0]) only when the system cannot tell.
+  static std::string ProgramFile(const std::string& started_as);
+
   // Starts `program` with `arguments`, each reaching it as one argument and no shell in between;
   // the child is reaped in the background. False when it could not be started.
   static bool SpawnDetached(const std::string& program, const std::vector<std::string>& arguments);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <system_error>
 
 #include "core/AsciiCase.h"
@@ -15,49 +16,122 @@
 
 namespace files {
 
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& target) {
-  std::filesystem::path tmp = target;
-  tmp += ".tmp";
-  return tmp;
+namespace {
+
+constexpr std::size_t c_max_file_name = 255;
+
+std::mt19937_64& NameGenerator() {
+  thread_local std::mt19937_64 generator{std::random_device{}()};
+  return generator;
 }
+
+bool Fail(const std::filesystem::path& target, const std::string& source, const char* what, int code) {
+  core::Log(source, "Failed to save " + target.string() + " (" + what + ": " + std::strerror(code) + ")", 0);
+  return false;
+}
+
+// Makes a rename in the folder durable.
+void SyncFolder(const std::filesystem::path& folder) {
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  ::fsync(dir);
+  ::close(dir);
+}
+
+}  // namespace
+
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& target) {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+  std::string name = target.filename().string();
+  // The temporary name must fit where the target's name does, so a long name gives up its tail.
+  if (name.size() > c_max_file_name - c_temporary_suffix_bytes) name.resize(c_max_file_name - c_temporary_suffix_bytes);
+  name += '.';
+  for (int i = 0; i < 6; ++i) name += letters[pick(NameGenerator())];
+  name += ".tmp";
+  return target.parent_path() / name;
+}
+
+void SeedTemporaryNames(std::uint64_t seed) { NameGenerator().seed(seed); }
 
 bool WriteAtomic(const std::filesystem::path& target, std::string_view content, const std::string& source,
                  unsigned mode) {
-  const std::filesystem::path tmp = TemporaryPathFor(target);
-  auto fail = [&](const char* what) {
-    core::Log(source, std::string("Failed to save ") + target.string() + " (" + what + ": " + std::strerror(errno) + ")",
-              0);
+  struct stat old {};
+  const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  // A fresh name, never an existing entry: a file or link planted there is neither followed nor reused.
+  std::filesystem::path tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    tmp = TemporaryPathFor(target);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode & 0777));
+    if (fd < 0 && errno != EEXIST) return Fail(target, source, "open", errno);
+  }
+  if (fd < 0) return Fail(target, source, "open", EEXIST);
+  auto fail = [&](const char* what, int code) {
+    ::close(fd);
     ::unlink(tmp.c_str());
-    return false;
+    return Fail(target, source, what, code);
   };
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
-  if (fd < 0) return fail("open");
-  ::fchmod(fd, static_cast<mode_t>(mode));  // an old temporary file may have other permissions
+  // A new file has the widest mode less the umask (open applied it); a replaced one keeps its own.
+  if (replacing && ::fchmod(fd, old.st_mode & mode & 07777) != 0) return fail("chmod", errno);
   const char* data = content.data();
   std::size_t left = content.size();
   while (left > 0) {
-    ssize_t n = ::write(fd, data, left);
+    const ssize_t n = ::write(fd, data, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
-      return fail("write");
+      return fail("write", errno);
     }
     data += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0) {
-    ::close(fd);
-    return fail("fsync");
+  if (::fsync(fd) != 0) return fail("fsync", errno);
+  const int closed = ::close(fd);
+  const int close_error = errno;
+  if (closed != 0 || ::rename(tmp.c_str(), target.c_str()) != 0) {
+    const int code = closed != 0 ? close_error : errno;
+    ::unlink(tmp.c_str());
+    return Fail(target, source, closed != 0 ? "close" : "rename", code);
   }
-  if (::close(fd) != 0) return fail("close");
-  if (::rename(tmp.c_str(), target.c_str()) != 0) return fail("rename");
-  // Make the rename itself durable.
-  std::filesystem::path folder = target.parent_path();
-  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  SyncFolder(target.parent_path());
+  return true;
+}
+
+bool ReplaceFolder(const std::filesystem::path& replacement, const std::filesystem::path& target,
+                   std::error_code& error) {
+  error.clear();
+  if (::renameat2(AT_FDCWD, replacement.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    SyncFolder(target.parent_path());
+    // The old folder now lies under the replacement's name.
+    std::error_code leftover;
+    std::filesystem::remove_all(replacement, leftover);
+    if (leftover) core::Log("Files", "Could not remove " + replacement.string() + ": " + leftover.message(), 0);
+    return true;
   }
+  const int exchange_error = errno;
+  std::error_code ec;
+  if (exchange_error == ENOENT && !std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
+    std::filesystem::rename(replacement, target, error);
+    if (!error) SyncFolder(target.parent_path());
+    return !error;
+  }
+  if (exchange_error != EINVAL && exchange_error != ENOSYS) {
+    error = std::error_code(exchange_error, std::generic_category());
+    return false;
+  }
+  // A file system that cannot swap two names: move the old folder aside first, and back on failure.
+  std::filesystem::path aside = target;
+  aside += ".old";
+  std::filesystem::remove_all(aside, ec);
+  std::filesystem::rename(target, aside, error);
+  if (error) return false;
+  std::filesystem::rename(replacement, target, error);
+  if (error) {
+    std::filesystem::rename(aside, target, ec);
+    return false;
+  }
+  SyncFolder(target.parent_path());
+  std::filesystem::remove_all(aside, ec);
   return true;
 }
 

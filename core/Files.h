@@ -1,25 +1,39 @@
 #pragma once
-// The one way this program rewrites a file: the new content goes to "<target>.tmp" in the same
-// folder, is flushed to disk and then renamed over the target, so the old file survives any failure.
+// The one way this program rewrites a file: the new content goes to a temporary file of a unique
+// name in the same folder, is flushed to disk and then renamed over the target, so the old file
+// survives any failure.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace files {
 
-// Permissions of a newly created file; an existing file's mode is not consulted.
-constexpr unsigned c_mode_default = 0644;
+// The widest permissions a written file may get. A new file takes them less the user's umask; a
+// replaced file keeps its own mode, less what these leave out.
+constexpr unsigned c_mode_default = 0666;
 constexpr unsigned c_mode_private = 0600;
+
+// Bytes a temporary name adds to the target's file name: "." and six letters, then ".tmp".
+constexpr std::size_t c_temporary_suffix_bytes = 11;
 
 // Writes `content` to `target` atomically. False (after logging under `source`) on any failure;
 // the target is then untouched and no temporary file is left.
 bool WriteAtomic(const std::filesystem::path& target, std::string_view content,
                  const std::string& source = "Files", unsigned mode = c_mode_default);
 
-// The temporary name WriteAtomic uses beside `target`.
+// A fresh temporary name beside `target` ("<name>.<six letters>.tmp"), as WriteAtomic draws them.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
+// Makes this thread's temporary names repeat from `seed`, so a test can know the next one.
+void SeedTemporaryNames(std::uint64_t seed);
+
+// Puts the folder `replacement` in the place of the folder `target` with one rename, so `target`
+// never goes missing; the old folder is then removed. A missing `target` is simply renamed to.
+bool ReplaceFolder(const std::filesystem::path& replacement, const std::filesystem::path& target,
+                   std::error_code& error);
 
 // Reads a whole file; false when it cannot be opened or is larger than `max_bytes`.
 bool ReadAll(const std::filesystem::path& path, std::string& out, std::size_t max_bytes = 256u << 20);

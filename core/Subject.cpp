@@ -28,6 +28,8 @@ void CSubject::Attach(CObserver* observer) {
 void CSubject::Detach(CObserver* observer) {
   if (!observer) return;
   std::erase(m_observers, observer);
+  // The observer forgets this subject too, so its destruction never calls back into a dead subject.
+  observer->m_subjects.erase(this);
 }
 
 void CSubject::Notify(unsigned int code) {

@@ -20,6 +20,7 @@ class CSubject {
   virtual ~CSubject();
 
   virtual void Attach(CObserver* observer);
+  // Removes every entry of the observer, and this subject from the observer's set.
   virtual void Detach(CObserver* observer);
   virtual void Notify(unsigned int code);
   virtual void InvalidateDigest();

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/Files.h"
+
 namespace xml {
 
 // The element's text under the rules above; empty when the first child is not text.
@@ -89,6 +91,6 @@ bool ReadFile(pugi::xml_document& doc, const std::filesystem::path& path, std::s
 std::string ToString(const pugi::xml_document& doc);
 // Writes the document atomically; false (logged) on failure.
 bool SaveFile(const pugi::xml_document& doc, const std::filesystem::path& path, const std::string& source,
-              unsigned mode = 0644);
+              unsigned mode = files::c_mode_default);
 
 }  // namespace xml

@@ -42,9 +42,13 @@ CProxyBuilder* CApp2::i_proxy = nullptr;
 CAudioOutManager* CApp2::i_audio_man = nullptr;
 TiDevice CApp2::i_idevice = DEVICE_UNKNOWN;
 uint32_t CApp2::i_debug_counter = 0;
+SDL_Renderer* (*CApp2::i_create_renderer)(SDL_Window*, int, Uint32) = &SDL_CreateRenderer;
+std::atomic<bool> CApp2::i_hang_up{false};
 
 namespace {
 constexpr float c_frames_per_second = 25.0f;
+
+void OnHangUp(int) { CApp2::i_hang_up = true; }
 
 // Widens the band of rows to cover the other one too (a band of no rows covers nothing).
 void JoinBands(unsigned int& first, unsigned int& count, unsigned int other_first, unsigned int other_count) {
@@ -62,12 +66,23 @@ void JoinBands(unsigned int& first, unsigned int& count, unsigned int other_firs
 
 CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& device)
     : CApp(version, argc, argv) {
+  if (IsRefused()) {
+    m_quit = true;
+    m_exit_status = c_exit_refused;
+    return;
+  }
   // The services cannot reach the toolkit, so the skins and glyph pages load here.
   CSkinManager::Instance().Load();
   CSkinManager::Instance().SetSkin(GetStem());
   CGlyphManager::Instance().Load();
 
   if (SDL_Init(SDL_INIT_VIDEO) < 0) std::printf("ERROR SDL_Init\n");
+  // SDL turns SIGTERM into a quit request; a closed terminal (SIGHUP) must end the program as
+  // gently, with the options and the edits written.
+  struct sigaction hang_up {};
+  hang_up.sa_handler = &OnHangUp;
+  sigemptyset(&hang_up.sa_mask);
+  m_hang_up_installed = sigaction(SIGHUP, &hang_up, &m_previous_hang_up) == 0;
   if (SDLNet_Init() != 0) std::printf("ERROR SDLNet_Init\n");
   UpdateIpAddress();
   PrintLogInfo();
@@ -94,7 +109,10 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   int width = 0, height = 0, flags = 0;
   GetResolution(width, height, flags);
   SetResizable(flags);
-  CreateSDLWindow(width, height, flags);
+  if (!CreateSDLWindow(width, height, flags)) {
+    EndWithoutRenderer();
+    return;
+  }
 
   i_proxy = new CProxyBuilder(i_engine, CPrxClipboard::Link());
   i_engine->SetProxy(i_proxy);
@@ -131,6 +149,7 @@ CApp2::~CApp2() {
   CAreaButton::i_append_device = nullptr;
   CAreaEditField::i_ctrl_held = nullptr;
   if (CTexture::i_resize_counter == &i_debug_counter) CTexture::i_resize_counter = nullptr;
+  if (m_hang_up_installed) sigaction(SIGHUP, &m_previous_hang_up, nullptr);
 }
 
 void CApp2::PrintLogInfo() {
@@ -154,7 +173,7 @@ void CApp2::DetermineDevice(const std::string&) {
   i_idevice = DEVICE_DESKTOP;
 }
 
-void CApp2::CreateSDLWindow(int width, int height, int flags) {
+bool CApp2::CreateSDLWindow(int width, int height, int flags) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -163,16 +182,16 @@ void CApp2::CreateSDLWindow(int width, int height, int flags) {
                               static_cast<Uint32>(flags));
   if (i_window) SDL_SetWindowTitle(i_window, ApplicationToTitle(i_application).c_str());
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "opengles2", SDL_HINT_OVERRIDE);
-  i_renderer = i_window ? SDL_CreateRenderer(i_window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  i_renderer = i_window ? i_create_renderer(i_window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
   if (!i_renderer) {
     Log("App",
         std::string("Failed to create a hardware renderer: '") + SDL_GetError() +
             "' falling back to software renderer...",
         1);
-    i_renderer = i_window ? SDL_CreateRenderer(i_window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    i_renderer = i_window ? i_create_renderer(i_window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     if (!i_renderer) {
       Log("App", std::string("Failed to create any type of renderer: '") + SDL_GetError() + "' exiting now...", 1);
-      std::exit(1);
+      return false;
     }
   }
   const std::string icon = (std::filesystem::path(GetPathBinary()) / "icon" / "icon_transparent_032.png").string();
@@ -180,6 +199,7 @@ void CApp2::CreateSDLWindow(int width, int height, int flags) {
     SDL_SetWindowIcon(i_window, surface);
     SDL_FreeSurface(surface);
   }
+  return true;
 }
 
 void CApp2::DestroySDLWindow() {
@@ -311,6 +331,12 @@ void CApp2::SetRootArea(CArea2* root) {
   m_root = root;
 }
 
+void CApp2::EndWithoutRenderer() {
+  Log("App", "No renderer: the modified personalities and the options are saved before the program ends", 1);
+  m_quit = true;
+  m_exit_status = c_exit_no_renderer;
+}
+
 void CApp2::CreateWindowTexture() {
   m_texture.reset();
   m_pending_count = 0;
@@ -325,7 +351,10 @@ void CApp2::Restart() {
   DestroySDLWindow();
   int width = 0, height = 0, flags = 0;
   GetResolution(width, height, flags);
-  CreateSDLWindow(width, height, flags);
+  if (!CreateSDLWindow(width, height, flags)) {
+    EndWithoutRenderer();
+    return;
+  }
   SetRootArea(nullptr);
   m_root = new CAreaMain(nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), i_proxy);
   m_root->Resize(false);
@@ -364,6 +393,7 @@ void CApp2::Paint() {
 
 bool CApp2::Frame() {
   if (m_quit) return false;
+  if (i_hang_up.exchange(false)) ExitApplication();
   m_pacer->Pre();
   // The options may have been read (or changed) since the window was made: follow them.
   int width = 0, height = 0, flags = 0;
@@ -374,6 +404,7 @@ bool CApp2::Frame() {
   if (i_restart_screen_resolution) {
     i_restart_screen_resolution = false;
     Restart();
+    if (m_quit) return false;
   }
   const float delta = m_pacer->GetDelta();
   if (i_engine) i_engine->OnClockUi(delta);
@@ -398,6 +429,7 @@ bool CApp2::Frame() {
 }
 
 void CApp2::Loop() {
+  if (m_quit) return;
   PrepareLoop();
   while (Frame()) {
   }

@@ -2,6 +2,7 @@
 // The application object: start-up and shutdown of the whole program, the window with its
 // renderer and texture, the main loop and the input routing into the root area.
 #include <SDL.h>
+#include <signal.h>
 
 #include <atomic>
 #include <cstdint>
@@ -41,6 +42,11 @@ struct TScreenResolution {
 
 class CApp2 : public CApp {
  public:
+  // Exit statuses of the program besides 0.
+  static constexpr int c_exit_no_renderer = 1;
+  static constexpr int c_exit_refused = 2;
+
+  // Starts everything; a refused instance (CApp::IsRefused) starts nothing and quits at once.
   CApp2(const CVersion& version, int argc, char** argv, const std::string& device);
   ~CApp2() override;
 
@@ -59,7 +65,8 @@ class CApp2 : public CApp {
   void GetResolution(int& width, int& height, int& flags) const;
   static void GetDisplayMode();
   static void DetermineDevice(const std::string& device);
-  static void CreateSDLWindow(int width, int height, int flags);
+  // False (logged) when no renderer at all could be made.
+  static bool CreateSDLWindow(int width, int height, int flags);
   static void DestroySDLWindow();
   static void RestartScreenResolution();
   static void RestartScreenResolution(unsigned int width, unsigned int height);
@@ -122,6 +129,8 @@ class CApp2 : public CApp {
   // Replaces (and deletes) the root area.
   void SetRootArea(CArea2* root);
   bool GetQuit() const { return m_quit; }
+  // What the program returns to the system once the loop has ended.
+  int GetExitStatus() const { return m_exit_status; }
   CPoint GetMousePosition() const { return m_mouse; }
   // Frames that reached the screen, for the idle and repaint checks.
   uint64_t GetPresentCount() const { return m_presents; }
@@ -157,6 +166,10 @@ class CApp2 : public CApp {
   static uint32_t i_debug_counter;
   // Milliseconds since SDL started; tests put a clock of their own here.
   static uint64_t (*i_get_ticks)();
+  // SDL_CreateRenderer; tests put one here that fails.
+  static SDL_Renderer* (*i_create_renderer)(SDL_Window* window, int index, Uint32 flags);
+  // Set by SIGHUP (the terminal went away); the next frame quits as for SIGTERM.
+  static std::atomic<bool> i_hang_up;
 
  private:
   void HandleKey(const SDL_KeyboardEvent& event, bool down);
@@ -170,12 +183,17 @@ class CApp2 : public CApp {
   void Restart();
   void CreateWindowTexture();
   void Paint();
+  // No renderer could be made: the loop ends and the normal shutdown saves every edit.
+  void EndWithoutRenderer();
 
   std::unique_ptr<CSchedular2> m_pacer;
   CArea2* m_root = nullptr;
   CPoint m_mouse;
   bool m_quit = false;
+  int m_exit_status = 0;
   std::atomic<bool> m_suspended{false};
+  bool m_hang_up_installed = false;
+  struct sigaction m_previous_hang_up {};
   std::unique_ptr<CTexture> m_texture;
   // The texture was made anew and must reach the screen whatever gets painted.
   bool m_present_pending = false;

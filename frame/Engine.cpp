@@ -215,6 +215,8 @@ TScreenSize CEngine::GetScreenSize() const {
 }
 
 bool CEngine::GetEnableSounds() const {
+  // Locked like the screen size: the engine thread may be deleting the options.
+  std::lock_guard<std::mutex> guard(m_options_mutex);
   COptions* options = m_options.load();
   return options ? options->GetEnableSounds() : true;
 }

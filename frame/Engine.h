@@ -66,6 +66,7 @@ class CEngine : public CEnginePart, public CEngineLink {
   void SetProxy(CProxy* proxy);
   // Any thread: the options' screen size, 17 (full screen) while there are no options.
   TScreenSize GetScreenSize() const;
+  // Any thread: the options' sound switch, true while there are no options.
   bool GetEnableSounds() const;
 
   // Null once the stop flag is set.

@@ -74,12 +74,22 @@ void COptions::Load() {
   if (!std::filesystem::is_regular_file(m_filename, ec)) return;
   std::string text;
   pugi::xml_document doc;
-  if (!files::ReadAll(m_filename, text) || !xml::LoadString(doc, text)) return;
-  pugi::xml_node root = xml::FirstElement(doc, "orlamo");
-  if (!root) return;
-  pugi::xml_node options = xml::FirstElement(root, "options");
-  if (!options) return;
+  pugi::xml_node options;
+  if (files::ReadAll(m_filename, text) && xml::LoadString(doc, text))
+    options = xml::FirstElement(xml::FirstElement(doc, "orlamo"), "options");
+  if (!options) {
+    KeepUnreadableFile();
+    return;
+  }
   LoadOptions(options);
+}
+
+void COptions::KeepUnreadableFile() {
+  const std::string kept = m_filename + ".bad";
+  std::error_code ec;
+  std::filesystem::rename(m_filename, kept, ec);
+  const std::string what = "The options file " + m_filename + " could not be read and was replaced by defaults";
+  CApp::Log(c_log_source, ec ? what + "; it could not be kept: " + ec.message() : what + "; it is kept as " + kept, 1);
 }
 
 void COptions::LoadOptions(const pugi::xml_node& options) {
@@ -90,7 +100,7 @@ void COptions::LoadOptions(const pugi::xml_node& options) {
     if (text.empty()) continue;
     if (name == "enable_sounds") {
       m_enable_sounds = ReadOnOff(text);
-      PassEnableSounds(m_enable_sounds);
+      PassEnableSounds(m_enable_sounds.load());
     } else if (name == "enable_keyboard") {
       m_enable_keyboard = ReadOnOff(text);
     } else if (name == "check_updates") {
@@ -132,7 +142,7 @@ void COptions::Save() {
   auto add = [&options](const char* name, const std::string& value) {
     options.append_child(name).append_child(pugi::node_pcdata).set_value(value.c_str());
   };
-  add("enable_sounds", OnOff(m_enable_sounds));
+  add("enable_sounds", OnOff(m_enable_sounds.load()));
   add("enable_keyboard", OnOff(m_enable_keyboard));
   add("check_updates", OnOff(m_check_updates));
   add("check_data", OnOff(m_check_data));
@@ -170,7 +180,7 @@ void COptions::Receive(const CCmdItem& item) {
     case cmd::ccGetCheckData: answer(CArg(m_check_data)); break;
     case cmd::ccGetScreenSize: answer(CArg(static_cast<unsigned>(m_screen_size.load()))); break;
     case cmd::ccGetLastCheckUpdate: answer(CArg(m_last_check_update)); break;
-    case cmd::ccGetAudioOutEnabled: answer(CArg(m_enable_sounds)); break;
+    case cmd::ccGetAudioOutEnabled: answer(CArg(m_enable_sounds.load())); break;
     case cmd::ccSetEnableKeyboard: SetEnableKeyboard(static_cast<bool>(argument)); break;
     case cmd::ccSetCheckUpdates: SetCheckUpdates(static_cast<bool>(argument)); break;
     case cmd::ccSetLanguage: SetLanguage(argument.GetString()); break;
@@ -227,7 +237,7 @@ void COptions::SetEnableKeyboard(bool on) {
 }
 
 void COptions::SetEnableSounds(bool on) {
-  if (on == m_enable_sounds) return;
+  if (on == m_enable_sounds.load()) return;
   m_enable_sounds = on;
   PassEnableSounds(on);
   Notify(NOTIFY_UNKNOWN);

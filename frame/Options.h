@@ -2,6 +2,7 @@
 // The user's settings on the engine thread, and the options file "options.xml" of the application
 // data folder that alone stores them. Changes are reported upward as "Notify" records; gets are
 // answered with a copy of the request holding the value in argument 1.
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -25,7 +26,9 @@ class COptions : public CBaseOptions {
   ~COptions() override;
 
   void Reset();
-  // Reads the options file; a missing or malformed file leaves the values as they are.
+  // Reads the options file; a missing or malformed file leaves the values as they are. A file that
+  // is there but cannot be read as options is kept as "options.xml.bad" (logged), so the next save
+  // does not silently destroy it.
   void Load();
   void LoadOptions(const pugi::xml_node& options);
   // Writes the file (owner-only permissions: it holds the upload login). A failed write is logged
@@ -49,10 +52,12 @@ class COptions : public CBaseOptions {
   bool GetCheckData() const { return m_check_data; }
   bool GetCheckUpdates() const { return m_check_updates; }
   bool GetEnableKeyboard() const { return m_enable_keyboard; }
-  bool GetEnableSounds() const { return m_enable_sounds; }
+  // Any thread (the engine's getter).
+  bool GetEnableSounds() const { return m_enable_sounds.load(); }
   // Any thread (the upload thread reads the upload address).
   std::string GetUrlSyncServer() const;
   std::string GetUrlUploadServer() const;
+  // Engine thread, like the setters.
   std::string GetPathColours() const;
   std::string GetPathGlyphs() const;
   std::string GetPathFixtures() const;
@@ -68,6 +73,7 @@ class COptions : public CBaseOptions {
 
  private:
   void MarkModified();
+  void KeepUnreadableFile();
   // The sound output's enable flag (read by the user-interface thread when it plays).
   static void PassEnableSounds(bool on);
   // The language manager's selection; nothing happens (false) while there is none.
@@ -83,7 +89,7 @@ class COptions : public CBaseOptions {
   bool m_enable_keyboard = true;
   bool m_check_updates = true;
   bool m_check_data = true;
-  bool m_enable_sounds = true;
+  std::atomic<bool> m_enable_sounds{true};
   bool m_modified = false;
   CEngine* m_engine;
   std::string m_filename;

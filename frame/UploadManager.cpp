@@ -17,7 +17,7 @@
 
 CUploadManager::CUploadManager(CEngine* engine) : m_engine(engine) {
   m_lock = SDL_CreateMutex();
-  curl_global_init(CURL_GLOBAL_ALL);
+  // libcurl's global set-up ran once in main, before any thread; this is the engine thread.
   m_handle = curl_easy_init();
   Notify(NOTIFY_STATE);
 }
@@ -27,7 +27,6 @@ CUploadManager::~CUploadManager() {
   delete m_thread;
   m_thread = nullptr;
   if (m_handle) curl_easy_cleanup(m_handle);
-  curl_global_cleanup();
   if (m_lock) SDL_DestroyMutex(m_lock);
 }
 
@@ -88,7 +87,13 @@ void CUploadManager::Send(CPersManufacturer* manufacturer, CPersModel* model) {
   m_upload_file = (folder / "upload.xml").string();
   // Remove an earlier copy first, so a failed write cannot send a stale model.
   std::filesystem::remove(m_upload_file, ec);
-  manufacturer->SaveToCustomPath(m_upload_file, model);
+  if (!manufacturer->SaveToCustomPath(m_upload_file, model)) {
+    // Nothing is sent; the state notification makes the mirror fetch the error.
+    CApp::Log("Upload", "The model could not be written for the upload: " + m_upload_file, 0);
+    m_error = UPLOAD_ERROR_PREPARE;
+    Notify(NOTIFY_STATE);
+    return;
+  }
   m_thread = new CUploadThread(this, m_handle, m_upload_file, m_options);
   Notify(NOTIFY_STATE);
 }

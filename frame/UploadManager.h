@@ -38,7 +38,8 @@ class CUploadManager {
   void ClearManagers();
   void Receive(const CCmdItem& item);
   // Writes the model (all models when it is null) and starts the transfer; nothing for a null
-  // manufacturer or while an upload runs.
+  // manufacturer or while an upload runs. A model that cannot be written ends the upload at once
+  // with UPLOAD_ERROR_PREPARE.
   void Send(CPersManufacturer* manufacturer, CPersModel* model);
   // Upload thread: queues a notification code (once) for the next tick.
   void SynchronisedNotify(unsigned code);

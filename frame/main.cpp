@@ -1,5 +1,5 @@
 // Entry point of the program: the application object starts everything, runs the main loop until
-// a quit is accepted, and shuts everything down again.
+// a quit is accepted, and shuts everything down again; its exit status is the program's.
 #include <curl/curl.h>
 
 #include "app/ProgramVersion.h"
@@ -8,10 +8,12 @@
 int main(int argc, char** argv) {
   // libcurl's global set-up is not thread-safe: once, before any thread of ours starts.
   curl_global_init(CURL_GLOBAL_DEFAULT);
+  int status = 0;
   {
     CApp2 app(ProgramVersion(), argc, argv, std::string());
     app.Loop();
+    status = app.GetExitStatus();
   }
   curl_global_cleanup();
-  return 0;
+  return status;
 }

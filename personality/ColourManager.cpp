@@ -63,8 +63,8 @@ CColourManager::~CColourManager() {
 
 bool CColourManager::CopyFilesToUserDirectory() {
   Log("Copying files from " + m_path_shipped.string());
-  return factory::RefreshFactoryCopy(m_path_colours, ColourFiles(m_path_shipped), m_version_file, c_source,
-                                     c_max_file);
+  return factory::RefreshFactoryCopy(m_path_colours, m_path_shipped, ColourFiles(m_path_shipped), m_version_file,
+                                     c_source, c_max_file);
 }
 
 void CColourManager::CopyToUserDir() {

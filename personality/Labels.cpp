@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "core/AsciiCase.h"
+#include "core/Files.h"
 
 namespace perslabel {
 namespace {
@@ -13,6 +15,8 @@ bool NeedsEscape(unsigned char c, bool first) {
 }
 
 constexpr std::size_t c_max_file_name = 255;
+// Room every name keeps for what derived names append to it.
+const std::size_t c_derived_suffix = std::max(files::c_temporary_suffix_bytes, std::strlen(c_removed_suffix));
 
 }  // namespace
 
@@ -39,7 +43,8 @@ std::string MakeUnique(const std::string& wanted, const std::string& base,
 std::string ToFileName(const std::string& label, const std::string& extension) {
   static const char hex[] = "0123456789ABCDEF";
   const std::string suffix = "." + extension;
-  const std::size_t room = c_max_file_name > suffix.size() ? c_max_file_name - suffix.size() : 0;
+  const std::size_t taken = suffix.size() + c_derived_suffix;
+  const std::size_t room = c_max_file_name > taken ? c_max_file_name - taken : 0;
   if (label.empty()) return "%00" + suffix;
   std::string name;
   for (std::size_t i = 0; i < label.size(); ++i) {

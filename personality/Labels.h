@@ -19,9 +19,13 @@ bool Same(const std::string& a, const std::string& b);
 std::string MakeUnique(const std::string& wanted, const std::string& base,
                        const std::function<bool(const std::string&)>& taken);
 
+// What a removed manufacturer's file name gets appended; it is kept beside under that name.
+inline constexpr const char* c_removed_suffix = ".removed";
+
 // The file name of a label: '/', '\\', '%', NUL and other control bytes and a leading '.' are
 // percent-encoded, the name is cut (never inside an escape or a UTF-8 character) so that it stays
-// within 255 bytes with "." and the extension. An empty label gets "%00".
+// within 255 bytes with "." and the extension and with the longest suffix a name derived from it
+// gets (the atomic writer's temporary name, a removal's name). An empty label gets "%00".
 std::string ToFileName(const std::string& label, const std::string& extension);
 
 // folder / ToFileName(label, extension), or an empty path when the result would not lie directly

@@ -191,7 +191,7 @@ void CPersManager::Remove(const CPersManufacturer* manufacturer) {
   // Only a regular file is moved aside, never a folder or what a link points to.
   if (!path.empty() && std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) {
     std::filesystem::path aside = path;
-    aside += ".removed";
+    aside += perslabel::c_removed_suffix;
     std::filesystem::rename(path, aside, error);
     if (error) CApp::Log(c_source, "Failed to remove " + path.string() + ": " + error.message(), 1);
   }
@@ -263,8 +263,8 @@ void CPersManager::CleanUpOldFilesInApplicationDirectory() {
 bool CPersManager::CopyPersonalitiesToUserDirectory() {
   if (m_path.empty()) return false;
   // Only a complete copy is swapped in and recorded, so an unfinished refresh is tried again.
-  return factory::RefreshFactoryCopy(m_path, ManufacturerFiles(m_path_shipped), m_version_file, c_source,
-                                     persdocument::c_max_bytes);
+  return factory::RefreshFactoryCopy(m_path, m_path_shipped, ManufacturerFiles(m_path_shipped), m_version_file,
+                                     c_source, persdocument::c_max_bytes);
 }
 
 bool CPersManager::LoadXml(bool) {

@@ -135,7 +135,11 @@ void CPersManufacturer::SetLabel(const std::string& label, bool silent) {
     }
     if (to != from && std::filesystem::is_regular_file(std::filesystem::symlink_status(from, error))) {
       std::filesystem::rename(from, to, error);
-      if (error) CApp::Log(c_source, "Failed to rename " + from.string() + ": " + error.message(), 1);
+      if (error) {
+        // The file keeps the old name, so the label must too: else a restart shows both.
+        CApp::Log(c_source, "Failed to rename " + from.string() + ": " + error.message(), 1);
+        return;
+      }
     }
   }
   m_label = label;

@@ -25,6 +25,8 @@ class CProxyBuilder : public CProxyPersonality {
   // runs without a clipboard.
   explicit CProxyBuilder(CEngineLink* engine, const CClipboardLink& clipboard = {});
   ~CProxyBuilder() override;
+  CProxyBuilder(const CProxyBuilder&) = delete;
+  CProxyBuilder& operator=(const CProxyBuilder&) = delete;
 
   // Has the sync, file, colour and options mirrors ask for everything again.
   void Refresh() override;

@@ -12,6 +12,9 @@ class CProxyPersonality : public CProxy {
   explicit CProxyPersonality(CEngineLink* engine);
   // Deletes the options, the personality library, the colour libraries and the gobo catalogue.
   ~CProxyPersonality() override;
+  // It owns its mirrors: a copy would delete them a second time.
+  CProxyPersonality(const CProxyPersonality&) = delete;
+  CProxyPersonality& operator=(const CProxyPersonality&) = delete;
 
   CPrxPersManager* GetPersonalityManager() const { return m_personality_manager; }
   CPrxColourManager* GetColourManager() const { return m_colour_manager; }

@@ -126,7 +126,9 @@ class AppStartUp : public testing::Test {
 }  // namespace
 
 TEST_F(AppStartUp, CreatesTheDataFoldersAndLogsTheReport) {
+  // The name it was started as picks the skin; the folders come from the executable itself.
   std::string executable = "/opt/tools/night.brakfeld";
+  const std::string binary = fs::canonical(BRAKFELD_BINARY_DIR).string();
   char* argv[] = {executable.data(), nullptr};
   fs::path log_file;
   {
@@ -134,10 +136,10 @@ TEST_F(AppStartUp, CreatesTheDataFoldersAndLogsTheReport) {
     const fs::path root = m_home.Path() / "Orlamo Handelwerks";
     EXPECT_EQ(support::FileNames(m_home.Path()), std::vector<std::string>{"Orlamo Handelwerks"});
     EXPECT_EQ(support::FileNames(root), (std::vector<std::string>{"Brakfeld", "Common"}));
-    EXPECT_EQ(support::FileNames(root / "Brakfeld"), std::vector<std::string>{"Logs"});
+    EXPECT_EQ(support::FileNames(root / "Brakfeld"), (std::vector<std::string>{"Logs", "instance.lock"}));
     EXPECT_EQ(CApp::GetPathApplicationData(), (root / "Brakfeld").string());
     EXPECT_EQ(CApp::GetPathCommonData(), (root / "Common").string());
-    EXPECT_EQ(CApp::GetPathBinary(), "/opt/tools");
+    EXPECT_EQ(CApp::GetPathBinary(), binary);
     EXPECT_EQ(CApp::GetStem(), "night");
     EXPECT_EQ(CApp::GetApplication(), APP_BRAKFELD);
     EXPECT_EQ(CApp::GetOperatingSystem(), OS_LINUX);
@@ -152,10 +154,10 @@ TEST_F(AppStartUp, CreatesTheDataFoldersAndLogsTheReport) {
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(Contains({lines.front()}, "[Logger] Open"));
     for (const std::string& tail : std::vector<std::string>
-         {"[App] Platform: Linux", "[App] Binary path: /opt/tools",
+         {"[App] Platform: Linux", "[App] Binary path: " + binary,
           "[App] Application Data path: " + (root / "Brakfeld").string(),
-          "[App] Common Data path: " + (root / "Common").string(), "[App] Resources Specific path: /opt/tools",
-          "[App] Resources Shared path: /opt/tools", "[App] 0 IP address found:", "[Core] through the core sink"}) {
+          "[App] Common Data path: " + (root / "Common").string(), "[App] Resources Specific path: " + binary,
+          "[App] Resources Shared path: " + binary, "[App] 0 IP address found:", "[Core] through the core sink"}) {
       EXPECT_TRUE(Contains(lines, tail)) << tail;
     }
     EXPECT_FALSE(Contains(lines, "too detailed"));

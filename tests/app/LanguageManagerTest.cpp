@@ -8,6 +8,7 @@
 
 #include "app/App.h"
 #include "core/Version.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -187,6 +188,37 @@ TEST_F(Languages, IncompleteRefreshKeepsTheOldCopyAndWritesNoVersion) {
   EXPECT_TRUE(fs::exists(Common() / "Languages" / "Factory" / "English.xml"));
   EXPECT_EQ(manager.GetItem("Old"), nullptr);
   EXPECT_NE(manager.GetItem("English"), nullptr);
+}
+
+// A program started away from its resources finds no shipped files: that is no refresh at all.
+TEST_F(Languages, NoShippedFilesLeaveTheCopyAndItsVersionAsTheyWere) {
+  struct Case {
+    const char* name;
+    bool empty_folder;  // else no "languages" folder at all
+    bool earlier_copy;  // else a new home
+  };
+  const Case cases[] = {{"missing, new home", false, false},
+                        {"empty, new home", true, false},
+                        {"missing, earlier copy", false, true},
+                        {"empty, earlier copy", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::TempDir resources("resources"), common("common");
+    if (c.empty_folder) fs::create_directories(resources.Path() / "languages");
+    if (c.earlier_copy) {
+      common.Write("Languages/version.txt", "1.4.9");
+      common.Write("Languages/Factory/Old.xml", LanguageFile("Old", {{"Save", "Alt"}}));
+    }
+    support::LogCapture log;
+    CLanguageManager manager(false, resources.Path(), common.Path());
+    EXPECT_EQ(log.Count("No shipped files in " + (resources.Path() / "languages").string()), 1u);
+    EXPECT_EQ(fs::exists(common.Path() / "Languages" / "version.txt"), c.earlier_copy);
+    EXPECT_EQ(fs::exists(common.Path() / "Languages" / "Factory" / "Old.xml"), c.earlier_copy);
+    if (c.earlier_copy) {
+      EXPECT_EQ(common.Read("Languages/version.txt"), "1.4.9");
+    }
+    EXPECT_EQ(manager.GetItem("Old") != nullptr, c.earlier_copy);
+  }
 }
 
 }  // namespace

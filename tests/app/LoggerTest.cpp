@@ -60,7 +60,9 @@ TEST_F(LoggerTest, WritesStampedLinesOfEntriesUpToItsLevel) {
     logger.Add("Proxy", "two", 2);
     logger.Add("Proxy", "dropped", 3);
     logger.Add("Odd", "bytes \xC3\xA4 kept", 0);
-    EXPECT_FALSE(fs::exists(Logs() / "20240320001.txt"));  // nothing on disk before a save
+    // Every entry is in the file as soon as it is logged: a crash or a kill loses none.
+    EXPECT_EQ(support::ReadLines(Logs() / "20240320001.txt").size(), 4u);
+    EXPECT_FALSE(logger.IsDirty());
   }
   EXPECT_EQ(support::ReadLines(Logs() / "20240320001.txt"),
             (std::vector<std::string>{"[09:05:03] [Logger] Open", "[09:05:03] [Proxy] one", "[09:05:03] [Proxy] two",
@@ -148,27 +150,38 @@ TEST_F(LoggerTest, CleanUpRemovesOnlyTextFilesMoreThan14DaysOld) {
   EXPECT_TRUE(fs::is_directory(Logs() / "old.txt"));
 }
 
-TEST_F(LoggerTest, HourlyTickSavesAndCleansUp) {
+TEST_F(LoggerTest, HourlyTickCleansUp) {
   CLogger logger(2, Logs());
-  logger.Add("Test", "something", 1);
-  const fs::path file = Logs() / logger.GetFilename();
+  auto plant = [this] {
+    std::ofstream(Logs() / "stale.txt") << "x";
+    SetFileDay(Logs() / "stale.txt", 2024, 1, 1);
+  };
+  plant();
   logger.OnClock(3599.0f);
   logger.OnClock(1.0f);  // the total reaches 3600 here; the work comes on the next tick
-  EXPECT_FALSE(fs::exists(file));
-  std::ofstream(Logs() / "stale.txt") << "x";
-  SetFileDay(Logs() / "stale.txt", 2024, 1, 1);
+  EXPECT_TRUE(fs::exists(Logs() / "stale.txt"));
   logger.OnClock(0.04f);
-  EXPECT_TRUE(fs::exists(file));
-  EXPECT_FALSE(logger.IsDirty());
   EXPECT_FALSE(fs::exists(Logs() / "stale.txt"));
   // The count restarted without the seconds of that tick.
-  fs::remove(file);
-  logger.Add("Test", "more", 1);
+  plant();
   logger.OnClock(3599.98f);
   logger.OnClock(0.04f);
-  EXPECT_FALSE(fs::exists(file));
+  EXPECT_TRUE(fs::exists(Logs() / "stale.txt"));
   logger.OnClock(0.04f);
-  EXPECT_TRUE(fs::exists(file));
+  EXPECT_FALSE(fs::exists(Logs() / "stale.txt"));
+}
+
+TEST_F(LoggerTest, TwoLoggersStartingTogetherWriteTwoFiles) {
+  // Two programs on one data folder: neither may write into the other's file.
+  CLogger first(2, Logs());
+  CLogger second(2, Logs());
+  EXPECT_NE(first.GetFilename(), second.GetFilename());
+  first.Add("First", "mine", 1);
+  second.Add("Second", "mine", 1);
+  EXPECT_EQ(support::ReadLines(Logs() / first.GetFilename()),
+            (std::vector<std::string>{"[09:05:03] [Logger] Open", "[09:05:03] [First] mine"}));
+  EXPECT_EQ(support::ReadLines(Logs() / second.GetFilename()),
+            (std::vector<std::string>{"[09:05:03] [Logger] Open", "[09:05:03] [Second] mine"}));
 }
 
 TEST_F(LoggerTest, FailedSaveKeepsTheEntriesUnsaved) {
@@ -179,10 +192,11 @@ TEST_F(LoggerTest, FailedSaveKeepsTheEntriesUnsaved) {
   logger.Add("Test", "precious", 1);
   EXPECT_FALSE(logger.Save());
   EXPECT_TRUE(logger.IsDirty());
-  // Once the folder can be written, the next save writes everything kept so far.
+  // Once the folder can be written, the hourly tick writes everything kept so far.
   fs::remove(Logs());
   fs::create_directory(Logs());
-  EXPECT_TRUE(logger.Save());
+  logger.OnClock(3600.0f);
+  logger.OnClock(0.04f);
   EXPECT_FALSE(logger.IsDirty());
   const auto lines = support::ReadLines(Logs() / logger.GetFilename());
   ASSERT_GE(lines.size(), 2u);

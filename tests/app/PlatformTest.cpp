@@ -57,7 +57,8 @@ TEST(Platform, FoldersBelowTheHomeFolder) {
   EXPECT_EQ(platform.GetOperatingSystem(), OS_LINUX);
 }
 
-TEST(Platform, BinaryFolderFollowsHowTheProgramWasStarted) {
+// The program hands over its own file (CPlatformLinux::ProgramFile); the folder is that path's, as given.
+TEST(Platform, BinaryFolderIsTheFolderOfTheGivenPath) {
   support::TempDir home("home");
   ScopedEnv env("HOME", home.Path().string());
   struct Case {

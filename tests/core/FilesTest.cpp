@@ -1,9 +1,43 @@
 #include "core/Files.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "core/Log.h"
+#include "tests/support/FileHelpers.h"
 #include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string g_logged;
+void Capture(const std::string&, const std::string& text, int) { g_logged += text + "\n"; }
+
+unsigned ModeOf(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+// Sets the process's umask for one scope.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : m_old(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(m_old); }
+
+ private:
+  mode_t m_old;
+};
+
+}  // namespace
 
 TEST(Files, WriteAtomicReplacesAndLeavesNoTemporary) {
   support::TempDir dir("files");
@@ -11,28 +45,119 @@ TEST(Files, WriteAtomicReplacesAndLeavesNoTemporary) {
   ASSERT_TRUE(files::WriteAtomic(target, "old"));
   ASSERT_TRUE(files::WriteAtomic(target, "new content"));
   EXPECT_EQ(dir.Read("a.xml"), "new content");
-  EXPECT_FALSE(std::filesystem::exists(files::TemporaryPathFor(target)));
-  EXPECT_EQ(files::TemporaryPathFor(target).filename(), "a.xml.tmp");
+  EXPECT_EQ(support::FileNames(dir.Path()), std::vector<std::string>{"a.xml"});
+  const std::string name = files::TemporaryPathFor(target).filename().string();
+  EXPECT_EQ(name.size(), std::string("a.xml").size() + files::c_temporary_suffix_bytes);
+  EXPECT_EQ(name.rfind("a.xml.", 0), 0u);
+  EXPECT_EQ(name.substr(name.size() - 4), ".tmp");
+  EXPECT_NE(files::TemporaryPathFor(target), files::TemporaryPathFor(target));
 }
 
-TEST(Files, FailedWriteKeepsTheOldFile) {
+TEST(Files, FailedWriteKeepsTheOldFileAndSaysWhy) {
   support::TempDir dir("files");
   auto target = dir.Path() / "keep.txt";
   ASSERT_TRUE(files::WriteAtomic(target, "precious"));
-  // A folder where the temporary file should go makes the write fail before the rename.
-  std::filesystem::create_directory(files::TemporaryPathFor(target));
-  EXPECT_FALSE(files::WriteAtomic(target, "lost?"));
+  // A file-size limit makes the write itself fail, even for root.
+  rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit tiny = old;
+  tiny.rlim_cur = 4;
+  auto* previous = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+  g_logged.clear();
+  core::SetLogSink(&Capture);
+  const bool written = files::WriteAtomic(target, "lost for good?");
+  core::SetLogSink(nullptr);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
   EXPECT_EQ(dir.Read("keep.txt"), "precious");
+  EXPECT_EQ(support::FileNames(dir.Path()), std::vector<std::string>{"keep.txt"});
+  // The reason is the write's own, not whatever the clean-up left in errno.
+  EXPECT_NE(g_logged.find(std::string("write: ") + std::strerror(EFBIG)), std::string::npos) << g_logged;
   EXPECT_FALSE(files::WriteAtomic(dir.Path() / "no" / "such" / "folder.txt", "x"));
+}
+
+TEST(Files, NewFilesTakeTheUmaskAndReplacedFilesKeepTheirMode) {
+  support::TempDir dir("files");
+  ScopedUmask mask(077);
+  struct Case {
+    const char* name;
+    unsigned widest;
+    int existing;  // -1: no file before
+    unsigned expected;
+  };
+  const Case cases[] = {
+      {"new.txt", files::c_mode_default, -1, 0600},
+      {"shared.txt", files::c_mode_default, 0664, 0664},  // the user's own choice survives a save
+      {"options.xml", files::c_mode_private, 0600, 0600},
+      {"loose.xml", files::c_mode_private, 0644, 0600},  // a private file never opens up again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = dir.Path() / c.name;
+    if (c.existing >= 0) {
+      support::WriteFile(target, "before");
+      ASSERT_EQ(::chmod(target.c_str(), static_cast<mode_t>(c.existing)), 0);
+    }
+    ASSERT_TRUE(files::WriteAtomic(target, "after", "Test", c.widest));
+    EXPECT_EQ(ModeOf(target), c.expected);
+  }
+  ScopedUmask open(022);
+  ASSERT_TRUE(files::WriteAtomic(dir.Path() / "open.txt", "x"));
+  EXPECT_EQ(ModeOf(dir.Path() / "open.txt"), 0644u);
+}
+
+TEST(Files, APlantedLinkAtTheTemporaryNameIsNeverFollowed) {
+  support::TempDir dir("files");
+  const fs::path victim = dir.Path() / "victim";
+  support::WriteFile(victim, "untouched");
+  const fs::path target = dir.Path() / "options.xml";
+  files::SeedTemporaryNames(42);
+  const fs::path planted = files::TemporaryPathFor(target);
+  fs::create_symlink(victim, planted);
+  files::SeedTemporaryNames(42);  // the writer's first try is the planted name
+  ASSERT_TRUE(files::WriteAtomic(target, "mine"));
+  EXPECT_EQ(dir.Read("victim"), "untouched");
+  EXPECT_EQ(dir.Read("options.xml"), "mine");
+  EXPECT_TRUE(fs::is_symlink(planted));  // not ours to remove
+}
+
+TEST(Files, ReplaceFolderNeverLeavesTheTargetMissing) {
+  support::TempDir dir("files");
+  const fs::path target = dir.Path() / "Factory";
+  const fs::path staging = dir.Path() / "Factory.staging";
+  std::error_code error;
+  // No target yet: the staging folder just takes its name.
+  support::WriteFile(staging / "first.xml", "1");
+  ASSERT_TRUE(files::ReplaceFolder(staging, target, error)) << error.message();
+  EXPECT_EQ(support::FileNames(target), std::vector<std::string>{"first.xml"});
+
+  std::atomic<bool> done{false}, gap{false};
+  std::thread watcher([&] {
+    while (!done) {
+      std::error_code ec;
+      if (!fs::is_directory(target, ec)) gap = true;
+    }
+  });
+  for (int round = 0; round < 50; ++round) {
+    for (int i = 0; i < 20; ++i) support::WriteFile(staging / ("f" + std::to_string(i) + ".xml"), "x");
+    support::WriteFile(staging / "round.txt", std::to_string(round));
+    ASSERT_TRUE(files::ReplaceFolder(staging, target, error)) << error.message();
+  }
+  done = true;
+  watcher.join();
+  EXPECT_FALSE(gap);
+  EXPECT_EQ(dir.Read("Factory/round.txt"), "49");
+  EXPECT_FALSE(fs::exists(staging));
+  EXPECT_FALSE(fs::exists(target / "first.xml"));
 }
 
 TEST(Files, PrivateModeAndBoundedRead) {
   support::TempDir dir("files");
   auto target = dir.Path() / "options.xml";
   ASSERT_TRUE(files::WriteAtomic(target, "secret", "Test", files::c_mode_private));
-  struct stat st {};
-  ASSERT_EQ(::stat(target.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(ModeOf(target), 0600u);
   std::string out;
   EXPECT_TRUE(files::ReadAll(target, out));
   EXPECT_EQ(out, "secret");

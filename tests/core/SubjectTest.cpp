@@ -194,6 +194,21 @@ TEST(Subject, BareAttachIsUndoneWhenEitherSideDies) {
   EXPECT_FALSE(survivor.IsSubject(log[0].subject));
 }
 
+TEST(Subject, DirectDetachUndoesTheLinkOnBothSides) {
+  std::vector<Call> log;
+  CRecorder watcher("watcher", log);
+  {
+    auto subject = std::make_unique<CSubject>();
+    watcher.AddSubject(subject.get());
+    watcher.AddSubject(subject.get());
+    subject->Detach(&watcher);
+    EXPECT_TRUE(subject->GetObservers().empty());
+    EXPECT_FALSE(watcher.IsSubject(subject.get()));
+  }
+  // The watcher dies after the subject: it must not reach back into it (a use-after-free otherwise).
+  EXPECT_TRUE(log.empty());
+}
+
 TEST(Subject, NullsAreIgnoredAndCopiesStartEmpty) {
   std::vector<Call> log;
   CSubject subject;

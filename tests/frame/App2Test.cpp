@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "clipboard/PrxClipboard.h"
+#include "core/CmdMacro.h"
 #include "core/Files.h"
+#include "frame/Engine.h"
 #include "proxy/ProxyBuilder.h"
 #include "screens/AreaMain.h"
 #include "tests/frame/App2Support.h"
@@ -41,10 +43,10 @@ uint32_t WindowPixel(int x, int y) {
 }
 
 // Runs frames until the condition holds; the engine thread answers in its own time, so the limit is
-// a generous wall-clock one rather than a number of frames.
+// a wall-clock one, generous enough for a sanitizer build on a busy machine.
 template <typename Condition>
 bool FramesUntil(CApp2& app, Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   do {
     app.Frame();
     if (condition()) return true;
@@ -110,6 +112,51 @@ TEST(App2Test, WritesTheOptionsFileAtExit) {
   std::string text;
   ASSERT_TRUE(files::ReadAll(ApplicationData() / "options.xml", text));
   EXPECT_NE(text.find("<screen_size>XGA (1024x768)</screen_size>"), std::string::npos) << text;
+}
+
+SDL_Renderer* NoRenderer(SDL_Window*, int, Uint32) {
+  SDL_SetError("no renderer in this test");
+  return nullptr;
+}
+
+// A screen-size change that finds no renderer ends the program, but through the normal shutdown:
+// the edits of the session and the options reach the disk, and the status is still 1.
+TEST(App2Test, NoRendererAfterAScreenSizeChangeEndsTheProgramWithEverythingSaved) {
+  std::string logs;
+  {
+    auto app = StartApp();
+    app->PrepareLoop();
+    CCmdItem add(rcp::PersManager, cmd::Add);
+    add.SetArgument1(CArg(std::string("Mine")));
+    CCmdItem model(rcp::PersManufacturer, cmd::Add);
+    model.SetIndex(0u, 0);  // the only user manufacturer comes first
+    model.SetArgument1(CArg(std::string("Spot")));
+    CCmdItem name(rcp::Options, cmd::ccSetUserName);
+    name.SetArgument1(CArg(std::string("Ann")));
+    CCmdMacro edits;
+    for (const CCmdItem& item : {add, model, name}) edits.Add(item);
+    CApp2::GetEngine()->Receive(edits);
+    ASSERT_TRUE(FramesUntil(*app, [] { return CApp2::GetEngine()->GetCountItems() >= 3; }));
+
+    CApp2::i_create_renderer = &NoRenderer;
+    CApp2::RestartScreenResolution();
+    EXPECT_FALSE(app->Frame());
+    CApp2::i_create_renderer = &SDL_CreateRenderer;
+    EXPECT_TRUE(app->GetQuit());
+    EXPECT_EQ(app->GetExitStatus(), CApp2::c_exit_no_renderer);
+    app->Loop();  // returns at once
+  }
+  std::string options;
+  ASSERT_TRUE(files::ReadAll(ApplicationData() / "options.xml", options));
+  EXPECT_NE(options.find("<username>Ann</username>"), std::string::npos) << options;
+  const fs::path common = fs::path(std::getenv("HOME")) / "Orlamo Handelwerks" / "Common";
+  EXPECT_TRUE(fs::is_regular_file(common / "Personalities" / "User" / "Mine.xml"));
+  logs = ReadLogs();
+  for (const char* line : {"[App] Failed to create any type of renderer: 'no renderer in this test' exiting now...",
+                           "[App] No renderer: the modified personalities and the options are saved before the "
+                           "program ends"}) {
+    EXPECT_NE(logs.find(line), std::string::npos) << line << "\n" << logs;
+  }
 }
 
 TEST(App2Test, TheScreenSizeOptionSizesTheWindow) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/CmdItem.h"
@@ -159,6 +161,32 @@ TEST_F(EngineTest, ManagerGettersGiveNullOnceStopping) {
   EXPECT_EQ(m_engine->GetColourManager(), nullptr);
   EXPECT_EQ(m_engine->GetGoboManager(), nullptr);
   EXPECT_EQ(m_engine->GetUploadManager(), nullptr);
+}
+
+// Any thread may ask for the sound switch while the engine thread changes it, and while it deletes
+// the options at shutdown (a race and a use-after-free for the thread sanitizer and the address one).
+TEST_F(EngineTest, TheSoundSwitchIsSafeToReadFromAnyThreadUntilTheEnd) {
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
+  std::atomic<bool> reading{true};
+  std::atomic<int> reads{0};
+  std::thread reader([&] {
+    while (reading) {
+      m_engine->GetEnableSounds();
+      ++reads;
+    }
+  });
+  for (int i = 0; i < 20; ++i) {
+    CCmdItem item(rcp::Options, cmd::ccSetAudioOutEnabled);
+    item.SetArgument1(CArg(i % 2 == 0));  // the last one (19) switches sounds off
+    Send({item});
+  }
+  EXPECT_TRUE(support::WaitFor([&] { return !m_engine->GetEnableSounds(); }));
+  EXPECT_TRUE(support::WaitFor([&] { return reads > 100; }));
+  m_engine->Stop();
+  EXPECT_TRUE(support::WaitFor([&] { return m_engine->GetOptions() == nullptr; }));
+  reading = false;
+  reader.join();
+  EXPECT_TRUE(m_engine->GetEnableSounds());  // no options any more: the default
 }
 
 TEST_F(EngineTest, ThreadStopsWithinATick) {

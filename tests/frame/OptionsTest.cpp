@@ -10,6 +10,7 @@
 #include "frame/Options.h"
 #include "proxy/ProxyBuilder.h"
 #include "tests/support/AppServices.h"
+#include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -169,16 +170,33 @@ TEST_F(OptionsTest, ScreenSizeNamesCompareIgnoringCaseAndUnknownNamesKeepTheDefa
   }
 }
 
-TEST_F(OptionsTest, UnreadableFilesLeaveTheDefaults) {
+TEST_F(OptionsTest, AnUnreadableFileGivesTheDefaultsAndIsKeptAside) {
+  const fs::path kept = FilePath().string() + ".bad";
   for (const std::string& text : {std::string("<orlamo><options><username>x</username>"), std::string(""),
                                   std::string("<other><options><username>x</username></options></other>")}) {
+    SCOPED_TRACE(text);
     ASSERT_TRUE(files::WriteAtomic(FilePath(), text));
-    COptions options(nullptr);
-    options.Load();
-    EXPECT_EQ(options.GetUserName(), "");
-    EXPECT_EQ(options.GetLanguage(), "English");
-    EXPECT_TRUE(options.GetModified());
+    support::LogCapture log;
+    {
+      COptions options(nullptr);
+      options.Load();
+      EXPECT_EQ(options.GetUserName(), "");
+      EXPECT_EQ(options.GetLanguage(), "English");
+      EXPECT_TRUE(options.GetModified());
+      EXPECT_EQ(log.Count("could not be read and was replaced by defaults; it is kept as " + kept.string()), 1u);
+    }
+    // The defaults written at the end do not destroy what the user had.
+    std::string aside;
+    ASSERT_TRUE(files::ReadAll(kept, aside));
+    EXPECT_EQ(aside, text);
+    EXPECT_NE(ReadOptions().find("<language>English</language>"), std::string::npos);
   }
+  // No file at all is a first start, not a damaged file.
+  fs::remove(FilePath());
+  fs::remove(kept);
+  COptions options(nullptr);
+  options.Load();
+  EXPECT_FALSE(fs::exists(kept));
 }
 
 TEST_F(OptionsTest, MissingOrEmptyElementsKeepTheirDefaults) {

@@ -290,3 +290,15 @@ TEST_F(UploadManagerTest, ConnectionFailureIsKeptAsTheLastError) {
   ASSERT_TRUE(TickUntilIdle());
   EXPECT_EQ(m_manager->GetError(), UPLOAD_ERROR_CONNECT);
 }
+
+TEST_F(UploadManagerTest, AModelThatCannotBeWrittenEndsTheUploadWithAnErrorAndSendsNothing) {
+  // A plain file where the "Cache" folder belongs: the copy to send cannot be written.
+  const fs::path cache = fs::path(CApp::GetPathApplicationData()) / "Cache";
+  support::WriteFile(cache, "in the way");
+  Request("Acme", "Spot One");
+  // Ended at once: no transfer was started for a file that is not there.
+  EXPECT_EQ(m_manager->GetState(), CUploadManager::c_state_idle);
+  EXPECT_EQ(m_manager->GetError(), UPLOAD_ERROR_PREPARE);
+  for (int i = 0; i < 10; ++i) m_manager->OnClock(0.025f);
+  EXPECT_TRUE(support::FileNames(m_server.Root()).empty());
+}

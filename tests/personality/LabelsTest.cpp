@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+
+#include "core/Files.h"
 
 TEST(Labels, CompareFoldsAsciiCaseAndPutsHighBytesFirst) {
   struct Case {
@@ -56,20 +59,28 @@ TEST(Labels, FileNamesNeverLeaveTheFolder) {
   }
 }
 
-TEST(Labels, LongNamesAreCutToTheLimitWithoutSplittingEscapesOrCharacters) {
+TEST(Labels, LongNamesLeaveRoomForEveryNameDerivedFromThem) {
+  // The writer's temporary name and a removal's name append to the file name; both must fit in 255.
+  constexpr std::size_t longest = 255 - std::max<std::size_t>(files::c_temporary_suffix_bytes, 8);
   const std::string plain(300, 'a');
-  EXPECT_EQ(perslabel::ToFileName(plain, "xml").size(), 255u);
+  EXPECT_EQ(perslabel::ToFileName(plain, "xml"), std::string(longest - 4, 'a') + ".xml");
+  EXPECT_LE(files::TemporaryPathFor(perslabel::ToFileName(plain, "xml")).string().size(), 255u);
 
-  // 250 plain bytes, then escapes: the cut falls before an escape that would not fit whole.
-  const std::string escaped = std::string(250, 'a') + "////";
-  const std::string name = perslabel::ToFileName(escaped, "xml");
-  EXPECT_LE(name.size(), 255u);
-  EXPECT_EQ(name, std::string(250, 'a') + ".xml");
+  // The cut falls before an escape that would not fit whole.
+  const std::string escaped = std::string(longest - 6, 'a') + "////";
+  EXPECT_EQ(perslabel::ToFileName(escaped, "xml"), std::string(longest - 6, 'a') + ".xml");
 
-  // Two-byte characters: the name keeps whole characters only.
-  std::string umlauts;
-  for (int i = 0; i < 200; ++i) umlauts += "\xC3\xA4";
-  const std::string cut = perslabel::ToFileName(umlauts, "xml");
-  EXPECT_LE(cut.size(), 255u);
-  EXPECT_EQ((cut.size() - 4) % 2, 0u);
+  // Multi-byte characters: the name keeps whole characters only.
+  struct Case {
+    const char* character;
+    std::size_t bytes;
+  };
+  for (const Case& c : {Case{"\xC3\xA4", 2}, Case{"\xE6\x97\xA5", 3}, Case{"\xF0\x9F\x92\xA1", 4}}) {
+    std::string label;
+    for (int i = 0; i < 130; ++i) label += c.character;
+    const std::string cut = perslabel::ToFileName(label, "xml");
+    EXPECT_LE(cut.size(), longest);
+    EXPECT_GT(cut.size(), longest - c.bytes);
+    EXPECT_EQ((cut.size() - 4) % c.bytes, 0u);
+  }
 }

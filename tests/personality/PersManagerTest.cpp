@@ -8,7 +8,10 @@
 #include "core/Xml.h"
 #include "personality/PersChange.h"
 #include "personality/PersModel.h"
+#include "personality/Labels.h"
 #include "tests/personality/FakeRoot.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -301,6 +304,60 @@ TEST_F(PersManufacturerTest, RenameMovesTheUserFileAndRefusesToOverwrite) {
   EXPECT_EQ(factory->GetLabel(), "Fab2");
   EXPECT_TRUE(fs::exists(m_folder.Path() / "Factory" / "Fab.xml"));
   EXPECT_FALSE(fs::exists(m_folder.Path() / "Factory" / "Fab2.xml"));
+}
+
+TEST_F(PersManufacturerTest, AFailedFileRenameKeepsTheOldLabel) {
+  m_folder.Write("User/Acme.xml", "acme");
+  m_root.Clear();
+  support::LogCapture log;
+  {
+    support::ReadOnlyFolder frozen(m_folder.Path() / "User");
+    if (!frozen.Holds()) GTEST_SKIP() << "this file system lets every change through";
+    Send(cmd::SetLabel, CArg(std::string("Acme2")));
+  }
+  // The file still carries the old name, so the label must too, or a restart shows Acme twice.
+  EXPECT_EQ(m_acme->GetLabel(), "Acme");
+  EXPECT_EQ(m_folder.Read("User/Acme.xml"), "acme");
+  EXPECT_FALSE(fs::exists(User("Acme2.xml")));
+  EXPECT_TRUE(m_root.Codes(rcp::PersManufacturer).empty());
+  EXPECT_EQ(log.Count("Failed to rename " + User("Acme.xml").string()), 1u);
+}
+
+TEST_F(PersManagerTest, LongLabelsSaveRenameAndRemove) {
+  auto repeat = [](const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  const std::string labels[] = {std::string(300, 'a'), repeat("\xE6\x97\xA5", 100), repeat("\xC3\xA9", 130) + "x"};
+  for (const std::string& label : labels) {
+    SCOPED_TRACE(label.size());
+    CPersManufacturer* manufacturer = m_manager.Add(label, true, true);
+    manufacturer->SetState(c_manufacturer_loaded);
+    manufacturer->AddModel("Spot");
+    ASSERT_TRUE(manufacturer->SaveToDefaultPath());
+    const fs::path first = manufacturer->GetPath("xml");
+    ASSERT_TRUE(fs::is_regular_file(first));
+
+    const std::string renamed = "Z" + label;
+    manufacturer->SetLabel(renamed, false);
+    ASSERT_EQ(manufacturer->GetLabel(), renamed);
+    const fs::path second = manufacturer->GetPath("xml");
+    EXPECT_FALSE(fs::exists(first));
+    ASSERT_TRUE(fs::is_regular_file(second));
+    ASSERT_TRUE(manufacturer->SaveToDefaultPath());
+
+    // The file reads back with the whole label, then is kept aside on removal.
+    CPersManager reader(&m_root);
+    reader.SetPath(m_folder.Path());
+    reader.LoadXml(true);
+    EXPECT_NE(reader.GetItemUser(renamed), nullptr);
+    m_manager.Remove(manufacturer);
+    EXPECT_FALSE(fs::exists(second));
+    fs::path aside = second;
+    aside += perslabel::c_removed_suffix;
+    EXPECT_TRUE(fs::is_regular_file(aside));
+  }
 }
 
 TEST_F(PersManufacturerTest, SaveWritesInsideTheUserFolderWhateverTheLabel) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/Notify.h"
@@ -187,6 +188,14 @@ TEST(ProxyBuilderLifeTest, BuildsEverythingEmptyAndTearsItDownInOrder) {
   for (CSubject* selection : selections)
     EXPECT_EQ(std::count(observer.m_from.begin(), observer.m_from.end(), selection), 2) << "twice per selection";
   EXPECT_TRUE(engine.m_macros.empty()) << "nothing is sent on the way down";
+}
+
+// The roots own their mirrors through plain pointers: a copy would delete every mirror twice.
+TEST(ProxyBuilderLifeTest, TheRootsCannotBeCopied) {
+  EXPECT_FALSE(std::is_copy_constructible_v<CProxyPersonality>);
+  EXPECT_FALSE(std::is_copy_assignable_v<CProxyPersonality>);
+  EXPECT_FALSE(std::is_copy_constructible_v<CProxyBuilder>);
+  EXPECT_FALSE(std::is_copy_assignable_v<CProxyBuilder>);
 }
 
 TEST(ProxyBuilderPumpTest, TheSuccessSoundPlaysOnlyOnceTheEngineHasEchoedIt) {

@@ -1,6 +1,7 @@
 // Entry point of every test program: headless SDL drivers and a home folder of its own,
 // so no test reaches a display, a sound card or the user's real files.
 #include <SDL.h>
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,5 +16,9 @@ int main(int argc, char** argv) {
   support::TempDir home("home");
   setenv("HOME", home.Path().c_str(), 1);
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  // As the program does: libcurl's global set-up once, before any thread starts.
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  const int result = RUN_ALL_TESTS();
+  curl_global_cleanup();
+  return result;
 }
