@@ -79,12 +79,19 @@ inline void AskDigests(CCmdItem address, TCmdRecepient child, int level, std::si
 
 // A removal of the children at `positions` (ascending, from PositionsIn): `remove(position)` gives
 // each do item, run from the highest position down so that every position stays right;
-// `restore(position, macro)` adds the undo items that re-create each, from the lowest up.
+// `restore(position, macro)` adds the undo items that re-create each, from the lowest up. Appends
+// to `macro`, so that one batch can remove from several owners.
+template <typename Remove, typename Restore>
+void AddRemoval(const std::vector<int>& positions, Remove remove, Restore restore, CCmdMacro& macro) {
+  for (auto it = positions.rbegin(); it != positions.rend(); ++it) macro.Add(remove(*it));
+  for (int position : positions) restore(position, macro);
+}
+
+// The same as a batch of its own.
 template <typename Remove, typename Restore>
 CCmdMacro Removal(const std::vector<int>& positions, Remove remove, Restore restore) {
   CCmdMacro macro;
-  for (auto it = positions.rbegin(); it != positions.rend(); ++it) macro.Add(remove(*it));
-  for (int position : positions) restore(position, macro);
+  AddRemoval(positions, remove, restore, macro);
   return macro;
 }
 
