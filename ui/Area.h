@@ -16,6 +16,7 @@
 #include "core/OrlamoImage.h"
 #include "core/Point.h"
 #include "core/Rect.h"
+#include "ui/Alignment.h"
 #include "ui/PointerType.h"
 
 class CTexture;
@@ -137,6 +138,62 @@ class CArea2 : public CObserver {
   void PaintRect(const CRect& destination, const CRect& source, SDL_Texture* texture);
   // Stipples the picture with the brush colour (a disabled widget's veil).
   void GrayOut(CBaseImage& picture) const;
+
+  // Text, UTF-8, in the area's font, in its font name at another size, or (class functions) in a
+  // given font or font name and size. Without a font a text measures 0 x 0 and draws nothing.
+  // Measuring: the width of the text and the font's line skip (not the ink's height).
+  void GetTextSize(const std::string& text, unsigned int& width, unsigned int& height) const;
+  void GetTextSize(const std::string& text, unsigned int& width, unsigned int& height, int size) const;
+  static void GetTextSize(const std::string& text, unsigned int& width, unsigned int& height, TTF_Font* font);
+  // The rectangle becomes (0, 0, width, height).
+  void GetTextSize(const std::string& text, CRect& rect) const;
+  // Sets only the rectangle's width and height.
+  static void GetTextSize(const std::string& text, CRect& rect, TTF_Font* font);
+  // The picture becomes the rendered text at its own size; an empty text (or no font, or a
+  // failed rendering) leaves it as it was.
+  void CreateText(COrlamoImage& picture, const std::string& text, const CColour8& colour) const;
+  void CreateText(COrlamoImage& picture, const std::string& text, const CColour8& colour, int size) const;
+  static void CreateText(COrlamoImage& picture, const std::string& text, const CColour8& colour, TTF_Font* font);
+  // The text in the first colour; the second is not drawn.
+  static void CreateText(COrlamoImage& picture, const std::string& text, const CColour8& colour,
+                         const CColour8& second, TTF_Font* font);
+  // Renders the text and blends it into the target with its anchor at the point (TAlignment).
+  // The forms with a background colour draw no background.
+  void RenderTextToImage(CBaseImage& target, const std::string& text, const CColour8& colour, const CPoint& at,
+                         TAlignment horizontal, TAlignment vertical) const;
+  void RenderTextToImage(CBaseImage& target, const std::string& text, const CColour8& colour, int size,
+                         const CPoint& at, TAlignment horizontal, TAlignment vertical) const;
+  static void RenderTextToImage(CBaseImage& target, const std::string& text, const CColour8& colour,
+                                const std::string& font_name, int size, const CPoint& at, TAlignment horizontal,
+                                TAlignment vertical);
+  static void RenderTextToImage(CBaseImage& target, const std::string& text, const CColour8& background,
+                                const CColour8& colour, TTF_Font* font, const CPoint& at, TAlignment horizontal,
+                                TAlignment vertical);
+  static void RenderTextToImage(CBaseImage& target, const std::string& text, const CColour8& background,
+                                const CColour8& colour, const std::string& font_name, int size, const CPoint& at,
+                                TAlignment horizontal, TAlignment vertical);
+  // Moves the anchor to where the picture's top-left corner goes.
+  static void AlignmentForImageRender(TAlignment horizontal, TAlignment vertical, CPoint& at,
+                                      const COrlamoImage& picture);
+  // Fitting a text to a width, in the area's font name: lower the size (not below 9 points), then
+  // cut out the middle of the text, whole characters at a time, for "...".
+  void ShrinkText(unsigned int maximum, int& size, std::string& text) const;
+  void ShrinkTextByReducingFontSize(unsigned int maximum, int& size, const std::string& text) const;
+  void ShrinkTextByReplacingWithDots(unsigned int maximum, int size, std::string& text) const;
+  // Appends the two characters "/n".
+  static void LabelSecondLine(std::string& text);
+
+  // Layout: the areas (or rectangles) in a row or column filling the rectangle, spacing between
+  // neighbours, the first and the last touching its ends; a null entry takes its place unmoved. A
+  // rectangle wider than 2559 pixels (2047 for rectangles) or not higher than 5 places nothing.
+  static void ArrangeControls(const std::vector<CArea2*>& areas, const CRect& rect, unsigned int spacing,
+                              TOrientation orientation);
+  static void ArrangeControls(std::vector<CRect*>& rects, const CRect& rect, unsigned int spacing,
+                              TOrientation orientation);
+  // Eight rows of up to eight areas each, in list order; the 65th area on is not placed.
+  static void ArrangeControlsGrid(const std::vector<CArea2*>& areas, const CRect& rect, unsigned int spacing);
+  // (0, 0, width, height), both doubled on a retina display.
+  static CRect CalculateSize(unsigned int width, unsigned int height);
 
   // Input routing; points are in this area's coordinates, finger 0 is the mouse.
   virtual void MouseDown(long finger, const CPoint& point, TMouseButton button, bool& handled);

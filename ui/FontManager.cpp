@@ -4,7 +4,7 @@
 
 #include "app/App.h"
 #include "core/AsciiCase.h"
-#include "core/Files.h"
+#include "ui/ResourceFolders.h"
 
 namespace {
 
@@ -48,10 +48,7 @@ void CFontManager::Load() { Load(std::filesystem::path(CApp::GetPathResourcesSha
 void CFontManager::Load(const std::filesystem::path& folder) {
   m_available.clear();
   for (const char* pattern : {"*.fon", "*.ttf", "*.otf"}) {
-    std::vector<std::filesystem::path> files;
-    tvar::GetFilenames(folder, pattern, files, true);
-    std::sort(files.begin(), files.end(),
-              [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
+    const auto files = ui_detail::SortedListing(folder, pattern, true);
     m_available.insert(m_available.end(), files.begin(), files.end());
   }
 }

@@ -1,22 +1,39 @@
 #include "ui/SkinManager.h"
 
-#include <algorithm>
-#include <filesystem>
-
 #include "app/App.h"
-#include "ui/ResourceFolders.h"
 
 CSkinManager& CSkinManager::Instance() {
   static CSkinManager instance;
   return instance;
 }
 
-void CSkinManager::Load() {
-  m_names = ui_detail::SubFolders(std::filesystem::path(CApp::GetPathResourcesSpecific()) / "skin");
+void CSkinManager::Load() { Load(std::filesystem::path(CApp::GetPathResourcesSpecific()) / "skin"); }
+
+void CSkinManager::Load(const std::filesystem::path& folder) {
+  CApp::Log("SkinManager", "Loading from \"" + folder.string() + "\"", 1);
+  m_pages.Load(folder);
+  m_pages.LoadSubFolders(folder, "SkinManager");
+  PrintLog();
 }
 
-bool CSkinManager::SetSkin(const std::string& name) {
-  if (std::find(m_names.begin(), m_names.end(), name) == m_names.end()) return false;
-  m_current = name;
-  return true;
+const CGlyphPage* CSkinManager::PageFor(const std::string& name) const {
+  const CGlyphPage* skin = m_pages.GetItem(m_skin);
+  if (skin && skin->GetItem(name)) return skin;
+  return m_pages.GetItem(0u);
+}
+
+bool CSkinManager::Get(COrlamoImage& target, const std::string& name, unsigned int size) const {
+  const CGlyphPage* page = PageFor(name);
+  return page && page->Get(target, name, size);
+}
+
+bool CSkinManager::Get(const COrlamoImage** frame, const std::string& name, unsigned int size) const {
+  const CGlyphPage* page = PageFor(name);
+  return page && page->Get(frame, name, size);
+}
+
+COrlamoImage CSkinManager::Get(const std::string& name, unsigned int size) const {
+  COrlamoImage picture;
+  Get(picture, name, size);
+  return picture;
 }

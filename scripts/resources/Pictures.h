@@ -1,0 +1,40 @@
+#pragma once
+// The pictures the program ships, drawn by this generator, page by page. A page is a function
+// that appends its pictures; main() lists the pages.
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/OrlamoImage.h"
+
+namespace art {
+
+// The font the program ships, opened at any size.
+class Fonts {
+ public:
+  explicit Fonts(std::string path) : m_path(std::move(path)) {}
+  ~Fonts();
+  Fonts(const Fonts&) = delete;
+  Fonts& operator=(const Fonts&) = delete;
+  // Null when the file cannot be opened.
+  TTF_Font* Get(int size);
+
+ private:
+  std::string m_path;
+  std::map<int, TTF_Font*> m_open;
+};
+
+struct Picture {
+  std::string folder;  // under the resources folder
+  std::string label;   // the name the program asks for; the file is "<label>-<width>.png"
+  COrlamoImage image;
+};
+
+// glyphs/display: the widget frame pieces and the widget icons, white masks the widgets recolour.
+void AddDisplayPage(std::vector<Picture>& pictures, Fonts& fonts);
+// skin: the keyboard pictures and the cursor shapes.
+void AddSkinPage(std::vector<Picture>& pictures, Fonts& fonts);
+
+}  // namespace art

@@ -1,0 +1,156 @@
+// The pictures the program ships: the generator draws exactly the committed ones, and the shipped
+// folders hold every page, glyph and skin picture the toolkit asks for.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "tests/support/TempDir.h"
+#include "ui/CursorManager.h"
+#include "ui/GlyphManager.h"
+#include "ui/KeyboardKeys.h"
+#include "ui/SkinManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path c_resources = fs::path(BRAKFELD_SOURCE_DIR) / "resources";
+
+// The generated pictures under a resources folder, by path relative to it.
+std::map<std::string, COrlamoImage> Pictures(const fs::path& root) {
+  std::map<std::string, COrlamoImage> pictures;
+  for (const char* folder : {"glyphs/display", "skin"}) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(root / folder, error)) {
+      if (entry.path().extension() != ".png") continue;
+      COrlamoImage picture;
+      EXPECT_TRUE(picture.Load(entry.path())) << entry.path();
+      pictures.emplace(fs::relative(entry.path(), root).string(), picture);
+    }
+  }
+  return pictures;
+}
+
+// Compared by decoded pixels: the bytes of a PNG may differ between library versions.
+TEST(ShippedPicturesTest, TheGeneratorDrawsTheCommittedPictures) {
+  support::TempDir out("resources");
+  const std::string command = "BRAKFELD_RESOURCE_GENERATOR='" + std::string(BRAKFELD_BINARY_DIR) +
+                              "/scripts/resources/make_resources' '" + BRAKFELD_SOURCE_DIR +
+                              "/scripts/make-resources' '" + out.Path().string() + "' >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const auto drawn = Pictures(out.Path());
+  const auto committed = Pictures(c_resources);
+  ASSERT_FALSE(committed.empty());
+  for (const auto& [name, picture] : committed) {
+    const auto it = drawn.find(name);
+    if (it == drawn.end()) {
+      ADD_FAILURE() << name << " is committed but no longer drawn";
+      continue;
+    }
+    EXPECT_TRUE(it->second == picture) << name << " differs: run scripts/make-resources and commit";
+  }
+  for (const auto& [name, picture] : drawn) EXPECT_TRUE(committed.count(name)) << name << " is drawn but not committed";
+}
+
+class ShippedNamesTest : public ::testing::Test {
+ protected:
+  ShippedNamesTest() {
+    glyphs.Load(c_resources / "glyphs");
+    skins.Load(c_resources / "skin");
+  }
+  CGlyphManager glyphs;
+  CSkinManager skins;
+};
+
+TEST_F(ShippedNamesTest, EveryGlyphTheWidgetsAskForIsThereAsAWhiteMask) {
+  const char* const names[] = {
+      "corner_off_up", "corner_off_down", "corner_on_up", "corner_on_down", "corner_fill_up", "corner_fill_down",
+      "side_off_up",   "side_off_down",   "side_on_up",   "side_on_down",   "side_fill_up",   "side_fill_down",
+      "corner caption", "check", "graph", "loading", "loadingr", "swatch", "grip_up", "up", "down", "left", "right",
+  };
+  for (const char* name : names) {
+    const COrlamoImage picture = glyphs.Get(CGlyphManager::c_page_display, name, 32);
+    ASSERT_GT(picture.GetWidth(), 0) << name;
+    ASSERT_GT(picture.GetHeight(), 0) << name;
+    unsigned int shown = 0;
+    for (unsigned int y = 0; y < picture.GetHeight(); ++y) {
+      for (unsigned int x = 0; x < picture.GetWidth(); ++x) {
+        const CColour8 pixel = picture.GetPixel(x, y);
+        if (pixel.GetAlpha() == 0) continue;
+        ++shown;
+        EXPECT_EQ(pixel, CColour8(255, 255, 255, pixel.GetAlpha())) << name << " at " << x << "," << y;
+      }
+    }
+    EXPECT_GT(shown, 0u) << name;
+  }
+  // Sides are one pixel wide and as high as their corners; corners 8 to 12 pixels.
+  for (const char* state : {"off_up", "off_down", "on_up", "on_down", "fill_up", "fill_down"}) {
+    const COrlamoImage corner = glyphs.Get("display", std::string("corner_") + state, 32);
+    const COrlamoImage side = glyphs.Get("display", std::string("side_") + state, 32);
+    EXPECT_GE(corner.GetWidth(), 8) << state;
+    EXPECT_LE(corner.GetWidth(), 12) << state;
+    EXPECT_EQ(side.GetWidth(), 1) << state;
+    EXPECT_EQ(side.GetHeight(), corner.GetHeight()) << state;
+  }
+  EXPECT_NEAR(glyphs.Get("display", "loading", 15).GetWidth(), 30, 4);
+  EXPECT_NEAR(glyphs.Get("display", "loadingr", 30).GetWidth(), 60, 8);
+}
+
+// A check box's 40 x 40 frame from the shipped pieces: an outline round a clear inside, and a
+// pressed "on" frame solid throughout.
+TEST_F(ShippedNamesTest, FramesCutFromTheShippedPiecesHaveEdgesAndInsides) {
+  COrlamoImage frame;
+  glyphs.GetFrame(frame, 40, 40, false, false);
+  EXPECT_EQ(frame.GetPixel(20u, 20u).GetAlpha(), 0);
+  EXPECT_GT(frame.GetPixel(20u, 0u).GetAlpha(), 200);
+  EXPECT_GT(frame.GetPixel(0u, 20u).GetAlpha(), 200);
+  EXPECT_GT(frame.GetPixel(39u, 20u).GetAlpha(), 200);
+  EXPECT_GT(frame.GetPixel(20u, 39u).GetAlpha(), 200);
+  EXPECT_EQ(frame.GetPixel(0u, 0u).GetAlpha(), 0);  // rounded corners
+  glyphs.GetFrame(frame, 40, 40, true, true);
+  for (const auto& [x, y] : {std::pair{20u, 20u}, std::pair{20u, 0u}, std::pair{0u, 20u}, std::pair{5u, 5u}}) {
+    EXPECT_EQ(frame.GetPixel(x, y).GetAlpha(), 255) << x << "," << y;
+  }
+}
+
+TEST_F(ShippedNamesTest, TheSkinHoldsTheKeyboardsAndEveryCursorShape) {
+  for (const char* name : {"keyboard", "keyboard2"}) {
+    COrlamoImage keyboard;
+    ASSERT_TRUE(skins.Get(keyboard, name, 32)) << name;
+    EXPECT_EQ(keyboard.GetWidth(), 540) << name;
+    EXPECT_EQ(keyboard.GetHeight(), 199) << name;
+    // The key colours show through the middle of every key; the gaps between keys are opaque.
+    for (const CKeyboardKey& key : c_keyboard_keys) {
+      EXPECT_LT(keyboard.GetPixel(static_cast<unsigned int>(key.left + 2), static_cast<unsigned int>(key.top + 2))
+                    .GetAlpha(),
+                64)
+          << name << " key " << key.letters;
+    }
+    EXPECT_EQ(keyboard.GetPixel(2u, 2u).GetAlpha(), 255) << name;
+  }
+  COrlamoImage letters, numbers;
+  skins.Get(letters, "keyboard", 32);
+  skins.Get(numbers, "keyboard2", 32);
+  EXPECT_NE(letters, numbers);
+
+  for (TPointerType type : {POINTER_HAND_GRAB, POINTER_DROP_DENIED, POINTER_TRASH, POINTER_SIZE_DIAGONAL_LEFT,
+                            POINTER_SIZE_DIAGONAL_RIGHT, POINTER_SIZE_LEFT_RIGHT, POINTER_SIZE_TOP_BOTTOM}) {
+    const char* name = CCursorManager::SkinPicture(type);
+    ASSERT_NE(name, nullptr) << type;
+    COrlamoImage shape;
+    ASSERT_TRUE(skins.Get(shape, name, 32)) << name;
+    EXPECT_EQ(shape.GetWidth(), 32) << name;
+    EXPECT_EQ(shape.GetHeight(), 32) << name;
+    for (unsigned int y = 0; y < 32; ++y) {
+      for (unsigned int x = 0; x < 32; ++x) {
+        const CColour8 pixel = shape.GetPixel(x, y);
+        const bool pure = pixel.GetAlpha() == 0 || pixel == CColour8(0, 0, 0, 255) || pixel == CColour8(255, 255, 255, 255);
+        EXPECT_TRUE(pure) << name << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+}  // namespace
