@@ -69,26 +69,18 @@ void CPrxPersRange::StoreOffset(unsigned offset) {
 void CPrxPersRange::Receive(const CCmdItem& item) {
   const unsigned a1 = item.GetArgument1().GetUnsigned();
   const unsigned a2 = item.GetArgument2().GetUnsigned();
-  // A conditional get carrying the cached values: the engine answers only when its own differ.
-  auto ask = [&](CCmdMacro& requests, TCmdCommand command, unsigned first, unsigned second, bool two) {
-    CCmdItem request(item);
-    request.ClearArguments();
-    request.SetCommand(command);
-    request.SetArgument1(CArg(first));
-    if (two) request.SetArgument2(CArg(second));
-    requests.Add(request);
-  };
   CCmdMacro requests;
   switch (item.GetCommand()) {
     case cmd::Notify:
       switch (a1) {
         case NOTIFY_UNKNOWN:
-          ask(requests, cmd::ccGetOffsetType, m_offset, static_cast<unsigned>(m_type), true);
-          ask(requests, cmd::ccGetMinMax, m_min, m_max, true);
+          requests.Add(ConditionalGet(item, cmd::ccGetOffsetType, CArg(m_offset), CArg(static_cast<unsigned>(m_type))));
+          requests.Add(ConditionalGet(item, cmd::ccGetMinMax, CArg(static_cast<unsigned>(m_min)),
+                                      CArg(static_cast<unsigned>(m_max))));
           break;
         case NOTIFY_RELEASE: Notify(NOTIFY_RELEASE); break;
-        case NOTIFY_TYPE: ask(requests, cmd::ccGetType, static_cast<unsigned>(m_type), 0, false); break;
-        case NOTIFY_OFFSET: ask(requests, cmd::ccGetOffset, m_offset, 0, false); break;
+        case NOTIFY_TYPE: requests.Add(ConditionalGet(item, cmd::ccGetType, CArg(static_cast<unsigned>(m_type)))); break;
+        case NOTIFY_OFFSET: requests.Add(ConditionalGet(item, cmd::ccGetOffset, CArg(m_offset))); break;
         case NOTIFY_MAX: requests = Requests(item, {cmd::ccGetMax}); break;
         case NOTIFY_MIN: requests = Requests(item, {cmd::ccGetMin}); break;
         default: break;
@@ -151,15 +143,9 @@ void CPrxPersRange::Flip() {
 }
 
 void CPrxPersRange::AddUndos(CCmdMacro& macro) const {
-  CCmdItem offset = Address(cmd::ccSetOffset);
-  offset.SetArgument1(CArg(m_offset));
-  macro.AddUndo(offset);
-  CCmdItem min = Address(cmd::ccSetMin);
-  min.SetArgument1(CArg(static_cast<unsigned>(m_min)));
-  macro.AddUndo(min);
-  CCmdItem max = Address(cmd::ccSetMax);
-  max.SetArgument1(CArg(static_cast<unsigned>(m_max)));
-  macro.AddUndo(max);
+  AddUndoSet(macro, Address(cmd::ccSetOffset), CArg(m_offset));
+  AddUndoSet(macro, Address(cmd::ccSetMin), CArg(static_cast<unsigned>(m_min)));
+  AddUndoSet(macro, Address(cmd::ccSetMax), CArg(static_cast<unsigned>(m_max)));
 }
 
 void CPrxPersRange::AddUndosCreate(CCmdMacro& macro) const {

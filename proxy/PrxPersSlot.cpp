@@ -169,12 +169,7 @@ void CPrxPersSlot::Process(const CCmdItem& item) {
   const CArg& value = item.GetArgument1();
   CCmdMacro requests;
   auto ask = [&](TCmdCommand command) { requests.Add(Requests(item, {command}).GetItem(0)); };
-  // The facet travels with its request: the engine answers only when its own differs.
-  auto ask_facet = [&] {
-    CCmdItem request = Requests(item, {cmd::ccGetFacet}).GetItem(0);
-    request.SetArgument1(CArg(m_facet));
-    requests.Add(request);
-  };
+  auto ask_facet = [&] { requests.Add(ConditionalGet(item, cmd::ccGetFacet, CArg(m_facet))); };
   switch (item.GetCommand()) {
     case cmd::Notify:
       switch (value.GetUnsigned()) {
@@ -294,19 +289,16 @@ void CPrxPersSlot::RemoveColour(unsigned index) {
   Send(macro);
 }
 
-void CPrxPersSlot::SplitColour() { Send(Requests(Address(cmd::ccSplitColour), {cmd::ccSplitColour})); }
+void CPrxPersSlot::SplitColour() {
+  // Sent without an undo item: the split does not enter the history.
+  CCmdMacro macro;
+  macro.Add(Address(cmd::ccSplitColour));
+  Send(macro);
+}
 
 void CPrxPersSlot::AddUndos(CCmdMacro& macro) const {
-  if (m_gobo) {
-    CCmdItem gobo = Address(cmd::ccSetGobo);
-    gobo.SetArgument1(CArg(m_gobo->GetTag()));
-    macro.AddUndo(gobo);
-  }
-  if (m_facet != 1) {
-    CCmdItem facet = Address(cmd::ccSetFacet);
-    facet.SetArgument1(CArg(m_facet));
-    macro.AddUndo(facet);
-  }
+  if (m_gobo) AddUndoSet(macro, Address(cmd::ccSetGobo), CArg(m_gobo->GetTag()));
+  if (m_facet != 1) AddUndoSet(macro, Address(cmd::ccSetFacet), CArg(m_facet));
   for (const auto& colour : m_colours) colour->AddUndosCreate(macro);
   for (const auto& range : m_ranges) range->AddUndosCreate(macro);
 }

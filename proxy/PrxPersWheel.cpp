@@ -231,14 +231,7 @@ void CPrxPersWheel::Receive(const CCmdItem& item) {
 void CPrxPersWheel::Process(const CCmdItem& item) {
   const CArg& value = item.GetArgument1();
   CCmdMacro requests;
-  // A conditional get: the engine answers only when its time differs from the one sent.
-  auto ask_time = [&] {
-    CCmdItem request(item);
-    request.ClearArguments();
-    request.SetCommand(cmd::ccGetTime);
-    request.SetArgument1(CArg(m_time));
-    requests.Add(request);
-  };
+  auto ask_time = [&] { requests.Add(ConditionalGet(item, cmd::ccGetTime, CArg(m_time))); };
   switch (item.GetCommand()) {
     case cmd::Notify:
       switch (value.GetUnsigned()) {
@@ -308,16 +301,10 @@ void CPrxPersWheel::SetCountRange(unsigned count, CCmdMacro& requests) {
 }
 
 void CPrxPersWheel::AddUndos(CCmdMacro& macro) const {
-  CCmdItem label = Address(cmd::SetLabel);
-  label.SetArgument1(CArg(m_label));
-  macro.AddUndo(label);
-  CCmdItem time = Address(cmd::ccSetTime);
-  time.SetArgument1(CArg(m_time));
-  macro.AddUndo(time);
+  AddUndoSet(macro, Address(cmd::SetLabel), CArg(m_label));
+  AddUndoSet(macro, Address(cmd::ccSetTime), CArg(m_time));
   for (const auto& slot : m_slots) {
-    CCmdItem add = Address(cmd::ccAddSlot);
-    add.SetArgument1(CArg(false));
-    macro.AddUndo(add);
+    AddUndoSet(macro, Address(cmd::ccAddSlot), CArg(false));
     slot->AddUndos(macro);
   }
   for (const auto& range : m_ranges) range->AddUndosCreate(macro);
@@ -428,9 +415,7 @@ void CPrxPersWheel::ClearSlots() {
   CCmdMacro macro;
   macro.Add(Address(cmd::ccClearSlots));
   for (const auto& slot : m_slots) {
-    CCmdItem add = Address(cmd::ccAddSlot);
-    add.SetArgument1(CArg(false));
-    macro.AddUndo(add);
+    AddUndoSet(macro, Address(cmd::ccAddSlot), CArg(false));
     slot->AddUndos(macro);
   }
   Send(macro);
@@ -474,38 +459,38 @@ void CPrxPersWheel::AddSlot(unsigned min, unsigned max, int position) {
   SendAddSlot(add, position);
 }
 
-void CPrxPersWheel::RemoveInSlots(const std::vector<CPrxPersRange*>& ranges) {
+namespace {
+
+// One batch that removes children of several slots: per slot, from its highest position down, each
+// undone from the lowest up by the child's own re-creation.
+template <typename T, typename Child>
+CCmdMacro RemovalInSlots(const std::vector<std::unique_ptr<CPrxPersSlot>>& slots, const std::vector<T*>& children,
+                         TCmdCommand command, Child child) {
   CCmdMacro macro;
-  for (const auto& slot : m_slots) {
+  for (const auto& slot : slots) {
     AddRemoval(
-        slot->PositionsOf(ranges),
-        [&slot](int position) {
-          CCmdItem remove = slot->Address(cmd::ccRemoveRange);
+        slot->PositionsOf(children),
+        [&](int position) {
+          CCmdItem remove = slot->Address(command);
           remove.SetArgument1(CArg(static_cast<unsigned>(position)));
           return remove;
         },
-        [&slot](int position, CCmdMacro& undo) {
-          slot->GetItemRange(static_cast<unsigned>(position))->AddUndosCreate(undo);
-        },
+        [&](int position, CCmdMacro& undo) { child(*slot, static_cast<unsigned>(position))->AddUndosCreate(undo); },
         macro);
   }
+  return macro;
+}
+
+}  // namespace
+
+void CPrxPersWheel::RemoveInSlots(const std::vector<CPrxPersRange*>& ranges) {
+  const CCmdMacro macro = RemovalInSlots(m_slots, ranges, cmd::ccRemoveRange,
+                                         [](const CPrxPersSlot& slot, unsigned i) { return slot.GetItemRange(i); });
   if (macro.GetCount() > 0) Send(macro);
 }
 
 void CPrxPersWheel::RemoveInSlots(const std::vector<CPrxPersSlotColour*>& colours) {
-  CCmdMacro macro;
-  for (const auto& slot : m_slots) {
-    AddRemoval(
-        slot->PositionsOf(colours),
-        [&slot](int position) {
-          CCmdItem remove = slot->Address(cmd::ccRemoveColour);
-          remove.SetArgument1(CArg(static_cast<unsigned>(position)));
-          return remove;
-        },
-        [&slot](int position, CCmdMacro& undo) {
-          slot->GetItemColour(static_cast<unsigned>(position))->AddUndosCreate(undo);
-        },
-        macro);
-  }
+  const CCmdMacro macro = RemovalInSlots(m_slots, colours, cmd::ccRemoveColour,
+                                         [](const CPrxPersSlot& slot, unsigned i) { return slot.GetItemColour(i); });
   if (macro.GetCount() > 0) Send(macro);
 }

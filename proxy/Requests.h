@@ -21,6 +21,24 @@ inline CCmdMacro Requests(const CCmdItem& incoming, const std::vector<TCmdComman
   return macro;
 }
 
+// A conditional get: a request that carries the mirror's cached values, which the engine answers
+// only when its own differ.
+inline CCmdItem ConditionalGet(const CCmdItem& incoming, TCmdCommand command, const CArg& cached,
+                               const CArg& cached2 = CArg()) {
+  CCmdItem request(incoming);
+  request.ClearArguments();
+  request.SetCommand(command);
+  request.SetArgument1(cached);
+  request.SetArgument2(cached2);
+  return request;
+}
+
+// Appends an undo item: the address with one value.
+inline void AddUndoSet(CCmdMacro& macro, CCmdItem address, const CArg& value) {
+  address.SetArgument1(value);
+  macro.AddUndo(address);
+}
+
 // A notification as the engine would send it, made up by a mirror for its own children.
 inline CCmdItem MadeUpNotify(TCmdRecepient recepient, unsigned code, int index, int index_sub = -1) {
   CCmdItem item(recepient, cmd::Notify);
