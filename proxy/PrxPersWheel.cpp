@@ -333,13 +333,7 @@ void CPrxPersWheel::Add(const std::vector<TRangeType>& types) {
   Send(macro);
 }
 
-void CPrxPersWheel::Add(const CDmxRange& range) {
-  CCmdItem add = Address(cmd::ccAddRange);
-  add.SetArgument1(CArg(range));
-  CCmdMacro macro;
-  macro.Add(add);
-  Send(macro);
-}
+void CPrxPersWheel::Add(const CDmxRange& range) { SendOnly(cmd::ccAddRange, CArg(range)); }
 
 void CPrxPersWheel::Remove(const std::vector<CPrxPersRange*>& ranges) {
   const std::vector<int> positions = PositionsIn(m_ranges, ranges);
@@ -421,21 +415,17 @@ void CPrxPersWheel::ClearSlots() {
   Send(macro);
 }
 
-void CPrxPersWheel::SetOffsetAllRanges(unsigned offset) {
-  CCmdItem item = Address(cmd::ccSetOffsetAllRanges);
-  item.SetArgument1(CArg(offset));
+void CPrxPersWheel::SendOnly(TCmdCommand command, const CArg& value) {
+  CCmdItem item = Address(command);
+  item.SetArgument1(value);
   CCmdMacro macro;
   macro.Add(item);
   Send(macro);
 }
 
-void CPrxPersWheel::SetOffsetAllSlots(unsigned offset) {
-  CCmdItem item = Address(cmd::ccSetOffsetAllSlots);
-  item.SetArgument1(CArg(offset));
-  CCmdMacro macro;
-  macro.Add(item);
-  Send(macro);
-}
+void CPrxPersWheel::SetOffsetAllRanges(unsigned offset) { SendOnly(cmd::ccSetOffsetAllRanges, CArg(offset)); }
+
+void CPrxPersWheel::SetOffsetAllSlots(unsigned offset) { SendOnly(cmd::ccSetOffsetAllSlots, CArg(offset)); }
 
 void CPrxPersWheel::SendAddSlot(const CCmdItem& add, int position) {
   CCmdItem undo = Address(cmd::ccRemoveSlot);

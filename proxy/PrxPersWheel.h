@@ -116,6 +116,8 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   CCmdItem Address(TCmdCommand command) const;
   // The level of its slots' and ranges' positions.
   int ChildLevel() const;
+  // A batch of one item to itself with one value, without undo: it does not enter the history.
+  void SendOnly(TCmdCommand command, const CArg& value);
   // The batch that adds a slot at a position, undone by removing it again.
   void SendAddSlot(const CCmdItem& add, int position);
   // A move of a child by a distance; undone by the opposite move from where it lands.
