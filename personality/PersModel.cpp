@@ -511,7 +511,7 @@ void CPersModel::Receive(const CCmdItem& item) {
 
 void CPersModel::Process(const CCmdItem& item) {
   CCmdMacro replies;
-  if (ProcessWheelCommand(item, 2u, replies) || ProcessModeCommand(item, rcp::PersModelSub, -1, replies)) {
+  if (ProcessWheelCommand(item, 2u, replies) || ProcessModeCommand(item, rcp::PersModelSub, 2, replies)) {
     SendIfAny(replies);
     return;
   }

@@ -155,7 +155,10 @@ void CPrxPersManager::Receive(const CCmdItem& item) {
   }
 }
 
-void CPrxPersManager::OnDrained() { m_removal.Recheck(); }
+void CPrxPersManager::OnDrained() {
+  m_removal.Recheck();
+  for (const auto& manufacturer : m_manufacturers) manufacturer->OnDrained();
+}
 
 void CPrxPersManager::OnClock(float seconds) {
   for (std::size_t i = 0; i < m_manufacturers.size(); ++i) m_manufacturers[i]->OnClock(seconds);

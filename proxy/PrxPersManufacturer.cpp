@@ -17,7 +17,10 @@ float CPrxPersManufacturer::s_clock = 0.0f;
 CPrxPersManufacturer::CPrxPersManufacturer(CProxyPersonality* proxy)
     : m_proxy(proxy), m_manager(proxy ? proxy->GetPersonalityManager() : nullptr) {}
 
-CPrxPersManufacturer::~CPrxPersManufacturer() { DeleteFromBack(m_models); }
+CPrxPersManufacturer::~CPrxPersManufacturer() {
+  m_removal.Clear();
+  DeleteFromBack(m_models);
+}
 
 CDigest CPrxPersManufacturer::CalculateDigest() const {
   CHash hash;
@@ -116,8 +119,16 @@ void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {
 }
 
 void CPrxPersManufacturer::Remove(const std::vector<CPrxPersModel*>& models) {
+  std::vector<CPrxPersModel*> named;
+  for (int position : PositionsIn(m_models, models)) named.push_back(m_models[position].get());
+  if (!named.empty()) m_removal.Set(std::move(named));
+}
+
+void CPrxPersManufacturer::SendRemovalWhenComplete() {
+  std::vector<CPrxPersModel*> named;
+  if (!m_removal.Take(named)) return;
   CCmdMacro macro;
-  for (int position : PositionsIn(m_models, models)) {
+  for (int position : PositionsIn(m_models, named)) {
     const CPrxPersModel& model = *m_models[position];
     CCmdItem remove = Address(cmd::Remove);
     remove.SetArgument1(CArg(model.GetLabel()));
@@ -179,6 +190,7 @@ void CPrxPersManufacturer::Receive(const CCmdItem& item) {
     Process(item);
   } else if (CPrxPersModel* model = ItemIn(m_models, item.GetIndexSub())) {
     model->Receive(item);
+    SendRemovalWhenComplete();
   }
 }
 
@@ -232,6 +244,7 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
 }
 
 void CPrxPersManufacturer::SetCount(unsigned count) {
+  for (std::size_t gone = count; gone < m_models.size(); ++gone) m_removal.Forget(m_models[gone].get());
   const bool changed =
       ResizeFromBack(m_models, count, [this] { return std::make_unique<CPrxPersModel>(m_proxy, this); });
   CCmdMacro requests;
@@ -257,6 +270,7 @@ void CPrxPersManufacturer::GetInitialInfo() {
     Notify(NOTIFY_USER);
   }
   if (!m_models.empty()) {
+    for (const auto& model : m_models) m_removal.Forget(model.get());
     DeleteFromBack(m_models);
     Notify(NOTIFY_LIST);
   }

@@ -8,6 +8,7 @@
 
 #include "core/CmdItem.h"
 #include "core/Subject.h"
+#include "proxy/PendingRemoval.h"
 #include "proxy/PrxPersModel.h"
 
 class CCmdMacro;
@@ -59,8 +60,8 @@ class CPrxPersManufacturer : public CSubject {
   void Add(const std::string& user_name);
   void CopyFromFactory(const CPrxPersModel* source);
   // Its own models, in ascending position order; nulls, repeats and other manufacturers' models are
-  // left out, so that the undo's inserting adds restore the order exactly. Sent at once: model
-  // mirrors cannot yet confirm that they hold all of their model.
+  // left out, so that the undo's inserting adds restore the order exactly. Sent once every listed
+  // model mirror is complete, since the undo re-creates each from what its mirror holds.
   void Remove(const std::vector<CPrxPersModel*>& models);
   void Clear();
   // Appends to the undo items what re-creates this manufacturer's content (label, kind, each model
@@ -74,6 +75,8 @@ class CPrxPersManufacturer : public CSubject {
   void Receive(const CCmdItem& item);
   // Forgets state, kind and models and asks the engine for what it tells a new mirror.
   void GetInitialInfo();
+  // Once per drain of the engine's answers: asks again about the models a waiting removal names.
+  void OnDrained() { m_removal.Recheck(); }
   // While out of sync, asks once a second (the time shared by every manufacturer mirror) whether
   // the engine's digest now equals its own. Nothing drives it.
   void OnClock(float seconds);
@@ -82,11 +85,13 @@ class CPrxPersManufacturer : public CSubject {
   void Process(const CCmdItem& item);
   void ProcessNotify(const CCmdItem& item);
   void SetCount(unsigned count);
+  void SendRemovalWhenComplete();
   CCmdItem Address(TCmdCommand command) const;
   // One item to itself, without undo item.
   void Request(TCmdCommand command);
 
   std::vector<std::unique_ptr<CPrxPersModel>> m_models;
+  CPendingRemoval<CPrxPersModel> m_removal{"model"};
   std::string m_label;
   CProxyPersonality* m_proxy;
   CPrxPersManager* m_manager;

@@ -1,6 +1,70 @@
 #pragma once
-// The mirror of a mode, one DMX channel layout of a model.
-#include "core/Subject.h"
+// The mirror of a mode, one DMX channel layout of a model (recipient 7): its label, matrix mapping
+// and width, its subs (16) and its parts (10). The model mirror is a mode mirror too, whose subs
+// are the model-level subs and whose parts are the model-level parts.
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
-// Still missing: everything but being a subject that selections can hold.
-class CPrxPersMode : public CSubject {};
+#include "personality/BasePersonalityMode.h"
+#include "proxy/PrxPersSub.h"
+
+class CPrxPersMode : public CPrxPersSub, public CBasePersonalityMode {
+ public:
+  CPrxPersMode(CProxyPersonality* proxy, CPrxPersModel* model);
+  // Deletes its subs from the last to the first, then (in the sub base) its parts.
+  ~CPrxPersMode() override;
+
+  // Marks its digest stale once and passes the mark to the model.
+  void InvalidateDigest() override;
+  // Matrix mapping, matrix width, label, then the subs' and the parts' digests, as the engine's mode.
+  CDigest CalculateDigest() const override;
+  // Its position among its model's modes; -1 without model.
+  int GetIndex() const override;
+  // Items for the mode itself and, by level 3, for its subs and parts.
+  void Receive(const CCmdItem& item) override;
+  // Undo items that re-create its content after it has been re-created at its place.
+  void AddUndos(CCmdMacro& macro) const override;
+  // Once per fresh-to-stale change: the model's count too, then NOTIFY_COUNT_CHANNEL.
+  void InvalidateCountChannel() override;
+  // The model's path and its own position at level 2; returns 3 (1 without model, writing nothing).
+  int SetIndex(CCmdItem& item) const override;
+
+  unsigned GetCountSub() const { return static_cast<unsigned>(m_subs.size()); }
+  CPrxPersSub* GetItemSub(unsigned index) const;
+  int IndexOfSub(const CPrxPersSub* sub) const;
+  // The offsets of its own parts, without its subs'.
+  std::set<unsigned> GetOffsetsExcSubs();
+
+  // Undoable edits. The label is sent even when it is the same.
+  void SetLabel(const std::string& label);
+  // The engine appends n subs, one when n is 0 or 1.
+  void AddSub(unsigned n);
+  // Its own subs, in ascending position order; nulls, repeats and other owners' subs are left out.
+  // Each comes back at its place with its parts on undo.
+  void RemoveSub(const std::vector<CPrxPersSub*>& subs);
+  void ClearSubs();
+
+ protected:
+  void Process(const CCmdItem& item) override;
+  void CalculateCountChannel() override;
+  std::unique_ptr<CPrxPersWheel> NewWheel() override;
+  // A new, empty mirror for the next sub.
+  virtual std::unique_ptr<CPrxPersSub> NewSub();
+
+  // Requests for a notification code that is handled alike by mode and model; false for others.
+  bool RequestsFor(unsigned code, std::vector<TCmdCommand>& gets) const;
+  // Answers handled alike by mode and model (label, matrix, digest); false for others.
+  bool ProcessCommon(const CCmdItem& item);
+  // Makes the sub list as long as the engine's (shrinking from the back) and asks every sub for its
+  // digest; true when the list changed.
+  bool SetCountSub(unsigned count, CCmdMacro& requests);
+  // Undo items that restore its label, matrix mapping and matrix width.
+  void AddUndosSettings(CCmdMacro& macro) const;
+  // Undo items that re-create every sub and part, each appended, then what fills it.
+  void AddUndosChildren(CCmdMacro& macro) const;
+
+  std::vector<std::unique_ptr<CPrxPersSub>> m_subs;
+  std::set<unsigned> m_offsets_parts;
+};

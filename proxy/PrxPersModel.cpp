@@ -1,23 +1,26 @@
 #include "proxy/PrxPersModel.h"
 
+#include <algorithm>
+
 #include "app/Notify.h"
+#include "core/AsciiCase.h"
 #include "core/CmdMacro.h"
-#include "core/Digest.h"
-#include "core/FixtureClass.h"
+#include "proxy/MirrorList.h"
 #include "proxy/ProxyPersonality.h"
 #include "proxy/PrxPersManufacturer.h"
+#include "proxy/PrxPersWheel.h"
 #include "proxy/Requests.h"
 
-int CPrxPersModel::GetIndex() const { return m_manufacturer ? m_manufacturer->IndexOf(this) : -1; }
+float CPrxPersModel::s_clock = 0.0f;
 
-CDigest CPrxPersModel::CalculateDigest() const {
-  CHash hash;
-  hash.Input(m_label);
-  hash.Input(std::string());                                   // alias
-  hash.Input(static_cast<unsigned int>(fixtureclass::Unknown));  // forced class: automatic
-  hash.Input(180.0f);                                          // pan angle
-  hash.Input(90.0f);                                           // tilt angle
-  return hash.Get();
+CPrxPersModel::CPrxPersModel(CProxyPersonality* proxy, CPrxPersManufacturer* manufacturer)
+    : CPrxPersMode(proxy, nullptr), m_manufacturer(manufacturer) {
+  m_recepient = rcp::PersModel;
+}
+
+CPrxPersModel::~CPrxPersModel() {
+  DeleteFromBack(m_modes);
+  DeleteFromBack(m_changes);
 }
 
 void CPrxPersModel::InvalidateDigest() {
@@ -26,19 +29,379 @@ void CPrxPersModel::InvalidateDigest() {
   if (m_manufacturer) m_manufacturer->InvalidateDigest();
 }
 
+CDigest CPrxPersModel::CalculateDigest() const {
+  CHash hash;
+  hash.Input(m_label);
+  hash.Input(m_alias);
+  hash.Input(static_cast<unsigned int>(m_class_force));
+  hash.Input(m_angle_pan);
+  hash.Input(m_angle_tilt);
+  for (const auto& mode : m_modes) hash.Input(mode->GetDigest());
+  for (const auto& sub : m_subs) hash.Input(sub->GetDigest());
+  for (const auto& wheel : m_wheels) hash.Input(wheel->GetDigest());
+  for (const auto& change : m_changes) hash.Input(change->GetDigest());
+  return hash.Get();
+}
+
+int CPrxPersModel::GetIndex() const { return m_manufacturer ? m_manufacturer->IndexOf(this) : -1; }
+
+int CPrxPersModel::SetIndex(CCmdItem& item) const {
+  if (!m_manufacturer) return 1;
+  const int level = m_manufacturer->SetIndex(item);
+  item.SetIndex(static_cast<unsigned>(level), GetIndex());
+  return level + 1;
+}
+
+void CPrxPersModel::Send(const CCmdMacro& macro) {
+  if (m_manufacturer) m_manufacturer->Send(macro);
+}
+
+unsigned CPrxPersModel::GetMatrixWidth() const {
+  return m_matrix_width != 0 ? m_matrix_width : std::max(1u, GetCountSub());
+}
+
+CPrxPersMode* CPrxPersModel::GetItemMode(unsigned index) const { return ItemIn(m_modes, index); }
+
+CPrxPersMode* CPrxPersModel::GetItemMode(const std::string& label) const {
+  for (const auto& mode : m_modes)
+    if (EqualsIgnoringCase(mode->GetLabel(), label)) return mode.get();
+  return nullptr;
+}
+
+int CPrxPersModel::IndexOf(const CPrxPersMode* mode) const { return IndexIn(m_modes, mode); }
+
+int CPrxPersModel::IndexOf(const CPrxPersChange* change) const { return IndexIn(m_changes, change); }
+
+CPrxPersChange* CPrxPersModel::GetItemChange(unsigned index) const { return ItemIn(m_changes, index); }
+
+unsigned CPrxPersModel::GetCountSub(const CPrxPersMode* mode) const {
+  return GetCountSub() + (mode && IndexOf(mode) >= 0 ? mode->GetCountSub() : 0);
+}
+
+CPrxPersSub* CPrxPersModel::GetItemSub(const CPrxPersMode* mode, unsigned index) const {
+  if (index < GetCountSub()) return GetItemSub(index);
+  return mode ? mode->GetItemSub(index - GetCountSub()) : nullptr;
+}
+
+std::unique_ptr<CPrxPersWheel> CPrxPersModel::NewWheel() {
+  return std::make_unique<CPrxPersWheel>(m_proxy ? m_proxy->GetGoboManager() : nullptr, this);
+}
+
+std::unique_ptr<CPrxPersSub> CPrxPersModel::NewSub() { return std::make_unique<CPrxPersSub>(m_proxy, this); }
+
+bool CPrxPersModel::SetCountMode(unsigned count, CCmdMacro& requests) {
+  const bool changed =
+      ResizeFromBack(m_modes, count, [this] { return std::make_unique<CPrxPersMode>(m_proxy, this); });
+  CCmdItem address(m_recepient);
+  const int level = SetIndex(address);
+  AskDigests(address, rcp::PersMode, level, m_modes.size(), requests);
+  return changed;
+}
+
+bool CPrxPersModel::SetCountChange(unsigned count, CCmdMacro& requests) {
+  const bool changed = ResizeFromBack(m_changes, count, [this] { return std::make_unique<CPrxPersChange>(this); });
+  CCmdItem address(m_recepient);
+  const int level = SetIndex(address);
+  AskDigests(address, rcp::PersChange, level, m_changes.size(), requests);
+  return changed;
+}
+
+void CPrxPersModel::CheckComplete() {
+  m_complete = false;
+  m_heard = false;
+  CCmdMacro macro;
+  macro.Add(Address(cmd::ccDigest));
+  Send(macro);
+}
+
+void CPrxPersModel::RecheckComplete() {
+  if (m_heard) CheckComplete();
+}
+
 void CPrxPersModel::Receive(const CCmdItem& item) {
-  if (item.GetRecepient() != rcp::PersModel || !m_proxy) return;
-  switch (item.GetCommand()) {
-    case cmd::Notify: {
-      const unsigned code = item.GetArgument1().GetUnsigned();
-      if (code == NOTIFY_UNKNOWN || code == NOTIFY_LABEL) m_proxy->SendToEngine(Requests(item, {cmd::GetLabel}));
+  const int at = item.GetIndexSubSub();
+  const TCmdCommand command = item.GetCommand();
+  // Anything else it hears may change what it holds; its digest answers only compare.
+  if (item.GetRecepient() != rcp::PersModel || (command != cmd::ccDigest && command != cmd::ccGetLoop)) {
+    m_heard = true;
+    m_complete = false;
+  }
+  switch (item.GetRecepient()) {
+    case rcp::PersModel: Process(item); return;
+    case rcp::PersMode:
+    case rcp::PersModeWheel:
+    case rcp::PersModeSlot:
+    case rcp::PersModeSub:
+    case rcp::PersModeSubWheel:
+    case rcp::PersModeSubSlot:
+    case rcp::PersModeRange:
+    case rcp::PersModeSubRange:
+    case rcp::PersModeSlotRange:
+    case rcp::PersModeSubSlotRange:
+    case rcp::PersModeSlotColour:
+    case rcp::PersModeSubSlotColour:
+      if (CPrxPersMode* mode = ItemIn(m_modes, at)) mode->Receive(item);
       return;
-    }
-    case cmd::GetLabel: StoreAnswer(*this, m_label, item.GetArgument1().GetString(), NOTIFY_LABEL); return;
-    case cmd::ccDigest:
-      if (static_cast<CDigest>(item.GetArgument1()) != GetDigest())
-        m_proxy->SendToEngine(Requests(item, {cmd::GetLabel}));
+    case rcp::PersModelSub:
+    case rcp::PersModelSubWheel:
+    case rcp::PersModelSubSlot:
+    case rcp::PersModelSubRange:
+    case rcp::PersModelSubSlotRange:
+    case rcp::PersModelSubSlotColour:
+      if (CPrxPersSub* sub = ItemIn(m_subs, at)) sub->Receive(item);
+      return;
+    case rcp::PersModelWheel:
+    case rcp::PersModelSlot:
+    case rcp::PersModelRange:
+    case rcp::PersModelSlotRange:
+    case rcp::PersModelSlotColour:
+      if (CPrxPersWheel* wheel = ItemIn(m_wheels, at)) wheel->Receive(item);
+      return;
+    case rcp::PersChange:
+      if (CPrxPersChange* change = ItemIn(m_changes, at)) change->Receive(item);
       return;
     default: return;
   }
+}
+
+void CPrxPersModel::Process(const CCmdItem& item) {
+  const CArg& value = item.GetArgument1();
+  CCmdMacro requests;
+  // A changed list: its own code, then the channel counts.
+  auto list_changed = [this](unsigned code) {
+    Notify(code);
+    InvalidateCountChannel();
+    m_dirty = true;
+  };
+  switch (item.GetCommand()) {
+    case cmd::Notify: {
+      const unsigned code = value.GetUnsigned();
+      std::vector<TCmdCommand> gets;
+      if (code == NOTIFY_RELEASE) {
+        Notify(NOTIFY_RELEASE);
+      } else if (code == NOTIFY_MODIFIED) {
+        gets = {cmd::ccGetModified};
+      } else if (code == NOTIFY_LIST_MODE) {
+        gets = {cmd::GetCountMode};
+      } else if (code == NOTIFY_CLASS) {
+        gets = {cmd::GetClass};
+      } else if (code == NOTIFY_ALIAS) {
+        gets = {cmd::ccGetAlias};
+      } else if (code == NOTIFY_ANGLE) {
+        gets = {cmd::ccGetAngle};
+      } else if (code == NOTIFY_LIST_CHANGE) {
+        gets = {cmd::ccGetCountChange};
+      } else if (!RequestsFor(code, gets)) {
+        gets = {cmd::ccGetModified, cmd::GetLabel,   cmd::GetCountMode, cmd::GetCountSub, cmd::GetCountWheel,
+                cmd::ccGetCountChange, cmd::GetClass, cmd::ccGetAlias, cmd::ccGetAngle, cmd::ccGetMatrix};
+      }
+      requests = Requests(item, gets);
+      break;
+    }
+    case cmd::ccGetCountChange:
+      if (SetCountChange(value.GetUnsigned(), requests)) {
+        Notify(NOTIFY_LIST_CHANGE);
+        m_dirty = true;
+      }
+      break;
+    case cmd::GetCountWheel:
+      if (SetCountWheel(value.GetUnsigned(), requests)) list_changed(NOTIFY_LIST_WHEEL);
+      break;
+    case cmd::GetCountMode:
+      if (SetCountMode(value.GetUnsigned(), requests)) list_changed(NOTIFY_LIST_MODE);
+      break;
+    case cmd::GetCountSub:
+      if (SetCountSub(value.GetUnsigned(), requests)) list_changed(NOTIFY_LIST_SUB);
+      break;
+    case cmd::GetLabel:
+      if (StoreAnswer(*this, m_label, value.GetString(), NOTIFY_LABEL)) m_dirty = true;
+      break;
+    case cmd::GetClass:
+      if (StoreAnswer(*this, m_class_force, static_cast<TFixtureClass>(value.GetUnsigned()), NOTIFY_CLASS))
+        m_dirty = true;
+      break;
+    case cmd::ccGetAngle: {
+      const float pan = static_cast<float>(value);
+      const float tilt = static_cast<float>(item.GetArgument2());
+      // A NaN on either side counts as a change.
+      if (!(pan == m_angle_pan) || !(tilt == m_angle_tilt)) {
+        m_angle_pan = pan;
+        m_angle_tilt = tilt;
+        Notify(NOTIFY_ANGLE);
+        m_dirty = true;
+      }
+      break;
+    }
+    case cmd::ccGetAlias:
+      if (StoreAnswer(*this, m_alias, value.GetString(), NOTIFY_ALIAS)) m_dirty = true;
+      break;
+    case cmd::ccGetLoop:
+      if (static_cast<CDigest>(value) == GetDigest()) {
+        m_dirty = false;
+        Notify(NOTIFY_LOADED);
+        requests = Requests(item, {cmd::ccSetLoaded});
+      }
+      break;
+    case cmd::ccGetModified: StoreAnswer(*this, m_modified, static_cast<bool>(value), NOTIFY_MODIFIED); break;
+    case cmd::ccDigest:
+      if (static_cast<CDigest>(value) == GetDigest() && !m_heard) m_complete = true;
+      ProcessCommon(item);
+      break;
+    default: ProcessCommon(item); break;
+  }
+  if (requests.GetCount() > 0) Send(requests);
+}
+
+void CPrxPersModel::OnClock(float seconds) {
+  if (!m_dirty) return;
+  s_clock += seconds;
+  if (s_clock <= 1.0f) return;
+  s_clock = 0.0f;
+  CCmdMacro macro;
+  macro.Add(Address(cmd::ccGetLoop));
+  Send(macro);
+}
+
+void CPrxPersModel::AddUndosChanges(CCmdMacro& macro) const {
+  // The engine gives the re-created model one entry: it takes the first entry's values, and every
+  // further entry is appended and then given its own.
+  if (m_changes.empty()) {
+    CCmdItem remove = Address(cmd::ccRemoveChange);
+    remove.SetArgument1(CArg(0u));
+    macro.AddUndo(remove);
+    return;
+  }
+  for (std::size_t i = 0; i < m_changes.size(); ++i) {
+    if (i > 0) macro.AddUndo(Address(cmd::ccAddChange));
+    m_changes[i]->AddSetUndos(macro);
+  }
+}
+
+void CPrxPersModel::AddUndos(CCmdMacro& macro) const {
+  AddUndosSettings(macro);
+  CCmdItem angles = Address(cmd::ccSetAngle);
+  angles.SetArgument1(CArg(m_angle_pan));
+  angles.SetArgument2(CArg(m_angle_tilt));
+  macro.AddUndo(angles);
+  CCmdItem alias = Address(cmd::ccSetAlias);
+  alias.SetArgument1(CArg(m_alias));
+  macro.AddUndo(alias);
+  CCmdItem forced = Address(cmd::ccSetClass);
+  forced.SetArgument1(CArg(static_cast<unsigned>(m_class_force)));
+  macro.AddUndo(forced);
+  for (const auto& mode : m_modes) {
+    CCmdItem add = Address(cmd::ccAddMode);
+    add.SetArgument1(CArg(mode->GetLabel()));
+    macro.AddUndo(add);
+    mode->AddUndos(macro);
+  }
+  AddUndosChildren(macro);
+  AddUndosChanges(macro);
+}
+
+void CPrxPersModel::SetLabel(const std::string& label) {
+  if (label != m_label) Send(UndoableSet(Address(cmd::SetLabel), CArg(label), CArg(m_label)));
+}
+
+void CPrxPersModel::SetAlias(const std::string& alias) {
+  if (alias != m_alias) Send(UndoableSet(Address(cmd::ccSetAlias), CArg(alias), CArg(m_alias)));
+}
+
+namespace {
+CCmdItem Angles(CCmdItem item, float pan, float tilt) {
+  item.SetArgument1(CArg(pan));
+  item.SetArgument2(CArg(tilt));
+  return item;
+}
+}  // namespace
+
+void CPrxPersModel::SetAnglePan(float pan) {
+  if (pan == m_angle_pan) return;  // a NaN on either side is sent
+  const CCmdItem address = Address(cmd::ccSetAngle);
+  Send(Undoable(Angles(address, pan, m_angle_tilt), Angles(address, m_angle_pan, m_angle_tilt)));
+}
+
+void CPrxPersModel::SetAngleTilt(float tilt) {
+  if (tilt == m_angle_tilt) return;
+  const CCmdItem address = Address(cmd::ccSetAngle);
+  Send(Undoable(Angles(address, m_angle_pan, tilt), Angles(address, m_angle_pan, m_angle_tilt)));
+}
+
+void CPrxPersModel::SetClassForce(TFixtureClass fixture_class) {
+  if (fixture_class == m_class_force) return;
+  Send(UndoableSet(Address(cmd::ccSetClass), CArg(static_cast<unsigned>(fixture_class)),
+                   CArg(static_cast<unsigned>(m_class_force))));
+}
+
+void CPrxPersModel::SetMatrixMapping(TMatrixMapping mapping) {
+  Send(UndoableSet(Address(cmd::ccSetMatrixMapping), CArg(static_cast<unsigned>(mapping)),
+                   CArg(static_cast<unsigned>(m_matrix_mapping))));
+}
+
+void CPrxPersModel::SetMatrixWidth(unsigned width) {
+  Send(UndoableSet(Address(cmd::ccSetMatrixWidth), CArg(width), CArg(m_matrix_width)));
+}
+
+void CPrxPersModel::AddMode() {
+  CCmdItem undo = Address(cmd::ccRemoveMode);
+  undo.SetArgument1(CArg(GetCountMode()));
+  Send(Undoable(Address(cmd::ccAddMode), undo));
+}
+
+void CPrxPersModel::AddWheel(TPart part, bool flag) {
+  CCmdItem add = Address(cmd::ccAddWheel);
+  add.SetArgument1(CArg(static_cast<unsigned>(part)));
+  add.SetArgument2(CArg(flag));
+  CCmdItem undo = Address(cmd::ccRemoveWheel);
+  undo.SetArgument1(CArg(GetCountWheel()));
+  undo.SetArgument2(CArg(flag));
+  Send(Undoable(add, undo));
+}
+
+void CPrxPersModel::AddChange(const std::string& user_name, const std::string& notes) {
+  CCmdItem add = Address(cmd::ccAddChange);
+  add.SetArgument1(CArg(user_name));
+  add.SetArgument2(CArg(notes));
+  CCmdItem undo = Address(cmd::ccRemoveChange);
+  undo.SetArgument1(CArg(GetCountChange()));
+  undo.SetArgument2(CArg(notes));
+  Send(Undoable(add, undo));
+}
+
+void CPrxPersModel::Move(const CPrxPersMode* mode, int distance) {
+  const int position = IndexOf(mode);
+  if (position < 0) return;
+  CCmdItem move = Address(cmd::ccMoveMode);
+  move.SetArgument1(CArg(static_cast<float>(distance)));
+  move.SetArgument2(CArg(static_cast<float>(position)));
+  CCmdItem undo = Address(cmd::ccMoveMode);
+  undo.SetArgument1(CArg(static_cast<float>(-distance)));
+  undo.SetArgument2(CArg(static_cast<float>(position + distance)));
+  Send(Undoable(move, undo));
+}
+
+void CPrxPersModel::Remove(const std::vector<CPrxPersMode*>& modes) {
+  const std::vector<int> positions = PositionsIn(m_modes, modes);
+  if (positions.empty()) return;
+  // Removed by label, which the engine keeps unique among a model's modes.
+  Send(Removal(
+      positions,
+      [this](int position) {
+        CCmdItem remove = Address(cmd::ccRemoveMode);
+        remove.SetArgument1(CArg(m_modes[position]->GetLabel()));
+        return remove;
+      },
+      [this](int position, CCmdMacro& macro) {
+        CCmdItem add = Address(cmd::ccAddMode);
+        add.SetIndexSubSub(position);
+        add.SetArgument1(CArg(m_modes[position]->GetLabel()));
+        macro.AddUndo(add);
+        m_modes[position]->AddUndos(macro);
+      }));
+}
+
+void CPrxPersModel::ClearModes() {
+  std::vector<CPrxPersMode*> all;
+  for (const auto& mode : m_modes) all.push_back(mode.get());
+  Remove(all);
 }

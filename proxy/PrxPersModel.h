@@ -1,39 +1,127 @@
 #pragma once
-// The mirror of a fixture model.
+// The mirror of a fixture model (recipient 6): its own values, its modes, its model-level subs and
+// parts (held by the mode and sub bases) and its change log. Edits are undoable batches; the cache
+// changes only on the engine's answers.
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "core/Subject.h"
+#include "core/FixtureClass.h"
+#include "proxy/PrxPersChange.h"
+#include "proxy/PrxPersMode.h"
 
-class CCmdItem;
-class CCmdMacro;
-class CProxyPersonality;
 class CPrxPersManufacturer;
 
-// Still missing: the model's values beyond the label, its modes, subs, parts and change log, its
-// edits and undo items; until then it follows only its label, and drops items for what lies below.
-class CPrxPersModel : public CSubject {
+// Still missing: its own channel counts (per mode, minimum, maximum), offset sets and automatic
+// class; until then the mode's recalculation serves it.
+class CPrxPersModel : public CPrxPersMode {
  public:
-  CPrxPersModel(CProxyPersonality* proxy, CPrxPersManufacturer* manufacturer)
-      : m_proxy(proxy), m_manufacturer(manufacturer) {}
+  static constexpr float c_default_angle_pan = 180.0f;
+  static constexpr float c_default_angle_tilt = 90.0f;
 
-  std::string GetLabel() const { return m_label; }
-  CPrxPersManufacturer* GetManufacturer() const { return m_manufacturer; }
-  // Its position in the manufacturer mirror; -1 without one.
-  int GetIndex() const;
+  CPrxPersModel(CProxyPersonality* proxy, CPrxPersManufacturer* manufacturer);
+  // Deletes its modes, then its change log, each from the last to the first; then (in the bases)
+  // its model-level subs and parts.
+  ~CPrxPersModel() override;
 
-  // The label, then the engine's defaults for the values not mirrored yet, in the engine's order;
-  // so it agrees with an engine model that holds nothing but its label.
-  CDigest CalculateDigest() const override;
   // Marks its digest stale once and passes the mark to the manufacturer mirror.
   void InvalidateDigest() override;
+  // Label, alias, forced class, pan, tilt, then the digests of the modes, the model-level subs, the
+  // model-level parts and the change-log entries, as the engine's model.
+  CDigest CalculateDigest() const override;
+  // Its position in the manufacturer mirror; -1 without one.
+  int GetIndex() const override;
+  // Items for the model (recipient 6) and, by level 2, for its modes, subs, parts and entries.
+  void Receive(const CCmdItem& item) override;
+  // Undo items that give a model re-created at its place (with the one entry the engine gives a new
+  // model) everything this one holds, in the order of its digest.
+  void AddUndos(CCmdMacro& macro) const override;
+  // The manufacturer's position at level 0 and its own at level 1; returns 2 (1 without one).
+  int SetIndex(CCmdItem& item) const override;
+  // Undo removes the part again, carrying the flag.
+  void AddWheel(TPart part, bool flag) override;
+  // To the manufacturer mirror; dropped without one.
+  void Send(const CCmdMacro& macro) override;
 
-  // Items for the model itself (recipient 6): its label and its digest.
-  void Receive(const CCmdItem& item);
-  void AddUndos(CCmdMacro&) const {}
-  void OnClock(float) {}
+  CPrxPersManufacturer* GetManufacturer() const { return m_manufacturer; }
+  std::string GetAlias() const { return m_alias; }
+  float GetAnglePan() const { return m_angle_pan; }
+  float GetAngleTilt() const { return m_angle_tilt; }
+  // The forced class; fixtureclass::Unknown when not forced.
+  TFixtureClass GetClassForce() const { return m_class_force; }
+  TMatrixMapping GetMatrixMapping() const { return m_matrix_mapping; }
+  // The stored width; when it is 0 (automatic), the number of model-level subs, at least 1.
+  unsigned GetMatrixWidth() const;
+  bool MatrixWidthIsAutomatic() const { return m_matrix_width == 0; }
+  bool GetModified() const { return m_modified; }
+
+  unsigned GetCountMode() const { return static_cast<unsigned>(m_modes.size()); }
+  CPrxPersMode* GetItemMode(unsigned index) const;
+  // The first mode whose label equals the text ignoring ASCII case; null if none.
+  CPrxPersMode* GetItemMode(const std::string& label) const;
+  int IndexOf(const CPrxPersMode* mode) const;
+  int IndexOf(const CPrxPersChange* change) const;
+  unsigned GetCountChange() const { return static_cast<unsigned>(m_changes.size()); }
+  CPrxPersChange* GetItemChange(unsigned index) const;
+
+  using CPrxPersMode::GetCountSub;
+  using CPrxPersMode::GetItemSub;
+  // The model-level subs, followed by the mode's subs when the mode is one of this model's.
+  unsigned GetCountSub(const CPrxPersMode* mode) const;
+  CPrxPersSub* GetItemSub(const CPrxPersMode* mode, unsigned index) const;
+
+  // Undoable edits. Label, alias, angles and class are sent only when they change; the matrix
+  // setters always.
+  void SetLabel(const std::string& label);
+  void SetAlias(const std::string& alias);
+  void SetAnglePan(float pan);
+  void SetAngleTilt(float tilt);
+  void SetClassForce(TFixtureClass fixture_class);
+  void SetMatrixMapping(TMatrixMapping mapping);
+  void SetMatrixWidth(unsigned width);
+  void AddMode();
+  void AddChange(const std::string& user_name, const std::string& notes);
+  using CPrxPersSub::Move;
+  void Move(const CPrxPersMode* mode, int distance);
+  // Its own modes, in ascending position order; nulls, repeats and other models' modes are left
+  // out. Each comes back at its place with its content on undo.
+  void Remove(const std::vector<CPrxPersMode*>& modes);
+  void ClearModes();
+
+  // Complete: its digest equals the engine's model's, asked for after the last item that reached
+  // it, so what is built from it (the undo of its removal) holds exactly what the engine holds.
+  bool IsComplete() const { return m_complete; }
+  // Forgets an earlier confirmation and asks for the engine's digest.
+  void CheckComplete();
+  // Asks for the digest again when items reached it since it last asked.
+  void RecheckComplete();
+
+  // While the dirty flag is set, asks about once a second (the time shared by every model mirror)
+  // whether the engine's digest equals its own. Nothing sets the flag yet.
+  void SetDirty() { m_dirty = true; }
+  void OnClock(float seconds);
+
+ protected:
+  void Process(const CCmdItem& item) override;
+  std::unique_ptr<CPrxPersWheel> NewWheel() override;
+  std::unique_ptr<CPrxPersSub> NewSub() override;
 
  private:
-  CProxyPersonality* m_proxy;
+  bool SetCountMode(unsigned count, CCmdMacro& requests);
+  bool SetCountChange(unsigned count, CCmdMacro& requests);
+  void AddUndosChanges(CCmdMacro& macro) const;
+
+  std::vector<std::unique_ptr<CPrxPersMode>> m_modes;
+  std::vector<std::unique_ptr<CPrxPersChange>> m_changes;
+  std::string m_alias;
   CPrxPersManufacturer* m_manufacturer;
-  std::string m_label;
+  TFixtureClass m_class_force = fixtureclass::Unknown;
+  bool m_dirty = false;
+  // Items reached it since it last asked for the digest; and the last answer confirmed it.
+  bool m_heard = true;
+  bool m_complete = false;
+  bool m_modified = true;
+  float m_angle_pan = c_default_angle_pan;
+  float m_angle_tilt = c_default_angle_tilt;
+  static float s_clock;
 };

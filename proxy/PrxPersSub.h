@@ -1,6 +1,94 @@
 #pragma once
-// The mirror of a sub: a cell of a multi-cell fixture, the base of the mode and model mirrors.
+// The mirror of a sub: a cell of a multi-cell fixture, held by a model (recipient 12) or by a mode
+// (16). It is also the part-holding base of the mode and model mirrors, which use everything here
+// they do not override with their own recipient and path.
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "core/Attribute.h"
+#include "core/CmdMacro.h"
 #include "core/Subject.h"
 
-// Still missing: everything but being a subject that selections can hold.
-class CPrxPersSub : public CSubject {};
+class CProxyPersonality;
+class CPrxPersMode;
+class CPrxPersModel;
+class CPrxPersWheel;
+
+class CPrxPersSub : public CSubject {
+ public:
+  // A model-level sub.
+  CPrxPersSub(CProxyPersonality* proxy, CPrxPersModel* model);
+  // A sub of a mode.
+  CPrxPersSub(CProxyPersonality* proxy, CPrxPersModel* model, CPrxPersMode* mode);
+  // Deletes its parts from the last to the first.
+  ~CPrxPersSub() override;
+
+  // Marks its digest stale once and passes the mark to the model, then to the mode.
+  void InvalidateDigest() override;
+  // Its parts' digests in order, as the engine's sub.
+  CDigest CalculateDigest() const override;
+
+  // Its position in its mode's subs, else in its model's model-level subs; -1 without owner.
+  virtual int GetIndex() const;
+  // Items for the sub itself and, by the part level, for its parts.
+  virtual void Receive(const CCmdItem& item);
+  // Undo items that fill the sub again after it has been re-created at its place: each part
+  // appended, then what fills the part.
+  virtual void AddUndos(CCmdMacro& macro) const;
+  virtual unsigned GetCountWheel() const;
+  virtual unsigned GetCountWheel(TPart part) const;
+  // The highest channel offset its parts use (not a count), 0 when none.
+  virtual unsigned GetCountChannel();
+  virtual void InvalidateCountChannel();
+  // Fills its path into the item and returns the next free level.
+  virtual int SetIndex(CCmdItem& item) const;
+  // Undoable edits of its parts.
+  virtual void AddWheel(TPart part, bool flag);
+  // Its own parts, in ascending position order; nulls, repeats and other owners' parts are left out.
+  virtual void RemoveWheel(const std::vector<CPrxPersWheel*>& wheels);
+  // Up the owner chain to the proxy root; dropped without owner.
+  virtual void Send(const CCmdMacro& macro);
+  virtual bool SupportsAttribute(TAttribute attribute) const;
+
+  void ClearParts();
+  void Move(const CPrxPersWheel* wheel, int distance);
+
+  CPrxPersModel* GetModel() const { return m_model; }
+  CPrxPersMode* GetMode() const { return m_mode; }
+  TCmdRecepient GetRecepient() const { return m_recepient; }
+  CPrxPersWheel* GetItemWheel(unsigned index) const;
+  // The n-th (from 0) part of a kind; null when there are fewer.
+  CPrxPersWheel* GetItemWheelPart(TPart part, unsigned n) const;
+  // The part that carries an attribute: of the attribute's kind, at its occurrence.
+  CPrxPersWheel* GetItemWheelAttribute(TAttribute attribute) const;
+  int IndexOfWheel(const CPrxPersWheel* wheel) const;
+  bool GetSupportsColourMix() const;
+  // The part for the RGB attribute (the first Colour Mix part) has a red, green or blue range.
+  bool GetSupportsColourRgb() const;
+  // The same, asked of the first Colour Mix part.
+  bool SupportsColourRgb() const;
+  bool SupportsColourWhite() const;
+  std::set<unsigned> GetOffsets();
+
+ protected:
+  // Handles an item addressed to the object itself.
+  virtual void Process(const CCmdItem& item);
+  virtual void CalculateCountChannel();
+  // A new, empty mirror for the next part of this owner.
+  virtual std::unique_ptr<CPrxPersWheel> NewWheel();
+
+  // An item to itself: its recipient and path.
+  CCmdItem Address(TCmdCommand command) const;
+  // Makes the part list as long as the engine's (shrinking from the back) and asks every part for
+  // its digest; true when the list changed.
+  bool SetCountWheel(unsigned count, CCmdMacro& requests);
+  std::vector<std::unique_ptr<CPrxPersWheel>> m_wheels;
+  CProxyPersonality* m_proxy;
+  CPrxPersModel* m_model;
+  bool m_count_stale = true;
+  unsigned m_count_channel = 0;
+  std::set<unsigned> m_offsets;
+  TCmdRecepient m_recepient;
+  CPrxPersMode* m_mode = nullptr;
+};

@@ -1,6 +1,103 @@
 #pragma once
-// The mirror of a part (wheel) of a model, mode or sub.
-#include "core/Subject.h"
+// The mirror of a part (wheel) of a model, a mode or a sub: its kind, label and time, its slots and
+// part-level ranges, and the DMX channel offsets they use.
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
-// Still missing: everything but being a subject that selections can hold.
-class CPrxPersWheel : public CSubject {};
+#include "core/CmdItem.h"
+#include "core/Subject.h"
+#include "personality/BasePersonalityWheel.h"
+
+class CCmdMacro;
+class CPrxGoboManager;
+class CPrxPersMode;
+class CPrxPersModel;
+class CPrxPersRange;
+class CPrxPersSlot;
+class CPrxPersSub;
+
+class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
+ public:
+  // A model-level part (recipient 8).
+  CPrxPersWheel(CPrxGoboManager* gobos, CPrxPersModel* model);
+  // A part of a mode (10).
+  CPrxPersWheel(CPrxGoboManager* gobos, CPrxPersMode* mode);
+  // A part of a model-level sub (13).
+  CPrxPersWheel(CPrxGoboManager* gobos, CPrxPersModel* model, CPrxPersSub* sub);
+  // A part of a sub of a mode (17).
+  CPrxPersWheel(CPrxGoboManager* gobos, CPrxPersMode* mode, CPrxPersSub* sub);
+  // Deletes its slots, then its ranges, each from the last to the first.
+  ~CPrxPersWheel() override;
+
+  // Marks its digest stale once and passes the mark to its owner.
+  void InvalidateDigest() override;
+  // Kind, label, time, then its slots' and its ranges' digests, as the engine's part.
+  CDigest CalculateDigest() const override;
+
+  unsigned int GetCountRange(TRangeType type) const override;
+  // A slot with a shake range, else a part-level one.
+  bool GetSupportsShake() const override;
+  // A slot with a clockwise or anticlockwise range, else a part-level range of those types or of
+  // the unnamed type 15 (which the engine's own test leaves out).
+  bool GetSupportsRotation() const override;
+
+  CPrxPersModel* GetModel() const { return m_model; }
+  CPrxPersMode* GetMode() const { return m_mode; }
+  CPrxPersSub* GetSub() const { return m_sub; }
+  TCmdRecepient GetRecepient() const { return m_recepient; }
+  unsigned GetCountSlot() const { return static_cast<unsigned>(m_slots.size()); }
+  unsigned GetCountRange() const { return static_cast<unsigned>(m_ranges.size()); }
+  CPrxPersSlot* GetItemSlot(unsigned index) const;
+  CPrxPersRange* GetItemRange(unsigned index) const;
+  int IndexOf(const CPrxPersSlot* slot) const;
+  int IndexOf(const CPrxPersRange* range) const;
+  // Its position in its owner (sub, else mode, else model); -1 without one.
+  int GetIndex() const;
+
+  // The channel offsets of its ranges, part-level and in slots.
+  std::set<unsigned> GetOffsets();
+  // The highest offset + 1; 1 without any offset, where the engine's own count is 0.
+  unsigned GetCountChannel();
+  bool IsOffsetUsed(unsigned offset);
+  // The caption of the DMX channel at an offset.
+  std::string GetStringParts(unsigned offset) const;
+
+  // Fills the owner's path and its own position; returns the level of its slots and ranges.
+  int SetIndex(CCmdItem& item) const;
+  void Send(const CCmdMacro& macro);
+  // Items for the part itself and, by the slot or range level, for its slots and ranges.
+  void Receive(const CCmdItem& item);
+  // Undo items that fill the part again after it has been re-created at its place.
+  void AddUndos(CCmdMacro& macro) const;
+  // Make a child list as long as the engine's (shrinking from the back) and ask each child for its
+  // digest in `requests`.
+  void SetCountSlot(unsigned count, CCmdMacro& requests);
+  void SetCountRange(unsigned count, CCmdMacro& requests);
+  void InvalidateCountChannel();
+
+ private:
+  CPrxPersWheel(CPrxGoboManager* gobos, CPrxPersModel* model, CPrxPersMode* mode, CPrxPersSub* sub,
+                TCmdRecepient recepient, TCmdRecepient slot, TCmdRecepient range);
+  // Its sub, else its mode, else its model.
+  CPrxPersSub* Owner() const;
+  void Process(const CCmdItem& item);
+  void CalculateCountChannel();
+  CCmdItem Address(TCmdCommand command) const;
+  // The first part-level range at an offset; null when none.
+  const CPrxPersRange* RangeAt(unsigned offset) const;
+
+  std::vector<std::unique_ptr<CPrxPersSlot>> m_slots;
+  std::vector<std::unique_ptr<CPrxPersRange>> m_ranges;
+  std::set<unsigned> m_offsets;
+  CPrxGoboManager* m_gobos;
+  CPrxPersModel* m_model;
+  CPrxPersMode* m_mode;
+  CPrxPersSub* m_sub;
+  TCmdRecepient m_recepient;
+  TCmdRecepient m_recepient_slot;
+  TCmdRecepient m_recepient_range;
+  bool m_count_stale = true;
+  unsigned m_count_channel = 0;
+};

@@ -2,6 +2,7 @@
 // How a mirror talks to the engine: it asks for values with copies of the engine's item, keeping its
 // recipient and index path, with the command replaced, all in one batch without undo items so that
 // they never enter the undo history; it keeps an answer only when it differs from what it holds.
+#include <cstddef>
 #include <vector>
 
 #include "core/CmdMacro.h"
@@ -25,6 +26,15 @@ inline CCmdItem MadeUpNotify(TCmdRecepient recepient, unsigned code, int index, 
   CCmdItem item(recepient, cmd::Notify);
   item.SetIndex(index);
   item.SetIndexSub(index_sub);
+  item.SetArgument1(CArg(code));
+  return item;
+}
+
+// The same, for the object an incoming item addresses: its recipient and index path.
+inline CCmdItem MadeUpNotify(const CCmdItem& incoming, unsigned code) {
+  CCmdItem item(incoming);
+  item.ClearArguments();
+  item.SetCommand(cmd::Notify);
   item.SetArgument1(CArg(code));
   return item;
 }
@@ -55,10 +65,35 @@ inline CCmdMacro UndoableSet(const CCmdItem& address, const CArg& value, const C
   return Undoable(item, undo);
 }
 
-// Stores an answer that differs from the cached value and then tells the mirror's observers `code`.
+// One digest request per child of an owner: the owner's address with the child's recipient and
+// the child's position at `level`. Each child that differs from the engine's then asks for all.
+inline void AskDigests(CCmdItem address, TCmdRecepient child, int level, std::size_t count, CCmdMacro& requests) {
+  address.ClearArguments();
+  address.SetCommand(cmd::ccDigest);
+  address.SetRecepient(child);
+  for (std::size_t i = 0; i < count; ++i) {
+    address.SetIndex(static_cast<unsigned>(level), static_cast<int>(i));
+    requests.Add(address);
+  }
+}
+
+// A removal of the children at `positions` (ascending, from PositionsIn): `remove(position)` gives
+// each do item, run from the highest position down so that every position stays right;
+// `restore(position, macro)` adds the undo items that re-create each, from the lowest up.
+template <typename Remove, typename Restore>
+CCmdMacro Removal(const std::vector<int>& positions, Remove remove, Restore restore) {
+  CCmdMacro macro;
+  for (auto it = positions.rbegin(); it != positions.rend(); ++it) macro.Add(remove(*it));
+  for (int position : positions) restore(position, macro);
+  return macro;
+}
+
+// Stores an answer that differs from the cached value and then tells the mirror's observers `code`;
+// true when it did.
 template <typename V>
-void StoreAnswer(CSubject& mirror, V& cached, const V& value, unsigned code) {
-  if (cached == value) return;
+bool StoreAnswer(CSubject& mirror, V& cached, const V& value, unsigned code) {
+  if (cached == value) return false;
   cached = value;
   mirror.Notify(code);
+  return true;
 }

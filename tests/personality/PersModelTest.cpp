@@ -183,17 +183,26 @@ TEST_F(PersModelTest, InitialInfoListsOnlyWhatDiffersFromANewModel) {
                                                 cmd::GetCountWheel, cmd::GetClass, cmd::ccGetAngle}));
 }
 
-TEST_F(PersModelTest, AddSubAppendsAtLeastOneAndRemoveSubDefaultsToTheFirst) {
+TEST_F(PersModelTest, AddSubAppendsAtLeastOneOrInsertsAtLevelTwoAndRemoveSubDefaultsToTheFirst) {
   Send(cmd::AddSub, CArg(0u));
   EXPECT_EQ(m_model->GetCountSub(), 1u);
+  CPersSub* first = m_model->GetItemSub(0u);
   m_root.Clear();
-  Send(cmd::AddSub, CArg(3u), CArg(), 0);
+  Send(cmd::AddSub, CArg(3u));
   EXPECT_EQ(m_model->GetCountSub(), 4u);
+  EXPECT_EQ(m_model->GetItemSub(0u), first) << "appended";
   EXPECT_EQ(m_root.Codes(rcp::PersModel), (std::vector<unsigned int>(3, NOTIFY_LIST_SUB)));
   CPersSub* second = m_model->GetItemSub(1u);
   EXPECT_EQ(second->GetRecipient(), rcp::PersModelSub);
+
+  Send(cmd::AddSub, CArg(), CArg(), 1);
+  ASSERT_EQ(m_model->GetCountSub(), 5u);
+  EXPECT_EQ(m_model->GetItemSub(0u), first);
+  EXPECT_NE(m_model->GetItemSub(1u), second) << "inserted at level 2";
+  EXPECT_EQ(m_model->GetItemSub(2u), second);
+
   Send(cmd::ccRemoveSub);
-  EXPECT_EQ(m_model->GetItemSub(0u), second);
+  EXPECT_EQ(m_model->GetItemSub(1u), second);
 }
 
 TEST_F(PersModelTest, MatrixWidthReadsAreClampedAndTheWidthStaysOutOfTheDigest) {

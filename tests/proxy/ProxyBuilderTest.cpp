@@ -70,9 +70,11 @@ TEST_F(ProxyBuilderTest, EachRecipientReachesTheMirrorThatHandlesIt) {
       {99, {}},
       {rcp::PersManager, {cmd::GetCount}},
       {rcp::PersManufacturer, {cmd::ccGetModified, cmd::GetLabel, cmd::GetState, cmd::GetUser}},
-      {rcp::PersModel, {cmd::GetLabel}},
+      {rcp::PersModel,
+       {cmd::ccGetModified, cmd::GetLabel, cmd::GetCountMode, cmd::GetCountSub, cmd::GetCountWheel,
+        cmd::ccGetCountChange, cmd::GetClass, cmd::ccGetAlias, cmd::ccGetAngle, cmd::ccGetMatrix}},
   };
-  // Below the model nothing is mirrored yet: those items reach the model mirror and stop there.
+  // The model mirror holds no modes, subs, parts or entries yet: items for them stop there.
   for (TCmdRecepient r = rcp::PersMode; r <= rcp::PersModeSubSlotColour; ++r)
     if (rcp::InPersonalityTree(r)) cases.push_back({r, {}});
 

@@ -33,6 +33,14 @@ std::vector<Item> DigestRequests(int count) {
   return items;
 }
 
+// The items addressed above the models: what each model restores of itself is its own mirror's.
+std::vector<Item> WithoutModelItems(const std::vector<Item>& items) {
+  std::vector<Item> kept;
+  for (const Item& item : items)
+    if (item.recepient != rcp::PersModel) kept.push_back(item);
+  return kept;
+}
+
 // Two user manufacturers, then three factory ones.
 const std::vector<FakeManufacturer> c_two_and_three = {
     {"Alpha", true, {"a1"}}, {"Beta", true, {"b1", "b2"}}, {"Acme"}, {"Mono"}, {"Zeta"}};
@@ -250,7 +258,7 @@ TEST_F(PrxPersManagerTest, ARemovalWaitsForCompleteMirrorsAndItsUndoAddressesWhe
   const CCmdMacro removal = m_engine.m_macros[0];
   EXPECT_EQ(support::Items(removal), (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg("A")},
                                                         {rcp::PersManager, cmd::Remove, {}, CArg("C")}}));
-  EXPECT_EQ(support::UndoItems(removal),
+  EXPECT_EQ(WithoutModelItems(support::UndoItems(removal)),
             (std::vector<Item>{{rcp::PersManager, cmd::Add, {0}, CArg("A")},
                                {rcp::PersManufacturer, cmd::SetLabel, {2}, CArg("A")},
                                {rcp::PersManufacturer, cmd::SetUser, {2}, CArg(true)},
@@ -306,7 +314,7 @@ TEST_F(PrxPersManagerTest, AMirrorNotLoadedIsLoadedFirstAndADifferingDigestWaits
   ASSERT_TRUE(m_root.CanUndo());
   EXPECT_EQ(support::Items(m_engine.m_macros.back()),
             (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg("B")}}));
-  EXPECT_EQ(support::UndoItems(m_engine.m_macros.back()),
+  EXPECT_EQ(WithoutModelItems(support::UndoItems(m_engine.m_macros.back())),
             (std::vector<Item>{{rcp::PersManager, cmd::Add, {1}, CArg("B")},
                                {rcp::PersManufacturer, cmd::SetLabel, {1}, CArg("B")},
                                {rcp::PersManufacturer, cmd::SetUser, {1}, CArg(true)},

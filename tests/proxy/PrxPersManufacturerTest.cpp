@@ -9,6 +9,7 @@
 #include "proxy/PrxPersManufacturer.h"
 #include "tests/proxy/PersMirrorFakes.h"
 #include "tests/proxy/ProxyFakes.h"
+#include "tests/support/LogCapture.h"
 
 using support::Item;
 
@@ -16,6 +17,43 @@ namespace {
 
 Item Notice(unsigned code) { return {rcp::PersManufacturer, cmd::Notify, {1}, CArg(code)}; }
 Item Answer(TCmdCommand command, const CArg& value) { return {rcp::PersManufacturer, command, {1}, value}; }
+
+// What a model mirror asks for when it differs from the engine's model.
+std::vector<Item> ModelRefetch(std::vector<int> path) {
+  std::vector<Item> items;
+  for (TCmdCommand get : {cmd::ccGetModified, cmd::GetLabel, cmd::GetCountMode, cmd::GetCountSub, cmd::GetCountWheel,
+                          cmd::ccGetCountChange, cmd::GetClass, cmd::ccGetAlias, cmd::ccGetAngle, cmd::ccGetMatrix})
+    items.push_back({rcp::PersModel, get, path});
+  return items;
+}
+
+// The undo items of a removal that re-create a model at `position` holding only its label: `Add`,
+// then the model's own undo items (the engine's first entry goes, as the mirror holds none).
+std::vector<Item> ModelUndo(int position, const std::string& label, bool label_in_add = true) {
+  const std::vector<int> path = {1, position};
+  return {{rcp::PersManufacturer, cmd::Add, path, label_in_add ? CArg(label) : CArg()},
+          {rcp::PersModel, cmd::SetLabel, path, CArg(label)},
+          {rcp::PersModel, cmd::ccSetMatrixMapping, path, CArg(9u)},
+          {rcp::PersModel, cmd::ccSetMatrixWidth, path, CArg(0u)},
+          {rcp::PersModel, cmd::ccSetAngle, path, CArg(180.0f), CArg(90.0f)},
+          {rcp::PersModel, cmd::ccSetAlias, path, CArg("")},
+          {rcp::PersModel, cmd::ccSetClass, path, CArg(18u)},
+          {rcp::PersModel, cmd::ccRemoveChange, path, CArg(0u)}};
+}
+
+std::vector<Item> Joined(std::vector<std::vector<Item>> parts) {
+  std::vector<Item> all;
+  for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// The manufacturer's own items among those sent (its models ask on their own as well).
+std::vector<Item> ManufacturerItems(const std::vector<Item>& items) {
+  std::vector<Item> own;
+  for (const Item& item : items)
+    if (item.recepient == rcp::PersManufacturer) own.push_back(item);
+  return own;
+}
 
 // The mirror under test sits at position 1, after a factory manufacturer with two models.
 class PrxPersManufacturerTest : public testing::Test {
@@ -25,6 +63,18 @@ class PrxPersManufacturerTest : public testing::Test {
   }
   CPrxPersManufacturer& Mirror() { return *m_root.GetPersonalityManager()->GetItem(1); }
   void Feed(const std::vector<Item>& items) { support::Feed(m_root, items); }
+  // A removal of models, sent once the engine has confirmed each listed model mirror's digest.
+  void RemoveConfirmed(const std::vector<CPrxPersModel*>& models) {
+    Mirror().Remove(models);
+    std::vector<Item> asked = m_engine.TakeSent();
+    for (Item& ask : asked) {
+      ASSERT_EQ(ask.command, cmd::ccDigest);
+      ask.argument1 = CArg(Mirror().GetItem(static_cast<unsigned>(ask.levels[1]))->GetDigest());
+    }
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(m_engine.m_macros.empty());
+    Feed(asked);
+  }
 
   support::RecordingEngine m_engine;
   CProxyBuilder m_root{&m_engine};
@@ -117,7 +167,7 @@ TEST_F(PrxPersManufacturerTest, TheModelListFollowsTheCountFromTheBack) {
   // A new model mirror that differs from the engine's model asks for what it mirrors.
   Feed({{rcp::PersModel, cmd::ccDigest, {1, 2}, CArg(CDigest())}, {rcp::PersModel, cmd::GetLabel, {1, 2}, CArg("m2")},
         {rcp::PersModel, cmd::GetLabel, {1, 3}, CArg("past the end")}});
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::GetLabel, {1, 2}}}));
+  EXPECT_EQ(m_engine.TakeSent(), ModelRefetch({1, 2}));
   EXPECT_EQ(mirror.GetItem(2)->GetLabel(), "m2");
   EXPECT_EQ(mirror.GetItem("M2"), mirror.GetItem(2));
   EXPECT_EQ(mirror.GetItem("m"), nullptr);
@@ -137,15 +187,15 @@ TEST_F(PrxPersManufacturerTest, ADifferingDigestRefetchesAndTheLoopCheckEndsIt) 
 
   // Out of sync: the clock asks once a second whether the digests agree again.
   m_root.GetPersonalityManager()->OnClock(0.6f);
-  EXPECT_TRUE(m_engine.m_macros.empty());
+  EXPECT_TRUE(ManufacturerItems(m_engine.TakeSent()).empty());
   m_root.GetPersonalityManager()->OnClock(0.6f);
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::ccGetLoop, {1}}}));
+  EXPECT_EQ(ManufacturerItems(m_engine.TakeSent()), (std::vector<Item>{{rcp::PersManufacturer, cmd::ccGetLoop, {1}}}));
   Feed({Answer(cmd::ccGetLoop, CArg(CDigest()))});
   EXPECT_TRUE(m_engine.m_macros.empty()) << "still different";
   Feed({Answer(cmd::ccGetLoop, CArg(mirror.GetDigest()))});
   EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::ccSetLoaded, {1}}}));
   m_root.GetPersonalityManager()->OnClock(2.0f);
-  EXPECT_TRUE(m_engine.m_macros.empty()) << "in sync again";
+  EXPECT_TRUE(ManufacturerItems(m_engine.TakeSent()).empty()) << "in sync again";
 }
 
 TEST_F(PrxPersManufacturerTest, InitialInfoForgetsStateKindAndModels) {
@@ -172,8 +222,7 @@ TEST_F(PrxPersManufacturerTest, EditsAndRequestsOfAManufacturer) {
   CPrxPersModel* m1 = mirror.GetItem(1);
   CPrxPersModel* m3 = mirror.GetItem(3);
   CPrxPersModel* wash = m_root.GetPersonalityManager()->GetItem(0)->GetItem(1);
-  const std::vector<Item> remove_m1_m3_undo = {{rcp::PersManufacturer, cmd::Add, {1, 1}, CArg("m1")},
-                                               {rcp::PersManufacturer, cmd::Add, {1, 3}, CArg("m3")}};
+  const std::vector<Item> remove_m1_m3_undo = Joined({ModelUndo(1, "m1"), ModelUndo(3, "m3")});
   support::ExpectEdits(m_root, m_engine, {
       {"Load", [&] { mirror.Load(); }, {{rcp::PersManufacturer, cmd::Load, {1}}}, {}},
       {"Save", [&] { mirror.Save(); }, {{rcp::PersManufacturer, cmd::ccSave, {1}}}, {}},
@@ -190,25 +239,23 @@ TEST_F(PrxPersManufacturerTest, EditsAndRequestsOfAManufacturer) {
        {{rcp::PersManufacturer, cmd::Copy, {1}, CArg(0u), CArg(1u)}},
        {{rcp::PersManufacturer, cmd::Remove, {1}, CArg(4u)}}},
       {"Remove in descending order",
-       [&] { mirror.Remove({m3, m1}); },
+       [&] { RemoveConfirmed({m3, m1}); },
        {{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}, {rcp::PersManufacturer, cmd::Remove, {1}, CArg("m3")}},
        remove_m1_m3_undo},
       {"Remove in ascending order",
-       [&] { mirror.Remove({m1, m3}); },
+       [&] { RemoveConfirmed({m1, m3}); },
        {{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}, {rcp::PersManufacturer, cmd::Remove, {1}, CArg("m3")}},
        remove_m1_m3_undo},
       {"Remove of repeats, a null and another manufacturer's model",
-       [&] { mirror.Remove({m1, nullptr, wash, m1}); },
+       [&] { RemoveConfirmed({m1, nullptr, wash, m1}); },
        {{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}},
-       {{rcp::PersManufacturer, cmd::Add, {1, 1}, CArg("m1")}}},
+       ModelUndo(1, "m1")},
       {"Remove of nothing", [&] { mirror.Remove({}); }, {}, {}},
       {"Clear",
        [&] { mirror.Clear(); },
        {{rcp::PersManufacturer, cmd::Clear, {1}}},
-       {{rcp::PersManufacturer, cmd::Add, {1, 0}},
-        {rcp::PersManufacturer, cmd::Add, {1, 1}},
-        {rcp::PersManufacturer, cmd::Add, {1, 2}},
-        {rcp::PersManufacturer, cmd::Add, {1, 3}}}},
+       Joined({ModelUndo(0, "m0", false), ModelUndo(1, "m1", false), ModelUndo(2, "m2", false),
+               ModelUndo(3, "m3", false)})},
   });
   EXPECT_EQ(mirror.GetLabel(), "Mine");
   EXPECT_EQ(mirror.GetCount(), 4u) << "nothing changes before the engine answers";
@@ -222,4 +269,33 @@ TEST_F(PrxPersManufacturerTest, AnUnchangedLabelIsStillAnEditThatEndsTheRedoHist
   Mirror().SetLabel("Mine");
   EXPECT_FALSE(m_root.CanRedo());
   EXPECT_EQ(m_root.GetCountUndo(), 1u);
+}
+
+TEST_F(PrxPersManufacturerTest, AModelRemovalWaitsUntilTheModelMirrorIsComplete) {
+  Build({"Mine", true, {"m0", "m1", "m2"}});
+  CPrxPersManufacturer& mirror = Mirror();
+  CPrxPersModel* m1 = mirror.GetItem(1);
+  mirror.Remove({m1});
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccDigest, {1, 1}}}));
+
+  // Still filling: it asks for everything, and once that has arrived, for the digest again.
+  Feed({{rcp::PersModel, cmd::ccDigest, {1, 1}, CArg(CDigest())}});
+  std::vector<Item> asked = ModelRefetch({1, 1});
+  asked.push_back({rcp::PersModel, cmd::ccDigest, {1, 1}});
+  EXPECT_EQ(m_engine.TakeSent(), asked);
+  EXPECT_FALSE(m_root.CanUndo());
+
+  Feed({{rcp::PersModel, cmd::ccDigest, {1, 1}, CArg(m1->GetDigest())}});
+  ASSERT_TRUE(m_root.CanUndo());
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}}));
+
+  // A listed model that goes before it is confirmed drops the removal.
+  support::LogCapture log;
+  mirror.Remove({mirror.GetItem(2)});
+  Feed({Answer(cmd::GetCount, CArg(2u))});
+  m_engine.m_macros.clear();
+  Feed({{rcp::PersModel, cmd::ccDigest, {1, 1}, CArg(m1->GetDigest())}});
+  EXPECT_TRUE(m_engine.m_macros.empty());
+  EXPECT_EQ(m_root.GetCountUndo(), 1u);
+  EXPECT_EQ(log.Count("[Proxy] Removal dropped: the model \"m2\" went away before it could be sent"), 1u);
 }

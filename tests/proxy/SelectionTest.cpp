@@ -201,7 +201,7 @@ TEST_F(SelectionTest, ADestroyedMemberLeavesTheSelection) {
 TEST_F(SelectionTest, ASelectionDiesBeforeItsMembersAndTellsItsObserversTwice) {
   auto mirror = std::make_unique<Mirror>();
   auto selection = std::make_unique<CPrxSelectionPersMode>();
-  CPrxPersMode mode;
+  CPrxPersMode mode(nullptr, nullptr);
   selection->Set(&mode, false);
   support::RecordingObserver observer;
   selection->Attach(&observer);

@@ -1,0 +1,257 @@
+#include "proxy/PrxPersSub.h"
+
+#include "app/Notify.h"
+#include "core/CmdMacro.h"
+#include "proxy/MirrorList.h"
+#include "proxy/ProxyPersonality.h"
+#include "proxy/PrxPersModel.h"
+#include "proxy/PrxPersWheel.h"
+#include "proxy/Requests.h"
+
+CPrxPersSub::CPrxPersSub(CProxyPersonality* proxy, CPrxPersModel* model)
+    : m_proxy(proxy), m_model(model), m_recepient(rcp::PersModelSub) {}
+
+CPrxPersSub::CPrxPersSub(CProxyPersonality* proxy, CPrxPersModel* model, CPrxPersMode* mode)
+    : m_proxy(proxy), m_model(model), m_recepient(rcp::PersModeSub), m_mode(mode) {}
+
+CPrxPersSub::~CPrxPersSub() { DeleteFromBack(m_wheels); }
+
+void CPrxPersSub::InvalidateDigest() {
+  if (GetStale()) return;
+  CSubject::InvalidateDigest();
+  if (m_model) m_model->InvalidateDigest();
+  if (m_mode) m_mode->InvalidateDigest();
+}
+
+CDigest CPrxPersSub::CalculateDigest() const {
+  CHash hash;
+  for (const auto& wheel : m_wheels) hash.Input(wheel->GetDigest());
+  return hash.Get();
+}
+
+int CPrxPersSub::GetIndex() const {
+  if (m_mode) return m_mode->IndexOfSub(this);
+  if (m_model) return m_model->IndexOfSub(this);
+  return -1;
+}
+
+int CPrxPersSub::SetIndex(CCmdItem& item) const {
+  int level = 0;
+  if (m_mode)
+    level = m_mode->SetIndex(item);
+  else if (m_model)
+    level = m_model->SetIndex(item);
+  item.SetIndex(static_cast<unsigned>(level), GetIndex());
+  return level + 1;
+}
+
+CCmdItem CPrxPersSub::Address(TCmdCommand command) const {
+  CCmdItem item(m_recepient, command);
+  SetIndex(item);
+  return item;
+}
+
+void CPrxPersSub::Send(const CCmdMacro& macro) {
+  if (m_mode)
+    m_mode->Send(macro);
+  else if (m_model)
+    m_model->Send(macro);
+}
+
+unsigned CPrxPersSub::GetCountWheel() const { return static_cast<unsigned>(m_wheels.size()); }
+
+unsigned CPrxPersSub::GetCountWheel(TPart part) const {
+  unsigned count = 0;
+  for (const auto& wheel : m_wheels)
+    if (wheel->GetPart() == part) ++count;
+  return count;
+}
+
+CPrxPersWheel* CPrxPersSub::GetItemWheel(unsigned index) const { return ItemIn(m_wheels, index); }
+
+CPrxPersWheel* CPrxPersSub::GetItemWheelPart(TPart part, unsigned n) const {
+  for (const auto& wheel : m_wheels)
+    if (wheel->GetPart() == part && n-- == 0) return wheel.get();
+  return nullptr;
+}
+
+CPrxPersWheel* CPrxPersSub::GetItemWheelAttribute(TAttribute attribute) const {
+  TPart part = part::Parked;
+  unsigned n = 0;
+  AttributeToPart(attribute, part, n);
+  return GetItemWheelPart(part, n);
+}
+
+int CPrxPersSub::IndexOfWheel(const CPrxPersWheel* wheel) const { return IndexIn(m_wheels, wheel); }
+
+bool CPrxPersSub::SupportsAttribute(TAttribute attribute) const {
+  const CPrxPersWheel* wheel = GetItemWheelAttribute(attribute);
+  return wheel && wheel->SupportsAttribute(attribute);
+}
+
+bool CPrxPersSub::GetSupportsColourMix() const { return GetCountWheel(part::ColourMix) > 0; }
+
+namespace {
+bool HasRgb(const CPrxPersWheel* wheel) {
+  return wheel && (wheel->GetCountRange(rtRed) > 0 || wheel->GetCountRange(rtGreen) > 0 ||
+                   wheel->GetCountRange(rtBlue) > 0);
+}
+}  // namespace
+
+bool CPrxPersSub::GetSupportsColourRgb() const { return HasRgb(GetItemWheelAttribute(attribute::ColourRGB)); }
+
+bool CPrxPersSub::SupportsColourRgb() const { return HasRgb(GetItemWheelPart(part::ColourMix, 0)); }
+
+bool CPrxPersSub::SupportsColourWhite() const {
+  const CPrxPersWheel* wheel = GetItemWheelPart(part::ColourMix, 0);
+  return wheel && wheel->GetCountRange(rtColdWhite) > 0;
+}
+
+unsigned CPrxPersSub::GetCountChannel() {
+  if (m_count_stale) CalculateCountChannel();
+  return m_count_channel;
+}
+
+std::set<unsigned> CPrxPersSub::GetOffsets() {
+  if (m_count_stale) CalculateCountChannel();
+  return m_offsets;
+}
+
+void CPrxPersSub::CalculateCountChannel() {
+  m_offsets.clear();
+  for (const auto& wheel : m_wheels) m_offsets.merge(wheel->GetOffsets());
+  const unsigned highest = m_offsets.empty() ? 0 : *m_offsets.rbegin();
+  if (highest != m_count_channel) {
+    m_count_channel = highest;
+    if (m_model)
+      m_model->InvalidateCountChannel();
+    else if (m_mode)
+      m_mode->InvalidateCountChannel();
+  }
+  m_count_stale = false;
+}
+
+void CPrxPersSub::InvalidateCountChannel() {
+  if (m_count_stale) return;
+  m_count_stale = true;
+  if (m_model) m_model->InvalidateCountChannel();
+  if (m_mode) m_mode->InvalidateCountChannel();
+  Notify(NOTIFY_UNKNOWN);
+}
+
+std::unique_ptr<CPrxPersWheel> CPrxPersSub::NewWheel() {
+  CPrxGoboManager* gobos = m_proxy ? m_proxy->GetGoboManager() : nullptr;
+  if (m_mode) return std::make_unique<CPrxPersWheel>(gobos, m_mode, this);
+  return std::make_unique<CPrxPersWheel>(gobos, m_model, this);
+}
+
+bool CPrxPersSub::SetCountWheel(unsigned count, CCmdMacro& requests) {
+  const bool changed = ResizeFromBack(m_wheels, count, [this] { return NewWheel(); });
+  if (!m_wheels.empty()) {
+    CCmdItem address(m_recepient);
+    const int level = SetIndex(address);
+    AskDigests(address, m_wheels.front()->GetRecepient(), level, m_wheels.size(), requests);
+  }
+  return changed;
+}
+
+void CPrxPersSub::Receive(const CCmdItem& item) {
+  switch (item.GetRecepient()) {
+    case rcp::PersModelSub:
+    case rcp::PersModeSub: Process(item); return;
+    case rcp::PersModelSubWheel:
+    case rcp::PersModelSubSlot:
+    case rcp::PersModelSubRange:
+    case rcp::PersModelSubSlotRange:
+    case rcp::PersModelSubSlotColour:
+      if (CPrxPersWheel* wheel = ItemIn(m_wheels, item.GetIndex(3u))) wheel->Receive(item);
+      return;
+    case rcp::PersModeSubWheel:
+    case rcp::PersModeSubSlot:
+    case rcp::PersModeSubRange:
+    case rcp::PersModeSubSlotRange:
+    case rcp::PersModeSubSlotColour:
+      if (CPrxPersWheel* wheel = ItemIn(m_wheels, item.GetIndex(4u))) wheel->Receive(item);
+      return;
+    default: return;
+  }
+}
+
+void CPrxPersSub::Process(const CCmdItem& item) {
+  const CArg& value = item.GetArgument1();
+  CCmdMacro requests;
+  switch (item.GetCommand()) {
+    case cmd::Notify:
+      if (value.GetUnsigned() != NOTIFY_MODIFIED && value.GetUnsigned() != NOTIFY_RELEASE)
+        requests = Requests(item, {cmd::GetCountWheel});
+      break;
+    case cmd::GetCountWheel:
+      if (SetCountWheel(value.GetUnsigned(), requests)) {
+        InvalidateCountChannel();
+        Notify(NOTIFY_LIST_WHEEL);
+      }
+      break;
+    case cmd::ccDigest:
+      if (static_cast<CDigest>(value) != GetDigest()) Receive(MadeUpNotify(item, NOTIFY_UNKNOWN));
+      break;
+    default: break;
+  }
+  if (requests.GetCount() > 0) Send(requests);
+}
+
+void CPrxPersSub::AddUndos(CCmdMacro& macro) const {
+  for (const auto& wheel : m_wheels) {
+    CCmdItem add = Address(cmd::ccAddWheel);
+    add.SetArgument1(CArg(static_cast<unsigned>(wheel->GetPart())));
+    add.SetArgument2(CArg(false));
+    macro.AddUndo(add);
+    wheel->AddUndos(macro);
+  }
+}
+
+void CPrxPersSub::AddWheel(TPart part, bool flag) {
+  CCmdItem add = Address(cmd::ccAddWheel);
+  add.SetArgument1(CArg(static_cast<unsigned>(part)));
+  add.SetArgument2(CArg(flag));
+  CCmdItem undo = Address(cmd::ccRemoveWheel);
+  undo.SetArgument1(CArg(GetCountWheel()));  // the engine appends the new part
+  Send(Undoable(add, undo));
+}
+
+void CPrxPersSub::RemoveWheel(const std::vector<CPrxPersWheel*>& wheels) {
+  const std::vector<int> positions = PositionsIn(m_wheels, wheels);
+  if (positions.empty()) return;
+  Send(Removal(
+      positions,
+      [this](int position) {
+        CCmdItem remove = Address(cmd::ccRemoveWheel);
+        remove.SetArgument1(CArg(static_cast<unsigned>(position)));
+        return remove;
+      },
+      [this](int position, CCmdMacro& macro) {
+        CCmdItem add = Address(cmd::ccAddWheel);
+        add.SetIndex(static_cast<unsigned>(SetIndex(add)), position);
+        add.SetArgument1(CArg(static_cast<unsigned>(m_wheels[position]->GetPart())));
+        add.SetArgument2(CArg(false));
+        macro.AddUndo(add);
+        m_wheels[position]->AddUndos(macro);
+      }));
+}
+
+void CPrxPersSub::ClearParts() {
+  std::vector<CPrxPersWheel*> all;
+  for (const auto& wheel : m_wheels) all.push_back(wheel.get());
+  RemoveWheel(all);
+}
+
+void CPrxPersSub::Move(const CPrxPersWheel* wheel, int distance) {
+  const int position = IndexOfWheel(wheel);
+  if (position < 0) return;
+  CCmdItem move = Address(cmd::ccMoveWheel);
+  move.SetArgument1(CArg(static_cast<float>(distance)));
+  move.SetArgument2(CArg(static_cast<float>(position)));
+  CCmdItem undo = Address(cmd::ccMoveWheel);
+  undo.SetArgument1(CArg(static_cast<float>(-distance)));
+  undo.SetArgument2(CArg(static_cast<float>(position + distance)));
+  Send(Undoable(move, undo));
+}

@@ -1,0 +1,321 @@
+#include "proxy/PrxPersWheel.h"
+
+#include "app/Notify.h"
+#include "core/CmdMacro.h"
+#include "core/DmxRange.h"
+#include "proxy/MirrorList.h"
+#include "proxy/PrxPersModel.h"
+#include "proxy/PrxPersRange.h"
+#include "proxy/PrxPersSlot.h"
+#include "proxy/Requests.h"
+
+namespace {
+
+// The level at which an item of a slot or slot child recipient holds the slot's position; -1 for
+// other recipients.
+int SlotLevel(TCmdRecepient recepient) {
+  switch (recepient) {
+    case rcp::PersModelSlot:
+    case rcp::PersModelSlotRange:
+    case rcp::PersModelSlotColour: return 3;
+    case rcp::PersModeSlot:
+    case rcp::PersModelSubSlot:
+    case rcp::PersModeSlotRange:
+    case rcp::PersModelSubSlotRange:
+    case rcp::PersModeSlotColour:
+    case rcp::PersModelSubSlotColour: return 4;
+    case rcp::PersModeSubSlot:
+    case rcp::PersModeSubSlotRange:
+    case rcp::PersModeSubSlotColour: return 5;
+    default: return -1;
+  }
+}
+
+// The same for part-level range recipients.
+int RangeLevel(TCmdRecepient recepient) {
+  switch (recepient) {
+    case rcp::PersModelRange: return 3;
+    case rcp::PersModeRange:
+    case rcp::PersModelSubRange: return 4;
+    case rcp::PersModeSubRange: return 5;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+CPrxPersWheel::CPrxPersWheel(CPrxGoboManager* gobos, CPrxPersModel* model, CPrxPersMode* mode, CPrxPersSub* sub,
+                             TCmdRecepient recepient, TCmdRecepient slot, TCmdRecepient range)
+    : CBasePersonalityWheel(part::Parked),
+      m_gobos(gobos),
+      m_model(model),
+      m_mode(mode),
+      m_sub(sub),
+      m_recepient(recepient),
+      m_recepient_slot(slot),
+      m_recepient_range(range) {}
+
+CPrxPersWheel::CPrxPersWheel(CPrxGoboManager* gobos, CPrxPersModel* model)
+    : CPrxPersWheel(gobos, model, nullptr, nullptr, rcp::PersModelWheel, rcp::PersModelSlot, rcp::PersModelRange) {}
+
+CPrxPersWheel::CPrxPersWheel(CPrxGoboManager* gobos, CPrxPersMode* mode)
+    : CPrxPersWheel(gobos, nullptr, mode, nullptr, rcp::PersModeWheel, rcp::PersModeSlot, rcp::PersModeRange) {}
+
+CPrxPersWheel::CPrxPersWheel(CPrxGoboManager* gobos, CPrxPersModel* model, CPrxPersSub* sub)
+    : CPrxPersWheel(gobos, model, nullptr, sub, rcp::PersModelSubWheel, rcp::PersModelSubSlot,
+                    rcp::PersModelSubRange) {}
+
+CPrxPersWheel::CPrxPersWheel(CPrxGoboManager* gobos, CPrxPersMode* mode, CPrxPersSub* sub)
+    : CPrxPersWheel(gobos, nullptr, mode, sub, rcp::PersModeSubWheel, rcp::PersModeSubSlot, rcp::PersModeSubRange) {}
+
+CPrxPersWheel::~CPrxPersWheel() {
+  DeleteFromBack(m_slots);
+  DeleteFromBack(m_ranges);
+}
+
+CPrxPersSub* CPrxPersWheel::Owner() const {
+  if (m_sub) return m_sub;
+  if (m_mode) return m_mode;
+  return m_model;
+}
+
+void CPrxPersWheel::InvalidateDigest() {
+  if (GetStale()) return;
+  CSubject::InvalidateDigest();
+  if (CPrxPersSub* owner = Owner()) owner->InvalidateDigest();
+}
+
+CDigest CPrxPersWheel::CalculateDigest() const {
+  CHash hash;
+  hash.Input(static_cast<int>(m_part));
+  hash.Input(m_label);
+  hash.Input(m_time);
+  for (const auto& slot : m_slots) hash.Input(slot->GetDigest());
+  for (const auto& range : m_ranges) hash.Input(range->GetDigest());
+  return hash.Get();
+}
+
+unsigned int CPrxPersWheel::GetCountRange(TRangeType type) const {
+  unsigned count = 0;
+  for (const auto& range : m_ranges)
+    if (range->GetType() == type) ++count;
+  return count;
+}
+
+bool CPrxPersWheel::GetSupportsShake() const {
+  for (const auto& slot : m_slots)
+    if (slot->GetCount(rtShake) > 0) return true;
+  return Has(rtShake);
+}
+
+bool CPrxPersWheel::GetSupportsRotation() const {
+  for (const auto& slot : m_slots)
+    if (slot->GetCount(rtRotateCcw) > 0 || slot->GetCount(rtRotateCw) > 0) return true;
+  return Has(rtRotateCw) || Has(rtRotateCcw) || Has(rtNoName);
+}
+
+CPrxPersSlot* CPrxPersWheel::GetItemSlot(unsigned index) const { return ItemIn(m_slots, index); }
+
+CPrxPersRange* CPrxPersWheel::GetItemRange(unsigned index) const { return ItemIn(m_ranges, index); }
+
+int CPrxPersWheel::IndexOf(const CPrxPersSlot* slot) const { return IndexIn(m_slots, slot); }
+
+int CPrxPersWheel::IndexOf(const CPrxPersRange* range) const { return IndexIn(m_ranges, range); }
+
+int CPrxPersWheel::GetIndex() const {
+  const CPrxPersSub* owner = Owner();
+  return owner ? owner->IndexOfWheel(this) : -1;
+}
+
+std::set<unsigned> CPrxPersWheel::GetOffsets() {
+  if (m_count_stale) CalculateCountChannel();
+  return m_offsets;
+}
+
+unsigned CPrxPersWheel::GetCountChannel() {
+  if (m_count_stale) CalculateCountChannel();
+  return m_count_channel + 1;
+}
+
+bool CPrxPersWheel::IsOffsetUsed(unsigned offset) {
+  if (m_count_stale) CalculateCountChannel();
+  return m_offsets.count(offset) > 0;
+}
+
+void CPrxPersWheel::CalculateCountChannel() {
+  m_count_stale = false;
+  m_offsets.clear();
+  for (const auto& range : m_ranges) m_offsets.insert(range->GetOffset());
+  for (const auto& slot : m_slots) m_offsets.merge(slot->GetOffsets());
+  const unsigned highest = m_offsets.empty() ? 0 : *m_offsets.rbegin();
+  if (highest == m_count_channel) return;
+  m_count_channel = highest;
+  if (m_model)
+    m_model->InvalidateCountChannel();
+  else if (m_mode)
+    m_mode->InvalidateCountChannel();
+  else if (m_sub)
+    m_sub->InvalidateCountChannel();
+}
+
+void CPrxPersWheel::InvalidateCountChannel() {
+  m_count_stale = true;
+  if (m_model) m_model->InvalidateCountChannel();
+  if (m_mode) m_mode->InvalidateCountChannel();
+  if (m_sub) m_sub->InvalidateCountChannel();
+}
+
+const CPrxPersRange* CPrxPersWheel::RangeAt(unsigned offset) const {
+  for (const auto& range : m_ranges)
+    if (range->GetOffset() == offset) return range.get();
+  return nullptr;
+}
+
+std::string CPrxPersWheel::GetStringParts(unsigned offset) const {
+  const CPrxPersRange* range = RangeAt(offset);
+  switch (m_part) {
+    case part::Position:
+    case part::ColourMix: return range ? CDmxRange::TypeToString(range->GetType()) : std::string();
+    case part::Dimmer:
+    case part::Iris:
+    case part::Focus:
+    case part::Zoom:
+      return PartToString(m_part) + (range && range->GetType() == rtControlLsb ? " Lsb" : "");
+    case part::Custom: {
+      if (!range) return std::string();
+      std::string caption = range->GetType() == rtControl ? "Custom" : range->GetType() == rtControlLsb ? "Custom Lsb" : "";
+      if (!m_label.empty()) caption += " (" + m_label + ")";
+      return caption;
+    }
+    case part::Parked: return range ? "P @ " + std::to_string(range->GetMin()) : std::string();
+    default: return PartToString(m_part);
+  }
+}
+
+CCmdItem CPrxPersWheel::Address(TCmdCommand command) const {
+  CCmdItem item(m_recepient, command);
+  SetIndex(item);
+  return item;
+}
+
+int CPrxPersWheel::SetIndex(CCmdItem& item) const {
+  const CPrxPersSub* owner = Owner();
+  const int level = owner ? owner->SetIndex(item) : 0;
+  item.SetIndex(static_cast<unsigned>(level), GetIndex());
+  return level + 1;
+}
+
+void CPrxPersWheel::Send(const CCmdMacro& macro) {
+  if (CPrxPersSub* owner = Owner()) owner->Send(macro);
+}
+
+void CPrxPersWheel::Receive(const CCmdItem& item) {
+  const TCmdRecepient recepient = item.GetRecepient();
+  if (recepient == m_recepient) {
+    Process(item);
+  } else if (const int level = SlotLevel(recepient); level >= 0) {
+    if (CPrxPersSlot* slot = ItemIn(m_slots, item.GetIndex(static_cast<unsigned>(level)))) slot->Receive(item);
+  } else if (const int at = RangeLevel(recepient); at >= 0) {
+    if (CPrxPersRange* range = ItemIn(m_ranges, item.GetIndex(static_cast<unsigned>(at)))) range->Receive(item);
+  }
+}
+
+void CPrxPersWheel::Process(const CCmdItem& item) {
+  const CArg& value = item.GetArgument1();
+  CCmdMacro requests;
+  // A conditional get: the engine answers only when its time differs from the one sent.
+  auto ask_time = [&] {
+    CCmdItem request(item);
+    request.ClearArguments();
+    request.SetCommand(cmd::ccGetTime);
+    request.SetArgument1(CArg(m_time));
+    requests.Add(request);
+  };
+  switch (item.GetCommand()) {
+    case cmd::Notify:
+      switch (value.GetUnsigned()) {
+        case NOTIFY_MODIFIED:
+        case NOTIFY_RELEASE: break;
+        case NOTIFY_TIME: ask_time(); break;
+        case NOTIFY_LIST_SLOT: requests = Requests(item, {cmd::ccGetCountSlot}); break;
+        case NOTIFY_LIST_RANGE: requests = Requests(item, {cmd::ccGetCountRange}); break;
+        case NOTIFY_LABEL: requests = Requests(item, {cmd::GetLabel}); break;
+        default: requests = Requests(item, {cmd::ccGetPart, cmd::ccGetCountRange}); break;
+      }
+      break;
+    case cmd::GetLabel: StoreAnswer(*this, m_label, value.GetString(), NOTIFY_LABEL); break;
+    case cmd::ccGetPart:
+      StoreAnswer(*this, m_part, static_cast<TPart>(value.GetUnsigned()), NOTIFY_PART);
+      switch (m_part) {
+        case part::Lamp:
+        case part::Reset:
+        case part::LAD:
+        case part::StandAlone:
+        case part::Display: ask_time(); break;
+        case part::ColourFix:
+        case part::Gobo:
+        case part::Prism: SetCountSlot(item.GetArgument2().GetUnsigned(), requests); break;
+        case part::Custom: requests = Requests(item, {cmd::GetLabel}); break;
+        default: break;
+      }
+      break;
+    case cmd::ccGetCountRange: SetCountRange(value.GetUnsigned(), requests); break;
+    case cmd::ccGetCountSlot: SetCountSlot(value.GetUnsigned(), requests); break;
+    case cmd::ccDigest:
+      if (static_cast<CDigest>(value) != GetDigest()) Receive(MadeUpNotify(item, NOTIFY_UNKNOWN));
+      break;
+    case cmd::ccGetTime:
+      if (!(static_cast<float>(value) == m_time)) {  // a NaN on either side differs
+        m_time = static_cast<float>(value);
+        Notify(NOTIFY_TIME);
+      }
+      break;
+    default: break;
+  }
+  if (requests.GetCount() > 0) Send(requests);
+}
+
+void CPrxPersWheel::SetCountSlot(unsigned count, CCmdMacro& requests) {
+  const bool changed = ResizeFromBack(m_slots, count, [this] {
+    return std::make_unique<CPrxPersSlot>(m_gobos, this, m_part, m_recepient_slot);
+  });
+  CCmdItem address(m_recepient);
+  const int level = SetIndex(address);
+  AskDigests(address, m_recepient_slot, level, m_slots.size(), requests);
+  if (!changed) return;
+  InvalidateCountChannel();
+  Notify(NOTIFY_LIST_SLOT);
+}
+
+void CPrxPersWheel::SetCountRange(unsigned count, CCmdMacro& requests) {
+  const bool changed = ResizeFromBack(m_ranges, count, [this] {
+    return std::make_unique<CPrxPersRange>(this, m_recepient_range);
+  });
+  CCmdItem address(m_recepient);
+  const int level = SetIndex(address);
+  AskDigests(address, m_recepient_range, level, m_ranges.size(), requests);
+  if (!changed) return;
+  InvalidateCountChannel();
+  Notify(NOTIFY_LIST_RANGE);
+}
+
+void CPrxPersWheel::AddUndos(CCmdMacro& macro) const {
+  CCmdItem label = Address(cmd::SetLabel);
+  label.SetArgument1(CArg(m_label));
+  macro.AddUndo(label);
+  CCmdItem time = Address(cmd::ccSetTime);
+  time.SetArgument1(CArg(m_time));
+  macro.AddUndo(time);
+  for (const auto& slot : m_slots) {
+    CCmdItem add = Address(cmd::ccAddSlot);
+    add.SetArgument1(CArg(false));
+    macro.AddUndo(add);
+    slot->AddUndos(macro);
+  }
+  for (const auto& range : m_ranges) {
+    CCmdItem add = Address(cmd::ccAddRange);
+    add.SetArgument1(CArg(static_cast<unsigned>(range->GetType())));
+    macro.AddUndo(add);
+    range->AddUndos(macro);
+  }
+}
