@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "app/App.h"
 #include "ui/GlyphManager.h"
@@ -177,83 +178,55 @@ void CAreaFaderSoft::CreateGraph() {
   }
 }
 
-void CAreaFaderSoft::BarVersions(COrlamoImage& lit, COrlamoImage& half, COrlamoImage& dark) const {
-  lit = m_bar;
-  half = m_bar;
-  half.Dim(c_dim_half);
-  dark = m_bar;
-  dark.Dim(c_dim_dark);
-}
-
-void CAreaFaderSoft::CreateGraphUniVertical() {
-  const float lo = GetPaintLevelMin();
-  const float hi = GetPaintLevelMax();
-  const int pitch = m_bar.GetHeight() + 1;
-  const int span = static_cast<int>(GetHeight()) - static_cast<int>(GetWidth());
-  const int height = span - span % pitch;
-  const int width = static_cast<int>(GetWidth()) - m_graph_margin;
-  if (height <= 0 || width <= 0 || m_bar.GetWidth() == 0) {
+void CAreaFaderSoft::BuildGraph(bool standing, const std::function<TSegment(int, int)>& segment) {
+  const int width = static_cast<int>(GetWidth());
+  const int height = static_cast<int>(GetHeight());
+  const int pitch = (standing ? m_bar.GetHeight() : m_bar.GetWidth()) + 1;
+  const int span = standing ? height - width : width - height;
+  const int length = span - span % pitch;
+  const int across = standing ? width - m_graph_margin : m_bar.GetHeight();
+  if (length <= 0 || across <= 0 || m_bar.GetWidth() == 0 || m_bar.GetHeight() == 0) {
     m_graph = COrlamoImage();
     return;
   }
-  COrlamoImage lit, half, dark;
-  BarVersions(lit, half, dark);
-  const int segments = height / pitch;
-  m_graph.Resize(static_cast<unsigned int>(width), static_cast<unsigned int>(height), true);
+  COrlamoImage bars[3] = {m_bar, m_bar, m_bar};  // dark, half, lit
+  bars[SEGMENT_DARK].Dim(c_dim_dark);
+  bars[SEGMENT_HALF].Dim(c_dim_half);
+  const int segments = length / pitch;
+  m_graph.Resize(static_cast<unsigned int>(standing ? across : length),
+                 static_cast<unsigned int>(standing ? length : across), true);
   for (int i = 0; i < segments; ++i) {
-    const float f = static_cast<float>(i) / static_cast<float>(segments);
-    m_graph.Draw(CPoint(0, height - pitch - i * pitch), lo > f ? lit : hi > f ? half : dark);
+    const CPoint at = standing ? CPoint(0, length - pitch - i * pitch) : CPoint(i * pitch, 0);
+    m_graph.Draw(at, bars[segment(i, segments)]);
   }
 }
 
-void CAreaFaderSoft::CreateGraphUniHorizontal() {
+void CAreaFaderSoft::CreateGraphUni(bool standing) {
+  // The fractions are compared with the levels as they are: the graph follows levels of 0 to 1.
   const float lo = GetPaintLevelMin();
   const float hi = GetPaintLevelMax();
-  const int pitch = m_bar.GetWidth() + 1;
-  const int span = static_cast<int>(GetWidth()) - static_cast<int>(GetHeight());
-  const int width = span - span % pitch;
-  if (width <= 0 || m_bar.GetHeight() == 0) {
-    m_graph = COrlamoImage();
-    return;
-  }
-  COrlamoImage lit, half, dark;
-  BarVersions(lit, half, dark);
-  const int segments = width / pitch;
-  m_graph.Resize(static_cast<unsigned int>(width), m_bar.GetHeight(), true);
-  for (int i = 0; i < segments; ++i) {
+  BuildGraph(standing, [lo, hi](int i, int segments) {
     const float f = static_cast<float>(i) / static_cast<float>(segments);
-    m_graph.Draw(CPoint(i * pitch, 0), lo > f ? lit : hi > f ? half : dark);
-  }
+    return lo > f ? SEGMENT_LIT : hi > f ? SEGMENT_HALF : SEGMENT_DARK;
+  });
 }
+
+void CAreaFaderSoft::CreateGraphUniVertical() { CreateGraphUni(true); }
+
+void CAreaFaderSoft::CreateGraphUniHorizontal() { CreateGraphUni(false); }
 
 void CAreaFaderSoft::CreateGraphBi() {
-  // Built standing whatever the orientation.
+  // Built standing whatever the orientation; lit from 0 towards the levels on either side.
   const float lo = GetPaintLevelMin();
   const float hi = GetPaintLevelMax();
-  const int pitch = m_bar.GetHeight() + 1;
-  const int span = static_cast<int>(GetHeight()) - static_cast<int>(GetWidth());
-  const int height = span - span % pitch;
-  const int width = static_cast<int>(GetWidth()) - m_graph_margin;
-  if (height <= 0 || width <= 0 || m_bar.GetWidth() == 0) {
-    m_graph = COrlamoImage();
-    return;
-  }
-  COrlamoImage lit, half, dark;
-  BarVersions(lit, half, dark);
-  const int segments = height / pitch;
-  m_graph.Resize(static_cast<unsigned int>(width), static_cast<unsigned int>(height), true);
-  for (int i = 0; i < segments; ++i) {
-    const float g = static_cast<float>(i) / static_cast<float>(segments) * (m_maximum - m_minimum) + m_minimum;
-    const COrlamoImage* bar = &dark;
-    if (g > 0.0f) {
-      bar = g < lo ? &lit : g < hi ? &half : &dark;
-    } else if ((g == m_minimum && g == lo) || g > hi) {
-      bar = &lit;
-    } else if (g > lo) {
-      bar = &half;
-    }
-    m_graph.Draw(CPoint(0, height - pitch - i * pitch), *bar);
-  }
+  const float minimum = m_minimum;
+  const float range = m_maximum - m_minimum;
+  BuildGraph(true, [lo, hi, minimum, range](int i, int segments) {
+    const float g = static_cast<float>(i) / static_cast<float>(segments) * range + minimum;
+    if (g > 0.0f) return g < lo ? SEGMENT_LIT : g < hi ? SEGMENT_HALF : SEGMENT_DARK;
+    if ((g == minimum && g == lo) || g > hi) return SEGMENT_LIT;
+    return g > lo ? SEGMENT_HALF : SEGMENT_DARK;
+  });
 }
 
 void CAreaFaderSoft::CreateKnob() {

@@ -8,6 +8,7 @@
 // asked for with the pointer or the wheel. A user action replaces the internal levels by one level
 // and reports to the owner, who reads it with GetLevel(). With auto-update the fader shows that
 // level at once; without it only when the owner sets the paint levels.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,8 +94,12 @@ class CAreaFaderSoft : public CArea2 {
   float Limit(float level) const;
   // The user's level: internal levels, with auto-update paint levels, then the report (last).
   void ApplyUserLevel(float level);
-  // Lit, half and dark versions of the bar.
-  void BarVersions(COrlamoImage& lit, COrlamoImage& half, COrlamoImage& dark) const;
+  // How a segment of the graph shows: the bar dimmed to 0.3 or 0.6, or the bar itself.
+  enum TSegment : int { SEGMENT_DARK = 0, SEGMENT_HALF = 1, SEGMENT_LIT = 2 };
+  // The graph of bar segments at the fader's size, segment 0 at the bottom (standing) or at the
+  // left (lying), each as the function says for (segment, segment count); none without room.
+  void BuildGraph(bool standing, const std::function<TSegment(int, int)>& segment);
+  void CreateGraphUni(bool standing);
   // The text rendered centred into the box of the view at that place, over the view's pixels.
   void PaintBox(CTexture& view, const CRect& box, const std::string& text) const;
 

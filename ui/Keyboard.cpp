@@ -88,6 +88,8 @@ void CKeyboard::OnMouseDown(const CPoint& point, TMouseButton, bool& handled) {
   if (!GetEnabled()) return;
   int key = 0;
   if (MouseToKey(point, key)) {
+    // A second finger's press ends the key still held, which could otherwise never come up.
+    if (m_pressed != 0) ReleasePressed();
     if (key == c_left_num_abc || key == c_right_num_abc) {
       CSkinManager::Instance().Get(m_layout_image, m_numeric_layout ? "keyboard" : "keyboard2", c_skin_size);
       m_numeric_layout = !m_numeric_layout;
@@ -116,12 +118,16 @@ void CKeyboard::OnMouseDown(const CPoint& point, TMouseButton, bool& handled) {
 void CKeyboard::OnMouseUp(const CPoint& point, bool& handled) {
   if (!GetEnabled()) return;
   if (m_pressed != 0) {
-    if (!IsShift(m_pressed)) Push(SDL_KEYUP, m_pressed, m_caps || m_left_shift || m_right_shift ? KMOD_LSHIFT : 0);
-    m_pressed = 0;
+    ReleasePressed();
     UpdateKeys(0);
     handled = true;
   }
   if (GetRectRelative().Contains(point)) handled = true;
+}
+
+void CKeyboard::ReleasePressed() {
+  if (!IsShift(m_pressed)) Push(SDL_KEYUP, m_pressed, m_caps || m_left_shift || m_right_shift ? KMOD_LSHIFT : 0);
+  m_pressed = 0;
 }
 
 void CKeyboard::OnPaint(CTexture& view) { view.Draw(m_key_image); }

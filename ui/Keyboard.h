@@ -49,6 +49,8 @@ class CKeyboard : public CArea2 {
 
  private:
   void Line(unsigned int row, int& left, int& top, int& width, int key) const;
+  // Pushes the key-up of the pressed key (none for a shift key); nothing is pressed then.
+  void ReleasePressed();
   // Pushes a key event of that type into SDL's queue.
   static void Push(uint32_t type, int key, uint16_t modifiers);
 

@@ -127,6 +127,27 @@ TEST_F(AreaFaderSoftTest, SeveralLevelsLightTheGraphFullyToTheLowestAndDimlyToTh
   EXPECT_NEAR(static_cast<double>(single.find('L')), 0.2 * 110, 6) << single;
 }
 
+TEST_F(AreaFaderSoftTest, ATwoSidedGraphLightsFromZeroTowardsTheLevel) {
+  struct Case {
+    float level;
+    double lit_from, lit_to;  // parts of the graph's length from its top (level 1)
+  };
+  for (const Case& c : {Case{0.5f, 0.25, 0.5}, Case{-0.5f, 0.5, 0.75}}) {
+    SCOPED_TRACE(c.level);
+    CAreaFaderSoft* fader = AddFader(0, 0.0f);
+    fader->SetMin(-1.0f);
+    fader->SetLevel(c.level);
+    window.PaintAll();
+    const std::string column = GraphColumn(*fader, 35, 145);
+    EXPECT_EQ(Segments(column), "DLD") << column;
+    // Whole segments of 7 rows fill the graph from the bottom; rows at its top stay clear.
+    const double length = static_cast<double>(column.find_last_not_of('.') + 1);
+    EXPECT_NEAR(static_cast<double>(column.find('L')), c.lit_from * length, 7) << column;
+    EXPECT_NEAR(static_cast<double>(column.rfind('L')), c.lit_to * length, 7) << column;
+    window.Root().RemoveArea(fader);
+  }
+}
+
 TEST_F(AreaFaderSoftTest, LevelsAreLimitedToTheRangeInTheCallersListAndKeptOnceEach) {
   CAreaFaderSoft* fader = AddFader(0, 0.0f);
   std::vector<float> levels = {0.5f, 0.5f, 1.5f};

@@ -106,6 +106,15 @@ TEST_F(KeyboardTest, PressesAndReleasesPushKeyEventsForTheKeysPressed) {
   }
 }
 
+TEST_F(KeyboardTest, ASecondFingersPressEndsTheKeyStillHeld) {
+  window.Add<CKeyboard>(window.Root());
+  window.Press(c_q, 0);
+  window.Press(c_w, 1);
+  window.Release(c_q, 0);
+  window.Release(c_w, 1);
+  EXPECT_EQ(TakeKeyEvents(), (Strings{"down 113 0", "up 113 0", "down 119 0", "up 119 0"}));
+}
+
 TEST_F(KeyboardTest, APressBetweenKeysIsTakenAndDoesNothingElse) {
   auto* keyboard = window.Add<CKeyboard>(window.Root());
   EXPECT_EQ(keyboard->GetWidth(), 540u);
