@@ -4,13 +4,11 @@
 #include "core/AsciiCase.h"
 #include "ui/GlyphManager.h"
 #include "ui/Texture.h"
-#include "ui/Utf8.h"
 
 namespace {
 
 // The text's colour: the pen dimmed by 127/208.
 constexpr float c_text_dim = 0.6105769f;
-constexpr std::size_t c_shortest = 6;
 
 }  // namespace
 
@@ -49,11 +47,9 @@ void CAreaCaptionBar::ShrinkString(std::string& text, unsigned int& width, unsig
     }
     return;
   }
-  // Cut by characters, not bytes, so that a non-ASCII caption stays valid UTF-8.
-  for (std::size_t n = utf8::Length(text); width > GetHeight() && n > c_shortest; n = utf8::Length(text)) {
-    text = text.substr(0, utf8::Offset(text, n / 2 - 2)) + "..." + text.substr(utf8::Offset(text, n / 2 + 3));
-    GetTextSize(text, width, height);
-  }
+  // The area's rule cuts whole characters, so that a non-ASCII caption stays valid UTF-8.
+  ShrinkTextByReplacingWithDots(GetHeight(), GetFontSize(), text);
+  GetTextSize(text, width, height);
 }
 
 void CAreaCaptionBar::SetColourPen(const CColour8& colour) {

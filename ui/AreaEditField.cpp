@@ -23,7 +23,6 @@ namespace {
 
 constexpr float c_caret_blink = 0.25f;
 constexpr float c_backspace_clears = 1.0f;
-constexpr std::size_t c_shortest_shown = 6;
 
 void RemoveLastCharacter(std::string& text) {
   if (!text.empty()) text.resize(utf8::Offset(text, utf8::Length(text) - 1));
@@ -339,11 +338,8 @@ void CAreaEditField::OnPaint(CTexture& view) {
     const int anchor_x = m_alignment == ALIGNMENT_LEFT     ? m_text_inset
                          : m_alignment == ALIGNMENT_CENTRE ? inner_width / 2
                                                            : inner_width - m_text_inset;
-    for (std::size_t n = utf8::Length(shown);
-         static_cast<int>(TextWidth(*this, shown)) > inner_width - 2 * m_text_inset && n > c_shortest_shown;
-         n = utf8::Length(shown)) {
-      shown = shown.substr(0, utf8::Offset(shown, n / 2 - 2)) + "..." + shown.substr(utf8::Offset(shown, n / 2 + 3));
-    }
+    ShrinkTextByReplacingWithDots(static_cast<unsigned int>(std::max(inner_width - 2 * m_text_inset, 0)),
+                                  GetFontSize(), shown);
     std::string unselected = shown;
     std::string selected;
     if (selection) {

@@ -17,6 +17,7 @@ class CCursorManager {
   static CCursorManager& Instance();
   // Without SDL's video (after SDL_Quit, which frees every cursor itself) nothing reaches SDL.
   ~CCursorManager();
+  // It owns the SDL cursor: a copy would free it a second time.
   CCursorManager(const CCursorManager&) = delete;
   CCursorManager& operator=(const CCursorManager&) = delete;
 

@@ -53,7 +53,7 @@ TEST(CostumCursorTest, DarkPixelsAreBlackLightOnesWhiteAndClearOnesTransparent) 
 }
 
 // Under SDL's dummy video driver, which makes no SDL cursors at all: what is built and chosen.
-class CursorManagerTest : public ::testing::Test {
+class CursorManagerVideoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -65,7 +65,7 @@ class CursorManagerTest : public ::testing::Test {
   }
 };
 
-TEST_F(CursorManagerTest, KeptBitmapsAreBuiltOnceFromTheSkin) {
+TEST_F(CursorManagerVideoTest, KeptBitmapsAreBuiltOnceFromTheSkin) {
   CCursorManager& cursors = CCursorManager::Instance();
   cursors.Set(POINTER_HAND_GRAB);
   const CCostumCursor* bitmap = cursors.GetBitmap(POINTER_HAND_GRAB);
@@ -94,7 +94,7 @@ TEST_F(CursorManagerTest, KeptBitmapsAreBuiltOnceFromTheSkin) {
   }
 }
 
-TEST_F(CursorManagerTest, ValuesOutsideTheTableShowTheArrow) {
+TEST_F(CursorManagerVideoTest, ValuesOutsideTheTableShowTheArrow) {
   CCursorManager& cursors = CCursorManager::Instance();
   for (int value : {15, 999, 1004, -1}) {
     cursors.Set(POINTER_TRASH);
