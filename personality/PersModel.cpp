@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "app/Notify.h"
 #include "core/Xml.h"
+#include "personality/ClassRules.h"
 #include "personality/Labels.h"
 #include "personality/PersChange.h"
 #include "personality/PersManufacturer.h"
@@ -264,34 +265,31 @@ TFixtureClass CPersModel::GetClass() const {
 }
 
 TFixtureClass CPersModel::DetermineClass() const {
-  namespace fc = fixtureclass;
   auto carries = [](const CPersSub* holder, TAttribute a) { return holder->GetItemWheelAttribute(a) != nullptr; };
   auto any_mode = [this](auto test) { return std::any_of(m_modes.begin(), m_modes.end(), test); };
-
-  const bool position = carries(this, attribute::Position);
-  if (GetCountSub() > 0) {
-    const CPersSub* first = GetItemSub(0u);
-    if (first->GetSupportsColourMix()) return fc::Panel;
-    if (carries(first, attribute::Dimmer)) return fc::Dimmer;
-    if (carries(first, attribute::Shutter)) return fc::Switchpack;
-  } else {
-    if (carries(this, attribute::Barrel)) return fc::Barrel;
-    if (position || any_mode([&](const CPersMode* m) { return carries(m, attribute::Position); })) {
-      // A NaN angle compares false and so gives a scanner.
-      if (!(m_angle_pan > 300.0f && m_angle_tilt > 150.0f)) return fc::Scanner;
-      const bool gobo = GetCountWheel(part::Gobo) != 0 ||
-                        any_mode([](const CPersMode* m) { return m->GetCountWheel(part::Gobo) != 0; });
-      return gobo ? fc::YokeSpot : fc::YokeWash;
-    }
+  CClassFacts facts;
+  facts.has_subs = GetCountSub() > 0;
+  if (const CPersSub* first = facts.has_subs ? GetItemSub(0u) : nullptr) {
+    facts.first_sub_colour_mix = first->GetSupportsColourMix();
+    facts.first_sub_dimmer = carries(first, attribute::Dimmer);
+    facts.first_sub_shutter = carries(first, attribute::Shutter);
   }
-  if (carries(this, attribute::Fog)) return fc::Fog;
-  if (any_mode([](const CPersMode* m) { return m->GetSupportsColourRgb(); }) || GetSupportsColourRgb()) return fc::Led;
-  if (GetSupportsColourCmy() || GetCountWheel(part::ColourFix) != 0) return fc::ColourChanger;
-  if (any_mode([&](const CPersMode* m) { return carries(m, attribute::ColourCMY) || m->GetCountColours() != 0; }))
-    return fc::ColourChanger;
-  if (carries(this, attribute::StrobeLinear)) return fc::Strobe;
-  if (carries(this, attribute::Dimmer)) return fc::Dimmer;
-  return fc::Unknown;
+  facts.barrel = carries(this, attribute::Barrel);
+  facts.position = carries(this, attribute::Position) ||
+                   any_mode([&](const CPersMode* m) { return carries(m, attribute::Position); });
+  facts.pan = m_angle_pan;
+  facts.tilt = m_angle_tilt;
+  facts.gobo = GetCountWheel(part::Gobo) != 0 ||
+               any_mode([](const CPersMode* m) { return m->GetCountWheel(part::Gobo) != 0; });
+  facts.fog = carries(this, attribute::Fog);
+  facts.rgb = any_mode([](const CPersMode* m) { return m->GetSupportsColourRgb(); }) || GetSupportsColourRgb();
+  facts.cmy = GetSupportsColourCmy();
+  facts.colour_fix = GetCountWheel(part::ColourFix) != 0;
+  facts.mode_colour =
+      any_mode([&](const CPersMode* m) { return carries(m, attribute::ColourCMY) || m->GetCountColours() != 0; });
+  facts.shutter = carries(this, attribute::StrobeLinear);
+  facts.dimmer = carries(this, attribute::Dimmer);
+  return ClassFromFacts(facts);
 }
 
 bool CPersModel::GetSupportsLenses() const {

@@ -248,7 +248,7 @@ void CPersWheel::RangesChanged() {
   InvalidateDigest();
 }
 
-CPersRange* CPersWheel::AddRangeChecked(const CDmxRange& given, bool silent, bool join_channel) {
+CPersRange* CPersWheel::AddRangeChecked(const CDmxRange& given, bool silent, bool join_channel, int position) {
   CDmxRange range = given;
   if (m_part == part::Shutter) {
     if (range.GetType() == rtControl) range.SetType(rtLinear);
@@ -262,7 +262,10 @@ CPersRange* CPersWheel::AddRangeChecked(const CDmxRange& given, bool silent, boo
   if (join_channel && !m_ranges.empty() && JoinsLastChannel(range.GetType()))
     range.SetOffset(static_cast<int>(m_ranges.back()->GetOffset()));
   auto* added = new CPersRange(this, GetRecepientRange(), range);
-  m_ranges.push_back(added);
+  if (position >= 0 && static_cast<std::size_t>(position) < m_ranges.size())
+    m_ranges.insert(m_ranges.begin() + position, added);
+  else
+    m_ranges.push_back(added);
   RangesChanged();
   if (!silent) {
     UpdateProxy(cmd::ccGetCountRange, CArg(GetCountRange()));
@@ -271,8 +274,8 @@ CPersRange* CPersWheel::AddRangeChecked(const CDmxRange& given, bool silent, boo
   return added;
 }
 
-CPersRange* CPersWheel::AddRange(const CDmxRange& range, bool silent) {
-  return AddRangeChecked(range, silent, !silent);
+CPersRange* CPersWheel::AddRange(const CDmxRange& range, bool silent, int position) {
+  return AddRangeChecked(range, silent, !silent, position);
 }
 
 CPersRange* CPersWheel::AddRange(TRangeType type, bool silent) {
@@ -538,17 +541,20 @@ void CPersWheel::Process(const CCmdItem& item) {
     case cmd::ccClearRanges:
       ClearRanges(false);
       break;
-    case cmd::ccAddRange:
+    case cmd::ccAddRange: {
+      // An undo puts a removed range back where it was; without a position it is appended.
+      const int position = item.GetIndex(GetChildLevel());
       if (a1.GetType() == atRange) {
-        AddRange(static_cast<CDmxRange>(a1), false);
+        AddRange(static_cast<CDmxRange>(a1), false, position);
       } else {
         const TRangeType type = ToRangeType(a1.GetUnsigned());
         // A bare type opens the next free channel; the offset stays within the DMX universe.
         const int next = std::min(GetMaxOffsets() + 1, static_cast<int>(CDmxRange::c_max_offset));
         const unsigned char min = (m_part == part::Shutter && type == rtLinear) ? 1 : 0;
-        AddRange(CDmxRange(type, static_cast<unsigned int>(next), min, 255), false);
+        AddRange(CDmxRange(type, static_cast<unsigned int>(next), min, 255), false, position);
       }
       break;
+    }
     case cmd::ccRemoveRange:
       RemoveRange(GetItemRange(a1.GetUnsigned()), false);
       break;

@@ -77,8 +77,9 @@ class CPersWheel : public CEnginePart, public CBasePersonalityWheel {
   float GetIndexAngle() const { return m_index_angle; }
   void SetIndexAngle(float angle) { m_index_angle = angle < 0.0f ? 0.0f : angle; }
 
-  // Null when refused: over the type's limit, or "Unknown".
-  CPersRange* AddRange(const CDmxRange& range, bool silent);
+  // Null when refused: over the type's limit, or "Unknown". Inserted before the part-level range
+  // at `position`, else appended.
+  CPersRange* AddRange(const CDmxRange& range, bool silent, int position = -1);
   CPersRange* AddRange(TRangeType type, bool silent);
   // The given range with the given type, silently and without joining the last range's channel.
   CPersRange* AddRange(TRangeType type, const CDmxRange& range);
@@ -146,7 +147,7 @@ class CPersWheel : public CEnginePart, public CBasePersonalityWheel {
 
  private:
   void MarkModified() { SetModified(true); }
-  CPersRange* AddRangeChecked(const CDmxRange& given, bool silent, bool join_channel);
+  CPersRange* AddRangeChecked(const CDmxRange& given, bool silent, bool join_channel, int position = -1);
   void DeleteRanges();
   void DeleteSlots();
   // Marks offsets and idle bands stale and invalidates the channel count.

@@ -65,6 +65,19 @@ void CPrxPersMode::CalculateCountChannel() {
   m_count_stale = false;
 }
 
+unsigned CPrxPersMode::GetCountChannelOwn() {
+  unsigned count = 0;
+  for (const auto& wheel : m_wheels) count = std::max(count, wheel->GetCountChannel());
+  return count;
+}
+
+unsigned CPrxPersMode::GetCountColours() const {
+  unsigned count = 0;
+  for (const auto& wheel : m_wheels)
+    if (wheel->GetPart() == part::ColourFix) count += wheel->GetCountSlot();
+  return count;
+}
+
 std::set<unsigned> CPrxPersMode::GetOffsetsExcSubs() {
   if (m_count_stale) CalculateCountChannel();
   return m_offsets_parts;

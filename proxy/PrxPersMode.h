@@ -36,6 +36,10 @@ class CPrxPersMode : public CPrxPersSub, public CBasePersonalityMode {
   int IndexOfSub(const CPrxPersSub* sub) const;
   // The offsets of its own parts, without its subs'.
   std::set<unsigned> GetOffsetsExcSubs();
+  // The largest count of its own parts; 0 without parts.
+  unsigned GetCountChannelOwn();
+  // The slots of its Colour Fix parts.
+  unsigned GetCountColours() const;
 
   // Undoable edits. The label is sent even when it is the same.
   void SetLabel(const std::string& label);

@@ -8,6 +8,7 @@
 #include "proxy/MirrorList.h"
 #include "proxy/ProxyPersonality.h"
 #include "proxy/PrxPersManufacturer.h"
+#include "personality/ClassRules.h"
 #include "proxy/PrxPersWheel.h"
 #include "proxy/Requests.h"
 
@@ -24,6 +25,8 @@ CPrxPersModel::~CPrxPersModel() {
 }
 
 void CPrxPersModel::InvalidateDigest() {
+  // Every change of the model or below it may change the class, whether or not the digest was fresh.
+  m_class_stale = true;
   if (GetStale()) return;
   CSubject::InvalidateDigest();
   if (m_manufacturer) m_manufacturer->InvalidateDigest();
@@ -404,4 +407,104 @@ void CPrxPersModel::ClearModes() {
   std::vector<CPrxPersMode*> all;
   for (const auto& mode : m_modes) all.push_back(mode.get());
   Remove(all);
+}
+
+namespace {
+unsigned CountOf(const std::set<unsigned>& offsets) { return offsets.empty() ? 1 : *offsets.rbegin() + 1; }
+}  // namespace
+
+unsigned CPrxPersModel::GetCountChannel(CPrxPersMode* mode) {
+  std::set<unsigned> offsets;
+  for (const auto& wheel : m_wheels) offsets.merge(wheel->GetOffsets());
+  for (const auto& sub : m_subs) offsets.merge(sub->GetOffsets());
+  if (mode) offsets.merge(mode->GetOffsets());
+  return CountOf(offsets);
+}
+
+void CPrxPersModel::CalculateCountChannel() {
+  m_offsets.clear();
+  for (const auto& wheel : m_wheels) m_offsets.merge(wheel->GetOffsets());
+  m_offsets_model_parts = m_offsets;
+  for (const auto& sub : m_subs) m_offsets.merge(sub->GetOffsets());
+  for (const auto& mode : m_modes) m_offsets.merge(mode->GetOffsets());
+  m_count_channel_max = m_count_channel_min = CountOf(m_offsets);
+  for (const auto& mode : m_modes) m_count_channel_min = std::min(m_count_channel_min, GetCountChannel(mode.get()));
+  m_count_stale = false;
+}
+
+unsigned CPrxPersModel::GetCountChannelMin() {
+  if (m_count_stale) CalculateCountChannel();
+  return m_count_channel_min;
+}
+
+unsigned CPrxPersModel::GetCountChannelMax() {
+  if (m_count_stale) CalculateCountChannel();
+  return m_count_channel_max;
+}
+
+std::set<unsigned> CPrxPersModel::GetOffsets(CPrxPersMode* mode) {
+  if (m_count_stale) CalculateCountChannel();
+  std::set<unsigned> offsets = m_offsets;
+  if (mode) offsets.merge(mode->GetOffsets());
+  return offsets;
+}
+
+std::set<unsigned> CPrxPersModel::GetOffsetsExcSubs(CPrxPersMode* mode) {
+  if (m_count_stale) CalculateCountChannel();
+  std::set<unsigned> offsets = m_offsets_model_parts;
+  if (mode) offsets.merge(mode->GetOffsetsExcSubs());
+  return offsets;
+}
+
+TFixtureClass CPrxPersModel::GetClass() {
+  return m_class_force != fixtureclass::Unknown ? m_class_force : GetClassAuto();
+}
+
+TFixtureClass CPrxPersModel::GetClassAuto() {
+  if (m_class_stale) {
+    m_class_stale = false;
+    m_class_auto = CalculateClass();
+  }
+  return m_class_auto;
+}
+
+bool CPrxPersModel::GetSupportsColourCmy() const {
+  const CPrxPersWheel* wheel = GetItemWheelPart(part::ColourMix, 0);
+  return wheel && wheel->GetCountRange(rtCyan) > 0;
+}
+
+unsigned CPrxPersModel::GetMatrixHeight(const CPrxPersMode* mode) const {
+  if (m_matrix_width == 0 && !mode) return 1;
+  unsigned subs = GetCountSub();
+  if (mode && IndexOf(mode) >= 0) subs += mode->GetCountSub();
+  const unsigned width = m_matrix_width != 0 ? m_matrix_width : std::max(GetCountSub(), 1u);
+  return std::max(subs / width, 1u);
+}
+
+TFixtureClass CPrxPersModel::CalculateClass() {
+  auto carries = [](const CPrxPersSub* holder, TAttribute a) { return holder->GetItemWheelAttribute(a) != nullptr; };
+  auto any_mode = [this](auto test) { return std::any_of(m_modes.begin(), m_modes.end(), test); };
+  using Mode = std::unique_ptr<CPrxPersMode>;
+  CClassFacts facts;
+  facts.has_subs = GetCountSub() > 0;
+  if (const CPrxPersSub* first = facts.has_subs ? GetItemSub(0) : nullptr) {
+    facts.first_sub_colour_mix = first->GetSupportsColourMix();
+    facts.first_sub_dimmer = carries(first, attribute::Dimmer);
+    facts.first_sub_shutter = carries(first, attribute::Shutter);
+  }
+  facts.barrel = carries(this, attribute::Barrel);
+  facts.position =
+      carries(this, attribute::Position) || any_mode([&](const Mode& m) { return carries(m.get(), attribute::Position); });
+  facts.pan = m_angle_pan;
+  facts.tilt = m_angle_tilt;
+  facts.gobo = GetCountWheel(part::Gobo) > 0 || any_mode([](const Mode& m) { return m->GetCountWheel(part::Gobo) > 0; });
+  facts.fog = carries(this, attribute::Fog);
+  facts.rgb = any_mode([](const Mode& m) { return m->GetSupportsColourRgb(); }) || GetSupportsColourRgb();
+  facts.cmy = GetSupportsColourCmy();
+  facts.colour_fix = GetCountWheel(part::ColourFix) > 0;
+  facts.mode_colour =
+      any_mode([&](const Mode& m) { return carries(m.get(), attribute::ColourCMY) || m->GetCountColours() > 0; });
+  facts.shutter = carries(this, attribute::StrobeLinear);
+  facts.dimmer = carries(this, attribute::Dimmer);
+  return ClassFromFacts(facts);
 }

@@ -12,8 +12,6 @@
 
 class CPrxPersManufacturer;
 
-// Still missing: its own channel counts (per mode, minimum, maximum), offset sets and automatic
-// class; until then the mode's recalculation serves it.
 class CPrxPersModel : public CPrxPersMode {
  public:
   static constexpr float c_default_angle_pan = 180.0f;
@@ -42,6 +40,33 @@ class CPrxPersModel : public CPrxPersMode {
   void AddWheel(TPart part, bool flag) override;
   // To the manufacturer mirror; dropped without one.
   void Send(const CCmdMacro& macro) override;
+
+  // Channel counts as the screens show them: the highest offset used + 1, and 1 when no channel is
+  // used, where the engine's own count (and the export) gives 0. Not the engine's count.
+  // A mode's count within this model: the model-level parts and subs and the mode's own offsets
+  // (none for a null mode), computed afresh.
+  unsigned GetCountChannel(CPrxPersMode* mode);
+  // On a model the inherited count is not kept: 0.
+  unsigned GetCountChannel() override { return 0; }
+  // The smallest and the largest count over its modes (the model-level count without modes).
+  unsigned GetCountChannelMin();
+  unsigned GetCountChannelMax();
+  using CPrxPersSub::GetOffsets;
+  // Every offset of the model: its parts, its subs and all its modes, with the mode's own.
+  std::set<unsigned> GetOffsets(CPrxPersMode* mode);
+  using CPrxPersMode::GetOffsetsExcSubs;
+  // The offsets of the model-level parts and of the mode's own parts only.
+  std::set<unsigned> GetOffsetsExcSubs(CPrxPersMode* mode);
+
+  // The forced class when there is one, else the automatic class.
+  TFixtureClass GetClass();
+  // The class its content gives, whatever is forced; cached until its digest next goes stale.
+  TFixtureClass GetClassAuto();
+  void InvalidateClass() { m_class_stale = true; }
+  // The first model-level Colour Mix part has a cyan range.
+  bool GetSupportsColourCmy() const;
+  // Matrix rows: the subs (the model's, and the mode's when it is one of its modes) over the width.
+  unsigned GetMatrixHeight(const CPrxPersMode* mode) const;
 
   CPrxPersManufacturer* GetManufacturer() const { return m_manufacturer; }
   std::string GetAlias() const { return m_alias; }
@@ -103,6 +128,7 @@ class CPrxPersModel : public CPrxPersMode {
 
  protected:
   void Process(const CCmdItem& item) override;
+  void CalculateCountChannel() override;
   std::unique_ptr<CPrxPersWheel> NewWheel() override;
   std::unique_ptr<CPrxPersSub> NewSub() override;
 
@@ -110,12 +136,19 @@ class CPrxPersModel : public CPrxPersMode {
   bool SetCountMode(unsigned count, CCmdMacro& requests);
   bool SetCountChange(unsigned count, CCmdMacro& requests);
   void AddUndosChanges(CCmdMacro& macro) const;
+  TFixtureClass CalculateClass();
 
   std::vector<std::unique_ptr<CPrxPersMode>> m_modes;
   std::vector<std::unique_ptr<CPrxPersChange>> m_changes;
   std::string m_alias;
   CPrxPersManufacturer* m_manufacturer;
   TFixtureClass m_class_force = fixtureclass::Unknown;
+  TFixtureClass m_class_auto = fixtureclass::Unknown;
+  bool m_class_stale = true;
+  // The model-level parts' offsets (the mode base's parts-only set stays empty on a model).
+  std::set<unsigned> m_offsets_model_parts;
+  unsigned m_count_channel_min = 1;
+  unsigned m_count_channel_max = 1;
   bool m_dirty = false;
   // Items reached it since it last asked for the digest; and the last answer confirmed it.
   bool m_heard = true;

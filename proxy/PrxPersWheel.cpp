@@ -1,5 +1,7 @@
 #include "proxy/PrxPersWheel.h"
 
+#include <algorithm>
+
 #include "app/Notify.h"
 #include "core/CmdMacro.h"
 #include "core/DmxRange.h"
@@ -7,6 +9,7 @@
 #include "proxy/PrxPersModel.h"
 #include "proxy/PrxPersRange.h"
 #include "proxy/PrxPersSlot.h"
+#include "proxy/PrxPersSlotColour.h"
 #include "proxy/Requests.h"
 
 namespace {
@@ -198,6 +201,11 @@ CCmdItem CPrxPersWheel::Address(TCmdCommand command) const {
   return item;
 }
 
+int CPrxPersWheel::ChildLevel() const {
+  CCmdItem item;
+  return SetIndex(item);
+}
+
 int CPrxPersWheel::SetIndex(CCmdItem& item) const {
   const CPrxPersSub* owner = Owner();
   const int level = owner ? owner->SetIndex(item) : 0;
@@ -223,14 +231,7 @@ void CPrxPersWheel::Receive(const CCmdItem& item) {
 void CPrxPersWheel::Process(const CCmdItem& item) {
   const CArg& value = item.GetArgument1();
   CCmdMacro requests;
-  // A conditional get: the engine answers only when its time differs from the one sent.
-  auto ask_time = [&] {
-    CCmdItem request(item);
-    request.ClearArguments();
-    request.SetCommand(cmd::ccGetTime);
-    request.SetArgument1(CArg(m_time));
-    requests.Add(request);
-  };
+  auto ask_time = [&] { requests.Add(ConditionalGet(item, cmd::ccGetTime, CArg(m_time))); };
   switch (item.GetCommand()) {
     case cmd::Notify:
       switch (value.GetUnsigned()) {
@@ -300,22 +301,186 @@ void CPrxPersWheel::SetCountRange(unsigned count, CCmdMacro& requests) {
 }
 
 void CPrxPersWheel::AddUndos(CCmdMacro& macro) const {
-  CCmdItem label = Address(cmd::SetLabel);
-  label.SetArgument1(CArg(m_label));
-  macro.AddUndo(label);
-  CCmdItem time = Address(cmd::ccSetTime);
-  time.SetArgument1(CArg(m_time));
-  macro.AddUndo(time);
+  AddUndoSet(macro, Address(cmd::SetLabel), CArg(m_label));
+  AddUndoSet(macro, Address(cmd::ccSetTime), CArg(m_time));
   for (const auto& slot : m_slots) {
-    CCmdItem add = Address(cmd::ccAddSlot);
-    add.SetArgument1(CArg(false));
-    macro.AddUndo(add);
+    AddUndoSet(macro, Address(cmd::ccAddSlot), CArg(false));
     slot->AddUndos(macro);
   }
-  for (const auto& range : m_ranges) {
+  for (const auto& range : m_ranges) range->AddUndosCreate(macro);
+}
+
+void CPrxPersWheel::SetLabel(const std::string& label) {
+  if (label != m_label) Send(UndoableSet(Address(cmd::SetLabel), CArg(label), CArg(m_label)));
+}
+
+void CPrxPersWheel::SetTime(float seconds) {
+  if (!(seconds == m_time)) Send(UndoableSet(Address(cmd::ccSetTime), CArg(seconds), CArg(m_time)));
+}
+
+void CPrxPersWheel::Add(const std::vector<TRangeType>& types) {
+  if (types.empty()) return;
+  CCmdMacro macro;
+  for (TRangeType type : types) {
     CCmdItem add = Address(cmd::ccAddRange);
-    add.SetArgument1(CArg(static_cast<unsigned>(range->GetType())));
-    macro.AddUndo(add);
-    range->AddUndos(macro);
+    add.SetArgument1(CArg(static_cast<unsigned>(type)));
+    macro.Add(add);
+    // Each removes the range at the first added position, so together they remove all added.
+    CCmdItem undo = Address(cmd::ccRemoveRange);
+    undo.SetArgument1(CArg(GetCountRange()));
+    macro.AddUndo(undo);
   }
+  Send(macro);
+}
+
+void CPrxPersWheel::Add(const CDmxRange& range) { SendOnly(cmd::ccAddRange, CArg(range)); }
+
+void CPrxPersWheel::Remove(const std::vector<CPrxPersRange*>& ranges) {
+  const std::vector<int> positions = PositionsIn(m_ranges, ranges);
+  if (positions.empty()) return;
+  Send(Removal(
+      positions,
+      [this](int position) {
+        CCmdItem remove = Address(cmd::ccRemoveRange);
+        remove.SetArgument1(CArg(static_cast<unsigned>(position)));
+        return remove;
+      },
+      [this](int position, CCmdMacro& macro) { m_ranges[static_cast<std::size_t>(position)]->AddUndosCreate(macro); }));
+}
+
+void CPrxPersWheel::Remove(const std::vector<CPrxPersSlot*>& slots) {
+  const std::vector<int> positions = PositionsIn(m_slots, slots);
+  if (positions.empty()) return;
+  const int level = ChildLevel();
+  Send(Removal(
+      positions,
+      [this](int position) {
+        CCmdItem remove = Address(cmd::ccRemoveSlot);
+        remove.SetArgument1(CArg(static_cast<unsigned>(position)));
+        return remove;
+      },
+      [this, level](int position, CCmdMacro& macro) {
+        CCmdItem add = Address(cmd::ccAddSlot);
+        add.SetIndex(static_cast<unsigned>(level), position);
+        add.SetArgument1(CArg(false));
+        macro.AddUndo(add);
+        m_slots[static_cast<std::size_t>(position)]->AddUndos(macro);
+      }));
+}
+
+void CPrxPersWheel::SendMove(TCmdCommand command, int position, int distance) {
+  CCmdItem move = Address(command);
+  move.SetArgument1(CArg(static_cast<float>(distance)));
+  move.SetArgument2(CArg(static_cast<float>(position)));
+  CCmdItem undo = Address(command);
+  undo.SetArgument1(CArg(static_cast<float>(-distance)));
+  undo.SetArgument2(CArg(static_cast<float>(position + distance)));
+  Send(Undoable(move, undo));
+}
+
+void CPrxPersWheel::Move(const CPrxPersRange* range, int distance) {
+  if (const int position = IndexOf(range); position >= 0) SendMove(cmd::ccMoveRange, position, distance);
+}
+
+void CPrxPersWheel::Move(const CPrxPersSlot* slot, int distance) {
+  if (const int position = IndexOf(slot); position >= 0) SendMove(cmd::ccMoveSlot, position, distance);
+}
+
+void CPrxPersWheel::Flip(const std::vector<CPrxPersRange*>& ranges) {
+  CCmdMacro macro;
+  for (const CPrxPersRange* range : ranges) {
+    if (IndexOf(range) < 0) continue;
+    CCmdItem flip(range->GetRecepient(), cmd::ccFlip);
+    range->SetIndex(flip);
+    macro.Add(flip);
+    macro.AddUndo(flip);
+  }
+  if (macro.GetCount() > 0) Send(macro);
+}
+
+void CPrxPersWheel::ClearRanges() {
+  CCmdMacro macro;
+  macro.Add(Address(cmd::ccClearRanges));
+  for (const auto& range : m_ranges) range->AddUndosCreate(macro);
+  Send(macro);
+}
+
+void CPrxPersWheel::ClearSlots() {
+  CCmdMacro macro;
+  macro.Add(Address(cmd::ccClearSlots));
+  for (const auto& slot : m_slots) {
+    AddUndoSet(macro, Address(cmd::ccAddSlot), CArg(false));
+    slot->AddUndos(macro);
+  }
+  Send(macro);
+}
+
+void CPrxPersWheel::SendOnly(TCmdCommand command, const CArg& value) {
+  CCmdItem item = Address(command);
+  item.SetArgument1(value);
+  CCmdMacro macro;
+  macro.Add(item);
+  Send(macro);
+}
+
+void CPrxPersWheel::SetOffsetAllRanges(unsigned offset) { SendOnly(cmd::ccSetOffsetAllRanges, CArg(offset)); }
+
+void CPrxPersWheel::SetOffsetAllSlots(unsigned offset) { SendOnly(cmd::ccSetOffsetAllSlots, CArg(offset)); }
+
+void CPrxPersWheel::SendAddSlot(const CCmdItem& add, int position) {
+  CCmdItem undo = Address(cmd::ccRemoveSlot);
+  // -1 read as unsigned is beyond any count: the slot was appended.
+  undo.SetArgument1(CArg(std::min(static_cast<unsigned>(position), GetCountSlot())));
+  Send(Undoable(add, undo));
+}
+
+void CPrxPersWheel::AddSlot(bool with_content, int position) {
+  CCmdItem add = Address(cmd::ccAddSlot);
+  add.SetIndex(static_cast<unsigned>(ChildLevel()), position);
+  add.SetArgument1(CArg(with_content));
+  SendAddSlot(add, position);
+}
+
+void CPrxPersWheel::AddSlot(unsigned min, unsigned max, int position) {
+  CCmdItem add = Address(cmd::ccAddSlot);
+  add.SetIndex(static_cast<unsigned>(ChildLevel()), position);
+  add.SetArgument1(CArg(min));
+  add.SetArgument2(CArg(max));
+  SendAddSlot(add, position);
+}
+
+namespace {
+
+// One batch that removes children of several slots: per slot, from its highest position down, each
+// undone from the lowest up by the child's own re-creation.
+template <typename T, typename Child>
+CCmdMacro RemovalInSlots(const std::vector<std::unique_ptr<CPrxPersSlot>>& slots, const std::vector<T*>& children,
+                         TCmdCommand command, Child child) {
+  CCmdMacro macro;
+  for (const auto& slot : slots) {
+    AddRemoval(
+        slot->PositionsOf(children),
+        [&](int position) {
+          CCmdItem remove = slot->Address(command);
+          remove.SetArgument1(CArg(static_cast<unsigned>(position)));
+          return remove;
+        },
+        [&](int position, CCmdMacro& undo) { child(*slot, static_cast<unsigned>(position))->AddUndosCreate(undo); },
+        macro);
+  }
+  return macro;
+}
+
+}  // namespace
+
+void CPrxPersWheel::RemoveInSlots(const std::vector<CPrxPersRange*>& ranges) {
+  const CCmdMacro macro = RemovalInSlots(m_slots, ranges, cmd::ccRemoveRange,
+                                         [](const CPrxPersSlot& slot, unsigned i) { return slot.GetItemRange(i); });
+  if (macro.GetCount() > 0) Send(macro);
+}
+
+void CPrxPersWheel::RemoveInSlots(const std::vector<CPrxPersSlotColour*>& colours) {
+  const CCmdMacro macro = RemovalInSlots(m_slots, colours, cmd::ccRemoveColour,
+                                         [](const CPrxPersSlot& slot, unsigned i) { return slot.GetItemColour(i); });
+  if (macro.GetCount() > 0) Send(macro);
 }

@@ -16,6 +16,8 @@ class CPrxPersMode;
 class CPrxPersModel;
 class CPrxPersRange;
 class CPrxPersSlot;
+class CPrxPersSlotColour;
+class CDmxRange;
 class CPrxPersSub;
 
 class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
@@ -77,6 +79,33 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   void SetCountRange(unsigned count, CCmdMacro& requests);
   void InvalidateCountChannel();
 
+  // Edits: each one batch through the owner; the cache changes only on the engine's answers.
+  // Label and time are sent only when they change (a NaN time always differs).
+  void SetLabel(const std::string& label);
+  void SetTime(float seconds);
+  // Part-level ranges of these types, appended; undoable.
+  void Add(const std::vector<TRangeType>& types);
+  // One part-level range as given; not undoable.
+  void Add(const CDmxRange& range);
+  // Lists of its own part-level ranges or slots: taken in ascending position order, nulls, repeats
+  // and others' children left out; undo puts each back at its place with its content.
+  void Remove(const std::vector<CPrxPersRange*>& ranges);
+  void Remove(const std::vector<CPrxPersSlot*>& slots);
+  void Move(const CPrxPersRange* range, int distance);
+  void Move(const CPrxPersSlot* slot, int distance);
+  void Flip(const std::vector<CPrxPersRange*>& ranges);
+  void ClearRanges();
+  void ClearSlots();
+  void SetOffsetAllRanges(unsigned offset);
+  void SetOffsetAllSlots(unsigned offset);
+  // A new slot at a position (-1 appends): with its default content, or empty; or with a first
+  // range of this minimum and maximum.
+  void AddSlot(bool with_content, int position);
+  void AddSlot(unsigned min, unsigned max, int position);
+  // Ranges or colours of its slots, of any of its slots, in one batch.
+  void RemoveInSlots(const std::vector<CPrxPersRange*>& ranges);
+  void RemoveInSlots(const std::vector<CPrxPersSlotColour*>& colours);
+
  private:
   CPrxPersWheel(CPrxGoboManager* gobos, CPrxPersModel* model, CPrxPersMode* mode, CPrxPersSub* sub,
                 TCmdRecepient recepient, TCmdRecepient slot, TCmdRecepient range);
@@ -85,6 +114,14 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   void Process(const CCmdItem& item);
   void CalculateCountChannel();
   CCmdItem Address(TCmdCommand command) const;
+  // The level of its slots' and ranges' positions.
+  int ChildLevel() const;
+  // A batch of one item to itself with one value, without undo: it does not enter the history.
+  void SendOnly(TCmdCommand command, const CArg& value);
+  // The batch that adds a slot at a position, undone by removing it again.
+  void SendAddSlot(const CCmdItem& add, int position);
+  // A move of a child by a distance; undone by the opposite move from where it lands.
+  void SendMove(TCmdCommand command, int position, int distance);
   // The first part-level range at an offset; null when none.
   const CPrxPersRange* RangeAt(unsigned offset) const;
 

@@ -21,6 +21,24 @@ inline CCmdMacro Requests(const CCmdItem& incoming, const std::vector<TCmdComman
   return macro;
 }
 
+// A conditional get: a request that carries the mirror's cached values, which the engine answers
+// only when its own differ.
+inline CCmdItem ConditionalGet(const CCmdItem& incoming, TCmdCommand command, const CArg& cached,
+                               const CArg& cached2 = CArg()) {
+  CCmdItem request(incoming);
+  request.ClearArguments();
+  request.SetCommand(command);
+  request.SetArgument1(cached);
+  request.SetArgument2(cached2);
+  return request;
+}
+
+// Appends an undo item: the address with one value.
+inline void AddUndoSet(CCmdMacro& macro, CCmdItem address, const CArg& value) {
+  address.SetArgument1(value);
+  macro.AddUndo(address);
+}
+
 // A notification as the engine would send it, made up by a mirror for its own children.
 inline CCmdItem MadeUpNotify(TCmdRecepient recepient, unsigned code, int index, int index_sub = -1) {
   CCmdItem item(recepient, cmd::Notify);
@@ -79,12 +97,19 @@ inline void AskDigests(CCmdItem address, TCmdRecepient child, int level, std::si
 
 // A removal of the children at `positions` (ascending, from PositionsIn): `remove(position)` gives
 // each do item, run from the highest position down so that every position stays right;
-// `restore(position, macro)` adds the undo items that re-create each, from the lowest up.
+// `restore(position, macro)` adds the undo items that re-create each, from the lowest up. Appends
+// to `macro`, so that one batch can remove from several owners.
+template <typename Remove, typename Restore>
+void AddRemoval(const std::vector<int>& positions, Remove remove, Restore restore, CCmdMacro& macro) {
+  for (auto it = positions.rbegin(); it != positions.rend(); ++it) macro.Add(remove(*it));
+  for (int position : positions) restore(position, macro);
+}
+
+// The same as a batch of its own.
 template <typename Remove, typename Restore>
 CCmdMacro Removal(const std::vector<int>& positions, Remove remove, Restore restore) {
   CCmdMacro macro;
-  for (auto it = positions.rbegin(); it != positions.rend(); ++it) macro.Add(remove(*it));
-  for (int position : positions) restore(position, macro);
+  AddRemoval(positions, remove, restore, macro);
   return macro;
 }
 

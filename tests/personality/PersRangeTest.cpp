@@ -138,3 +138,18 @@ TEST_F(PersRangeTest, OffsetsFromArgumentsStayInTheUniverse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PersRangeTest, ARangeAddedAtAPositionOfThePartIsInsertedThereWithoutOneAppended) {
+  ToWheel(rcp::PersModelWheel, cmd::ccAddRange, 0, {0}, CArg(CDmxRange(rtSpeed, 3, 1, 2)));
+  ToWheel(rcp::PersModelWheel, cmd::ccAddRange, 0, {1}, CArg(static_cast<unsigned int>(rtRotateCw)));
+  ToWheel(rcp::PersModelWheel, cmd::ccAddRange, 0, {9}, CArg(static_cast<unsigned int>(rtScroll)));
+  ASSERT_EQ(m_wheel->GetCountRange(), 4u);
+  EXPECT_EQ(m_wheel->GetItemRange(0u)->GetDmxRange(), CDmxRange(rtSpeed, 3, 1, 2));
+  EXPECT_EQ(m_wheel->GetItemRange(1u)->GetType(), rtRotateCw);
+  EXPECT_EQ(m_wheel->GetItemRange(2u), m_range);
+  EXPECT_EQ(m_wheel->GetItemRange(3u)->GetType(), rtScroll) << "beyond the last: appended";
+}
+
+}  // namespace

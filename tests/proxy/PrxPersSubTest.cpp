@@ -237,7 +237,8 @@ TEST_F(PrxPersSubTest, APartsAnswersAndChildLists) {
   std::vector<TCmdCommand> commands;
   for (const Item& item : support::UndoItems(macro)) commands.push_back(item.command);
   EXPECT_EQ(commands, (std::vector<TCmdCommand>{cmd::SetLabel, cmd::ccSetTime, cmd::ccAddSlot, cmd::ccAddSlot,
-                                                cmd::ccAddSlot, cmd::ccAddSlot, cmd::ccAddRange}));
+                                                cmd::ccAddSlot, cmd::ccAddSlot, cmd::ccAddRange, cmd::ccSetOffset,
+                                                cmd::ccSetMin, cmd::ccSetMax}));
   EXPECT_EQ(support::UndoItems(macro)[2].argument1, CArg(false));
 }
 
