@@ -108,6 +108,7 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   CAreaButton::i_append_device = &CApp2::AppendDeviceForButton;
   CAreaEditField::i_ctrl_held = &CApp2::GetCtrl;
   CAreaFaderSoft::i_fine_steps = [] { return GetShift() || GetCtrl(); };
+  CAreaMain::i_restart_screen_resolution = [] { RestartScreenResolution(); };
 
   int width = 0, height = 0, flags = 0;
   GetResolution(width, height, flags);

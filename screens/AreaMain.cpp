@@ -1,11 +1,270 @@
 #include "screens/AreaMain.h"
 
-const CColour8 CAreaMain::c_colour_background(40, 44, 52, 255);
+#include "app/App.h"
+#include "clipboard/PrxClipboard.h"
+#include "proxy/ProxyBuilder.h"
+#include "proxy/PrxOptions.h"
+#include "proxy/PrxPersManager.h"
+#include "screens/AreaManager.h"
+#include "screens/AreaModel.h"
+#include "screens/AreaOptions.h"
+#include "screens/AreaPart.h"
+#include "screens/AreaPartColour.h"
+#include "screens/AreaPartMacro.h"
+#include "screens/AreaPartSlotted.h"
+#include "screens/AreaProperties.h"
+#include "ui/AreaButton.h"
+#include "ui/SkinManager.h"
+#include "ui/Texture.h"
 
-CAreaMain::CAreaMain(CArea2* parent, unsigned int width, unsigned int height, CProxyBuilder* proxy)
-    : CArea2(parent, width, height), m_proxy(proxy) {
-  SetClassName("CAreaMain");
-  SetColourBrush(c_colour_background);
-  // The root screen shows itself: no parent's AddArea will.
+void (*CAreaMain::i_restart_screen_resolution)() = nullptr;
+
+namespace {
+
+constexpr int c_toolbar_left = 620;
+constexpr int c_toolbar_left_sxga = 880;
+constexpr int c_toolbar_right_margin = 30;
+constexpr int c_screen_margin = 11;
+constexpr unsigned int c_skin_size = 32;
+constexpr unsigned int c_notify_screen_size = 73;
+
+CRect RectOf(int left, int top, int width, int height) {
+  CRect rect;
+  rect.Init(left, top, width, height);
+  return rect;
+}
+
+const char* const c_button_names[CAreaMain::BUTTON_COUNT] = {"cut", "copy", "paste", "undo", "redo", "options", "exit"};
+
+}  // namespace
+
+CAreaMain::CAreaMain(CArea2* parent, unsigned int width, unsigned int height, CProxyBuilder* builder)
+    : CArea2(parent, false, width, height), m_proxy(builder) {
+  SetFontSize(CApp::GetRetina() ? 22 : 11);
   SetVisible(true);
+  SetColourBrush(CColour8(0u));
+  SetClassName("CAreaMain");
+  InitializeManagers();
+  CreateButtons();
+  CreateAreas();
+  UpdateControls();
+  Invalidate();
+}
+
+// The screens and buttons go with the children; the observers detach with the observer base.
+CAreaMain::~CAreaMain() = default;
+
+void CAreaMain::InitializeManagers() {
+  if (!m_proxy) return;
+  m_options = m_proxy->GetOptions();
+  m_manager = m_proxy->GetPersonalityManager();
+  m_selection_model = m_proxy->GetSelectionUserModel();
+  m_selection_wheel = m_proxy->GetSelectionWheel();
+  AddSubject(m_proxy);
+  AddSubject(m_options);
+  AddSubject(m_selection_model);
+  AddSubject(m_selection_wheel);
+  AddSubject(g_clipboard);
+}
+
+void CAreaMain::CreateButtons() {
+  for (unsigned int k = 0; k < BUTTON_COUNT; ++k) {
+    auto* button = new CAreaButton(this, c_button_names[k], true);
+    button->SetOnClick(this, &CAreaMain::WrapperOnChange);
+    m_buttons[k] = button;
+  }
+  m_buttons[BUTTON_EXIT]->SetOnDown(this, &CAreaMain::WrapperOnDown);
+  m_buttons[BUTTON_EXIT]->SetOnUp(this, &CAreaMain::WrapperOnUp);
+  for (CAreaButton* button : m_buttons) AddArea(button);
+}
+
+void CAreaMain::CreateAreas() {
+  // Each is told where to report before it joins the tree, the browser shown and the rest hidden.
+  auto add = [this](auto* screen, bool hidden) {
+    screen->SetOnChange(this, &CAreaMain::WrapperOnChange);
+    AddArea(screen, hidden);
+    return screen;
+  };
+  m_area_manager = add(new CAreaManager(this, m_proxy), false);
+  m_area_options = add(new CAreaOptions(this, m_proxy), true);
+  m_area_properties = add(new CAreaProperties(this, m_proxy), true);
+  m_area_model = add(new CAreaModel(this, m_proxy), true);
+  m_area_part_slotted = add(new CAreaPartSlotted(this, m_proxy), true);
+  m_area_part_macro = add(new CAreaPartMacro(this, m_proxy), true);
+  m_area_part_colour = add(new CAreaPartColour(this, m_proxy), true);
+  m_area_part = add(new CAreaPart(this, m_proxy), true);
+}
+
+// Every screen is a CArea2 and a CScreenFace.
+CScreenFace* CAreaMain::GetFace(TView view) const { return dynamic_cast<CScreenFace*>(GetScreen(view)); }
+
+CArea2* CAreaMain::GetScreen(TView view) const {
+  switch (view) {
+    case VIEW_OPTIONS: return m_area_options;
+    case VIEW_MANAGER: return m_area_manager;
+    case VIEW_MODEL: return m_area_model;
+    case VIEW_PROPERTIES: return m_area_properties;
+    case VIEW_PART_SLOTTED: return m_area_part_slotted;
+    case VIEW_PART: return m_area_part;
+    case VIEW_PART_MACRO: return m_area_part_macro;
+    case VIEW_PART_COLOUR: return m_area_part_colour;
+    default: return nullptr;
+  }
+}
+
+TView CAreaMain::GetView() const { return m_views.empty() ? VIEW_MANAGER : m_views.back(); }
+
+void CAreaMain::AddView(TView view) {
+  if (view == GetView()) return;
+  m_views.push_back(view);
+  UpdateControls();
+}
+
+void CAreaMain::PopView() {
+  if (m_views.empty()) return;
+  m_views.pop_back();
+  UpdateControls();
+}
+
+void CAreaMain::SetView(TView view) {
+  m_views.clear();
+  AddView(view);
+}
+
+void CAreaMain::OnChangeView(TView view) {
+  if (view == VIEW_BACK) {
+    PopView();
+  } else {
+    AddView(view);
+  }
+}
+
+void CAreaMain::UpdateControls() {
+  const TView view = GetView();
+  for (unsigned int v = VIEW_OPTIONS; v < VIEW_BACK; ++v) {
+    CArea2* screen = GetScreen(static_cast<TView>(v));
+    if (screen) screen->SetVisible(v == view);
+  }
+  m_buttons[BUTTON_CUT]->SetOn(false);
+  m_buttons[BUTTON_COPY]->SetOn(false);
+  m_buttons[BUTTON_PASTE]->SetOn(g_clipboard && g_clipboard->GetCount() != 0);
+  m_buttons[BUTTON_UNDO]->SetOn(m_proxy && m_proxy->CanUndo());
+  m_buttons[BUTTON_REDO]->SetOn(m_proxy && m_proxy->CanRedo());
+  m_buttons[BUTTON_OPTIONS]->SetOn(view == VIEW_OPTIONS);
+}
+
+void CAreaMain::SetVisible(bool visible) {
+  CArea2::SetVisible(visible);
+  // Not while the constructor shows the main screen before its screens exist.
+  if (visible && m_area_part) UpdateControls();
+}
+
+void CAreaMain::ShowPowerDialog(bool show) {
+  if (CScreenFace* face = GetFace(GetView())) face->ShowPowerDialog(show);
+}
+
+void CAreaMain::Undo() {
+  if (m_proxy) m_proxy->Undo();
+}
+
+void CAreaMain::Redo() {
+  if (m_proxy) m_proxy->Redo();
+}
+
+void CAreaMain::OnChange(CArea2* area) {
+  if (area == m_buttons[BUTTON_CUT]) {
+    CApp::PostUserEvent(4);
+  } else if (area == m_buttons[BUTTON_COPY]) {
+    CApp::PostUserEvent(5);
+  } else if (area == m_buttons[BUTTON_PASTE]) {
+    CApp::PostUserEvent(6);
+  } else if (area == m_buttons[BUTTON_UNDO]) {
+    Undo();
+  } else if (area == m_buttons[BUTTON_REDO]) {
+    Redo();
+  } else if (area == m_buttons[BUTTON_OPTIONS]) {
+    if (!m_views.empty() && m_views.back() == VIEW_OPTIONS) {
+      PopView();
+    } else {
+      AddView(VIEW_OPTIONS);
+    }
+  } else {
+    for (unsigned int v = VIEW_OPTIONS; v < VIEW_BACK; ++v) {
+      if (area != GetScreen(static_cast<TView>(v))) continue;
+      OnChangeView(GetFace(static_cast<TView>(v))->GetNextView());
+      return;
+    }
+  }
+}
+
+void CAreaMain::OnDown(CArea2* area) {
+  if (area == m_buttons[BUTTON_EXIT]) ShowPowerDialog(true);
+}
+
+void CAreaMain::OnUp(CArea2* area) {
+  if (area == m_buttons[BUTTON_EXIT]) ShowPowerDialog(false);
+}
+
+void CAreaMain::OnUserEvent(int code, bool& handled) {
+  switch (code) {
+    case 8:
+      Undo();
+      handled = true;
+      break;
+    case 9:
+      Redo();
+      handled = true;
+      break;
+    case 13:
+      if (m_manager) m_manager->SaveIfModified();
+      handled = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void CAreaMain::UpdateObserver(CSubject* subject, unsigned int code) {
+  if (!subject) return;
+  if (subject == m_options) {
+    if (code == c_notify_screen_size && i_restart_screen_resolution) i_restart_screen_resolution();
+    return;
+  }
+  if (subject == m_selection_model || subject == m_selection_wheel || subject == m_proxy || subject == g_clipboard)
+    UpdateControls();
+}
+
+void CAreaMain::OnResize() {
+  const TScreenSize size = m_options ? m_options->GetScreenSize() : SCREEN_XGA;
+  const char* name = size == SCREEN_WSVGA ? "background_wsvga" : size == SCREEN_SXGA ? "background_sxga" : "background";
+  CSkinManager::Instance().Get(m_background, name, c_skin_size);
+  OnResizeButtons();
+  OnResizeAreas();
+}
+
+void CAreaMain::OnResizeButtons() {
+  const int left = m_options && m_options->GetScreenSize() == SCREEN_SXGA ? c_toolbar_left_sxga : c_toolbar_left;
+  const CRect rect = RectOf(left, c_toolbar_top, static_cast<int>(GetWidth()) - left - c_toolbar_right_margin, c_toolbar_height);
+  ArrangeControls(std::vector<CArea2*>(m_buttons.begin(), m_buttons.end()), rect, c_toolbar_spacing, ORIENTATION_HORIZONTAL);
+}
+
+void CAreaMain::OnResizeAreas() {
+  const CRect rect = RectOf(c_screen_left, c_screen_top, static_cast<int>(GetWidth()) - c_screen_left - c_screen_margin,
+                   static_cast<int>(GetHeight()) - c_screen_top - c_screen_margin);
+  for (unsigned int v = VIEW_OPTIONS; v < VIEW_BACK; ++v)
+    if (CArea2* screen = GetScreen(static_cast<TView>(v))) screen->SetRect(rect);
+}
+
+void CAreaMain::OnPaint(CTexture& view) { view.Draw(m_background); }
+
+void CAreaMain::CopyBackground(CArea2* child) const {
+  if (child) BackgroundImageOf(child).Draw(-child->GetLeft(), -child->GetTop(), m_background, false);
+}
+
+CRect CAreaMain::GetClientRect() const {
+  const int width = static_cast<int>(GetWidth());
+  const int height = static_cast<int>(GetHeight());
+  const int client_width = width >= 1280 ? 1280 : width >= 1024 ? 1024 : width;
+  const int client_height = height >= 1024 ? 1024 : height >= 800 ? 800 : height >= 768 ? 768 : height;
+  return RectOf(width / 2 - client_width / 2, height / 2 - client_height / 2, client_width, client_height);
 }

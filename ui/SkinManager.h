@@ -20,6 +20,8 @@ class CSkinManager {
   // given folder, then the load report.
   void Load();
   void Load(const std::filesystem::path& folder);
+  // Drops every page.
+  void Clear() { m_pages.Clear(); }
   // Selects the skin to look in first, by folder name ignoring case; it need not exist.
   void SetSkin(const std::string& name) { m_skin = name; }
   const std::string& GetSkin() const { return m_skin; }

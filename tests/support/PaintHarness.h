@@ -138,9 +138,19 @@ class PaintHarness {
     m_root->MouseClick(finger, point, button, handled);
     return handled;
   }
+  bool DoubleClick(const CPoint& point, long finger = 0, TMouseButton button = MOUSE_BUTTON_LEFT) {
+    bool handled = false;
+    m_root->MouseDblClick(finger, point, button, handled);
+    return handled;
+  }
   bool KeyDown(int key) {
     bool handled = false;
     m_root->KeyDown(key, handled);
+    return handled;
+  }
+  bool KeyUp(int key) {
+    bool handled = false;
+    m_root->KeyUp(key, handled);
     return handled;
   }
   bool UserEvent(int code) {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TempDir.h"
-#include "tests/ui/PictureFiles.h"
+#include "tests/support/PictureFiles.h"
 #include "tests/ui/WidgetFixture.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/SkinManager.h"

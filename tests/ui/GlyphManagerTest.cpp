@@ -8,7 +8,7 @@
 
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
-#include "tests/ui/PictureFiles.h"
+#include "tests/support/PictureFiles.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
-#include "tests/ui/PictureFiles.h"
+#include "tests/support/PictureFiles.h"
 #include "ui/SkinManager.h"
 
 namespace fs = std::filesystem;

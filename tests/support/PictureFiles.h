@@ -1,6 +1,6 @@
 #pragma once
-// Picture files for the tests of glyph pages, skins and cursors: PNGs written with SDL2_image.
-// Header-only: for the toolkit's test program, which links SDL2_image through the toolkit.
+// Picture files for the tests of glyph pages, skins, cursors and screens: PNGs written with SDL2_image.
+// Header-only: for test programs that link the toolkit (ui), which brings SDL2_image.
 #include <SDL_image.h>
 
 #include <filesystem>

@@ -1,0 +1,217 @@
+#pragma once
+// The harness of the screen and dialog tests: the real engine and proxy root on a temporary home
+// (EnginePump) holding the fixture library (FixtureLibrary.h), generated pictures
+// (GeneratedPictures.h), the recording sound output (SoundRecorder.h), and the real main screen as
+// the root of a headless window (PaintHarness.h), with input at points or on areas.
+//
+//   support::ScreenHarness screens;               // before Start: lay more files through Pump()
+//   ASSERT_TRUE(screens.Start());                  // engine, proxy root, main screen at 1024 x 768
+//   screens.Click(*screens.Main().GetButton(CAreaMain::BUTTON_OPTIONS));
+//   ASSERT_TRUE(screens.Settle());                 // a screen changes only on the mirrors' answer
+//   EXPECT_EQ(screens.Main().GetView(), VIEW_OPTIONS);
+//   screens.Key(SDLK_s, true);                     // Ctrl+S, down and up
+//   EXPECT_EQ(screens.PopupClass(), "CDialogPower");
+//
+// Time is the frame's nominal period: Tick(n) gives n timer ticks of 0.04 s. A screen that asks for
+// the window to be rebuilt (Restarts()) is rebuilt by the test with Rebuild, as the frame does.
+// Header-only: for the screens' and dialogs' test programs, which link the screens and the frame.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/App2.h"
+#include "proxy/ProxyBuilder.h"
+#include "screens/AreaMain.h"
+#include "tests/support/EnginePump.h"
+#include "tests/support/FixtureLibrary.h"
+#include "tests/support/GeneratedPictures.h"
+#include "tests/support/PaintHarness.h"
+#include "tests/support/SoundRecorder.h"
+#include "ui/AreaEditField.h"
+#include "ui/AreaGrid.h"
+
+namespace support {
+
+class ScreenHarness {
+ public:
+  ScreenHarness() {
+    // Posted user events and quit requests wait in SDL's queue for the test to read.
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    i_restarts = 0;
+    CAreaMain::i_restart_screen_resolution = [] { ++i_restarts; };
+    CArea2::i_get_shift = &CApp2::GetShift;
+    CAreaEditField::i_ctrl_held = &CApp2::GetCtrl;
+    for (const FixtureManufacturer& manufacturer : FixtureLibrary())
+      m_pump.Lay("Personalities", FixtureFileName(manufacturer), FixtureFile(manufacturer), manufacturer.user);
+  }
+  ~ScreenHarness() {
+    // The screens let go of the mirrors before the proxy root goes, as in the frame.
+    m_window.reset();
+    m_pump.Stop();
+    CAreaMain::i_restart_screen_resolution = nullptr;
+    CArea2::i_get_shift = nullptr;
+    CAreaEditField::i_ctrl_held = nullptr;
+    CApp2::i_ctrl = CApp2::i_shift = false;
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  }
+  ScreenHarness(const ScreenHarness&) = delete;
+  ScreenHarness& operator=(const ScreenHarness&) = delete;
+
+  // Starts engine and proxy root, waits until they are quiet, reads the generated gobos and builds
+  // the main screen at the window size.
+  bool Start(unsigned int width = 1024, unsigned int height = 768) {
+    if (!m_pump.Start() || !m_pump.Settle()) return false;
+    m_pictures.LoadGobos(*m_pump.Proxy().GetGoboManager());
+    Rebuild(width, height);
+    return true;
+  }
+  // Deletes the main screen and builds a new one at that size, as the frame does after a change of
+  // the screen size.
+  void Rebuild(unsigned int width, unsigned int height) {
+    m_window.reset();
+    m_window = std::make_unique<PaintHarness>(width, height);
+    m_main = m_window->SetRoot(new CAreaMain(nullptr, width, height, &m_pump.Proxy()));
+  }
+  // Frames until the engine and the mirrors are quiet; then one timer tick, which closes finished
+  // popups.
+  bool Settle() {
+    const bool settled = m_pump.Settle();
+    Tick();
+    return settled;
+  }
+
+  EnginePump& Pump() { return m_pump; }
+  CProxyBuilder& Proxy() { return m_pump.Proxy(); }
+  CAreaMain& Main() { return *m_main; }
+  PaintHarness& Window() { return *m_window; }
+  const GeneratedPictures& Pictures() const { return m_pictures; }
+  SoundRecorder& Sounds() { return m_sounds; }
+  // How often a screen asked for the window to be rebuilt.
+  static unsigned int Restarts() { return i_restarts; }
+
+  // Time.
+  void Tick(unsigned int times = 1) { m_window->Tick(times); }
+  void TickSeconds(float seconds) { Tick(static_cast<unsigned int>(seconds / PaintHarness::c_period + 0.5f)); }
+
+  // Where an area lies in the window, and its centre.
+  static CPoint Origin(const CArea2& area) {
+    CPoint point = area.GetTopLeft();
+    for (const CArea2* parent = area.GetParent(); parent; parent = parent->GetParent())
+      point = CPoint(point.GetX() + parent->GetLeft(), point.GetY() + parent->GetTop());
+    return point;
+  }
+  static CPoint Centre(const CArea2& area) {
+    const CPoint origin = Origin(area);
+    return CPoint(origin.GetX() + static_cast<int>(area.GetWidth()) / 2, origin.GetY() + static_cast<int>(area.GetHeight()) / 2);
+  }
+
+  // Pointer input at a window point or on the centre of an area, as the frame delivers it: a click
+  // is a press, a release and the click; a double click is a click followed by a press, a release
+  // and the double click. Hold presses and ticks for the time, without the release.
+  bool Press(const CPoint& point) { return m_window->Press(point); }
+  bool Release(const CPoint& point) { return m_window->Release(point); }
+  bool Click(const CPoint& point) {
+    m_window->Press(point);
+    m_window->Release(point);
+    return m_window->Click(point);
+  }
+  bool DoubleClick(const CPoint& point) {
+    Click(point);
+    m_window->Press(point);
+    m_window->Release(point);
+    return m_window->DoubleClick(point);
+  }
+  void Hold(const CPoint& point, float seconds) {
+    m_window->Press(point);
+    TickSeconds(seconds);
+  }
+  bool Press(const CArea2& area) { return Press(Centre(area)); }
+  bool Release(const CArea2& area) { return Release(Centre(area)); }
+  bool Click(const CArea2& area) { return Click(Centre(area)); }
+  bool DoubleClick(const CArea2& area) { return DoubleClick(Centre(area)); }
+  void Hold(const CArea2& area, float seconds) { Hold(Centre(area), seconds); }
+
+  // Keys by SDL code, with Ctrl and Shift held as the frame's poller tracks them. Key gives the
+  // down and the up and returns whether the down was handled.
+  bool KeyDown(int key, bool ctrl = false, bool shift = false) {
+    Modifiers(ctrl, shift);
+    const bool handled = m_window->KeyDown(key);
+    Modifiers(false, false);
+    return handled;
+  }
+  bool KeyUp(int key, bool ctrl = false, bool shift = false) {
+    Modifiers(ctrl, shift);
+    const bool handled = m_window->KeyUp(key);
+    Modifiers(false, false);
+    return handled;
+  }
+  bool Key(int key, bool ctrl = false, bool shift = false) {
+    const bool handled = KeyDown(key, ctrl, shift);
+    KeyUp(key, ctrl, shift);
+    return handled;
+  }
+  // Takes the codes of the user events posted since the last call, in order, out of the queue.
+  static std::vector<int> Posted() {
+    std::vector<int> codes;
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT) == 1) codes.push_back(event.user.code);
+    return codes;
+  }
+  // Whether the application was asked to quit (a quit request waits in the queue).
+  static bool QuitRequested() {
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+  }
+  // A user event as the main loop hands it to the root.
+  bool UserEvent(int code) { return m_window->UserEvent(code); }
+
+  // A grid as its owner fills it: the number of rows, a cell's text and highlight, a caption.
+  static unsigned int Rows(const CAreaGrid& grid) { return grid.GetRows(); }
+  static std::string CellText(CAreaGrid& grid, unsigned int column, unsigned int row, bool* highlight = nullptr) {
+    std::string text;
+    CColour8 colour;
+    bool lit = false;
+    std::vector<COrlamoImage> icons;
+    grid.GetCellInfo(column, row, text, colour, lit, icons);
+    if (highlight) *highlight = lit;
+    return text;
+  }
+  static std::string Caption(CAreaGrid& grid, unsigned int column) { return grid.GetCaption(column); }
+
+  // The open popup nearest the root (null when none), and its class name (empty when none).
+  CArea2* Popup() const { return FindPopup(m_main); }
+  std::string PopupClass() const {
+    const CArea2* popup = Popup();
+    return popup ? popup->GetMyClassName() : std::string();
+  }
+
+  // Painting and probing.
+  bool Frame() { return m_window->Frame(); }
+  void PaintAll() { m_window->PaintAll(); }
+  CColour8 Pixel(int x, int y) const { return m_window->Pixel(x, y); }
+  CColour8 Pixel(const CPoint& point) const { return Pixel(point.GetX(), point.GetY()); }
+
+ private:
+  static void Modifiers(bool ctrl, bool shift) {
+    CApp2::i_ctrl = ctrl;
+    CApp2::i_shift = shift;
+  }
+  static CArea2* FindPopup(CArea2* area) {
+    if (!area) return nullptr;
+    if (area->GetPopup()) return area->GetPopup();
+    for (unsigned int i = 0; i < area->GetCountArea(); ++i)
+      if (CArea2* popup = FindPopup(area->GetItemArea(i))) return popup;
+    return nullptr;
+  }
+
+  static inline unsigned int i_restarts = 0;
+  SoundRecorder m_sounds;
+  EnginePump m_pump;
+  const GeneratedPictures& m_pictures = GeneratedPictures::Shared();
+  std::unique_ptr<PaintHarness> m_window;
+  CAreaMain* m_main = nullptr;
+};
+
+}  // namespace support
