@@ -34,7 +34,7 @@ struct Picture {
 
 // glyphs/display: the widget frame pieces and the widget icons, white masks the widgets recolour.
 void AddDisplayPage(std::vector<Picture>& pictures, Fonts& fonts);
-// skin: the keyboard pictures and the cursor shapes.
+// skin: the main screen's backgrounds, the keyboard pictures and the cursor shapes.
 void AddSkinPage(std::vector<Picture>& pictures, Fonts& fonts);
 
 }  // namespace art

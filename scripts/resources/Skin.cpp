@@ -1,4 +1,5 @@
-// The common skin page: the on-screen keyboard's two layouts and the cursors of a drag.
+// The common skin page: the main screen's backgrounds, the on-screen keyboard's two layouts and the
+// cursors of a drag.
 #include <cmath>
 #include <string>
 
@@ -144,6 +145,11 @@ void AddCursors(std::vector<Picture>& pictures) {
 }  // namespace
 
 void AddSkinPage(std::vector<Picture>& pictures, Fonts& fonts) {
+  // The main screen's backgrounds, one a screen size, in the program's plain dark slate.
+  const Colour slate{40 / 255.0, 44 / 255.0, 52 / 255.0, 1};
+  pictures.push_back({c_folder, "background", Canvas(1024, 768, slate).ToImage()});
+  pictures.push_back({c_folder, "background_wsvga", Canvas(1024, 600, slate).ToImage()});
+  pictures.push_back({c_folder, "background_sxga", Canvas(1280, 1024, slate).ToImage()});
   pictures.push_back({c_folder, "keyboard", Keyboard(fonts, false)});
   pictures.push_back({c_folder, "keyboard2", Keyboard(fonts, true)});
   AddCursors(pictures);

@@ -39,11 +39,11 @@ done
 [ -n "$wid" ] || fail "no window named Brakfeld"
 xdotool getwindowgeometry "$wid" | grep -q 'Geometry: 1024x768' || fail "window size: $(xdotool getwindowgeometry "$wid")"
 
-# The main screen's background covers the window once the first frame is painted.
+# The main screen's skin background shows beside the toolbar once the first frame is painted.
 shot=$output/e2e-window.png
 pixel=
 for _ in $(seq 50); do
-  import -window root "$shot" 2>/dev/null && pixel=$(convert "$shot" -format '%[pixel:p{512,384}]' info: 2>/dev/null)
+  import -window root "$shot" 2>/dev/null && pixel=$(convert "$shot" -format '%[pixel:p{4,30}]' info: 2>/dev/null)
   [ "$pixel" = "srgb(40,44,52)" ] && break
   sleep 0.1
 done

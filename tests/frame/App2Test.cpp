@@ -23,6 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The colour of the shipped skin's backgrounds, which the main screen paints around its screens.
+const CColour8 c_skin_background(40, 44, 52, 255);
+
 fs::path ApplicationData() { return fs::path(std::getenv("HOME")) / "Orlamo Handelwerks" / "Brakfeld"; }
 
 std::string ReadLogs() {
@@ -182,8 +185,10 @@ TEST(App2Test, TheScreenSizeOptionSizesTheWindow) {
     EXPECT_EQ(app->GetRootArea()->GetHeight(), static_cast<unsigned>(c.height));
     EXPECT_EQ(CApp2::i_render_cache.GetWidth(), c.width);
     EXPECT_EQ(CApp2::i_render_cache.GetHeight(), c.height);
-    // The whole new window is painted.
-    EXPECT_EQ(WindowPixel(c.width - 1, c.height - 1), CAreaMain::c_colour_background.GetUnsigned()) << c.option;
+    // Once the options mirror has the size too, the main screen paints the background of that size
+    // over the whole window.
+    EXPECT_TRUE(FramesUntil(*app, [&] { return WindowPixel(c.width - 1, c.height - 1) == c_skin_background.GetUnsigned(); }))
+        << c.option << ": " << WindowPixel(c.width - 1, c.height - 1);
   }
 }
 
@@ -277,7 +282,7 @@ TEST(App2Test, ARestartRebuildsEverythingEvenAtTheSameSize) {
   SDL_GetWindowSize(CApp2::i_window, &width, &height);
   EXPECT_EQ(width, 1024);
   EXPECT_EQ(height, 768);
-  EXPECT_EQ(WindowPixel(1023, 767), CAreaMain::c_colour_background.GetUnsigned());
+  EXPECT_EQ(WindowPixel(1023, 767), c_skin_background.GetUnsigned());
 }
 
 TEST(App2Test, AVetoedQuitKeepsTheLoopRunning) {
