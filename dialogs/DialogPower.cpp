@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/App.h"
+#include "dialogs/DialogLayout.h"
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaLabel.h"
 #include "ui/AreaProgressBar.h"
@@ -48,9 +49,7 @@ void CDialogPower::OnTimer(float period) {
 
 void CDialogPower::OnResize() {
   const int width = static_cast<int>(GetWidth());
-  m_caption->SetTopLeft(CPoint(0, 0));
-  m_caption->SetHeight(GetHeight());
-  const int bar_left = m_caption->GetLeft() + static_cast<int>(m_caption->GetWidth()) + 4;
+  const int bar_left = dialoglayout::PlaceCaption(*this, *m_caption);
   m_bar->SetTopLeft(CPoint(bar_left, 0));
   m_bar->SetWidth(static_cast<unsigned int>(std::max(width - bar_left - 4, 0)));
   const unsigned int line_width = static_cast<unsigned int>(std::max(width - c_line_left - 4, 0));
