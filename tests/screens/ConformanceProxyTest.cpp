@@ -1,0 +1,149 @@
+// What the screens rely on of the services, the mirrors, the selections and the clipboard, over the
+// real engine and proxy root holding the fixture library.
+#include <memory>
+
+#include "app/LanguageManager.h"
+#include "clipboard/PrxClipboard.h"
+#include "proxy/PrxOptions.h"
+#include "proxy/PrxPersManager.h"
+#include "proxy/PrxPersManufacturer.h"
+#include "proxy/PrxPersModel.h"
+#include "proxy/Selection.h"
+#include "tests/screens/Conformance.h"
+#include "tests/support/ScreenHarness.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using conformance::Row;
+using conformance::Text;
+
+std::string Label(const CPrxPersManufacturer* m) { return m ? m->GetLabel() : "null"; }
+std::string Label(const CPrxPersModel* m) { return m ? m->GetLabel() : "null"; }
+
+struct Codes : CObserver {
+  void UpdateObserver(CSubject*, unsigned int code) override { codes.push_back(code); }
+  std::vector<unsigned int> codes;
+};
+
+class ConformanceProxyTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(screens.Start()); }
+  CPrxPersManager& Manager() { return *screens.Proxy().GetPersonalityManager(); }
+  support::ScreenHarness screens;
+};
+
+TEST_F(ConformanceProxyTest, ServicesOfTheFrame) {
+  support::TempDir common("languages");
+  CLanguageManager languages(false, std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources", common.Path());
+  CLanguageManager* old = CApp::i_language_man;
+  CApp::i_language_man = &languages;
+  const std::string upper = CApp::Translate("closing down", true);
+  const std::string plain = CApp::Translate("closing down", false);
+  CApp::i_language_man = old;
+
+  CPrxOptions& options = *screens.Proxy().GetOptions();
+  const uint64_t sent = screens.Pump().ItemsDown();
+  options.SetScreenSize(options.GetScreenSize());
+  options.SetUserName(options.GetUserName());
+  ASSERT_TRUE(screens.Settle());
+
+  conformance::Check({
+      {"Translate with the flag upper-cases", upper, "CLOSING DOWN"},
+      {"Translate without the flag", plain, "closing down"},
+      {"the version", CApp::GetVersion().GetString(), "1.4.34"},
+      {"the edition", CApp::ApplicationToString(), "Brakfeld"},
+      {"the maker's folder", CApp::GetMyDocumentsSubFolder(), "Orlamo Handelwerks"},
+      {"screen size 4", CApp::ScreenSizeToString(SCREEN_WSVGA), "WSVGA (1024x600)"},
+      {"screen size 5", CApp::ScreenSizeToString(SCREEN_XGA), "XGA (1024x768)"},
+      {"screen size 9", CApp::ScreenSizeToString(SCREEN_SXGA), "SXGA (1280x1024)"},
+      {"a size outside the table", CApp::ScreenSizeToString(SCREEN_COUNT), "Unknown"},
+      {"the default screen size", std::to_string(options.GetScreenSize()), "5"},
+      {"an unchanged size or user name sends nothing", std::to_string(screens.Pump().ItemsDown() - sent), "0"},
+  });
+}
+
+TEST_F(ConformanceProxyTest, TheLibraryMirrors) {
+  CPrxPersManager& manager = Manager();
+  CPrxPersManufacturer* acme = manager.GetItemFactory(0u);
+  CPrxPersManufacturer* mine = manager.GetItemUser(0u);
+  const std::string state_before = std::to_string(mine->GetState());
+  mine->Load();
+  ASSERT_TRUE(screens.Settle());
+
+  conformance::Check({
+      {"manufacturers", std::to_string(manager.GetCount()), "3"},
+      {"factory manufacturers", std::to_string(manager.GetCountFactory()), "2"},
+      {"user manufacturers", std::to_string(manager.GetCountUser()), "1"},
+      {"user manufacturers come first", Label(manager.GetItem(0u)), "Mine"},
+      {"the second factory manufacturer", Label(manager.GetItemFactory(1u)), "Brightline"},
+      {"past the factory ones", Label(manager.GetItemFactory(2u)), "null"},
+      {"past the user ones", Label(manager.GetItemUser(1u)), "null"},
+      {"past the list", Label(manager.GetItem(3u)), "null"},
+      {"type-ahead, factory", Label(manager.GetItemFirstFactory("b")), "Brightline"},
+      {"type-ahead, a shorter label sorts first", Label(manager.GetItemFirstFactory("Acmez")), "Brightline"},
+      {"type-ahead, past the last", Label(manager.GetItemFirstFactory("Z")), "null"},
+      {"type-ahead, user", Label(manager.GetItemFirstUser("M")), "Mine"},
+      {"factory index", std::to_string(manager.IndexOfFactory(manager.GetItemFactory(1u))), "1"},
+      {"factory index of null", std::to_string(manager.IndexOfFactory(nullptr)), "-1"},
+      {"models are read on request", state_before, "0"},
+      {"loaded", std::to_string(mine->GetState()), "1"},
+      {"models of the user manufacturer", std::to_string(mine->GetCount()), "3"},
+      {"model type-ahead", Label(mine->GetItemFirst("custom w")), "Custom Wash"},
+      {"model type-ahead past the last gives the last", Label(mine->GetItemFirst("zz")), "Custom Wash"},
+      {"model past the list", Label(mine->GetItem(3u)), "null"},
+      {"a user manufacturer", Text(mine->GetUser()), "true"},
+      {"a factory manufacturer", Text(acme->GetUser()), "false"},
+      {"modes of a model", std::to_string(mine->GetItem(2u)->GetCountMode()), "3"},
+      {"nothing to undo at first", Text(screens.Proxy().CanUndo()), "false"},
+  });
+}
+
+TEST_F(ConformanceProxyTest, SelectionsNotifyZeroForOneMemberAndThreeForListsAndKeepAtMost512) {
+  std::vector<std::unique_ptr<CSubject>> members;
+  std::vector<CSubject*> list;
+  for (int i = 0; i < 600; ++i) {
+    members.push_back(std::make_unique<CSubject>());
+    list.push_back(members.back().get());
+  }
+  CSelection<CSubject> selection;
+  Codes codes;
+  codes.AddSubject(&selection);
+  auto step = [&](auto action) {
+    codes.codes.clear();
+    action();
+    std::string text = std::to_string(selection.GetCount()) + " [";
+    for (unsigned int code : codes.codes) text += std::to_string(code) + " ";
+    return text + "]";
+  };
+
+  conformance::Check({
+      {"Set one", step([&] { selection.Set(list[0], false); }), "1 [0 ]"},
+      {"Set the same one again", step([&] { selection.Set(list[0], false); }), "1 []"},
+      {"Set silently", step([&] { selection.Set(list[1], true); }), "1 []"},
+      {"Clear", step([&] { selection.Clear(false); }), "0 [0 ]"},
+      {"Clear an empty selection", step([&] { selection.Clear(false); }), "0 []"},
+      {"Set a list of 600", step([&] { selection.Set(list); }), "512 [3 ]"},
+      // An item dropped at the maximum still counts as new, as the selection template has it.
+      {"Add to a full selection", step([&] { selection.Add(std::vector<CSubject*>{list[599]}); }), "512 [3 ]"},
+      {"Toggle a list", step([&] { selection.Toggle(std::vector<CSubject*>{list[0], list[599]}); }), "512 [3 ]"},
+      {"Set a list with a null", step([&] { selection.Set(std::vector<CSubject*>{list[2], nullptr, list[2]}); }), "1 [3 ]"},
+      {"Add a list", step([&] { selection.Add(std::vector<CSubject*>{list[3], list[4]}); }), "3 [3 ]"},
+      {"the first added is entry 0", Text(selection.GetItem(0) == list[2]), "true"},
+      {"the maximum", std::to_string(screens.Proxy().GetSelectionWheel()->GetMax()), "512"},
+  });
+}
+
+TEST_F(ConformanceProxyTest, TheClipboardNotifiesZeroOnAddAndClear) {
+  Codes codes;
+  codes.AddSubject(g_clipboard);
+  g_clipboard->Add(CPrxClip());
+  g_clipboard->Add(CPrxClip());
+  const std::string count = std::to_string(g_clipboard->GetCount());
+  g_clipboard->Clear();
+  EXPECT_EQ(count, "2");
+  EXPECT_EQ(g_clipboard->GetCount(), 0u);
+  EXPECT_EQ(codes.codes, (std::vector<unsigned int>{0, 0, 0}));
+}
+
+}  // namespace
