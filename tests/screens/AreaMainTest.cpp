@@ -283,6 +283,11 @@ TEST_F(AreaMainTest, HoldingExitOpensTheVisibleScreensPowerDialogAndReleasingRem
     EXPECT_FALSE(ScreenHarness::QuitRequested());
   }
   EXPECT_TRUE(screens.Posted().empty());
+
+  // Held to the end, the dialog asks the program to quit.
+  screens.Hold(exit, 4.04f);
+  EXPECT_TRUE(ScreenHarness::QuitRequested());
+  screens.Release(exit);
 }
 
 // Another popup of the screen closes the hold-to-close dialog; the release then leaves that popup.

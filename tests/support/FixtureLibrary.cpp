@@ -9,6 +9,7 @@ const char c_dimmer_fine[] =
     R"(<part type="Dimmer"><range function="Control" offset="0">0,255</range><range function="Control LSB" offset="1">0,255</range></part>)";
 const char c_colour_wheel[] =
     R"(<part type="Colour Fix"><slot><colour value="0xFF0000">Red</colour><range function="On" offset="2">0,10</range></slot><slot><colour value="0x0000FF">Blue</colour><range function="On" offset="2">11,20</range></slot></part>)";
+const char c_sub_dimmer[] = R"(<sub><part type="Dimmer"><range function="Control" offset="5">0,255</range></part></sub>)";
 const char c_shutter[] = R"(<part type="Shutter"><range function="On" offset="3">0,255</range></part>)";
 
 }  // namespace
@@ -25,7 +26,7 @@ const std::vector<FixtureManufacturer>& FixtureLibrary() {
         {"Par 64", {{"Basic", c_dimmer}, {"Extended", c_dimmer_fine}}, ""},
         {"Spot 250", {{"Standard", c_colour_wheel}}, c_dimmer}}},
       {"Mine", true,
-       {{"Custom Spot", {{"Standard", c_colour_wheel}, {"Compact", ""}}, c_dimmer},
+       {{"Custom Spot", {{"Standard", c_colour_wheel}, {"Compact", c_sub_dimmer}}, c_dimmer},
         {"Custom Strobe", {{"Basic", ""}}, ""},
         {"Custom Wash", {{"Basic", c_dimmer}, {"Full", c_dimmer_fine}, {"Mini", ""}}, ""}}},
   };
