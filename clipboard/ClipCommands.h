@@ -1,0 +1,32 @@
+#pragma once
+// How a snapshot addresses the object it rebuilds and appends commands to it. Every command goes
+// out on a fresh copy of the address, so no argument of the command before is left over.
+#include <initializer_list>
+
+#include "core/CmdMacro.h"
+
+// An item for `recepient` whose levels are `path`, filled from the first level; the rest stay -1.
+inline CCmdItem ClipAddress(TCmdRecepient recepient, std::initializer_list<int> path) {
+  CCmdItem item(recepient);
+  unsigned level = 0;
+  for (int index : path) item.SetIndex(level++, index);
+  return item;
+}
+
+// The same path one level deeper, ending with `position`, for a child of recipient `recepient`.
+inline CCmdItem ClipChildAddress(const CCmdItem& parent, TCmdRecepient recepient, int position) {
+  CCmdItem item(recepient);
+  unsigned level = 0;
+  for (; level < CCmdItem::c_levels && parent.GetIndex(level) >= 0; ++level) item.SetIndex(level, parent.GetIndex(level));
+  item.SetIndex(level, position);
+  return item;
+}
+
+inline void AppendCommand(CCmdMacro& macro, const CCmdItem& address, TCmdCommand command,
+                          const CArg& argument1 = CArg(), const CArg& argument2 = CArg()) {
+  CCmdItem item(address.GetRecepient(), command);
+  for (unsigned level = 0; level < CCmdItem::c_levels; ++level) item.SetIndex(level, address.GetIndex(level));
+  item.SetArgument1(argument1);
+  item.SetArgument2(argument2);
+  macro.Add(item);
+}

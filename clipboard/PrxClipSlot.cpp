@@ -1,0 +1,73 @@
+#include "clipboard/PrxClipSlot.h"
+
+#include "clipboard/ClipCommands.h"
+#include "proxy/PrxGobo.h"
+#include "proxy/PrxPersRange.h"
+#include "proxy/PrxPersSlot.h"
+#include "proxy/PrxPersSlotColour.h"
+
+namespace {
+
+// The recipient of a slot's ranges, by the slot's own.
+TCmdRecepient RangeRecepient(TCmdRecepient slot) {
+  switch (slot) {
+    case rcp::PersModelSubSlot: return rcp::PersModelSubSlotRange;
+    case rcp::PersModeSlot: return rcp::PersModeSlotRange;
+    case rcp::PersModeSubSlot: return rcp::PersModeSubSlotRange;
+    default: return rcp::PersModelSlotRange;
+  }
+}
+
+}  // namespace
+
+CPrxClipSlot& CPrxClipSlot::operator=(const CPrxPersSlot& slot) {
+  m_ranges.assign(slot.GetCountRange(), CPrxClipRange());
+  for (unsigned i = 0; i < slot.GetCountRange(); ++i) m_ranges[i] = *slot.GetItemRange(i);
+  m_colours.assign(slot.GetCountColour(), CPrxClipSlotColour());
+  for (unsigned i = 0; i < slot.GetCountColour(); ++i) m_colours[i] = *slot.GetItemColour(i);
+  m_facet = slot.GetFacet();
+  m_part = slot.GetPart();
+  m_gobo = slot.GetGobo();
+  return *this;
+}
+
+CPrxClipRange CPrxClipSlot::GetItemRange(unsigned index) const {
+  return index < m_ranges.size() ? m_ranges[index] : CPrxClipRange();
+}
+
+std::vector<CDmxRange> CPrxClipSlot::GetDmxRanges() const {
+  std::vector<CDmxRange> ranges;
+  for (const CPrxClipRange& range : m_ranges) ranges.push_back(range.GetDmxRange());
+  return ranges;
+}
+
+void CPrxClipSlot::SetCommands(CCmdMacro& macro, const CCmdItem& address) const {
+  if (m_gobo) AppendCommand(macro, address, cmd::ccSetGobo, CArg(m_gobo->GetTag()));
+  if (m_facet != 1) AppendCommand(macro, address, cmd::ccSetFacet, CArg(m_facet));
+  for (const CPrxClipSlotColour& colour : m_colours)
+    AppendCommand(macro, address, cmd::ccAddColour, CArg(colour.GetColour()), CArg(colour.GetLabel()));
+  const TCmdRecepient range_recepient = RangeRecepient(address.GetRecepient());
+  for (unsigned i = 0; i < m_ranges.size(); ++i) {
+    AppendCommand(macro, address, cmd::ccAddRange, CArg(static_cast<unsigned>(m_ranges[i].GetType())));
+    m_ranges[i].SetCommands(macro, ClipChildAddress(address, range_recepient, static_cast<int>(i)));
+  }
+}
+
+void CPrxClipSlot::SetCommandsModel(CCmdMacro& macro, int manufacturer, int model, int part, int slot) const {
+  SetCommands(macro, ClipAddress(rcp::PersModelSlot, {manufacturer, model, part, slot}));
+}
+
+void CPrxClipSlot::SetCommandsModelSub(CCmdMacro& macro, int manufacturer, int model, int sub, int part,
+                                       int slot) const {
+  SetCommands(macro, ClipAddress(rcp::PersModelSubSlot, {manufacturer, model, sub, part, slot}));
+}
+
+void CPrxClipSlot::SetCommandsMode(CCmdMacro& macro, int manufacturer, int model, int mode, int part,
+                                   int slot) const {
+  SetCommands(macro, ClipAddress(rcp::PersModeSlot, {manufacturer, model, mode, part, slot}));
+}
+
+void CPrxClipSlot::SetCommandsModeSub(CCmdMacro& macro, int manufacturer, int model, int mode, int sub, int part,
+                                      int slot) const {
+  SetCommands(macro, ClipAddress(rcp::PersModeSubSlot, {manufacturer, model, mode, sub, part, slot}));
+}
