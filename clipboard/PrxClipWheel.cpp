@@ -1,0 +1,75 @@
+#include "clipboard/PrxClipWheel.h"
+
+#include "clipboard/ClipCommands.h"
+#include "proxy/PrxPersRange.h"
+#include "proxy/PrxPersSlot.h"
+#include "proxy/PrxPersWheel.h"
+
+namespace {
+
+// The recipients of a part's slots and of its own ranges, by the part's own.
+struct ChildRecepients {
+  TCmdRecepient slot;
+  TCmdRecepient range;
+};
+
+ChildRecepients ChildrenOf(TCmdRecepient wheel) {
+  switch (wheel) {
+    case rcp::PersModelSubWheel: return {rcp::PersModelSubSlot, rcp::PersModelSubRange};
+    case rcp::PersModeWheel: return {rcp::PersModeSlot, rcp::PersModeRange};
+    case rcp::PersModeSubWheel: return {rcp::PersModeSubSlot, rcp::PersModeSubRange};
+    default: return {rcp::PersModelSlot, rcp::PersModelRange};
+  }
+}
+
+}  // namespace
+
+CPrxClipWheel& CPrxClipWheel::operator=(const CPrxPersWheel& wheel) {
+  m_slots.assign(wheel.GetCountSlot(), CPrxClipSlot());
+  for (unsigned i = 0; i < wheel.GetCountSlot(); ++i) m_slots[i] = *wheel.GetItemSlot(i);
+  m_ranges.assign(wheel.GetCountRange(), CPrxClipRange());
+  for (unsigned i = 0; i < wheel.GetCountRange(); ++i) m_ranges[i] = *wheel.GetItemRange(i);
+  m_label = wheel.GetLabel();
+  m_part = wheel.GetPart();
+  m_time = wheel.GetTime();
+  return *this;
+}
+
+CPrxClipSlot CPrxClipWheel::GetItemSlot(unsigned index) const {
+  return index < m_slots.size() ? m_slots[index] : CPrxClipSlot();
+}
+
+CPrxClipRange CPrxClipWheel::GetItemRange(unsigned index) const {
+  return index < m_ranges.size() ? m_ranges[index] : CPrxClipRange();
+}
+
+void CPrxClipWheel::SetCommands(CCmdMacro& macro, const CCmdItem& address) const {
+  AppendCommand(macro, address, cmd::ccSetTime, CArg(m_time));
+  if (!m_label.empty()) AppendCommand(macro, address, cmd::SetLabel, CArg(m_label));
+  const ChildRecepients children = ChildrenOf(address.GetRecepient());
+  // Without the engine's default range, so that the slot's own ranges count from 0.
+  for (unsigned i = 0; i < m_slots.size(); ++i) {
+    AppendCommand(macro, address, cmd::ccAddSlot, CArg(false));
+    m_slots[i].SetCommands(macro, ClipChildAddress(address, children.slot, static_cast<int>(i)));
+  }
+  for (unsigned i = 0; i < m_ranges.size(); ++i) {
+    AppendCommand(macro, address, cmd::ccAddRange, CArg(static_cast<unsigned>(m_ranges[i].GetType())));
+    m_ranges[i].SetCommands(macro, ClipChildAddress(address, children.range, static_cast<int>(i)));
+  }
+}
+
+void CPrxClipWheel::SetCommands(CCmdMacro& macro, int manufacturer, int model, int part) const {
+  SetCommands(macro, ClipAddress(rcp::PersModelWheel, {manufacturer, model, part}));
+}
+
+void CPrxClipWheel::SetCommandsModelSub(CCmdMacro& macro, int manufacturer, int model, int sub, int part) const {
+  SetCommands(macro, ClipAddress(rcp::PersModelSubWheel, {manufacturer, model, sub, part}));
+}
+
+void CPrxClipWheel::SetCommandsMode(CCmdMacro& macro, int manufacturer, int model, int mode, int part) const {
+  SetCommands(macro, ClipAddress(rcp::PersModeWheel, {manufacturer, model, mode, part}));
+}
+
+void CPrxClipWheel::SetCommands(CCmdMacro& macro, int manufacturer, int model, int mode, int sub, int part) const {
+  SetCommands(macro, ClipAddress(rcp::PersModeSubWheel, {manufacturer, model, mode, sub, part}));
+}
