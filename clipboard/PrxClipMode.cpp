@@ -1,0 +1,42 @@
+#include "clipboard/PrxClipMode.h"
+
+#include "clipboard/ClipCommands.h"
+#include "proxy/PrxPersMode.h"
+#include "proxy/PrxPersWheel.h"
+
+CPrxClipMode& CPrxClipMode::operator=(const CPrxPersMode& mode) {
+  m_subs.assign(mode.GetCountSub(), CPrxClipSub());
+  for (unsigned i = 0; i < m_subs.size(); ++i) m_subs[i] = *mode.GetItemSub(i);
+  m_wheels.assign(mode.GetCountWheel(), CPrxClipWheel());
+  for (unsigned i = 0; i < m_wheels.size(); ++i) m_wheels[i] = *mode.GetItemWheel(i);
+  m_label = mode.GetLabel();
+  m_matrix_width = mode.GetMatrixWidth();
+  m_matrix_mapping = mode.GetMatrixMappingMethod();
+  return *this;
+}
+
+CPrxClipSub CPrxClipMode::GetItemSub(unsigned index) const {
+  return index < m_subs.size() ? m_subs[index] : CPrxClipSub();
+}
+
+CPrxClipWheel CPrxClipMode::GetItemWheel(unsigned index) const {
+  return index < m_wheels.size() ? m_wheels[index] : CPrxClipWheel();
+}
+
+void CPrxClipMode::SetCommands(CCmdMacro& macro, const CCmdItem& address) const {
+  for (unsigned i = 0; i < m_subs.size(); ++i) {
+    AppendCommand(macro, address, cmd::AddSub);
+    m_subs[i].SetCommands(macro, ClipChildAddress(address, rcp::PersModeSub, static_cast<int>(i)));
+  }
+  for (unsigned i = 0; i < m_wheels.size(); ++i) {
+    AppendCommand(macro, address, cmd::ccAddWheel, CArg(static_cast<unsigned>(m_wheels[i].GetPart())));
+    m_wheels[i].SetCommands(macro, ClipChildAddress(address, rcp::PersModeWheel, static_cast<int>(i)));
+  }
+  AppendCommand(macro, address, cmd::ccSetMatrixWidth, CArg(m_matrix_width));
+  AppendCommand(macro, address, cmd::ccSetMatrixMapping, CArg(static_cast<unsigned>(m_matrix_mapping)));
+}
+
+void CPrxClipMode::SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model, unsigned mode) const {
+  SetCommands(macro, ClipAddress(rcp::PersMode, {static_cast<int>(manufacturer), static_cast<int>(model),
+                                                 static_cast<int>(mode)}));
+}

@@ -1,0 +1,35 @@
+#include "clipboard/PrxClipSub.h"
+
+#include "clipboard/ClipCommands.h"
+#include "proxy/PrxPersSub.h"
+#include "proxy/PrxPersWheel.h"
+
+CPrxClipSub& CPrxClipSub::operator=(const CPrxPersSub& sub) {
+  m_wheels.assign(sub.GetCountWheel(), CPrxClipWheel());
+  for (unsigned i = 0; i < m_wheels.size(); ++i) m_wheels[i] = *sub.GetItemWheel(i);
+  return *this;
+}
+
+CPrxClipWheel CPrxClipSub::GetItem(unsigned index) const {
+  return index < m_wheels.size() ? m_wheels[index] : CPrxClipWheel();
+}
+
+void CPrxClipSub::SetCommands(CCmdMacro& macro, const CCmdItem& address) const {
+  const TCmdRecepient wheel =
+      address.GetRecepient() == rcp::PersModeSub ? rcp::PersModeSubWheel : rcp::PersModelSubWheel;
+  for (unsigned i = 0; i < m_wheels.size(); ++i) {
+    AppendCommand(macro, address, cmd::ccAddWheel, CArg(static_cast<unsigned>(m_wheels[i].GetPart())));
+    m_wheels[i].SetCommands(macro, ClipChildAddress(address, wheel, static_cast<int>(i)));
+  }
+}
+
+void CPrxClipSub::SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model, unsigned sub) const {
+  SetCommands(macro, ClipAddress(rcp::PersModelSub, {static_cast<int>(manufacturer), static_cast<int>(model),
+                                                     static_cast<int>(sub)}));
+}
+
+void CPrxClipSub::SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model, unsigned mode,
+                              unsigned sub) const {
+  SetCommands(macro, ClipAddress(rcp::PersModeSub, {static_cast<int>(manufacturer), static_cast<int>(model),
+                                                    static_cast<int>(mode), static_cast<int>(sub)}));
+}
