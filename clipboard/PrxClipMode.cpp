@@ -1,14 +1,12 @@
 #include "clipboard/PrxClipMode.h"
 
-#include "clipboard/ClipCommands.h"
+#include "clipboard/ClipSnapshot.h"
 #include "proxy/PrxPersMode.h"
 #include "proxy/PrxPersWheel.h"
 
 CPrxClipMode& CPrxClipMode::operator=(const CPrxPersMode& mode) {
-  m_subs.assign(mode.GetCountSub(), CPrxClipSub());
-  for (unsigned i = 0; i < m_subs.size(); ++i) m_subs[i] = *mode.GetItemSub(i);
-  m_wheels.assign(mode.GetCountWheel(), CPrxClipWheel());
-  for (unsigned i = 0; i < m_wheels.size(); ++i) m_wheels[i] = *mode.GetItemWheel(i);
+  TakeAll(m_subs, mode.GetCountSub(), [&](unsigned i) { return mode.GetItemSub(i); });
+  TakeAll(m_wheels, mode.GetCountWheel(), [&](unsigned i) { return mode.GetItemWheel(i); });
   m_label = mode.GetLabel();
   m_matrix_width = mode.GetMatrixWidth();
   m_matrix_mapping = mode.GetMatrixMappingMethod();

@@ -1,6 +1,6 @@
 #include "clipboard/PrxClipRange.h"
 
-#include "clipboard/ClipCommands.h"
+#include "clipboard/ClipSnapshot.h"
 #include "proxy/PrxPersRange.h"
 
 CPrxClipRange& CPrxClipRange::operator=(const CPrxPersRange& range) {

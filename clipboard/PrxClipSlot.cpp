@@ -1,6 +1,6 @@
 #include "clipboard/PrxClipSlot.h"
 
-#include "clipboard/ClipCommands.h"
+#include "clipboard/ClipSnapshot.h"
 #include "proxy/PrxGobo.h"
 #include "proxy/PrxPersRange.h"
 #include "proxy/PrxPersSlot.h"
@@ -21,10 +21,8 @@ TCmdRecepient RangeRecepient(TCmdRecepient slot) {
 }  // namespace
 
 CPrxClipSlot& CPrxClipSlot::operator=(const CPrxPersSlot& slot) {
-  m_ranges.assign(slot.GetCountRange(), CPrxClipRange());
-  for (unsigned i = 0; i < slot.GetCountRange(); ++i) m_ranges[i] = *slot.GetItemRange(i);
-  m_colours.assign(slot.GetCountColour(), CPrxClipSlotColour());
-  for (unsigned i = 0; i < slot.GetCountColour(); ++i) m_colours[i] = *slot.GetItemColour(i);
+  TakeAll(m_ranges, slot.GetCountRange(), [&](unsigned i) { return slot.GetItemRange(i); });
+  TakeAll(m_colours, slot.GetCountColour(), [&](unsigned i) { return slot.GetItemColour(i); });
   m_facet = slot.GetFacet();
   m_part = slot.GetPart();
   m_gobo = slot.GetGobo();

@@ -1,12 +1,11 @@
 #include "clipboard/PrxClipSub.h"
 
-#include "clipboard/ClipCommands.h"
+#include "clipboard/ClipSnapshot.h"
 #include "proxy/PrxPersSub.h"
 #include "proxy/PrxPersWheel.h"
 
 CPrxClipSub& CPrxClipSub::operator=(const CPrxPersSub& sub) {
-  m_wheels.assign(sub.GetCountWheel(), CPrxClipWheel());
-  for (unsigned i = 0; i < m_wheels.size(); ++i) m_wheels[i] = *sub.GetItemWheel(i);
+  TakeAll(m_wheels, sub.GetCountWheel(), [&](unsigned i) { return sub.GetItemWheel(i); });
   return *this;
 }
 

@@ -1,6 +1,6 @@
 #include "clipboard/PrxClipWheel.h"
 
-#include "clipboard/ClipCommands.h"
+#include "clipboard/ClipSnapshot.h"
 #include "proxy/PrxPersRange.h"
 #include "proxy/PrxPersSlot.h"
 #include "proxy/PrxPersWheel.h"
@@ -25,10 +25,8 @@ ChildRecepients ChildrenOf(TCmdRecepient wheel) {
 }  // namespace
 
 CPrxClipWheel& CPrxClipWheel::operator=(const CPrxPersWheel& wheel) {
-  m_slots.assign(wheel.GetCountSlot(), CPrxClipSlot());
-  for (unsigned i = 0; i < wheel.GetCountSlot(); ++i) m_slots[i] = *wheel.GetItemSlot(i);
-  m_ranges.assign(wheel.GetCountRange(), CPrxClipRange());
-  for (unsigned i = 0; i < wheel.GetCountRange(); ++i) m_ranges[i] = *wheel.GetItemRange(i);
+  TakeAll(m_slots, wheel.GetCountSlot(), [&](unsigned i) { return wheel.GetItemSlot(i); });
+  TakeAll(m_ranges, wheel.GetCountRange(), [&](unsigned i) { return wheel.GetItemRange(i); });
   m_label = wheel.GetLabel();
   m_part = wheel.GetPart();
   m_time = wheel.GetTime();

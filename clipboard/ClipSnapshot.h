@@ -1,7 +1,9 @@
 #pragma once
-// How a snapshot addresses the object it rebuilds and appends commands to it. Every command goes
-// out on a fresh copy of the address, so no argument of the command before is left over.
+// What every snapshot does: take its children from a mirror's, address the object it rebuilds,
+// and append commands to it. Every command goes out on a fresh copy of the address, so no argument
+// of the command before is left over.
 #include <initializer_list>
+#include <vector>
 
 #include "core/CmdMacro.h"
 
@@ -29,4 +31,11 @@ inline void AppendCommand(CCmdMacro& macro, const CCmdItem& address, TCmdCommand
   item.SetArgument1(argument1);
   item.SetArgument2(argument2);
   macro.Add(item);
+}
+
+// Each snapshot of `to` taken from the mirror child that `get` gives at the same position.
+template <typename Snapshot, typename Get>
+void TakeAll(std::vector<Snapshot>& to, unsigned count, Get get) {
+  to.assign(count, Snapshot());
+  for (unsigned i = 0; i < count; ++i) to[i] = *get(i);
 }

@@ -1,0 +1,44 @@
+#include "clipboard/PrxClipModel.h"
+
+#include "clipboard/ClipSnapshot.h"
+#include "proxy/PrxPersChange.h"
+#include "proxy/PrxPersModel.h"
+#include "proxy/PrxPersWheel.h"
+
+CPrxClipModel& CPrxClipModel::operator=(const CPrxPersModel& model) {
+  TakeAll(m_modes, model.GetCountMode(), [&](unsigned i) { return model.GetItemMode(i); });
+  TakeAll(m_wheels, model.GetCountWheel(), [&](unsigned i) { return model.GetItemWheel(i); });
+  TakeAll(m_subs, model.GetCountSub(), [&](unsigned i) { return model.GetItemSub(i); });
+  TakeAll(m_changes, model.GetCountChange(), [&](unsigned i) { return model.GetItemChange(i); });
+  m_label = model.GetLabel();
+  m_angle_pan = model.GetAnglePan();
+  m_angle_tilt = model.GetAngleTilt();
+  m_class = model.GetClassForce();
+  m_matrix_width = model.MatrixWidthIsAutomatic() ? 0 : model.GetMatrixWidth();
+  m_matrix_mapping = model.GetMatrixMapping();
+  return *this;
+}
+
+void CPrxClipModel::SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model) const {
+  const CCmdItem address = ClipAddress(rcp::PersModel, {static_cast<int>(manufacturer), static_cast<int>(model)});
+  for (unsigned i = 0; i < m_modes.size(); ++i) {
+    AppendCommand(macro, address, cmd::ccAddMode, CArg(m_modes[i].GetLabel()));
+    m_modes[i].SetCommands(macro, manufacturer, model, i);
+  }
+  for (unsigned i = 0; i < m_subs.size(); ++i) {
+    AppendCommand(macro, address, cmd::AddSub);
+    m_subs[i].SetCommands(macro, manufacturer, model, i);
+  }
+  for (unsigned i = 0; i < m_wheels.size(); ++i) {
+    AppendCommand(macro, address, cmd::ccAddWheel, CArg(static_cast<unsigned>(m_wheels[i].GetPart())));
+    m_wheels[i].SetCommands(macro, static_cast<int>(manufacturer), static_cast<int>(model), static_cast<int>(i));
+  }
+  for (unsigned i = 0; i < m_changes.size(); ++i) {
+    if (i > 0) AppendCommand(macro, address, cmd::ccAddChange);
+    m_changes[i].SetCommands(macro, manufacturer, model, i);
+  }
+  AppendCommand(macro, address, cmd::ccSetAngle, CArg(m_angle_pan), CArg(m_angle_tilt));
+  AppendCommand(macro, address, cmd::ccSetClass, CArg(static_cast<unsigned>(m_class)));
+  AppendCommand(macro, address, cmd::ccSetMatrixWidth, CArg(m_matrix_width));
+  AppendCommand(macro, address, cmd::ccSetMatrixMapping, CArg(static_cast<unsigned>(m_matrix_mapping)));
+}
