@@ -3,19 +3,20 @@
 // created by the same batch this one's offset, minimum and maximum.
 #include "core/DmxRange.h"
 #include "core/RangeType.h"
+#include "proxy/ClipPaste.h"
 
 class CCmdItem;
 class CCmdMacro;
 class CPrxPersRange;
 
-class CPrxClipRange {
+class CPrxClipRange : public CClipPasteRange {
  public:
   CPrxClipRange& operator=(const CPrxPersRange& range);
 
   unsigned GetOffset() const { return m_offset; }
   unsigned char GetMin() const { return m_min; }
   unsigned char GetMax() const { return m_max; }
-  TRangeType GetType() const { return m_type; }
+  TRangeType GetType() const override { return m_type; }
   // The same range as the slot mirror's SetRanges takes it.
   CDmxRange GetDmxRange() const { return CDmxRange(m_type, m_offset, m_min, m_max); }
 
@@ -34,7 +35,7 @@ class CPrxClipRange {
   void SetCommandsModeSubSlot(CCmdMacro& macro, int manufacturer, int model, int mode, int sub, int part, int slot,
                               int range) const;
   // The same for a range whose recipient and path `address` already holds.
-  void SetCommands(CCmdMacro& macro, const CCmdItem& address) const;
+  void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override;
 
  private:
   unsigned m_offset = 0;

@@ -7,13 +7,14 @@
 #include "clipboard/PrxClipRange.h"
 #include "clipboard/PrxClipSlotColour.h"
 #include "core/Attribute.h"
+#include "proxy/ClipPaste.h"
 
 class CCmdItem;
 class CCmdMacro;
 class CPrxGobo;
 class CPrxPersSlot;
 
-class CPrxClipSlot {
+class CPrxClipSlot : public CClipPasteSlot {
  public:
   CPrxClipSlot& operator=(const CPrxPersSlot& slot);
 
@@ -35,7 +36,7 @@ class CPrxClipSlot {
   void SetCommandsMode(CCmdMacro& macro, int manufacturer, int model, int mode, int part, int slot) const;
   void SetCommandsModeSub(CCmdMacro& macro, int manufacturer, int model, int mode, int sub, int part, int slot) const;
   // The same for a slot whose recipient (9, 11, 14 or 18) and path `address` already holds.
-  void SetCommands(CCmdMacro& macro, const CCmdItem& address) const;
+  void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override;
 
  private:
   std::vector<CPrxClipRange> m_ranges;

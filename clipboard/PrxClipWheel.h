@@ -8,12 +8,13 @@
 #include "clipboard/PrxClipSlot.h"
 #include "core/Attribute.h"
 #include "personality/BasePersonalityWheel.h"
+#include "proxy/ClipPaste.h"
 
 class CCmdItem;
 class CCmdMacro;
 class CPrxPersWheel;
 
-class CPrxClipWheel {
+class CPrxClipWheel : public CClipPasteWheel {
  public:
   CPrxClipWheel& operator=(const CPrxPersWheel& wheel);
 
@@ -23,7 +24,7 @@ class CPrxClipWheel {
   CPrxClipSlot GetItemSlot(unsigned index) const;
   CPrxClipRange GetItemRange(unsigned index) const;
   // What the paste's creating ccAddWheel carries.
-  TPart GetPart() const { return m_part; }
+  TPart GetPart() const override { return m_part; }
   std::string GetLabel() const { return m_label; }
   float GetTime() const { return m_time; }
 
@@ -34,7 +35,7 @@ class CPrxClipWheel {
   void SetCommandsMode(CCmdMacro& macro, int manufacturer, int model, int mode, int part) const;
   void SetCommands(CCmdMacro& macro, int manufacturer, int model, int mode, int sub, int part) const;
   // The same for a part whose recipient (8, 10, 13 or 17) and path `address` already holds.
-  void SetCommands(CCmdMacro& macro, const CCmdItem& address) const;
+  void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override;
 
  private:
   std::vector<CPrxClipSlot> m_slots;
