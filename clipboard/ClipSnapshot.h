@@ -33,6 +33,23 @@ inline void AppendCommand(CCmdMacro& macro, const CCmdItem& address, TCmdCommand
   macro.Add(item);
 }
 
+// For each child snapshot in order: the command that appends an empty child to `address`,
+// carrying `key(child)`, then the child's own commands at its position, counted from 0.
+template <typename Child, typename Key>
+void AppendChildren(CCmdMacro& macro, const CCmdItem& address, TCmdCommand create, const std::vector<Child>& children,
+                    TCmdRecepient child_recepient, Key key) {
+  for (unsigned i = 0; i < children.size(); ++i) {
+    AppendCommand(macro, address, create, key(children[i]));
+    children[i].SetCommands(macro, ClipChildAddress(address, child_recepient, static_cast<int>(i)));
+  }
+}
+
+// The key a part snapshot's creating command carries: its kind.
+template <typename Wheel>
+CArg PartKey(const Wheel& wheel) {
+  return CArg(static_cast<unsigned>(wheel.GetPart()));
+}
+
 // Each snapshot of `to` taken from the mirror child that `get` gives at the same position.
 template <typename Snapshot, typename Get>
 void TakeAll(std::vector<Snapshot>& to, unsigned count, Get get) {

@@ -22,14 +22,8 @@ CPrxClipWheel CPrxClipMode::GetItemWheel(unsigned index) const {
 }
 
 void CPrxClipMode::SetCommands(CCmdMacro& macro, const CCmdItem& address) const {
-  for (unsigned i = 0; i < m_subs.size(); ++i) {
-    AppendCommand(macro, address, cmd::AddSub);
-    m_subs[i].SetCommands(macro, ClipChildAddress(address, rcp::PersModeSub, static_cast<int>(i)));
-  }
-  for (unsigned i = 0; i < m_wheels.size(); ++i) {
-    AppendCommand(macro, address, cmd::ccAddWheel, CArg(static_cast<unsigned>(m_wheels[i].GetPart())));
-    m_wheels[i].SetCommands(macro, ClipChildAddress(address, rcp::PersModeWheel, static_cast<int>(i)));
-  }
+  AppendChildren(macro, address, cmd::AddSub, m_subs, rcp::PersModeSub, [](const CPrxClipSub&) { return CArg(); });
+  AppendChildren(macro, address, cmd::ccAddWheel, m_wheels, rcp::PersModeWheel, PartKey<CPrxClipWheel>);
   AppendCommand(macro, address, cmd::ccSetMatrixWidth, CArg(m_matrix_width));
   AppendCommand(macro, address, cmd::ccSetMatrixMapping, CArg(static_cast<unsigned>(m_matrix_mapping)));
 }

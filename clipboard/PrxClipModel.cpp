@@ -21,18 +21,10 @@ CPrxClipModel& CPrxClipModel::operator=(const CPrxPersModel& model) {
 
 void CPrxClipModel::SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model) const {
   const CCmdItem address = ClipAddress(rcp::PersModel, {static_cast<int>(manufacturer), static_cast<int>(model)});
-  for (unsigned i = 0; i < m_modes.size(); ++i) {
-    AppendCommand(macro, address, cmd::ccAddMode, CArg(m_modes[i].GetLabel()));
-    m_modes[i].SetCommands(macro, manufacturer, model, i);
-  }
-  for (unsigned i = 0; i < m_subs.size(); ++i) {
-    AppendCommand(macro, address, cmd::AddSub);
-    m_subs[i].SetCommands(macro, manufacturer, model, i);
-  }
-  for (unsigned i = 0; i < m_wheels.size(); ++i) {
-    AppendCommand(macro, address, cmd::ccAddWheel, CArg(static_cast<unsigned>(m_wheels[i].GetPart())));
-    m_wheels[i].SetCommands(macro, static_cast<int>(manufacturer), static_cast<int>(model), static_cast<int>(i));
-  }
+  AppendChildren(macro, address, cmd::ccAddMode, m_modes, rcp::PersMode,
+                 [](const CPrxClipMode& mode) { return CArg(mode.GetLabel()); });
+  AppendChildren(macro, address, cmd::AddSub, m_subs, rcp::PersModelSub, [](const CPrxClipSub&) { return CArg(); });
+  AppendChildren(macro, address, cmd::ccAddWheel, m_wheels, rcp::PersModelWheel, PartKey<CPrxClipWheel>);
   for (unsigned i = 0; i < m_changes.size(); ++i) {
     if (i > 0) AppendCommand(macro, address, cmd::ccAddChange);
     m_changes[i].SetCommands(macro, manufacturer, model, i);

@@ -44,11 +44,8 @@ void CPrxClipSlot::SetCommands(CCmdMacro& macro, const CCmdItem& address) const 
   if (m_facet != 1) AppendCommand(macro, address, cmd::ccSetFacet, CArg(m_facet));
   for (const CPrxClipSlotColour& colour : m_colours)
     AppendCommand(macro, address, cmd::ccAddColour, CArg(colour.GetColour()), CArg(colour.GetLabel()));
-  const TCmdRecepient range_recepient = RangeRecepient(address.GetRecepient());
-  for (unsigned i = 0; i < m_ranges.size(); ++i) {
-    AppendCommand(macro, address, cmd::ccAddRange, CArg(static_cast<unsigned>(m_ranges[i].GetType())));
-    m_ranges[i].SetCommands(macro, ClipChildAddress(address, range_recepient, static_cast<int>(i)));
-  }
+  AppendChildren(macro, address, cmd::ccAddRange, m_ranges, RangeRecepient(address.GetRecepient()),
+                 [](const CPrxClipRange& range) { return CArg(static_cast<unsigned>(range.GetType())); });
 }
 
 void CPrxClipSlot::SetCommandsModel(CCmdMacro& macro, int manufacturer, int model, int part, int slot) const {

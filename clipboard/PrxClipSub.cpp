@@ -16,10 +16,7 @@ CPrxClipWheel CPrxClipSub::GetItem(unsigned index) const {
 void CPrxClipSub::SetCommands(CCmdMacro& macro, const CCmdItem& address) const {
   const TCmdRecepient wheel =
       address.GetRecepient() == rcp::PersModeSub ? rcp::PersModeSubWheel : rcp::PersModelSubWheel;
-  for (unsigned i = 0; i < m_wheels.size(); ++i) {
-    AppendCommand(macro, address, cmd::ccAddWheel, CArg(static_cast<unsigned>(m_wheels[i].GetPart())));
-    m_wheels[i].SetCommands(macro, ClipChildAddress(address, wheel, static_cast<int>(i)));
-  }
+  AppendChildren(macro, address, cmd::ccAddWheel, m_wheels, wheel, PartKey<CPrxClipWheel>);
 }
 
 void CPrxClipSub::SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model, unsigned sub) const {

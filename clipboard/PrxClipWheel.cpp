@@ -46,14 +46,9 @@ void CPrxClipWheel::SetCommands(CCmdMacro& macro, const CCmdItem& address) const
   if (!m_label.empty()) AppendCommand(macro, address, cmd::SetLabel, CArg(m_label));
   const ChildRecepients children = ChildrenOf(address.GetRecepient());
   // Without the engine's default range, so that the slot's own ranges count from 0.
-  for (unsigned i = 0; i < m_slots.size(); ++i) {
-    AppendCommand(macro, address, cmd::ccAddSlot, CArg(false));
-    m_slots[i].SetCommands(macro, ClipChildAddress(address, children.slot, static_cast<int>(i)));
-  }
-  for (unsigned i = 0; i < m_ranges.size(); ++i) {
-    AppendCommand(macro, address, cmd::ccAddRange, CArg(static_cast<unsigned>(m_ranges[i].GetType())));
-    m_ranges[i].SetCommands(macro, ClipChildAddress(address, children.range, static_cast<int>(i)));
-  }
+  AppendChildren(macro, address, cmd::ccAddSlot, m_slots, children.slot, [](const CPrxClipSlot&) { return CArg(false); });
+  AppendChildren(macro, address, cmd::ccAddRange, m_ranges, children.range,
+                 [](const CPrxClipRange& range) { return CArg(static_cast<unsigned>(range.GetType())); });
 }
 
 void CPrxClipWheel::SetCommands(CCmdMacro& macro, int manufacturer, int model, int part) const {
