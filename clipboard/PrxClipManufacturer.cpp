@@ -10,6 +10,10 @@ CPrxClipManufacturer& CPrxClipManufacturer::operator=(const CPrxPersManufacturer
   return *this;
 }
 
+void CPrxClipManufacturer::SetCommands(CCmdMacro& macro, const CCmdItem& address) const {
+  SetCommands(macro, static_cast<unsigned>(address.GetIndex(0)));
+}
+
 void CPrxClipManufacturer::SetCommands(CCmdMacro& macro, unsigned manufacturer) const {
   const CCmdItem address = ClipAddress(rcp::PersManufacturer, {static_cast<int>(manufacturer)});
   for (unsigned i = 0; i < m_models.size(); ++i) {

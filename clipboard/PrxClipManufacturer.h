@@ -5,21 +5,25 @@
 #include <vector>
 
 #include "clipboard/PrxClipModel.h"
+#include "proxy/ClipPaste.h"
 
+class CCmdItem;
 class CCmdMacro;
 class CPrxPersManufacturer;
 
-class CPrxClipManufacturer {
+class CPrxClipManufacturer : public CClipPasteManufacturer {
  public:
   // The models the mirror lists at this moment.
   CPrxClipManufacturer& operator=(const CPrxPersManufacturer& manufacturer);
 
   unsigned GetCount() const { return static_cast<unsigned>(m_models.size()); }
-  std::string GetLabel() const { return m_label; }
+  std::string GetLabel() const override { return m_label; }
   // The index must be below GetCount.
   CPrxClipModel GetItem(unsigned index) const { return m_models[index]; }
 
   void SetCommands(CCmdMacro& macro, unsigned manufacturer) const;
+  // The same for the manufacturer whose position `address` holds at its first level.
+  void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override;
 
  private:
   std::vector<CPrxClipModel> m_models;

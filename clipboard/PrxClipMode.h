@@ -7,12 +7,13 @@
 #include "clipboard/PrxClipSub.h"
 #include "clipboard/PrxClipWheel.h"
 #include "core/FixtureClass.h"
+#include "proxy/ClipPaste.h"
 
 class CCmdItem;
 class CCmdMacro;
 class CPrxPersMode;
 
-class CPrxClipMode {
+class CPrxClipMode : public CClipPasteMode {
  public:
   CPrxClipMode& operator=(const CPrxPersMode& mode);
 
@@ -22,12 +23,12 @@ class CPrxClipMode {
   CPrxClipSub GetItemSub(unsigned index) const;
   CPrxClipWheel GetItemWheel(unsigned index) const;
   // What the paste's creating ccAddMode carries.
-  std::string GetLabel() const { return m_label; }
+  std::string GetLabel() const override { return m_label; }
 
   // The last number is the new mode's position in its model. Width and mapping are always sent.
   void SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model, unsigned mode) const;
   // The same for a mode whose path `address` already holds.
-  void SetCommands(CCmdMacro& macro, const CCmdItem& address) const;
+  void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override;
 
  private:
   std::vector<CPrxClipSub> m_subs;

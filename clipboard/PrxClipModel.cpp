@@ -19,6 +19,10 @@ CPrxClipModel& CPrxClipModel::operator=(const CPrxPersModel& model) {
   return *this;
 }
 
+void CPrxClipModel::SetCommands(CCmdMacro& macro, const CCmdItem& address) const {
+  SetCommands(macro, static_cast<unsigned>(address.GetIndex(0)), static_cast<unsigned>(address.GetIndex(1)));
+}
+
 void CPrxClipModel::SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model) const {
   const CCmdItem address = ClipAddress(rcp::PersModel, {static_cast<int>(manufacturer), static_cast<int>(model)});
   AppendChildren(macro, address, cmd::ccAddMode, m_modes, rcp::PersMode,

@@ -10,16 +10,18 @@
 #include "clipboard/PrxClipSub.h"
 #include "clipboard/PrxClipWheel.h"
 #include "core/FixtureClass.h"
+#include "proxy/ClipPaste.h"
 
+class CCmdItem;
 class CCmdMacro;
 class CPrxPersModel;
 
-class CPrxClipModel {
+class CPrxClipModel : public CClipPasteModel {
  public:
   // The forced class (18 when not forced) and the stored matrix width (0 when automatic).
   CPrxClipModel& operator=(const CPrxPersModel& model);
 
-  std::string GetLabel() const { return m_label; }
+  std::string GetLabel() const override { return m_label; }
   unsigned GetCountMode() const { return static_cast<unsigned>(m_modes.size()); }
   // The index must be below GetCountMode.
   CPrxClipMode GetItemMode(unsigned index) const { return m_modes[index]; }
@@ -28,6 +30,8 @@ class CPrxClipModel {
   // model: the first copied entry is written into it, every further one appended. Without copied
   // entries the engine's own stays.
   void SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model) const;
+  // The same for the model whose path (manufacturer, model) `address` holds.
+  void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override;
 
  private:
   std::vector<CPrxClipMode> m_modes;

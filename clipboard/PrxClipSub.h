@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "clipboard/PrxClipWheel.h"
+#include "proxy/ClipPaste.h"
 
 class CCmdItem;
 class CCmdMacro;
 class CPrxPersSub;
 
-class CPrxClipSub {
+class CPrxClipSub : public CClipPasteSub {
  public:
   CPrxClipSub& operator=(const CPrxPersSub& sub);
 
@@ -21,7 +22,7 @@ class CPrxClipSub {
   void SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model, unsigned sub) const;
   void SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model, unsigned mode, unsigned sub) const;
   // The same for a sub whose recipient (12 or 16) and path `address` already holds.
-  void SetCommands(CCmdMacro& macro, const CCmdItem& address) const;
+  void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override;
 
  private:
   std::vector<CPrxClipWheel> m_wheels;

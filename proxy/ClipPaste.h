@@ -42,6 +42,36 @@ class CClipPasteRange : public CClipPaste {
   ~CClipPasteRange() = default;
 };
 
+// A sub's creating command carries nothing of it.
+class CClipPasteSub : public CClipPaste {
+ protected:
+  ~CClipPasteSub() = default;
+};
+
+// Modes, models and manufacturers are created with their label.
+class CClipPasteLabelled : public CClipPaste {
+ public:
+  virtual std::string GetLabel() const = 0;
+
+ protected:
+  ~CClipPasteLabelled() = default;
+};
+
+class CClipPasteMode : public CClipPasteLabelled {
+ protected:
+  ~CClipPasteMode() = default;
+};
+
+class CClipPasteModel : public CClipPasteLabelled {
+ protected:
+  ~CClipPasteModel() = default;
+};
+
+class CClipPasteManufacturer : public CClipPasteLabelled {
+ protected:
+  ~CClipPasteManufacturer() = default;
+};
+
 // The snapshots of a list, as the paste of several takes them.
 template <typename Paste, typename Snapshot>
 std::vector<const Paste*> ClipPasteList(const std::vector<Snapshot>& snapshots) {

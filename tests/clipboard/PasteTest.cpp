@@ -2,8 +2,12 @@
 
 #include <vector>
 
+#include "clipboard/PrxClipManufacturer.h"
+#include "clipboard/PrxClipMode.h"
+#include "clipboard/PrxClipModel.h"
 #include "clipboard/PrxClipRange.h"
 #include "clipboard/PrxClipSlot.h"
+#include "clipboard/PrxClipSub.h"
 #include "clipboard/PrxClipWheel.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/PrxPersManager.h"
@@ -21,11 +25,12 @@ namespace {
 CArg U(unsigned value) { return CArg(value); }
 
 // Model (0, 0): model-level parts Gobo (one slot), Colour Fix, Custom and Dimmer, the Custom one
-// with four slots and three ranges; mode 0 with sub 0 holding a Dimmer and a Shutter.
+// with four slots and three ranges; mode 0 "Basic" with sub 0 holding a Dimmer and a Shutter.
+// Manufacturer 1 is a factory one.
 class PasteTest : public testing::Test {
  protected:
   PasteTest() {
-    support::BuildLibrary(m_root, m_engine, {{"Mine", true, {"Spot"}}});
+    support::BuildLibrary(m_root, m_engine, {{"Mine", true, {"Spot"}}, {"Acme"}});
     support::Feed(m_root, {{rcp::PersModel, cmd::GetCountWheel, {0, 0}, U(4)},
                            {rcp::PersModelWheel, cmd::ccGetPart, {0, 0, 0}, U(part::Gobo), U(1)},
                            {rcp::PersModelWheel, cmd::ccGetPart, {0, 0, 1}, U(part::ColourFix), U(0)},
@@ -34,6 +39,7 @@ class PasteTest : public testing::Test {
                            {rcp::PersModelWheel, cmd::ccGetCountRange, {0, 0, 2}, U(3)},
                            {rcp::PersModelWheel, cmd::ccGetPart, {0, 0, 3}, U(part::Dimmer), U(0)},
                            {rcp::PersModel, cmd::GetCountMode, {0, 0}, U(1)},
+                           {rcp::PersMode, cmd::GetLabel, {0, 0, 0}, CArg("Basic")},
                            {rcp::PersMode, cmd::GetCountSub, {0, 0, 0}, U(1)},
                            {rcp::PersModeSub, cmd::GetCountWheel, {0, 0, 0, 0}, U(2)},
                            {rcp::PersModeSubWheel, cmd::ccGetPart, {0, 0, 0, 0, 0}, U(part::Dimmer), U(0)},
@@ -46,6 +52,12 @@ class PasteTest : public testing::Test {
     CPrxClipWheel wheel;
     wheel = *Model().GetItemWheel(part);
     return wheel;
+  }
+  template <typename Snapshot, typename Mirror>
+  static Snapshot Take(const Mirror& mirror) {
+    Snapshot snapshot;
+    snapshot = mirror;
+    return snapshot;
   }
   // The one batch sent since the last call.
   CCmdMacro TakeMacro() {
@@ -125,4 +137,56 @@ TEST_F(PasteTest, SlotsAndARangeIntoAPartAppendAfterItsOwn) {
                                {rcp::PersModelRange, cmd::ccSetMin, {0, 0, 2, 3}, U(0)},
                                {rcp::PersModelRange, cmd::ccSetMax, {0, 0, 2, 3}, U(99)}}));
   EXPECT_EQ(support::UndoItems(ranges), (std::vector<Item>{{rcp::PersModelWheel, cmd::ccRemoveRange, part, U(3)}}));
+}
+
+// Items followed by the commands a snapshot appends.
+template <typename Fill>
+std::vector<Item> Then(std::vector<Item> items, Fill fill) {
+  CCmdMacro own;
+  fill(own);
+  for (const Item& item : support::Items(own)) items.push_back(item);
+  return items;
+}
+
+TEST_F(PasteTest, EachPasteFormCreatesAtTheEndFillsWhatItCreatedAndUndoesByRemovingIt) {
+  CPrxPersManufacturer& mine = *m_root.GetPersonalityManager()->GetItem(0);
+  const auto manufacturer = Take<CPrxClipManufacturer>(mine);
+  const auto model = Take<CPrxClipModel>(Model());
+  const auto mode = Take<CPrxClipMode>(*Model().GetItemMode(0));
+  const auto sub = Take<CPrxClipSub>(Sub());
+  const std::vector<int> at_model = {0, 0}, at_mode = {0, 0, 0};
+  const Item add_model_sub = {rcp::PersModel, cmd::AddSub, at_model};
+  support::ExpectEdits(
+      m_root, m_engine,
+      {{"a manufacturer after the one user manufacturer, before the factory one",
+        [&] { m_root.GetPersonalityManager()->Add(manufacturer); },
+        Then({{rcp::PersManager, cmd::Add, {}, CArg("Mine")}}, [&](CCmdMacro& m) { manufacturer.SetCommands(m, 1); }),
+        {{rcp::PersManager, cmd::Remove, {}, U(1)}}},
+       {"a model, placed where its commands go", [&] { mine.Add(model); },
+        Then({{rcp::PersManufacturer, cmd::Add, {0, 1}, CArg("Spot")}}, [&](CCmdMacro& m) { model.SetCommands(m, 0, 1); }),
+        {{rcp::PersManufacturer, cmd::Remove, {0}, U(1)}}},
+       {"a model with the user name of the engine's first entry", [&] { mine.Add("eve", model); },
+        Then({{rcp::PersManufacturer, cmd::Add, {0, 1}, CArg("Spot"), CArg("eve")}},
+             [&](CCmdMacro& m) { model.SetCommands(m, 0, 1); }),
+        {{rcp::PersManufacturer, cmd::Remove, {0}, U(1)}}},
+       {"a mode", [&] { Model().AddMode(mode); },
+        Then({{rcp::PersModel, cmd::ccAddMode, at_model, CArg("Basic")}},
+             [&](CCmdMacro& m) { mode.SetCommands(m, 0, 0, 1); }),
+        {{rcp::PersModel, cmd::ccRemoveMode, {0, 0, 1}, U(1)}}},
+       {"two model-level subs into a model without", [&] { Model().AddSub(std::vector<CPrxClipSub>{sub, sub}); },
+        Then({add_model_sub},
+             [&](CCmdMacro& m) {
+               sub.SetCommands(m, 0, 0, 0);
+               m.Add(support::ToCmdItem(add_model_sub));
+               sub.SetCommands(m, 0, 0, 1);
+             }),
+        std::vector<Item>(2, Item{rcp::PersModel, cmd::ccRemoveSub, {0, 0, 0}, U(0)})},
+       {"a sub into a mode with one", [&] { Model().GetItemMode(0)->AddSub(sub); },
+        Then({{rcp::PersMode, cmd::AddSub, at_mode}}, [&](CCmdMacro& m) { sub.SetCommands(m, 0, 0, 0, 1); }),
+        {{rcp::PersMode, cmd::ccRemoveSub, {0, 0, 0, 1}, U(1)}}},
+       {"no subs", [&] { Model().GetItemMode(0)->AddSub(std::vector<CPrxClipSub>{}); }, {}, {}},
+       {"a model-level part", [&] { Model().AddWheel(Copy(1)); },
+        Then({{rcp::PersModel, cmd::ccAddWheel, at_model, U(part::ColourFix), CArg(false)}},
+             [&](CCmdMacro& m) { Copy(1).SetCommands(m, 0, 0, 4); }),
+        {{rcp::PersModel, cmd::ccRemoveWheel, at_model, U(4)}}}});
 }
