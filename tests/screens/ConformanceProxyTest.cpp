@@ -7,7 +7,10 @@
 #include "proxy/PrxOptions.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
+#include "proxy/PrxPersMode.h"
 #include "proxy/PrxPersModel.h"
+#include "proxy/PrxPersSub.h"
+#include "proxy/PrxPersWheel.h"
 #include "proxy/Selection.h"
 #include "tests/screens/Conformance.h"
 #include "tests/support/ScreenHarness.h"
@@ -134,15 +137,46 @@ TEST_F(ConformanceProxyTest, SelectionsNotifyZeroForOneMemberAndThreeForListsAnd
   });
 }
 
-TEST_F(ConformanceProxyTest, TheClipboardNotifiesZeroOnAddAndClear) {
+TEST_F(ConformanceProxyTest, ClipboardRecordsAreTaggedByKindAndTheClipboardNotifiesZero) {
+  CPrxPersManufacturer& mine = *Manager().GetItemUser(0u);
+  mine.Load();
+  ASSERT_TRUE(screens.Settle());
+  CPrxPersModel& spot = *mine.GetItem(0u);
+  ASSERT_EQ(spot.GetLabel(), "Custom Spot");
+  CPrxPersWheel& dimmer = *spot.GetItemWheel(0u);
+  CPrxPersWheel& colours = *spot.GetItemMode(0u)->GetItemWheel(0u);
+  CPrxPersSub& sub = *spot.GetItemMode(1u)->GetItemSub(0u);
+  auto tag = [](const auto& mirror) {
+    CPrxClip clip;
+    clip = mirror;
+    return std::to_string(clip.GetType());
+  };
+
   Codes codes;
   codes.AddSubject(g_clipboard);
-  g_clipboard->Add(CPrxClip());
+  CPrxClip model;
+  model = spot;
+  g_clipboard->Add(model);
   g_clipboard->Add(CPrxClip());
   const std::string count = std::to_string(g_clipboard->GetCount());
+  const std::string second = std::to_string(g_clipboard->GetItem(1u).GetType());
+  const std::string past = std::to_string(g_clipboard->GetItem(2u).GetType());
   g_clipboard->Clear();
-  EXPECT_EQ(count, "2");
-  EXPECT_EQ(g_clipboard->GetCount(), 0u);
+
+  conformance::Check({
+      {"a manufacturer", tag(mine), "9"},
+      {"a model", tag(spot), "10"},
+      {"a mode", tag(*spot.GetItemMode(0u)), "11"},
+      {"a sub", tag(sub), "12"},
+      {"a part", tag(dimmer), "13"},
+      {"a range", tag(*dimmer.GetItemRange(0u)), "14"},
+      {"a slot", tag(*colours.GetItemSlot(0u)), "15"},
+      {"an empty record", std::to_string(CPrxClip().GetType()), "27"},
+      {"records kept", count, "2"},
+      {"a record read back", second, "27"},
+      {"past the records", past, "27"},
+      {"cleared", std::to_string(g_clipboard->GetCount()), "0"},
+  });
   EXPECT_EQ(codes.codes, (std::vector<unsigned int>{0, 0, 0}));
 }
 
