@@ -11,6 +11,7 @@
 #include "proxy/PrxPersSlot.h"
 #include "proxy/PrxPersSlotColour.h"
 #include "proxy/Requests.h"
+#include "proxy/SubjectList.h"
 
 namespace {
 
@@ -124,6 +125,32 @@ CPrxPersRange* CPrxPersWheel::GetItemRange(unsigned index) const { return ItemIn
 int CPrxPersWheel::IndexOf(const CPrxPersSlot* slot) const { return IndexIn(m_slots, slot); }
 
 int CPrxPersWheel::IndexOf(const CPrxPersRange* range) const { return IndexIn(m_ranges, range); }
+
+void CPrxPersWheel::SubjectListAddSlot(CObserver* observer, CSubjectList<CPrxPersSlot>* list) const {
+  if (!list) return;
+  for (const auto& slot : m_slots) list->Add(observer, slot.get());
+}
+
+void CPrxPersWheel::SubjectListAddRange(CObserver* observer, CSubjectList<CPrxPersRange>* list) const {
+  if (!list) return;
+  for (const auto& slot : m_slots)
+    for (unsigned i = 0; i < slot->GetCountRange(); ++i) list->Add(observer, slot->GetItemRange(i));
+  for (const auto& range : m_ranges) list->Add(observer, range.get());
+}
+
+void CPrxPersWheel::SubjectListBuildSlot(CObserver* observer, CSubjectList<CPrxPersSlot>* list,
+                                         const CPrxPersWheel* wheel) {
+  if (!list) return;
+  list->Clear(observer);
+  if (wheel) wheel->SubjectListAddSlot(observer, list);
+}
+
+void CPrxPersWheel::SubjectListBuildRange(CObserver* observer, CSubjectList<CPrxPersRange>* list,
+                                          const CPrxPersWheel* wheel) {
+  if (!list) return;
+  list->Clear(observer);
+  if (wheel) wheel->SubjectListAddRange(observer, list);
+}
 
 int CPrxPersWheel::GetIndex() const {
   const CPrxPersSub* owner = Owner();
