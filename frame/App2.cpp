@@ -23,6 +23,7 @@
 #include "ui/Area.h"
 #include "ui/AreaButton.h"
 #include "ui/AreaEditField.h"
+#include "ui/AreaFaderSoft.h"
 #include "ui/CursorManager.h"
 #include "ui/FontManager.h"
 #include "ui/GlyphManager.h"
@@ -106,6 +107,7 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   CArea2::i_get_shift = &CApp2::GetShift;
   CAreaButton::i_append_device = &CApp2::AppendDeviceForButton;
   CAreaEditField::i_ctrl_held = &CApp2::GetCtrl;
+  CAreaFaderSoft::i_fine_steps = [] { return GetShift() || GetCtrl(); };
 
   int width = 0, height = 0, flags = 0;
   GetResolution(width, height, flags);
@@ -150,6 +152,7 @@ CApp2::~CApp2() {
   CArea2::i_get_shift = nullptr;
   CAreaButton::i_append_device = nullptr;
   CAreaEditField::i_ctrl_held = nullptr;
+  CAreaFaderSoft::i_fine_steps = nullptr;
   if (CTexture::i_resize_counter == &i_debug_counter) CTexture::i_resize_counter = nullptr;
   if (m_hang_up_installed) sigaction(SIGHUP, &m_previous_hang_up, nullptr);
 }

@@ -212,9 +212,12 @@ void CArea2::Timer(float period) {
   OnTimer(period);
   if (deleted) return;
   // A child that left the list during its tick leaves its place to the next one, which still ticks.
+  // A child's tick may also end in the deletion of this area (a repeating button whose report
+  // makes the owner remove the button's control).
   for (size_t i = 0; i < m_children.size();) {
     CArea2* child = m_children[i];
     child->Timer(period);
+    if (deleted) return;
     if (i < m_children.size() && m_children[i] == child) ++i;
   }
 }
