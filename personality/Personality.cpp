@@ -106,15 +106,6 @@ bool CPersonality::SupportsVirtualDimmer() const {
   return GetItemWheelAttribute(attribute::ColourRGB) && !GetItemWheelAttribute(attribute::Dimmer);
 }
 
-CArg CPersonality::GetDefaultValue(TAttribute attribute) const {
-  CArg value(CColour8(255, 255, 255, 255));
-  if (attribute == attribute::Colour1 || attribute == attribute::Colour2 || attribute == attribute::Colour3) {
-    const CPersWheel* wheel = GetItemWheelAttribute(attribute);
-    if (wheel && wheel->GetCountSlot() > 0) value = wheel->GetItemSlot(0)->GetArgument();
-    return value;
-  }
-  GetDefault(GetClass(), attribute, value);
-  return value;
-}
+CArg CPersonality::GetDefaultValue(TAttribute attribute) const { return DefaultValueOf(*this, attribute); }
 
 void HashInput(CHash& hash, const CPersonality& personality) { hash.Input(personality.ToString()); }

@@ -93,6 +93,20 @@ bool AskModelThenMode(const Model* model, const Mode* mode, TAttribute attribute
   return ask(mode, CalcNewAttribute(attribute, shift));
 }
 
+// The resting value of an attribute for a reference on either thread: a colour-fix wheel's first
+// slot, else the class default, else opaque white.
+template <typename Personality>
+CArg DefaultValueOf(const Personality& personality, TAttribute attribute) {
+  CArg value(CColour8(255, 255, 255, 255));
+  if (attribute == attribute::Colour1 || attribute == attribute::Colour2 || attribute == attribute::Colour3) {
+    const auto* wheel = personality.GetItemWheelAttribute(attribute);
+    if (wheel && wheel->GetCountSlot() > 0) value = wheel->GetItemSlot(0)->GetArgument();
+    return value;
+  }
+  GetDefault(personality.GetClass(), attribute, value);
+  return value;
+}
+
 // The digest input of a personality: its reference text. It lives here so that core need not know
 // the library.
 void HashInput(CHash& hash, const CPersonality& personality);

@@ -181,16 +181,7 @@ bool CPrxPersonality::IsMatrixLayer() const {
          m_model->GetLabel() == "Internal Matrix";
 }
 
-CArg CPrxPersonality::GetDefaultValue(TAttribute attribute) const {
-  CArg value(CColour8(255, 255, 255, 255));
-  if (attribute == attribute::Colour1 || attribute == attribute::Colour2 || attribute == attribute::Colour3) {
-    const CPrxPersWheel* wheel = GetItemWheelAttribute(attribute);
-    if (wheel && wheel->GetCountSlot() > 0) value = wheel->GetItemSlot(0)->GetArgument();
-    return value;
-  }
-  GetDefault(GetClass(), attribute, value);
-  return value;
-}
+CArg CPrxPersonality::GetDefaultValue(TAttribute attribute) const { return DefaultValueOf(*this, attribute); }
 
 bool CPrxPersonality::Refresh(CPrxPersModel* model) {
   if (!model || m_model || model->GetManufacturer() != m_manufacturer || model->GetLabel() != m_text_model)
