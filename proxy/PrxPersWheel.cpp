@@ -286,6 +286,15 @@ void CPrxPersWheel::Process(const CCmdItem& item) {
         case part::Custom: requests = Requests(item, {cmd::GetLabel}); break;
         default: break;
       }
+      {
+        // Its place may have held a part of another kind before (after a removal or its undo):
+        // what this kind does not fetch is asked again where the part before left something.
+        const bool timed = m_part == part::Lamp || m_part == part::Reset || m_part == part::LAD ||
+                           m_part == part::StandAlone || m_part == part::Display;
+        if (m_part != part::ColourFix && m_part != part::Gobo && m_part != part::Prism) SetCountSlot(0, requests);
+        if (m_part != part::Custom && !m_label.empty()) requests.Add(ConditionalGet(item, cmd::GetLabel, CArg()));
+        if (!timed && m_time != c_default_time) ask_time();
+      }
       break;
     case cmd::ccGetCountRange: SetCountRange(value.GetUnsigned(), requests); break;
     case cmd::ccGetCountSlot: SetCountSlot(value.GetUnsigned(), requests); break;

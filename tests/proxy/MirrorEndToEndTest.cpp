@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <vector>
 #include <string>
 
 #include "personality/ColourLibrary.h"
@@ -96,4 +98,145 @@ TEST(MirrorEndToEnd, EveryMirrorOfTheShippedLibraryAgreesWithTheEngine) {
   std::printf("end-to-end check: %.2f s, %llu frames, %llu ticks, %llu items down, %llu up\n", seconds,
               static_cast<unsigned long long>(pump.Frames()), static_cast<unsigned long long>(pump.Ticks()),
               static_cast<unsigned long long>(pump.ItemsDown()), static_cast<unsigned long long>(pump.ItemsUp()));
+}
+
+namespace {
+
+// The first mirror of a model of the manufacturer for which `pick` gives an object; null if none.
+template <typename Pick>
+auto FindIn(CPrxPersManufacturer& manufacturer, Pick pick) -> decltype(pick(*manufacturer.GetItem(0u))) {
+  for (unsigned m = 0; m < manufacturer.GetCount(); ++m)
+    if (auto found = pick(*manufacturer.GetItem(m))) return found;
+  return nullptr;
+}
+
+// Every part of a model (its own, its subs', its modes' and their subs').
+template <typename F>
+CPrxPersWheel* FindWheel(CPrxPersModel& model, F good) {
+  auto in = [&](const CPrxPersSub* holder) -> CPrxPersWheel* {
+    for (unsigned i = 0; i < holder->GetCountWheel(); ++i)
+      if (good(*holder->GetItemWheel(i))) return holder->GetItemWheel(i);
+    return nullptr;
+  };
+  if (auto* wheel = in(&model)) return wheel;
+  for (unsigned i = 0; i < model.GetCountMode(); ++i) {
+    if (auto* wheel = in(model.GetItemMode(i))) return wheel;
+    for (unsigned s = 0; s < model.GetItemMode(i)->GetCountSub(); ++s)
+      if (auto* wheel = in(model.GetItemMode(i)->GetItemSub(s))) return wheel;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(MirrorEndToEnd, RemovalsUndoneGiveTheEngineBackWhatItHeld) {
+  support::EnginePump pump;
+  ASSERT_TRUE(pump.Start());
+  ASSERT_TRUE(pump.Settle(c_fill_timeout_ms));
+  CPrxPersManager& mirrors = *pump.Proxy().GetPersonalityManager();
+  for (unsigned i = 0; i < mirrors.GetCount(); ++i) mirrors.GetItem(i)->Load();
+  ASSERT_TRUE(pump.Settle(c_fill_timeout_ms));
+  CPrxPersManufacturer* largest = nullptr;
+  for (unsigned i = 0; i < mirrors.GetCountFactory(); ++i)
+    if (!largest || mirrors.GetItemFactory(i)->GetCount() > largest->GetCount()) largest = mirrors.GetItemFactory(i);
+  ASSERT_NE(largest, nullptr);
+
+  const unsigned users = mirrors.GetCountUser();
+  mirrors.CopyFromFactory(largest);
+  ASSERT_TRUE(pump.Settle(c_fill_timeout_ms));
+  ASSERT_EQ(mirrors.GetCountUser(), users + 1);
+  CPrxPersManufacturer* copy = mirrors.GetItemUser(users);
+  CPersManager& engine = *pump.Engine().GetPersonalityManager();
+  auto engine_copy = [&] { return engine.GetItem(mirrors.IndexOf(copy)); };
+  ASSERT_EQ(support::FirstDifference(*engine_copy(), *copy), "");
+
+  struct Case {
+    const char* what;
+    std::function<bool()> remove;  // false when the copy holds nothing to remove
+  };
+  const Case cases[] = {
+      {"two models that are not neighbours",
+       [&] {
+         if (copy->GetCount() < 3) return false;
+         copy->Remove({copy->GetItem(0u), copy->GetItem(2u)});
+         return true;
+       }},
+      {"a mode",
+       [&] {
+         auto* model = FindIn(*copy, [](CPrxPersModel& m) { return m.GetCountMode() > 0 ? &m : nullptr; });
+         if (!model) return false;
+         model->Remove({model->GetItemMode(0)});
+         return true;
+       }},
+      {"a model-level sub in the middle",
+       [&] {
+         // The largest manufacturer may hold model-level subs only in twos or not at all: a mode's.
+         auto* owner = FindIn(*copy, [](CPrxPersModel& m) -> CPrxPersMode* {
+           if (m.GetCountSub() > 2) return &m;
+           for (unsigned i = 0; i < m.GetCountMode(); ++i)
+             if (m.GetItemMode(i)->GetCountSub() > 2) return m.GetItemMode(i);
+           return nullptr;
+         });
+         if (!owner) return false;
+         owner->RemoveSub({owner->GetItemSub(1)});
+         return true;
+       }},
+      {"a part in the middle",
+       [&] {
+         // The model's own parts, else a mode's, else a sub's.
+         auto* owner = FindIn(*copy, [](CPrxPersModel& m) -> CPrxPersSub* {
+           if (m.GetCountWheel() > 2) return &m;
+           for (unsigned i = 0; i < m.GetCountMode(); ++i) {
+             CPrxPersMode* mode = m.GetItemMode(i);
+             if (mode->GetCountWheel() > 2) return mode;
+             for (unsigned s = 0; s < mode->GetCountSub(); ++s)
+               if (mode->GetItemSub(s)->GetCountWheel() > 2) return mode->GetItemSub(s);
+           }
+           return nullptr;
+         });
+         if (!owner) return false;
+         owner->RemoveWheel({owner->GetItemWheel(1)});
+         return true;
+       }},
+      {"ranges in the middle of a part",
+       [&] {
+         auto* wheel = FindIn(*copy, [](CPrxPersModel& m) {
+           return FindWheel(m, [](CPrxPersWheel& w) { return w.GetCountRange() > 3; });
+         });
+         if (!wheel) return false;
+         wheel->Remove(std::vector<CPrxPersRange*>{wheel->GetItemRange(1), wheel->GetItemRange(2)});
+         return true;
+       }},
+      {"slots",
+       [&] {
+         auto* wheel = FindIn(*copy, [](CPrxPersModel& m) {
+           return FindWheel(m, [](CPrxPersWheel& w) { return w.GetCountSlot() > 2; });
+         });
+         if (!wheel) return false;
+         wheel->Remove(std::vector<CPrxPersSlot*>{wheel->GetItemSlot(0), wheel->GetItemSlot(2)});
+         return true;
+       }},
+      {"slot colours",
+       [&] {
+         auto* wheel = FindIn(*copy, [](CPrxPersModel& m) {
+           return FindWheel(m, [](CPrxPersWheel& w) { return w.GetCountSlot() > 0 && w.GetItemSlot(0)->GetCountColour() > 0; });
+         });
+         if (!wheel) return false;
+         wheel->RemoveInSlots(std::vector<CPrxPersSlotColour*>{wheel->GetItemSlot(0)->GetItemColour(0)});
+         return true;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CDigest before = engine_copy()->GetDigest();
+    const std::size_t undos = pump.Proxy().GetCountUndo();
+    ASSERT_TRUE(c.remove()) << "the largest manufacturer holds one";
+    ASSERT_TRUE(pump.Settle(c_fill_timeout_ms));
+    ASSERT_EQ(pump.Proxy().GetCountUndo(), undos + 1);
+    EXPECT_NE(engine_copy()->GetDigest(), before);
+    pump.Proxy().Undo();
+    ASSERT_TRUE(pump.Settle(c_fill_timeout_ms));
+    EXPECT_EQ(engine_copy()->GetDigest(), before);
+    EXPECT_EQ(support::FirstDifference(*engine_copy(), *copy), "");
+  }
 }
