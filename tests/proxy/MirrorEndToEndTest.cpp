@@ -142,13 +142,42 @@ TEST(MirrorEndToEnd, RemovalsUndoneGiveTheEngineBackWhatItHeld) {
   ASSERT_NE(largest, nullptr);
 
   const unsigned users = mirrors.GetCountUser();
+  CPersManager& engine = *pump.Engine().GetPersonalityManager();
+  auto engine_last_user = [&] { return engine.GetItem(mirrors.GetCountUser() - 1); };
+
+  // What a copy of it holds, read off a first copy that is then undone.
   mirrors.CopyFromFactory(largest);
   ASSERT_TRUE(pump.Settle(c_fill_timeout_ms));
   ASSERT_EQ(mirrors.GetCountUser(), users + 1);
+  const CDigest copied = engine_last_user()->GetDigest();
+  pump.Proxy().Undo();
+  ASSERT_TRUE(pump.Settle(c_fill_timeout_ms));
+  ASSERT_EQ(mirrors.GetCountUser(), users);
+
+  // The copy removed while its mirror is still filling: the removal waits for the mirror to be
+  // complete, and its undo brings back the whole manufacturer, at the end of the user ones.
+  {
+    SCOPED_TRACE("the copy, while its mirror is still filling");
+    mirrors.CopyFromFactory(largest);
+    ASSERT_TRUE(pump.Until([&] { return mirrors.GetCountUser() == users + 1; }));
+    CPrxPersManufacturer* filling = mirrors.GetItemUser(users);
+    ASSERT_FALSE(filling->IsComplete());
+    const std::size_t undos = pump.Proxy().GetCountUndo();
+    mirrors.Remove({filling});
+    ASSERT_EQ(mirrors.GetRemovalWaiting().size(), 1u);
+    ASSERT_TRUE(pump.Settle(c_fill_timeout_ms));
+    ASSERT_EQ(mirrors.GetCountUser(), users);
+    ASSERT_EQ(pump.Proxy().GetCountUndo(), undos + 1);
+    pump.Proxy().Undo();
+    ASSERT_TRUE(pump.Settle(c_fill_timeout_ms));
+    ASSERT_EQ(mirrors.GetCountUser(), users + 1);
+    EXPECT_EQ(engine_last_user()->GetDigest(), copied);
+    EXPECT_EQ(support::FirstDifference(*engine_last_user(), *mirrors.GetItemUser(users)), "");
+  }
+
+  // The manufacturer brought back is the copy the other removals work on.
   CPrxPersManufacturer* copy = mirrors.GetItemUser(users);
-  CPersManager& engine = *pump.Engine().GetPersonalityManager();
   auto engine_copy = [&] { return engine.GetItem(mirrors.IndexOf(copy)); };
-  ASSERT_EQ(support::FirstDifference(*engine_copy(), *copy), "");
 
   struct Case {
     const char* what;
