@@ -51,14 +51,7 @@ void CPersonality::Parse(const std::string& text, const CPersManager* manager, b
   m_mode = model ? model->GetItem(mode_label) : nullptr;
 }
 
-std::string CPersonality::ToString() const {
-  std::string text;
-  if (m_manufacturer) text += QuotePersonalityField(m_manufacturer->GetLabel());
-  if (m_model) text += " " + QuotePersonalityField(m_model->GetLabel());
-  text += " " + QuotePersonalityField(m_mode ? m_mode->GetLabel() : "-");
-  text += " " + QuotePersonalityField(std::to_string(m_sub ? m_sub->GetIndex() : -1));
-  return text;
-}
+std::string CPersonality::ToString() const { return PersonalityText(m_manufacturer, m_model, m_mode, m_sub); }
 
 bool CPersonality::IsValid() const {
   return m_manufacturer && m_model && (m_model->GetCount() == 0 || m_mode);

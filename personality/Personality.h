@@ -74,6 +74,17 @@ class CPersonality {
 // quotes is every field.
 std::string ReadPersonalityField(const std::string& text, std::string::size_type& position);
 std::string QuotePersonalityField(const std::string& text);
+// The reference text on either thread: manufacturer and model when set, the mode's label or "-",
+// and the sub's index or -1, each quoted.
+template <typename Manufacturer, typename Model, typename Mode, typename Sub>
+std::string PersonalityText(const Manufacturer* manufacturer, const Model* model, const Mode* mode, const Sub* sub) {
+  std::string text;
+  if (manufacturer) text += QuotePersonalityField(manufacturer->GetLabel());
+  if (model) text += " " + QuotePersonalityField(model->GetLabel());
+  text += " " + QuotePersonalityField(mode ? mode->GetLabel() : "-");
+  text += " " + QuotePersonalityField(std::to_string(sub ? sub->GetIndex() : -1));
+  return text;
+}
 // The class of one cell of a model of that class.
 TFixtureClass CellClass(TFixtureClass model_class);
 

@@ -49,14 +49,7 @@ bool CPrxPersonality::Parse(const std::string& text, const CPrxPersManager* mana
   return IsValid();
 }
 
-std::string CPrxPersonality::ToString() const {
-  std::string text;
-  if (m_manufacturer) text += QuotePersonalityField(m_manufacturer->GetLabel());
-  if (m_model) text += " " + QuotePersonalityField(m_model->GetLabel());
-  text += " " + QuotePersonalityField(m_mode ? m_mode->GetLabel() : "-");
-  text += " " + QuotePersonalityField(std::to_string(m_sub ? m_sub->GetIndex() : -1));
-  return text;
-}
+std::string CPrxPersonality::ToString() const { return PersonalityText(m_manufacturer, m_model, m_mode, m_sub); }
 
 bool CPrxPersonality::SetModel(const std::string& label) {
   bool changed = false;
