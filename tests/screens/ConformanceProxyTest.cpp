@@ -11,6 +11,13 @@
 #include "proxy/PrxPersModel.h"
 #include "proxy/PrxPersSub.h"
 #include "proxy/PrxPersWheel.h"
+#include "proxy/PrxSelectionPersManufacturer.h"
+#include "proxy/PrxSelectionPersMode.h"
+#include "proxy/PrxSelectionPersModel.h"
+#include "proxy/PrxSelectionPersRange.h"
+#include "proxy/PrxSelectionPersSlot.h"
+#include "proxy/PrxSelectionPersSub.h"
+#include "proxy/PrxSelectionPersWheel.h"
 #include "proxy/Selection.h"
 #include "tests/screens/Conformance.h"
 #include "tests/support/ScreenHarness.h"
@@ -134,6 +141,77 @@ TEST_F(ConformanceProxyTest, SelectionsNotifyZeroForOneMemberAndThreeForListsAnd
       {"Add a list", step([&] { selection.Add(std::vector<CSubject*>{list[3], list[4]}); }), "3 [3 ]"},
       {"the first added is entry 0", Text(selection.GetItem(0) == list[2]), "true"},
       {"the maximum", std::to_string(screens.Proxy().GetSelectionWheel()->GetMax()), "512"},
+  });
+}
+
+// What a selection holds: its first entry's name, "none" when empty.
+template <typename Selection, typename Name>
+std::string Selected(const Selection& selection, Name name) {
+  return selection.GetCount() == 0 ? "none" : name(selection.GetItem(0));
+}
+
+TEST_F(ConformanceProxyTest, SelectionsStepEachByItsOwnRule) {
+  CPrxPersManager& manager = Manager();
+  CPrxPersManufacturer& mine = *manager.GetItemUser(0u);
+  mine.Load();
+  ASSERT_TRUE(screens.Settle());
+  CProxyBuilder& proxy = screens.Proxy();
+  CPrxPersModel& spot = *mine.GetItem(0u);
+  CPrxPersModel& wash = *mine.GetItem(2u);
+  CPrxPersMode& compact = *spot.GetItemMode(1u);
+  CPrxPersWheel& colours = *spot.GetItemMode(0u)->GetItemWheel(0u);
+  CPrxPersWheel& fine = *wash.GetItemMode(1u)->GetItemWheel(0u);
+  ASSERT_EQ(spot.GetCountWheel(), 2u);
+  ASSERT_EQ(colours.GetCountSlot(), 2u);
+  ASSERT_EQ(fine.GetCountRange(), 2u);
+
+  auto& makers = *proxy.GetSelectionFactoryManufacturer();
+  auto& users = *proxy.GetSelectionUserManufacturer();
+  auto& models = *proxy.GetSelectionUserModel();
+  auto& modes = *proxy.GetSelectionMode();
+  auto& subs = *proxy.GetSelectionSub();
+  auto& parts = *proxy.GetSelectionWheel();
+  auto& slots = *proxy.GetSelectionSlot();
+  auto& ranges = *proxy.GetSelectionRange();
+  const auto label = [](const auto* item) { return item->GetLabel(); };
+  const auto index = [](const auto* item) { return std::to_string(item->GetIndex()); };
+  const auto part = [](const CPrxPersWheel* wheel) { return PartToString(wheel->GetPart()); };
+  // Starts the selection at `start` (null: empty), steps, and names what is selected.
+  const auto step = [](auto& selection, auto* start, auto action, auto name) {
+    selection.Set(start, true);
+    action();
+    return Selected(selection, name);
+  };
+  using Manufacturer = CPrxPersManufacturer;
+
+  conformance::Check({
+      {"manufacturer: nothing from none", step(users, static_cast<Manufacturer*>(nullptr), [&] { users.Next(&manager); }, label), "none"},
+      {"manufacturer: not onto the other library", step(users, &mine, [&] { users.Next(&manager); }, label), "Mine"},
+      {"manufacturer: next", step(makers, manager.GetItemFactory(0u), [&] { makers.Next(&manager); }, label), "Brightline"},
+      {"manufacturer: no wrap", step(makers, manager.GetItemFactory(1u), [&] { makers.Next(&manager); }, label), "Brightline"},
+      {"manufacturer: not back onto the other library", step(makers, manager.GetItemFactory(0u), [&] { makers.Previous(&manager); }, label), "Acme"},
+      {"manufacturer: null manager", step(makers, manager.GetItemFactory(0u), [&] { makers.Next(nullptr); }, label), "Acme"},
+      {"model: the first from none", step(models, static_cast<CPrxPersModel*>(nullptr), [&] { models.Next(&mine); }, label), "Custom Spot"},
+      {"model: the last from none", step(models, static_cast<CPrxPersModel*>(nullptr), [&] { models.Previous(&mine); }, label), "Custom Wash"},
+      {"model: wraps forward", step(models, &wash, [&] { models.Next(&mine); }, label), "Custom Spot"},
+      {"model: wraps back", step(models, &spot, [&] { models.Previous(&mine); }, label), "Custom Wash"},
+      {"mode: the first from none", step(modes, static_cast<CPrxPersMode*>(nullptr), [&] { modes.Next(&wash); }, label), "Basic"},
+      {"mode: past the last clears", step(modes, wash.GetItemMode(2u), [&] { modes.Next(&wash); }, label), "none"},
+      {"mode: the last from none", step(modes, static_cast<CPrxPersMode*>(nullptr), [&] { modes.Previous(&wash); }, label), "Mini"},
+      {"mode: before the first clears", step(modes, wash.GetItemMode(0u), [&] { modes.Previous(&wash); }, label), "none"},
+      {"sub: the mode's first from none", step(subs, static_cast<CPrxPersSub*>(nullptr), [&] { subs.Next(&spot, &compact); }, index), "0"},
+      {"sub: past the last clears", step(subs, compact.GetItemSub(0u), [&] { subs.Next(&spot, &compact); }, index), "none"},
+      {"sub: no model-level subs", step(subs, static_cast<CPrxPersSub*>(nullptr), [&] { subs.Next(&spot, nullptr); }, index), "none"},
+      {"part: the first from none", step(parts, static_cast<CPrxPersWheel*>(nullptr), [&] { parts.Next(&spot, nullptr, nullptr); }, part), "Dimmer"},
+      {"part: the last from none", step(parts, static_cast<CPrxPersWheel*>(nullptr), [&] { parts.Previous(&spot, nullptr, nullptr); }, part), "Shutter"},
+      {"part: stops at the last", step(parts, spot.GetItemWheel(1u), [&] { parts.Next(&spot, nullptr, nullptr); }, part), "Shutter"},
+      {"part: stops at the first", step(parts, spot.GetItemWheel(0u), [&] { parts.Previous(&spot, nullptr, nullptr); }, part), "Dimmer"},
+      {"part: the mode's parts", step(parts, static_cast<CPrxPersWheel*>(nullptr), [&] { parts.Next(&spot, spot.GetItemMode(0u), nullptr); }, part), "Colour Fix"},
+      {"slot: wraps forward", step(slots, colours.GetItemSlot(1u), [&] { slots.Next(&colours); }, index), "0"},
+      {"slot: the last from none", step(slots, static_cast<CPrxPersSlot*>(nullptr), [&] { slots.Previous(&colours); }, index), "1"},
+      {"slot: null part", step(slots, colours.GetItemSlot(1u), [&] { slots.Next(nullptr); }, index), "1"},
+      {"range: wraps forward", step(ranges, fine.GetItemRange(1u), [&] { ranges.Next(&fine); }, index), "0"},
+      {"range: wraps back", step(ranges, fine.GetItemRange(0u), [&] { ranges.Previous(&fine); }, index), "1"},
   });
 }
 

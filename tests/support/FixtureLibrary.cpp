@@ -26,7 +26,7 @@ const std::vector<FixtureManufacturer>& FixtureLibrary() {
         {"Par 64", {{"Basic", c_dimmer}, {"Extended", c_dimmer_fine}}, ""},
         {"Spot 250", {{"Standard", c_colour_wheel}}, c_dimmer}}},
       {"Mine", true,
-       {{"Custom Spot", {{"Standard", c_colour_wheel}, {"Compact", c_sub_dimmer}}, c_dimmer},
+       {{"Custom Spot", {{"Standard", c_colour_wheel}, {"Compact", c_sub_dimmer}}, std::string(c_dimmer) + c_shutter},
         {"Custom Strobe", {{"Basic", ""}}, ""},
         {"Custom Wash", {{"Basic", c_dimmer}, {"Full", c_dimmer_fine}, {"Mini", ""}}, ""}}},
   };
