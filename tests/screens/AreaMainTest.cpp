@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "clipboard/PrxClipboard.h"
+#include "dialogs/DialogPower.h"
 #include "proxy/PrxOptions.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
@@ -274,7 +275,7 @@ TEST_F(AreaMainTest, HoldingExitOpensTheVisibleScreensPowerDialogAndReleasingRem
     CArea2* screen = Main().GetScreen(view);
     ASSERT_NE(screen->GetPopup(), nullptr);
     EXPECT_EQ(screen->GetPopup()->GetMyClassName(), "CDialogPower");
-    EXPECT_EQ(screen->GetPopup(), reinterpret_cast<CArea2*>(Face(view).GetPowerDialog()));
+    EXPECT_EQ(screen->GetPopup(), static_cast<CArea2*>(Face(view).GetPowerDialog()));
     EXPECT_EQ(screens.Popup(), screen->GetPopup());
     screens.Release(exit);
     EXPECT_EQ(screen->GetPopup(), nullptr);

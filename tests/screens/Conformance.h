@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Colour.h"
+#include "core/Rect.h"
+
 namespace conformance {
 
 struct Row {
@@ -19,5 +22,13 @@ inline void Check(const std::vector<Row>& rows) {
 }
 
 inline std::string Text(bool flag) { return flag ? "true" : "false"; }
+inline std::string Rgba(const CColour8& c) {
+  return std::to_string(c.GetRed()) + "," + std::to_string(c.GetGreen()) + "," + std::to_string(c.GetBlue()) + "," +
+         std::to_string(c.GetAlpha());
+}
+inline std::string Box(const CRect& r) {
+  return std::to_string(r.GetLeft()) + "," + std::to_string(r.GetTop()) + " " + std::to_string(r.GetWidth()) + "x" +
+         std::to_string(r.GetHeight());
+}
 
 }  // namespace conformance

@@ -21,12 +21,10 @@
 namespace {
 
 using conformance::Row;
+using conformance::Box;
+using conformance::Rgba;
 using conformance::Text;
 
-std::string Rgba(const CColour8& c) {
-  return std::to_string(c.GetRed()) + "," + std::to_string(c.GetGreen()) + "," + std::to_string(c.GetBlue()) + "," +
-         std::to_string(c.GetAlpha());
-}
 std::string Channels(const CColour16& c) {
   return std::to_string(c.GetRed16()) + "," + std::to_string(c.GetGreen16()) + "," + std::to_string(c.GetBlue16()) +
          "," + std::to_string(c.GetCold16()) + "," + std::to_string(c.GetAlpha16());
@@ -38,10 +36,6 @@ std::string Time(const CTime& t) {
 std::string Range(const CDmxRange& r) {
   return std::to_string(r.GetType()) + " " + std::to_string(r.GetOffset()) + " " + std::to_string(r.GetMin()) + "-" +
          std::to_string(r.GetMax()) + (r.GetValid() ? " valid" : " invalid");
-}
-std::string Box(const CRect& r) {
-  return std::to_string(r.GetLeft()) + "," + std::to_string(r.GetTop()) + " " + std::to_string(r.GetWidth()) + "x" +
-         std::to_string(r.GetHeight());
 }
 // A text after a key, and whether the key was marked handled.
 std::string Keyed(std::string text, int key) {

@@ -15,16 +15,10 @@
 namespace {
 
 using conformance::Row;
+using conformance::Box;
+using conformance::Rgba;
 using conformance::Text;
 
-std::string Rgba(const CColour8& c) {
-  return std::to_string(c.GetRed()) + "," + std::to_string(c.GetGreen()) + "," + std::to_string(c.GetBlue()) + "," +
-         std::to_string(c.GetAlpha());
-}
-std::string Box(const CRect& r) {
-  return std::to_string(r.GetLeft()) + "," + std::to_string(r.GetTop()) + " " + std::to_string(r.GetWidth()) + "x" +
-         std::to_string(r.GetHeight());
-}
 
 // An owner that records the popups it is told about.
 class COwner : public CArea2 {
