@@ -4,11 +4,8 @@
 // carry a link, opened in the browser when the line is pressed.
 #include <string>
 
+#include "dialogs/DialogMessageParts.h"
 #include "ui/Area.h"
-
-class CAreaButtonSoft;
-class CAreaCaptionBar;
-class CAreaLabel;
 
 class CDialogMessage : public CArea2 {
  public:
@@ -23,6 +20,7 @@ class CDialogMessage : public CArea2 {
   void SetLabel(const std::string& text, bool translate);
   void SetMessage1(const std::string& text, bool translate);
   void SetMessage2(const std::string& text, bool translate);
+  // Shows or hides Cancel; OK takes the corner while it is hidden.
   void SetEnableCancel(bool enable);
   // Shows line 2 as a link when the address is not empty.
   void SetLink2(const std::string& url);
@@ -39,11 +37,5 @@ class CDialogMessage : public CArea2 {
   void OnResize() override;
 
  private:
-  CAreaButtonSoft* m_ok;
-  CAreaButtonSoft* m_cancel;
-  CAreaCaptionBar* m_caption;
-  CAreaLabel* m_line1;
-  CAreaLabel* m_line2;
-  std::string m_link;
-  bool m_cancel_enabled = false;
+  CDialogMessageParts m_parts;
 };

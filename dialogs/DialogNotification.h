@@ -5,11 +5,8 @@
 // the browser when the line is pressed.
 #include <string>
 
+#include "dialogs/DialogMessageParts.h"
 #include "ui/Area.h"
-
-class CAreaButtonSoft;
-class CAreaCaptionBar;
-class CAreaLabel;
 
 class CDialogNotification : public CArea2 {
  public:
@@ -41,11 +38,5 @@ class CDialogNotification : public CArea2 {
   void OnResize() override;
 
  private:
-  CAreaButtonSoft* m_ok;
-  CAreaButtonSoft* m_cancel;
-  CAreaCaptionBar* m_caption;
-  CAreaLabel* m_line1;
-  CAreaLabel* m_line2;
-  std::string m_link;
-  bool m_cancel_enabled = false;
+  CDialogMessageParts m_parts;
 };

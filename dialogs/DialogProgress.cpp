@@ -12,7 +12,7 @@ CDialogProgress::CDialogProgress(CArea2* parent, const std::string& caption, boo
     : CArea2(parent, false, c_width, c_height) {
   SetClassName("CDialogProgress");
   // Before the children, which copy it; the pen stays the parent's.
-  SetColourBrush(CColour8(48, 48, 48, 255));
+  SetColourBrush(dialoglayout::c_colour_brush);
   m_caption = new CAreaCaptionBar(this, false);
   m_caption->SetLabel(caption, true, true);
   AddArea(m_caption);
