@@ -9,6 +9,7 @@
 #include "core/CmdItem.h"
 #include "core/Subject.h"
 #include "personality/BasePersonalityWheel.h"
+#include "proxy/ClipPaste.h"
 
 class CCmdMacro;
 class CPrxGoboManager;
@@ -19,6 +20,9 @@ class CPrxPersSlot;
 class CPrxPersSlotColour;
 class CDmxRange;
 class CPrxPersSub;
+class CObserver;
+template <typename T>
+class CSubjectList;
 
 class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
  public:
@@ -66,6 +70,15 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   // The caption of the DMX channel at an offset.
   std::string GetStringParts(unsigned offset) const;
 
+  // Its slots, or the ranges of every slot (slot by slot) followed by its part-level ranges, added
+  // to a subject list with the observer attached (proxy/SubjectList.h: nothing past the maximum).
+  void SubjectListAddSlot(CObserver* observer, CSubjectList<CPrxPersSlot>* list) const;
+  void SubjectListAddRange(CObserver* observer, CSubjectList<CPrxPersRange>* list) const;
+  // Empty the list, detaching the observer, then add a part's slots or ranges; none without part.
+  static void SubjectListBuildSlot(CObserver* observer, CSubjectList<CPrxPersSlot>* list, const CPrxPersWheel* wheel);
+  static void SubjectListBuildRange(CObserver* observer, CSubjectList<CPrxPersRange>* list,
+                                    const CPrxPersWheel* wheel);
+
   // Fills the owner's path and its own position; returns the level of its slots and ranges.
   int SetIndex(CCmdItem& item) const;
   void Send(const CCmdMacro& macro);
@@ -102,6 +115,14 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   // range of this minimum and maximum.
   void AddSlot(bool with_content, int position);
   void AddSlot(unsigned min, unsigned max, int position);
+  // Copied slots, appended in list order, or one copied part-level range: one undoable batch.
+  void AddSlot(const CClipPasteSlot& slot) { AddSlot(std::vector<const CClipPasteSlot*>{&slot}); }
+  void AddSlot(const std::vector<const CClipPasteSlot*>& slots);
+  template <typename Snapshot>
+  void AddSlot(const std::vector<Snapshot>& slots) {
+    AddSlot(ClipPasteList<CClipPasteSlot>(slots));
+  }
+  void AddRange(const CClipPasteRange& range);
   // Ranges or colours of its slots, of any of its slots, in one batch.
   void RemoveInSlots(const std::vector<CPrxPersRange*>& ranges);
   void RemoveInSlots(const std::vector<CPrxPersSlotColour*>& colours);
@@ -114,6 +135,8 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   void Process(const CCmdItem& item);
   void CalculateCountChannel();
   CCmdItem Address(TCmdCommand command) const;
+  // The address of a slot or part-level range of it at a position.
+  CCmdItem ChildAddress(TCmdRecepient recepient, unsigned position) const;
   // The level of its slots' and ranges' positions.
   int ChildLevel() const;
   // A batch of one item to itself with one value, without undo: it does not enter the history.
