@@ -207,8 +207,8 @@ TEST_F(DialogSelectPartTest, TypingNarrowsTheListByTheNamesBeginning) {
   Keys({SDLK_UP, SDLK_DOWN});
   EXPECT_EQ(dialog->GetPart(), part::Parked) << "no row to move to";
   Keys({SDLK_RETURN});
+  EXPECT_EQ(dialog->GetPart(), part::Parked) << "as the owner reads it in its OnClose";
   EXPECT_EQ(CloseResult(), MODAL_RESULT_OK);
-  EXPECT_EQ(dialog->GetPart(), part::Parked);
 }
 
 TEST_F(DialogSelectPartTest, TheLastPickIsHighlightedScrolledToAndReturnedWhileAllowed) {
@@ -218,8 +218,8 @@ TEST_F(DialogSelectPartTest, TheLastPickIsHighlightedScrolledToAndReturnedWhileA
   EXPECT_GT(grid->GetScrollTarget(), 0) << "scrolled towards the Gobo row";
   EXPECT_TRUE(ok->GetEnabled());
   Keys({SDLK_RETURN});
-  EXPECT_EQ(CloseResult(), MODAL_RESULT_OK);
   EXPECT_EQ(dialog->GetPart(), part::Gobo);
+  EXPECT_EQ(CloseResult(), MODAL_RESULT_OK);
 
   Open();
   EXPECT_EQ(Highlighted(), "Parked");
@@ -282,8 +282,8 @@ TEST_F(DialogSelectPartTest, ClicksChooseAndADoubleClickCloses) {
   bool handled = false;
   const CPoint below(row1.GetX(), dialog->GetTop() + 290);
   window.Window().Root().MouseDblClick(0, below, MOUSE_BUTTON_LEFT, handled);
-  EXPECT_EQ(CloseResult(), MODAL_RESULT_OK);
   EXPECT_EQ(dialog->GetPart(), part::ColourFix);
+  EXPECT_EQ(CloseResult(), MODAL_RESULT_OK);
 }
 
 }  // namespace

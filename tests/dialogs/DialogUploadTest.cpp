@@ -133,8 +133,8 @@ TEST_F(DialogUploadTest, ReturnSendsOnlyWhenSendIsEnabledAndEscapeCancels) {
   EXPECT_TRUE(window.KeyDown(SDLK_RETURN));
   EXPECT_EQ(CloseResult(), MODAL_RESULT_OPEN) << "acts on release";
   EXPECT_TRUE(window.KeyUp(SDLK_RETURN));
+  EXPECT_EQ(dialog->Get(), "four5") << "as the owner reads the notes in its OnClose";
   EXPECT_EQ(CloseResult(), MODAL_RESULT_OK);
-  EXPECT_EQ(dialog->Get(), "four5") << "the owner reads the notes in its OnClose";
 
   Open();
   EXPECT_TRUE(window.KeyDown(SDLK_ESCAPE));
