@@ -1,0 +1,49 @@
+#pragma once
+// CDialogChangeLog: the change log of one user model in a grid (date and time, user, notes), in
+// the model's order, with a single Close button. It follows the model's list of entries while it is
+// open and forgets the model when the model is released; the owner reads nothing back.
+#include <string>
+#include <vector>
+
+#include "ui/Area.h"
+
+class CAreaButtonSoft;
+class CAreaCaptionBar;
+class CAreaGrid;
+class CPrxPersModel;
+
+class CDialogChangeLog : public CArea2 {
+ public:
+  static constexpr unsigned int c_width = 700;
+  static constexpr unsigned int c_height = 600;
+  static constexpr unsigned int c_width_date = 120;
+  static constexpr unsigned int c_width_user = 150;
+
+  CDialogChangeLog(CArea2* parent, CPrxPersModel* model);
+  ~CDialogChangeLog() override;
+
+  void UpdateObserver(CSubject* subject, unsigned int code) override;
+  void UpdateObserverModel(unsigned int code);
+  // The grid's rows from the model's entries (none without a model).
+  void UpdateControls();
+
+  void OnGetCaption(CArea2* grid, unsigned int column, std::string& text);
+  void OnGetCell(CArea2* grid, unsigned int column, unsigned int row, std::string& text);
+  void OnChange(CArea2* sender);
+
+  static void WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& text);
+  static void WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row, std::string& text,
+                             CColour8& colour, bool& highlight, std::vector<COrlamoImage>& icons);
+  static void WrapperButton(void* owner, CArea2* sender);
+
+ protected:
+  void OnKeyDown(int key, bool& handled) override;
+  void OnKeyUp(int key, bool& handled) override;
+  void OnResize() override;
+
+ private:
+  CAreaCaptionBar* m_caption;
+  CAreaGrid* m_grid;
+  CAreaButtonSoft* m_close;
+  CPrxPersModel* m_model;
+};

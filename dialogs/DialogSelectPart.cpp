@@ -1,0 +1,303 @@
+#include "dialogs/DialogSelectPart.h"
+
+#include <SDL_keycode.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/App.h"
+#include "app/Notify.h"
+#include "core/AsciiCase.h"
+#include "dialogs/DialogKeys.h"
+#include "dialogs/DialogLayout.h"
+#include "personality/PersSub.h"
+#include "proxy/ProxyBuilder.h"
+#include "ui/AreaButtonSoft.h"
+#include "ui/AreaCaptionBar.h"
+#include "ui/AreaGrid.h"
+#include "ui/GlyphManager.h"
+
+namespace {
+
+const CColour8 c_colour_brush(64, 64, 64, 255);
+constexpr unsigned int c_button_column = 100;
+// The right-hand column holds six slots; OK and Cancel take the last two.
+constexpr size_t c_button_slots = 6;
+constexpr const char* c_glyph_page = "part";
+
+// The characters that narrow the list, besides ASCII letters and digits.
+bool IsSearchKey(int key) {
+  if ((key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return true;
+  return key > 0 && key < 128 && std::strchr(" ._()[]{}<>", key) != nullptr;
+}
+
+// Whether the name begins with the text, ASCII letters compared without case.
+bool BeginsWith(const std::string& name, const std::string& text) {
+  if (name.size() < text.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (LowerAscii(name[i]) != LowerAscii(text[i])) return false;
+  return true;
+}
+
+CAreaButtonSoft* NewButton(CArea2* dialog, const char* label) {
+  auto* button = new CAreaButtonSoft(dialog, false);
+  button->SetLabel(label, true);
+  button->SetOnClick(dialog, CDialogSelectPart::WrapperChange);
+  return button;
+}
+
+}  // namespace
+
+CDialogSelectPart::CDialogSelectPart(CArea2* parent, CProxyBuilder* builder)
+    : CArea2(parent, false, c_width, c_height) {
+  SetClassName("CDialogSelectPart");
+  // Before the children, which copy the colours.
+  SetColourBrush(c_colour_brush);
+  m_caption = new CAreaCaptionBar(this, false);
+  m_caption->SetLabel("Select Part", true, true);
+  AddArea(m_caption);
+  m_grid = new CAreaGrid(this, true, false);
+  m_grid->SetOnGetCaption(this, WrapperGetCaption);
+  m_grid->SetOnGetCell(this, WrapperGetCell);
+  m_grid->SetOnClick(this, WrapperSelect);
+  m_grid->SetOnDblClick(this, WrapperDblClick);
+  AddArea(m_grid);
+  m_cancel = NewButton(this, "Cancel");
+  AddArea(m_cancel);
+  m_ok = NewButton(this, "Ok");
+  AddArea(m_ok);
+  if (builder) {
+    m_selection_model = builder->GetSelectionUserModel();
+    m_selection_mode = builder->GetSelectionMode();
+    m_selection_sub = builder->GetSelectionSub();
+  }
+  UpdateControls();
+}
+
+CDialogSelectPart::~CDialogSelectPart() = default;
+
+void CDialogSelectPart::SetSelected(TPart kind) {
+  if (kind == m_preselected) return;
+  m_preselected = kind;
+  m_chosen = kind;
+  UpdateControls();
+}
+
+void CDialogSelectPart::Set(CPrxPersModel* model, CPrxPersMode* mode, CPrxPersSub* sub) {
+  bool changed = false;
+  auto replace = [&](auto*& stored, auto* given) {
+    if (stored == given) return;
+    Replace(stored, given);
+    stored = given;
+    changed = true;
+  };
+  replace(m_model, model);
+  replace(m_mode, mode);
+  replace(m_sub, sub);
+  if (!changed) return;
+  CreateList();
+  FilterList();
+}
+
+void CDialogSelectPart::Replace(CSubject* old_subject, CSubject* new_subject) {
+  Unwatch(old_subject);
+  if (GetVisible()) Watch(new_subject);
+}
+
+void CDialogSelectPart::Watch(CSubject* subject) {
+  if (subject && !IsSubject(subject)) AddSubject(subject);
+}
+
+void CDialogSelectPart::Unwatch(CSubject* subject) {
+  if (subject) RemoveSubject(subject);
+}
+
+void CDialogSelectPart::CreateList() {
+  m_allowed.clear();
+  const CPrxPersSub* container = m_sub ? m_sub : m_mode ? static_cast<CPrxPersSub*>(m_mode) : m_model;
+  if (!container) return;
+  for (TPart kind = part::Position; kind <= part::Parked; ++kind) {
+    const unsigned int limit = CPersSub::MaximumAllowed(kind);
+    if (limit == 0 || container->GetCountWheel(kind) < limit) m_allowed.push_back(kind);
+  }
+}
+
+void CDialogSelectPart::FilterList() {
+  m_shown.clear();
+  for (TPart kind : m_allowed)
+    if (BeginsWith(PartToString(kind), m_search)) m_shown.push_back(kind);
+  UpdateControls();
+}
+
+// OK follows the chosen kind's allowance, whether or not a filter hides its row.
+void CDialogSelectPart::UpdateControls() {
+  m_grid->SetRows(static_cast<unsigned int>(m_shown.size()));
+  m_ok->SetEnabled(std::find(m_allowed.begin(), m_allowed.end(), m_chosen) != m_allowed.end());
+  m_grid->Invalidate();
+}
+
+bool CDialogSelectPart::IsPartSelected(TPart kind) const {
+  return m_preselected != c_none && kind == m_preselected &&
+         std::find(m_allowed.begin(), m_allowed.end(), m_preselected) != m_allowed.end();
+}
+
+std::string CDialogSelectPart::GetSearchString() const {
+  return m_search.empty() ? " [" + CApp::Translate("filter") + "]" : " [" + m_search + "...]";
+}
+
+void CDialogSelectPart::UpdateObserver(CSubject* subject, unsigned int code) {
+  CSubject* selections[] = {m_selection_model, m_selection_mode, m_selection_sub};
+  const bool from_selection =
+      subject && std::find(std::begin(selections), std::end(selections), subject) != std::end(selections);
+  if (from_selection && code == NOTIFY_RELEASE) {
+    // The proxy root is going: nothing it held may be read any more.
+    for (CSubject* selection : selections) Unwatch(selection);
+    m_selection_model = nullptr;
+    m_selection_mode = nullptr;
+    m_selection_sub = nullptr;
+    Set(nullptr, nullptr, nullptr);
+  } else if (from_selection && m_selection_model && m_selection_mode && m_selection_sub) {
+    Set(m_selection_model->GetItem(0), m_selection_mode->GetItem(0), m_selection_sub->GetItem(0));
+  } else if (code == NOTIFY_RELEASE && subject) {
+    // A released container is forgotten at once, and what it allowed with it.
+    if (subject == static_cast<CSubject*>(m_sub)) m_sub = nullptr;
+    if (subject == static_cast<CSubject*>(m_mode)) m_mode = nullptr;
+    if (subject == static_cast<CSubject*>(m_model)) m_model = nullptr;
+    Unwatch(subject);
+    CreateList();
+    FilterList();
+  }
+}
+
+void CDialogSelectPart::OnGetCaption(CArea2*, unsigned int column, std::string& text) {
+  if (column == 0) text = CApp::Translate("Parts", true) + GetSearchString();
+}
+
+void CDialogSelectPart::OnGetCell(CArea2*, unsigned int column, unsigned int row, std::string& text,
+                                  CColour8& colour, bool& highlight, std::vector<COrlamoImage>& icons) {
+  if (column == 0 && row < m_shown.size()) {
+    const TPart kind = m_shown[row];
+    text = PartToString(kind);
+    highlight = m_preselected != c_none ? IsPartSelected(kind) : kind == m_chosen;
+    icons.push_back(CGlyphManager::Instance().Get(c_glyph_page, text, c_icon_size));
+  }
+  colour = highlight ? GetColourBrush() : GetColourPen();
+}
+
+void CDialogSelectPart::OnSelect(CArea2*, unsigned int, unsigned int row) {
+  if (row >= m_shown.size()) return;
+  m_chosen = m_shown[row];
+  m_preselected = c_none;
+  UpdateControls();
+}
+
+// The click before it has chosen the row; a kind that may not be added does not close.
+void CDialogSelectPart::OnDblClick(CArea2*, unsigned int, unsigned int) {
+  if (m_ok->GetEnabled()) SetModalResult(MODAL_RESULT_OK);
+}
+
+void CDialogSelectPart::OnChange(CArea2* sender) {
+  if (sender == m_cancel) {
+    SetModalResult(MODAL_RESULT_CANCEL);
+  } else if (sender == m_ok) {
+    SetModalResult(MODAL_RESULT_OK);
+  }
+}
+
+void CDialogSelectPart::WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& text) {
+  static_cast<CDialogSelectPart*>(owner)->OnGetCaption(grid, column, text);
+}
+
+void CDialogSelectPart::WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row,
+                                       std::string& text, CColour8& colour, bool& highlight,
+                                       std::vector<COrlamoImage>& icons) {
+  static_cast<CDialogSelectPart*>(owner)->OnGetCell(grid, column, row, text, colour, highlight, icons);
+}
+
+void CDialogSelectPart::WrapperSelect(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
+  static_cast<CDialogSelectPart*>(owner)->OnSelect(grid, column, row);
+}
+
+void CDialogSelectPart::WrapperDblClick(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
+  static_cast<CDialogSelectPart*>(owner)->OnDblClick(grid, column, row);
+}
+
+void CDialogSelectPart::WrapperChange(void* owner, CArea2* sender) {
+  static_cast<CDialogSelectPart*>(owner)->OnChange(sender);
+}
+
+int CDialogSelectPart::ShownIndexOfChosen() const {
+  const auto it = std::find(m_shown.begin(), m_shown.end(), m_chosen);
+  return it == m_shown.end() ? -1 : static_cast<int>(it - m_shown.begin());
+}
+
+void CDialogSelectPart::Choose(size_t index) {
+  m_chosen = m_shown[index];
+  m_preselected = c_none;
+  m_grid->Goto(static_cast<unsigned int>(index), false);
+  UpdateControls();
+}
+
+void CDialogSelectPart::OnKeyDown(int key, bool& handled) {
+  if (dialogkeys::PressButtonForKey(key, true, m_ok, m_cancel)) {
+    handled = true;
+    return;
+  }
+  const int current = ShownIndexOfChosen();
+  const int last = static_cast<int>(m_shown.size()) - 1;
+  if (key == SDLK_UP || key == SDLK_DOWN) {
+    // With no part shown there is no row to go to.
+    if (m_shown.empty()) return;
+    if (key == SDLK_UP) {
+      Choose(static_cast<size_t>(current <= 0 ? last : current - 1));
+    } else {
+      Choose(static_cast<size_t>(current < 0 || current == last ? 0 : current + 1));
+    }
+  } else if (IsSearchKey(key) || key == SDLK_BACKSPACE) {
+    if (key == SDLK_BACKSPACE) {
+      if (!m_search.empty()) m_search.pop_back();
+    } else {
+      m_search += static_cast<char>(key);
+    }
+    handled = true;
+    FilterList();
+  }
+}
+
+void CDialogSelectPart::OnKeyUp(int key, bool& handled) {
+  if (dialogkeys::PressButtonForKey(key, false, m_ok, m_cancel)) handled = true;
+}
+
+void CDialogSelectPart::OnResize() {
+  const int left = dialoglayout::PlaceCaption(*this, *m_caption);
+  std::vector<CArea2*> column(c_button_slots, nullptr);
+  column[c_button_slots - 2] = m_ok;
+  column[c_button_slots - 1] = m_cancel;
+  const int column_left = static_cast<int>(GetWidth()) - static_cast<int>(c_button_column);
+  CRect strip(static_cast<int>(c_button_column), static_cast<int>(GetHeight()));
+  strip.SetLeft(column_left);
+  ArrangeControls(column, strip, dialoglayout::c_gap, ORIENTATION_VERTICAL);
+  m_grid->SetTopLeft(CPoint(left, 0));
+  m_grid->SetWidthAndHeight(static_cast<unsigned int>(std::max(m_ok->GetLeft() - dialoglayout::c_gap - left, 0)),
+                            GetHeight());
+}
+
+void CDialogSelectPart::OnVisible() {
+  CSubject* selections[] = {m_selection_model, m_selection_mode, m_selection_sub};
+  if (!GetVisible()) {
+    for (CSubject* selection : selections) Unwatch(selection);
+    Set(nullptr, nullptr, nullptr);
+    return;
+  }
+  for (CSubject* selection : selections) Watch(selection);
+  if (m_selection_model && m_selection_mode && m_selection_sub)
+    Set(m_selection_model->GetItem(0), m_selection_mode->GetItem(0), m_selection_sub->GetItem(0));
+  // Shown again: observe what was set while hidden.
+  Watch(m_model);
+  Watch(m_mode);
+  Watch(m_sub);
+  if (m_preselected == c_none) return;
+  const auto it = std::find(m_shown.begin(), m_shown.end(), m_preselected);
+  if (it != m_shown.end() && IsPartSelected(m_preselected))
+    m_grid->Goto(static_cast<unsigned int>(it - m_shown.begin()), false);
+}

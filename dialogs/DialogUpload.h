@@ -1,0 +1,51 @@
+#pragma once
+// CDialogUpload: asks for the change notes before a user model is sent to the upload server. It
+// says what is about to happen and who sends, takes 5 to 100 bytes of notes (more can be typed;
+// Send is then disabled) and closes with 1 (Send) or 2 (Cancel); the owner reads the notes with
+// Get. It shows neither the server's address nor any login.
+#include <string>
+
+#include "ui/Area.h"
+
+class CAreaButtonSoft;
+class CAreaCaptionBar;
+class CAreaEditField;
+class CAreaLabel;
+class CProxyBuilder;
+class CPrxOptions;
+
+class CDialogUpload : public CArea2 {
+ public:
+  static constexpr unsigned int c_width = 600;
+  static constexpr unsigned int c_height = 250;
+  static constexpr unsigned int c_min_char = 5;
+  static constexpr unsigned int c_max_char = 100;
+
+  CDialogUpload(CArea2* parent, CProxyBuilder* builder);
+  ~CDialogUpload() override;
+
+  std::string Get() const;
+  void Set(const std::string& notes);
+  void SetLabel(const std::string& text);
+  // The counter ("n/100") and whether Send is enabled.
+  void UpdateControls();
+
+  void OnButtonChange(CArea2* sender);
+  static void WrapperChange(void* owner, CArea2* sender);
+
+ protected:
+  void OnKeyDown(int key, bool& handled) override;
+  void OnKeyUp(int key, bool& handled) override;
+  void OnResize() override;
+
+ private:
+  CAreaCaptionBar* m_caption;
+  CAreaLabel* m_notice;
+  CAreaLabel* m_counter;
+  CAreaLabel* m_user;
+  CAreaEditField* m_notes;
+  CAreaButtonSoft* m_send;
+  CAreaButtonSoft* m_cancel;
+  CAreaButtonSoft* m_clear;
+  CPrxOptions* m_options;
+};
