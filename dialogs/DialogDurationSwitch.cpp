@@ -94,12 +94,13 @@ void CDialogDurationSwitch::OnKeyDown(int key, bool& handled) {
 
 void CDialogDurationSwitch::OnKeyUp(int key, bool& handled) {
   std::string text = m_fresh ? std::string() : m_field->GetText();
+  // A number typed onto "switch" starts afresh, or the text would read as 0 s.
+  if (text == c_switch && (IsPoint(key) || IsDigit(key))) text.clear();
   if (key == SDLK_BACKSPACE) {
     // The first Backspace shortens the shown value rather than replacing it.
     if (m_fresh) text = m_field->GetText();
     if (text == c_switch) {
       text.clear();
-      m_switch->SetOn(false);
     } else if (!text.empty()) {
       text.pop_back();
     }
@@ -107,23 +108,22 @@ void CDialogDurationSwitch::OnKeyUp(int key, bool& handled) {
     m_ok->ClickUp();
   } else if (key == SDLK_ESCAPE) {
     m_cancel->ClickUp();
-  } else if (IsPoint(key) || IsDigit(key)) {
-    // A number typed onto "switch" starts afresh, or the text would read as 0 s.
-    if (text == c_switch) {
-      text.clear();
-      m_switch->SetOn(false);
-    }
-    if (text.empty() && IsPoint(key)) {
+  } else if (IsPoint(key)) {
+    if (text.empty()) {
       text = "0.";
-    } else if (IsDigit(key) || text.find('.') == std::string::npos) {
-      text += IsDigit(key) ? static_cast<char>(key) : '.';
+    } else if (text.find('.') == std::string::npos) {
+      text += '.';
     }
+  } else if (IsDigit(key)) {
+    text += static_cast<char>(key);
   } else {
     // Any other key (Shift, an arrow, a letter) leaves the text alone.
     return;
   }
   handled = true;
   m_field->SetText(text, false);
+  // The button shows whether the text stands for switching.
+  m_switch->SetOn(text == c_switch);
   UpdateControls();
   m_fresh = false;
 }
