@@ -1,0 +1,303 @@
+// The rename dialog over the real engine: its in-use checks read the mirrors the engine filled,
+// and OK's edit is read back from the engine.
+#include "dialogs/DialogRename.h"
+
+#include <functional>
+#include <string>
+
+#include "personality/PersManager.h"
+#include "personality/PersManufacturer.h"
+#include "personality/PersModel.h"
+#include "proxy/PrxColourItem.h"
+#include "proxy/PrxColourLibrary.h"
+#include "proxy/PrxColourManager.h"
+#include "proxy/PrxPersManager.h"
+#include "proxy/PrxPersManufacturer.h"
+#include "proxy/PrxPersMode.h"
+#include "proxy/PrxPersModel.h"
+#include "tests/dialogs/DialogFixture.h"
+#include "tests/support/EnginePump.h"
+
+using namespace dialog_test;
+
+namespace {
+
+// Two user manufacturers, the first with two models, the first of them with two modes; a factory
+// manufacturer; two colour libraries.
+const char c_mine[] = R"(<?xml version="1.0"?>
+<personalities><manufacturer label="Mine" revision="1">
+  <model label="Spot"><mode label="Basic"/><mode label="Full"/></model>
+  <model label="Wash"/>
+</manufacturer></personalities>)";
+const char c_other[] = R"(<?xml version="1.0"?>
+<personalities><manufacturer label="Other" revision="1"/></personalities>)";
+const char c_acme[] = R"(<?xml version="1.0"?>
+<personalities><manufacturer label="Acme" revision="1"><model label="Dim"/></manufacturer></personalities>)";
+const char c_colours[] = R"(<show><libraries>
+  <library label="Standard"><colour label="Red">0xFF0000</colour><colour label="Teal">0x008080</colour></library>
+  <library label="Pastel"><colour label="Rose">0xFFC0CB</colour></library>
+</libraries></show>)";
+
+class DialogRenameTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    m_pump.Lay("Personalities", "Mine.xml", c_mine, true);
+    m_pump.Lay("Personalities", "Other.xml", c_other, true);
+    m_pump.Lay("Personalities", "Acme.xml", c_acme, false);
+    m_pump.Lay("Colours", "A.xml", c_colours);
+    ASSERT_TRUE(m_pump.Start());
+    ASSERT_TRUE(m_pump.Settle());
+    Manufacturer("Mine").Load();
+    ASSERT_TRUE(m_pump.Settle());
+    ASSERT_EQ(Manufacturer("Mine").GetCount(), 2u);
+  }
+
+  CPrxPersManager& Manager() { return *m_pump.Proxy().GetPersonalityManager(); }
+  CPrxPersManufacturer& Manufacturer(const std::string& label, bool user = true) {
+    return *Manager().GetItem(label, user);
+  }
+  CPrxPersModel& Spot() { return *Manufacturer("Mine").GetItem(0); }
+  CPrxColourManager& Colours() { return *m_pump.Proxy().GetColourManager(); }
+
+  // The dialog's field emptied with its clear button, then the keys.
+  void Enter(CDialogRename& dialog, const std::string& keys) {
+    Click(*Child<CAreaButtonSoft>(dialog, "X"));
+    Type(keys);
+  }
+  std::string Error(const CDialogRename& dialog) {
+    const CAreaLabel& line = *Child<CAreaLabel>(dialog);
+    return line.GetVisible() ? line.GetLabel() : "";
+  }
+  CAreaButtonSoft& Ok(const CDialogRename& dialog) { return *Child<CAreaButtonSoft>(dialog, "Ok"); }
+  CAreaEditField& Field(const CDialogRename& dialog) { return *Child<CAreaEditField>(dialog); }
+
+  support::EnginePump m_pump;
+};
+
+TEST_F(DialogRenameTest, ALabelIsRefusedWhenItCannotBeAFileNameOrItsContainerHasItAlready) {
+  const std::string sixty_four(64, 'm');
+  struct Case {
+    const char* why;
+    std::function<CDialogRename*()> open;
+    std::string text, error;
+  };
+  auto manufacturer = [this] {
+    auto* dialog = Open<CDialogRename>(&Manager());
+    dialog->SetManufacturer(&Manufacturer("Mine"));
+    return dialog;
+  };
+  const Case cases[] = {
+      {"its own label in other case", manufacturer, "MINE", ""},
+      {"another user manufacturer's", manufacturer, "other", "Label already in use by a manufacturer"},
+      {"a factory manufacturer's never blocks", manufacturer, "acme", ""},
+      {"empty", manufacturer, "", "Invalid label"},
+      {"a colon", manufacturer, "a:b", "Invalid label"},
+      {"64 bytes", manufacturer, sixty_four, ""},
+      {"65 bytes", manufacturer, sixty_four + "m", "Label too long"},
+      {"a colon in 65 bytes: the first fault", manufacturer, sixty_four + ":", "Invalid label"},
+      {"a sibling model's, from the browser's dialog",
+       [this] {
+         auto* dialog = Open<CDialogRename>(&Manager());
+         dialog->SetModel(&Spot());
+         return dialog;
+       },
+       "wash", "Label already in use by a model"},
+      {"a model's own label in other case",
+       [this] {
+         auto* dialog = Open<CDialogRename>(&Manager());
+         dialog->SetModel(&Spot());
+         return dialog;
+       },
+       "SPOT", ""},
+      {"a sibling model's, from a dialog built with another manufacturer",
+       [this] {
+         auto* dialog = Open<CDialogRename>(&Manufacturer("Other"));
+         dialog->SetModel(&Spot());
+         return dialog;
+       },
+       "WASH", "Label already in use by a model"},
+      {"a model of another manufacturer does not block", manufacturer, "dim", ""},
+      {"a sibling mode's in other case",
+       [this] {
+         auto* dialog = Open<CDialogRename>(&Spot());
+         dialog->SetMode(Spot().GetItemMode(0));
+         return dialog;
+       },
+       "FULL", "Label already in use by a mode"},
+      {"without its model a mode is not compared",
+       [this] {
+         auto* dialog = Open<CDialogRename>(&Manager());
+         dialog->SetMode(Spot().GetItemMode(0));
+         return dialog;
+       },
+       "full", ""},
+      {"another colour library's",
+       [this] {
+         auto* dialog = Open<CDialogRename>(&Colours());
+         dialog->SetColourLibrary(Colours().GetItem(0));
+         return dialog;
+       },
+       "pastel", "Label already in use by a colour library"},
+      {"another colour of its library",
+       [this] {
+         auto* dialog = Open<CDialogRename>(&Colours());
+         dialog->SetColourItem(Colours().GetItem(0)->GetItem(0));
+         return dialog;
+       },
+       "TEAL", "Label already in use by a colour"},
+      {"a colour of another library does not block",
+       [this] {
+         auto* dialog = Open<CDialogRename>(&Colours());
+         dialog->SetColourItem(Colours().GetItem(0)->GetItem(0));
+         return dialog;
+       },
+       "rose", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    CDialogRename* dialog = c.open();
+    Enter(*dialog, c.text);
+    EXPECT_EQ(Field(*dialog).GetText(), c.text);
+    EXPECT_EQ(Error(*dialog), c.error);
+    EXPECT_EQ(Ok(*dialog).GetEnabled(), c.error.empty());
+    EXPECT_EQ(Child<CAreaLabel>(*dialog)->GetColourFont(), CColour8(255, 0, 0, 255));
+  }
+}
+
+TEST_F(DialogRenameTest, OkSetsTheLabelInTheEngineAndOneUndoRestoresIt) {
+  auto* dialog = Open<CDialogRename>(&Manager());
+  dialog->SetManufacturer(&Manufacturer("Other"));
+  EXPECT_EQ(Field(*dialog).GetText(), "Other");
+  EXPECT_EQ(Child<CAreaCaptionBar>(*dialog)->GetLabel(), "RENAME MANUFACTURER");
+  Enter(*dialog, "Renamed");
+  Key(SDLK_RETURN);
+  EXPECT_EQ(Closed(), MODAL_RESULT_OK);
+  ASSERT_TRUE(m_pump.Settle());
+  CPersManager& engine = *m_pump.Engine().GetPersonalityManager();
+  EXPECT_NE(engine.GetItem("Renamed", true), nullptr);
+  EXPECT_EQ(engine.GetItem("Other", true), nullptr);
+  EXPECT_NE(Manager().GetItem("Renamed", true), nullptr);
+
+  // What the toolbar's undo calls.
+  m_pump.Proxy().Undo();
+  ASSERT_TRUE(m_pump.Settle());
+  EXPECT_NE(engine.GetItem("Other", true), nullptr);
+  EXPECT_EQ(engine.GetItem("Renamed", true), nullptr);
+  EXPECT_NE(Manager().GetItem("Other", true), nullptr);
+
+  dialog = Open<CDialogRename>(&Manager());
+  dialog->SetModel(&Spot());
+  EXPECT_EQ(Child<CAreaCaptionBar>(*dialog)->GetLabel(), "RENAME MODEL");
+  Enter(*dialog, "Beam");
+  Click(Ok(*dialog));
+  EXPECT_EQ(Closed(), MODAL_RESULT_OK);
+  ASSERT_TRUE(m_pump.Settle());
+  EXPECT_EQ(engine.GetItem("Mine", true)->GetItem(0)->GetLabel(), "Beam");
+  EXPECT_EQ(Spot().GetLabel(), "Beam");
+}
+
+TEST_F(DialogRenameTest, OkWithTheLabelUnchangedLeavesTheDecisionToTheMirror) {
+  auto* dialog = Open<CDialogRename>(&Manager());
+  dialog->SetModel(&Spot());
+  Key(SDLK_RETURN);
+  EXPECT_EQ(Closed(), MODAL_RESULT_OK);
+  EXPECT_FALSE(m_pump.Proxy().CanUndo()) << "a model's setter sends nothing for its own label";
+
+  dialog = Open<CDialogRename>(&Manager());
+  dialog->SetManufacturer(&Manufacturer("Other"));
+  Key(SDLK_RETURN);
+  EXPECT_EQ(Closed(), MODAL_RESULT_OK);
+  EXPECT_TRUE(m_pump.Proxy().CanUndo()) << "a manufacturer's setter sends it all the same";
+  ASSERT_TRUE(m_pump.Settle());
+  EXPECT_EQ(Manufacturer("Other").GetLabel(), "Other");
+}
+
+TEST_F(DialogRenameTest, EnterDoesNothingWhileTheLabelIsRefusedAndEscapeChangesNothing) {
+  auto* dialog = Open<CDialogRename>(&Manager());
+  dialog->SetManufacturer(&Manufacturer("Mine"));
+  Enter(*dialog, "Other");
+  Key(SDLK_RETURN);
+  EXPECT_EQ(Closed(), MODAL_RESULT_OPEN);
+  Type("s");
+  Key(SDLK_ESCAPE);
+  EXPECT_EQ(Closed(), MODAL_RESULT_CANCEL);
+  EXPECT_FALSE(m_pump.Proxy().CanUndo());
+}
+
+// Backspace held empties the field after a second, once a press: the focused field sees it, or the
+// dialog when the field leaves it (while Ctrl is held).
+TEST_F(DialogRenameTest, HoldingBackspaceForASecondEmptiesTheFieldOnce) {
+  for (const bool ctrl : {false, true}) {
+    SCOPED_TRACE(ctrl ? "with Ctrl" : "in the field");
+    auto* dialog = Open<CDialogRename>(&Manager());
+    dialog->SetManufacturer(&Manufacturer("Mine"));
+    CAreaEditField::i_ctrl_held = ctrl ? +[] { return true; } : nullptr;
+    Down(SDLK_BACKSPACE);
+    EXPECT_EQ(Field(*dialog).GetText(), ctrl ? "Mine" : "Min") << "Ctrl with Backspace edits nothing";
+    Tick(24);
+    EXPECT_EQ(Field(*dialog).GetText(), ctrl ? "Mine" : "Min");
+    Tick();
+    EXPECT_EQ(Field(*dialog).GetText(), "");
+    EXPECT_EQ(Error(*dialog), "Invalid label");
+    dialog->SetManufacturer(&Manufacturer("Mine"));
+    Tick(50);
+    EXPECT_EQ(Field(*dialog).GetText(), "Mine") << "once a press";
+    Up(SDLK_BACKSPACE);
+    Down(SDLK_BACKSPACE);
+    Tick(25);
+    EXPECT_EQ(Field(*dialog).GetText(), "") << "a new press starts over";
+    Up(SDLK_BACKSPACE);
+    CAreaEditField::i_ctrl_held = nullptr;
+  }
+}
+
+TEST_F(DialogRenameTest, KeysWithCtrlHeldTypeNothing) {
+  auto* dialog = Open<CDialogRename>(&Manager());
+  dialog->SetManufacturer(&Manufacturer("Mine"));
+  CAreaEditField::i_ctrl_held = +[] { return true; };
+  Type("q1.");
+  CAreaEditField::i_ctrl_held = nullptr;
+  EXPECT_EQ(Field(*dialog).GetText(), "Mine");
+  Type("s");
+  EXPECT_EQ(Field(*dialog).GetText(), "Mines");
+}
+
+TEST_F(DialogRenameTest, AMirrorThatGoesAwayWhileTheDialogIsOpenIsForgotten) {
+  auto* dialog = Open<CDialogRename>(&Manager());
+  dialog->SetManufacturer(&Manufacturer("Other"));
+  // The toolbar still works while a dialog is open: the manufacturer is removed under it.
+  Manager().Remove({&Manufacturer("Other")});
+  ASSERT_TRUE(m_pump.Settle());
+  ASSERT_EQ(Manager().GetItem("Other", true), nullptr);
+  Enter(*dialog, "mine");
+  EXPECT_EQ(Error(*dialog), "Label already in use by a manufacturer") << "the list is still compared";
+  Enter(*dialog, "Gone");
+  Key(SDLK_RETURN);
+  EXPECT_EQ(Closed(), MODAL_RESULT_OK);
+  ASSERT_TRUE(m_pump.Settle());
+  EXPECT_EQ(Manager().GetItem("Gone", true), nullptr) << "nothing was renamed";
+}
+
+TEST_F(DialogRenameTest, BeforeASetterTheEmptyFieldIsRefusedAndTheLayoutIsFixed) {
+  auto* dialog = Open<CDialogRename>(&Manager());
+  EXPECT_EQ(Error(*dialog), "Invalid label");
+  EXPECT_FALSE(Ok(*dialog).GetEnabled());
+  EXPECT_EQ(Child<CAreaCaptionBar>(*dialog)->GetLabel(), "RENAME");
+  EXPECT_EQ(Field(*dialog).GetLabel(), "New label");
+  EXPECT_TRUE(Field(*dialog).HasFocus());
+  EXPECT_EQ(dialog->GetRectRelative(), CRect(600, 250));
+  auto rect = [](int left, int top, int width, int height) {
+    CRect r;
+    r.Init(left, top, width, height);
+    return r;
+  };
+  EXPECT_EQ(Child<CAreaButtonSoft>(*dialog, "Cancel")->GetRect(), rect(496, 200, 100, 46));
+  EXPECT_EQ(Ok(*dialog).GetRect(), rect(392, 200, 100, 46));
+  EXPECT_EQ(Field(*dialog).GetRect(), rect(54, 80, 498, 40));
+  EXPECT_EQ(Child<CAreaButtonSoft>(*dialog, "X")->GetRect(), rect(556, 80, 40, 40));
+  EXPECT_EQ(Child<CAreaLabel>(*dialog)->GetRect(), rect(54, 216, 334, 15));
+  Key(SDLK_ESCAPE);
+  EXPECT_EQ(Closed(), MODAL_RESULT_CANCEL);
+}
+
+}  // namespace
