@@ -82,14 +82,9 @@ void CDialogDurationSwitch::WrapperChange(void* owner, CArea2* sender) {
 
 // The text changes on release; a press only claims the keys the release will use.
 void CDialogDurationSwitch::OnKeyDown(int key, bool& handled) {
-  if (key == SDLK_ESCAPE) {
-    m_cancel->ClickDown();
-  } else if (key == SDLK_RETURN) {
-    m_ok->ClickDown();
-  } else if (!(key == SDLK_BACKSPACE || IsPoint(key) || IsDigit(key))) {
-    return;
-  }
-  handled = true;
+  if (dialog_parts::KeyOnButtons(key, true, *m_ok, *m_cancel) || key == SDLK_BACKSPACE || IsPoint(key) ||
+      IsDigit(key))
+    handled = true;
 }
 
 void CDialogDurationSwitch::OnKeyUp(int key, bool& handled) {
@@ -104,10 +99,6 @@ void CDialogDurationSwitch::OnKeyUp(int key, bool& handled) {
     } else if (!text.empty()) {
       text.pop_back();
     }
-  } else if (key == SDLK_RETURN) {
-    m_ok->ClickUp();
-  } else if (key == SDLK_ESCAPE) {
-    m_cancel->ClickUp();
   } else if (IsPoint(key)) {
     if (text.empty()) {
       text = "0.";
@@ -116,7 +107,7 @@ void CDialogDurationSwitch::OnKeyUp(int key, bool& handled) {
     }
   } else if (IsDigit(key)) {
     text += static_cast<char>(key);
-  } else {
+  } else if (!dialog_parts::KeyOnButtons(key, false, *m_ok, *m_cancel)) {
     // Any other key (Shift, an arrow, a letter) leaves the text alone.
     return;
   }

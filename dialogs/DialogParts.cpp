@@ -1,5 +1,7 @@
 #include "dialogs/DialogParts.h"
 
+#include <SDL_keycode.h>
+
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaLabel.h"
@@ -26,6 +28,17 @@ CAreaCaptionBar* NewCaption(CArea2* dialog, const char* caption) {
   auto* bar = new CAreaCaptionBar(dialog, false);
   bar->SetLabel(caption, true, true);
   return bar;
+}
+
+bool KeyOnButtons(int key, bool down, CAreaButton& ok, CAreaButton& cancel) {
+  CAreaButton* button = key == SDLK_RETURN ? &ok : key == SDLK_ESCAPE ? &cancel : nullptr;
+  if (!button) return false;
+  if (down) {
+    button->ClickDown();
+  } else {
+    button->ClickUp();
+  }
+  return true;
 }
 
 CAreaUpDownTriple* NewUpDown(CArea2* dialog, unsigned int minimum, unsigned int maximum, unsigned int value,

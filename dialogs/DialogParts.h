@@ -5,6 +5,7 @@
 #include "ui/OwnerFunction.h"
 
 class CArea2;
+class CAreaButton;
 class CAreaButtonSoft;
 class CAreaCaptionBar;
 class CAreaLabel;
@@ -17,6 +18,10 @@ CAreaButtonSoft* NewButton(CArea2* dialog, const char* label, bool translate, vo
                            COwnerFunction::TFunction click);
 // The caption bar down the left edge, its caption translated and upper-cased.
 CAreaCaptionBar* NewCaption(CArea2* dialog, const char* caption);
+
+// Return stands for OK and Escape for Cancel: a press presses the button down, a release lets it
+// go, which clicks it (a disabled button ignores both). True for those two keys.
+bool KeyOnButtons(int key, bool down, CAreaButton& ok, CAreaButton& cancel);
 
 // The number dialogs' parts: a three-digit up/down control within the limits at the value,
 // reporting its steps to the owner; a white centred title over it, translated and upper-cased.

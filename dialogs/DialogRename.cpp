@@ -241,11 +241,7 @@ void CDialogRename::OnKeyDown(int key, bool& handled) {
   // Ctrl with a letter is a shortcut, not text, as in the field itself.
   const bool ctrl = CAreaEditField::i_ctrl_held && CAreaEditField::i_ctrl_held();
   if (!ctrl) ApplyKeyToString(key, text, handled);
-  if (key == SDLK_ESCAPE) {
-    m_cancel->ClickDown();
-    handled = true;
-  } else if (key == SDLK_RETURN) {
-    m_ok->ClickDown();
+  if (dialog_parts::KeyOnButtons(key, true, *m_ok, *m_cancel)) {
     handled = true;
   } else if (key == SDLK_BACKSPACE) {
     m_hold_time = 0.0f;
@@ -259,11 +255,7 @@ void CDialogRename::OnKeyDown(int key, bool& handled) {
 void CDialogRename::OnKeyUp(int key, bool& handled) {
   std::string nothing;
   ApplyKeyToString(key, nothing, handled);
-  if (key == SDLK_ESCAPE) {
-    m_cancel->ClickUp();
-    handled = true;
-  } else if (key == SDLK_RETURN) {
-    m_ok->ClickUp();
+  if (dialog_parts::KeyOnButtons(key, false, *m_ok, *m_cancel)) {
     handled = true;
   } else if (key == SDLK_BACKSPACE) {
     m_hold = false;

@@ -6,6 +6,7 @@
 
 #include "core/IpAddress.h"
 #include "core/TextHelpers.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/TextDialog.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
@@ -26,23 +27,16 @@ CDialogString::CDialogString(CArea2* parent)
       m_invalid_characters(text_dialog::c_invalid_characters) {
   SetClassName("CDialogString");
   SetColourBrush(CColour8(48, 48, 48, 255));
-  m_ok = new CAreaButtonSoft(this, false);
-  m_ok->SetLabel("Ok", true);
-  m_ok->SetOnClick(this, &CDialogString::WrapperChange);
-  m_cancel = new CAreaButtonSoft(this, false);
-  m_cancel->SetLabel("Cancel", true);
-  m_cancel->SetOnClick(this, &CDialogString::WrapperChange);
-  m_clear = new CAreaButtonSoft(this, false);
-  m_clear->SetLabel("X", true);
-  m_clear->SetOnClick(this, &CDialogString::WrapperChange);
+  m_ok = dialog_parts::NewButton(this, "Ok", true, this, &CDialogString::WrapperChange);
+  m_cancel = dialog_parts::NewButton(this, "Cancel", true, this, &CDialogString::WrapperChange);
+  m_clear = dialog_parts::NewButton(this, "X", true, this, &CDialogString::WrapperChange);
   m_field = new CAreaEditField(this, false, true);
   m_field->SetOnClick(this, &CDialogString::WrapperChange);
   m_field->SetOnChange(this, &CDialogString::WrapperChange);
   m_error = new CAreaLabel(this, false, false);
   m_error->SetAlignment(ALIGNMENT_LEFT);
   m_error->SetColourFont(CColour8(255, 0, 0, 255));
-  m_caption = new CAreaCaptionBar(this, false);
-  m_caption->SetLabel("Edit String", true, true);
+  m_caption = dialog_parts::NewCaption(this, "Edit String");
 
   AddArea(m_caption);
   AddArea(m_field);
@@ -119,21 +113,11 @@ void CDialogString::WrapperChange(void* owner, CArea2* sender) {
 // The field takes the text keys first; Return and Escape stand for OK and Cancel and act on
 // release, so a disabled OK ignores Return.
 void CDialogString::OnKeyDown(int key, bool& handled) {
-  if (key == SDLK_RETURN) {
-    m_ok->ClickDown();
-    handled = true;
-  } else if (key == SDLK_ESCAPE) {
-    m_cancel->ClickDown();
-    handled = true;
-  }
+  if (dialog_parts::KeyOnButtons(key, true, *m_ok, *m_cancel)) handled = true;
 }
 
 void CDialogString::OnKeyUp(int key, bool& handled) {
-  if (key == SDLK_RETURN) {
-    m_ok->ClickUp();
-    handled = true;
-  } else if (key == SDLK_ESCAPE) {
-    m_cancel->ClickUp();
+  if (dialog_parts::KeyOnButtons(key, false, *m_ok, *m_cancel)) {
     handled = true;
   } else {
     std::string nothing;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "dialogs/DialogParts.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaUpDownDual.h"
@@ -21,14 +22,9 @@ CDialogUnsigned::CDialogUnsigned(CArea2* parent) : CArea2(parent, false, 400, 25
   m_up_down = new CAreaUpDownDual(this);
   m_up_down->SetMin(1);
   m_up_down->SetMax(32);
-  m_ok = new CAreaButtonSoft(this, false);
-  m_ok->SetLabel("Ok", true);
-  m_ok->SetOnClick(this, &CDialogUnsigned::WrapperButton);
-  m_cancel = new CAreaButtonSoft(this, false);
-  m_cancel->SetLabel("Cancel", true);
-  m_cancel->SetOnClick(this, &CDialogUnsigned::WrapperButton);
-  m_caption = new CAreaCaptionBar(this, false);
-  m_caption->SetLabel("Set Value", true, true);
+  m_ok = dialog_parts::NewButton(this, "Ok", true, this, &CDialogUnsigned::WrapperButton);
+  m_cancel = dialog_parts::NewButton(this, "Cancel", true, this, &CDialogUnsigned::WrapperButton);
+  m_caption = dialog_parts::NewCaption(this, "Set Value");
   AddArea(m_caption);
   AddArea(m_up_down);
   AddArea(m_ok);
@@ -55,11 +51,11 @@ void CDialogUnsigned::WrapperButton(void* owner, CArea2* sender) {
 }
 
 void CDialogUnsigned::OnKeyDown(int key, bool& handled) {
-  if (key == SDLK_RETURN) {
-    m_ok->ClickDown();
-  } else if (key == SDLK_ESCAPE) {
-    m_cancel->ClickDown();
-  } else if (key == SDLK_UP) {
+  if (dialog_parts::KeyOnButtons(key, true, *m_ok, *m_cancel)) {
+    handled = true;
+    return;
+  }
+  if (key == SDLK_UP) {
     m_up_down->Increment();
   } else if (key == SDLK_DOWN) {
     m_up_down->Decrement();
@@ -75,13 +71,7 @@ void CDialogUnsigned::OnKeyDown(int key, bool& handled) {
 }
 
 void CDialogUnsigned::OnKeyUp(int key, bool& handled) {
-  if (key == SDLK_RETURN) {
-    m_ok->ClickUp();
-    handled = true;
-  } else if (key == SDLK_ESCAPE) {
-    m_cancel->ClickUp();
-    handled = true;
-  }
+  if (dialog_parts::KeyOnButtons(key, false, *m_ok, *m_cancel)) handled = true;
 }
 
 void CDialogUnsigned::OnResize() {
