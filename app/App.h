@@ -138,6 +138,9 @@ class CApp {
 
   // Pushes an SDL user event with that code; the main loop hands it to the root area.
   static void PostUserEvent(int code);
+  // Asks the program to quit (the window-close request); the main loop then asks the root area
+  // whether it may close.
+  static void ExitApplication();
 
   // Opens an http:// or https:// link in the desktop's browser; nothing happens without a platform.
   static void OpenBrowser(const std::string& url);

@@ -8,3 +8,9 @@ void CApp::PostUserEvent(int code) {
   event.user.code = code;
   SDL_PushEvent(&event);
 }
+
+void CApp::ExitApplication() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}

@@ -232,12 +232,6 @@ void CApp2::ResizeScreen(int width, int height, COrlamoImage& image) {
   i_screen_resolution = TScreenResolution{width, height};
 }
 
-void CApp2::ExitApplication() {
-  SDL_Event event{};
-  event.type = SDL_QUIT;
-  SDL_PushEvent(&event);
-}
-
 void CApp2::Play(const std::string& name, bool flag) {
   if (i_audio_man) i_audio_man->Play(name, flag);
 }

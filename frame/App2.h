@@ -71,7 +71,6 @@ class CApp2 : public CApp {
   static void RestartScreenResolution();
   static void RestartScreenResolution(unsigned int width, unsigned int height);
   void ResizeScreen(int width, int height, COrlamoImage& image);
-  static void ExitApplication();
 
   static CEngine* GetEngine() { return i_engine; }
   static CProxyBuilder* GetProxy() { return i_proxy; }

@@ -1,0 +1,24 @@
+#pragma once
+// The layout the dialogs share: a caption bar standing along the left edge over the dialog's whole
+// height, the content starting 4 pixels right of it, and a row of buttons (100 x 40 as built)
+// ending in the bottom-right corner, 4 pixels apart.
+#include <initializer_list>
+
+#include "ui/Area.h"
+
+namespace dialoglayout {
+
+// Between the caption and the content, and between neighbouring buttons.
+constexpr int c_gap = 4;
+
+// Puts the caption bar at (0, 0) over the dialog's height; returns where the content starts (the
+// caption's right edge + 4).
+int PlaceCaption(const CArea2& dialog, CArea2& caption);
+
+// Places the buttons in a row from the bottom-right corner leftwards: the first with its
+// bottom-right corner `margin` pixels in from the dialog's, each next one c_gap to the left of the
+// one before, at the first one's top. Null entries are skipped. Returns the left edge of the last
+// button placed (the corner's, less the margin, when none was).
+int PlaceButtons(const CArea2& dialog, std::initializer_list<CArea2*> right_to_left, int margin);
+
+}  // namespace dialoglayout
