@@ -4,6 +4,7 @@
 
 #include "core/Printf.h"
 #include "core/Scan.h"
+#include "dialogs/DialogKeys.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/TextDialog.h"
 #include "ui/AreaButtonSoft.h"
@@ -82,7 +83,7 @@ void CDialogDurationSwitch::WrapperChange(void* owner, CArea2* sender) {
 
 // The text changes on release; a press only claims the keys the release will use.
 void CDialogDurationSwitch::OnKeyDown(int key, bool& handled) {
-  if (dialog_parts::KeyOnButtons(key, true, *m_ok, *m_cancel) || key == SDLK_BACKSPACE || IsPoint(key) ||
+  if (dialogkeys::PressButtonForKey(key, true, m_ok, m_cancel) || key == SDLK_BACKSPACE || IsPoint(key) ||
       IsDigit(key))
     handled = true;
 }
@@ -107,7 +108,7 @@ void CDialogDurationSwitch::OnKeyUp(int key, bool& handled) {
     }
   } else if (IsDigit(key)) {
     text += static_cast<char>(key);
-  } else if (!dialog_parts::KeyOnButtons(key, false, *m_ok, *m_cancel)) {
+  } else if (!dialogkeys::PressButtonForKey(key, false, m_ok, m_cancel)) {
     // Any other key (Shift, an arrow, a letter) leaves the text alone.
     return;
   }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "dialogs/DialogKeys.h"
+#include "dialogs/DialogLayout.h"
 #include "dialogs/DialogParts.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
@@ -65,8 +67,7 @@ void CDialogMultiSlot::Focus(CArea2* up_down) {
 
 void CDialogMultiSlot::OnKeyDown(int key, bool& handled) {
   m_typed.Key();
-  if (key == SDLK_ESCAPE) {
-    m_cancel->ClickDown();
+  if (dialogkeys::PressButtonForKey(key, true, nullptr, m_cancel)) {
     handled = true;
     return;
   }
@@ -96,15 +97,10 @@ void CDialogMultiSlot::OnKeyDown(int key, bool& handled) {
 
 void CDialogMultiSlot::OnKeyUp(int key, bool& handled) {
   m_typed.Key();
-  if (key == SDLK_ESCAPE) {
-    m_cancel->ClickUp();
-  } else if (key == SDLK_RETURN) {
-    if (HasFocus(m_maximum)) {
-      m_ok->ClickUp();
-    } else {
-      Focus(HasFocus(m_minimum) ? m_maximum : m_minimum);
-    }
-  } else {
+  // Enter confirms on the maximum; elsewhere it moves on.
+  if (key == SDLK_RETURN && !HasFocus(m_maximum)) {
+    Focus(HasFocus(m_minimum) ? m_maximum : m_minimum);
+  } else if (!dialogkeys::PressButtonForKey(key, false, m_ok, m_cancel)) {
     return;
   }
   handled = true;
@@ -114,7 +110,8 @@ void CDialogMultiSlot::OnTimer(float period) { m_typed.Tick(period); }
 
 void CDialogMultiSlot::OnResize() {
   if (!m_caption) return;
-  dialog_parts::PlaceCornerButtons(*this, *m_caption, *m_ok, *m_cancel);
+  dialoglayout::PlaceCaption(*this, *m_caption);
+  dialoglayout::PlaceButtons(*this, {m_cancel, m_ok}, 0);
   const int width = static_cast<int>(GetWidth());
   const int height = static_cast<int>(GetHeight());
   const int caption_width = static_cast<int>(m_caption->GetWidth());

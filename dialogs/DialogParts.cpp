@@ -1,6 +1,6 @@
+#include "dialogs/DialogKeys.h"
 #include "dialogs/DialogParts.h"
 
-#include <SDL_keycode.h>
 
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
@@ -30,17 +30,6 @@ CAreaCaptionBar* NewCaption(CArea2* dialog, const char* caption) {
   return bar;
 }
 
-bool KeyOnButtons(int key, bool down, CAreaButton& ok, CAreaButton& cancel) {
-  CAreaButton* button = key == SDLK_RETURN ? &ok : key == SDLK_ESCAPE ? &cancel : nullptr;
-  if (!button) return false;
-  if (down) {
-    button->ClickDown();
-  } else {
-    button->ClickUp();
-  }
-  return true;
-}
-
 CAreaUpDownTriple* NewUpDown(CArea2* dialog, unsigned int minimum, unsigned int maximum, unsigned int value,
                              void* owner, COwnerFunction::TFunction change) {
   auto* up_down = new CAreaUpDownTriple(dialog);
@@ -61,19 +50,6 @@ CAreaLabel* NewTitle(CArea2* dialog, const char* title) {
 
 void Recolour(const CArea2& dialog, std::initializer_list<CArea2*> up_downs) {
   for (CArea2* up_down : up_downs) up_down->SetColourPen(dialog.HasFocus(up_down) ? c_focused : c_unfocused);
-}
-
-void PlaceCornerButtons(const CArea2& dialog, CAreaCaptionBar& caption, CAreaButtonSoft& ok, CAreaButtonSoft& cancel) {
-  const int width = static_cast<int>(dialog.GetWidth());
-  const int height = static_cast<int>(dialog.GetHeight());
-  caption.SetTopLeft(CPoint(0, 0));
-  caption.SetHeight(dialog.GetHeight());
-  const int button_height = static_cast<int>(cancel.GetHeight());
-  CRect rect;
-  rect.Init(width - 100, height - button_height, 100, button_height);
-  cancel.SetRect(rect);
-  rect.Init(cancel.GetLeft() - 4 - 100, cancel.GetTop(), 100, button_height);
-  ok.SetRect(rect);
 }
 
 }  // namespace dialog_parts

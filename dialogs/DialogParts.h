@@ -5,7 +5,6 @@
 #include "ui/OwnerFunction.h"
 
 class CArea2;
-class CAreaButton;
 class CAreaButtonSoft;
 class CAreaCaptionBar;
 class CAreaLabel;
@@ -19,10 +18,6 @@ CAreaButtonSoft* NewButton(CArea2* dialog, const char* label, bool translate, vo
 // The caption bar down the left edge, its caption translated and upper-cased.
 CAreaCaptionBar* NewCaption(CArea2* dialog, const char* caption);
 
-// Return stands for OK and Escape for Cancel: a press presses the button down, a release lets it
-// go, which clicks it (a disabled button ignores both). True for those two keys.
-bool KeyOnButtons(int key, bool down, CAreaButton& ok, CAreaButton& cancel);
-
 // The number dialogs' parts: a three-digit up/down control within the limits at the value,
 // reporting its steps to the owner; a white centred title over it, translated and upper-cased.
 CAreaUpDownTriple* NewUpDown(CArea2* dialog, unsigned int minimum, unsigned int maximum, unsigned int value,
@@ -30,8 +25,5 @@ CAreaUpDownTriple* NewUpDown(CArea2* dialog, unsigned int minimum, unsigned int 
 CAreaLabel* NewTitle(CArea2* dialog, const char* title);
 // The up/down that has the dialog's focus white, the others grey.
 void Recolour(const CArea2& dialog, std::initializer_list<CArea2*> up_downs);
-// The caption bar over the full height; Cancel, 100 wide, in the bottom-right corner and OK of the
-// same size 4 pixels to its left.
-void PlaceCornerButtons(const CArea2& dialog, CAreaCaptionBar& caption, CAreaButtonSoft& ok, CAreaButtonSoft& cancel);
 
 }  // namespace dialog_parts

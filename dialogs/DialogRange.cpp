@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "dialogs/DialogKeys.h"
+#include "dialogs/DialogLayout.h"
 #include "dialogs/DialogParts.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
@@ -62,8 +64,7 @@ void CDialogRange::Focus(CArea2* up_down) {
 
 void CDialogRange::OnKeyDown(int key, bool& handled) {
   m_typed.Key();
-  if (key == SDLK_ESCAPE) {
-    m_cancel->ClickDown();
+  if (dialogkeys::PressButtonForKey(key, true, nullptr, m_cancel)) {
     handled = true;
     return;
   }
@@ -89,15 +90,10 @@ void CDialogRange::OnKeyDown(int key, bool& handled) {
 
 void CDialogRange::OnKeyUp(int key, bool& handled) {
   m_typed.Key();
-  if (key == SDLK_ESCAPE) {
-    m_cancel->ClickUp();
-  } else if (key == SDLK_RETURN) {
-    if (HasFocus(m_maximum)) {
-      m_ok->ClickUp();
-    } else {
-      Focus(m_maximum);
-    }
-  } else {
+  // Enter confirms on the maximum; elsewhere it moves on.
+  if (key == SDLK_RETURN && !HasFocus(m_maximum)) {
+    Focus(m_maximum);
+  } else if (!dialogkeys::PressButtonForKey(key, false, m_ok, m_cancel)) {
     return;
   }
   handled = true;
@@ -107,7 +103,8 @@ void CDialogRange::OnTimer(float period) { m_typed.Tick(period); }
 
 void CDialogRange::OnResize() {
   if (!m_caption) return;
-  dialog_parts::PlaceCornerButtons(*this, *m_caption, *m_ok, *m_cancel);
+  dialoglayout::PlaceCaption(*this, *m_caption);
+  dialoglayout::PlaceButtons(*this, {m_cancel, m_ok}, 0);
   const int width = static_cast<int>(GetWidth());
   const int height = static_cast<int>(GetHeight());
   const int caption_width = static_cast<int>(m_caption->GetWidth());

@@ -6,6 +6,7 @@
 #include "app/Notify.h"
 #include "core/AsciiCase.h"
 #include "core/TextHelpers.h"
+#include "dialogs/DialogKeys.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/TextDialog.h"
 #include "proxy/PrxColourItem.h"
@@ -241,7 +242,7 @@ void CDialogRename::OnKeyDown(int key, bool& handled) {
   // Ctrl with a letter is a shortcut, not text, as in the field itself.
   const bool ctrl = CAreaEditField::i_ctrl_held && CAreaEditField::i_ctrl_held();
   if (!ctrl) ApplyKeyToString(key, text, handled);
-  if (dialog_parts::KeyOnButtons(key, true, *m_ok, *m_cancel)) {
+  if (dialogkeys::PressButtonForKey(key, true, m_ok, m_cancel)) {
     handled = true;
   } else if (key == SDLK_BACKSPACE) {
     m_hold_time = 0.0f;
@@ -255,7 +256,7 @@ void CDialogRename::OnKeyDown(int key, bool& handled) {
 void CDialogRename::OnKeyUp(int key, bool& handled) {
   std::string nothing;
   ApplyKeyToString(key, nothing, handled);
-  if (dialog_parts::KeyOnButtons(key, false, *m_ok, *m_cancel)) {
+  if (dialogkeys::PressButtonForKey(key, false, m_ok, m_cancel)) {
     handled = true;
   } else if (key == SDLK_BACKSPACE) {
     m_hold = false;

@@ -6,6 +6,7 @@
 
 #include "core/IpAddress.h"
 #include "core/TextHelpers.h"
+#include "dialogs/DialogKeys.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/TextDialog.h"
 #include "ui/AreaButtonSoft.h"
@@ -113,11 +114,11 @@ void CDialogString::WrapperChange(void* owner, CArea2* sender) {
 // The field takes the text keys first; Return and Escape stand for OK and Cancel and act on
 // release, so a disabled OK ignores Return.
 void CDialogString::OnKeyDown(int key, bool& handled) {
-  if (dialog_parts::KeyOnButtons(key, true, *m_ok, *m_cancel)) handled = true;
+  if (dialogkeys::PressButtonForKey(key, true, m_ok, m_cancel)) handled = true;
 }
 
 void CDialogString::OnKeyUp(int key, bool& handled) {
-  if (dialog_parts::KeyOnButtons(key, false, *m_ok, *m_cancel)) {
+  if (dialogkeys::PressButtonForKey(key, false, m_ok, m_cancel)) {
     handled = true;
   } else {
     std::string nothing;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "dialogs/DialogKeys.h"
 #include "dialogs/DialogParts.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
@@ -51,7 +52,7 @@ void CDialogUnsigned::WrapperButton(void* owner, CArea2* sender) {
 }
 
 void CDialogUnsigned::OnKeyDown(int key, bool& handled) {
-  if (dialog_parts::KeyOnButtons(key, true, *m_ok, *m_cancel)) {
+  if (dialogkeys::PressButtonForKey(key, true, m_ok, m_cancel)) {
     handled = true;
     return;
   }
@@ -71,7 +72,7 @@ void CDialogUnsigned::OnKeyDown(int key, bool& handled) {
 }
 
 void CDialogUnsigned::OnKeyUp(int key, bool& handled) {
-  if (dialog_parts::KeyOnButtons(key, false, *m_ok, *m_cancel)) handled = true;
+  if (dialogkeys::PressButtonForKey(key, false, m_ok, m_cancel)) handled = true;
 }
 
 void CDialogUnsigned::OnResize() {

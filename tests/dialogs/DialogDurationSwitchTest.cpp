@@ -6,16 +6,16 @@
 
 #include "tests/dialogs/DialogFixture.h"
 
-using namespace dialog_test;
+using namespace dialogs_test;
 
 namespace {
 
 class DialogDurationSwitchTest : public DialogTest {
  protected:
   CAreaEditField& Field() { return *Child<CAreaEditField>(*m_dialog); }
-  CAreaButtonSoft& Ok() { return *Child<CAreaButtonSoft>(*m_dialog, "Ok"); }
-  CAreaButtonSoft& Switch() { return *Child<CAreaButtonSoft>(*m_dialog, "Switch"); }
-  CAreaButtonSoft& Clear() { return *Child<CAreaButtonSoft>(*m_dialog, "X"); }
+  CAreaButtonSoft& Ok() { return Button(*m_dialog, "Ok"); }
+  CAreaButtonSoft& Switch() { return Button(*m_dialog, "Switch"); }
+  CAreaButtonSoft& Clear() { return Button(*m_dialog, "X"); }
 
   CDialogDurationSwitch* m_dialog = Open<CDialogDurationSwitch>();
 };
@@ -119,16 +119,11 @@ TEST_F(DialogDurationSwitchTest, LayoutAndCaption) {
   EXPECT_EQ(m_dialog->GetRectRelative(), CRect(600, 250));
   EXPECT_EQ(Child<CAreaCaptionBar>(*m_dialog)->GetLabel(), "ENTER TIME");
   EXPECT_EQ(Field().GetLabel(), "Seconds");
-  auto rect = [](int left, int top, int width, int height) {
-    CRect r;
-    r.Init(left, top, width, height);
-    return r;
-  };
-  EXPECT_EQ(Child<CAreaButtonSoft>(*m_dialog, "Cancel")->GetRect(), rect(496, 200, 100, 46));
-  EXPECT_EQ(Ok().GetRect(), rect(392, 200, 100, 46));
-  EXPECT_EQ(Field().GetRect(), rect(54, 80, 498, 40));
-  EXPECT_EQ(Clear().GetRect(), rect(556, 80, 40, 40));
-  EXPECT_EQ(Switch().GetRect(), rect(54, 200, 100, 46));
+  EXPECT_EQ(Geometry(Button(*m_dialog, "Cancel")), "496,200 100x46");
+  EXPECT_EQ(Geometry(Ok()), "392,200 100x46");
+  EXPECT_EQ(Geometry(Field()), "54,80 498x40");
+  EXPECT_EQ(Geometry(Clear()), "556,80 40x40");
+  EXPECT_EQ(Geometry(Switch()), "54,200 100x46");
 }
 
 }  // namespace

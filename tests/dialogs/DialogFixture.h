@@ -1,35 +1,20 @@
 #pragma once
-// A dialog opened as a popup on an owner area of a headless window, driven by key codes, pointer
-// presses and the frame's timer ticks as the window delivers them; the owner records each close.
-// An empty language manager is in place, so that captions are upper-cased as in the program.
+// A dialog opened on the recording owner of a 1004 x 698 window (DialogOwner.h) and driven by key
+// codes, pointer presses and the frame's timer ticks as the window delivers them.
 #include <gtest/gtest.h>
 
 #include <SDL_keycode.h>
 
-#include <filesystem>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "app/App.h"
-#include "app/LanguageManager.h"
-#include "tests/support/PaintHarness.h"
-#include "tests/support/TempDir.h"
+#include "tests/dialogs/DialogOwner.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaEditField.h"
 #include "ui/AreaLabel.h"
 
-namespace dialog_test {
-
-class COwner : public CArea2 {
- public:
-  COwner(CArea2* parent, unsigned int width, unsigned int height) : CArea2(parent, width, height) {}
-  std::vector<std::pair<CArea2*, TModalResult>> m_closed;
-
- protected:
-  void OnClose(CArea2* popup, TModalResult result) override { m_closed.emplace_back(popup, result); }
-};
+namespace dialogs_test {
 
 // The window point of an area's centre.
 inline CPoint Centre(const CArea2& area) {
@@ -38,45 +23,24 @@ inline CPoint Centre(const CArea2& area) {
   return at;
 }
 
-// The first direct child of that class (and, for buttons, that label).
-template <typename T>
-T* Child(const CArea2& dialog, const std::string& label = "") {
-  for (unsigned int i = 0; i < dialog.GetCountArea(); ++i) {
-    auto* child = dynamic_cast<T*>(dialog.GetItemArea(i));
-    if constexpr (std::is_base_of_v<CAreaButton, T>) {
-      if (child && child->GetLabel() != label) continue;
-    }
-    if (child) return child;
-  }
-  ADD_FAILURE() << "no such child " << label;
-  return nullptr;
+// The dialog's button with that label.
+inline CAreaButtonSoft& Button(const CArea2& dialog, const std::string& label) {
+  for (unsigned int i = 0; CAreaButtonSoft* button = Child<CAreaButtonSoft>(dialog, i); ++i)
+    if (button->GetLabel() == label) return *button;
+  ADD_FAILURE() << "no button " << label;
+  return *Child<CAreaButtonSoft>(dialog);
 }
 
 class DialogTest : public testing::Test {
  protected:
-  static constexpr unsigned int c_owner_width = 1004;
-  static constexpr unsigned int c_owner_height = 698;
-
-  DialogTest() {
-    CApp::i_language_man = &m_languages;
-    m_owner = m_window.Add<COwner>(m_window.Root(), c_owner_width, c_owner_height);
-  }
-  ~DialogTest() override { CApp::i_language_man = nullptr; }
-
   // Built with the owner as parent (then the other arguments) and opened on it.
   template <typename T, typename... Args>
   T* Open(Args&&... args) {
-    T* dialog = new T(m_owner, std::forward<Args>(args)...);
-    m_owner->AddPopup(dialog, false);
-    return dialog;
+    return m_dialogs.Open(new T(&m_dialogs.Owner(), std::forward<Args>(args)...));
   }
 
-  bool Down(int key) { return m_window.KeyDown(key); }
-  bool Up(int key) {
-    bool handled = false;
-    m_window.Root().KeyUp(key, handled);
-    return handled;
-  }
+  bool Down(int key) { return m_dialogs.KeyDown(key); }
+  bool Up(int key) { return m_dialogs.KeyUp(key); }
   void Key(int key) {
     Down(key);
     Up(key);
@@ -86,21 +50,20 @@ class DialogTest : public testing::Test {
     for (char c : keys) Key(static_cast<unsigned char>(c));
   }
   void Click(const CArea2& area) {
-    m_window.Press(Centre(area));
-    m_window.Release(Centre(area));
+    m_dialogs.Window().Press(Centre(area));
+    m_dialogs.Window().Release(Centre(area));
   }
-  void Tick(unsigned int times = 1) { m_window.Tick(times); }
+  void Tick(unsigned int times = 1) { m_dialogs.Window().Tick(times); }
   // After the next tick: the result the dialog closed with, or 0 while it stays open.
   TModalResult Closed() {
-    const std::size_t before = m_owner->m_closed.size();
+    const auto& closed = m_dialogs.Owner().closed;
+    const std::size_t before = closed.size();
     Tick();
-    return m_owner->m_closed.size() > before ? m_owner->m_closed.back().second : MODAL_RESULT_OPEN;
+    return closed.size() > before ? closed.back().second : MODAL_RESULT_OPEN;
   }
+  CArea2* LastClosed() { return m_dialogs.Owner().closed.back().first; }
 
-  support::TempDir m_common{"languages"};
-  CLanguageManager m_languages{true, std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources", m_common.Path()};
-  support::PaintHarness m_window;
-  COwner* m_owner = nullptr;
+  DialogWindow m_dialogs{1004, 698};
 };
 
-}  // namespace dialog_test
+}  // namespace dialogs_test

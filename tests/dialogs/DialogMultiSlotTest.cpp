@@ -1,23 +1,16 @@
 #include "dialogs/DialogMultiSlot.h"
 
-#include <vector>
-
 #include "tests/dialogs/DialogFixture.h"
 #include "ui/AreaUpDownTriple.h"
 
-using namespace dialog_test;
+using namespace dialogs_test;
 
 namespace {
 
 class DialogMultiSlotTest : public DialogTest {
  protected:
   // Count, minimum, maximum.
-  CAreaUpDownTriple& UpDown(unsigned int which) {
-    std::vector<CAreaUpDownTriple*> found;
-    for (unsigned int i = 0; i < m_dialog->GetCountArea(); ++i)
-      if (auto* up_down = dynamic_cast<CAreaUpDownTriple*>(m_dialog->GetItemArea(i))) found.push_back(up_down);
-    return *found.at(which);
-  }
+  CAreaUpDownTriple& UpDown(unsigned int which) { return *Child<CAreaUpDownTriple>(*m_dialog, which); }
   // Which up/down has the focus: 0 count, 1 minimum, 2 maximum.
   int Focused() {
     for (unsigned int i = 0; i < 3; ++i)
@@ -41,16 +34,14 @@ TEST_F(DialogMultiSlotTest, OpensAtEightSlotsFromZeroTo31) {
 TEST_F(DialogMultiSlotTest, TheThreeControlsStandInARowAndStayThereWhenShownAgain) {
   for (int shown = 0; shown < 2; ++shown) {
     SCOPED_TRACE(shown);
-    for (unsigned int i = 0; i < 3; ++i) {
-      CRect expected;
-      expected.Init(52 + 201 * static_cast<int>(i), 30, 197, 208);
-      EXPECT_EQ(UpDown(i).GetRect(), expected) << i;
-    }
+    EXPECT_EQ(Geometry(UpDown(0)), "52,30 197x208");
+    EXPECT_EQ(Geometry(UpDown(1)), "253,30 197x208");
+    EXPECT_EQ(Geometry(UpDown(2)), "454,30 197x208");
     EXPECT_EQ(Child<CAreaLabel>(*m_dialog)->GetTop(), 4);
-    EXPECT_EQ(Child<CAreaButtonSoft>(*m_dialog, "Ok")->GetLeft(), 446);
+    EXPECT_EQ(Button(*m_dialog, "Ok").GetLeft(), 446);
     // The owner's screen hidden and shown again lays the dialog out anew.
-    m_owner->SetVisible(false);
-    m_owner->SetVisible(true);
+    m_dialogs.Owner().SetVisible(false);
+    m_dialogs.Owner().SetVisible(true);
   }
 }
 

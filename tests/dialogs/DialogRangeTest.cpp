@@ -5,7 +5,7 @@
 #include "tests/dialogs/DialogFixture.h"
 #include "ui/AreaUpDownTriple.h"
 
-using namespace dialog_test;
+using namespace dialogs_test;
 
 namespace {
 
@@ -15,7 +15,7 @@ const CColour8 c_grey(127, 127, 127, 255);
 class DialogRangeTest : public DialogTest {
  protected:
   CAreaUpDownTriple& Minimum() { return *Child<CAreaUpDownTriple>(*m_dialog); }
-  CAreaUpDownTriple& Maximum() { return *dynamic_cast<CAreaUpDownTriple*>(m_dialog->GetItemArea(3)); }
+  CAreaUpDownTriple& Maximum() { return *Child<CAreaUpDownTriple>(*m_dialog, 1); }
   // Keys, with 'p' for a pause of one second and 'x' for one frame without a key.
   void Enter(const std::string& keys) {
     for (char key : keys) {
@@ -83,7 +83,7 @@ TEST_F(DialogRangeTest, KeysMoveTheFocusAndEnterOnTheMaximumConfirms) {
   EXPECT_TRUE(m_dialog->HasFocus(&Maximum())) << "Enter on the minimum moves on";
   Key(SDLK_RETURN);
   EXPECT_EQ(Closed(), MODAL_RESULT_OK);
-  EXPECT_EQ(m_owner->m_closed.back().first, m_dialog);
+  EXPECT_EQ(LastClosed(), m_dialog);
 
   m_dialog = Open<CDialogRange>();
   Key(SDLK_ESCAPE);
@@ -94,16 +94,11 @@ TEST_F(DialogRangeTest, LayoutAndCaption) {
   EXPECT_EQ(m_dialog->GetRectRelative(), CRect(550, 300));
   EXPECT_EQ(Child<CAreaCaptionBar>(*m_dialog)->GetLabel(), "SET RANGE");
   EXPECT_EQ(Child<CAreaLabel>(*m_dialog)->GetLabel(), "MINIMUM VALUE");
-  auto rect = [](int left, int top, int width, int height) {
-    CRect r;
-    r.Init(left, top, width, height);
-    return r;
-  };
-  EXPECT_EQ(Child<CAreaButtonSoft>(*m_dialog, "Cancel")->GetRect(), rect(450, 260, 100, 40));
-  EXPECT_EQ(Child<CAreaButtonSoft>(*m_dialog, "Ok")->GetRect(), rect(346, 260, 100, 40));
-  EXPECT_EQ(Minimum().GetRect(), rect(62, 48, 236, 204));
-  EXPECT_EQ(Maximum().GetRect(), rect(302, 48, 236, 204));
-  EXPECT_EQ(Child<CAreaLabel>(*m_dialog)->GetRect(), rect(62, 19, 236, 15));
+  EXPECT_EQ(Geometry(Button(*m_dialog, "Cancel")), "450,260 100x40");
+  EXPECT_EQ(Geometry(Button(*m_dialog, "Ok")), "346,260 100x40");
+  EXPECT_EQ(Geometry(Minimum()), "62,48 236x204");
+  EXPECT_EQ(Geometry(Maximum()), "302,48 236x204");
+  EXPECT_EQ(Geometry(*Child<CAreaLabel>(*m_dialog)), "62,19 236x15");
 }
 
 }  // namespace

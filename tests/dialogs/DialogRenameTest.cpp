@@ -18,7 +18,7 @@
 #include "tests/dialogs/DialogFixture.h"
 #include "tests/support/EnginePump.h"
 
-using namespace dialog_test;
+using namespace dialogs_test;
 
 namespace {
 
@@ -61,14 +61,14 @@ class DialogRenameTest : public DialogTest {
 
   // The dialog's field emptied with its clear button, then the keys.
   void Enter(CDialogRename& dialog, const std::string& keys) {
-    Click(*Child<CAreaButtonSoft>(dialog, "X"));
+    Click(Button(dialog, "X"));
     Type(keys);
   }
   std::string Error(const CDialogRename& dialog) {
     const CAreaLabel& line = *Child<CAreaLabel>(dialog);
     return line.GetVisible() ? line.GetLabel() : "";
   }
-  CAreaButtonSoft& Ok(const CDialogRename& dialog) { return *Child<CAreaButtonSoft>(dialog, "Ok"); }
+  CAreaButtonSoft& Ok(const CDialogRename& dialog) { return Button(dialog, "Ok"); }
   CAreaEditField& Field(const CDialogRename& dialog) { return *Child<CAreaEditField>(dialog); }
 
   support::EnginePump m_pump;
@@ -286,16 +286,11 @@ TEST_F(DialogRenameTest, BeforeASetterTheEmptyFieldIsRefusedAndTheLayoutIsFixed)
   EXPECT_EQ(Field(*dialog).GetLabel(), "New label");
   EXPECT_TRUE(Field(*dialog).HasFocus());
   EXPECT_EQ(dialog->GetRectRelative(), CRect(600, 250));
-  auto rect = [](int left, int top, int width, int height) {
-    CRect r;
-    r.Init(left, top, width, height);
-    return r;
-  };
-  EXPECT_EQ(Child<CAreaButtonSoft>(*dialog, "Cancel")->GetRect(), rect(496, 200, 100, 46));
-  EXPECT_EQ(Ok(*dialog).GetRect(), rect(392, 200, 100, 46));
-  EXPECT_EQ(Field(*dialog).GetRect(), rect(54, 80, 498, 40));
-  EXPECT_EQ(Child<CAreaButtonSoft>(*dialog, "X")->GetRect(), rect(556, 80, 40, 40));
-  EXPECT_EQ(Child<CAreaLabel>(*dialog)->GetRect(), rect(54, 216, 334, 15));
+  EXPECT_EQ(Geometry(Button(*dialog, "Cancel")), "496,200 100x46");
+  EXPECT_EQ(Geometry(Ok(*dialog)), "392,200 100x46");
+  EXPECT_EQ(Geometry(Field(*dialog)), "54,80 498x40");
+  EXPECT_EQ(Geometry(Button(*dialog, "X")), "556,80 40x40");
+  EXPECT_EQ(Geometry(*Child<CAreaLabel>(*dialog)), "54,216 334x15");
   Key(SDLK_ESCAPE);
   EXPECT_EQ(Closed(), MODAL_RESULT_CANCEL);
 }

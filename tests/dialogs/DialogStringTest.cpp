@@ -4,7 +4,7 @@
 
 #include "tests/dialogs/DialogFixture.h"
 
-using namespace dialog_test;
+using namespace dialogs_test;
 
 namespace {
 
@@ -13,8 +13,8 @@ class DialogStringTest : public DialogTest {
   CDialogString* Dialog() { return m_dialog; }
   CAreaEditField& Field() { return *Child<CAreaEditField>(*Dialog()); }
   CAreaLabel& ErrorLine() { return *Child<CAreaLabel>(*Dialog()); }
-  CAreaButtonSoft& Ok() { return *Child<CAreaButtonSoft>(*Dialog(), "Ok"); }
-  CAreaButtonSoft& Clear() { return *Child<CAreaButtonSoft>(*Dialog(), "X"); }
+  CAreaButtonSoft& Ok() { return Button(*Dialog(), "Ok"); }
+  CAreaButtonSoft& Clear() { return Button(*Dialog(), "X"); }
   // The error line's text while it shows, else "".
   std::string Error() { return ErrorLine().GetVisible() ? ErrorLine().GetLabel() : ""; }
 
@@ -123,17 +123,12 @@ TEST_F(DialogStringTest, ItsSizeFollowsTheParentAndItsChildrenTheLayout) {
   EXPECT_EQ(Child<CAreaCaptionBar>(*dialog)->GetLabel(), "EDIT STRING");
   dialog->SetLabel("User name");
   EXPECT_EQ(Child<CAreaCaptionBar>(*dialog)->GetLabel(), "USER NAME");
-  auto rect = [](int left, int top, int width, int height) {
-    CRect r;
-    r.Init(left, top, width, height);
-    return r;
-  };
-  EXPECT_EQ(Child<CAreaCaptionBar>(*dialog)->GetRect(), rect(0, 0, 50, 240));
-  EXPECT_EQ(Child<CAreaButtonSoft>(*dialog, "Cancel")->GetRect(), rect(256, 192, 100, 44));
-  EXPECT_EQ(Ok().GetRect(), rect(152, 192, 100, 44));
-  EXPECT_EQ(Field().GetRect(), rect(54, 76, 258, 40));
-  EXPECT_EQ(Clear().GetRect(), rect(316, 76, 40, 40));
-  EXPECT_EQ(ErrorLine().GetRect(), rect(54, 207, 94, 15));
+  EXPECT_EQ(Geometry(*Child<CAreaCaptionBar>(*dialog)), "0,0 50x240");
+  EXPECT_EQ(Geometry(Button(*dialog, "Cancel")), "256,192 100x44");
+  EXPECT_EQ(Geometry(Ok()), "152,192 100x44");
+  EXPECT_EQ(Geometry(Field()), "54,76 258x40");
+  EXPECT_EQ(Geometry(Clear()), "316,76 40x40");
+  EXPECT_EQ(Geometry(ErrorLine()), "54,207 94x15");
   EXPECT_TRUE(Field().HasFocus());
 }
 

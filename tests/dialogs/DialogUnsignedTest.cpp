@@ -5,7 +5,7 @@
 #include "tests/dialogs/DialogFixture.h"
 #include "ui/AreaUpDownDual.h"
 
-using namespace dialog_test;
+using namespace dialogs_test;
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST_F(DialogUnsignedTest, ArrowsStepAndReturnAndEscapeClose) {
   EXPECT_EQ(Closed(), MODAL_RESULT_OPEN);
   Up(SDLK_RETURN);
   EXPECT_EQ(Closed(), MODAL_RESULT_OK);
-  EXPECT_EQ(m_owner->m_closed.back().first, m_dialog);
+  EXPECT_EQ(LastClosed(), m_dialog);
 
   Open<CDialogUnsigned>();
   Key(SDLK_ESCAPE);
@@ -84,15 +84,10 @@ TEST_F(DialogUnsignedTest, LayoutAndCaption) {
   EXPECT_EQ(Child<CAreaCaptionBar>(*m_dialog)->GetLabel(), "SET VALUE");
   m_dialog->SetLabel("Set Channel");
   EXPECT_EQ(Child<CAreaCaptionBar>(*m_dialog)->GetLabel(), "SET CHANNEL");
-  auto rect = [](int left, int top, int width, int height) {
-    CRect r;
-    r.Init(left, top, width, height);
-    return r;
-  };
-  EXPECT_EQ(Child<CAreaCaptionBar>(*m_dialog)->GetRect(), rect(0, 0, 50, 250));
-  EXPECT_EQ(Child<CAreaButtonSoft>(*m_dialog, "Cancel")->GetRect(), rect(299, 203, 100, 46));
-  EXPECT_EQ(Child<CAreaButtonSoft>(*m_dialog, "Ok")->GetRect(), rect(299, 153, 100, 46));
-  EXPECT_EQ(Child<CAreaUpDownDual>(*m_dialog)->GetRect(), rect(54, 1, 241, 248));
+  EXPECT_EQ(Geometry(*Child<CAreaCaptionBar>(*m_dialog)), "0,0 50x250");
+  EXPECT_EQ(Geometry(Button(*m_dialog, "Cancel")), "299,203 100x46");
+  EXPECT_EQ(Geometry(Button(*m_dialog, "Ok")), "299,153 100x46");
+  EXPECT_EQ(Geometry(*Child<CAreaUpDownDual>(*m_dialog)), "54,1 241x248");
 }
 
 }  // namespace
