@@ -2,7 +2,6 @@
 // and OK's edit is read back from the engine.
 #include "dialogs/DialogRename.h"
 
-#include <functional>
 #include <string>
 
 #include "personality/PersManager.h"
@@ -75,87 +74,48 @@ class DialogRenameTest : public DialogTest {
 };
 
 TEST_F(DialogRenameTest, ALabelIsRefusedWhenItCannotBeAFileNameOrItsContainerHasItAlready) {
+  // What is renamed, and with which container the dialog is built.
+  enum Edit { MANUFACTURER, MODEL, MODEL_FROM_OTHER, MODE, MODE_WITHOUT_MODEL, LIBRARY, COLOUR };
+  const auto open = [this](Edit edit) {
+    CDialogRename* dialog = edit == MODEL_FROM_OTHER ? Open<CDialogRename>(&Manufacturer("Other"))
+                            : edit == MODE           ? Open<CDialogRename>(&Spot())
+                            : edit >= LIBRARY        ? Open<CDialogRename>(&Colours())
+                                                     : Open<CDialogRename>(&Manager());
+    if (edit == MANUFACTURER) dialog->SetManufacturer(&Manufacturer("Mine"));
+    if (edit == MODEL || edit == MODEL_FROM_OTHER) dialog->SetModel(&Spot());
+    if (edit == MODE || edit == MODE_WITHOUT_MODEL) dialog->SetMode(Spot().GetItemMode(0));
+    if (edit == LIBRARY) dialog->SetColourLibrary(Colours().GetItem(0));
+    if (edit == COLOUR) dialog->SetColourItem(Colours().GetItem(0)->GetItem(0));
+    return dialog;
+  };
   const std::string sixty_four(64, 'm');
   struct Case {
     const char* why;
-    std::function<CDialogRename*()> open;
+    Edit edit;
     std::string text, error;
   };
-  auto manufacturer = [this] {
-    auto* dialog = Open<CDialogRename>(&Manager());
-    dialog->SetManufacturer(&Manufacturer("Mine"));
-    return dialog;
-  };
   const Case cases[] = {
-      {"its own label in other case", manufacturer, "MINE", ""},
-      {"another user manufacturer's", manufacturer, "other", "Label already in use by a manufacturer"},
-      {"a factory manufacturer's never blocks", manufacturer, "acme", ""},
-      {"empty", manufacturer, "", "Invalid label"},
-      {"a colon", manufacturer, "a:b", "Invalid label"},
-      {"64 bytes", manufacturer, sixty_four, ""},
-      {"65 bytes", manufacturer, sixty_four + "m", "Label too long"},
-      {"a colon in 65 bytes: the first fault", manufacturer, sixty_four + ":", "Invalid label"},
-      {"a sibling model's, from the browser's dialog",
-       [this] {
-         auto* dialog = Open<CDialogRename>(&Manager());
-         dialog->SetModel(&Spot());
-         return dialog;
-       },
-       "wash", "Label already in use by a model"},
-      {"a model's own label in other case",
-       [this] {
-         auto* dialog = Open<CDialogRename>(&Manager());
-         dialog->SetModel(&Spot());
-         return dialog;
-       },
-       "SPOT", ""},
-      {"a sibling model's, from a dialog built with another manufacturer",
-       [this] {
-         auto* dialog = Open<CDialogRename>(&Manufacturer("Other"));
-         dialog->SetModel(&Spot());
-         return dialog;
-       },
-       "WASH", "Label already in use by a model"},
-      {"a model of another manufacturer does not block", manufacturer, "dim", ""},
-      {"a sibling mode's in other case",
-       [this] {
-         auto* dialog = Open<CDialogRename>(&Spot());
-         dialog->SetMode(Spot().GetItemMode(0));
-         return dialog;
-       },
-       "FULL", "Label already in use by a mode"},
-      {"without its model a mode is not compared",
-       [this] {
-         auto* dialog = Open<CDialogRename>(&Manager());
-         dialog->SetMode(Spot().GetItemMode(0));
-         return dialog;
-       },
-       "full", ""},
-      {"another colour library's",
-       [this] {
-         auto* dialog = Open<CDialogRename>(&Colours());
-         dialog->SetColourLibrary(Colours().GetItem(0));
-         return dialog;
-       },
-       "pastel", "Label already in use by a colour library"},
-      {"another colour of its library",
-       [this] {
-         auto* dialog = Open<CDialogRename>(&Colours());
-         dialog->SetColourItem(Colours().GetItem(0)->GetItem(0));
-         return dialog;
-       },
-       "TEAL", "Label already in use by a colour"},
-      {"a colour of another library does not block",
-       [this] {
-         auto* dialog = Open<CDialogRename>(&Colours());
-         dialog->SetColourItem(Colours().GetItem(0)->GetItem(0));
-         return dialog;
-       },
-       "rose", ""},
+      {"its own label in other case", MANUFACTURER, "MINE", ""},
+      {"another user manufacturer's", MANUFACTURER, "other", "Label already in use by a manufacturer"},
+      {"a factory manufacturer's never blocks", MANUFACTURER, "acme", ""},
+      {"empty", MANUFACTURER, "", "Invalid label"},
+      {"a colon", MANUFACTURER, "a:b", "Invalid label"},
+      {"64 bytes", MANUFACTURER, sixty_four, ""},
+      {"65 bytes", MANUFACTURER, sixty_four + "m", "Label too long"},
+      {"a colon in 65 bytes: the first fault", MANUFACTURER, sixty_four + ":", "Invalid label"},
+      {"a model of another manufacturer does not block", MANUFACTURER, "dim", ""},
+      {"a sibling model's, from the browser's dialog", MODEL, "wash", "Label already in use by a model"},
+      {"a model's own label in other case", MODEL, "SPOT", ""},
+      {"a sibling model's, built with another manufacturer", MODEL_FROM_OTHER, "WASH", "Label already in use by a model"},
+      {"a sibling mode's in other case", MODE, "FULL", "Label already in use by a mode"},
+      {"without its model a mode is not compared", MODE_WITHOUT_MODEL, "full", ""},
+      {"another colour library's", LIBRARY, "pastel", "Label already in use by a colour library"},
+      {"another colour of its library", COLOUR, "TEAL", "Label already in use by a colour"},
+      {"a colour of another library does not block", COLOUR, "rose", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    CDialogRename* dialog = c.open();
+    CDialogRename* dialog = open(c.edit);
     Enter(*dialog, c.text);
     EXPECT_EQ(Field(*dialog).GetText(), c.text);
     EXPECT_EQ(Error(*dialog), c.error);
