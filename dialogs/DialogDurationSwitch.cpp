@@ -23,15 +23,15 @@ bool IsPoint(int key) { return key == SDLK_PERIOD || key == SDLK_KP_PERIOD; }
 CDialogDurationSwitch::CDialogDurationSwitch(CArea2* parent) : CArea2(parent, false, 600, 250) {
   SetClassName("CDialogDurationSwitch");
   SetColourBrush(CColour8(48, 48, 48, 255));
-  m_cancel = dialog_parts::NewButton(this, "Cancel", true, this, &CDialogDurationSwitch::WrapperChange);
-  m_ok = dialog_parts::NewButton(this, "Ok", true, this, &CDialogDurationSwitch::WrapperChange);
-  m_clear = dialog_parts::NewButton(this, "X", false, this, &CDialogDurationSwitch::WrapperChange);
-  m_switch = dialog_parts::NewButton(this, "Switch", true, this, &CDialogDurationSwitch::WrapperChange);
+  m_cancel = dialogparts::NewButton(this, "Cancel", true, this, &CDialogDurationSwitch::WrapperChange);
+  m_ok = dialogparts::NewButton(this, "Ok", true, this, &CDialogDurationSwitch::WrapperChange);
+  m_clear = dialogparts::NewButton(this, "X", false, this, &CDialogDurationSwitch::WrapperChange);
+  m_switch = dialogparts::NewButton(this, "Switch", true, this, &CDialogDurationSwitch::WrapperChange);
   m_field = new CAreaEditField(this, false, true);
   m_field->SetLabel("Seconds", false);
   // The dialog edits the text itself; a field focused by a click must not take the keys.
   m_field->SetReadOnly(true);
-  m_caption = dialog_parts::NewCaption(this, "ENTER TIME");
+  m_caption = dialogparts::NewCaption(this, "ENTER TIME");
   AddArea(m_caption);
   AddArea(m_cancel);
   AddArea(m_ok);
@@ -122,8 +122,9 @@ void CDialogDurationSwitch::OnKeyUp(int key, bool& handled) {
 
 void CDialogDurationSwitch::OnResize() {
   if (!m_caption) return;
-  text_dialog::LayOut(*this, *m_caption, *m_field, *m_clear, *m_ok, *m_cancel);
+  textdialog::LayOut(*this, *m_caption, *m_field, *m_clear, *m_ok, *m_cancel);
   CRect rect;
-  rect.Init(m_field->GetLeft(), m_ok->GetTop(), static_cast<int>(m_ok->GetWidth()), static_cast<int>(m_ok->GetHeight()));
+  rect.Init(m_field->GetLeft(), m_ok->GetTop(), static_cast<int>(m_ok->GetWidth()),
+            static_cast<int>(m_ok->GetHeight()));
   m_switch->SetRect(rect);
 }

@@ -15,16 +15,16 @@
 CDialogMultiSlot::CDialogMultiSlot(CArea2* parent) : CArea2(parent, false, 650, 300) {
   SetClassName("CDialogMultiSlot");
   SetColourBrush(CColour8(64, 64, 64, 255));
-  m_count = dialog_parts::NewUpDown(this, 1, 256, 8, this, &CDialogMultiSlot::WrapperUpDown);
-  m_minimum = dialog_parts::NewUpDown(this, 0, 255, 0, this, &CDialogMultiSlot::WrapperUpDown);
-  m_maximum = dialog_parts::NewUpDown(this, 0, 255, 31, this, &CDialogMultiSlot::WrapperUpDown);
+  m_count = dialogparts::NewUpDown(this, 1, 256, 8, this, &CDialogMultiSlot::WrapperUpDown);
+  m_minimum = dialogparts::NewUpDown(this, 0, 255, 0, this, &CDialogMultiSlot::WrapperUpDown);
+  m_maximum = dialogparts::NewUpDown(this, 0, 255, 31, this, &CDialogMultiSlot::WrapperUpDown);
   m_unlaid = m_minimum->GetRectRelative();
-  m_label_count = dialog_parts::NewTitle(this, "Number of Slots");
-  m_label_minimum = dialog_parts::NewTitle(this, "Min. value 1st Slot");
-  m_label_maximum = dialog_parts::NewTitle(this, "Max. value 1st Slot");
-  m_ok = dialog_parts::NewButton(this, "Ok", true, this, &CDialogMultiSlot::WrapperChange);
-  m_cancel = dialog_parts::NewButton(this, "Cancel", true, this, &CDialogMultiSlot::WrapperChange);
-  m_caption = dialog_parts::NewCaption(this, "Add Mulitple Slots");
+  m_label_count = dialogparts::NewTitle(this, "Number of Slots");
+  m_label_minimum = dialogparts::NewTitle(this, "Min. value 1st Slot");
+  m_label_maximum = dialogparts::NewTitle(this, "Max. value 1st Slot");
+  m_ok = dialogparts::NewButton(this, "Ok", true, this, &CDialogMultiSlot::WrapperChange);
+  m_cancel = dialogparts::NewButton(this, "Cancel", true, this, &CDialogMultiSlot::WrapperChange);
+  m_caption = dialogparts::NewCaption(this, "Add Mulitple Slots");
   AddArea(m_caption);
   AddArea(m_count);
   AddArea(m_minimum);
@@ -44,7 +44,7 @@ unsigned int CDialogMultiSlot::GetMax() const { return m_maximum->GetValue(); }
 int32_t CDialogMultiSlot::GetDistance() const {
   return static_cast<int32_t>(GetMax()) - static_cast<int32_t>(GetMin());
 }
-void CDialogMultiSlot::UpdateControls() { dialog_parts::Recolour(*this, {m_count, m_minimum, m_maximum}); }
+void CDialogMultiSlot::UpdateControls() { dialogparts::Recolour(*this, {m_count, m_minimum, m_maximum}); }
 
 void CDialogMultiSlot::OnChange(CArea2* sender) {
   if (sender == m_ok) {

@@ -1,13 +1,11 @@
-#include "dialogs/DialogKeys.h"
 #include "dialogs/DialogParts.h"
-
 
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaLabel.h"
 #include "ui/AreaUpDownTriple.h"
 
-namespace dialog_parts {
+namespace dialogparts {
 
 namespace {
 
@@ -52,4 +50,4 @@ void Recolour(const CArea2& dialog, std::initializer_list<CArea2*> up_downs) {
   for (CArea2* up_down : up_downs) up_down->SetColourPen(dialog.HasFocus(up_down) ? c_focused : c_unfocused);
 }
 
-}  // namespace dialog_parts
+}  // namespace dialogparts

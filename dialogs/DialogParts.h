@@ -10,7 +10,7 @@ class CAreaCaptionBar;
 class CAreaLabel;
 class CAreaUpDownTriple;
 
-namespace dialog_parts {
+namespace dialogparts {
 
 // A soft button (100 x 40) with the label, translated when asked, reporting clicks to the owner.
 CAreaButtonSoft* NewButton(CArea2* dialog, const char* label, bool translate, void* owner,
@@ -26,4 +26,4 @@ CAreaLabel* NewTitle(CArea2* dialog, const char* title);
 // The up/down that has the dialog's focus white, the others grey.
 void Recolour(const CArea2& dialog, std::initializer_list<CArea2*> up_downs);
 
-}  // namespace dialog_parts
+}  // namespace dialogparts

@@ -15,13 +15,13 @@
 CDialogRange::CDialogRange(CArea2* parent) : CArea2(parent, false, 550, 300) {
   SetClassName("CDialogRange");
   SetColourBrush(CColour8(64, 64, 64, 255));
-  m_minimum = dialog_parts::NewUpDown(this, 0, 255, 0, this, &CDialogRange::WrapperUpDown);
-  m_maximum = dialog_parts::NewUpDown(this, 0, 255, 255, this, &CDialogRange::WrapperUpDown);
-  m_label_minimum = dialog_parts::NewTitle(this, "Minimum value");
-  m_label_maximum = dialog_parts::NewTitle(this, "Maximum value");
-  m_ok = dialog_parts::NewButton(this, "Ok", true, this, &CDialogRange::WrapperChange);
-  m_cancel = dialog_parts::NewButton(this, "Cancel", true, this, &CDialogRange::WrapperChange);
-  m_caption = dialog_parts::NewCaption(this, "Set Range");
+  m_minimum = dialogparts::NewUpDown(this, 0, 255, 0, this, &CDialogRange::WrapperUpDown);
+  m_maximum = dialogparts::NewUpDown(this, 0, 255, 255, this, &CDialogRange::WrapperUpDown);
+  m_label_minimum = dialogparts::NewTitle(this, "Minimum value");
+  m_label_maximum = dialogparts::NewTitle(this, "Maximum value");
+  m_ok = dialogparts::NewButton(this, "Ok", true, this, &CDialogRange::WrapperChange);
+  m_cancel = dialogparts::NewButton(this, "Cancel", true, this, &CDialogRange::WrapperChange);
+  m_caption = dialogparts::NewCaption(this, "Set Range");
   AddArea(m_caption);
   AddArea(m_minimum);
   AddArea(m_label_minimum);
@@ -43,7 +43,7 @@ void CDialogRange::Set(unsigned int minimum, unsigned int maximum) {
 unsigned int CDialogRange::GetMin() const { return m_minimum->GetValue(); }
 unsigned int CDialogRange::GetMax() const { return m_maximum->GetValue(); }
 void CDialogRange::SetLabel(const std::string& text) { m_caption->SetLabel(text, true, true); }
-void CDialogRange::UpdateControls() { dialog_parts::Recolour(*this, {m_minimum, m_maximum}); }
+void CDialogRange::UpdateControls() { dialogparts::Recolour(*this, {m_minimum, m_maximum}); }
 
 void CDialogRange::OnChange(CArea2* sender) {
   if (sender == m_ok) {

@@ -70,16 +70,16 @@ CDialogRename::CDialogRename(CArea2* parent, CPrxColourManager* colours) : CDial
 CDialogRename::~CDialogRename() { CApp::PostUserEvent(c_user_event_text_ends); }
 
 void CDialogRename::CreateControls() {
-  m_caption = dialog_parts::NewCaption(this, "Rename");
+  m_caption = dialogparts::NewCaption(this, "Rename");
   AddArea(m_caption);
   m_field = new CAreaEditField(this, false, true);
   m_field->SetLabel("New label", true);
   AddArea(m_field);
   m_field->SetFocus(true);
   m_field->SetOnChange(this, &CDialogRename::WrapperChange);
-  m_ok = dialog_parts::NewButton(this, "Ok", true, this, &CDialogRename::WrapperChange);
-  m_cancel = dialog_parts::NewButton(this, "Cancel", true, this, &CDialogRename::WrapperChange);
-  m_clear = dialog_parts::NewButton(this, "X", true, this, &CDialogRename::WrapperChange);
+  m_ok = dialogparts::NewButton(this, "Ok", true, this, &CDialogRename::WrapperChange);
+  m_cancel = dialogparts::NewButton(this, "Cancel", true, this, &CDialogRename::WrapperChange);
+  m_clear = dialogparts::NewButton(this, "X", true, this, &CDialogRename::WrapperChange);
   AddArea(m_ok);
   AddArea(m_cancel);
   AddArea(m_clear);
@@ -90,7 +90,6 @@ void CDialogRename::CreateControls() {
   AddArea(m_error, true);
   UpdateControls();
   CApp::PostUserEvent(c_user_event_text_begins);
-  m_hold = false;
 }
 
 void CDialogRename::Watch(CSubject* subject) {
@@ -151,27 +150,31 @@ bool CDialogRename::LabelInUseByManufacturers(const std::string& label) const {
 // The model's own manufacturer holds its siblings, whichever container the dialog was built with:
 // two models of one manufacturer must never share a label, since the upload finds a model by it.
 bool CDialogRename::LabelInUseByModels(const std::string& label) const {
-  const CPrxPersManufacturer* manufacturer = m_model && m_model->GetManufacturer() ? m_model->GetManufacturer()
-                                                                                    : m_manufacturer;
-  return manufacturer && InUse(manufacturer->GetCount(), [&](unsigned int i) { return manufacturer->GetItem(i); }, m_model, label);
+  const CPrxPersManufacturer* manufacturer =
+      m_model && m_model->GetManufacturer() ? m_model->GetManufacturer() : m_manufacturer;
+  if (!manufacturer) return false;
+  return InUse(manufacturer->GetCount(), [&](unsigned int i) { return manufacturer->GetItem(i); }, m_model, label);
 }
 
 bool CDialogRename::LabelInUseByModes(const std::string& label) const {
-  return m_model && InUse(m_model->GetCountMode(), [&](unsigned int i) { return m_model->GetItemMode(i); }, m_mode, label);
+  if (!m_model) return false;
+  return InUse(m_model->GetCountMode(), [&](unsigned int i) { return m_model->GetItemMode(i); }, m_mode, label);
 }
 
 bool CDialogRename::LabelInUseByColourLibraries(const std::string& label) const {
-  return m_colours && InUse(m_colours->GetCount(), [&](unsigned int i) { return m_colours->GetItem(i); }, m_library, label);
+  if (!m_colours) return false;
+  return InUse(m_colours->GetCount(), [&](unsigned int i) { return m_colours->GetItem(i); }, m_library, label);
 }
 
 bool CDialogRename::LabelInUseByColourItems(const std::string& label) const {
   const CPrxColourLibrary* library = m_colour ? m_colour->GetLibrary() : nullptr;
-  return library && InUse(library->GetCount(), [&](unsigned int i) { return library->GetItem(i); }, m_colour, label);
+  if (!library) return false;
+  return InUse(library->GetCount(), [&](unsigned int i) { return library->GetItem(i); }, m_colour, label);
 }
 
 const char* CDialogRename::Fault(const std::string& text) const {
-  if (text.empty() || text_dialog::HasAnyOf(text, text_dialog::c_invalid_characters)) return "Invalid label";
-  if (text.size() > text_dialog::c_max_label_bytes) return "Label too long";
+  if (text.empty() || textdialog::HasAnyOf(text, textdialog::c_invalid_characters)) return "Invalid label";
+  if (text.size() > textdialog::c_max_label_bytes) return "Label too long";
   switch (m_kind) {
     case RENAME_COLOUR_LIBRARY:
       return LabelInUseByColourLibraries(text) ? "Label already in use by a colour library" : nullptr;
@@ -275,8 +278,8 @@ void CDialogRename::OnTimer(float period) {
 
 void CDialogRename::OnResize() {
   if (!m_error) return;
-  text_dialog::LayOut(*this, *m_caption, *m_field, *m_clear, *m_ok, *m_cancel);
-  text_dialog::PlaceLine(*m_error, *m_caption, *m_ok, *m_cancel);
+  textdialog::LayOut(*this, *m_caption, *m_field, *m_clear, *m_ok, *m_cancel);
+  textdialog::PlaceLine(*m_error, *m_caption, *m_ok, *m_cancel);
 }
 
 void CDialogRename::OnVisible() { UpdateControls(); }

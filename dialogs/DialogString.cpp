@@ -25,19 +25,19 @@ CDialogString::CDialogString(CArea2* parent)
     : CArea2(parent, false,
              static_cast<unsigned int>(CalculateSize(ParentWidth(parent), ParentHeight(parent)).GetWidth()),
              static_cast<unsigned int>(CalculateSize(ParentWidth(parent), ParentHeight(parent)).GetHeight())),
-      m_invalid_characters(text_dialog::c_invalid_characters) {
+      m_invalid_characters(textdialog::c_invalid_characters) {
   SetClassName("CDialogString");
   SetColourBrush(CColour8(48, 48, 48, 255));
-  m_ok = dialog_parts::NewButton(this, "Ok", true, this, &CDialogString::WrapperChange);
-  m_cancel = dialog_parts::NewButton(this, "Cancel", true, this, &CDialogString::WrapperChange);
-  m_clear = dialog_parts::NewButton(this, "X", true, this, &CDialogString::WrapperChange);
+  m_ok = dialogparts::NewButton(this, "Ok", true, this, &CDialogString::WrapperChange);
+  m_cancel = dialogparts::NewButton(this, "Cancel", true, this, &CDialogString::WrapperChange);
+  m_clear = dialogparts::NewButton(this, "X", true, this, &CDialogString::WrapperChange);
   m_field = new CAreaEditField(this, false, true);
   m_field->SetOnClick(this, &CDialogString::WrapperChange);
   m_field->SetOnChange(this, &CDialogString::WrapperChange);
   m_error = new CAreaLabel(this, false, false);
   m_error->SetAlignment(ALIGNMENT_LEFT);
   m_error->SetColourFont(CColour8(255, 0, 0, 255));
-  m_caption = dialog_parts::NewCaption(this, "Edit String");
+  m_caption = dialogparts::NewCaption(this, "Edit String");
 
   AddArea(m_caption);
   AddArea(m_field);
@@ -78,9 +78,9 @@ void CDialogString::SetKeyboard(bool show) { ShowKeyboard(show); }
 void CDialogString::UpdateControls() {
   const std::string& text = m_field->GetText();
   const char* error = nullptr;
-  if (text_dialog::HasAnyOf(text, m_invalid_characters)) {
+  if (textdialog::HasAnyOf(text, m_invalid_characters)) {
     error = "Invalid character(s)";
-  } else if (text.size() > text_dialog::c_max_label_bytes) {
+  } else if (text.size() > textdialog::c_max_label_bytes) {
     error = "Label too long";
   } else if (m_ip_validation && !CIpAddress::Validate(text)) {
     error = "Invalid IP";
@@ -128,6 +128,6 @@ void CDialogString::OnKeyUp(int key, bool& handled) {
 
 void CDialogString::OnResize() {
   if (!m_caption) return;
-  text_dialog::LayOut(*this, *m_caption, *m_field, *m_clear, *m_ok, *m_cancel);
-  text_dialog::PlaceLine(*m_error, *m_caption, *m_ok, *m_cancel);
+  textdialog::LayOut(*this, *m_caption, *m_field, *m_clear, *m_ok, *m_cancel);
+  textdialog::PlaceLine(*m_error, *m_caption, *m_ok, *m_cancel);
 }

@@ -23,9 +23,9 @@ CDialogUnsigned::CDialogUnsigned(CArea2* parent) : CArea2(parent, false, 400, 25
   m_up_down = new CAreaUpDownDual(this);
   m_up_down->SetMin(1);
   m_up_down->SetMax(32);
-  m_ok = dialog_parts::NewButton(this, "Ok", true, this, &CDialogUnsigned::WrapperButton);
-  m_cancel = dialog_parts::NewButton(this, "Cancel", true, this, &CDialogUnsigned::WrapperButton);
-  m_caption = dialog_parts::NewCaption(this, "Set Value");
+  m_ok = dialogparts::NewButton(this, "Ok", true, this, &CDialogUnsigned::WrapperButton);
+  m_cancel = dialogparts::NewButton(this, "Cancel", true, this, &CDialogUnsigned::WrapperButton);
+  m_caption = dialogparts::NewCaption(this, "Set Value");
   AddArea(m_caption);
   AddArea(m_up_down);
   AddArea(m_ok);

@@ -7,7 +7,7 @@
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaEditField.h"
 
-namespace text_dialog {
+namespace textdialog {
 
 namespace {
 
@@ -45,4 +45,4 @@ void PlaceLine(CArea2& line, const CArea2& caption, const CArea2& ok, const CAre
   line.SetRect(rect);
 }
 
-}  // namespace text_dialog
+}  // namespace textdialog

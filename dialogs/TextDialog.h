@@ -10,7 +10,7 @@ class CAreaButtonSoft;
 class CAreaCaptionBar;
 class CAreaEditField;
 
-namespace text_dialog {
+namespace textdialog {
 
 // Bytes that cannot stand in a file name.
 inline constexpr const char* c_invalid_characters = "\\\"?*/:<>|";
@@ -27,4 +27,4 @@ void LayOut(const CArea2& dialog, CAreaCaptionBar& caption, CAreaEditField& fiel
 // buttons' height.
 void PlaceLine(CArea2& line, const CArea2& caption, const CArea2& ok, const CArea2& cancel);
 
-}  // namespace text_dialog
+}  // namespace textdialog
