@@ -3,6 +3,7 @@
 #include "dialogs/DialogRename.h"
 
 #include <string>
+#include <vector>
 
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
@@ -69,6 +70,13 @@ class DialogRenameTest : public DialogTest {
   }
   CAreaButtonSoft& Ok(const CDialogRename& dialog) { return Button(dialog, "Ok"); }
   CAreaEditField& Field(const CDialogRename& dialog) { return *Child<CAreaEditField>(dialog); }
+  // The codes of the user events waiting in SDL's queue, taken from it.
+  static std::vector<int> TakeUserEvents() {
+    std::vector<int> codes;
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT) > 0) codes.push_back(event.user.code);
+    return codes;
+  }
 
   support::EnginePump m_pump;
 };
@@ -240,7 +248,9 @@ TEST_F(DialogRenameTest, AMirrorThatGoesAwayWhileTheDialogIsOpenIsForgotten) {
 }
 
 TEST_F(DialogRenameTest, BeforeASetterTheEmptyFieldIsRefusedAndTheLayoutIsFixed) {
+  TakeUserEvents();
   auto* dialog = Open<CDialogRename>(&Manager());
+  EXPECT_EQ(TakeUserEvents(), std::vector<int>{2}) << "text entry begins";
   EXPECT_EQ(Error(*dialog), "Invalid label");
   EXPECT_FALSE(Ok(*dialog).GetEnabled());
   EXPECT_EQ(Child<CAreaCaptionBar>(*dialog)->GetLabel(), "RENAME");
@@ -254,6 +264,7 @@ TEST_F(DialogRenameTest, BeforeASetterTheEmptyFieldIsRefusedAndTheLayoutIsFixed)
   EXPECT_EQ(Geometry(*Child<CAreaLabel>(*dialog)), "54,216 334x15");
   Key(SDLK_ESCAPE);
   EXPECT_EQ(Closed(), MODAL_RESULT_CANCEL);
+  EXPECT_EQ(TakeUserEvents(), std::vector<int>{3}) << "and ends";
 }
 
 }  // namespace
