@@ -85,8 +85,9 @@ TEST_F(DialogDurationSwitchTest, OkReturnsTheSecondsOrMinusOneForSwitch) {
     if (c.set) m_dialog->SetTime(CTime(*c.set));
     for (int key : c.keys) Key(key);
     Click(Ok());
-    EXPECT_EQ(Closed(), MODAL_RESULT_OK);
+    // Read as the owner reads it, before the tick that closes and deletes the dialog.
     EXPECT_DOUBLE_EQ(m_dialog->GetTime().CastToDouble(), c.seconds);
+    EXPECT_EQ(Closed(), MODAL_RESULT_OK);
   }
 }
 
@@ -97,8 +98,8 @@ TEST_F(DialogDurationSwitchTest, EnterConfirmsWhatWasShownAndEscapeCancels) {
   m_dialog->SetTime(CTime(4.25));
   EXPECT_TRUE(Down(SDLK_RETURN));
   EXPECT_TRUE(Up(SDLK_RETURN));
-  EXPECT_EQ(Closed(), MODAL_RESULT_OK);
   EXPECT_DOUBLE_EQ(m_dialog->GetTime().CastToDouble(), 4.25);
+  EXPECT_EQ(Closed(), MODAL_RESULT_OK);
 
   m_dialog = Open<CDialogDurationSwitch>();
   m_dialog->SetTime(CTime(-1.0));

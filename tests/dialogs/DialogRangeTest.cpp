@@ -82,6 +82,8 @@ TEST_F(DialogRangeTest, KeysMoveTheFocusAndEnterOnTheMaximumConfirms) {
   EXPECT_EQ(Closed(), MODAL_RESULT_OPEN);
   EXPECT_TRUE(m_dialog->HasFocus(&Maximum())) << "Enter on the minimum moves on";
   Key(SDLK_RETURN);
+  EXPECT_EQ(m_dialog->GetMin(), 2u);
+  EXPECT_EQ(m_dialog->GetMax(), 2u);
   EXPECT_EQ(Closed(), MODAL_RESULT_OK);
   EXPECT_EQ(LastClosed(), m_dialog);
 

@@ -71,6 +71,7 @@ TEST_F(DialogUnsignedTest, ArrowsStepAndReturnAndEscapeClose) {
   Down(SDLK_RETURN);
   EXPECT_EQ(Closed(), MODAL_RESULT_OPEN);
   Up(SDLK_RETURN);
+  EXPECT_EQ(m_dialog->GetValue(), 1u) << "0 alone gives the minimum";
   EXPECT_EQ(Closed(), MODAL_RESULT_OK);
   EXPECT_EQ(LastClosed(), m_dialog);
 
