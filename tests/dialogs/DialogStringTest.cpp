@@ -132,4 +132,20 @@ TEST_F(DialogStringTest, ItsSizeFollowsTheParentAndItsChildrenTheLayout) {
   EXPECT_TRUE(Field().HasFocus());
 }
 
+TEST_F(DialogStringTest, TheErrorLineIsPaintedRedOnlyWhileThereIsAFault) {
+  const CColour8 red(255, 0, 0, 255);
+  auto red_pixels = [&] {
+    m_dialogs.Window().PaintAll();
+    const CPoint at = Centre(ErrorLine()) - CPoint(ErrorLine().GetWidth() / 2, ErrorLine().GetHeight() / 2);
+    CRect line;
+    line.Init(at.GetX(), at.GetY(), static_cast<int>(ErrorLine().GetWidth()), static_cast<int>(ErrorLine().GetHeight()));
+    return m_dialogs.Window().Count(red, line);
+  };
+  EXPECT_EQ(red_pixels(), 0u);
+  Type("a|");
+  EXPECT_GT(red_pixels(), 0u);
+  Type("\b");
+  EXPECT_EQ(red_pixels(), 0u);
+}
+
 }  // namespace
