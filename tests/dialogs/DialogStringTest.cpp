@@ -136,9 +136,11 @@ TEST_F(DialogStringTest, TheErrorLineIsPaintedRedOnlyWhileThereIsAFault) {
   const CColour8 red(255, 0, 0, 255);
   auto red_pixels = [&] {
     m_dialogs.Window().PaintAll();
-    const CPoint at = Centre(ErrorLine()) - CPoint(ErrorLine().GetWidth() / 2, ErrorLine().GetHeight() / 2);
+    const int width = static_cast<int>(ErrorLine().GetWidth());
+    const int height = static_cast<int>(ErrorLine().GetHeight());
+    const CPoint at = Centre(ErrorLine()) - CPoint(width / 2, height / 2);
     CRect line;
-    line.Init(at.GetX(), at.GetY(), static_cast<int>(ErrorLine().GetWidth()), static_cast<int>(ErrorLine().GetHeight()));
+    line.Init(at.GetX(), at.GetY(), width, height);
     return m_dialogs.Window().Count(red, line);
   };
   EXPECT_EQ(red_pixels(), 0u);
