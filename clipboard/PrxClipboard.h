@@ -7,7 +7,6 @@
 #include "core/Subject.h"
 #include "proxy/ClipboardLink.h"
 
-// Still missing: GetItem and Contains.
 class CPrxClipboard : public CSubject {
  public:
   // How the proxy root creates and deletes g_clipboard.
@@ -17,6 +16,10 @@ class CPrxClipboard : public CSubject {
   void Add(const CPrxClip& clip);
   void Clear();
   unsigned GetCount() const { return static_cast<unsigned>(m_clips.size()); }
+  // A copy; a fresh record (tag 27) at or beyond the count.
+  CPrxClip GetItem(unsigned index) const { return index < m_clips.size() ? m_clips[index] : CPrxClip(); }
+  // Whether the first record carries the tag; later records are not looked at.
+  bool Contains(TClipboardType type) const { return !m_clips.empty() && m_clips.front().GetType() == type; }
 
  private:
   std::vector<CPrxClip> m_clips;

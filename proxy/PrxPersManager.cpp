@@ -86,6 +86,19 @@ void CPrxPersManager::Add() {
   Send(Undoable(CCmdItem(rcp::PersManager, cmd::Add), undo));
 }
 
+void CPrxPersManager::Add(const CClipPasteManufacturer& manufacturer) {
+  const unsigned position = GetCountUser();
+  CCmdItem add(rcp::PersManager, cmd::Add);
+  add.SetArgument1(CArg(manufacturer.GetLabel()));
+  CCmdMacro macro;
+  macro.Add(add);
+  CCmdItem at(rcp::PersManufacturer);
+  at.SetIndex(0, static_cast<int>(position));
+  manufacturer.SetCommands(macro, at);
+  AddUndoSet(macro, CCmdItem(rcp::PersManager, cmd::Remove), CArg(position));
+  Send(macro);
+}
+
 void CPrxPersManager::CopyFromFactory(const CPrxPersManufacturer* source) {
   const int position = IndexOf(source);
   if (position < 0) return;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Subject.h"
+#include "proxy/ClipPaste.h"
 #include "proxy/PendingRemoval.h"
 #include "proxy/PrxPersManufacturer.h"
 
@@ -50,6 +51,9 @@ class CPrxPersManager : public CSubject {
 
   // Undoable edits.
   void Add();
+  // A copied manufacturer with its models, as a new user manufacturer: the engine places it after
+  // the user manufacturers there are.
+  void Add(const CClipPasteManufacturer& manufacturer);
   void CopyFromFactory(const CPrxPersManufacturer* source);
   // Sent once every named manufacturer is complete, never within the call. Nulls, repeats and
   // factory manufacturers are left out (the engine removes only user ones, while the undo would

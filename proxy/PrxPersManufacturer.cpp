@@ -8,10 +8,6 @@
 #include "proxy/PrxPersManager.h"
 #include "proxy/Requests.h"
 
-namespace {
-constexpr TPersManufacturerState c_loaded = 1;
-}
-
 float CPrxPersManufacturer::s_clock = 0.0f;
 
 CPrxPersManufacturer::CPrxPersManufacturer(CProxyPersonality* proxy)
@@ -105,6 +101,24 @@ void CPrxPersManufacturer::Add(const std::string& user_name) {
   CCmdItem undo = Address(cmd::Remove);
   undo.SetArgument1(CArg(GetCount()));  // the engine appends the new model
   Send(Undoable(add, undo));
+}
+
+void CPrxPersManufacturer::Add(const std::string& user_name, const CClipPasteModel& model, bool with_user_name) {
+  const unsigned position = GetCount();
+  // Placed where its commands and the undo address it, also when the mirror does not list every
+  // model yet (not loaded): appended otherwise, it would leave them to an existing model.
+  CCmdItem add = Address(cmd::Add);
+  add.SetIndexSub(static_cast<int>(position));
+  add.SetArgument1(CArg(model.GetLabel()));
+  if (with_user_name) add.SetArgument2(CArg(user_name));
+  CCmdMacro macro;
+  macro.Add(add);
+  CCmdItem at(rcp::PersModel);
+  SetIndex(at);
+  at.SetIndexSub(static_cast<int>(position));
+  model.SetCommands(macro, at);
+  AddUndoSet(macro, Address(cmd::Remove), CArg(position));
+  Send(macro);
 }
 
 void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {

@@ -8,6 +8,7 @@
 
 #include "core/CmdItem.h"
 #include "core/Subject.h"
+#include "proxy/ClipPaste.h"
 #include "proxy/PendingRemoval.h"
 #include "proxy/PrxPersModel.h"
 
@@ -19,6 +20,9 @@ using TPersManufacturerState = unsigned int;
 
 class CPrxPersManufacturer : public CSubject {
  public:
+  // The state of a manufacturer whose models the engine has read.
+  static constexpr TPersManufacturerState c_loaded = 1;
+
   explicit CPrxPersManufacturer(CProxyPersonality* proxy);
   // Deletes its models from the last to the first.
   ~CPrxPersManufacturer() override;
@@ -58,6 +62,10 @@ class CPrxPersManufacturer : public CSubject {
   // Undoable edits.
   void SetLabel(const std::string& label);
   void Add(const std::string& user_name);
+  // A copied model with everything below it, as a new model after the others; the user name goes to
+  // the change-log entry the engine starts it with, which the copy's first entry then overwrites.
+  void Add(const CClipPasteModel& model) { Add(std::string(), model, false); }
+  void Add(const std::string& user_name, const CClipPasteModel& model) { Add(user_name, model, true); }
   void CopyFromFactory(const CPrxPersModel* source);
   // Its own models, in ascending position order; nulls, repeats and other manufacturers' models are
   // left out, so that the undo's inserting adds restore the order exactly. Sent once every listed
@@ -86,6 +94,7 @@ class CPrxPersManufacturer : public CSubject {
   void ProcessNotify(const CCmdItem& item);
   void SetCount(unsigned count);
   void SendRemovalWhenComplete();
+  void Add(const std::string& user_name, const CClipPasteModel& model, bool with_user_name);
   CCmdItem Address(TCmdCommand command) const;
   // One item to itself, without undo item.
   void Request(TCmdCommand command);

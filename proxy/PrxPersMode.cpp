@@ -222,6 +222,23 @@ void CPrxPersMode::AddSub(unsigned n) {
   Send(macro);
 }
 
+void CPrxPersMode::AddSub(const std::vector<const CClipPasteSub*>& subs) {
+  const unsigned before = GetCountSub();
+  CCmdItem remove = Address(cmd::ccRemoveSub);
+  remove.SetIndex(static_cast<unsigned>(SetIndex(remove)), static_cast<int>(before));
+  const TCmdRecepient recepient = m_recepient == rcp::PersModel ? rcp::PersModelSub : rcp::PersModeSub;
+  CCmdMacro macro;
+  for (std::size_t i = 0; i < subs.size(); ++i) {
+    macro.Add(Address(cmd::AddSub));
+    CCmdItem sub(recepient);
+    sub.SetIndex(static_cast<unsigned>(SetIndex(sub)), static_cast<int>(before + i));
+    subs[i]->SetCommands(macro, sub);
+    // Each removes the next pasted sub from the first pasted position.
+    AddUndoSet(macro, remove, CArg(before));
+  }
+  if (macro.GetCount() > 0) Send(macro);
+}
+
 void CPrxPersMode::RemoveSub(const std::vector<CPrxPersSub*>& subs) {
   const std::vector<int> positions = PositionsIn(m_subs, subs);
   if (positions.empty()) return;

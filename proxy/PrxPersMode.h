@@ -45,6 +45,13 @@ class CPrxPersMode : public CPrxPersSub, public CBasePersonalityMode {
   void SetLabel(const std::string& label);
   // The engine appends n subs, one when n is 0 or 1.
   void AddSub(unsigned n);
+  // Copied subs with their parts, appended in list order as one undoable batch.
+  void AddSub(const CClipPasteSub& sub) { AddSub(std::vector<const CClipPasteSub*>{&sub}); }
+  void AddSub(const std::vector<const CClipPasteSub*>& subs);
+  template <typename Snapshot>
+  void AddSub(const std::vector<Snapshot>& subs) {
+    AddSub(ClipPasteList<CClipPasteSub>(subs));
+  }
   // Its own subs, in ascending position order; nulls, repeats and other owners' subs are left out.
   // Each comes back at its place with its parts on undo.
   void RemoveSub(const std::vector<CPrxPersSub*>& subs);

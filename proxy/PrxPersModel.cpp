@@ -109,6 +109,10 @@ bool CPrxPersModel::SetCountChange(unsigned count, CCmdMacro& requests) {
   return changed;
 }
 
+bool CPrxPersModel::IsComplete() const {
+  return m_complete && m_manufacturer && m_manufacturer->GetState() == CPrxPersManufacturer::c_loaded;
+}
+
 void CPrxPersModel::CheckComplete() {
   m_complete = false;
   m_heard = false;
@@ -349,6 +353,21 @@ void CPrxPersModel::AddMode() {
   CCmdItem undo = Address(cmd::ccRemoveMode);
   undo.SetArgument1(CArg(GetCountMode()));
   Send(Undoable(Address(cmd::ccAddMode), undo));
+}
+
+void CPrxPersModel::AddMode(const CClipPasteMode& mode) {
+  const unsigned position = GetCountMode();
+  CCmdItem add = Address(cmd::ccAddMode);
+  add.SetArgument1(CArg(mode.GetLabel()));
+  CCmdMacro macro;
+  macro.Add(add);
+  CCmdItem at(rcp::PersMode);
+  at.SetIndex(static_cast<unsigned>(SetIndex(at)), static_cast<int>(position));
+  mode.SetCommands(macro, at);
+  CCmdItem remove = Address(cmd::ccRemoveMode);
+  remove.SetIndexSubSub(static_cast<int>(position));
+  AddUndoSet(macro, remove, CArg(position));
+  Send(macro);
 }
 
 void CPrxPersModel::AddWheel(TPart part, bool flag) {

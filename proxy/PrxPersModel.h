@@ -36,8 +36,9 @@ class CPrxPersModel : public CPrxPersMode {
   void AddUndos(CCmdMacro& macro) const override;
   // The manufacturer's position at level 0 and its own at level 1; returns 2 (1 without one).
   int SetIndex(CCmdItem& item) const override;
-  // Undo removes the part again, carrying the flag.
+  // Undo removes the part again, carrying the flag. Copied parts paste as into any sub.
   void AddWheel(TPart part, bool flag) override;
+  using CPrxPersSub::AddWheel;
   // To the manufacturer mirror; dropped without one.
   void Send(const CCmdMacro& macro) override;
 
@@ -105,6 +106,8 @@ class CPrxPersModel : public CPrxPersMode {
   void SetMatrixMapping(TMatrixMapping mapping);
   void SetMatrixWidth(unsigned width);
   void AddMode();
+  // A copied mode with its subs and parts, after the others; the engine keeps its label unique.
+  void AddMode(const CClipPasteMode& mode);
   void AddChange(const std::string& user_name, const std::string& notes);
   using CPrxPersSub::Move;
   void Move(const CPrxPersMode* mode, int distance);
@@ -113,9 +116,10 @@ class CPrxPersModel : public CPrxPersMode {
   void Remove(const std::vector<CPrxPersMode*>& modes);
   void ClearModes();
 
-  // Complete: its digest equals the engine's model's, asked for after the last item that reached
-  // it, so what is built from it (the undo of its removal) holds exactly what the engine holds.
-  bool IsComplete() const { return m_complete; }
+  // Complete: its manufacturer is loaded and its digest equals the engine's model's, asked for
+  // after the last item that reached it, so what is built from it (the undo of its removal, a copy)
+  // holds exactly what the engine holds.
+  bool IsComplete() const;
   // Forgets an earlier confirmation and asks for the engine's digest.
   void CheckComplete();
   // Asks for the digest again when items reached it since it last asked.

@@ -1,7 +1,11 @@
 #include "proxy/PrxPersSub.h"
 
+#include <map>
+
+#include "app/App.h"
 #include "app/Notify.h"
 #include "core/CmdMacro.h"
+#include "personality/PersSub.h"
 #include "proxy/MirrorList.h"
 #include "proxy/ProxyPersonality.h"
 #include "proxy/PrxPersModel.h"
@@ -216,6 +220,41 @@ void CPrxPersSub::AddWheel(TPart part, bool flag) {
   CCmdItem undo = Address(cmd::ccRemoveWheel);
   undo.SetArgument1(CArg(GetCountWheel()));  // the engine appends the new part
   Send(Undoable(add, undo));
+}
+
+void CPrxPersSub::AddWheel(const std::vector<const CClipPasteWheel*>& wheels) {
+  const unsigned before = GetCountWheel();
+  unsigned position = before;
+  std::map<TPart, unsigned> taken;
+  CCmdMacro macro;
+  for (const CClipPasteWheel* wheel : wheels) {
+    const TPart kind = wheel->GetPart();
+    const unsigned limit = CPersSub::MaximumAllowed(kind);
+    if (limit != 0 && GetCountWheel(kind) + taken[kind] >= limit) {
+      CApp::Log("PrxPersSub", "Paste left out a " + PartToString(kind) + " part: its owner has the most allowed", 1);
+      continue;
+    }
+    ++taken[kind];
+    CCmdItem add = Address(cmd::ccAddWheel);
+    add.SetArgument1(CArg(static_cast<unsigned>(kind)));
+    add.SetArgument2(CArg(false));
+    macro.Add(add);
+    CCmdItem part(WheelRecepient());
+    part.SetIndex(static_cast<unsigned>(SetIndex(part)), static_cast<int>(position++));
+    wheel->SetCommands(macro, part);
+    // Each removes the next pasted part from the first pasted position.
+    AddUndoSet(macro, Address(cmd::ccRemoveWheel), CArg(before));
+  }
+  if (macro.GetCount() > 0) Send(macro);
+}
+
+TCmdRecepient CPrxPersSub::WheelRecepient() const {
+  switch (m_recepient) {
+    case rcp::PersModeSub: return rcp::PersModeSubWheel;
+    case rcp::PersMode: return rcp::PersModeWheel;
+    case rcp::PersModel: return rcp::PersModelWheel;
+    default: return rcp::PersModelSubWheel;
+  }
 }
 
 void CPrxPersSub::RemoveWheel(const std::vector<CPrxPersWheel*>& wheels) {

@@ -9,6 +9,7 @@
 #include "core/Attribute.h"
 #include "core/CmdMacro.h"
 #include "core/Subject.h"
+#include "proxy/ClipPaste.h"
 
 class CProxyPersonality;
 class CPrxPersMode;
@@ -45,6 +46,14 @@ class CPrxPersSub : public CSubject {
   virtual int SetIndex(CCmdItem& item) const;
   // Undoable edits of its parts.
   virtual void AddWheel(TPart part, bool flag);
+  // Copied parts, appended in list order as one undoable batch. A part that its kind's limit in
+  // this owner would refuse is left out and logged, so that the later parts land where addressed.
+  void AddWheel(const CClipPasteWheel& wheel) { AddWheel(std::vector<const CClipPasteWheel*>{&wheel}); }
+  void AddWheel(const std::vector<const CClipPasteWheel*>& wheels);
+  template <typename Snapshot>
+  void AddWheel(const std::vector<Snapshot>& wheels) {
+    AddWheel(ClipPasteList<CClipPasteWheel>(wheels));
+  }
   // Its own parts, in ascending position order; nulls, repeats and other owners' parts are left out.
   virtual void RemoveWheel(const std::vector<CPrxPersWheel*>& wheels);
   // Up the owner chain to the proxy root; dropped without owner.
@@ -80,6 +89,8 @@ class CPrxPersSub : public CSubject {
 
   // An item to itself: its recipient and path.
   CCmdItem Address(TCmdCommand command) const;
+  // The recipient of its parts.
+  TCmdRecepient WheelRecepient() const;
   // Makes the part list as long as the engine's (shrinking from the back) and asks every part for
   // its digest; true when the list changed.
   bool SetCountWheel(unsigned count, CCmdMacro& requests);

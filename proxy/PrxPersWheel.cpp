@@ -449,6 +449,36 @@ void CPrxPersWheel::AddSlot(unsigned min, unsigned max, int position) {
   SendAddSlot(add, position);
 }
 
+void CPrxPersWheel::AddSlot(const std::vector<const CClipPasteSlot*>& slots) {
+  const unsigned before = GetCountSlot();
+  CCmdMacro macro;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    // Without the engine's default range: the snapshot's own ranges count from 0.
+    CCmdItem add = Address(cmd::ccAddSlot);
+    add.SetArgument1(CArg(false));
+    macro.Add(add);
+    slots[i]->SetCommands(macro, ChildAddress(m_recepient_slot, before + static_cast<unsigned>(i)));
+    AddUndoSet(macro, Address(cmd::ccRemoveSlot), CArg(before));
+  }
+  if (macro.GetCount() > 0) Send(macro);
+}
+
+void CPrxPersWheel::AddRange(const CClipPasteRange& range) {
+  CCmdMacro macro;
+  CCmdItem add = Address(cmd::ccAddRange);
+  add.SetArgument1(CArg(static_cast<unsigned>(range.GetType())));
+  macro.Add(add);
+  range.SetCommands(macro, ChildAddress(m_recepient_range, GetCountRange()));
+  AddUndoSet(macro, Address(cmd::ccRemoveRange), CArg(GetCountRange()));
+  Send(macro);
+}
+
+CCmdItem CPrxPersWheel::ChildAddress(TCmdRecepient recepient, unsigned position) const {
+  CCmdItem item(recepient);
+  item.SetIndex(static_cast<unsigned>(SetIndex(item)), static_cast<int>(position));
+  return item;
+}
+
 namespace {
 
 // One batch that removes children of several slots: per slot, from its highest position down, each

@@ -9,6 +9,7 @@
 #include "core/CmdItem.h"
 #include "core/Subject.h"
 #include "personality/BasePersonalityWheel.h"
+#include "proxy/ClipPaste.h"
 
 class CCmdMacro;
 class CPrxGoboManager;
@@ -102,6 +103,14 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   // range of this minimum and maximum.
   void AddSlot(bool with_content, int position);
   void AddSlot(unsigned min, unsigned max, int position);
+  // Copied slots, appended in list order, or one copied part-level range: one undoable batch.
+  void AddSlot(const CClipPasteSlot& slot) { AddSlot(std::vector<const CClipPasteSlot*>{&slot}); }
+  void AddSlot(const std::vector<const CClipPasteSlot*>& slots);
+  template <typename Snapshot>
+  void AddSlot(const std::vector<Snapshot>& slots) {
+    AddSlot(ClipPasteList<CClipPasteSlot>(slots));
+  }
+  void AddRange(const CClipPasteRange& range);
   // Ranges or colours of its slots, of any of its slots, in one batch.
   void RemoveInSlots(const std::vector<CPrxPersRange*>& ranges);
   void RemoveInSlots(const std::vector<CPrxPersSlotColour*>& colours);
@@ -114,6 +123,8 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   void Process(const CCmdItem& item);
   void CalculateCountChannel();
   CCmdItem Address(TCmdCommand command) const;
+  // The address of a slot or part-level range of it at a position.
+  CCmdItem ChildAddress(TCmdRecepient recepient, unsigned position) const;
   // The level of its slots' and ranges' positions.
   int ChildLevel() const;
   // A batch of one item to itself with one value, without undo: it does not enter the history.

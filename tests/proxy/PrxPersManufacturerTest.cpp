@@ -299,3 +299,16 @@ TEST_F(PrxPersManufacturerTest, AModelRemovalWaitsUntilTheModelMirrorIsComplete)
   EXPECT_EQ(m_root.GetCountUndo(), 1u);
   EXPECT_EQ(log.Count("[Proxy] Removal dropped: the model \"m2\" went away before it could be sent"), 1u);
 }
+
+TEST_F(PrxPersManufacturerTest, AModelIsCompleteWhenConfirmedAndOnlyWhileItsManufacturerIsLoaded) {
+  Build({"Mine", true, {"m0"}});
+  CPrxPersModel& model = *Mirror().GetItem(0);
+  model.CheckComplete();
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccDigest, {1, 0}}}));
+  EXPECT_FALSE(model.IsComplete()) << "not confirmed yet";
+  Feed({{rcp::PersModel, cmd::ccDigest, {1, 0}, CArg(model.GetDigest())}});
+  EXPECT_TRUE(model.IsComplete());
+  Feed({Answer(cmd::GetState, CArg(0u))});
+  ASSERT_EQ(Mirror().GetItem(0), &model);
+  EXPECT_FALSE(model.IsComplete()) << "its manufacturer is no longer loaded";
+}

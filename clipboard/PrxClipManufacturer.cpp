@@ -1,0 +1,23 @@
+#include "clipboard/PrxClipManufacturer.h"
+
+#include "clipboard/ClipSnapshot.h"
+#include "proxy/PrxPersManufacturer.h"
+#include "proxy/PrxPersModel.h"
+
+CPrxClipManufacturer& CPrxClipManufacturer::operator=(const CPrxPersManufacturer& manufacturer) {
+  TakeAll(m_models, manufacturer.GetCount(), [&](unsigned i) { return manufacturer.GetItem(i); });
+  m_label = manufacturer.GetLabel();
+  return *this;
+}
+
+void CPrxClipManufacturer::SetCommands(CCmdMacro& macro, const CCmdItem& address) const {
+  SetCommands(macro, static_cast<unsigned>(address.GetIndex(0)));
+}
+
+void CPrxClipManufacturer::SetCommands(CCmdMacro& macro, unsigned manufacturer) const {
+  const CCmdItem address = ClipAddress(rcp::PersManufacturer, {static_cast<int>(manufacturer)});
+  for (unsigned i = 0; i < m_models.size(); ++i) {
+    AppendCommand(macro, address, cmd::Add, CArg(m_models[i].GetLabel()));
+    m_models[i].SetCommands(macro, manufacturer, i);
+  }
+}

@@ -1,0 +1,40 @@
+#include "clipboard/PrxClipModel.h"
+
+#include "clipboard/ClipSnapshot.h"
+#include "proxy/PrxPersChange.h"
+#include "proxy/PrxPersModel.h"
+#include "proxy/PrxPersWheel.h"
+
+CPrxClipModel& CPrxClipModel::operator=(const CPrxPersModel& model) {
+  TakeAll(m_modes, model.GetCountMode(), [&](unsigned i) { return model.GetItemMode(i); });
+  TakeAll(m_wheels, model.GetCountWheel(), [&](unsigned i) { return model.GetItemWheel(i); });
+  TakeAll(m_subs, model.GetCountSub(), [&](unsigned i) { return model.GetItemSub(i); });
+  TakeAll(m_changes, model.GetCountChange(), [&](unsigned i) { return model.GetItemChange(i); });
+  m_label = model.GetLabel();
+  m_angle_pan = model.GetAnglePan();
+  m_angle_tilt = model.GetAngleTilt();
+  m_class = model.GetClassForce();
+  m_matrix_width = model.MatrixWidthIsAutomatic() ? 0 : model.GetMatrixWidth();
+  m_matrix_mapping = model.GetMatrixMapping();
+  return *this;
+}
+
+void CPrxClipModel::SetCommands(CCmdMacro& macro, const CCmdItem& address) const {
+  SetCommands(macro, static_cast<unsigned>(address.GetIndex(0)), static_cast<unsigned>(address.GetIndex(1)));
+}
+
+void CPrxClipModel::SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model) const {
+  const CCmdItem address = ClipAddress(rcp::PersModel, {static_cast<int>(manufacturer), static_cast<int>(model)});
+  AppendChildren(macro, address, cmd::ccAddMode, m_modes, rcp::PersMode,
+                 [](const CPrxClipMode& mode) { return CArg(mode.GetLabel()); });
+  AppendChildren(macro, address, cmd::AddSub, m_subs, rcp::PersModelSub, [](const CPrxClipSub&) { return CArg(); });
+  AppendChildren(macro, address, cmd::ccAddWheel, m_wheels, rcp::PersModelWheel, PartKey<CPrxClipWheel>);
+  for (unsigned i = 0; i < m_changes.size(); ++i) {
+    if (i > 0) AppendCommand(macro, address, cmd::ccAddChange);
+    m_changes[i].SetCommands(macro, manufacturer, model, i);
+  }
+  AppendCommand(macro, address, cmd::ccSetAngle, CArg(m_angle_pan), CArg(m_angle_tilt));
+  AppendCommand(macro, address, cmd::ccSetClass, CArg(static_cast<unsigned>(m_class)));
+  AppendCommand(macro, address, cmd::ccSetMatrixWidth, CArg(m_matrix_width));
+  AppendCommand(macro, address, cmd::ccSetMatrixMapping, CArg(static_cast<unsigned>(m_matrix_mapping)));
+}

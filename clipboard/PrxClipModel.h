@@ -1,0 +1,47 @@
+#pragma once
+// A copy of one model with its modes, subs, parts, change log and settings, that appends the
+// commands filling a model just created by the same batch; the label travels in the creating
+// command, and the alias is not copied.
+#include <string>
+#include <vector>
+
+#include "clipboard/PrxClipMode.h"
+#include "clipboard/PrxClipPersChange.h"
+#include "clipboard/PrxClipSub.h"
+#include "clipboard/PrxClipWheel.h"
+#include "core/FixtureClass.h"
+#include "proxy/ClipPaste.h"
+
+class CCmdItem;
+class CCmdMacro;
+class CPrxPersModel;
+
+class CPrxClipModel : public CClipPasteModel {
+ public:
+  // The forced class (18 when not forced) and the stored matrix width (0 when automatic).
+  CPrxClipModel& operator=(const CPrxPersModel& model);
+
+  std::string GetLabel() const override { return m_label; }
+  unsigned GetCountMode() const { return static_cast<unsigned>(m_modes.size()); }
+  // The index must be below GetCountMode.
+  CPrxClipMode GetItemMode(unsigned index) const { return m_modes[index]; }
+
+  // The new model at `model` starts with the one change-log entry the engine gives every new
+  // model: the first copied entry is written into it, every further one appended. Without copied
+  // entries the engine's own stays.
+  void SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model) const;
+  // The same for the model whose path (manufacturer, model) `address` holds.
+  void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override;
+
+ private:
+  std::vector<CPrxClipMode> m_modes;
+  std::vector<CPrxClipWheel> m_wheels;
+  std::vector<CPrxClipSub> m_subs;
+  std::vector<CPrxClipPersChange> m_changes;
+  std::string m_label;
+  float m_angle_pan = 0.0f;
+  float m_angle_tilt = 0.0f;
+  TFixtureClass m_class = fixtureclass::Unknown;
+  unsigned m_matrix_width = 0;
+  TMatrixMapping m_matrix_mapping = matrixmapping::Unknown;
+};

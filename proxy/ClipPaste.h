@@ -1,0 +1,81 @@
+#pragma once
+// What the mirrors' paste operations need of a clipboard snapshot. The clipboard's library sits
+// above this one; its snapshots implement these, so a mirror calls a snapshot without linking up.
+#include <string>
+#include <vector>
+
+#include "core/Attribute.h"
+#include "core/RangeType.h"
+
+class CCmdItem;
+class CCmdMacro;
+
+class CClipPaste {
+ public:
+  // Appends the commands that fill a new object which the same batch has just created empty;
+  // `address` names it by its recipient and index path.
+  virtual void SetCommands(CCmdMacro& macro, const CCmdItem& address) const = 0;
+
+ protected:
+  ~CClipPaste() = default;
+};
+
+// One per kind, with what the creating command carries, so a paste takes only its own kind.
+class CClipPasteWheel : public CClipPaste {
+ public:
+  virtual TPart GetPart() const = 0;
+
+ protected:
+  ~CClipPasteWheel() = default;
+};
+
+class CClipPasteSlot : public CClipPaste {
+ protected:
+  ~CClipPasteSlot() = default;
+};
+
+class CClipPasteRange : public CClipPaste {
+ public:
+  virtual TRangeType GetType() const = 0;
+
+ protected:
+  ~CClipPasteRange() = default;
+};
+
+// A sub's creating command carries nothing of it.
+class CClipPasteSub : public CClipPaste {
+ protected:
+  ~CClipPasteSub() = default;
+};
+
+// Modes, models and manufacturers are created with their label.
+class CClipPasteLabelled : public CClipPaste {
+ public:
+  virtual std::string GetLabel() const = 0;
+
+ protected:
+  ~CClipPasteLabelled() = default;
+};
+
+class CClipPasteMode : public CClipPasteLabelled {
+ protected:
+  ~CClipPasteMode() = default;
+};
+
+class CClipPasteModel : public CClipPasteLabelled {
+ protected:
+  ~CClipPasteModel() = default;
+};
+
+class CClipPasteManufacturer : public CClipPasteLabelled {
+ protected:
+  ~CClipPasteManufacturer() = default;
+};
+
+// The snapshots of a list, as the paste of several takes them.
+template <typename Paste, typename Snapshot>
+std::vector<const Paste*> ClipPasteList(const std::vector<Snapshot>& snapshots) {
+  std::vector<const Paste*> list;
+  for (const Snapshot& snapshot : snapshots) list.push_back(&snapshot);
+  return list;
+}

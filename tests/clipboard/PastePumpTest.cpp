@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "clipboard/PrxClip.h"
+#include "clipboard/PrxClipboard.h"
+#include "personality/PersChange.h"
+#include "proxy/PrxPersManager.h"
+#include "tests/support/EnginePump.h"
+#include "tests/support/PersTreeCheck.h"
+
+namespace {
+
+// A factory manufacturer whose two models are copied into a user manufacturer: "Spot" holds
+// everything a paste rebuilds, "Wash" receives the pastes of its modes, subs, parts, slots and
+// ranges. Spot's Shutter's Linear range starts at 0, where the engine starts a new one at 1.
+const char c_factory[] = R"(<?xml version="1.0"?>
+<personalities><manufacturer label="Acme" revision="1">
+  <model label="Spot" alias="SP" angle_pan="540" angle_tilt="270" matrix_width="2">
+    <changelogs>
+      <change username="Ann" notes="first" date="2020-01-02" time="10:11:12"/>
+      <change username="Bob" notes="second" date="2021-03-04" time="13:14:15"/>
+      <change username="Cy" notes="third" date="2022-05-06" time="16:17:18"/>
+    </changelogs>
+    <part type="Dimmer" time="2.5"><range function="Control" offset="0">0,255</range></part>
+    <part type="Colour Fix" label="Wheel">
+      <slot><colour value="0xFF0000">Red</colour><colour value="0x00FF00"></colour><range function="On" offset="1">0,10</range><range function="Shake" offset="1">11,20</range></slot>
+      <slot><colour value="0x808080">Grey</colour><range function="On" offset="1">21,30</range></slot>
+      <range function="Rotate CW" offset="2">0,127</range>
+    </part>
+    <part type="Prism"><slot><prism>3</prism><range function="On" offset="3">0,127</range></slot></part>
+    <part type="Shutter"><range function="Linear" offset="4">0,200</range></part>
+    <sub><part type="Colour Fix"><slot><colour value="0x123456">Deep</colour><range function="On" offset="5">0,9</range></slot></part></sub>
+    <mode label="Basic" matrix_width="3" matrix_mapping="1">
+      <part type="Focus"><range function="Control" offset="6">0,255</range></part>
+      <sub><part type="Dimmer"><range function="Control" offset="7">0,255</range></part><part type="Colour Fix"><slot><colour value="0x0000FF">Blue</colour></slot></part></sub>
+    </mode>
+    <mode label="Full"/>
+  </model>
+  <model label="Wash">
+    <changelogs><change username="Dee" notes="made" date="2023-07-08" time="09:10:11"/></changelogs>
+    <part type="Colour Fix"><slot><colour value="0xFFFFFF">White</colour></slot></part>
+    <part type="Shutter"><range function="Closed" offset="1">0,4</range></part>
+    <mode label="Std"><sub><part type="Zoom"/></sub></mode>
+  </model>
+</manufacturer></personalities>)";
+
+class PastePumpTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_pump.Lay("Personalities", "Acme.xml", c_factory);
+    ASSERT_TRUE(m_pump.Start());
+    ASSERT_TRUE(m_pump.Settle());
+    Manager().GetItem(0)->Load();
+    Manager().Add();
+    ASSERT_TRUE(m_pump.Settle());
+    ASSERT_EQ(Manager().GetCountUser(), 1u);
+    CPrxPersManufacturer& factory = *Manager().GetItemFactory(0u);
+    ASSERT_EQ(factory.GetCount(), 2u);
+    Mine().CopyFromFactory(factory.GetItem(0));
+    Mine().CopyFromFactory(factory.GetItem(1));
+    ASSERT_TRUE(m_pump.Settle());
+    ASSERT_EQ(Mine().GetCount(), 2u);
+    Mine().CheckComplete();
+    ASSERT_TRUE(m_pump.Settle());
+    ASSERT_TRUE(Mine().IsComplete());
+    ASSERT_EQ(CheckTree(), "");
+  }
+  CPrxPersManager& Manager() { return *m_pump.Proxy().GetPersonalityManager(); }
+  CPrxPersManufacturer& Mine() { return *Manager().GetItem(0); }
+  CPrxPersModel& Spot() { return *Mine().GetItem(0); }
+  CPrxPersModel& Wash() { return *Mine().GetItem(1); }
+  CPersManufacturer& Engine() { return *m_pump.Engine().GetPersonalityManager()->GetItem(0); }
+  // The mirrors below the user manufacturer against the engine's.
+  std::string CheckTree() { return support::FirstDifference(Engine(), Mine()); }
+  // A record copied onto the clipboard, read back as the screens read it.
+  template <typename Mirror>
+  CPrxClip Copy(const Mirror& mirror) {
+    CPrxClip clip;
+    clip = mirror;
+    g_clipboard->Clear();
+    g_clipboard->Add(clip);
+    return g_clipboard->GetItem(0);
+  }
+
+  support::EnginePump m_pump;
+};
+
+// Digests of the children of a model: modes, model-level subs, model-level parts, change-log entries.
+std::vector<std::vector<CDigest>> Content(CPersModel& model) {
+  std::vector<std::vector<CDigest>> content(4);
+  for (unsigned i = 0; i < model.GetCount(); ++i) content[0].push_back(model.GetItem(i)->GetDigest());
+  for (unsigned i = 0; i < model.GetCountSub(); ++i) content[1].push_back(model.GetItemSub(i)->GetDigest());
+  for (unsigned i = 0; i < model.GetCountWheel(); ++i) content[2].push_back(model.GetItemWheel(i)->GetDigest());
+  for (unsigned i = 0; i < model.GetCountChange(); ++i) content[3].push_back(model.GetItemChange(i)->GetDigest());
+  return content;
+}
+
+}  // namespace
+
+TEST_F(PastePumpTest, AModelPastedTwiceGivesTwoEqualModelsAndEachUndoTakesOneAway) {
+  const CDigest before = Engine().GetDigest();
+  const CPrxClip clip = Copy(Spot());
+  ASSERT_EQ(clip.GetType(), ctModel);
+  for (unsigned paste = 0; paste < 2; ++paste) {
+    Mine().Add(clip.GetModel());
+    ASSERT_TRUE(m_pump.Settle());
+  }
+  ASSERT_EQ(Engine().GetCount(), 4u);
+  EXPECT_EQ(CheckTree(), "");
+  CPersModel& source = *Engine().GetItem(0);
+  ASSERT_EQ(source.GetCountChange(), 3u);
+  for (unsigned m = 2; m < 4; ++m) {
+    SCOPED_TRACE(m);
+    CPersModel& pasted = *Engine().GetItem(m);
+    EXPECT_EQ(Content(pasted), Content(source)) << "modes, subs, parts and change log";
+    EXPECT_NE(pasted.GetLabel(), source.GetLabel()) << "kept unique";
+    EXPECT_EQ(pasted.GetAlias(), "");
+    EXPECT_EQ(pasted.GetAnglePan(), source.GetAnglePan());
+    EXPECT_EQ(pasted.GetMatrixMappingMethod(), source.GetMatrixMappingMethod());
+    EXPECT_EQ(pasted.GetForcedClass(), source.GetForcedClass());
+    EXPECT_EQ(pasted.GetMatrixWidth(), source.GetMatrixWidth());
+  }
+  EXPECT_NE(Engine().GetItem(2)->GetLabel(), Engine().GetItem(3)->GetLabel()) << "two objects";
+
+  m_pump.Proxy().Undo();
+  ASSERT_TRUE(m_pump.Settle());
+  EXPECT_EQ(Engine().GetCount(), 3u);
+  m_pump.Proxy().Undo();
+  ASSERT_TRUE(m_pump.Settle());
+  EXPECT_EQ(Engine().GetDigest(), before);
+  EXPECT_EQ(CheckTree(), "");
+}
+
+TEST_F(PastePumpTest, AManufacturerPastedLandsAfterTheUserManufacturersAndUndoRemovesIt) {
+  const CPrxClip clip = Copy(Mine());
+  const unsigned count = m_pump.Engine().GetPersonalityManager()->GetCount();
+  Manager().Add(clip.GetManufacturer());
+  ASSERT_TRUE(m_pump.Settle());
+  CPersManager& engine = *m_pump.Engine().GetPersonalityManager();
+  ASSERT_EQ(engine.GetCount(), count + 1);
+  CPersManufacturer& pasted = *engine.GetItem(1);
+  EXPECT_TRUE(pasted.GetUser());
+  ASSERT_EQ(pasted.GetCount(), 2u);
+  for (unsigned m = 0; m < 2; ++m) EXPECT_EQ(Content(*pasted.GetItem(m)), Content(*Engine().GetItem(m))) << m;
+  EXPECT_EQ(support::FirstDifference(pasted, *Manager().GetItem(1)), "");
+  m_pump.Proxy().Undo();
+  ASSERT_TRUE(m_pump.Settle());
+  EXPECT_EQ(engine.GetCount(), count);
+  EXPECT_EQ(engine.GetItem(1)->GetUser(), false);
+}
+
+TEST_F(PastePumpTest, EachSmallerPasteEqualsItsSourceAndItsUndoGivesBackTheDigestsOfBefore) {
+  struct Case {
+    const char* what;
+    std::function<void()> paste;
+    // The engine's source and pasted objects, after the paste.
+    std::function<std::vector<CDigest>()> sources;
+    std::function<std::vector<CDigest>()> pasted;
+  };
+  CPersModel& spot = *Engine().GetItem(0);
+  CPersModel& wash = *Engine().GetItem(1);
+  auto last = [](auto count, auto item, unsigned n) {
+    std::vector<CDigest> digests;
+    for (unsigned i = count() - n; i < count(); ++i) digests.push_back(item(i)->GetDigest());
+    return digests;
+  };
+  const Case cases[] = {
+      {"a mode", [&] { Wash().AddMode(Copy(*Spot().GetItemMode(0)).GetMode()); },
+       [&] { return std::vector<CDigest>{spot.GetItem(0)->GetDigest()}; },
+       [&] { return last([&] { return wash.GetCount(); }, [&](unsigned i) { return wash.GetItem(i); }, 1); }},
+      {"model-level subs", [&] { Wash().AddSub(std::vector<CPrxClipSub>{Copy(*Spot().GetItemSub(0)).GetSub(), Copy(*Spot().GetItemMode(0)->GetItemSub(0)).GetSub()}); },
+       [&] { return std::vector<CDigest>{spot.GetItemSub(0)->GetDigest(), spot.GetItem(0)->GetItemSub(0)->GetDigest()}; },
+       [&] { return last([&] { return wash.GetCountSub(); }, [&](unsigned i) { return wash.GetItemSub(i); }, 2); }},
+      {"a mode-level sub", [&] { Wash().GetItemMode(0)->AddSub(Copy(*Spot().GetItemSub(0)).GetSub()); },
+       [&] { return std::vector<CDigest>{spot.GetItemSub(0)->GetDigest()}; },
+       [&] {
+         CPersMode& std_mode = *wash.GetItem(0);
+         return last([&] { return std_mode.GetCountSub(); }, [&](unsigned i) { return std_mode.GetItemSub(i); }, 1);
+       }},
+      {"parts into a sub of a mode",
+       [&] {
+         std::vector<CPrxClipWheel> parts;
+         for (unsigned i = 0; i < 4; ++i) parts.push_back(Copy(*Spot().GetItemWheel(i)).GetWheel());
+         Wash().GetItemMode(0)->GetItemSub(0)->AddWheel(parts);
+       },
+       [&] { return last([&] { return spot.GetCountWheel(); }, [&](unsigned i) { return spot.GetItemWheel(i); }, 4); },
+       [&] {
+         CPersSub& sub = *wash.GetItem(0)->GetItemSub(0);
+         return last([&] { return sub.GetCountWheel(); }, [&](unsigned i) { return sub.GetItemWheel(i); }, 4);
+       }},
+      {"slots into a part",
+       [&] {
+         const CPrxPersWheel& wheel = *Spot().GetItemWheel(1);
+         Wash().GetItemWheel(0)->AddSlot(std::vector<CPrxClipSlot>{Copy(*wheel.GetItemSlot(0)).GetSlot(), Copy(*wheel.GetItemSlot(1)).GetSlot()});
+       },
+       [&] {
+         CPersWheel& wheel = *spot.GetItemWheel(1);
+         return last([&] { return wheel.GetCountSlot(); }, [&](unsigned i) { return wheel.GetItemSlot(i); }, 2);
+       },
+       [&] {
+         CPersWheel& wheel = *wash.GetItemWheel(0);
+         return last([&] { return wheel.GetCountSlot(); }, [&](unsigned i) { return wheel.GetItemSlot(i); }, 2);
+       }},
+      {"a range whose minimum is 0", [&] { Wash().GetItemWheel(1)->AddRange(Copy(*Spot().GetItemWheel(3)->GetItemRange(0)).GetRange()); },
+       [&] { return std::vector<CDigest>{spot.GetItemWheel(3)->GetItemRange(0)->GetDigest()}; },
+       [&] {
+         CPersWheel& wheel = *wash.GetItemWheel(1);
+         return last([&] { return wheel.GetCountRange(); }, [&](unsigned i) { return wheel.GetItemRange(i); }, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CDigest before = Engine().GetDigest();
+    const std::size_t undo = m_pump.Proxy().GetCountUndo();
+    c.paste();
+    ASSERT_TRUE(m_pump.Settle());
+    EXPECT_EQ(m_pump.Proxy().GetCountUndo(), undo + 1) << "one step";
+    EXPECT_EQ(c.pasted(), c.sources());
+    EXPECT_EQ(CheckTree(), "");
+    m_pump.Proxy().Undo();
+    ASSERT_TRUE(m_pump.Settle());
+    EXPECT_EQ(Engine().GetDigest(), before);
+    EXPECT_EQ(CheckTree(), "");
+  }
+}

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "clipboard/PrxClipManufacturer.h"
+#include "clipboard/PrxClipModel.h"
+#include "proxy/ProxyBuilder.h"
+#include "proxy/PrxPersManager.h"
+#include "proxy/PrxPersManufacturer.h"
+#include "proxy/PrxPersModel.h"
+#include "tests/proxy/PersMirrorFakes.h"
+#include "tests/proxy/ProxyFakes.h"
+
+using support::Item;
+
+namespace {
+
+CArg U(unsigned value) { return CArg(value); }
+
+// User manufacturer 0 with model 0 "Spot": modes "A" and "B", one empty model-level sub, three
+// model-level parts, one change-log entry, angles 540/270, class not forced, automatic width.
+class PrxClipModelTest : public testing::Test {
+ protected:
+  PrxClipModelTest() {
+    support::BuildLibrary(m_root, m_engine, {{"Mine", true, {"Spot"}}});
+    const std::vector<int> model = {0, 0};
+    support::Feed(m_root, {{rcp::PersModel, cmd::GetCountMode, model, U(2)},
+                           {rcp::PersMode, cmd::GetLabel, {0, 0, 0}, CArg("A")},
+                           {rcp::PersMode, cmd::GetLabel, {0, 0, 1}, CArg("B")},
+                           {rcp::PersModel, cmd::GetCountSub, model, U(1)},
+                           {rcp::PersModel, cmd::GetCountWheel, model, U(3)},
+                           {rcp::PersModelWheel, cmd::ccGetPart, {0, 0, 0}, U(part::Dimmer), U(1)},
+                           {rcp::PersModelWheel, cmd::ccGetPart, {0, 0, 1}, U(part::Shutter), U(1)},
+                           {rcp::PersModelWheel, cmd::ccGetPart, {0, 0, 2}, U(part::Iris), U(1)},
+                           {rcp::PersModel, cmd::ccGetCountChange, model, U(1)},
+                           {rcp::PersChange, cmd::GetUser, {0, 0, 0}, CArg("ann")},
+                           {rcp::PersChange, cmd::ccGetNotes, {0, 0, 0}, CArg("first")},
+                           {rcp::PersChange, cmd::ccGetDateTime, {0, 0, 0}, CArg(CDate(2020, 5, 6)),
+                            CArg(CTime(12, 34, 56))},
+                           {rcp::PersModel, cmd::ccGetAngle, model, CArg(540.0f), CArg(270.0f)},
+                           {rcp::PersModel, cmd::ccGetAlias, model, CArg("SPOT1")}});
+    m_engine.m_macros.clear();
+  }
+  CPrxPersManufacturer& Manufacturer() { return *m_root.GetPersonalityManager()->GetItem(0); }
+
+  support::RecordingEngine m_engine;
+  CProxyBuilder m_root{&m_engine};
+};
+
+}  // namespace
+
+TEST_F(PrxClipModelTest, AModelRebuildsModesSubsPartsChangeLogThenItsSettings) {
+  CPrxClipModel snapshot;
+  snapshot = *Manufacturer().GetItem(0);
+  EXPECT_EQ(snapshot.GetLabel(), "Spot");
+  EXPECT_EQ(snapshot.GetItemMode(1).GetLabel(), "B");
+
+  // Pasted as model 4 of manufacturer 2.
+  CCmdMacro macro;
+  snapshot.SetCommands(macro, 2, 4);
+  const std::vector<int> at = {2, 4};
+  auto mode_end = [](int mode) {
+    return std::vector<Item>{{rcp::PersMode, cmd::ccSetMatrixWidth, {2, 4, mode}, U(0)},
+                             {rcp::PersMode, cmd::ccSetMatrixMapping, {2, 4, mode}, U(9)}};
+  };
+  auto part = [](int position, TPart kind) {
+    return std::vector<Item>{{rcp::PersModel, cmd::ccAddWheel, {2, 4}, U(kind)},
+                             {rcp::PersModelWheel, cmd::ccSetTime, {2, 4, position}, CArg(5.0f)}};
+  };
+  std::vector<Item> expected = {{rcp::PersModel, cmd::ccAddMode, at, CArg("A")}};
+  for (const auto& items : {mode_end(0), {{rcp::PersModel, cmd::ccAddMode, at, CArg("B")}}, mode_end(1),
+                            {{rcp::PersModel, cmd::AddSub, at}}, part(0, part::Dimmer), part(1, part::Shutter),
+                            part(2, part::Iris)})
+    expected.insert(expected.end(), items.begin(), items.end());
+  // The one entry goes into the entry the engine gives the new model: no ccAddChange before it.
+  const std::vector<Item> rest = {
+      {rcp::PersChange, cmd::SetUser, {2, 4, 0}, CArg("ann")},
+      {rcp::PersChange, cmd::ccSetNotes, {2, 4, 0}, CArg("first")},
+      {rcp::PersChange, cmd::ccSetDate, {2, 4, 0}, CArg(CDate(2020, 5, 6))},
+      {rcp::PersChange, cmd::ccSetTime, {2, 4, 0}, CArg(CTime(12, 34, 56))},
+      {rcp::PersModel, cmd::ccSetAngle, at, CArg(540.0f), CArg(270.0f)},
+      {rcp::PersModel, cmd::ccSetClass, at, U(fixtureclass::Unknown)},
+      {rcp::PersModel, cmd::ccSetMatrixWidth, at, U(0)},
+      {rcp::PersModel, cmd::ccSetMatrixMapping, at, U(matrixmapping::Unknown)}};
+  expected.insert(expected.end(), rest.begin(), rest.end());
+  EXPECT_EQ(support::Items(macro), expected);
+  for (const Item& item : support::Items(macro))
+    EXPECT_NE(item.argument1, CArg("SPOT1")) << "no alias travels";
+}
+
+TEST_F(PrxClipModelTest, FurtherEntriesAreAppendedOnFreshItemsAndAnEmptyModelSendsItsSettings) {
+  support::Feed(m_root, {{rcp::PersModel, cmd::ccGetCountChange, {0, 0}, U(3)},
+                         {rcp::PersChange, cmd::GetUser, {0, 0, 2}, CArg("cid")}});
+  CPrxClipModel snapshot;
+  snapshot = *Manufacturer().GetItem(0);
+  CCmdMacro macro;
+  snapshot.SetCommands(macro, 0, 1);
+  std::vector<Item> changes;
+  for (const Item& item : support::Items(macro))
+    if (item.command == cmd::ccAddChange || item.recepient == rcp::PersChange) changes.push_back(item);
+  ASSERT_EQ(changes.size(), 14u);
+  EXPECT_EQ(changes[4], (Item{rcp::PersModel, cmd::ccAddChange, {0, 1}})) << "no argument left over";
+  EXPECT_EQ(changes[5], (Item{rcp::PersChange, cmd::SetUser, {0, 1, 1}, CArg("")}));
+  EXPECT_EQ(changes[9], (Item{rcp::PersModel, cmd::ccAddChange, {0, 1}}));
+  EXPECT_EQ(changes[10], (Item{rcp::PersChange, cmd::SetUser, {0, 1, 2}, CArg("cid")}));
+  EXPECT_EQ(changes[12].argument1, CArg(CDate(2007, 1, 1))) << "an entry without a date";
+
+  CCmdMacro empty;
+  CPrxClipModel().SetCommands(empty, 0, 0);
+  EXPECT_EQ(support::Commands(empty), (std::vector<TCmdCommand>{cmd::ccSetAngle, cmd::ccSetClass,
+                                                                cmd::ccSetMatrixWidth, cmd::ccSetMatrixMapping}));
+}
+
+TEST_F(PrxClipModelTest, AManufacturerAddsEachModelByLabelThenRebuildsIt) {
+  CPrxClipManufacturer snapshot;
+  snapshot = Manufacturer();
+  EXPECT_EQ(snapshot.GetLabel(), "Mine");
+  ASSERT_EQ(snapshot.GetCount(), 1u);
+  CCmdMacro macro;
+  snapshot.SetCommands(macro, 3);
+  CCmdMacro model;
+  snapshot.GetItem(0).SetCommands(model, 3, 0);
+  std::vector<Item> expected = {{rcp::PersManufacturer, cmd::Add, {3}, CArg("Spot")}};
+  for (const Item& item : support::Items(model)) expected.push_back(item);
+  EXPECT_EQ(support::Items(macro), expected);
+
+  CCmdMacro nothing;
+  CPrxClipManufacturer().SetCommands(nothing, 0);
+  EXPECT_EQ(nothing.GetCount(), 0u);
+}

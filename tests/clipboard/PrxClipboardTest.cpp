@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/Notify.h"
+#include "clipboard/PrxClipboard.h"
+#include "proxy/ProxyBuilder.h"
+#include "proxy/PrxPersManager.h"
+#include "proxy/PrxPersManufacturer.h"
+#include "proxy/PrxPersModel.h"
+#include "tests/proxy/PersMirrorFakes.h"
+#include "tests/proxy/ProxyFakes.h"
+
+namespace {
+
+// A proxy root that creates g_clipboard, over model (0, 0) "Spot" with one mode "Std".
+class PrxClipboardTest : public testing::Test {
+ protected:
+  PrxClipboardTest() {
+    support::BuildLibrary(m_root, m_engine, {{"Mine", true, {"Spot"}}});
+    support::Feed(m_root, {{rcp::PersModel, cmd::GetCountMode, {0, 0}, CArg(1u)},
+                           {rcp::PersMode, cmd::GetLabel, {0, 0, 0}, CArg("Std")}});
+    m_engine.m_macros.clear();
+  }
+  CPrxPersModel& Model() { return *m_root.GetPersonalityManager()->GetItem(0)->GetItem(0); }
+
+  support::RecordingEngine m_engine;
+  CProxyBuilder m_root{&m_engine, CPrxClipboard::Link()};
+  support::RecordingObserver m_observer;
+};
+
+}  // namespace
+
+TEST_F(PrxClipboardTest, AddAndClearNotifyOnceEachAndGetItemBeyondTheCountIsAFreshRecord) {
+  ASSERT_NE(g_clipboard, nullptr);
+  g_clipboard->Attach(&m_observer);
+  g_clipboard->Clear();
+  EXPECT_EQ(m_observer.m_codes, std::vector<unsigned>{NOTIFY_UNKNOWN}) << "also when it was empty";
+  EXPECT_FALSE(g_clipboard->Contains(ctEmpty));
+
+  CPrxClip model;
+  model = Model();
+  CPrxClip mode;
+  mode = *Model().GetItemMode(0);
+  g_clipboard->Add(model);
+  g_clipboard->Add(mode);
+  EXPECT_EQ(m_observer.m_codes.size(), 3u);
+  EXPECT_TRUE(g_clipboard->Contains(ctModel));
+  EXPECT_FALSE(g_clipboard->Contains(ctMode)) << "only the first record counts";
+  EXPECT_EQ(g_clipboard->GetItem(1).GetMode().GetLabel(), "Std");
+
+  const CPrxClip beyond = g_clipboard->GetItem(g_clipboard->GetCount());
+  EXPECT_EQ(beyond.GetType(), ctEmpty);
+  EXPECT_EQ(beyond.GetModel().GetCountMode(), 0u);
+  EXPECT_EQ(beyond.GetModel().GetLabel(), "");
+  EXPECT_EQ(beyond.GetWheel().GetCountSlot(), 0u);
+
+  support::Feed(m_root, {{rcp::PersModel, cmd::GetLabel, {0, 0}, CArg("Renamed")}});
+  EXPECT_EQ(g_clipboard->GetItem(0).GetModel().GetLabel(), "Spot") << "the moment of copying";
+  g_clipboard->Detach(&m_observer);
+}
+
+TEST_F(PrxClipboardTest, AnAssignmentReplacesOnlyTheMemberItsTagNames) {
+  CPrxClip clip;
+  clip = Model();
+  clip = *Model().GetItemMode(0);
+  EXPECT_EQ(clip.GetType(), ctMode);
+  EXPECT_EQ(clip.GetModel().GetLabel(), "Spot") << "the model snapshot stays";
+  EXPECT_EQ(clip.GetModel().GetCountMode(), 1u);
+
+  clip = CIpAddress(10, 0, 0, 7, 4000);
+  EXPECT_EQ(clip.GetType(), ctIpAddress);
+  EXPECT_EQ(clip.GetIpAddress(), CIpAddress(10, 0, 0, 7, 4000));
+  clip = 42u;
+  EXPECT_EQ(clip.GetType(), ctUnsigned);
+  clip = std::string("text");
+  EXPECT_EQ(clip.GetType(), ctString);
+  clip = 1.5f;
+  EXPECT_EQ(clip.GetType(), ctFloat);
+  EXPECT_EQ(clip.GetUnsigned(), 42u);
+  EXPECT_EQ(clip.GetString(), "text");
+  EXPECT_EQ(clip.GetFloat(), 1.5f);
+  EXPECT_EQ(clip.GetIpAddress(), CIpAddress(10, 0, 0, 7, 4000));
+  EXPECT_EQ(clip.GetMode().GetLabel(), "Std");
+}
