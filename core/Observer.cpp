@@ -8,13 +8,17 @@ void CObserver::UpdateObserver(CSubject*, unsigned int) {}
 
 void CObserver::AddSubject(CSubject* subject) {
   if (!subject) return;
-  m_subjects.insert(subject);
+  if (auto it = m_subjects.find(subject); it != m_subjects.end()) {
+    ++it->second;
+    return;
+  }
   subject->Attach(this);
 }
 
 void CObserver::RemoveSubject(CSubject* subject) {
   auto it = m_subjects.find(subject);
   if (it == m_subjects.end()) return;
+  if (--it->second > 0) return;
   try {
     subject->Detach(this);
   } catch (...) {
@@ -27,9 +31,9 @@ bool CObserver::IsSubject(CSubject* subject) const { return m_subjects.count(sub
 
 void CObserver::RemoveAllSubjects() {
   // Detach may reach back into this set (a subject's override), so walk a copy.
-  std::set<CSubject*> subjects;
+  std::map<CSubject*, unsigned> subjects;
   subjects.swap(m_subjects);
-  for (CSubject* subject : subjects) {
+  for (const auto& [subject, count] : subjects) {
     try {
       subject->Detach(this);
     } catch (...) {

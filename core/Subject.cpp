@@ -10,7 +10,7 @@ CSubject::~CSubject() {
   while (!m_observers.empty()) {
     CObserver* observer = m_observers.back();
     if (observer->IsSubject(this)) {
-      observer->RemoveSubject(this);  // removes every entry of this observer through Detach
+      Detach(observer);  // every entry of this observer, and its link whatever the count
     } else {
       // Nothing on the observer's side refers to this subject; just drop the entry.
       m_observers.pop_back();
@@ -22,7 +22,8 @@ void CSubject::Attach(CObserver* observer) {
   if (!observer) return;
   m_observers.push_back(observer);
   // Record the link on the observer's side too, so its destruction always detaches it here.
-  observer->m_subjects.insert(this);
+  // A bare attach counts as one add there.
+  observer->m_subjects.try_emplace(this, 1u);
 }
 
 void CSubject::Detach(CObserver* observer) {

@@ -9,11 +9,7 @@
 #include "personality/PersSub.h"
 #include "personality/PersWheel.h"
 
-namespace {
-
-// Reads the next quoted field from `position` on. A missing opening quote leaves the position
-// where it is and a missing closing quote takes the rest, so a text without quotes is every field.
-std::string NextField(const std::string& text, std::string::size_type& position) {
+std::string ReadPersonalityField(const std::string& text, std::string::size_type& position) {
   const auto open = text.find('"', position);
   if (open != std::string::npos) position = open + 1;
   const auto close = text.find('"', position);
@@ -22,15 +18,27 @@ std::string NextField(const std::string& text, std::string::size_type& position)
   return field;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string QuotePersonalityField(const std::string& text) { return "\"" + text + "\""; }
 
-}  // namespace
+TFixtureClass CellClass(TFixtureClass model_class) {
+  switch (model_class) {
+    case fixtureclass::Dimmer:
+      return fixtureclass::DimmerChannel;
+    case fixtureclass::Panel:
+    case fixtureclass::Led:
+      return fixtureclass::Pixel;
+    case fixtureclass::Switchpack:
+      return fixtureclass::SwitchChannel;
+    default:
+      return model_class;
+  }
+}
 
 void CPersonality::Parse(const std::string& text, const CPersManager* manager, bool user) {
   std::string::size_type position = 0;
-  const std::string manufacturer_label = NextField(text, position);
-  const std::string model_label = NextField(text, position);
-  const std::string mode_label = NextField(text, position);
+  const std::string manufacturer_label = ReadPersonalityField(text, position);
+  const std::string model_label = ReadPersonalityField(text, position);
+  const std::string mode_label = ReadPersonalityField(text, position);
   *this = CPersonality();
   if (!manager) return;
   CPersManufacturer* manufacturer =
@@ -43,14 +51,7 @@ void CPersonality::Parse(const std::string& text, const CPersManager* manager, b
   m_mode = model ? model->GetItem(mode_label) : nullptr;
 }
 
-std::string CPersonality::ToString() const {
-  std::string text;
-  if (m_manufacturer) text += Quoted(m_manufacturer->GetLabel());
-  if (m_model) text += " " + Quoted(m_model->GetLabel());
-  text += " " + Quoted(m_mode ? m_mode->GetLabel() : "-");
-  text += " " + Quoted(std::to_string(m_sub ? m_sub->GetIndex() : -1));
-  return text;
-}
+std::string CPersonality::ToString() const { return PersonalityText(m_manufacturer, m_model, m_mode, m_sub); }
 
 bool CPersonality::IsValid() const {
   return m_manufacturer && m_model && (m_model->GetCount() == 0 || m_mode);
@@ -58,19 +59,7 @@ bool CPersonality::IsValid() const {
 
 TFixtureClass CPersonality::GetClass() const {
   if (!m_model) return fixtureclass::Unknown;
-  const TFixtureClass fixture_class = m_model->GetClass();
-  if (!m_sub) return fixture_class;
-  switch (fixture_class) {
-    case fixtureclass::Dimmer:
-      return fixtureclass::DimmerChannel;
-    case fixtureclass::Panel:
-    case fixtureclass::Led:
-      return fixtureclass::Pixel;
-    case fixtureclass::Switchpack:
-      return fixtureclass::SwitchChannel;
-    default:
-      return fixture_class;
-  }
+  return m_sub ? CellClass(m_model->GetClass()) : m_model->GetClass();
 }
 
 unsigned int CPersonality::GetCountChannel() const { return m_model ? m_model->GetCountChannel(m_mode) : 0; }
@@ -93,25 +82,6 @@ CPersWheel* CPersonality::GetItemWheelAttribute(TAttribute attribute) const {
   return wheel;
 }
 
-namespace {
-
-// Asks the model first, then the mode with the attribute moved back past the model's own wheels.
-template <typename Ask>
-bool AskModelThenMode(const CPersModel* model, const CPersMode* mode, TAttribute attribute, Ask ask) {
-  if (!model) return mode && ask(mode, attribute);
-  TPart kind = part::Position;
-  unsigned int occurrence = 0;
-  AttributeToPart(attribute, kind, occurrence);
-  const unsigned int own = model->GetCountWheel(kind);
-  if (occurrence < own && ask(model, attribute)) return true;
-  if (!mode) return false;
-  // The renumbering takes a byte; only parked parts have no limit of their own, so cap the count.
-  const auto shift = static_cast<unsigned char>(own > 255 ? 255 : own);
-  return ask(mode, CalcNewAttribute(attribute, shift));
-}
-
-}  // namespace
-
 bool CPersonality::SupportsAttribute(TAttribute attribute) const {
   if (m_sub) return m_sub->SupportsAttribute(attribute);
   return AskModelThenMode(m_model, m_mode, attribute,
@@ -129,15 +99,6 @@ bool CPersonality::SupportsVirtualDimmer() const {
   return GetItemWheelAttribute(attribute::ColourRGB) && !GetItemWheelAttribute(attribute::Dimmer);
 }
 
-CArg CPersonality::GetDefaultValue(TAttribute attribute) const {
-  CArg value(CColour8(255, 255, 255, 255));
-  if (attribute == attribute::Colour1 || attribute == attribute::Colour2 || attribute == attribute::Colour3) {
-    const CPersWheel* wheel = GetItemWheelAttribute(attribute);
-    if (wheel && wheel->GetCountSlot() > 0) value = wheel->GetItemSlot(0)->GetArgument();
-    return value;
-  }
-  GetDefault(GetClass(), attribute, value);
-  return value;
-}
+CArg CPersonality::GetDefaultValue(TAttribute attribute) const { return DefaultValueOf(*this, attribute); }
 
 void HashInput(CHash& hash, const CPersonality& personality) { hash.Input(personality.ToString()); }

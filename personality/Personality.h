@@ -69,6 +69,55 @@ class CPersonality {
   CPersSub* m_sub = nullptr;
 };
 
+// Reads the next quoted field of a reference text from `position` on. A missing opening quote
+// leaves the position where it is and a missing closing quote takes the rest, so a text without
+// quotes is every field.
+std::string ReadPersonalityField(const std::string& text, std::string::size_type& position);
+std::string QuotePersonalityField(const std::string& text);
+// The reference text on either thread: manufacturer and model when set, the mode's label or "-",
+// and the sub's index or -1, each quoted.
+template <typename Manufacturer, typename Model, typename Mode, typename Sub>
+std::string PersonalityText(const Manufacturer* manufacturer, const Model* model, const Mode* mode, const Sub* sub) {
+  std::string text;
+  if (manufacturer) text += QuotePersonalityField(manufacturer->GetLabel());
+  if (model) text += " " + QuotePersonalityField(model->GetLabel());
+  text += " " + QuotePersonalityField(mode ? mode->GetLabel() : "-");
+  text += " " + QuotePersonalityField(std::to_string(sub ? sub->GetIndex() : -1));
+  return text;
+}
+// The class of one cell of a model of that class.
+TFixtureClass CellClass(TFixtureClass model_class);
+
+// Asks the model first, then the mode with the attribute moved back past the model's own wheels
+// of its group (the model's mode on either thread).
+template <typename Model, typename Mode, typename Ask>
+bool AskModelThenMode(const Model* model, const Mode* mode, TAttribute attribute, Ask ask) {
+  if (!model) return mode && ask(mode, attribute);
+  TPart kind = part::Position;
+  unsigned int occurrence = 0;
+  AttributeToPart(attribute, kind, occurrence);
+  const unsigned int own = model->GetCountWheel(kind);
+  if (occurrence < own && ask(model, attribute)) return true;
+  if (!mode) return false;
+  // The renumbering takes a byte; only parked parts have no limit of their own, so cap the count.
+  const auto shift = static_cast<unsigned char>(own > 255 ? 255 : own);
+  return ask(mode, CalcNewAttribute(attribute, shift));
+}
+
+// The resting value of an attribute for a reference on either thread: a colour-fix wheel's first
+// slot, else the class default, else opaque white.
+template <typename Personality>
+CArg DefaultValueOf(const Personality& personality, TAttribute attribute) {
+  CArg value(CColour8(255, 255, 255, 255));
+  if (attribute == attribute::Colour1 || attribute == attribute::Colour2 || attribute == attribute::Colour3) {
+    const auto* wheel = personality.GetItemWheelAttribute(attribute);
+    if (wheel && wheel->GetCountSlot() > 0) value = wheel->GetItemSlot(0)->GetArgument();
+    return value;
+  }
+  GetDefault(personality.GetClass(), attribute, value);
+  return value;
+}
+
 // The digest input of a personality: its reference text. It lives here so that core need not know
 // the library.
 void HashInput(CHash& hash, const CPersonality& personality);

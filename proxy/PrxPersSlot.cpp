@@ -190,6 +190,11 @@ void CPrxPersSlot::Process(const CCmdItem& item) {
         ask(cmd::GetCount);
       else
         m_part == part::Gobo ? ask(cmd::ccGetGobo) : ask_facet();
+      // Its place may have held a slot of another part before (after a removal or its undo): what
+      // this part does not fetch is asked again where the slot before left something.
+      if (m_part != part::ColourFix && !m_colours.empty()) ask(cmd::GetCount);
+      if (m_part != part::Gobo && m_gobo) ask(cmd::ccGetGobo);
+      if ((m_part == part::ColourFix || m_part == part::Gobo) && m_facet != 1) ask_facet();
       break;
     case cmd::ccGetCountRange: SetCountRange(value.GetUnsigned(), requests); break;
     case cmd::ccGetGobo:

@@ -11,6 +11,7 @@
 #include "proxy/PrxPersSlot.h"
 #include "proxy/PrxPersSlotColour.h"
 #include "proxy/Requests.h"
+#include "proxy/SubjectList.h"
 
 namespace {
 
@@ -124,6 +125,32 @@ CPrxPersRange* CPrxPersWheel::GetItemRange(unsigned index) const { return ItemIn
 int CPrxPersWheel::IndexOf(const CPrxPersSlot* slot) const { return IndexIn(m_slots, slot); }
 
 int CPrxPersWheel::IndexOf(const CPrxPersRange* range) const { return IndexIn(m_ranges, range); }
+
+void CPrxPersWheel::SubjectListAddSlot(CObserver* observer, CSubjectList<CPrxPersSlot>* list) const {
+  if (!list) return;
+  for (const auto& slot : m_slots) list->Add(observer, slot.get());
+}
+
+void CPrxPersWheel::SubjectListAddRange(CObserver* observer, CSubjectList<CPrxPersRange>* list) const {
+  if (!list) return;
+  for (const auto& slot : m_slots)
+    for (unsigned i = 0; i < slot->GetCountRange(); ++i) list->Add(observer, slot->GetItemRange(i));
+  for (const auto& range : m_ranges) list->Add(observer, range.get());
+}
+
+void CPrxPersWheel::SubjectListBuildSlot(CObserver* observer, CSubjectList<CPrxPersSlot>* list,
+                                         const CPrxPersWheel* wheel) {
+  if (!list) return;
+  list->Clear(observer);
+  if (wheel) wheel->SubjectListAddSlot(observer, list);
+}
+
+void CPrxPersWheel::SubjectListBuildRange(CObserver* observer, CSubjectList<CPrxPersRange>* list,
+                                          const CPrxPersWheel* wheel) {
+  if (!list) return;
+  list->Clear(observer);
+  if (wheel) wheel->SubjectListAddRange(observer, list);
+}
 
 int CPrxPersWheel::GetIndex() const {
   const CPrxPersSub* owner = Owner();
@@ -258,6 +285,15 @@ void CPrxPersWheel::Process(const CCmdItem& item) {
         case part::Prism: SetCountSlot(item.GetArgument2().GetUnsigned(), requests); break;
         case part::Custom: requests = Requests(item, {cmd::GetLabel}); break;
         default: break;
+      }
+      {
+        // Its place may have held a part of another kind before (after a removal or its undo):
+        // what this kind does not fetch is asked again where the part before left something.
+        const bool timed = m_part == part::Lamp || m_part == part::Reset || m_part == part::LAD ||
+                           m_part == part::StandAlone || m_part == part::Display;
+        if (m_part != part::ColourFix && m_part != part::Gobo && m_part != part::Prism) SetCountSlot(0, requests);
+        if (m_part != part::Custom && !m_label.empty()) requests.Add(ConditionalGet(item, cmd::GetLabel, CArg()));
+        if (!timed && m_time != c_default_time) ask_time();
       }
       break;
     case cmd::ccGetCountRange: SetCountRange(value.GetUnsigned(), requests); break;

@@ -20,6 +20,9 @@ class CPrxPersSlot;
 class CPrxPersSlotColour;
 class CDmxRange;
 class CPrxPersSub;
+class CObserver;
+template <typename T>
+class CSubjectList;
 
 class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
  public:
@@ -66,6 +69,15 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   bool IsOffsetUsed(unsigned offset);
   // The caption of the DMX channel at an offset.
   std::string GetStringParts(unsigned offset) const;
+
+  // Its slots, or the ranges of every slot (slot by slot) followed by its part-level ranges, added
+  // to a subject list with the observer attached (proxy/SubjectList.h: nothing past the maximum).
+  void SubjectListAddSlot(CObserver* observer, CSubjectList<CPrxPersSlot>* list) const;
+  void SubjectListAddRange(CObserver* observer, CSubjectList<CPrxPersRange>* list) const;
+  // Empty the list, detaching the observer, then add a part's slots or ranges; none without part.
+  static void SubjectListBuildSlot(CObserver* observer, CSubjectList<CPrxPersSlot>* list, const CPrxPersWheel* wheel);
+  static void SubjectListBuildRange(CObserver* observer, CSubjectList<CPrxPersRange>* list,
+                                    const CPrxPersWheel* wheel);
 
   // Fills the owner's path and its own position; returns the level of its slots and ranges.
   int SetIndex(CCmdItem& item) const;

@@ -82,17 +82,24 @@ TEST(Subject, NotifyCallsObserversLastAttachedFirstThenMarksDigestStale) {
   EXPECT_EQ(subject.calculations, 2);
 }
 
-TEST(Subject, DoubleAttachIsCalledTwiceAndOneRemoveDropsBoth) {
+TEST(Subject, AddsAreCountedSoOneObserverIsCalledOnceAndKeptUntilTheLastRemove) {
   std::vector<Call> log;
   CCountingSubject subject;
   CRecorder twice("twice", log), other("other", log);
   twice.AddSubject(&subject);
   other.AddSubject(&subject);
-  twice.AddSubject(&subject);
-  EXPECT_EQ(subject.GetObservers().size(), 3u);
+  twice.AddSubject(&subject);  // as through a second list
+  EXPECT_EQ(subject.GetObservers(), (std::vector<CObserver*>{&twice, &other}));
 
   subject.Notify(0);
-  EXPECT_EQ(Names(log), (std::vector<std::string>{"twice", "other", "twice"}));
+  EXPECT_EQ(Names(log), (std::vector<std::string>{"other", "twice"}));
+
+  twice.RemoveSubject(&subject);  // one list rebuilt: the other still follows it
+  EXPECT_TRUE(twice.IsSubject(&subject));
+  EXPECT_EQ(subject.detaches, 0);
+  log.clear();
+  subject.Notify(0);
+  EXPECT_EQ(Names(log), (std::vector<std::string>{"other", "twice"}));
 
   twice.RemoveSubject(&subject);
   EXPECT_EQ(subject.GetObservers(), (std::vector<CObserver*>{&other}));
@@ -102,6 +109,16 @@ TEST(Subject, DoubleAttachIsCalledTwiceAndOneRemoveDropsBoth) {
   // A subject not in the set is not asked to detach.
   twice.RemoveSubject(&subject);
   EXPECT_EQ(subject.detaches, 1);
+
+  // A bare attach counts as one add; RemoveAllSubjects drops a link whatever its count.
+  subject.Attach(&twice);
+  twice.AddSubject(&subject);
+  twice.RemoveSubject(&subject);
+  EXPECT_TRUE(twice.IsSubject(&subject));
+  twice.AddSubject(&subject);
+  twice.RemoveAllSubjects();
+  EXPECT_EQ(subject.GetObservers(), (std::vector<CObserver*>{&other}));
+  EXPECT_FALSE(twice.IsSubject(&subject));
 }
 
 TEST(Subject, ObserverRemovingItselfDuringNotifyIsNotCalledAgain) {
@@ -111,7 +128,7 @@ TEST(Subject, ObserverRemovingItselfDuringNotifyIsNotCalledAgain) {
   a.AddSubject(&subject);
   leaver.AddSubject(&subject);
   b.AddSubject(&subject);
-  leaver.AddSubject(&subject);  // also earlier in the list: must not be called a second time
+  subject.Attach(&leaver);  // a second entry, earlier in the list: must not be called a second time
   d.AddSubject(&subject);
   leaver.on_update = [&](CSubject* s, unsigned int) { leaver.RemoveSubject(s); };
 
@@ -147,7 +164,7 @@ TEST(Subject, DestroyedSubjectReleasesEveryEntryAndDetachesBothWays) {
     address = &subject;
     once.AddSubject(&subject);
     twice.AddSubject(&subject);
-    twice.AddSubject(&subject);
+    subject.Attach(&twice);  // a second entry
   }
   ASSERT_EQ(log.size(), 3u);
   for (const Call& c : log) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/Notify.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/PrxColourManager.h"
+#include "proxy/UtilitiesPrxColour.h"
 #include "tests/proxy/ProxyFakes.h"
 #include "tests/support/EnginePump.h"
 
@@ -205,6 +207,44 @@ TEST_F(PrxColourTest, ReloadIsSentWithoutAnUndoThatWouldEmptyEveryLibrary) {
   EXPECT_EQ(support::Items(m_engine.m_macros[0]), (std::vector<Item>{{rcp::ColourManager, cmd::Reload}}));
   EXPECT_FALSE(m_engine.m_macros[0].GetUndoable());
   EXPECT_FALSE(m_root.CanUndo());
+}
+
+TEST_F(PrxColourTest, SubjectListBuildersListEveryLibraryAndColourAndAttachOnce) {
+  Build({2, 0, 3});
+  auto labels = [](const CSubjectList<CPrxColourItem>& list) {
+    std::set<std::string> labels;
+    for (CPrxColourItem* colour : list) labels.insert(colour->GetLabel());
+    return labels;
+  };
+  CSubjectList<CPrxColourLibrary> libraries;
+  SubjectListBuildColourLibrary(&m_observer, &libraries, &Manager());
+  EXPECT_EQ(libraries.GetSet(), (std::set<CPrxColourLibrary*>{Manager().GetItem(0), Manager().GetItem(1),
+                                                               Manager().GetItem(2)}));
+  CSubjectList<CPrxColourItem> colours;
+  SubjectListBuildColourItem(&m_observer, &colours, &Manager());
+  EXPECT_EQ(labels(colours), (std::set<std::string>{"c00", "c01", "c20", "c21", "c22"}));
+  // Each member tells the screen once, whichever list it came through.
+  m_observer.Clear();
+  Manager().GetItem(2)->Notify(NOTIFY_LABEL);
+  Manager().GetItem(2)->GetItem(1)->Notify(NOTIFY_LABEL);
+  EXPECT_EQ(m_observer.m_from, (std::vector<CSubject*>{Manager().GetItem(2), Manager().GetItem(2)->GetItem(1)}));
+
+  // A full list keeps the first colours in walk order: library by library, past an empty one.
+  CSubjectList<CPrxColourItem> short_list(3);
+  SubjectListBuildColourItem(&m_observer, &short_list, &Manager());
+  EXPECT_EQ(labels(short_list), (std::set<std::string>{"c00", "c01", "c20"}));
+
+  // No manager: empty, and the screen no longer hears the old members. No observer: empty.
+  SubjectListBuildColourItem(&m_observer, &colours, nullptr);
+  SubjectListBuildColourItem(&m_observer, &short_list, nullptr);
+  SubjectListBuildColourLibrary(&m_observer, &libraries, nullptr);
+  EXPECT_TRUE(colours.empty() && short_list.empty() && libraries.empty());
+  m_observer.Clear();
+  Manager().GetItem(2)->Notify(NOTIFY_LABEL);
+  Manager().GetItem(0)->GetItem(0)->Notify(NOTIFY_LABEL);
+  EXPECT_TRUE(m_observer.m_from.empty());
+  SubjectListBuildColourItem(nullptr, &colours, &Manager());
+  EXPECT_TRUE(colours.empty());
 }
 
 TEST(PrxColourPumpTest, TheEnginesFirstListNoticeBuildsEveryLibraryAndColour) {

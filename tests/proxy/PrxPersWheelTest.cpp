@@ -179,6 +179,19 @@ TEST_F(PrxPersWheelTest, EveryEditOfAPartAndWhatUndoesIt) {
   EXPECT_TRUE(std::isnan(static_cast<float>(m_engine.m_macros[0].GetItem(0).GetArgument1())));
 }
 
+// After a removal or its undo a part mirror's place may hold a part of another kind: what the new
+// kind does not fetch must not stay from the part before.
+TEST_F(PrxPersWheelTest, APlaceTakenByAnotherKindDropsWhatThatKindDoesNotFetch) {
+  Grow({PartItem(cmd::GetLabel, CArg("Chase Speed"))});
+  ASSERT_EQ(Part().GetCountSlot(), 3u);
+  support::Feed(m_root, {PartItem(cmd::ccGetPart, U(part::Dimmer), U(0))});
+  EXPECT_EQ(Part().GetCountSlot(), 0u) << "a dimmer has no slots";
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{PartItem(cmd::GetLabel)})) << "the label left by the part before";
+  support::Feed(m_root, {PartItem(cmd::GetLabel, CArg(""))});
+  support::Feed(m_root, {PartItem(cmd::ccGetPart, U(part::Dimmer), U(0))});
+  EXPECT_TRUE(m_engine.TakeSent().empty()) << "nothing left over: nothing asked";
+}
+
 TEST_F(PrxPersWheelTest, APartOfAModelLevelSubAddressesItsSlotsAsSubSlots) {
   Grow({{rcp::PersModel, cmd::GetCountSub, {0, 0}, U(1)},
         {rcp::PersModelSub, cmd::GetCountWheel, {0, 0, 0}, U(1)},

@@ -20,10 +20,12 @@
 // The pump deletes the engine before the proxy root, as the frame does; the engine thread then
 // saves what is modified into the temporary home. Header-only: for test programs that link the
 // frame library.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -87,11 +89,18 @@ class EnginePump {
   // True when it delivered at least one.
   bool Frame() {
     const uint64_t before = m_proxy->GetCountReceived();
+    m_frame_start = Clock::now();
     m_engine->OnClockUi(0.04f);
     if (m_proxy->GetCountReceived() == before) return false;
+    m_last_delivery = Clock::now();
+    m_longest_drain = std::max(m_longest_drain, m_last_delivery - m_frame_start);
     ++m_frames;
     return true;
   }
+
+  // Settle then frames at the program's pace, one per `period`, instead of back to back; for
+  // measurements.
+  void SetFramePeriod(std::chrono::milliseconds period) { m_period = period; }
 
   // Frames until quiescent (see above); false when that did not happen within the time.
   bool Settle(int timeout_ms = c_timeout_ms) {
@@ -134,6 +143,13 @@ class EnginePump {
   // Items the engine routed (sent down) and items that reached the proxy root (sent up).
   uint64_t ItemsDown() const { return m_engine ? m_engine->GetCountItems() : 0; }
   uint64_t ItemsUp() const { return m_proxy ? m_proxy->m_items : 0; }
+  // Items that reached the proxy root, by command.
+  const std::map<TCmdCommand, uint64_t>& ItemsUpByCommand() const { return m_proxy->m_commands; }
+  // Of the drains that delivered something: when the last one ended, and the longest so far
+  // (ForgetLongestDrain starts that anew).
+  std::chrono::steady_clock::time_point LastDelivery() const { return m_last_delivery; }
+  std::chrono::steady_clock::duration LongestDrain() const { return m_longest_drain; }
+  void ForgetLongestDrain() { m_longest_drain = {}; }
 
  private:
   // The real root, counting the items that reach it.
@@ -142,19 +158,28 @@ class EnginePump {
     using CProxyBuilder::CProxyBuilder;
     void SendToProxy(const CCmdMacro& macro) override {
       m_items += macro.GetCount();
+      for (unsigned i = 0; i < macro.GetCount(); ++i) ++m_commands[macro.GetItem(i).GetCommand()];
       CProxyBuilder::SendToProxy(macro);
     }
     uint64_t m_items = 0;
+    std::map<TCmdCommand, uint64_t> m_commands;
   };
+  using Clock = std::chrono::steady_clock;
 
   bool Idle() const { return m_engine->ReceiveEmpty() && TThreadManufacturer::GetCountAlive() == 0; }
-  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+  void Pause() const {
+    std::this_thread::sleep_until(std::max(Clock::now() + std::chrono::milliseconds(1), m_frame_start + m_period));
+  }
 
   AppServices m_services;
   std::vector<std::string> m_arguments;
   std::unique_ptr<CEngine> m_engine;
   std::unique_ptr<CountingProxy> m_proxy;
   uint64_t m_frames = 0;
+  std::chrono::milliseconds m_period{0};
+  Clock::time_point m_frame_start;
+  Clock::time_point m_last_delivery;
+  Clock::duration m_longest_drain{};
 };
 
 }  // namespace support
