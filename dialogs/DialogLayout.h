@@ -1,12 +1,18 @@
 #pragma once
-// The layout the dialogs share: a caption bar standing along the left edge over the dialog's whole
-// height, the content starting 4 pixels right of it, and a row of buttons (100 x 40 as built)
-// ending in the bottom-right corner, 4 pixels apart.
+// The look and layout the dialogs share: their colours, a caption bar standing along the left edge
+// over the dialog's whole height, the content starting 4 pixels right of it, and a row of buttons
+// (100 x 40 as built) ending in the bottom-right corner, 4 pixels apart.
 #include <initializer_list>
 
+#include "core/Colour.h"
 #include "ui/Area.h"
 
 namespace dialoglayout {
+
+// Set on the dialog before its widgets are made, which copy them.
+inline const CColour8 c_colour_brush{48, 48, 48, 255};
+// The pen of the dialogs that warn: message, notification, hold-to-close.
+inline const CColour8 c_colour_pen_warning{255, 255, 0, 255};
 
 // Between the caption and the content, and between neighbouring buttons.
 constexpr int c_gap = 4;

@@ -10,8 +10,6 @@
 
 namespace {
 
-const CColour8 c_colour_brush(48, 48, 48, 255);
-const CColour8 c_colour_pen(255, 255, 0, 255);
 // Where the two lines of text start.
 constexpr int c_line_left = 75;
 constexpr int c_line1_top = 150;
@@ -22,8 +20,8 @@ constexpr int c_line2_top = 190;
 CDialogPower::CDialogPower(CArea2* parent) : CArea2(parent, false, c_width, c_height) {
   SetClassName("CDialogPower");
   // Before the children, which copy the colours.
-  SetColourBrush(c_colour_brush);
-  SetColourPen(c_colour_pen);
+  SetColourBrush(dialoglayout::c_colour_brush);
+  SetColourPen(dialoglayout::c_colour_pen_warning);
   m_caption = new CAreaCaptionBar(this, false);
   m_caption->SetLabel("closing down", true, true);
   AddArea(m_caption);

@@ -105,6 +105,7 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   CArea2::i_on_destroyed = &CApp2::OnAreaDestroyed;
   CArea2::i_on_paint_rect = &CApp2::OnAreaPaintRect;
   CArea2::i_get_shift = &CApp2::GetShift;
+  CArea2::i_get_ctrl = &CApp2::GetCtrl;
   CAreaButton::i_append_device = &CApp2::AppendDeviceForButton;
   CAreaEditField::i_ctrl_held = &CApp2::GetCtrl;
   CAreaFaderSoft::i_fine_steps = [] { return GetShift() || GetCtrl(); };
@@ -150,6 +151,7 @@ CApp2::~CApp2() {
   CArea2::i_on_destroyed = nullptr;
   CArea2::i_on_paint_rect = nullptr;
   CArea2::i_get_shift = nullptr;
+  CArea2::i_get_ctrl = nullptr;
   CAreaButton::i_append_device = nullptr;
   CAreaEditField::i_ctrl_held = nullptr;
   CAreaFaderSoft::i_fine_steps = nullptr;

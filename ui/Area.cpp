@@ -12,6 +12,7 @@ void (*CArea2::i_on_drag_start)(CArea2*) = nullptr;
 void (*CArea2::i_on_destroyed)(CArea2*) = nullptr;
 void (*CArea2::i_on_paint_rect)(const CRect&, const CRect*, SDL_Texture*) = nullptr;
 bool (*CArea2::i_get_shift)() = nullptr;
+bool (*CArea2::i_get_ctrl)() = nullptr;
 
 namespace {
 

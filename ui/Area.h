@@ -260,6 +260,8 @@ class CArea2 : public CObserver {
   static void (*i_on_paint_rect)(const CRect& destination, const CRect* source, SDL_Texture* texture);
   // Whether a Shift key is held; null reads as not held.
   static bool (*i_get_shift)();
+  // Whether a Ctrl key is held; null reads as not held.
+  static bool (*i_get_ctrl)();
 
  protected:
   // Hooks, each run when no child (and no popup) took the event; points in own coordinates.

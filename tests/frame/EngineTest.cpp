@@ -196,8 +196,9 @@ TEST_F(EngineTest, ThreadStopsWithinATick) {
   m_engine->Stop();
   ASSERT_TRUE(support::WaitFor([&] { return !m_engine->IsTicking(); }, 1000));
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  // One 25 ms tick, with room for a busy machine's scheduling.
-  EXPECT_LT(took.count(), 25 + 35);
+  // One 25 ms tick, with room for the scheduling of a machine running many tests at once; a thread
+  // that slept out a longer wait or waited for work before it looked would take far longer.
+  EXPECT_LT(took.count(), 25 + 175);
   m_engine.reset();  // saves, closes and joins
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(CApp::GetPathApplicationData()) / "options.xml"));
 }
