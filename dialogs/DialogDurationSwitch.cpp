@@ -5,6 +5,7 @@
 #include "core/Printf.h"
 #include "core/Scan.h"
 #include "dialogs/DialogKeys.h"
+#include "dialogs/DialogLayout.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/TextDialog.h"
 #include "ui/AreaButtonSoft.h"
@@ -22,7 +23,7 @@ bool IsPoint(int key) { return key == SDLK_PERIOD || key == SDLK_KP_PERIOD; }
 
 CDialogDurationSwitch::CDialogDurationSwitch(CArea2* parent) : CArea2(parent, false, 600, 250) {
   SetClassName("CDialogDurationSwitch");
-  SetColourBrush(CColour8(48, 48, 48, 255));
+  SetColourBrush(dialoglayout::c_colour_brush);
   m_cancel = dialogparts::NewButton(this, "Cancel", true, this, &CDialogDurationSwitch::WrapperChange);
   m_ok = dialogparts::NewButton(this, "Ok", true, this, &CDialogDurationSwitch::WrapperChange);
   m_clear = dialogparts::NewButton(this, "X", false, this, &CDialogDurationSwitch::WrapperChange);

@@ -7,6 +7,7 @@
 #include "core/AsciiCase.h"
 #include "core/TextHelpers.h"
 #include "dialogs/DialogKeys.h"
+#include "dialogs/DialogLayout.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/TextDialog.h"
 #include "proxy/PrxColourItem.h"
@@ -43,7 +44,7 @@ bool InUse(unsigned int count, ItemAt item_at, const Item* edited, const std::st
 
 CDialogRename::CDialogRename(CArea2* parent) : CArea2(parent, false, 600, 250) {
   SetClassName("CDialogRename");
-  SetColourBrush(CColour8(48, 48, 48, 255));
+  SetColourBrush(dialoglayout::c_colour_brush);
   CreateControls();
 }
 

@@ -7,6 +7,7 @@
 #include "core/IpAddress.h"
 #include "core/TextHelpers.h"
 #include "dialogs/DialogKeys.h"
+#include "dialogs/DialogLayout.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/TextDialog.h"
 #include "ui/AreaButtonSoft.h"
@@ -27,7 +28,7 @@ CDialogString::CDialogString(CArea2* parent)
              static_cast<unsigned int>(CalculateSize(ParentWidth(parent), ParentHeight(parent)).GetHeight())),
       m_invalid_characters(textdialog::c_invalid_characters) {
   SetClassName("CDialogString");
-  SetColourBrush(CColour8(48, 48, 48, 255));
+  SetColourBrush(dialoglayout::c_colour_brush);
   m_ok = dialogparts::NewButton(this, "Ok", true, this, &CDialogString::WrapperChange);
   m_cancel = dialogparts::NewButton(this, "Cancel", true, this, &CDialogString::WrapperChange);
   m_clear = dialogparts::NewButton(this, "X", true, this, &CDialogString::WrapperChange);

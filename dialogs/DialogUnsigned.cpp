@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "dialogs/DialogKeys.h"
+#include "dialogs/DialogLayout.h"
 #include "dialogs/DialogParts.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
@@ -19,7 +20,7 @@ constexpr unsigned int c_digits_per_number = 3;
 
 CDialogUnsigned::CDialogUnsigned(CArea2* parent) : CArea2(parent, false, 400, 250) {
   SetClassName("CDialogUnsigned");
-  SetColourBrush(CColour8(48, 48, 48, 255));
+  SetColourBrush(dialoglayout::c_colour_brush);
   m_up_down = new CAreaUpDownDual(this);
   m_up_down->SetMin(1);
   m_up_down->SetMax(32);
