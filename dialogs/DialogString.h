@@ -1,0 +1,58 @@
+#pragma once
+// CDialogString: the modal popup that asks for one line of text (a user name, a part's label, an
+// address). It refuses characters that cannot stand in a file name, texts longer than 64 bytes
+// and, when asked, anything that is not an IPv4 address: a red line names the first fault and OK
+// stays disabled while one shows. The owner reads Get() in its OnClose when the result is 1.
+#include <string>
+
+#include "ui/Area.h"
+
+class CAreaButtonSoft;
+class CAreaCaptionBar;
+class CAreaEditField;
+class CAreaLabel;
+
+class CDialogString : public CArea2 {
+ public:
+  // At most 360 x 240, smaller on a small parent (CalculateSize); starts the system text input.
+  explicit CDialogString(CArea2* parent);
+  // Stops the system text input.
+  ~CDialogString() override;
+
+  // The caption, translated and upper-cased.
+  void SetLabel(const std::string& text);
+  // The text as it stands, all of it selected, so that the first typed character replaces it.
+  void Set(const std::string& text);
+  std::string Get() const;
+  // Replaces the refused characters and validates again.
+  void SetInvalidChars(const std::string& characters);
+  // Takes effect at the next validation.
+  void SetIpValidation(bool validate) { m_ip_validation = validate; }
+  // Shows or hides the system text input.
+  void SetKeyboard(bool show);
+  // The size for a parent of that size: min(360, width / 1.2) x min(240, height / 2).
+  static CRect CalculateSize(unsigned int parent_width, unsigned int parent_height);
+
+  // Shows the first fault of the text, or none, and enables the clear button and OK to match.
+  void UpdateControls();
+  void OnButtonChange(CArea2* sender);
+  static void WrapperChange(void* owner, CArea2* sender);
+
+ protected:
+  void OnKeyDown(int key, bool& handled) override;
+  void OnKeyUp(int key, bool& handled) override;
+  void OnResize() override;
+  // Showing the dialog shows every child: the error line follows the text again.
+  void OnVisible() override;
+
+ private:
+  CAreaButtonSoft* m_ok = nullptr;
+  CAreaButtonSoft* m_cancel = nullptr;
+  CAreaButtonSoft* m_clear = nullptr;
+  CAreaEditField* m_field = nullptr;
+  CAreaLabel* m_error = nullptr;
+  CAreaCaptionBar* m_caption = nullptr;
+  bool m_error_shown = false;
+  std::string m_invalid_characters;
+  bool m_ip_validation = false;
+};

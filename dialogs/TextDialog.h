@@ -1,0 +1,30 @@
+#pragma once
+// What the dialogs that edit one line of text share: their layout (a caption bar down the left
+// edge, Cancel and OK in the bottom-right corner, the field centred above them with a square clear
+// button at its right, and a line beside OK) and the rule a label keeps to stand in a file name.
+#include <cstddef>
+#include <string>
+
+class CArea2;
+class CAreaButtonSoft;
+class CAreaCaptionBar;
+class CAreaEditField;
+
+namespace textdialog {
+
+// Bytes that cannot stand in a file name.
+inline constexpr const char* c_invalid_characters = "\\\"?*/:<>|";
+// The longest label in bytes.
+inline constexpr std::size_t c_max_label_bytes = 64;
+
+bool HasAnyOf(const std::string& text, const std::string& characters);
+
+// Buttons (H - 16) / 5 high with their own width, gaps of 4; the field keeps its height and reaches
+// from the caption bar's right edge + 4 to 4 before the clear button.
+void LayOut(const CArea2& dialog, CAreaCaptionBar& caption, CAreaEditField& field, CAreaButtonSoft& clear,
+            CAreaButtonSoft& ok, CAreaButtonSoft& cancel);
+// A line of its own height from the caption bar's right edge + 4 to 4 before OK, centred on the
+// buttons' height.
+void PlaceLine(CArea2& line, const CArea2& caption, const CArea2& ok, const CArea2& cancel);
+
+}  // namespace textdialog

@@ -1,0 +1,270 @@
+// The rename dialog over the real engine: its in-use checks read the mirrors the engine filled,
+// and OK's edit is read back from the engine.
+#include "dialogs/DialogRename.h"
+
+#include <string>
+#include <vector>
+
+#include "personality/PersManager.h"
+#include "personality/PersManufacturer.h"
+#include "personality/PersModel.h"
+#include "proxy/PrxColourItem.h"
+#include "proxy/PrxColourLibrary.h"
+#include "proxy/PrxColourManager.h"
+#include "proxy/PrxPersManager.h"
+#include "proxy/PrxPersManufacturer.h"
+#include "proxy/PrxPersMode.h"
+#include "proxy/PrxPersModel.h"
+#include "tests/dialogs/DialogFixture.h"
+#include "tests/support/EnginePump.h"
+
+using namespace dialogs_test;
+
+namespace {
+
+// Two user manufacturers, the first with two models, the first of them with two modes; a factory
+// manufacturer; two colour libraries.
+const char c_mine[] = R"(<?xml version="1.0"?>
+<personalities><manufacturer label="Mine" revision="1">
+  <model label="Spot"><mode label="Basic"/><mode label="Full"/></model>
+  <model label="Wash"/>
+</manufacturer></personalities>)";
+const char c_other[] = R"(<?xml version="1.0"?>
+<personalities><manufacturer label="Other" revision="1"/></personalities>)";
+const char c_acme[] = R"(<?xml version="1.0"?>
+<personalities><manufacturer label="Acme" revision="1"><model label="Dim"/></manufacturer></personalities>)";
+const char c_colours[] = R"(<show><libraries>
+  <library label="Standard"><colour label="Red">0xFF0000</colour><colour label="Teal">0x008080</colour></library>
+  <library label="Pastel"><colour label="Rose">0xFFC0CB</colour></library>
+</libraries></show>)";
+
+class DialogRenameTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    m_pump.Lay("Personalities", "Mine.xml", c_mine, true);
+    m_pump.Lay("Personalities", "Other.xml", c_other, true);
+    m_pump.Lay("Personalities", "Acme.xml", c_acme, false);
+    m_pump.Lay("Colours", "A.xml", c_colours);
+    ASSERT_TRUE(m_pump.Start());
+    ASSERT_TRUE(m_pump.Settle());
+    Manufacturer("Mine").Load();
+    ASSERT_TRUE(m_pump.Settle());
+    ASSERT_EQ(Manufacturer("Mine").GetCount(), 2u);
+  }
+
+  CPrxPersManager& Manager() { return *m_pump.Proxy().GetPersonalityManager(); }
+  CPrxPersManufacturer& Manufacturer(const std::string& label, bool user = true) {
+    return *Manager().GetItem(label, user);
+  }
+  CPrxPersModel& Spot() { return *Manufacturer("Mine").GetItem(0); }
+  CPrxColourManager& Colours() { return *m_pump.Proxy().GetColourManager(); }
+
+  // The dialog's field emptied with its clear button, then the keys.
+  void Enter(CDialogRename& dialog, const std::string& keys) {
+    Click(Button(dialog, "X"));
+    Type(keys);
+  }
+  std::string Error(const CDialogRename& dialog) {
+    const CAreaLabel& line = *Child<CAreaLabel>(dialog);
+    return line.GetVisible() ? line.GetLabel() : "";
+  }
+  CAreaButtonSoft& Ok(const CDialogRename& dialog) { return Button(dialog, "Ok"); }
+  CAreaEditField& Field(const CDialogRename& dialog) { return *Child<CAreaEditField>(dialog); }
+  // The codes of the user events waiting in SDL's queue, taken from it.
+  static std::vector<int> TakeUserEvents() {
+    std::vector<int> codes;
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT) > 0) codes.push_back(event.user.code);
+    return codes;
+  }
+
+  support::EnginePump m_pump;
+};
+
+TEST_F(DialogRenameTest, ALabelIsRefusedWhenItCannotBeAFileNameOrItsContainerHasItAlready) {
+  // What is renamed, and with which container the dialog is built.
+  enum Edit { MANUFACTURER, MODEL, MODEL_FROM_OTHER, MODE, MODE_WITHOUT_MODEL, LIBRARY, COLOUR };
+  const auto open = [this](Edit edit) {
+    CDialogRename* dialog = edit == MODEL_FROM_OTHER ? Open<CDialogRename>(&Manufacturer("Other"))
+                            : edit == MODE           ? Open<CDialogRename>(&Spot())
+                            : edit >= LIBRARY        ? Open<CDialogRename>(&Colours())
+                                                     : Open<CDialogRename>(&Manager());
+    if (edit == MANUFACTURER) dialog->SetManufacturer(&Manufacturer("Mine"));
+    if (edit == MODEL || edit == MODEL_FROM_OTHER) dialog->SetModel(&Spot());
+    if (edit == MODE || edit == MODE_WITHOUT_MODEL) dialog->SetMode(Spot().GetItemMode(0));
+    if (edit == LIBRARY) dialog->SetColourLibrary(Colours().GetItem(0));
+    if (edit == COLOUR) dialog->SetColourItem(Colours().GetItem(0)->GetItem(0));
+    return dialog;
+  };
+  const std::string sixty_four(64, 'm');
+  struct Case {
+    const char* why;
+    Edit edit;
+    std::string text, error;
+  };
+  const Case cases[] = {
+      {"its own label in other case", MANUFACTURER, "MINE", ""},
+      {"another user manufacturer's", MANUFACTURER, "other", "Label already in use by a manufacturer"},
+      {"a factory manufacturer's never blocks", MANUFACTURER, "acme", ""},
+      {"empty", MANUFACTURER, "", "Invalid label"},
+      {"a colon", MANUFACTURER, "a:b", "Invalid label"},
+      {"64 bytes", MANUFACTURER, sixty_four, ""},
+      {"65 bytes", MANUFACTURER, sixty_four + "m", "Label too long"},
+      {"a colon in 65 bytes: the first fault", MANUFACTURER, sixty_four + ":", "Invalid label"},
+      {"a model of another manufacturer does not block", MANUFACTURER, "dim", ""},
+      {"a sibling model's, from the browser's dialog", MODEL, "wash", "Label already in use by a model"},
+      {"a model's own label in other case", MODEL, "SPOT", ""},
+      {"a sibling model's, built with another manufacturer", MODEL_FROM_OTHER, "WASH",
+       "Label already in use by a model"},
+      {"a sibling mode's in other case", MODE, "FULL", "Label already in use by a mode"},
+      {"without its model a mode is not compared", MODE_WITHOUT_MODEL, "full", ""},
+      {"another colour library's", LIBRARY, "pastel", "Label already in use by a colour library"},
+      {"another colour of its library", COLOUR, "TEAL", "Label already in use by a colour"},
+      {"a colour of another library does not block", COLOUR, "rose", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    CDialogRename* dialog = open(c.edit);
+    Enter(*dialog, c.text);
+    EXPECT_EQ(Field(*dialog).GetText(), c.text);
+    EXPECT_EQ(Error(*dialog), c.error);
+    EXPECT_EQ(Ok(*dialog).GetEnabled(), c.error.empty());
+    EXPECT_EQ(Child<CAreaLabel>(*dialog)->GetColourFont(), CColour8(255, 0, 0, 255));
+  }
+}
+
+TEST_F(DialogRenameTest, OkSetsTheLabelInTheEngineAndOneUndoRestoresIt) {
+  auto* dialog = Open<CDialogRename>(&Manager());
+  dialog->SetManufacturer(&Manufacturer("Other"));
+  EXPECT_EQ(Field(*dialog).GetText(), "Other");
+  EXPECT_EQ(Child<CAreaCaptionBar>(*dialog)->GetLabel(), "RENAME MANUFACTURER");
+  Enter(*dialog, "Renamed");
+  Key(SDLK_RETURN);
+  EXPECT_EQ(Closed(), MODAL_RESULT_OK);
+  ASSERT_TRUE(m_pump.Settle());
+  CPersManager& engine = *m_pump.Engine().GetPersonalityManager();
+  EXPECT_NE(engine.GetItem("Renamed", true), nullptr);
+  EXPECT_EQ(engine.GetItem("Other", true), nullptr);
+  EXPECT_NE(Manager().GetItem("Renamed", true), nullptr);
+
+  // What the toolbar's undo calls.
+  m_pump.Proxy().Undo();
+  ASSERT_TRUE(m_pump.Settle());
+  EXPECT_NE(engine.GetItem("Other", true), nullptr);
+  EXPECT_EQ(engine.GetItem("Renamed", true), nullptr);
+  EXPECT_NE(Manager().GetItem("Other", true), nullptr);
+
+  dialog = Open<CDialogRename>(&Manager());
+  dialog->SetModel(&Spot());
+  EXPECT_EQ(Child<CAreaCaptionBar>(*dialog)->GetLabel(), "RENAME MODEL");
+  Enter(*dialog, "Beam");
+  Click(Ok(*dialog));
+  EXPECT_EQ(Closed(), MODAL_RESULT_OK);
+  ASSERT_TRUE(m_pump.Settle());
+  EXPECT_EQ(engine.GetItem("Mine", true)->GetItem(0)->GetLabel(), "Beam");
+  EXPECT_EQ(Spot().GetLabel(), "Beam");
+}
+
+TEST_F(DialogRenameTest, OkWithTheLabelUnchangedLeavesTheDecisionToTheMirror) {
+  auto* dialog = Open<CDialogRename>(&Manager());
+  dialog->SetModel(&Spot());
+  Key(SDLK_RETURN);
+  EXPECT_EQ(Closed(), MODAL_RESULT_OK);
+  EXPECT_FALSE(m_pump.Proxy().CanUndo()) << "a model's setter sends nothing for its own label";
+
+  dialog = Open<CDialogRename>(&Manager());
+  dialog->SetManufacturer(&Manufacturer("Other"));
+  Key(SDLK_RETURN);
+  EXPECT_EQ(Closed(), MODAL_RESULT_OK);
+  EXPECT_TRUE(m_pump.Proxy().CanUndo()) << "a manufacturer's setter sends it all the same";
+  ASSERT_TRUE(m_pump.Settle());
+  EXPECT_EQ(Manufacturer("Other").GetLabel(), "Other");
+}
+
+TEST_F(DialogRenameTest, EnterDoesNothingWhileTheLabelIsRefusedAndEscapeChangesNothing) {
+  auto* dialog = Open<CDialogRename>(&Manager());
+  dialog->SetManufacturer(&Manufacturer("Mine"));
+  Enter(*dialog, "Other");
+  Key(SDLK_RETURN);
+  EXPECT_EQ(Closed(), MODAL_RESULT_OPEN);
+  Type("s");
+  Key(SDLK_ESCAPE);
+  EXPECT_EQ(Closed(), MODAL_RESULT_CANCEL);
+  EXPECT_FALSE(m_pump.Proxy().CanUndo());
+}
+
+// Backspace held empties the field after a second, once a press: the focused field sees it, or the
+// dialog when the field leaves it (while Ctrl is held).
+TEST_F(DialogRenameTest, HoldingBackspaceForASecondEmptiesTheFieldOnce) {
+  for (const bool ctrl : {false, true}) {
+    SCOPED_TRACE(ctrl ? "with Ctrl" : "in the field");
+    auto* dialog = Open<CDialogRename>(&Manager());
+    dialog->SetManufacturer(&Manufacturer("Mine"));
+    CAreaEditField::i_ctrl_held = ctrl ? +[] { return true; } : nullptr;
+    Down(SDLK_BACKSPACE);
+    EXPECT_EQ(Field(*dialog).GetText(), ctrl ? "Mine" : "Min") << "Ctrl with Backspace edits nothing";
+    Tick(24);
+    EXPECT_EQ(Field(*dialog).GetText(), ctrl ? "Mine" : "Min");
+    Tick();
+    EXPECT_EQ(Field(*dialog).GetText(), "");
+    EXPECT_EQ(Error(*dialog), "Invalid label");
+    dialog->SetManufacturer(&Manufacturer("Mine"));
+    Tick(50);
+    EXPECT_EQ(Field(*dialog).GetText(), "Mine") << "once a press";
+    Up(SDLK_BACKSPACE);
+    Down(SDLK_BACKSPACE);
+    Tick(25);
+    EXPECT_EQ(Field(*dialog).GetText(), "") << "a new press starts over";
+    Up(SDLK_BACKSPACE);
+    CAreaEditField::i_ctrl_held = nullptr;
+  }
+}
+
+TEST_F(DialogRenameTest, KeysWithCtrlHeldTypeNothing) {
+  auto* dialog = Open<CDialogRename>(&Manager());
+  dialog->SetManufacturer(&Manufacturer("Mine"));
+  CAreaEditField::i_ctrl_held = +[] { return true; };
+  Type("q1.");
+  CAreaEditField::i_ctrl_held = nullptr;
+  EXPECT_EQ(Field(*dialog).GetText(), "Mine");
+  Type("s");
+  EXPECT_EQ(Field(*dialog).GetText(), "Mines");
+}
+
+TEST_F(DialogRenameTest, AMirrorThatGoesAwayWhileTheDialogIsOpenIsForgotten) {
+  auto* dialog = Open<CDialogRename>(&Manager());
+  dialog->SetManufacturer(&Manufacturer("Other"));
+  // The toolbar still works while a dialog is open: the manufacturer is removed under it.
+  Manager().Remove({&Manufacturer("Other")});
+  ASSERT_TRUE(m_pump.Settle());
+  ASSERT_EQ(Manager().GetItem("Other", true), nullptr);
+  Enter(*dialog, "mine");
+  EXPECT_EQ(Error(*dialog), "Label already in use by a manufacturer") << "the list is still compared";
+  Enter(*dialog, "Gone");
+  Key(SDLK_RETURN);
+  EXPECT_EQ(Closed(), MODAL_RESULT_OK);
+  ASSERT_TRUE(m_pump.Settle());
+  EXPECT_EQ(Manager().GetItem("Gone", true), nullptr) << "nothing was renamed";
+}
+
+TEST_F(DialogRenameTest, BeforeASetterTheEmptyFieldIsRefusedAndTheLayoutIsFixed) {
+  TakeUserEvents();
+  auto* dialog = Open<CDialogRename>(&Manager());
+  EXPECT_EQ(TakeUserEvents(), std::vector<int>{2}) << "text entry begins";
+  EXPECT_EQ(Error(*dialog), "Invalid label");
+  EXPECT_FALSE(Ok(*dialog).GetEnabled());
+  EXPECT_EQ(Child<CAreaCaptionBar>(*dialog)->GetLabel(), "RENAME");
+  EXPECT_EQ(Field(*dialog).GetLabel(), "New label");
+  EXPECT_TRUE(Field(*dialog).HasFocus());
+  EXPECT_EQ(dialog->GetRectRelative(), CRect(600, 250));
+  EXPECT_EQ(Geometry(Button(*dialog, "Cancel")), "496,200 100x46");
+  EXPECT_EQ(Geometry(Ok(*dialog)), "392,200 100x46");
+  EXPECT_EQ(Geometry(Field(*dialog)), "54,80 498x40");
+  EXPECT_EQ(Geometry(Button(*dialog, "X")), "556,80 40x40");
+  EXPECT_EQ(Geometry(*Child<CAreaLabel>(*dialog)), "54,216 334x15");
+  Key(SDLK_ESCAPE);
+  EXPECT_EQ(Closed(), MODAL_RESULT_CANCEL);
+  EXPECT_EQ(TakeUserEvents(), std::vector<int>{3}) << "and ends";
+}
+
+}  // namespace
