@@ -10,6 +10,7 @@
 #include "core/AsciiCase.h"
 #include "dialogs/DialogKeys.h"
 #include "dialogs/DialogLayout.h"
+#include "dialogs/DialogParts.h"
 #include "personality/PersSub.h"
 #include "proxy/ProxyBuilder.h"
 #include "ui/AreaButtonSoft.h"
@@ -39,13 +40,6 @@ bool BeginsWith(const std::string& name, const std::string& text) {
   return true;
 }
 
-CAreaButtonSoft* NewButton(CArea2* dialog, const char* label) {
-  auto* button = new CAreaButtonSoft(dialog, false);
-  button->SetLabel(label, true);
-  button->SetOnClick(dialog, CDialogSelectPart::WrapperChange);
-  return button;
-}
-
 }  // namespace
 
 CDialogSelectPart::CDialogSelectPart(CArea2* parent, CProxyBuilder* builder)
@@ -62,9 +56,9 @@ CDialogSelectPart::CDialogSelectPart(CArea2* parent, CProxyBuilder* builder)
   m_grid->SetOnClick(this, WrapperSelect);
   m_grid->SetOnDblClick(this, WrapperDblClick);
   AddArea(m_grid);
-  m_cancel = NewButton(this, "Cancel");
+  m_cancel = dialogparts::NewButton(this, "Cancel", true, this, &CDialogSelectPart::WrapperChange);
   AddArea(m_cancel);
-  m_ok = NewButton(this, "Ok");
+  m_ok = dialogparts::NewButton(this, "Ok", true, this, &CDialogSelectPart::WrapperChange);
   AddArea(m_ok);
   if (builder) {
     m_selection_model = builder->GetSelectionUserModel();
