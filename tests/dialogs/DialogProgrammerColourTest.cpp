@@ -96,6 +96,7 @@ class DialogProgrammerColourTest : public DialogTest {
     m_dialogs.Owner().MouseWheel(0, Centre(Swatch(picker, 0)), steps, handled);
     EXPECT_TRUE(handled);
   }
+  // As the window delivers it: a click, then a press, a release and the double click.
   void DoubleClick(const CArea2& area) {
     Click(area);
     m_dialogs.Window().Click(Centre(area));
