@@ -266,16 +266,30 @@ TEST_F(DialogProgrammerColourTest, ADoubleClickPicksAndCloses) {
   EXPECT_EQ(LastClosed(), picker);
 }
 
-TEST_F(DialogProgrammerColourTest, TheManualMixTabIsKnownInEveryLanguage) {
+// The shipped language files loaded before the engine starts, so no other thread reads them
+// while they load.
+class DialogProgrammerColourLanguageTest : public DialogProgrammerColourTest {
+ protected:
+  void SetUp() override {
+    // The harness's manager copies the shipped files only for a program version newer than the
+    // copy's, and a test run alone has no version set yet: copy them here.
+    ASSERT_TRUE(CApp::i_language_man->CopyLanguagesToUserDirectory());
+    CApp::i_language_man->Load();
+    DialogProgrammerColourTest::SetUp();
+  }
+};
+
+TEST_F(DialogProgrammerColourLanguageTest, TheManualMixTabIsKnownInEveryLanguage) {
   const struct {
     const char* language;
     const char* label;
-  } cases[] = {{"English", "Manual Mix"}, {"Deutsch", "Manual Mix"}};
+  } cases[] = {{"English", "Manual Mix"}, {"Deutsch", "Manuelle Mischung"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
     CApp::i_language_man->SetSelected(c.language);
+    ASSERT_EQ(CApp::i_language_man->GetSelected(), c.language);
     CDialogProgrammerColour* picker = OpenPicker();
-    EXPECT_EQ(picker->GetTabs().back()->GetLabel(), CApp::Translate(c.label));
+    EXPECT_EQ(picker->GetTabs().back()->GetLabel(), c.label);
     Click(*picker->GetTabs().back());
     EXPECT_TRUE(InManualMix(*picker));
     Key(SDLK_ESCAPE);
