@@ -45,6 +45,14 @@ void DrawGraphText(COrlamoImage& image, const std::string& text, const char* wid
   const int x = width / 2 - box.GetWidth() / 2;
   const int y = height / 2 - box.GetHeight() / 2;
   if (alpha_map) {
+    // The rendered text keeps its colour where it has no ink: only premultiplied is its grey the ink.
+    for (unsigned int row = 0; row < box.GetHeight(); ++row)
+      for (unsigned int column = 0; column < box.GetWidth(); ++column) {
+        const CColour8 pixel = box.GetPixel(column, row);
+        const unsigned int a = pixel.GetAlpha();
+        box.SetPixel(column, row, CColour8(static_cast<int>(pixel.GetRed() * a / 255), static_cast<int>(pixel.GetGreen() * a / 255),
+                                           static_cast<int>(pixel.GetBlue() * a / 255), 255));
+      }
     image.AlphaMap(x, y, box);
   } else {
     image.Draw(x, y, box, false);

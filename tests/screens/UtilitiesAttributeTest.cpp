@@ -298,3 +298,25 @@ TEST(UtilitiesAttributeColours, TheAngleGrowsCounterClockwiseFromAbove) {
   const Case cases[] = {{10, 0, 360.0f}, {0, 10, 90.0f}, {10, 20, 180.0f}, {20, 10, 270.0f}, {0, 0, 45.0f}};
   for (const Case& c : cases) EXPECT_NEAR(GetAngleTowardsCenter(c.x, c.y, 20, 20), c.degrees, 1e-3f) << c.x << "," << c.y;
 }
+TEST_F(UtilitiesAttributeTest, TheSignedLevelShowsItsInkOnly) {
+  const CColour8 white(255, 255, 255, 255);
+  COrlamoImage bar(40, 20);
+  DrawGraphSigned(bar, 0.5f, CColour16(white), true);
+  const COrlamoImage ink = TextBox("+50", "+100", 12);
+  const int left = 20 - ink.GetWidth() / 2, top = 10 - ink.GetHeight() / 2;
+  unsigned int inked = 0;
+  for (unsigned int y = 0; y < ink.GetHeight(); ++y)
+    for (unsigned int x = 0; x < ink.GetWidth(); ++x) {
+      const unsigned int alpha = bar.GetPixel(left + x, top + y).GetAlpha();
+      const bool faint = !Rows(top + y, 5, 9);
+      if (ink.GetPixel(x, y).GetAlpha() == 0) {
+        ASSERT_EQ(alpha, 0u) << "no ink, no stripe: " << x << "," << y;
+      } else {
+        // White ink: the alpha follows the coverage.
+        const double coverage = ink.GetPixel(x, y).GetAlpha();
+        ASSERT_NEAR(alpha, faint ? coverage * 0.3 : coverage, 2.0) << x << "," << y;
+        inked += coverage > 128;
+      }
+    }
+  EXPECT_GT(inked, 10u);
+}
