@@ -49,9 +49,9 @@ void DrawGraphText(COrlamoImage& image, const std::string& text, const char* wid
     for (unsigned int row = 0; row < box.GetHeight(); ++row)
       for (unsigned int column = 0; column < box.GetWidth(); ++column) {
         const CColour8 pixel = box.GetPixel(column, row);
-        const unsigned int a = pixel.GetAlpha();
-        box.SetPixel(column, row, CColour8(static_cast<int>(pixel.GetRed() * a / 255), static_cast<int>(pixel.GetGreen() * a / 255),
-                                           static_cast<int>(pixel.GetBlue() * a / 255), 255));
+        const int a = pixel.GetAlpha();
+        box.SetPixel(column, row, CColour8(pixel.GetRed() * a / 255, pixel.GetGreen() * a / 255,
+                                           pixel.GetBlue() * a / 255, 255));
       }
     image.AlphaMap(x, y, box);
   } else {
