@@ -10,6 +10,7 @@
 #include "proxy/PrxPersSlot.h"
 #include "proxy/PrxPersWheel.h"
 #include "proxy/UtilitiesPrxPersonality.h"
+#include "screens/AreaDiagramHelpers.h"
 #include "ui/AreaLabel.h"
 #include "ui/Texture.h"
 
@@ -26,14 +27,9 @@ CAreaDiagramChannel::TSpan Span(const CPrxPersRange& range, bool parked) {
   return {static_cast<unsigned char>(range.GetMin()), static_cast<unsigned char>(range.GetMax())};
 }
 
-// The listed mirror that is this subject; null for anything else (or a mirror being destroyed).
-template <typename T>
-T* FindIn(const CSubjectList<T>& list, CSubject* subject) {
-  T* item = dynamic_cast<T*>(subject);
-  return item && list.Contains(item) ? item : nullptr;
-}
-
 }  // namespace
+
+using diagram::FindIn;
 
 CAreaDiagramChannel::CAreaDiagramChannel(CArea2* parent, CProxy* proxy) : CArea2(parent, false), m_proxy(proxy) {
   SetClassName("CAreaDiagramChannel");
@@ -257,13 +253,9 @@ void CAreaDiagramChannel::OnResize() {
   const int width = static_cast<int>(GetWidth());
   const int height = static_cast<int>(GetHeight());
   const int number_top = height - static_cast<int>(c_number_height);
-  CRect number;
-  number.Init(0, number_top, width, static_cast<int>(c_number_height));
-  m_number->SetRect(number);
+  m_number->SetRect(diagram::Rect(0, number_top, width, static_cast<int>(c_number_height)));
   m_number->SetFontSize(width > 15 ? 11u : width > 13 ? 9u : 7u);
-  CRect text;
-  text.Init(1, 1, width > 2 ? width - 2 : 0, std::max(number_top - 1 - 1, 0));
-  m_text->SetRect(text);
+  m_text->SetRect(diagram::Rect(1, 1, width - 2, number_top - 1 - 1));
 }
 
 void CAreaDiagramChannel::OnPaint(CTexture& view) {

@@ -10,25 +10,12 @@
 #include "proxy/ProxyBuilder.h"
 #include "proxy/UtilitiesPrxPersonality.h"
 #include "screens/AreaDiagramChannel.h"
+#include "screens/AreaDiagramHelpers.h"
 #include "screens/AreaDiagramSub.h"
 #include "ui/AreaCaptionBar.h"
 
-namespace {
-
-CRect Rect(int left, int top, int width, int height) {
-  CRect rect;
-  rect.Init(left, top, std::max(width, 0), std::max(height, 0));
-  return rect;
-}
-
-// The listed mirror that is this subject; null for anything else (or a mirror being destroyed).
-template <typename T>
-T* FindIn(const CSubjectList<T>& list, CSubject* subject) {
-  T* item = dynamic_cast<T*>(subject);
-  return item && list.Contains(item) ? item : nullptr;
-}
-
-}  // namespace
+using diagram::FindIn;
+using diagram::Rect;
 
 CAreaDiagramMode::CAreaDiagramMode(CArea2* parent, CProxyBuilder* builder, unsigned int mode_index)
     : CArea2(parent, false), m_proxy(builder), m_selection(builder->GetSelectionUserModel()), m_mode_index(mode_index) {
@@ -59,6 +46,8 @@ void CAreaDiagramMode::Set(CPrxPersModel* model, CPrxPersMode* mode) {
   if (model != m_model) {
     if (m_model) RemoveSubject(m_model);
     m_model = model;
+    // The new model's mode at once: the refresh never mixes one model with another's mode.
+    m_mode = mode;
     if (GetVisible()) {
       if (m_model && !IsSubject(m_model)) AddSubject(m_model);
       RebuildLists();
@@ -138,20 +127,7 @@ void CAreaDiagramMode::Offsets(std::vector<unsigned int>& leading, std::vector<u
 }
 
 bool CAreaDiagramMode::Columns(std::vector<CAreaDiagramChannel*>& columns, size_t count) {
-  bool changed = false;
-  while (columns.size() > count) {
-    CAreaDiagramChannel* column = columns.back();
-    columns.pop_back();
-    RemoveArea(column);
-    changed = true;
-  }
-  while (columns.size() < count) {
-    auto* column = new CAreaDiagramChannel(this, m_proxy);
-    columns.push_back(column);
-    AddArea(column, false);
-    changed = true;
-  }
-  return changed;
+  return diagram::Fit(*this, columns, count, [&](size_t) { return new CAreaDiagramChannel(this, m_proxy); });
 }
 
 void CAreaDiagramMode::CreateOrRemoveAreas() {
@@ -159,18 +135,9 @@ void CAreaDiagramMode::CreateOrRemoveAreas() {
   Offsets(leading, trailing);
   bool changed = Columns(m_leading, leading.size());
   const unsigned int subs = m_model ? m_model->GetCountSub(m_mode) : 0;
-  while (m_subs.size() > subs) {
-    CAreaDiagramSub* block = m_subs.back();
-    m_subs.pop_back();
-    RemoveArea(block);
-    changed = true;
-  }
-  while (m_subs.size() < subs) {
-    auto* block = new CAreaDiagramSub(this, m_proxy, m_mode_index, static_cast<unsigned int>(m_subs.size()));
-    m_subs.push_back(block);
-    AddArea(block, false);
-    changed = true;
-  }
+  changed = diagram::Fit(*this, m_subs, subs, [&](size_t index) {
+              return new CAreaDiagramSub(this, m_proxy, m_mode_index, static_cast<unsigned int>(index));
+            }) || changed;
   changed = Columns(m_trailing, trailing.size()) || changed;
   if (changed) Resize(false);
 }

@@ -10,6 +10,7 @@
 #include "proxy/PrxSelectionPersModel.h"
 #include "proxy/ProxyBuilder.h"
 #include "screens/AreaDiagramChannel.h"
+#include "screens/AreaDiagramHelpers.h"
 #include "ui/AreaCaptionBar.h"
 
 CAreaDiagramSub::CAreaDiagramSub(CArea2* parent, CProxyBuilder* builder, unsigned int mode_index,
@@ -111,20 +112,8 @@ void CAreaDiagramSub::SetCaption() {
 }
 
 void CAreaDiagramSub::AddOrRemoveAreas(unsigned int count) {
-  bool changed = false;
-  while (m_columns.size() > count) {
-    CAreaDiagramChannel* column = m_columns.back();
-    m_columns.pop_back();
-    RemoveArea(column);
-    changed = true;
-  }
-  while (m_columns.size() < count) {
-    auto* column = new CAreaDiagramChannel(this, m_proxy);
-    m_columns.push_back(column);
-    AddArea(column, false);
-    changed = true;
-  }
-  if (changed) Resize(false);
+  if (diagram::Fit(*this, m_columns, count, [&](size_t) { return new CAreaDiagramChannel(this, m_proxy); }))
+    Resize(false);
 }
 
 void CAreaDiagramSub::UpdateControls() {
@@ -200,13 +189,10 @@ void CAreaDiagramSub::OnResize() {
   const int width = static_cast<int>(GetWidth());
   const int height = static_cast<int>(GetHeight());
   const int caption = std::clamp(static_cast<int>(static_cast<float>(height) * 0.2f), 10, 30);
-  CRect bar;
-  bar.Init(m_caption->GetLeft(), 1, std::max(width - 1, 0), caption);
-  m_caption->SetRect(bar);
+  m_caption->SetRect(diagram::Rect(m_caption->GetLeft(), 1, width - 1, caption));
   const int top = m_caption->GetBottom();
-  CRect rect;
-  rect.Init(0, top, std::max(width - 1, 0), std::max(height - top, 0));
-  ArrangeControls(std::vector<CArea2*>(m_columns.begin(), m_columns.end()), rect, 0, ORIENTATION_HORIZONTAL);
+  ArrangeControls(std::vector<CArea2*>(m_columns.begin(), m_columns.end()), diagram::Rect(0, top, width - 1, height - top),
+                  0, ORIENTATION_HORIZONTAL);
 }
 
 void CAreaDiagramSub::OnVisible() {
