@@ -135,7 +135,10 @@ void CAreaManager::OnClose(CArea2* dialog, TModalResult result) {
   const bool ok = result == MODAL_RESULT_OK;
   if (dialog == m_dialog_progress) {
     m_dialog_progress = nullptr;
-    if (result == MODAL_RESULT_CANCEL && m_upload) m_upload->Cancel();
+    if (result != MODAL_RESULT_CANCEL || !m_upload) return;
+    // The user ended it: the end it reports is no failure to tell of.
+    m_upload_waiting = false;
+    m_upload->Cancel();
   } else if (dialog == m_dialog_save) {
     m_dialog_save = nullptr;
     if (ok)

@@ -9,14 +9,18 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "app/App.h"
 #include "app/UploadError.h"
 #include "clipboard/PrxClipboard.h"
+#include "core/CmdCommand.h"
+#include "core/CmdItem.h"
 #include "dialogs/DialogMessage.h"
 #include "dialogs/DialogNotification.h"
 #include "dialogs/DialogProgress.h"
 #include "dialogs/DialogUpload.h"
+#include "frame/UploadThread.h"
 #include "proxy/PrxOptions.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
@@ -59,7 +63,10 @@ std::string Upper(std::string text) {
 
 class BrowserTest : public testing::Test {
  protected:
-  void TearDown() override { unsetenv("BRAKFELD_UPLOAD_URL"); }
+  void TearDown() override {
+    unsetenv("BRAKFELD_UPLOAD_URL");
+    CUploadThread::SetMaxSendSpeed(0);
+  }
 
   // Two more factory manufacturers for the search and one of ten models for paging.
   bool Start(const std::vector<FixtureManufacturer>& extra = {Manufacturer("Rondo", false, 1),
@@ -289,18 +296,22 @@ TEST_F(BrowserTest, ArrowsPagesAndTabMoveTheSelectionAndTheFocus) {
 
 // The buttons' enabled states, one row per situation, built one on the other.
 TEST_F(BrowserTest, ButtonsAreEnabledByTheSelectionsAndTheLibrary) {
-  // 3 fixture manufacturers and 508 more make 511; "Subs" holds 192 and 193 model-level subs.
-  std::vector<FixtureManufacturer> extra;
-  for (unsigned int i = 0; i < 507; ++i) extra.push_back(Manufacturer("F" + std::to_string(1000 + i), false, 0));
+  // "Subs" holds models of 192 and 193 model-level subs.
   FixtureManufacturer subs{"Subs", true, {}};
   std::string subs192;
   for (int i = 0; i < 192; ++i) subs192 += c_sub;
   subs.models.push_back(FixtureModel{"Sub 192", {{"Basic", ""}}, subs192});
   subs.models.push_back(FixtureModel{"Sub 193", {{"Basic", ""}}, subs192 + c_sub});
-  extra.push_back(subs);
-  ASSERT_TRUE(Start(extra));
-  ASSERT_EQ(Manager().GetCount(), 511u);
+  ASSERT_TRUE(Start({subs}));
   ASSERT_EQ(screens.Proxy().GetUploadManager()->GetState(), 1u);
+  // The library at a size, as the engine's count answer sets the mirror's list; read before the
+  // engine answers again.
+  const auto library_of = [&](unsigned int count) {
+    CCmdItem answer(rcp::PersManager, cmd::GetCount);
+    answer.SetArgument1(CArg(count));
+    Manager().Receive(answer);
+    ASSERT_EQ(Manager().GetCount(), count);
+  };
 
   struct Case {
     const char* situation;
@@ -329,12 +340,10 @@ TEST_F(BrowserTest, ButtonsAreEnabledByTheSelectionsAndTheLibrary) {
        },
        "11101111111111"},
       {"a model of 193 subs", [&] { UserModels().Set(User("Subs")->GetItem(1), false); }, "11101111101111"},
-      {"512 manufacturers", [&] { Manager().Add(); }, "01101011101110"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.situation);
     c.act();
-    screens.Settle();
     screens.Settle();
     EXPECT_EQ(Enabled(), c.enabled);
   }
@@ -342,6 +351,15 @@ TEST_F(BrowserTest, ButtonsAreEnabledByTheSelectionsAndTheLibrary) {
   screens.DoubleClick(RowPoint(B::GRID_USER_MODELS, 1));
   EXPECT_EQ(screens.Main().GetView(), VIEW_MODEL);
   EXPECT_EQ(UserModels().GetItem(0), User("Subs")->GetItem(1));
+
+  // At most 511 manufacturers, user and factory together, for add and copy.
+  const Case sizes[] = {{"511 manufacturers", [&] { library_of(511); }, "11101111101111"},
+                        {"512 manufacturers", [&] { library_of(512); }, "01101011101111"}};
+  for (const Case& c : sizes) {
+    SCOPED_TRACE(c.situation);
+    c.act();
+    EXPECT_EQ(Enabled(), c.enabled);
+  }
 }
 
 TEST_F(BrowserTest, AddingOpensOneRenameDialogWhenTheNewItemArrives) {
@@ -577,11 +595,14 @@ TEST_F(BrowserTest, ExportSaysDoneOnlyWhenTheFileWasWritten) {
 
 class BrowserUploadTest : public BrowserTest {
  protected:
-  bool StartWith(const std::string& url) {
+  // With a user manufacturer "Big" whose model's file takes long to send at a low speed.
+  bool StartWith(const std::string& url, const std::string& manufacturer = "Mine") {
     setenv("BRAKFELD_UPLOAD_URL", url.c_str(), 1);
-    if (!Start()) return false;
-    SelectUser("Mine");
-    UserModels().Set(User("Mine")->GetItem(1), false);
+    std::string subs;
+    for (int i = 0; i < 400; ++i) subs += c_sub;
+    if (!Start({Manufacturer("Big", true, 1, subs)})) return false;
+    SelectUser(manufacturer);
+    UserModels().Set(User(manufacturer)->GetItem(manufacturer == "Mine" ? 1 : 0), false);
     screens.Settle();
     return true;
   }
@@ -600,9 +621,8 @@ class BrowserUploadTest : public BrowserTest {
       if (caption == "UPLOADING") {
         EXPECT_FALSE(Button(B::BUTTON_SEND).GetEnabled());
       }
-      if (!seen.empty() && seen.back() != "UPLOADING" && seen.size() > 1 &&
-          screens.Proxy().GetUploadManager()->GetState() == 1)
-        break;
+      const bool uploaded = std::find(seen.begin(), seen.end(), "UPLOADING") != seen.end() && caption.empty();
+      if ((uploaded || caption == "SEND") && screens.Proxy().GetUploadManager()->GetState() == 1) break;
       SDL_Delay(2);
     }
     screens.Settle();
@@ -628,15 +648,46 @@ TEST_F(BrowserUploadTest, ASentModelArrivesAndItsChangeLogListsTheEntry) {
   EXPECT_EQ(ScreenHarness::CellText(*grid, 2, ScreenHarness::Rows(*grid) - 1), "fixed the dimmer");
 }
 
+TEST_F(BrowserUploadTest, CancelInTheProgressCancelsTheTransfer) {
+  support::FtpServer server;
+  ASSERT_TRUE(server.Running());
+  ASSERT_TRUE(StartWith(server.Url(), "Big"));
+  // Slow enough to be cancelled while it runs.
+  CUploadThread::SetMaxSendSpeed(64);
+  Press(B::BUTTON_SEND);
+  for (char c : std::string("slow one")) screens.Key(c);
+  screens.Key(SDLK_RETURN);
+  ASSERT_TRUE(screens.Pump().Until([&] {
+    screens.Tick();
+    return Caption() == "UPLOADING";
+  }));
+  auto* progress = static_cast<CArea2*>(screens.Popup());
+  screens.Key(SDLK_ESCAPE);
+  screens.Tick();
+  EXPECT_NE(screens.Popup(), progress) << "closed with Cancel";
+  ASSERT_TRUE(screens.Pump().Until([&] {
+    screens.Tick();
+    return screens.Proxy().GetUploadManager()->GetState() == 1;
+  }));
+  screens.Settle();
+  EXPECT_EQ(screens.Popup(), nullptr) << Caption();
+  // Nothing arrived under a final name.
+  for (const std::string& name : support::FileNames(server.Root()))
+    EXPECT_EQ(name.rfind(CUploadThread::c_temporary_prefix, 0), 0u) << name;
+}
+
 // Each case on its own engine: the upload address is read at start.
 class BrowserUploadFailureTest : public BrowserUploadTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(BrowserUploadFailureTest, AFailedUploadClosesTheProgressAndNamesTheFailure) {
-  support::FtpServer server;
-  ASSERT_TRUE(server.Running());
   const bool wrong_password = GetParam();
-  const std::string url = wrong_password ? server.Url("wrong")
-                                         : "ftp://a:b@127.0.0.1:" + std::to_string(support::FreePort()) + "/";
+  std::optional<support::FtpServer> server;
+  if (wrong_password) {
+    server.emplace();
+    ASSERT_TRUE(server->Running());
+  }
+  const std::string url =
+      server ? server->Url("wrong") : "ftp://a:b@127.0.0.1:" + std::to_string(support::FreePort()) + "/";
   ASSERT_TRUE(StartWith(url));
   SendAndWatch();
   ASSERT_EQ(screens.PopupClass(), "CDialogMessage");
@@ -644,7 +695,7 @@ TEST_P(BrowserUploadFailureTest, AFailedUploadClosesTheProgressAndNamesTheFailur
   EXPECT_NE(PopupTexts().find(UploadErrorToString(error)), std::string::npos) << PopupTexts();
   EXPECT_EQ(PopupTexts().find("127.0.0.1"), std::string::npos);
   EXPECT_EQ(PopupTexts().find("wrong"), std::string::npos);
-  EXPECT_TRUE(support::FileNames(server.Root()).empty());
+  if (server) EXPECT_TRUE(support::FileNames(server->Root()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(WrongPasswordOrNoServer, BrowserUploadFailureTest, testing::Bool());
