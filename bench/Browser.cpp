@@ -60,8 +60,10 @@ class Bench {
  public:
   bool Start() {
     // Laid without a version file, so the engine still copies the shipped factory library.
-    if (!files::WriteAtomic(m_pump.CommonData() / "Personalities" / "User" / "Bench User.xml", UserLibrary()))
-      return false;
+    const std::filesystem::path folder = m_pump.CommonData() / "Personalities" / "User";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!files::WriteAtomic(folder / "Bench User.xml", UserLibrary())) return false;
     if (!m_pump.Start() || !m_pump.Settle(c_timeout_ms)) return false;
     m_window = std::make_unique<support::PaintHarness>(1024, 768);
     m_main = m_window->SetRoot(new CAreaMain(nullptr, 1024, 768, &m_pump.Proxy()));

@@ -695,7 +695,9 @@ TEST_P(BrowserUploadFailureTest, AFailedUploadClosesTheProgressAndNamesTheFailur
   EXPECT_NE(PopupTexts().find(UploadErrorToString(error)), std::string::npos) << PopupTexts();
   EXPECT_EQ(PopupTexts().find("127.0.0.1"), std::string::npos);
   EXPECT_EQ(PopupTexts().find("wrong"), std::string::npos);
-  if (server) EXPECT_TRUE(support::FileNames(server->Root()).empty());
+  if (server) {
+    EXPECT_TRUE(support::FileNames(server->Root()).empty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WrongPasswordOrNoServer, BrowserUploadFailureTest, testing::Bool());
