@@ -13,7 +13,6 @@
 #include "tests/support/AppServices.h"
 #include "tests/support/FileHelpers.h"
 #include "tests/support/FtpServer.h"
-#include "tests/support/ServerProcess.h"
 
 namespace fs = std::filesystem;
 
