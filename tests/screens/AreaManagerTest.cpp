@@ -72,6 +72,10 @@ class BrowserTest : public testing::Test {
   bool Start(const std::vector<FixtureManufacturer>& extra = {Manufacturer("Rondo", false, 1),
                                                                   Manufacturer("Quartz", false, 1),
                                                                   Manufacturer("Tenfold", false, 10)}) {
+    // The library's user side as these tests count it: "Mine" and what a test adds.
+    for (const FixtureManufacturer* manufacturer : support::FixtureManufacturers(true))
+      if (manufacturer->label != "Mine")
+        fs::remove(screens.Pump().CommonData() / "Personalities" / "User" / support::FixtureFileName(*manufacturer));
     for (const FixtureManufacturer& manufacturer : extra)
       screens.Pump().Lay("Personalities", support::FixtureFileName(manufacturer), support::FixtureFile(manufacturer),
                          manufacturer.user);
