@@ -307,6 +307,17 @@ TEST_F(AreaPropertiesTest, OkAppliesEachValueAndOneUndoTakesItBack) {
   EXPECT_EQ(Fields(), (std::vector<std::string>{"[none]", "180", "90", "Automatic", "Unknown"}));
 }
 
+// The last model removed while the screen shows it: its mirror goes, and the screen lets it go.
+TEST_F(AreaPropertiesTest, ARemovedModelIsLetGo) {
+  Show(&Model(2));
+  Mine().Remove({&Model(2)});
+  ASSERT_TRUE(screens.Settle());
+  ASSERT_EQ(Mine().GetCount(), 2u);
+  EXPECT_EQ(Properties().GetModel(), nullptr);
+  EXPECT_EQ(Fields(), (std::vector<std::string>{"[none]", "", "", "Automatic", "Unknown"}));
+  screens.PaintAll();
+}
+
 TEST_F(AreaPropertiesTest, TheScreenRelabelsOnAnyNotificationOfTheOptions) {
   Show(&Model(0));
   Properties().GetCloseButton()->SetLabel("stale", false);
