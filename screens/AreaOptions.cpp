@@ -7,6 +7,7 @@
 #include "dialogs/DialogString.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/PrxOptions.h"
+#include "screens/ScreenLayout.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaCheckbox.h"
@@ -17,6 +18,8 @@
 
 namespace {
 
+using screenlayout::RectOf;
+
 constexpr unsigned int c_width = 700;
 constexpr unsigned int c_height = 400;
 constexpr int c_gap = 4;
@@ -26,12 +29,6 @@ constexpr size_t c_column_slots = 7;
 constexpr size_t c_slot_change = 3;
 constexpr size_t c_slot_close = 6;
 constexpr unsigned int c_icon_size = 32;
-
-CRect RectOf(int left, int top, int width, int height) {
-  CRect rect;
-  rect.Init(left, top, width, height);
-  return rect;
-}
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "proxy/PrxOptions.h"
 #include "proxy/PrxPersModel.h"
 #include "proxy/PrxSelectionPersModel.h"
+#include "screens/ScreenLayout.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaEditField.h"
@@ -20,6 +21,8 @@
 #include "ui/GlyphManager.h"
 
 namespace {
+
+using screenlayout::RectOf;
 
 constexpr unsigned int c_width = 700;
 constexpr unsigned int c_height = 400;
@@ -29,12 +32,6 @@ constexpr unsigned int c_icon_size = 32;
 constexpr unsigned int c_angle_min = 10;
 constexpr unsigned int c_angle_max = 1000;
 constexpr unsigned int c_matrix_width_max = 512;
-
-CRect RectOf(int left, int top, int width, int height) {
-  CRect rect;
-  rect.Init(left, top, width, height);
-  return rect;
-}
 
 // An angle as the fields and dialogs show it: truncated to a whole number, never below 0.
 unsigned int WholeAngle(float angle) { return angle > 0.0f ? static_cast<unsigned int>(angle) : 0u; }

@@ -16,7 +16,7 @@
 #include "proxy/PrxOptions.h"
 #include "screens/AreaMain.h"
 #include "screens/AreaOptions.h"
-#include "tests/screens/InstalledLanguages.h"
+#include "tests/screens/ScreenTest.h"
 #include "tests/support/ScreenHarness.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
@@ -27,15 +27,10 @@
 
 namespace {
 
+using screens_test::CellIcons;
+using screens_test::Child;
+using screens_test::GridRows;
 using support::ScreenHarness;
-
-// The first child of that class.
-template <typename T>
-T* Child(const CArea2& area) {
-  for (unsigned int i = 0; i < area.GetCountArea(); ++i)
-    if (auto* child = dynamic_cast<T*>(area.GetItemArea(i))) return child;
-  return nullptr;
-}
 
 class AreaOptionsTest : public testing::Test {
  protected:
@@ -67,17 +62,6 @@ class AreaOptionsTest : public testing::Test {
   }
   void ClickRow(CAreaGrid& grid, unsigned int row) { screens.Click(RowPoint(grid, row)); }
 
-  // The texts of a grid's column 0 with a '*' after the highlighted ones.
-  static std::vector<std::string> Rows(CAreaGrid& grid) {
-    std::vector<std::string> rows;
-    for (unsigned int row = 0; row < grid.GetRows(); ++row) {
-      bool lit = false;
-      const std::string text = ScreenHarness::CellText(grid, 0, row, &lit);
-      rows.push_back(text + (lit ? "*" : ""));
-    }
-    return rows;
-  }
-
   screens_test::InstalledLanguages installed;
   ScreenHarness screens;
 };
@@ -85,7 +69,7 @@ class AreaOptionsTest : public testing::Test {
 TEST_F(AreaOptionsTest, TheScreenSizeGridSendsOnlyAChangeAndTheMainScreenIsRebuiltAtTheNewSize) {
   CAreaGrid& sizes = *Options().GetGridScreenSize();
   EXPECT_EQ(ScreenHarness::Caption(sizes, 0), "SCREEN SIZE");
-  EXPECT_EQ(Rows(sizes), (std::vector<std::string>{"XGA (1024x768)*", "SXGA (1280x1024)", "WSVGA (1024x600)"}));
+  EXPECT_EQ(GridRows(sizes), (std::vector<std::string>{"XGA (1024x768)*", "SXGA (1280x1024)", "WSVGA (1024x600)"}));
 
   const uint64_t sent = Sent();
   ClickRow(sizes, 0);
@@ -95,13 +79,13 @@ TEST_F(AreaOptionsTest, TheScreenSizeGridSendsOnlyAChangeAndTheMainScreenIsRebui
 
   ClickRow(sizes, 1);
   // The highlight waits for the mirror's answer, and the answer repaints the grid.
-  EXPECT_EQ(Rows(sizes)[0], "XGA (1024x768)*");
+  EXPECT_EQ(GridRows(sizes)[0], "XGA (1024x768)*");
   screens.PaintAll();
   ASSERT_FALSE(sizes.GetInvalidated());
   ASSERT_TRUE(screens.Settle());
   EXPECT_GT(Sent(), sent);
   EXPECT_EQ(Mirror().GetScreenSize(), SCREEN_SXGA);
-  EXPECT_EQ(Rows(sizes), (std::vector<std::string>{"XGA (1024x768)", "SXGA (1280x1024)*", "WSVGA (1024x600)"}));
+  EXPECT_EQ(GridRows(sizes), (std::vector<std::string>{"XGA (1024x768)", "SXGA (1280x1024)*", "WSVGA (1024x600)"}));
   EXPECT_TRUE(sizes.GetInvalidated());
   EXPECT_EQ(ScreenHarness::Restarts(), 1u);
 
@@ -111,23 +95,20 @@ TEST_F(AreaOptionsTest, TheScreenSizeGridSendsOnlyAChangeAndTheMainScreenIsRebui
   EXPECT_EQ(screens.Main().GetHeight(), 1024u);
   EXPECT_EQ(screens.Main().GetButton(CAreaMain::BUTTON_CUT)->GetLeft(), 880);
   EXPECT_EQ(Options().GetWidth(), 1260u);
-  EXPECT_EQ(Rows(*Options().GetGridScreenSize())[1], "SXGA (1280x1024)*");
+  EXPECT_EQ(GridRows(*Options().GetGridScreenSize())[1], "SXGA (1280x1024)*");
 }
 
 TEST_F(AreaOptionsTest, ALanguageIsSelectedAtOnceSentOnceAndRelabelsTheScreen) {
   CLanguageManager& languages = installed.languages;
   CAreaGrid& grid = *Options().GetGridLanguage();
-  ASSERT_EQ(Rows(grid), (std::vector<std::string>{"Deutsch", "English"}));
+  ASSERT_EQ(GridRows(grid), (std::vector<std::string>{"Deutsch", "English"}));
   EXPECT_EQ(ScreenHarness::Caption(grid, 0), "LANGUAGE");
   EXPECT_EQ(Options().GetCaption()->GetLabel(), "OPTIONS");
 
   // Each row shows the picture of its language from the glyph page.
   for (unsigned int row = 0; row < 2; ++row) {
-    std::string text;
-    CColour8 colour;
-    bool lit = false;
-    std::vector<COrlamoImage> icons;
-    grid.GetCellInfo(0, row, text, colour, lit, icons);
+    const std::string text = ScreenHarness::CellText(grid, 0, row);
+    const std::vector<COrlamoImage> icons = CellIcons(grid, 0, row);
     ASSERT_EQ(icons.size(), 1u) << text;
     EXPECT_EQ(icons[0].GetPixel(2, 2), screens.Pictures().Colour("language", text)) << text;
   }
@@ -135,7 +116,7 @@ TEST_F(AreaOptionsTest, ALanguageIsSelectedAtOnceSentOnceAndRelabelsTheScreen) {
   const uint64_t sent = Sent();
   ClickRow(grid, 0);
   EXPECT_EQ(languages.GetSelected(), "Deutsch");
-  EXPECT_EQ(Rows(grid), (std::vector<std::string>{"Deutsch*", "English"}));
+  EXPECT_EQ(GridRows(grid), (std::vector<std::string>{"Deutsch*", "English"}));
   ASSERT_TRUE(screens.Settle());
   EXPECT_GT(Sent(), sent);
   EXPECT_EQ(Mirror().GetLanguage(), "Deutsch");
@@ -168,21 +149,15 @@ TEST_F(AreaOptionsTest, ALanguageWithoutAPictureHasNoIconAndClicksWithoutLanguag
   languages.Load();
   Options().UpdateControls();
   CAreaGrid& grid = *Options().GetGridLanguage();
-  ASSERT_EQ(Rows(grid), (std::vector<std::string>{"Deutsch", "English", "Zulu"}));
-  std::string text;
-  CColour8 colour;
-  bool lit = false;
-  std::vector<COrlamoImage> icons;
-  grid.GetCellInfo(0, 2, text, colour, lit, icons);
-  EXPECT_EQ(text, "Zulu");
-  EXPECT_TRUE(icons.empty());
+  ASSERT_EQ(GridRows(grid), (std::vector<std::string>{"Deutsch", "English", "Zulu"}));
+  EXPECT_TRUE(CellIcons(grid, 0, 2).empty());
 
   // Below the last language, and without a language manager, a click selects and sends nothing.
   const uint64_t sent = Sent();
   screens.Click(RowPoint(grid, 2) + CPoint(0, static_cast<int>(grid.GetRowHeight())));
   CApp::i_language_man = nullptr;
   ClickRow(grid, 1);
-  EXPECT_EQ(Rows(grid), (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(GridRows(grid), (std::vector<std::string>{"", "", ""}));
   CApp::i_language_man = &languages;
   ASSERT_TRUE(screens.Settle());
   EXPECT_EQ(Sent(), sent);

@@ -17,7 +17,7 @@
 #include "proxy/PrxSelectionPersModel.h"
 #include "screens/AreaMain.h"
 #include "screens/AreaProperties.h"
-#include "tests/screens/InstalledLanguages.h"
+#include "tests/screens/ScreenTest.h"
 #include "tests/support/ScreenHarness.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
@@ -26,15 +26,10 @@
 
 namespace {
 
+using screens_test::CellIcons;
+using screens_test::Child;
+using screens_test::GridRows;
 using support::ScreenHarness;
-
-// The first child of that class.
-template <typename T>
-T* Child(const CArea2& area) {
-  for (unsigned int i = 0; i < area.GetCountArea(); ++i)
-    if (auto* child = dynamic_cast<T*>(area.GetItemArea(i))) return child;
-  return nullptr;
-}
 
 class AreaPropertiesTest : public testing::Test {
  protected:
@@ -65,15 +60,7 @@ class AreaPropertiesTest : public testing::Test {
   }
 
   // The class grid's rows with a '*' after the highlighted one.
-  std::vector<std::string> Rows() {
-    std::vector<std::string> rows;
-    for (unsigned int row = 0; row < Grid().GetRows(); ++row) {
-      bool lit = false;
-      const std::string text = ScreenHarness::CellText(Grid(), 0, row, &lit);
-      rows.push_back(text + (lit ? "*" : ""));
-    }
-    return rows;
-  }
+  std::vector<std::string> Rows() { return GridRows(Grid()); }
   std::vector<std::string> Fields() {
     CAreaProperties& p = Properties();
     return {p.GetAlias()->GetText(), p.GetPan()->GetText(), p.GetTilt()->GetText(), p.GetWidthField()->GetText(),
@@ -123,17 +110,12 @@ TEST_F(AreaPropertiesTest, WithoutAForcedClassTheAutomaticRowIsLitAndShowsTheAut
   rows.back() += "*";
   EXPECT_EQ(Rows(), rows);
 
-  std::string text;
-  CColour8 colour;
-  bool lit = false;
-  std::vector<COrlamoImage> icons;
-  Grid().GetCellInfo(0, 14, text, colour, lit, icons);
+  std::vector<COrlamoImage> icons = CellIcons(Grid(), 0, 14);
   ASSERT_EQ(icons.size(), 1u);
   const TFixtureClass automatic = Model(0).GetClassAuto();
   EXPECT_EQ(icons[0].GetPixel(2, 2), screens.Pictures().Colour("class", FixtureClassToString(automatic)));
   // Every class row shows its own picture.
-  icons.clear();
-  Grid().GetCellInfo(0, 13, text, colour, lit, icons);
+  icons = CellIcons(Grid(), 0, 13);
   ASSERT_EQ(icons.size(), 1u);
   EXPECT_EQ(icons[0].GetPixel(2, 2), screens.Pictures().Colour("class", "Laser"));
 }
