@@ -13,7 +13,7 @@
 #include "screens/AreaPartMacro.h"
 #include "screens/AreaPartSlotted.h"
 #include "screens/AreaProperties.h"
-#include "screens/ScreenLayout.h"
+#include "screens/ScreenParts.h"
 #include "ui/AreaButton.h"
 #include "ui/SkinManager.h"
 #include "ui/Texture.h"
@@ -22,7 +22,7 @@ void (*CAreaMain::i_restart_screen_resolution)() = nullptr;
 
 namespace {
 
-using screenlayout::RectOf;
+using screenparts::RectOf;
 
 constexpr int c_toolbar_left = 620;
 constexpr int c_toolbar_left_sxga = 880;

@@ -7,33 +7,29 @@
 #include "dialogs/DialogString.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/PrxOptions.h"
-#include "screens/ScreenLayout.h"
+#include "screens/ScreenParts.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaCheckbox.h"
 #include "ui/AreaEditField.h"
 #include "ui/AreaGrid.h"
 #include "ui/AreaLabel.h"
-#include "ui/GlyphManager.h"
 
 namespace {
 
-using screenlayout::RectOf;
+using screenparts::c_column_width;
+using screenparts::c_gap;
+using screenparts::RectOf;
 
-constexpr unsigned int c_width = 700;
-constexpr unsigned int c_height = 400;
-constexpr int c_gap = 4;
-constexpr int c_column_width = 100;
 // The right column's slots: Change in the fourth, Close in the seventh.
 constexpr size_t c_column_slots = 7;
 constexpr size_t c_slot_change = 3;
 constexpr size_t c_slot_close = 6;
-constexpr unsigned int c_icon_size = 32;
 
 }  // namespace
 
 CAreaOptions::CAreaOptions(CArea2* parent, CProxyBuilder* builder)
-    : CArea2(parent, c_width, c_height), CScreenFace(this), m_proxy(builder) {
+    : CArea2(parent, screenparts::c_width, screenparts::c_height), CScreenFace(this), m_proxy(builder) {
   SetClassName("CAreaOptions");
   if (m_proxy) m_options = m_proxy->GetOptions();
   CreateControls();
@@ -160,10 +156,7 @@ void CAreaOptions::OnGetCell(CArea2* grid, unsigned int column, unsigned int row
       highlight = languages->IsSelected(language);
       if (column == 0) {
         text = language->GetLabel();
-        // A missing or unreadable picture leaves the row without an icon.
-        COrlamoImage icon;
-        CGlyphManager::Instance().Get(icon, "language", language->GetIconLabel(), c_icon_size);
-        if (icon.GetWidth() > 0 && icon.GetHeight() > 0) icons.push_back(icon);
+        screenparts::AddGlyphIcon("language", language->GetIconLabel(), icons);
       }
     }
   } else if (grid == m_grid_screen_size && row < m_screen_sizes.size()) {

@@ -13,22 +13,18 @@
 #include "proxy/PrxOptions.h"
 #include "proxy/PrxPersModel.h"
 #include "proxy/PrxSelectionPersModel.h"
-#include "screens/ScreenLayout.h"
+#include "screens/ScreenParts.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaEditField.h"
 #include "ui/AreaGrid.h"
-#include "ui/GlyphManager.h"
 
 namespace {
 
-using screenlayout::RectOf;
+using screenparts::c_column_width;
+using screenparts::c_gap;
+using screenparts::RectOf;
 
-constexpr unsigned int c_width = 700;
-constexpr unsigned int c_height = 400;
-constexpr int c_gap = 4;
-constexpr int c_column_width = 100;
-constexpr unsigned int c_icon_size = 32;
 constexpr unsigned int c_angle_min = 10;
 constexpr unsigned int c_angle_max = 1000;
 constexpr unsigned int c_matrix_width_max = 512;
@@ -36,17 +32,10 @@ constexpr unsigned int c_matrix_width_max = 512;
 // An angle as the fields and dialogs show it: truncated to a whole number, never below 0.
 unsigned int WholeAngle(float angle) { return angle > 0.0f ? static_cast<unsigned int>(angle) : 0u; }
 
-// The glyph of the page "class" of that name, when there is one.
-void AddClassIcon(const std::string& name, std::vector<COrlamoImage>& icons) {
-  COrlamoImage icon;
-  CGlyphManager::Instance().Get(icon, "class", name, c_icon_size);
-  if (icon.GetWidth() > 0 && icon.GetHeight() > 0) icons.push_back(icon);
-}
-
 }  // namespace
 
 CAreaProperties::CAreaProperties(CArea2* parent, CProxyBuilder* builder)
-    : CArea2(parent, true, c_width, c_height), CScreenFace(this), m_proxy(builder) {
+    : CArea2(parent, true, screenparts::c_width, screenparts::c_height), CScreenFace(this), m_proxy(builder) {
   SetClassName("CAreaProperties");
   if (m_proxy) {
     m_options = m_proxy->GetOptions();
@@ -220,10 +209,10 @@ void CAreaProperties::OnGetCell(CArea2* grid, unsigned int column, unsigned int 
     if (shown == fixtureclass::Unknown) {
       text = CApp::Translate("Automatic");
       // The automatic row shows what the automatic choice currently is.
-      AddClassIcon(FixtureClassToString(m_model->GetClassAuto()), icons);
+      screenparts::AddGlyphIcon("class", FixtureClassToString(m_model->GetClassAuto()), icons);
     } else {
       text = FixtureClassToString(shown);
-      AddClassIcon(text, icons);
+      screenparts::AddGlyphIcon("class", text, icons);
     }
     highlight = m_model->GetClassForce() == shown;
   }
