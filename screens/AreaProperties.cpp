@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/Notify.h"
 #include "core/TextHelpers.h"
+#include "dialogs/DialogMatrixMapping.h"
 #include "dialogs/DialogString.h"
 #include "dialogs/DialogUnsigned.h"
 #include "proxy/ProxyBuilder.h"
@@ -253,6 +254,10 @@ void CAreaProperties::OnChange(CArea2* area) {
   } else if (area == m_change_width) {
     const unsigned int width = m_model->MatrixWidthIsAutomatic() ? 0u : m_model->GetMatrixWidth();
     m_dialog_width = OpenUnsigned("Matrix Width", 0, c_matrix_width_max, width);
+  } else if (area == m_change_mapping) {
+    m_dialog_mapping = new CDialogMatrixMapping(this);
+    m_dialog_mapping->Set(m_model->GetMatrixMapping());
+    AddPopup(m_dialog_mapping, false);
   }
 }
 
@@ -271,6 +276,9 @@ void CAreaProperties::OnClose(CArea2* popup, TModalResult result) {
   } else if (popup == m_dialog_width) {
     if (apply) m_model->SetMatrixWidth(m_dialog_width->GetValue());
     m_dialog_width = nullptr;
+  } else if (popup == m_dialog_mapping) {
+    if (apply) m_model->SetMatrixMapping(m_dialog_mapping->Get());
+    m_dialog_mapping = nullptr;
   }
 }
 

@@ -17,6 +17,7 @@ class CAreaButtonSoft;
 class CAreaCaptionBar;
 class CAreaEditField;
 class CAreaGrid;
+class CDialogMatrixMapping;
 class CDialogString;
 class CDialogUnsigned;
 class CPrxOptions;
@@ -118,6 +119,7 @@ class CAreaProperties : public CArea2, public CScreenFace {
   CDialogUnsigned* m_dialog_pan = nullptr;
   CDialogUnsigned* m_dialog_tilt = nullptr;
   CDialogUnsigned* m_dialog_width = nullptr;
+  CDialogMatrixMapping* m_dialog_mapping = nullptr;
   CDialogString* m_dialog_alias = nullptr;
   CProxyBuilder* m_proxy;
   CPrxOptions* m_options = nullptr;

@@ -29,6 +29,7 @@ namespace {
 
 using screens_test::CellIcons;
 using screens_test::Child;
+using screens_test::GridRowPoint;
 using screens_test::GridRows;
 using support::ScreenHarness;
 
@@ -45,22 +46,7 @@ class AreaOptionsTest : public testing::Test {
   CPrxOptions& Mirror() { return *screens.Proxy().GetOptions(); }
   uint64_t Sent() { return screens.Pump().ItemsDown(); }
 
-  // The window point in the middle of a row of a grid, found through the grid's own hit test.
-  static CPoint RowPoint(const CAreaGrid& grid, unsigned int row) {
-    const int x = static_cast<int>(grid.GetWidth()) / 3;
-    for (int y = 0; y < static_cast<int>(grid.GetHeight()); ++y) {
-      unsigned int column = 0;
-      int at = -1;
-      grid.PointToCell(CPoint(x, y), column, at);
-      if (at == static_cast<int>(row)) {
-        const CPoint origin = ScreenHarness::Origin(grid);
-        return CPoint(origin.GetX() + x, origin.GetY() + y + static_cast<int>(grid.GetRowHeight()) / 2);
-      }
-    }
-    ADD_FAILURE() << "row " << row << " is not in view";
-    return CPoint();
-  }
-  void ClickRow(CAreaGrid& grid, unsigned int row) { screens.Click(RowPoint(grid, row)); }
+  void ClickRow(CAreaGrid& grid, unsigned int row) { screens.Click(GridRowPoint(grid, row)); }
 
   screens_test::InstalledLanguages installed;
   ScreenHarness screens;
@@ -154,7 +140,7 @@ TEST_F(AreaOptionsTest, ALanguageWithoutAPictureHasNoIconAndClicksWithoutLanguag
 
   // Below the last language, and without a language manager, a click selects and sends nothing.
   const uint64_t sent = Sent();
-  screens.Click(RowPoint(grid, 2) + CPoint(0, static_cast<int>(grid.GetRowHeight())));
+  screens.Click(GridRowPoint(grid, 2) + CPoint(0, static_cast<int>(grid.GetRowHeight())));
   CApp::i_language_man = nullptr;
   ClickRow(grid, 1);
   EXPECT_EQ(GridRows(grid), (std::vector<std::string>{"", "", ""}));

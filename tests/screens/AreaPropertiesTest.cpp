@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialogs/DialogMatrixMapping.h"
 #include "dialogs/DialogString.h"
 #include "dialogs/DialogUnsigned.h"
 #include "proxy/PrxPersManager.h"
@@ -28,6 +29,7 @@ namespace {
 
 using screens_test::CellIcons;
 using screens_test::Child;
+using screens_test::GridRowPoint;
 using screens_test::GridRows;
 using support::ScreenHarness;
 
@@ -161,10 +163,18 @@ TEST_F(AreaPropertiesTest, AClickBelowTheListSetsTheAutomaticChoiceUpToRow18AndN
 
 TEST_F(AreaPropertiesTest, TheFieldsShowTheModelAndTheDialogsOpenAtItsValuesWithinTheirLimits) {
   Model(1).SetAnglePan(180.7f);
+  Model(1).SetMatrixMapping(matrixmapping::vbhr);
   ASSERT_TRUE(screens.Settle());
   Show(&Model(1));
   ASSERT_TRUE(Model(1).MatrixWidthIsAutomatic());
-  EXPECT_EQ(Fields(), (std::vector<std::string>{"[none]", "180", "90", "Automatic", "Unknown"}));
+  EXPECT_EQ(Fields(), (std::vector<std::string>{"[none]", "180", "90", "Automatic", "vbhr"}));
+
+  screens.Click(*Properties().GetChangeMapping());
+  ASSERT_EQ(screens.PopupClass(), "CDialogMatrixMapping");
+  EXPECT_EQ(dynamic_cast<CDialogMatrixMapping*>(screens.Popup())->Get(), matrixmapping::vbhr);
+  screens.Key(SDLK_ESCAPE);
+  screens.Tick();
+  ASSERT_TRUE(screens.Settle());
 
   screens.Click(*Properties().GetChangePan());
   ASSERT_EQ(screens.PopupClass(), "CDialogUnsigned");
@@ -248,16 +258,25 @@ TEST_F(AreaPropertiesTest, OkAppliesEachValueAndOneUndoTakesItBack) {
     std::string before, after;
     unsigned int field;
     const char* shown;
+    // A row to click in a picker, or -1.
+    int row = -1;
   };
   auto alias = [](const CPrxPersModel& m) { return m.GetAlias(); };
   auto pan = [](const CPrxPersModel& m) { return std::to_string(m.GetAnglePan()); };
   auto tilt = [](const CPrxPersModel& m) { return std::to_string(m.GetAngleTilt()); };
   auto width = [](const CPrxPersModel& m) { return m.MatrixWidthIsAutomatic() ? "auto" : std::to_string(m.GetMatrixWidth()); };
+  auto mapping = [](const CPrxPersModel& m) { return MatrixMappingToString(m.GetMatrixMapping()); };
+  // Types the keys, or clicks the row in the picker's list.
+  auto enter = [&](const Case& c) {
+    for (int key : c.keys) screens.Key(key);
+    if (c.row >= 0) screens.Click(GridRowPoint(*Child<CAreaGrid>(*screens.Popup()), static_cast<unsigned int>(c.row)));
+  };
   const Case cases[] = {
       {"alias", &CAreaProperties::GetChangeAlias, {SDLK_w, SDLK_a, SDLK_s, SDLK_h}, alias, "", "wash", 0, "wash"},
       {"pan", &CAreaProperties::GetChangePan, {SDLK_5, SDLK_4, SDLK_0}, pan, std::to_string(180.0f), std::to_string(540.0f), 1, "540"},
       {"tilt", &CAreaProperties::GetChangeTilt, {SDLK_2, SDLK_7, SDLK_0}, tilt, std::to_string(90.0f), std::to_string(270.0f), 2, "270"},
       {"width", &CAreaProperties::GetChangeWidth, {SDLK_1, SDLK_2}, width, "auto", "12", 3, "12"},
+      {"mapping", &CAreaProperties::GetChangeMapping, {}, mapping, "Unknown", "hrvt", 4, "hrvt", matrixmapping::hrvt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -266,7 +285,7 @@ TEST_F(AreaPropertiesTest, OkAppliesEachValueAndOneUndoTakesItBack) {
     const uint64_t sent = Sent();
     screens.Click(*(Properties().*c.button)());
     ASSERT_NE(screens.Popup(), nullptr);
-    for (int key : c.keys) screens.Key(key);
+    enter(c);
     screens.Key(SDLK_ESCAPE);
     screens.Tick();
     ASSERT_TRUE(screens.Settle());
@@ -274,7 +293,7 @@ TEST_F(AreaPropertiesTest, OkAppliesEachValueAndOneUndoTakesItBack) {
     EXPECT_EQ(c.value(model), c.before);
 
     screens.Click(*(Properties().*c.button)());
-    for (int key : c.keys) screens.Key(key);
+    enter(c);
     screens.Key(SDLK_RETURN);
     // The dialog closes at the next tick; its value then travels.
     screens.Tick();

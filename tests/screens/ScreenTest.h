@@ -1,6 +1,8 @@
 #pragma once
 // What the screen tests share beside the harness: the program's language manager over the shipped
 // language files, and reading a screen's widgets and grids.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,6 +46,23 @@ inline std::vector<std::string> GridRows(CAreaGrid& grid) {
     rows.push_back(text + (lit ? "*" : ""));
   }
   return rows;
+}
+
+// The window point in the middle of a grid's row, found through the grid's own hit test; a failure
+// when the row is not in view.
+inline CPoint GridRowPoint(const CAreaGrid& grid, unsigned int row) {
+  const int x = static_cast<int>(grid.GetWidth()) / 3;
+  for (int y = 0; y < static_cast<int>(grid.GetHeight()); ++y) {
+    unsigned int column = 0;
+    int at = -1;
+    grid.PointToCell(CPoint(x, y), column, at);
+    if (at == static_cast<int>(row)) {
+      const CPoint origin = support::ScreenHarness::Origin(grid);
+      return CPoint(origin.GetX() + x, origin.GetY() + y + static_cast<int>(grid.GetRowHeight()) / 2);
+    }
+  }
+  ADD_FAILURE() << "row " << row << " is not in view";
+  return CPoint();
 }
 
 // The icons a grid's owner supplies for a cell.
