@@ -18,9 +18,13 @@ namespace screens_test {
 
 // Installed as CApp's for as long as it lives. A test declares it before its ScreenHarness, so that
 // it outlives the engine, which reads it too. With no language selected, texts are translated as
-// they stand, upper-cased where asked.
+// they stand, upper-cased where asked. The copy is made whatever version a test program has set.
 struct InstalledLanguages {
-  InstalledLanguages() { CApp::i_language_man = &languages; }
+  InstalledLanguages() {
+    EXPECT_TRUE(languages.CopyLanguagesToUserDirectory());
+    languages.Load();
+    CApp::i_language_man = &languages;
+  }
   ~InstalledLanguages() { CApp::i_language_man = nullptr; }
   InstalledLanguages(const InstalledLanguages&) = delete;
   InstalledLanguages& operator=(const InstalledLanguages&) = delete;
