@@ -13,6 +13,7 @@
 #include "screens/AreaPartMacro.h"
 #include "screens/AreaPartSlotted.h"
 #include "screens/AreaProperties.h"
+#include "screens/ScreenParts.h"
 #include "ui/AreaButton.h"
 #include "ui/SkinManager.h"
 #include "ui/Texture.h"
@@ -21,18 +22,14 @@ void (*CAreaMain::i_restart_screen_resolution)() = nullptr;
 
 namespace {
 
+using screenparts::RectOf;
+
 constexpr int c_toolbar_left = 620;
 constexpr int c_toolbar_left_sxga = 880;
 constexpr int c_toolbar_right_margin = 30;
 constexpr int c_screen_margin = 11;
 constexpr unsigned int c_skin_size = 32;
 constexpr unsigned int c_notify_screen_size = 73;
-
-CRect RectOf(int left, int top, int width, int height) {
-  CRect rect;
-  rect.Init(left, top, width, height);
-  return rect;
-}
 
 const char* const c_button_names[CAreaMain::BUTTON_COUNT] = {"cut", "copy", "paste", "undo", "redo", "options", "exit"};
 
