@@ -1,6 +1,7 @@
 #include "screens/AreaModel.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "app/App.h"
 #include "app/Notify.h"
@@ -57,9 +58,6 @@ CRect RectOf(int left, int top, int width, int height) {
   rect.Init(left, top, width, height);
   return rect;
 }
-
-// The position of a mirror in its owner's list, 0 when it has none.
-unsigned int RowOf(int index) { return index < 0 ? 0u : static_cast<unsigned int>(index); }
 
 }  // namespace
 
@@ -167,7 +165,7 @@ void CAreaModel::Set(CPrxPersModel* model) {
   UpdateControls();
   if (!m_model) return;
   m_grid_mode->Goto(RowOf(m_model->IndexOf(mode)), false);
-  const CPrxPersMode* owner = mode ? mode : m_model;
+  const CPrxPersMode* owner = GetSubOwner();
   m_grid_sub->Goto(RowOf(owner->IndexOfSub(sub)), false);
   const CPrxPersSub* container = GetContainer();
   m_grid_parts->Goto(RowOf(container ? container->IndexOfWheel(wheel) : -1), false);
@@ -286,10 +284,14 @@ CPrxPersWheel* CAreaModel::GetFirstWheel() const {
   return m_selection_wheel ? m_selection_wheel->GetItem(0) : nullptr;
 }
 
+CPrxPersMode* CAreaModel::GetSubOwner() const {
+  CPrxPersMode* mode = GetFirstMode();
+  return mode ? mode : m_model;
+}
+
 CPrxPersSub* CAreaModel::GetContainer() const {
   if (CPrxPersSub* sub = GetFirstSub()) return sub;
-  if (CPrxPersMode* mode = GetFirstMode()) return mode;
-  return m_model;
+  return GetSubOwner();
 }
 
 // The controls.
@@ -308,8 +310,7 @@ void CAreaModel::UpdateControls() {
   for (CAreaGrid* grid : {m_grid_mode, m_grid_sub, static_cast<CAreaGrid*>(m_grid_parts)})
     grid->SetColourPen(HasFocus(grid) ? c_pen_focused : c_pen_unfocused);
 
-  CPrxPersMode* mode = GetFirstMode();
-  const CPrxPersMode* owner = mode ? mode : m_model;
+  const CPrxPersMode* owner = GetSubOwner();
   const CPrxPersSub* container = GetContainer();
   const unsigned int modes = m_model->GetCountMode();
   m_grid_mode->SetRows(modes + 1);
@@ -318,6 +319,7 @@ void CAreaModel::UpdateControls() {
 
   const unsigned int selected_modes = m_selection_mode->GetCount();
   const bool sub_selected = m_selection_sub->GetCount() != 0;
+  const CPrxPersMode* mode = GetFirstMode();
   const int index = mode ? m_model->IndexOf(mode) : -1;
   m_buttons[BUTTON_MODE_ADD]->SetEnabled(modes < c_max_modes);
   m_buttons[BUTTON_MODE_REMOVE]->SetEnabled(selected_modes != 0);
@@ -351,7 +353,7 @@ void CAreaModel::OnResize() {
   m_grid_sub->SetRect(RectOf(sub_left, 0, grid_width, grid_height));
   const int parts_left = sub_left + grid_width + c_grid_spacing;
   m_grid_parts->SetRect(RectOf(parts_left, 0, width - parts_left - 104, grid_height));
-  m_grid_mode->SetCustomWidth(0, static_cast<unsigned int>(std::max(grid_width - static_cast<int>(c_mode_label_margin), 0)));
+  m_grid_mode->SetCustomWidth(0, RowOf(grid_width - static_cast<int>(c_mode_label_margin)));
   const int diagram_top = grid_height + gap;
   m_diagram->SetRect(RectOf(gap, diagram_top, width - 2 * gap, height - diagram_top - gap));
 
@@ -373,7 +375,8 @@ void CAreaModel::OnResize() {
 
   const int mode_left = grid_width + gap;
   const int mode_width = sub_left - mode_left - gap;
-  const int mode_top = column(mode_left, mode_width, {BUTTON_MODE_ADD, BUTTON_MODE_REMOVE, BUTTON_RENAME, BUTTON_PROPERTIES});
+  const int mode_top =
+      column(mode_left, mode_width, {BUTTON_MODE_ADD, BUTTON_MODE_REMOVE, BUTTON_RENAME, BUTTON_PROPERTIES});
   arrows(BUTTON_MODE_UP, BUTTON_MODE_DOWN, mode_left, mode_top, mode_left + mode_width);
 
   const int sub_buttons_left = sub_left + grid_width + gap;
@@ -414,8 +417,7 @@ void CAreaModel::OnGetCell(CArea2* grid, unsigned int column, unsigned int row, 
         highlight = m_selection_mode->GetCount() == 0;
       }
     } else if (grid == m_grid_sub) {
-      const CPrxPersMode* mode = GetFirstMode();
-      const CPrxPersMode* owner = mode ? mode : m_model;
+      const CPrxPersMode* owner = GetSubOwner();
       CPrxPersSub* sub = row == 0 ? nullptr : owner->GetItemSub(row - 1);
       if (sub) {
         char name[16];
@@ -484,8 +486,7 @@ void CAreaModel::OnSelect(CArea2* grid, unsigned int, unsigned int row) {
     }
     m_selection_mode->Clear(false);
   } else if (grid == m_grid_sub) {
-    const CPrxPersMode* mode = GetFirstMode();
-    const CPrxPersMode* owner = mode ? mode : m_model;
+    const CPrxPersMode* owner = GetSubOwner();
     if (CPrxPersSub* sub = row == 0 ? nullptr : owner->GetItemSub(row - 1)) {
       m_selection_wheel->Clear(false);
       m_selection_sub->Set(sub, false);

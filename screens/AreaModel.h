@@ -83,6 +83,8 @@ class CAreaModel : public CArea2, public CScreenFace {
   CPrxPersSub* GetFirstSub() const;
   CPrxPersWheel* GetFirstWheel() const;
   CPrxPersSub* GetContainer() const;
+  // Whose subs the sub grid lists: the first selected mode, else the current model.
+  CPrxPersMode* GetSubOwner() const;
 
   void UpdateControls();
   void UpdateObserver(CSubject* subject, unsigned int code) override;
@@ -119,6 +121,8 @@ class CAreaModel : public CArea2, public CScreenFace {
   void OnUserEvent(int type, bool& handled) override;
 
  private:
+  // A position in a list as a row or width: 0 for a negative one (not in the list).
+  static unsigned int RowOf(int index) { return index < 0 ? 0u : static_cast<unsigned int>(index); }
   void InitializeManagers();
   void CreateControls();
   void UpdateObserverOptions();

@@ -49,7 +49,8 @@ void CAreaModel::OnChange(CArea2* source) {
   if (source == m_buttons[BUTTON_MODE_ADD]) {
     if (m_model) m_model->AddMode();
   } else if (source == m_buttons[BUTTON_MODE_REMOVE]) {
-    if (m_model) m_model->Remove(std::vector<CPrxPersMode*>(m_selection_mode->GetSelected()));
+    const std::vector<CPrxPersMode*> modes = m_selection_mode->GetSelected();
+    if (m_model) m_model->Remove(modes);
   } else if (source == m_buttons[BUTTON_RENAME]) {
     OpenRename();
   } else if (source == m_buttons[BUTTON_PROPERTIES]) {
@@ -61,13 +62,14 @@ void CAreaModel::OnChange(CArea2* source) {
   } else if (source == m_buttons[BUTTON_SUB_ADD]) {
     AddSubs(1);
   } else if (source == m_buttons[BUTTON_SUB_REMOVE]) {
-    CPrxPersMode* mode = GetFirstMode();
-    CPrxPersMode* owner = mode ? mode : m_model;
-    if (owner) owner->RemoveSub(std::vector<CPrxPersSub*>(m_selection_sub->GetSelected()));
+    CPrxPersMode* owner = GetSubOwner();
+    const std::vector<CPrxPersSub*> subs = m_selection_sub->GetSelected();
+    if (owner) owner->RemoveSub(subs);
   } else if (source == m_buttons[BUTTON_PART_ADD]) {
     OpenSelectPart();
   } else if (source == m_buttons[BUTTON_PART_REMOVE]) {
-    if (CPrxPersSub* container = GetContainer()) container->RemoveWheel(std::vector<CPrxPersWheel*>(m_selection_wheel->GetSelected()));
+    const std::vector<CPrxPersWheel*> wheels = m_selection_wheel->GetSelected();
+    if (CPrxPersSub* container = GetContainer()) container->RemoveWheel(wheels);
   } else if (source == m_buttons[BUTTON_EDIT]) {
     if (CPrxPersWheel* wheel = GetFirstWheel()) ChangeView(PartToView(wheel->GetPart()));
   } else if (source == m_buttons[BUTTON_PART_UP]) {
@@ -84,8 +86,7 @@ void CAreaModel::OnLongClick(CArea2* source) {
   if (source == m_buttons[BUTTON_MODE_REMOVE]) {
     if (m_model) m_model->ClearModes();
   } else if (source == m_buttons[BUTTON_SUB_REMOVE]) {
-    CPrxPersMode* mode = GetFirstMode();
-    CPrxPersMode* owner = mode ? mode : m_model;
+    CPrxPersMode* owner = GetSubOwner();
     if (owner) owner->ClearSubs();
   } else if (source == m_buttons[BUTTON_PART_REMOVE]) {
     if (CPrxPersSub* container = GetContainer()) container->ClearParts();
@@ -122,8 +123,7 @@ void CAreaModel::AddSubs(unsigned int count) {
   const unsigned int room = GetRoomForSubs();
   count = std::min(count, room);
   if (count == 0) return;
-  CPrxPersMode* mode = GetFirstMode();
-  CPrxPersMode* owner = mode ? mode : m_model;
+  CPrxPersMode* owner = GetSubOwner();
   owner->AddSub(count);
 }
 
@@ -253,7 +253,7 @@ void CAreaModel::StepSelection(bool forward) {
     } else {
       m_selection_mode->Previous(m_model);
     }
-    if (const CPrxPersMode* mode = GetFirstMode()) m_grid_mode->Goto(static_cast<unsigned int>(std::max(m_model->IndexOf(mode), 0)), false);
+    if (const CPrxPersMode* mode = GetFirstMode()) m_grid_mode->Goto(RowOf(m_model->IndexOf(mode)), false);
   } else if (focus == m_grid_sub) {
     CPrxPersMode* mode = GetFirstMode();
     if (forward) {
@@ -261,8 +261,7 @@ void CAreaModel::StepSelection(bool forward) {
     } else {
       m_selection_sub->Previous(m_model, mode);
     }
-    const CPrxPersMode* owner = mode ? mode : m_model;
-    if (const CPrxPersSub* sub = GetFirstSub()) m_grid_sub->Goto(static_cast<unsigned int>(std::max(owner->IndexOfSub(sub), 0)), false);
+    if (const CPrxPersSub* sub = GetFirstSub()) m_grid_sub->Goto(RowOf(GetSubOwner()->IndexOfSub(sub)), false);
   } else if (focus == m_grid_parts) {
     CPrxPersMode* mode = GetFirstMode();
     CPrxPersSub* sub = GetFirstSub();
@@ -273,7 +272,7 @@ void CAreaModel::StepSelection(bool forward) {
     }
     const CPrxPersSub* container = GetContainer();
     if (const CPrxPersWheel* wheel = GetFirstWheel(); wheel && container)
-      m_grid_parts->Goto(static_cast<unsigned int>(std::max(container->IndexOfWheel(wheel), 0)), false);
+      m_grid_parts->Goto(RowOf(container->IndexOfWheel(wheel)), false);
   }
 }
 
@@ -319,8 +318,7 @@ void CAreaModel::Copy(bool remove) {
   const std::vector<CPrxPersSub*> subs = m_selection_sub->GetSelected();
   const std::vector<CPrxPersMode*> modes = m_selection_mode->GetSelected();
   CPrxPersSub* container = GetContainer();
-  CPrxPersMode* mode = GetFirstMode();
-  CPrxPersMode* owner = mode ? mode : m_model;
+  CPrxPersMode* owner = GetSubOwner();
   auto copy = [](const auto& items) {
     for (const auto* item : items) {
       if (!item) continue;
@@ -344,8 +342,7 @@ void CAreaModel::Copy(bool remove) {
 void CAreaModel::Paste() {
   if (!g_clipboard || !m_model || !m_selection_mode || !m_selection_sub || !m_selection_wheel) return;
   CPrxPersSub* container = GetContainer();
-  CPrxPersMode* mode = GetFirstMode();
-  CPrxPersMode* owner = mode ? mode : m_model;
+  CPrxPersMode* owner = GetSubOwner();
   std::vector<CPrxClipSub> subs;
   std::vector<CPrxClipWheel> wheels;
   for (unsigned int i = 0; i < g_clipboard->GetCount(); ++i) {
