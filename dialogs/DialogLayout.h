@@ -2,6 +2,7 @@
 // The look and layout the dialogs share: their colours, a caption bar standing along the left edge
 // over the dialog's whole height, the content starting 4 pixels right of it, and a row of buttons
 // (100 x 40 as built) ending in the bottom-right corner, 4 pixels apart.
+#include <cstddef>
 #include <initializer_list>
 
 #include "core/Colour.h"
@@ -26,5 +27,13 @@ int PlaceCaption(const CArea2& dialog, CArea2& caption);
 // one before, at the first one's top. Null entries are skipped. Returns the left edge of the last
 // button placed (the corner's, less the margin, when none was).
 int PlaceButtons(const CArea2& dialog, std::initializer_list<CArea2*> right_to_left, int margin);
+
+// Divides a 100-pixel column at the right edge, top to bottom, into `slots` equal slots 4 pixels
+// apart (CArea2::ArrangeControls) and puts OK and Cancel into the last two. Returns OK's left edge.
+int PlaceButtonColumn(const CArea2& dialog, CArea2& ok, CArea2& cancel, size_t slots);
+
+// Puts Cancel, as built, into the bottom-right corner and OK, as built, 4 pixels above it at the
+// same left edge. Returns OK's left edge.
+int StackButtons(const CArea2& dialog, CArea2& ok, CArea2& cancel);
 
 }  // namespace dialoglayout

@@ -21,7 +21,6 @@
 namespace {
 
 const CColour8 c_colour_brush(64, 64, 64, 255);
-constexpr unsigned int c_button_column = 100;
 // The right-hand column holds six slots; OK and Cancel take the last two.
 constexpr size_t c_button_slots = 6;
 constexpr const char* c_glyph_page = "part";
@@ -264,13 +263,7 @@ void CDialogSelectPart::OnKeyUp(int key, bool& handled) {
 
 void CDialogSelectPart::OnResize() {
   const int left = dialoglayout::PlaceCaption(*this, *m_caption);
-  std::vector<CArea2*> column(c_button_slots, nullptr);
-  column[c_button_slots - 2] = m_ok;
-  column[c_button_slots - 1] = m_cancel;
-  const int column_left = static_cast<int>(GetWidth()) - static_cast<int>(c_button_column);
-  CRect strip(static_cast<int>(c_button_column), static_cast<int>(GetHeight()));
-  strip.SetLeft(column_left);
-  ArrangeControls(column, strip, dialoglayout::c_gap, ORIENTATION_VERTICAL);
+  dialoglayout::PlaceButtonColumn(*this, *m_ok, *m_cancel, c_button_slots);
   m_grid->SetTopLeft(CPoint(left, 0));
   m_grid->SetWidthAndHeight(static_cast<unsigned int>(std::max(m_ok->GetLeft() - dialoglayout::c_gap - left, 0)),
                             GetHeight());
