@@ -16,6 +16,7 @@
 #include "proxy/PrxSelectionPersSub.h"
 #include "proxy/PrxSelectionPersWheel.h"
 #include "proxy/UtilitiesPrxPersonality.h"
+#include "screens/AreaDiagram.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaGrid.h"
 #include "ui/GlyphManager.h"
@@ -98,9 +99,11 @@ void CAreaModel::CreateControls() {
   UpdateObserverOptions();
   for (TButton button : c_creation_order) AddArea(m_buttons[button]);
 
-  // Stands where the channel diagram goes until the diagram is built.
-  m_diagram = new CArea2(this, false);
-  AddArea(m_diagram);
+  // The diagram follows the proxy root's selection: without a root there is nothing to draw.
+  if (m_proxy) {
+    m_diagram = new CAreaDiagram(this, m_proxy);
+    AddArea(m_diagram, false);
+  }
 
   m_grid_mode = new CAreaGrid(this, true, false);
   m_grid_mode->SetColumns(2);
@@ -355,7 +358,7 @@ void CAreaModel::OnResize() {
   m_grid_parts->SetRect(RectOf(parts_left, 0, width - parts_left - 104, grid_height));
   m_grid_mode->SetCustomWidth(0, RowOf(grid_width - static_cast<int>(c_mode_label_margin)));
   const int diagram_top = grid_height + gap;
-  m_diagram->SetRect(RectOf(gap, diagram_top, width - 2 * gap, height - diagram_top - gap));
+  if (m_diagram) m_diagram->SetRect(RectOf(gap, diagram_top, width - 2 * gap, height - diagram_top - gap));
 
   // A column of buttons to the right of a grid, each below the one before.
   auto column = [&](int left, int button_width, std::initializer_list<TButton> buttons) {

@@ -15,6 +15,7 @@
 #include "ui/Area.h"
 
 class CAreaButtonSoft;
+class CAreaDiagram;
 class CAreaGrid;
 class CDialogRename;
 class CDialogSelectPart;
@@ -66,7 +67,7 @@ class CAreaModel : public CArea2, public CScreenFace {
   CAreaGrid* GetGridMode() const { return m_grid_mode; }
   CAreaGrid* GetGridSub() const { return m_grid_sub; }
   CAreaGridSmart<CPrxPersWheel>* GetGridParts() const { return m_grid_parts; }
-  CArea2* GetDiagram() const { return m_diagram; }
+  CAreaDiagram* GetDiagram() const { return m_diagram; }
   CDialogRename* GetDialogRename() const { return m_dialog_rename; }
   CDialogSelectPart* GetDialogSelectPart() const { return m_dialog_select_part; }
   CDialogUnsigned* GetDialogUnsigned() const { return m_dialog_unsigned; }
@@ -170,7 +171,7 @@ class CAreaModel : public CArea2, public CScreenFace {
   CDialogRename* m_dialog_rename = nullptr;
   CDialogSelectPart* m_dialog_select_part = nullptr;
   CDialogUnsigned* m_dialog_unsigned = nullptr;
-  CArea2* m_diagram = nullptr;
+  CAreaDiagram* m_diagram = nullptr;
   CAreaGridSmart<CPrxPersWheel>* m_grid_parts = nullptr;
   TPart m_last_pick = part::Parked;
 };

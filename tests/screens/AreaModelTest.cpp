@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "proxy/PrxOptions.h"
+#include "screens/AreaDiagram.h"
 #include "tests/screens/AreaModelFixture.h"
 
 namespace {
@@ -330,6 +331,9 @@ TEST_F(AreaModelTest, TheLayoutPlacesThreeGridsWithTheirButtonsOverTheDiagram) {
   }
   EXPECT_EQ(Modes().GetCustomWidth(0), 154u);
   EXPECT_EQ(Modes().GetCustomWidth(1), 60u);
+  // The diagram shows the model being edited, a row for each mode.
+  EXPECT_EQ(Screen().GetDiagram()->GetModel(), &Model("Pump"));
+  EXPECT_EQ(Screen().GetDiagram()->GetCountRow(), 3u);
   // Drawing order: buttons, diagram, then the grids on top.
   EXPECT_LT(Screen().IndexOf(&Button(B::BUTTON_PART_DOWN)), Screen().IndexOf(Screen().GetDiagram()));
   EXPECT_LT(Screen().IndexOf(Screen().GetDiagram()), Screen().IndexOf(&Modes()));
