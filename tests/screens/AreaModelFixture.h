@@ -4,6 +4,7 @@
 // browser opens it (the user-model selection set, view 2 pushed), and input on its rows.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,17 +57,20 @@ class AreaModelFixture : public testing::Test {
   // English texts as the program translates them with no language selected: unchanged,
   // upper-cased where asked.
   void SetUp() override {
-    m_previous_languages = CApp::i_language_man;
-    CApp::i_language_man = &m_languages;
     screens.Pump().Lay("Personalities", "Editor.xml", EditorLibrary(), true);
     ASSERT_TRUE(screens.Start());
+    // Made once the services stand, so that it copies and reads the shipped languages.
+    m_languages = std::make_unique<CLanguageManager>(false, std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources",
+                                                     m_common.Path());
+    m_previous_languages = CApp::i_language_man;
+    CApp::i_language_man = m_languages.get();
     Editor().Load();
     ASSERT_TRUE(screens.Settle());
     ASSERT_EQ(Editor().GetCount(), 3u);
   }
   void TearDown() override { CApp::i_language_man = m_previous_languages; }
 
-  CLanguageManager& Languages() { return m_languages; }
+  CLanguageManager& Languages() { return *m_languages; }
   CProxyBuilder& Proxy() { return screens.Proxy(); }
   CPrxPersManufacturer& Editor() { return *Proxy().GetPersonalityManager()->GetItemFirstUser("Editor"); }
   CPrxPersModel& Model(const std::string& label) { return *Editor().GetItemFirst(label); }
@@ -129,7 +133,7 @@ class AreaModelFixture : public testing::Test {
   }
 
   support::TempDir m_common{"common"};
-  CLanguageManager m_languages{false, std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources", m_common.Path()};
+  std::unique_ptr<CLanguageManager> m_languages;
   CLanguageManager* m_previous_languages = nullptr;
   support::ScreenHarness screens;
 };
