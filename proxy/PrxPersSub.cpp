@@ -213,6 +213,11 @@ void CPrxPersSub::AddUndos(CCmdMacro& macro) const {
   }
 }
 
+bool CPrxPersSub::BelowLimit(TPart part) const {
+  const unsigned limit = CPersSub::MaximumAllowed(part);
+  return limit == 0 || GetCountWheel(part) < limit;
+}
+
 void CPrxPersSub::AddWheel(TPart part, bool flag) {
   CCmdItem add = Address(cmd::ccAddWheel);
   add.SetArgument1(CArg(static_cast<unsigned>(part)));

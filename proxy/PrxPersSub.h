@@ -39,6 +39,8 @@ class CPrxPersSub : public CSubject {
   virtual void AddUndos(CCmdMacro& macro) const;
   virtual unsigned GetCountWheel() const;
   virtual unsigned GetCountWheel(TPart part) const;
+  // Whether one more part of the kind stays within the engine's limit for one owner.
+  bool BelowLimit(TPart part) const;
   // The highest channel offset its parts use (not a count), 0 when none.
   virtual unsigned GetCountChannel();
   virtual void InvalidateCountChannel();

@@ -43,6 +43,7 @@ class ScreenHarness {
     i_restarts = 0;
     CAreaMain::i_restart_screen_resolution = [] { ++i_restarts; };
     CArea2::i_get_shift = &CApp2::GetShift;
+    CArea2::i_get_ctrl = &CApp2::GetCtrl;
     CAreaEditField::i_ctrl_held = &CApp2::GetCtrl;
     for (const FixtureManufacturer& manufacturer : FixtureLibrary())
       m_pump.Lay("Personalities", FixtureFileName(manufacturer), FixtureFile(manufacturer), manufacturer.user);
@@ -53,6 +54,7 @@ class ScreenHarness {
     m_pump.Stop();
     CAreaMain::i_restart_screen_resolution = nullptr;
     CArea2::i_get_shift = nullptr;
+    CArea2::i_get_ctrl = nullptr;
     CAreaEditField::i_ctrl_held = nullptr;
     CApp2::i_ctrl = CApp2::i_shift = false;
     SDL_QuitSubSystem(SDL_INIT_EVENTS);

@@ -1,0 +1,224 @@
+// The model editor on the largest model of the shipped factory library, headless on the engine
+// pump (the real engine thread; this thread drains and paints at the program's pace of one frame
+// per 40 ms) with the real main screen painted into a 1024 x 768 picture:
+// - the engine's own load of the model's manufacturer (from Load until the mirror hears the file
+//   was read, and until the mirror is filled), beside the screen's time from Edit (the model
+//   selected, view 2 pushed) to its first painted frame, and the resident growth that Edit brings;
+// - a range's minimum changed by command: the pump frames until the change is painted, and the
+//   time that painting frame took;
+// - the interface thread's CPU time of an idle frame with the editor open, beside that of the
+//   main screen with nothing opened.
+// Each figure is the median of several rounds, each on a fresh engine.
+//
+//   cmake -S . -B build -DBRAKFELD_BENCH=ON && cmake --build build --target bench_model_editor
+//   build/bench_model_editor [ROUNDS]   (default 5)
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "proxy/PrxPersRange.h"
+#include "proxy/PrxSelectionPersModel.h"
+#include "screens/AreaMain.h"
+#include "screens/AreaModel.h"
+#include "tests/support/EnginePump.h"
+#include "tests/support/PaintHarness.h"
+#include "ui/GlyphManager.h"
+#include "ui/SkinManager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto c_period = std::chrono::milliseconds(40);
+constexpr int c_timeout_ms = 240000;
+constexpr int c_idle_frames = 50;
+constexpr int c_max_frames = 50;
+const char* const c_manufacturer = "Astera";
+const char* const c_model = "FP3 Hyperion Tube";
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// This thread's CPU time.
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The process's resident size in MiB.
+double ResidentMiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+struct TRound {
+  double engine_read_ms, engine_fill_ms, edit_ms, resident_mib, range_frames, range_paint_ms, idle_main_ms,
+      idle_editor_ms;
+};
+
+// One frame of the program: the engine's answers, the timer tick, the paint.
+bool Frame(support::EnginePump& pump, support::PaintHarness& window) {
+  pump.Frame();
+  window.Tick();
+  return window.Frame();
+}
+
+// The median CPU time of idle frames taken at the program's pace.
+double IdleFrameMs(support::EnginePump& pump, support::PaintHarness& window) {
+  std::vector<double> times;
+  auto next = Clock::now();
+  for (int i = 0; i < c_idle_frames; ++i) {
+    std::this_thread::sleep_until(next);
+    next += c_period;
+    const double before = ThreadCpuMs();
+    Frame(pump, window);
+    times.push_back(ThreadCpuMs() - before);
+  }
+  return Median(times);
+}
+
+// The range that the most parts of the diagram show: the first range of the first mode's first
+// sub's first part, else the first range of any of the model's parts.
+CPrxPersRange* PickRange(CPrxPersModel& model) {
+  for (unsigned m = 0; m < model.GetCountMode(); ++m) {
+    CPrxPersMode& mode = *model.GetItemMode(m);
+    for (unsigned s = 0; s < mode.GetCountSub(); ++s)
+      for (unsigned w = 0; w < mode.GetItemSub(s)->GetCountWheel(); ++w)
+        if (mode.GetItemSub(s)->GetItemWheel(w)->GetCountRange() > 0)
+          return mode.GetItemSub(s)->GetItemWheel(w)->GetItemRange(0);
+  }
+  return nullptr;
+}
+
+bool Round(TRound& round) {
+  support::EnginePump pump;
+  if (!pump.Start() || !pump.Settle(c_timeout_ms)) {
+    std::printf("the engine did not start and settle\n");
+    return false;
+  }
+  pump.SetFramePeriod(c_period);
+  CPrxPersManufacturer* manufacturer = pump.Proxy().GetPersonalityManager()->GetItemFactory(c_manufacturer);
+  if (!manufacturer) {
+    std::printf("no factory manufacturer \"%s\"\n", c_manufacturer);
+    return false;
+  }
+
+  // The engine's load, at the program's pace.
+  const auto start = Clock::now();
+  manufacturer->Load();
+  auto next = start;
+  while (manufacturer->GetState() != c_manufacturer_loaded) {
+    if (Clock::now() - start > std::chrono::milliseconds(c_timeout_ms)) {
+      std::printf("the manufacturer was not read\n");
+      return false;
+    }
+    std::this_thread::sleep_until(next);
+    next += c_period;
+    pump.Frame();
+  }
+  round.engine_read_ms = Milliseconds(pump.LastDelivery() - start);
+  if (!pump.Settle(c_timeout_ms)) {
+    std::printf("the mirror was not filled\n");
+    return false;
+  }
+  round.engine_fill_ms = Milliseconds(pump.LastDelivery() - start);
+  CPrxPersModel* model = manufacturer->GetItemFirst(c_model);
+  if (!model || model->GetLabel() != c_model) {
+    std::printf("no model \"%s\"\n", c_model);
+    return false;
+  }
+
+  support::PaintHarness window(1024, 768);
+  auto* main = window.SetRoot(new CAreaMain(nullptr, 1024, 768, &pump.Proxy()));
+  Frame(pump, window);
+  round.idle_main_ms = IdleFrameMs(pump, window);
+
+  // Edit: the model selected and the editor pushed, as the library browser does, then painted.
+  const double resident = ResidentMiB();
+  const auto edit = Clock::now();
+  pump.Proxy().GetSelectionUserModel()->Set(model, false);
+  main->AddView(VIEW_MODEL);
+  window.Frame();
+  round.edit_ms = Milliseconds(Clock::now() - edit);
+  round.resident_mib = ResidentMiB() - resident;
+  if (!pump.Settle(c_timeout_ms)) {
+    std::printf("the engine did not settle after Edit\n");
+    return false;
+  }
+  Frame(pump, window);
+  round.idle_editor_ms = IdleFrameMs(pump, window);
+
+  // A range's minimum changed: frames until the answer is painted.
+  CPrxPersRange* range = PickRange(*model);
+  if (!range) {
+    std::printf("the model has no range in a sub\n");
+    return false;
+  }
+  const unsigned minimum = range->GetMin();
+  range->SetMin(static_cast<unsigned char>(minimum == 0 ? 1 : minimum - 1));
+  next = Clock::now();
+  round.range_frames = 0;
+  round.range_paint_ms = 0;
+  bool answered = false;
+  for (int frame = 1; frame <= c_max_frames; ++frame) {
+    std::this_thread::sleep_until(next);
+    next += c_period;
+    answered = pump.Frame() || answered;
+    window.Tick();
+    const auto paint = Clock::now();
+    const bool painted = window.Frame();
+    if (answered && painted) {
+      round.range_frames = frame;
+      round.range_paint_ms = Milliseconds(Clock::now() - paint);
+      break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const std::filesystem::path resources = std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources";
+  CGlyphManager::Instance().Load(resources / "glyphs");
+  CSkinManager::Instance().Load(resources / "skin");
+
+  std::vector<TRound> all(rounds);
+  for (TRound& round : all)
+    if (!Round(round)) {
+      std::printf("a round failed\n");
+      return 1;
+    }
+  auto median = [&](double TRound::*field) {
+    std::vector<double> values;
+    for (const TRound& round : all) values.push_back(round.*field);
+    return Median(values);
+  };
+  std::printf(
+      "\"%s\" of \"%s\", medians of %d rounds:\n"
+      "  engine load: %.0f ms until the file was read, %.0f ms until the mirror was filled\n"
+      "  Edit to the first painted frame: %.1f ms (target at most the engine's load again); resident growth "
+      "%.1f MiB (target under 64)\n"
+      "  a range's minimum changed: painted on pump frame %.0f (0: not within %d frames; target within 2); that "
+      "frame painted in %.2f ms (target within 40)\n"
+      "  idle frame CPU: %.3f ms with the editor open, %.3f ms with the main screen alone\n",
+      c_model, c_manufacturer, rounds, median(&TRound::engine_read_ms), median(&TRound::engine_fill_ms),
+      median(&TRound::edit_ms), median(&TRound::resident_mib), median(&TRound::range_frames),
+      c_max_frames, median(&TRound::range_paint_ms), median(&TRound::idle_editor_ms), median(&TRound::idle_main_ms));
+  return 0;
+}

@@ -1,0 +1,493 @@
+// What the model editor does when the user acts, over the real engine: its buttons and long
+// presses, the part choice and the number of subs, a double click on a part, its keys, and cut,
+// copy and paste.
+#include <SDL_keycode.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "clipboard/PrxClipboard.h"
+#include "dialogs/DialogRename.h"
+#include "dialogs/DialogSelectPart.h"
+#include "dialogs/DialogUnsigned.h"
+#include "tests/dialogs/DialogOwner.h"
+#include "tests/screens/AreaModelFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+using modeleditor_test::AreaModelFixture;
+using support::ScreenHarness;
+using B = CAreaModel;
+
+class AreaModelCommandsTest : public AreaModelFixture {
+ protected:
+  void SetUp() override {
+    AreaModelFixture::SetUp();
+    Open(&Model("Pump"));
+  }
+  CPrxPersModel& Pump() { return Model("Pump"); }
+  CPrxPersMode& Basic() { return *Pump().GetItemMode(0); }
+  // The part kinds of a container, joined by ",".
+  static std::string Kinds(const CPrxPersSub& container) {
+    std::string kinds;
+    for (unsigned int i = 0; i < container.GetCountWheel(); ++i)
+      kinds += (i ? "," : "") + PartToString(container.GetItemWheel(i)->GetPart());
+    return kinds;
+  }
+  static std::string Labels(const CPrxPersModel& model) {
+    std::string labels;
+    for (unsigned int i = 0; i < model.GetCountMode(); ++i) labels += (i ? "," : "") + model.GetItemMode(i)->GetLabel();
+    return labels;
+  }
+  // A dialog closes on the next tick, and what it asked for reaches the mirrors after that.
+  void CloseDialog() {
+    screens.Tick();
+    ASSERT_TRUE(screens.Settle());
+  }
+  // Presses the button, waits for the mirrors' answer.
+  void Press(B::TButton button) {
+    screens.Click(Button(button));
+    ASSERT_TRUE(screens.Settle());
+  }
+  void Hold(B::TButton button) {
+    screens.Hold(Button(button), 0.6f);
+    screens.Release(Button(button));
+    ASSERT_TRUE(screens.Settle());
+  }
+  // Opens the part choice with part Add and picks a kind in its list by a click.
+  CDialogSelectPart& OpenPartChoice() {
+    screens.Click(Button(B::BUTTON_PART_ADD));
+    return *Screen().GetDialogSelectPart();
+  }
+  // Types the first two letters of the kind's name, which leave it the only row, and clicks it.
+  void Pick(CDialogSelectPart& dialog, TPart kind) {
+    const std::string name = PartToString(kind);
+    for (size_t i = 0; i < 2; ++i) screens.Key(std::tolower(static_cast<unsigned char>(name[i])));
+    ASSERT_EQ(dialog.GetShown(), std::vector<TPart>{kind});
+    ClickRow(*dialogs_test::Child<CAreaGrid>(dialog), 0);
+    ASSERT_EQ(dialog.GetPart(), kind);
+  }
+};
+
+TEST(AreaModelPartToViewTest, EachKindOpensItsPartEditor) {
+  for (TPart kind = part::Position; kind <= part::Parked; ++kind) {
+    SCOPED_TRACE(PartToString(kind));
+    const TView expected = kind == part::ColourFix                      ? VIEW_PART_COLOUR
+                           : kind == part::Gobo || kind == part::Prism ? VIEW_PART_SLOTTED
+                           : kind == part::Macro                       ? VIEW_PART_MACRO
+                                                                       : VIEW_PART;
+    EXPECT_EQ(CAreaModel::PartToView(kind), expected);
+  }
+}
+
+TEST_F(AreaModelCommandsTest, ModesAreAddedRemovedMovedAndCleared) {
+  CPrxPersModel& pump = Pump();
+  Press(B::BUTTON_MODE_ADD);
+  ASSERT_EQ(pump.GetCountMode(), 4u);
+  const std::string added = pump.GetItemMode(3)->GetLabel();
+
+  // Down moves the mode and keeps it selected; with two selected the arrows do nothing.
+  Select(&Basic());
+  Press(B::BUTTON_MODE_DOWN);
+  EXPECT_EQ(Labels(pump), "Second,Basic,Third," + added);
+  EXPECT_EQ(SelectedModes().GetItem(0)->GetLabel(), "Basic");
+  Press(B::BUTTON_MODE_UP);
+  EXPECT_EQ(Labels(pump), "Basic,Second,Third," + added);
+  EXPECT_EQ(SelectedModes().GetItem(0), pump.GetItemMode(0));
+  SelectedModes().Set(std::vector<CPrxPersMode*>{pump.GetItemMode(1), pump.GetItemMode(2)});
+  ASSERT_TRUE(Button(B::BUTTON_MODE_DOWN).GetEnabled());
+  Press(B::BUTTON_MODE_DOWN);
+  EXPECT_EQ(Labels(pump), "Basic,Second,Third," + added);
+
+  // A click removes the selected modes, a long press all of them.
+  Press(B::BUTTON_MODE_REMOVE);
+  EXPECT_EQ(Labels(pump), "Basic," + added);
+  EXPECT_EQ(Modes().GetRows(), 3u);
+  Hold(B::BUTTON_MODE_REMOVE);
+  EXPECT_EQ(pump.GetCountMode(), 0u);
+  EXPECT_EQ(Modes().GetRows(), 1u);
+  // Each was one undoable edit.
+  screens.UserEvent(8);
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(Labels(pump), "Basic," + added);
+}
+
+TEST_F(AreaModelCommandsTest, SubsAreAddedToTheModeOrTheModelRemovedAndCleared) {
+  CPrxPersModel& pump = Pump();
+  Press(B::BUTTON_SUB_ADD);
+  EXPECT_EQ(pump.GetCountSub(), 2u);
+  Select(&Basic());
+  Press(B::BUTTON_SUB_ADD);
+  EXPECT_EQ(Basic().GetCountSub(), 3u);
+  EXPECT_EQ(pump.GetCountSub(), 2u);
+
+  Select(&Basic(), Basic().GetItemSub(0));
+  Press(B::BUTTON_SUB_REMOVE);
+  EXPECT_EQ(Basic().GetCountSub(), 2u);
+  Select(&Basic(), Basic().GetItemSub(0));
+  Hold(B::BUTTON_SUB_REMOVE);
+  EXPECT_EQ(Basic().GetCountSub(), 0u);
+  EXPECT_EQ(pump.GetCountSub(), 2u);
+  // A long press of sub Add opens the number dialog instead of adding one.
+  screens.Hold(Button(B::BUTTON_SUB_ADD), 0.6f);
+  screens.Release(Button(B::BUTTON_SUB_ADD));
+  EXPECT_EQ(screens.PopupClass(), "CDialogUnsigned");
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(Basic().GetCountSub(), 0u);
+}
+
+// The number dialog offers what still fits beside the model-level subs (500 in "Subs") and the
+// mode's, at most 32, and does not open when nothing fits.
+TEST_F(AreaModelCommandsTest, HoldingSubAddAsksForANumberThatStaysWithinTheMostSubs) {
+  CPrxPersModel& subs = Model("Subs");
+  Open(&subs);
+  struct Case {
+    unsigned int mode;
+    unsigned int asked;
+    unsigned int offered;
+    unsigned int count;
+  };
+  // "Empty": 500 with the model's, room for 12; "Full": 511, room for 1, then none.
+  const Case cases[] = {{1, 40, 12, 12}, {0, 5, 1, 12}, {0, 5, 0, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    CPrxPersMode& mode = *subs.GetItemMode(c.mode);
+    Select(&mode);
+    screens.Hold(Button(B::BUTTON_SUB_ADD), 0.6f);
+    screens.Release(Button(B::BUTTON_SUB_ADD));
+    CDialogUnsigned* dialog = Screen().GetDialogUnsigned();
+    if (c.offered == 0) {
+      EXPECT_EQ(dialog, nullptr);
+      EXPECT_EQ(screens.Popup(), nullptr);
+    } else {
+      ASSERT_NE(dialog, nullptr);
+      dialog->SetValue(c.asked);
+      EXPECT_EQ(dialog->GetValue(), c.offered);
+      screens.Key(SDLK_RETURN);
+    }
+    CloseDialog();
+    EXPECT_EQ(Screen().GetDialogUnsigned(), nullptr);
+    EXPECT_EQ(mode.GetCountSub(), c.count);
+    EXPECT_EQ(subs.GetCountSub(&mode), 512u);
+    // The dialog took the release: the button is up again for the next press.
+    EXPECT_FALSE(Button(B::BUTTON_SUB_ADD).GetDown());
+  }
+}
+
+TEST_F(AreaModelCommandsTest, HoldingPartRemoveClearsTheContainerAndAClickRemovesTheSelection) {
+  CPrxPersModel& pump = Pump();
+  SelectedParts().Set(std::vector<CPrxPersWheel*>{pump.GetItemWheel(1), pump.GetItemWheel(4)});
+  Press(B::BUTTON_PART_REMOVE);
+  EXPECT_EQ(Kinds(pump), "Custom,Gobo,Gobo,Macro,Dimmer");
+  // The selection is taken from the model's own parts only: a mode's part stays.
+  SelectedParts().Set(std::vector<CPrxPersWheel*>{pump.GetItemWheel(0), Basic().GetItemWheel(0)});
+  Press(B::BUTTON_PART_REMOVE);
+  EXPECT_EQ(Kinds(pump), "Gobo,Gobo,Macro,Dimmer");
+  EXPECT_EQ(Kinds(Basic()), "Shutter");
+
+  Hold(B::BUTTON_PART_REMOVE);
+  EXPECT_EQ(pump.GetCountWheel(), 0u);
+  EXPECT_EQ(Parts().GetRows(), 0u);
+  EXPECT_FALSE(Button(B::BUTTON_PART_REMOVE).GetEnabled());
+  EXPECT_EQ(Kinds(Basic()), "Shutter");
+  EXPECT_EQ(Kinds(*pump.GetItemSub(0)), "Focus");
+}
+
+TEST_F(AreaModelCommandsTest, PartArrowsMoveTheOnePartSelectedWithinItsContainer) {
+  CPrxPersModel& pump = Pump();
+  SelectedParts().Set(pump.GetItemWheel(4), false);
+  Press(B::BUTTON_PART_UP);
+  EXPECT_EQ(Kinds(pump), "Custom,Custom,Gobo,Colour Fix,Gobo,Macro,Dimmer");
+  EXPECT_EQ(SelectedParts().GetItem(0), pump.GetItemWheel(3));
+  Press(B::BUTTON_PART_DOWN);
+  Press(B::BUTTON_PART_DOWN);
+  EXPECT_EQ(Kinds(pump), "Custom,Custom,Gobo,Gobo,Macro,Colour Fix,Dimmer");
+  EXPECT_EQ(PartToString(SelectedParts().GetItem(0)->GetPart()), "Colour Fix");
+  // In a sub.
+  CPrxPersSub& sub = *Basic().GetItemSub(0);
+  Select(&Basic(), &sub);
+  SelectedParts().Set(sub.GetItemWheel(0), false);
+  Press(B::BUTTON_PART_DOWN);
+  EXPECT_EQ(Kinds(sub), "Iris,Zoom");
+  EXPECT_EQ(SelectedParts().GetItem(0), sub.GetItemWheel(1));
+}
+
+TEST_F(AreaModelCommandsTest, RenamePropertiesEditAndCloseOpenTheirDialogOrView) {
+  Select(&Basic());
+  Press(B::BUTTON_RENAME);
+  EXPECT_EQ(screens.PopupClass(), "CDialogRename");
+  EXPECT_EQ(screens.Popup(), static_cast<CArea2*>(Screen().GetDialogRename()));
+  screens.Key(SDLK_ESCAPE);
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(Screen().GetDialogRename(), nullptr);
+  EXPECT_EQ(screens.Main().GetView(), VIEW_MODEL);
+
+  SelectedParts().Set(Basic().GetItemWheel(0), false);
+  Press(B::BUTTON_EDIT);
+  EXPECT_EQ(screens.Main().GetViews(), (std::vector<TView>{VIEW_MODEL, VIEW_PART}));
+  screens.Main().PopView();
+  Select(nullptr);
+  Press(B::BUTTON_PROPERTIES);
+  EXPECT_EQ(screens.Main().GetViews(), (std::vector<TView>{VIEW_MODEL, VIEW_PROPERTIES}));
+  screens.Main().PopView();
+  Press(B::BUTTON_CLOSE);
+  EXPECT_TRUE(screens.Main().GetViews().empty());
+}
+
+TEST_F(AreaModelCommandsTest, PartAddAddsTheChosenKindToTheSubAndACancelledChoiceIsTheNextPick) {
+  EXPECT_EQ(Screen().GetLastPick(), part::Parked);
+  CPrxPersSub& sub = *Basic().GetItemSub(1);
+  Select(&Basic(), &sub);
+  CDialogSelectPart& dialog = OpenPartChoice();
+  EXPECT_EQ(screens.PopupClass(), "CDialogSelectPart");
+  EXPECT_EQ(dialog.GetPart(), part::Parked);
+  Pick(dialog, part::Iris);
+  screens.Key(SDLK_ESCAPE);
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(Screen().GetDialogSelectPart(), nullptr);
+  EXPECT_EQ(Screen().GetLastPick(), part::Iris);
+  EXPECT_EQ(sub.GetCountWheel(), 0u);
+  EXPECT_EQ(Screen().GetFocus(), &Parts());
+
+  // The next choice starts from it; OK adds to the sub, though a mode is selected too.
+  CDialogSelectPart& again = OpenPartChoice();
+  EXPECT_EQ(again.GetPart(), part::Iris);
+  screens.Key(SDLK_RETURN);
+  CloseDialog();
+  EXPECT_EQ(Kinds(sub), "Iris");
+  EXPECT_EQ(Kinds(Basic()), "Shutter");
+  EXPECT_EQ(Screen().GetLastPick(), part::Iris);
+  EXPECT_EQ(Column(Parts()), "Iris");
+}
+
+// OK is enabled while a third Gobo is allowed; a Gobo that reaches the model before the dialog
+// closes makes the third one too many, and the editor then sends nothing.
+TEST_F(AreaModelCommandsTest, PartAddChecksTheLimitAgainBeforeAdding) {
+  CPrxPersModel& pump = Pump();
+  CDialogSelectPart& dialog = OpenPartChoice();
+  Pick(dialog, part::Gobo);
+  pump.AddWheel(part::Gobo, false);
+  screens.Key(SDLK_RETURN);
+  ASSERT_EQ(dialog.GetModelResult(), MODAL_RESULT_OK);
+  ASSERT_TRUE(screens.Pump().Settle());
+  ASSERT_EQ(pump.GetCountWheel(part::Gobo), 3u);
+  const size_t undos = Proxy().GetCountUndo();
+  support::LogCapture log;
+  screens.Tick();
+  EXPECT_EQ(Screen().GetDialogSelectPart(), nullptr);
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(pump.GetCountWheel(part::Gobo), 3u);
+  EXPECT_EQ(Proxy().GetCountUndo(), undos);
+  EXPECT_EQ(Screen().GetLastPick(), part::Gobo);
+  EXPECT_EQ(log.Count("No Gobo part added"), 1u);
+
+  // Below the limit the same choice adds, with the flag for Custom.
+  Select(&Basic());
+  CDialogSelectPart& custom = OpenPartChoice();
+  Pick(custom, part::Custom);
+  screens.Key(SDLK_RETURN);
+  CloseDialog();
+  EXPECT_EQ(Kinds(Basic()), "Shutter,Custom");
+  EXPECT_EQ(Proxy().GetCountUndo(), undos + 1);
+}
+
+TEST_F(AreaModelCommandsTest, ADoubleClickOnAPartOpensItsEditor) {
+  CPrxPersModel& pump = Pump();
+  struct Case {
+    unsigned int row;
+    TView view;
+  };
+  // Custom, Gobo, Colour Fix, Macro.
+  const Case cases[] = {{0, VIEW_PART}, {2, VIEW_PART_SLOTTED}, {4, VIEW_PART_COLOUR}, {5, VIEW_PART_MACRO}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    SelectedParts().Set(std::vector<CPrxPersWheel*>{pump.GetItemWheel(1), pump.GetItemWheel(3)});
+    screens.DoubleClick(RowPoint(Parts(), c.row));
+    EXPECT_EQ(screens.Main().GetViews(), (std::vector<TView>{VIEW_MODEL, c.view}));
+    EXPECT_EQ(SelectedParts().GetSelected(), std::vector<CPrxPersWheel*>{pump.GetItemWheel(c.row)});
+    screens.Main().PopView();
+  }
+  // Past the last part: nothing.
+  Select(&Basic());
+  screens.DoubleClick(RowPoint(Parts(), 0) + CPoint(0, 3 * static_cast<int>(Parts().GetRowHeight())));
+  EXPECT_EQ(screens.Main().GetView(), VIEW_MODEL);
+}
+
+TEST_F(AreaModelCommandsTest, KeysPressTheButtonsOfTheFocusedGrid) {
+  CPrxPersModel& pump = Pump();
+  // Tab: modes, subs, parts, modes; from no focus to the modes.
+  EXPECT_EQ(Screen().GetFocus(), &Modes());
+  const CAreaGrid* order[] = {&Subs(), &Parts(), &Modes()};
+  for (const CAreaGrid* next : order) {
+    EXPECT_FALSE(screens.Key(SDLK_TAB));
+    EXPECT_EQ(Screen().GetFocus(), next);
+    EXPECT_EQ(next->GetColourPen(), CColour8(255, 255, 255, 255));
+  }
+  EXPECT_EQ(Subs().GetColourPen(), CColour8(208, 208, 208, 255));
+  Screen().ReleaseFocus();
+  EXPECT_FALSE(screens.Key(SDLK_DELETE));
+  screens.Key(SDLK_TAB);
+  EXPECT_EQ(Screen().GetFocus(), &Modes());
+
+  // Insert on the modes adds a mode; Delete removes the selected one.
+  EXPECT_TRUE(screens.Key(SDLK_INSERT));
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(pump.GetCountMode(), 4u);
+  SelectedModes().Set(pump.GetItemMode(3), false);
+  EXPECT_TRUE(screens.Key(SDLK_DELETE));
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(pump.GetCountMode(), 3u);
+  // F2 renames the selected mode, F3 only from the modes.
+  SelectedModes().Set(&Basic(), false);
+  EXPECT_TRUE(screens.Key(SDLK_F2));
+  EXPECT_EQ(screens.PopupClass(), "CDialogRename");
+  screens.Key(SDLK_ESCAPE);
+  ASSERT_TRUE(screens.Settle());
+
+  // On the parts: Insert opens the part choice, Return edits the one selected part, and F3 is left.
+  screens.Key(SDLK_TAB);
+  screens.Key(SDLK_TAB);
+  EXPECT_FALSE(screens.Key(SDLK_F3));
+  EXPECT_TRUE(screens.Key(SDLK_INSERT));
+  EXPECT_EQ(screens.PopupClass(), "CDialogSelectPart");
+  screens.Key(SDLK_ESCAPE);
+  ASSERT_TRUE(screens.Settle());
+  SelectedParts().Set(Basic().GetItemWheel(0), false);
+  EXPECT_TRUE(screens.Key(SDLK_RETURN));
+  EXPECT_EQ(screens.Main().GetView(), VIEW_PART);
+  screens.Main().PopView();
+
+  // Escape closes the editor whichever grid has the focus.
+  EXPECT_EQ(Screen().GetFocus(), &Parts());
+  EXPECT_TRUE(screens.Key(SDLK_ESCAPE));
+  EXPECT_TRUE(screens.Main().GetViews().empty());
+}
+
+TEST_F(AreaModelCommandsTest, UpAndDownStepTheSelectionOfTheFocusedGrid) {
+  // Up with no mode selected: the last mode, scrolled to.
+  CPrxPersModel& modes = Model("Modes");
+  Open(&modes);
+  EXPECT_EQ(Modes().GetScrollTarget(), 0);
+  EXPECT_FALSE(screens.Key(SDLK_UP));
+  EXPECT_EQ(SelectedModes().GetItem(0), modes.GetItemMode(14));
+  EXPECT_GT(Modes().GetScrollTarget(), 0);
+
+  CPrxPersModel& pump = Pump();
+  Select(nullptr);
+  Open(&pump);
+  screens.Key(SDLK_UP);
+  EXPECT_EQ(SelectedModes().GetItem(0), pump.GetItemMode(2));
+  screens.Key(SDLK_DOWN);
+  EXPECT_EQ(SelectedModes().GetCount(), 0u);
+  screens.Key(SDLK_DOWN);
+  EXPECT_EQ(SelectedModes().GetItem(0), &Basic());
+
+  // Subs of the selected mode, then the parts of the selected sub, stopping at the last.
+  screens.Key(SDLK_TAB);
+  screens.Key(SDLK_DOWN);
+  screens.Key(SDLK_DOWN);
+  EXPECT_EQ(SelectedSubs().GetItem(0), Basic().GetItemSub(1));
+  screens.Key(SDLK_UP);
+  EXPECT_EQ(SelectedSubs().GetItem(0), Basic().GetItemSub(0));
+  screens.Key(SDLK_TAB);
+  for (int i = 0; i < 3; ++i) screens.Key(SDLK_DOWN);
+  EXPECT_EQ(SelectedParts().GetItem(0), Basic().GetItemSub(0)->GetItemWheel(1));
+}
+
+TEST_F(AreaModelCommandsTest, CopyTakesThePartsElseTheSubsElseTheModesAndCutRemovesThem) {
+  CPrxPersModel& pump = Pump();
+  // Parts and a mode selected: the parts alone, in selection order.
+  Select(&Basic(), Basic().GetItemSub(0));
+  CPrxPersSub& sub = *Basic().GetItemSub(0);
+  SelectedParts().Set(std::vector<CPrxPersWheel*>{sub.GetItemWheel(1), sub.GetItemWheel(0)});
+  EXPECT_TRUE(screens.UserEvent(5));
+  ASSERT_EQ(g_clipboard->GetCount(), 2u);
+  EXPECT_EQ(g_clipboard->GetItem(0).GetType(), ctWheel);
+  EXPECT_EQ(g_clipboard->GetItem(0).GetWheel().GetPart(), part::Iris);
+  EXPECT_EQ(g_clipboard->GetItem(1).GetType(), ctWheel);
+
+  // Subs, then modes.
+  Select(&Basic(), &sub);
+  EXPECT_TRUE(screens.UserEvent(5));
+  ASSERT_EQ(g_clipboard->GetCount(), 1u);
+  EXPECT_EQ(g_clipboard->GetItem(0).GetType(), ctSub);
+  SelectedModes().Set(std::vector<CPrxPersMode*>{pump.GetItemMode(2), pump.GetItemMode(1)});
+  SelectedSubs().Clear(false);
+  EXPECT_TRUE(screens.UserEvent(5));
+  ASSERT_EQ(g_clipboard->GetCount(), 2u);
+  EXPECT_EQ(g_clipboard->GetItem(0).GetType(), ctMode);
+  EXPECT_FALSE(Proxy().CanUndo());
+
+  // Cut: copied and removed.
+  Select(&Basic(), &sub);
+  SelectedParts().Set(sub.GetItemWheel(0), false);
+  EXPECT_TRUE(screens.UserEvent(4));
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(g_clipboard->GetCount(), 1u);
+  EXPECT_EQ(Kinds(sub), "Iris");
+  Select(pump.GetItemMode(2));
+  EXPECT_TRUE(screens.UserEvent(4));
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(Labels(pump), "Basic,Second");
+
+  // Cut with nothing selected empties the clipboard and removes nothing.
+  Select(nullptr);
+  const size_t undos = Proxy().GetCountUndo();
+  EXPECT_TRUE(screens.UserEvent(4));
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(g_clipboard->GetCount(), 0u);
+  EXPECT_EQ(Proxy().GetCountUndo(), undos);
+  // Other events are left to others.
+  EXPECT_FALSE(screens.UserEvent(10));
+}
+
+TEST_F(AreaModelCommandsTest, PasteAddsModesOneByOneThenTheSubsThenThePartsInOneEditEach) {
+  CPrxPersModel& pump = Pump();
+  CPrxPersSub& sub = *Basic().GetItemSub(0);
+  g_clipboard->Clear();
+  auto add = [](const auto& mirror) {
+    CPrxClip clip;
+    clip = mirror;
+    g_clipboard->Add(clip);
+  };
+  add(*pump.GetItemWheel(6));
+  add(sub);
+  add(*sub.GetItemWheel(0));
+  add(*pump.GetItemSub(0));
+  add(*pump.GetItemWheel(0));
+  CPrxClip text;
+  text = std::string("ignored");
+  g_clipboard->Add(text);
+
+  // Into the second mode: its subs, and its own parts (no sub is selected).
+  CPrxPersMode& second = *pump.GetItemMode(1);
+  Select(&second);
+  const size_t undos = Proxy().GetCountUndo();
+  EXPECT_TRUE(screens.UserEvent(6));
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(Proxy().GetCountUndo(), undos + 2);
+  EXPECT_EQ(second.GetCountSub(), 2u);
+  EXPECT_EQ(Kinds(*second.GetItemSub(0)), "Zoom,Iris");
+  EXPECT_EQ(Kinds(*second.GetItemSub(1)), "Focus");
+  EXPECT_EQ(Kinds(second), "Dimmer,Zoom,Custom");
+  EXPECT_EQ(g_clipboard->GetCount(), 6u);
+  // The parts were the later edit.
+  screens.UserEvent(8);
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(second.GetCountWheel(), 0u);
+  EXPECT_EQ(second.GetCountSub(), 2u);
+
+  // Modes are pasted one edit each, after the others.
+  g_clipboard->Clear();
+  add(Basic());
+  add(second);
+  const size_t before = Proxy().GetCountUndo();
+  EXPECT_TRUE(screens.UserEvent(6));
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(Proxy().GetCountUndo(), before + 2);
+  EXPECT_EQ(pump.GetCountMode(), 5u);
+  EXPECT_EQ(Kinds(*pump.GetItemMode(3)), "Shutter");
+}
+
+}  // namespace
