@@ -1,0 +1,125 @@
+#pragma once
+// The range editors over the real engine and main screen: parts of any kind made in an empty user
+// model, with the ranges, time and label a test asks for, and opened as the model editor opens a
+// part's editor (the part selected, the editor's view pushed).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Attribute.h"
+#include "proxy/ProxyBuilder.h"
+#include "proxy/PrxPersManager.h"
+#include "proxy/PrxPersManufacturer.h"
+#include "proxy/PrxPersModel.h"
+#include "proxy/PrxPersRange.h"
+#include "proxy/PrxPersWheel.h"
+#include "proxy/PrxSelectionPersRange.h"
+#include "proxy/PrxSelectionPersWheel.h"
+#include "screens/AreaPartBase.h"
+#include "tests/support/ScreenHarness.h"
+#include "ui/AreaButtonSoft.h"
+
+namespace parts_test {
+
+struct RangeSpec {
+  TRangeType type;
+  unsigned offset = 0;
+  unsigned char min = 0;
+  unsigned char max = 255;
+};
+
+class PartEditorTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(screens.Start());
+    CPrxPersManufacturer* mine = screens.Proxy().GetPersonalityManager()->GetItemUser("Mine");
+    ASSERT_NE(mine, nullptr);
+    mine->Load();
+    ASSERT_TRUE(screens.Settle());
+    model = mine->GetItem("Custom Strobe");
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->GetCountWheel(), 0u);
+  }
+
+  // A new model-level part of that kind holding the ranges, settled.
+  CPrxPersWheel* MakePart(TPart kind, const std::vector<RangeSpec>& ranges = {}, float time = 0.0f,
+                          const std::string& label = "") {
+    const unsigned before = model->GetCountWheel();
+    model->AddWheel(kind, false);
+    EXPECT_TRUE(screens.Settle());
+    if (model->GetCountWheel() != before + 1) return nullptr;
+    CPrxPersWheel* part = model->GetItemWheel(before);
+    if (!ranges.empty()) {
+      std::vector<TRangeType> types;
+      for (const RangeSpec& range : ranges) types.push_back(range.type);
+      part->Add(types);
+      EXPECT_TRUE(screens.Settle());
+      for (unsigned i = 0; i < ranges.size() && i < part->GetCountRange(); ++i) {
+        part->GetItemRange(i)->SetOffset(ranges[i].offset);
+        part->GetItemRange(i)->SetMinMax(ranges[i].min, ranges[i].max);
+      }
+    }
+    part->SetTime(time);
+    if (!label.empty()) part->SetLabel(label);
+    EXPECT_TRUE(screens.Settle());
+    return part;
+  }
+
+  // The part selected and the editor of that view shown, as the model editor does it.
+  template <typename Screen>
+  Screen& Open(CPrxPersWheel* part, TView view) {
+    while (!screens.Main().GetViews().empty()) screens.Main().PopView();
+    screens.Proxy().GetSelectionRange()->Clear(true);
+    screens.Proxy().GetSelectionWheel()->Set(part, false);
+    screens.Main().AddView(view);
+    return *dynamic_cast<Screen*>(screens.Main().GetScreen(view));
+  }
+
+  // Selects the ranges of rows first..last and lays the grid's rectangle over those rows of the
+  // columns given, as a drag in the ranges grid does.
+  void SelectRows(CAreaPartBase& screen, int first, int last, int left = 1, int width = 1) {
+    std::vector<CPrxPersRange*> ranges;
+    for (int row = first; row <= last; ++row)
+      if (CPrxPersRange* range = screen.GetPart()->GetItemRange(static_cast<unsigned>(row))) ranges.push_back(range);
+    screens.Proxy().GetSelectionRange()->Set(ranges);
+    CRect rect;
+    rect.Init(left, first, width, last - first + 1);
+    screen.GetRangesGrid()->SetSelectionRect(rect);
+  }
+
+  // A dialog confirmed by key closes at the next tick; then the edits it sent are answered.
+  void Confirm() {
+    screens.Tick();
+    ASSERT_TRUE(screens.Settle());
+  }
+
+  void Click(CAreaPartBase& screen, CAreaPartBase::TButton button) {
+    ASSERT_NE(screen.GetButton(button), nullptr);
+    screens.Click(*screen.GetButton(button));
+  }
+
+  static std::vector<unsigned> Offsets(const CPrxPersWheel& part) {
+    std::vector<unsigned> offsets;
+    for (unsigned i = 0; i < part.GetCountRange(); ++i) offsets.push_back(part.GetItemRange(i)->GetOffset());
+    return offsets;
+  }
+  static std::vector<TRangeType> TypesOf(const CPrxPersWheel& part) {
+    std::vector<TRangeType> types;
+    for (unsigned i = 0; i < part.GetCountRange(); ++i) types.push_back(part.GetItemRange(i)->GetType());
+    return types;
+  }
+  std::vector<std::string> Column(CAreaPartBase& screen, unsigned column) {
+    std::vector<std::string> texts;
+    for (unsigned row = 0; row < support::ScreenHarness::Rows(*screen.GetRangesGrid()); ++row)
+      texts.push_back(support::ScreenHarness::CellText(*screen.GetRangesGrid(), column, row));
+    return texts;
+  }
+
+  support::ScreenHarness screens;
+  CPrxPersModel* model = nullptr;
+};
+
+}  // namespace parts_test
