@@ -82,14 +82,14 @@ TEST_F(ConformanceProxyTest, TheLibraryMirrors) {
   ASSERT_TRUE(screens.Settle());
 
   conformance::Check({
-      {"manufacturers", std::to_string(manager.GetCount()), "3"},
+      {"manufacturers", std::to_string(manager.GetCount()), "4"},
       {"factory manufacturers", std::to_string(manager.GetCountFactory()), "2"},
-      {"user manufacturers", std::to_string(manager.GetCountUser()), "1"},
+      {"user manufacturers", std::to_string(manager.GetCountUser()), "2"},
       {"user manufacturers come first", Label(manager.GetItem(0u)), "Mine"},
       {"the second factory manufacturer", Label(manager.GetItemFactory(1u)), "Brightline"},
       {"past the factory ones", Label(manager.GetItemFactory(2u)), "null"},
-      {"past the user ones", Label(manager.GetItemUser(1u)), "null"},
-      {"past the list", Label(manager.GetItem(3u)), "null"},
+      {"past the user ones", Label(manager.GetItemUser(2u)), "null"},
+      {"past the list", Label(manager.GetItem(4u)), "null"},
       {"type-ahead, factory", Label(manager.GetItemFirstFactory("b")), "Brightline"},
       {"type-ahead, a shorter label sorts first", Label(manager.GetItemFirstFactory("Acmez")), "Brightline"},
       {"type-ahead, past the last", Label(manager.GetItemFirstFactory("Z")), "null"},
@@ -186,7 +186,7 @@ TEST_F(ConformanceProxyTest, SelectionsStepEachByItsOwnRule) {
 
   conformance::Check({
       {"manufacturer: nothing from none", step(users, static_cast<Manufacturer*>(nullptr), [&] { users.Next(&manager); }, label), "none"},
-      {"manufacturer: not onto the other library", step(users, &mine, [&] { users.Next(&manager); }, label), "Mine"},
+      {"manufacturer: not onto the other library", step(users, manager.GetItemUser(1u), [&] { users.Next(&manager); }, label), "Patchbay"},
       {"manufacturer: next", step(makers, manager.GetItemFactory(0u), [&] { makers.Next(&manager); }, label), "Brightline"},
       {"manufacturer: no wrap", step(makers, manager.GetItemFactory(1u), [&] { makers.Next(&manager); }, label), "Brightline"},
       {"manufacturer: not back onto the other library", step(makers, manager.GetItemFactory(0u), [&] { makers.Previous(&manager); }, label), "Acme"},

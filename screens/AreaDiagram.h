@@ -1,0 +1,44 @@
+#pragma once
+// CAreaDiagram: the channel diagram, the DMX channel layout of the first selected user model, one
+// row for each of its modes. The model editor and the part editors each embed one:
+//
+//   m_diagram = new CAreaDiagram(this, builder);   // in the screen's constructor
+//   AddArea(m_diagram, false);
+//   m_diagram->SetRect(rect);                      // in the screen's OnResize
+//
+// Nothing else: it follows the user-model selection and the mirrors by itself while it is visible,
+// and lets go of everything while it is hidden. SetModel shows a model directly instead.
+#include "ui/Area.h"
+
+class CAreaDiagramMode;
+class CProxyBuilder;
+class CPrxPersModel;
+class CPrxSelectionPersModel;
+
+class CAreaDiagram : public CArea2 {
+ public:
+  CAreaDiagram(CArea2* parent, CProxyBuilder* builder);
+  ~CAreaDiagram() override;
+
+  // Refreshes when it changes the model shown.
+  void SetModel(CPrxPersModel* model);
+  // Makes or removes rows: one a mode, one for a model without modes, none without a model.
+  void UpdateControls();
+
+  CPrxPersModel* GetModel() const { return m_model; }
+  unsigned int GetCountRow() const { return GetCountArea(); }
+  CAreaDiagramMode* GetRow(unsigned int index) const;
+
+  void UpdateObserver(CSubject* subject, unsigned int code) override;
+  void UpdateObserverSelectionModel(unsigned int code);
+  void UpdateObserverModel(unsigned int code);
+
+ protected:
+  void OnResize() override;
+  void OnVisible() override;
+
+ private:
+  CPrxSelectionPersModel* m_selection;
+  CProxyBuilder* m_proxy;
+  CPrxPersModel* m_model = nullptr;
+};

@@ -1,0 +1,312 @@
+#include "screens/AreaDiagramMode.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "app/Notify.h"
+#include "proxy/PrxPersModel.h"
+#include "proxy/PrxSelectionPersModel.h"
+#include "proxy/ProxyBuilder.h"
+#include "proxy/UtilitiesPrxPersonality.h"
+#include "screens/AreaDiagramChannel.h"
+#include "screens/AreaDiagramHelpers.h"
+#include "screens/AreaDiagramSub.h"
+#include "ui/AreaCaptionBar.h"
+
+using diagram::FindIn;
+using diagram::Rect;
+
+CAreaDiagramMode::CAreaDiagramMode(CArea2* parent, CProxyBuilder* builder, unsigned int mode_index)
+    : CArea2(parent, false), m_proxy(builder), m_selection(builder->GetSelectionUserModel()), m_mode_index(mode_index) {
+  SetClassName("CAreaDiagramMode");
+  m_caption = new CAreaCaptionBar(this, false);
+  AddArea(m_caption);
+  m_end = new CAreaCaptionBar(this, true);
+  AddArea(m_end);
+  m_list_mode = new CSubjectList<CPrxPersMode>(CSubjectList<CPrxPersMode>::c_max_default);
+  m_list_sub = new CSubjectList<CPrxPersSub>(CSubjectList<CPrxPersSub>::c_max_default);
+  m_list_wheel = new CSubjectList<CPrxPersWheel>(CSubjectList<CPrxPersWheel>::c_max_default);
+}
+
+CAreaDiagramMode::~CAreaDiagramMode() {
+  RemoveSubject(m_selection);
+  if (m_model) RemoveSubject(m_model);
+  m_model = nullptr;
+  m_mode = nullptr;
+  m_list_mode->Clear(this);
+  m_list_sub->Clear(this);
+  m_list_wheel->Clear(this);
+  delete m_list_mode;
+  delete m_list_sub;
+  delete m_list_wheel;
+}
+
+void CAreaDiagramMode::Set(CPrxPersModel* model, CPrxPersMode* mode) {
+  if (model != m_model) {
+    if (m_model) RemoveSubject(m_model);
+    m_model = model;
+    // The new model's mode at once: the refresh never mixes one model with another's mode.
+    m_mode = mode;
+    if (GetVisible()) {
+      if (m_model && !IsSubject(m_model)) AddSubject(m_model);
+      RebuildLists();
+      UpdateControls();
+    }
+  }
+  if (mode != m_mode) {
+    m_mode = mode;
+    if (GetVisible() && m_mode) {
+      RebuildListsSubAndWheel();
+      UpdateControls();
+    }
+  }
+}
+
+void CAreaDiagramMode::ForgetModel() {
+  if (m_model) RemoveSubject(m_model);
+  m_model = nullptr;
+  if (!GetVisible()) return;
+  RebuildLists();
+  UpdateControls();
+}
+
+void CAreaDiagramMode::FollowSelection() {
+  CPrxPersModel* model = m_selection->GetItem(0);
+  if (model) {
+    Set(model, model->GetItemMode(m_mode_index));
+  } else {
+    ForgetModel();
+    m_mode = nullptr;
+  }
+}
+
+void CAreaDiagramMode::RebuildLists() {
+  SubjectListBuildMode(this, m_list_mode, m_model);
+  RebuildListsSubAndWheel();
+}
+
+void CAreaDiagramMode::RebuildListsSubAndWheel() {
+  SubjectListBuildSub(this, m_list_sub, m_model);
+  RebuildListWheel();
+}
+
+void CAreaDiagramMode::RebuildListWheel() { SubjectListBuildWheel(this, m_list_wheel, m_model); }
+
+void CAreaDiagramMode::SetElementsWide(unsigned int elements) {
+  if (elements == m_elements_wide) return;
+  m_elements_wide = elements;
+  Resize(false);
+}
+
+// Leading: every channel below the lowest sub channel; trailing: every channel above the highest
+// sub channel up to the highest one outside subs. Channels outside subs that lie among the sub
+// channels get no column of their own.
+void CAreaDiagramMode::Offsets(std::vector<unsigned int>& leading, std::vector<unsigned int>& trailing) const {
+  leading.clear();
+  trailing.clear();
+  if (!m_model) return;
+  const std::set<unsigned int> outside = m_model->GetOffsetsExcSubs(m_mode);
+  std::set<unsigned int> inside;
+  for (unsigned int i = 0; i < m_model->GetCountSub(m_mode); ++i) {
+    if (CPrxPersSub* sub = m_model->GetItemSub(m_mode, i)) {
+      const std::set<unsigned int> used = sub->GetOffsets();
+      inside.insert(used.begin(), used.end());
+    }
+  }
+  const unsigned int highest = outside.empty() ? 0 : *outside.rbegin();
+  if (inside.empty()) {
+    for (unsigned int offset = 0; offset <= highest; ++offset) trailing.push_back(offset);
+    return;
+  }
+  const unsigned int low = *inside.begin();
+  const unsigned int high = *inside.rbegin();
+  for (unsigned int offset = 0; offset < low; ++offset) leading.push_back(offset);
+  if (!outside.empty())
+    for (unsigned int offset = high + 1; offset <= highest; ++offset) trailing.push_back(offset);
+}
+
+bool CAreaDiagramMode::Columns(std::vector<CAreaDiagramChannel*>& columns, size_t count) {
+  return diagram::Fit(*this, columns, count, [&](size_t) { return new CAreaDiagramChannel(this, m_proxy); });
+}
+
+void CAreaDiagramMode::CreateOrRemoveAreas() {
+  std::vector<unsigned int> leading, trailing;
+  Offsets(leading, trailing);
+  bool changed = Columns(m_leading, leading.size());
+  const unsigned int subs = m_model ? m_model->GetCountSub(m_mode) : 0;
+  changed = diagram::Fit(*this, m_subs, subs, [&](size_t index) {
+              return new CAreaDiagramSub(this, m_proxy, m_mode_index, static_cast<unsigned int>(index));
+            }) || changed;
+  changed = Columns(m_trailing, trailing.size()) || changed;
+  if (changed) Resize(false);
+}
+
+void CAreaDiagramMode::UpdateControls() {
+  CreateOrRemoveAreas();
+  std::vector<unsigned int> leading, trailing;
+  Offsets(leading, trailing);
+  const auto assign = [&](const std::vector<CAreaDiagramChannel*>& columns, const std::vector<unsigned int>& offsets) {
+    for (size_t i = 0; i < columns.size() && i < offsets.size(); ++i) {
+      columns[i]->SetModel(m_model);
+      columns[i]->SetMode(m_mode);
+      columns[i]->SetOffset(offsets[i]);
+    }
+  };
+  assign(m_leading, leading);
+  assign(m_trailing, trailing);
+  std::string caption = "mode";
+  if (m_mode) {
+    caption = m_mode->GetLabel();
+  } else if (m_model) {
+    caption = m_model->GetLabel();
+  }
+  m_caption->SetLabel(caption, true, false);
+  unsigned int elements = 1;
+  if (m_model) {
+    const std::set<unsigned int> offsets = m_model->GetOffsets(m_mode);
+    if (!offsets.empty()) elements = *offsets.rbegin() + 1;
+  }
+  if (elements != m_elements_wide) {
+    m_elements_wide = elements;
+    Resize(false);
+  }
+}
+
+void CAreaDiagramMode::UpdateObserver(CSubject* subject, unsigned int code) {
+  if (!subject) return;
+  if (m_model && subject == static_cast<CSubject*>(m_model)) {
+    UpdateObserverModel(code);
+  } else if (subject == static_cast<CSubject*>(m_selection)) {
+    UpdateObserverSelectionModel(code);
+  } else if (m_mode && subject == static_cast<CSubject*>(m_mode)) {
+    UpdateObserverMode(m_mode, code);
+  } else if (CPrxPersMode* mode = FindIn(*m_list_mode, subject)) {
+    UpdateObserverMode(mode, code);
+  } else if (CPrxPersSub* sub = FindIn(*m_list_sub, subject)) {
+    UpdateObserverSub(sub, code);
+  } else if (CPrxPersWheel* wheel = FindIn(*m_list_wheel, subject)) {
+    UpdateObserverWheel(wheel, code);
+  }
+}
+
+void CAreaDiagramMode::UpdateObserverSelectionModel(unsigned int) { FollowSelection(); }
+
+void CAreaDiagramMode::UpdateObserverModel(unsigned int code) {
+  switch (code) {
+    case NOTIFY_UNKNOWN:
+    case NOTIFY_LIST_SUB:
+      RebuildLists();
+      UpdateControls();
+      break;
+    case NOTIFY_LIST_WHEEL:
+      RebuildListWheel();
+      UpdateControls();
+      break;
+    case NOTIFY_COUNT_CHANNEL: UpdateControls(); break;
+    case NOTIFY_LIST_MODE:
+      Set(m_model, m_model->GetItemMode(m_mode_index));
+      RebuildLists();
+      break;
+    case NOTIFY_RELEASE:
+      ForgetModel();
+      m_mode = nullptr;
+      break;
+    default: break;
+  }
+}
+
+void CAreaDiagramMode::UpdateObserverMode(CPrxPersMode* mode, unsigned int code) {
+  if (mode == m_mode) {
+    switch (code) {
+      case NOTIFY_UNKNOWN:
+      case NOTIFY_LIST_SUB:
+        RebuildListsSubAndWheel();
+        UpdateControls();
+        break;
+      case NOTIFY_LIST_WHEEL:
+        RebuildListWheel();
+        UpdateControls();
+        break;
+      case NOTIFY_LABEL:
+      case NOTIFY_COUNT_CHANNEL: UpdateControls(); break;
+      case NOTIFY_RELEASE:
+        m_list_mode->Erase(mode);
+        RemoveSubject(mode);
+        m_mode = nullptr;
+        break;
+      default: break;
+    }
+    return;
+  }
+  if (code == NOTIFY_LIST_SUB || code == NOTIFY_LIST_WHEEL) {
+    UpdateControls();
+  } else if (code == NOTIFY_RELEASE) {
+    m_list_mode->Erase(mode);
+    RemoveSubject(mode);
+  }
+}
+
+void CAreaDiagramMode::UpdateObserverSub(CPrxPersSub* sub, unsigned int code) {
+  if (code == NOTIFY_UNKNOWN || code == NOTIFY_LIST_WHEEL) {
+    RebuildListWheel();
+    Resize(false);
+  } else if (code == NOTIFY_RELEASE) {
+    m_list_sub->Erase(sub);
+    RemoveSubject(sub);
+  }
+}
+
+void CAreaDiagramMode::UpdateObserverWheel(CPrxPersWheel* wheel, unsigned int code) {
+  if (code == NOTIFY_UNKNOWN || code == NOTIFY_LIST_RANGE) {
+    Resize(false);
+  } else if (code == NOTIFY_RELEASE) {
+    m_list_wheel->Erase(wheel);
+    RemoveSubject(wheel);
+  }
+}
+
+void CAreaDiagramMode::OnResize() {
+  const int width = static_cast<int>(GetWidth());
+  const int height = static_cast<int>(GetHeight());
+  m_caption->SetRect(Rect(m_caption->GetLeft(), 0, static_cast<int>(m_caption->GetWidth()), height));
+  m_end->SetRect(Rect(width - static_cast<int>(c_width_end), 0, static_cast<int>(c_width_end), height));
+  const int x0 = m_caption->GetLeft() + static_cast<int>(m_caption->GetWidth());
+  const int free = m_end->GetLeft() - x0;
+  // More channels than pixels, or no room at all: the columns keep their geometry.
+  if (free <= 0) return;
+  unsigned int column = m_elements_wide == 0 ? 10u : static_cast<unsigned int>(free) / m_elements_wide;
+  if (column == 0) return;
+  // A row with few channels and much room caps its columns rather than leave them unplaced.
+  column = std::min(column, c_width_column_max);
+  const int w = static_cast<int>(column);
+  int x = x0;
+  for (CAreaDiagramChannel* channel : m_leading) {
+    channel->SetRect(Rect(x, 0, w, height));
+    x += w;
+  }
+  for (unsigned int j = 0; m_model && j < m_model->GetCountSub(m_mode) && j < m_subs.size(); ++j) {
+    CPrxPersSub* sub = m_model->GetItemSub(m_mode, j);
+    const int count = sub ? static_cast<int>(sub->GetOffsets().size()) : 0;
+    m_subs[j]->SetRect(Rect(x, 0, w * count, height));
+    x += w * count;
+  }
+  for (CAreaDiagramChannel* channel : m_trailing) {
+    channel->SetRect(Rect(x, 0, w, height));
+    x += w;
+  }
+  m_end->SetLeft(x);
+}
+
+void CAreaDiagramMode::OnVisible() {
+  if (GetVisible()) {
+    if (!IsSubject(m_selection)) AddSubject(m_selection);
+    FollowSelection();
+    return;
+  }
+  // Hidden: let go of the selection and the model without refreshing.
+  RemoveSubject(m_selection);
+  if (m_model) RemoveSubject(m_model);
+  m_model = nullptr;
+  m_mode = nullptr;
+}

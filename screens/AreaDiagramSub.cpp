@@ -1,0 +1,206 @@
+#include "screens/AreaDiagramSub.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/App.h"
+#include "app/Notify.h"
+#include "proxy/PrxPersModel.h"
+#include "proxy/PrxPersWheel.h"
+#include "proxy/PrxSelectionPersModel.h"
+#include "proxy/ProxyBuilder.h"
+#include "screens/AreaDiagramChannel.h"
+#include "screens/AreaDiagramHelpers.h"
+#include "ui/AreaCaptionBar.h"
+
+CAreaDiagramSub::CAreaDiagramSub(CArea2* parent, CProxyBuilder* builder, unsigned int mode_index,
+                                 unsigned int sub_index)
+    : CArea2(parent, false),
+      m_proxy(builder),
+      m_mode_index(mode_index),
+      m_sub_index(sub_index),
+      m_selection(builder->GetSelectionUserModel()) {
+  SetClassName("CAreaDiagramSub");
+  // Before the caption bar, which copies the colours.
+  SetColourBrush(CColour8(208, 208, 208, 255).Dim(0.65f));
+  SetColourPen(CColour8(10, 10, 10, 255));
+  m_caption = new CAreaCaptionBar(this, false);
+  m_caption->SetOrientation(ORIENTATION_HORIZONTAL);
+  m_caption->SetColourPen(CColour8(85, 85, 85, 255));
+  m_caption->SetColourBrush(CColour8(255, 255, 255, 255));
+  AddArea(m_caption);
+}
+
+CAreaDiagramSub::~CAreaDiagramSub() { Release(); }
+
+void CAreaDiagramSub::Release() {
+  RemoveSubject(m_selection);
+  for (CSubject* subject : {static_cast<CSubject*>(m_model), static_cast<CSubject*>(m_mode), static_cast<CSubject*>(m_sub)})
+    if (subject) RemoveSubject(subject);
+  m_model = nullptr;
+  m_mode = nullptr;
+  m_sub = nullptr;
+}
+
+void CAreaDiagramSub::Swap(CSubject* old_subject, CSubject* new_subject) {
+  if (old_subject) RemoveSubject(old_subject);
+  if (!GetVisible()) return;
+  if (new_subject && !IsSubject(new_subject)) AddSubject(new_subject);
+  UpdateControls();
+}
+
+void CAreaDiagramSub::TakeModel(CPrxPersModel* model) {
+  if (model == m_model) return;
+  CPrxPersModel* old = m_model;
+  m_model = model;
+  Swap(old, model);
+}
+
+void CAreaDiagramSub::TakeMode(CPrxPersMode* mode) {
+  if (mode == m_mode) return;
+  CPrxPersMode* old = m_mode;
+  m_mode = mode;
+  Swap(old, mode);
+}
+
+void CAreaDiagramSub::TakeSub(CPrxPersSub* sub) {
+  if (sub == m_sub) return;
+  CPrxPersSub* old = m_sub;
+  m_sub = sub;
+  Swap(old, sub);
+}
+
+void CAreaDiagramSub::Set(CPrxPersModel* model, CPrxPersMode* mode, CPrxPersSub* sub) {
+  TakeModel(model);
+  TakeMode(mode);
+  TakeSub(sub);
+}
+
+void CAreaDiagramSub::Pick(CPrxPersModel* model) {
+  CPrxPersMode* mode = model->GetItemMode(m_mode_index);
+  Set(model, mode, model->GetItemSub(mode, m_sub_index));
+}
+
+void CAreaDiagramSub::Forget() { Set(nullptr, nullptr, nullptr); }
+
+void CAreaDiagramSub::FollowSelection() {
+  CPrxPersModel* model = m_selection->GetItem(0);
+  if (model) {
+    Pick(model);
+  } else {
+    Forget();
+  }
+}
+
+void CAreaDiagramSub::DetermineOffsets(std::set<unsigned int>& offsets) const {
+  if (!m_sub) return;
+  for (unsigned int w = 0; w < m_sub->GetCountWheel(); ++w) {
+    CPrxPersWheel* wheel = m_sub->GetItemWheel(w);
+    if (!wheel) continue;
+    const std::set<unsigned int> used = wheel->GetOffsets();
+    offsets.insert(used.begin(), used.end());
+  }
+}
+
+void CAreaDiagramSub::SetCaption() {
+  std::string text;
+  if (m_sub) {
+    text = std::to_string(m_sub->GetIndex() + 1);
+    if (GetWidth() > c_width_caption_long) text = "Sub " + text;
+  }
+  m_caption->SetLabel(text, true, false);
+}
+
+void CAreaDiagramSub::AddOrRemoveAreas(unsigned int count) {
+  if (diagram::Fit(*this, m_columns, count, [&](size_t) { return new CAreaDiagramChannel(this, m_proxy); }))
+    Resize(false);
+}
+
+void CAreaDiagramSub::UpdateControls() {
+  std::set<unsigned int> offsets;
+  DetermineOffsets(offsets);
+  SetCaption();
+  AddOrRemoveAreas(static_cast<unsigned int>(offsets.size()));
+  // The sub's channels, traced for whoever debugs a layout.
+  std::string trace;
+  unsigned int i = 0;
+  for (unsigned int offset : offsets) {
+    trace += std::to_string(offset) + " ";
+    CAreaDiagramChannel* column = m_columns[i++];
+    column->SetModel(m_sub->GetModel());
+    column->SetMode(m_sub->GetMode());
+    column->SetSub(m_sub);
+    column->SetOffset(offset);
+  }
+  CApp::Log("CAreaDiagramSub", trace, 3);
+}
+
+void CAreaDiagramSub::UpdateObserver(CSubject* subject, unsigned int code) {
+  if (!subject) return;
+  if (m_model && subject == static_cast<CSubject*>(m_model)) {
+    UpdateObserverModel(code);
+  } else if (m_mode && subject == static_cast<CSubject*>(m_mode)) {
+    UpdateObserverMode(code);
+  } else if (m_sub && subject == static_cast<CSubject*>(m_sub)) {
+    UpdateObserverSub(code);
+  } else if (subject == static_cast<CSubject*>(m_selection)) {
+    UpdateObserverSelectionModel(code);
+  }
+}
+
+void CAreaDiagramSub::UpdateObserverSelectionModel(unsigned int) { FollowSelection(); }
+
+void CAreaDiagramSub::UpdateObserverModel(unsigned int code) {
+  switch (code) {
+    case NOTIFY_UNKNOWN:
+    case NOTIFY_LIST_WHEEL: UpdateControls(); break;
+    case NOTIFY_LIST_MODE:
+    case NOTIFY_LIST_SUB: Pick(m_model); break;
+    case NOTIFY_RELEASE: Forget(); break;
+    default: break;
+  }
+}
+
+void CAreaDiagramSub::UpdateObserverMode(unsigned int code) {
+  switch (code) {
+    case NOTIFY_LIST_SUB:
+      if (m_model) Pick(m_model);
+      break;
+    case NOTIFY_UNKNOWN:
+    case NOTIFY_LIST_WHEEL:
+    case NOTIFY_LABEL: UpdateControls(); break;
+    case NOTIFY_RELEASE:
+      TakeMode(nullptr);
+      TakeSub(nullptr);
+      break;
+    default: break;
+  }
+}
+
+void CAreaDiagramSub::UpdateObserverSub(unsigned int code) {
+  if (code == NOTIFY_UNKNOWN || code == NOTIFY_LIST_WHEEL) {
+    UpdateControls();
+  } else if (code == NOTIFY_RELEASE) {
+    TakeSub(nullptr);
+  }
+}
+
+void CAreaDiagramSub::OnResize() {
+  const int width = static_cast<int>(GetWidth());
+  const int height = static_cast<int>(GetHeight());
+  const int caption = std::clamp(static_cast<int>(static_cast<float>(height) * 0.2f), 10, 30);
+  m_caption->SetRect(diagram::Rect(m_caption->GetLeft(), 1, width - 1, caption));
+  const int top = m_caption->GetBottom();
+  ArrangeControls(std::vector<CArea2*>(m_columns.begin(), m_columns.end()), diagram::Rect(0, top, width - 1, height - top),
+                  0, ORIENTATION_HORIZONTAL);
+}
+
+void CAreaDiagramSub::OnVisible() {
+  if (GetVisible()) {
+    if (!IsSubject(m_selection)) AddSubject(m_selection);
+    FollowSelection();
+    return;
+  }
+  // Hidden: let go of everything without refreshing.
+  Release();
+}

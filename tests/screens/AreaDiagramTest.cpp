@@ -1,0 +1,196 @@
+// The channel diagram over the real mirrors of the "Patchbay" models: rows by modes following the
+// user-model selection, each row's leading columns, sub blocks and trailing columns with their
+// widths, the sub captions, and the width cap of a row with few channels.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "proxy/PrxSelectionPersModel.h"
+#include "screens/AreaDiagram.h"
+#include "screens/AreaDiagramChannel.h"
+#include "screens/AreaDiagramMode.h"
+#include "screens/AreaDiagramSub.h"
+#include "tests/screens/AreaDiagramFixture.h"
+#include "ui/AreaCaptionBar.h"
+
+namespace {
+
+CRect Rect(int left, int top, int width, int height) {
+  CRect rect;
+  rect.Init(left, top, width, height);
+  return rect;
+}
+
+std::vector<unsigned int> Offsets(const std::vector<CAreaDiagramChannel*>& columns) {
+  std::vector<unsigned int> offsets;
+  for (const CAreaDiagramChannel* column : columns) offsets.push_back(column->GetOffset());
+  return offsets;
+}
+
+std::vector<std::string> Captions(const CAreaDiagram& diagram) {
+  std::vector<std::string> captions;
+  for (unsigned int i = 0; i < diagram.GetCountRow(); ++i) captions.push_back(diagram.GetRow(i)->GetCaptionBar()->GetLabel());
+  return captions;
+}
+
+class AreaDiagramTest : public support::DiagramFixture {
+ protected:
+  // A diagram in the window whose rows have `free` pixels for their columns.
+  CAreaDiagram* Make(int free, int height = 504) {
+    CAreaDiagram* diagram = window->Add<CAreaDiagram>(window->Root(), &Proxy());
+    diagram->SetRect(Rect(0, 0, free + 50 + static_cast<int>(CAreaDiagramMode::c_width_end), height));
+    return diagram;
+  }
+  void Select(CPrxPersModel* model) {
+    if (model) {
+      Proxy().GetSelectionUserModel()->Set(model, false);
+    } else {
+      Proxy().GetSelectionUserModel()->Clear(false);
+    }
+  }
+};
+
+TEST_F(AreaDiagramTest, EachRowPlacesChannelsBeforeInAndAfterItsSubs) {
+  CAreaDiagram* diagram = Make(800);
+  Select(Model("Blocks"));
+  ASSERT_EQ(Captions(*diagram), (std::vector<std::string>{"Cells", "Tail", "Empty", "Lead"}));
+  using Offs = std::vector<unsigned int>;
+  struct Case {
+    const char* what;
+    Offs leading;
+    std::vector<Offs> subs;
+    Offs trailing;
+  } cases[] = {
+      {"own 0-3, four subs of three", {0, 1, 2, 3}, {{4, 5, 6}, {7, 8, 9}, {10, 11, 12}, {13, 14, 15}}, {}},
+      {"no subs, only 2 and 3 used", {}, {}, {0, 1, 2, 3}},
+      {"no channel at all", {}, {}, {0}},
+      {"a sub at 0, own 1-3", {}, {{0}}, {1, 2, 3}},
+  };
+  for (unsigned int r = 0; r < std::size(cases); ++r) {
+    const Case& c = cases[r];
+    SCOPED_TRACE(c.what);
+    const CAreaDiagramMode& row = *diagram->GetRow(r);
+    EXPECT_EQ(Offsets(row.GetColumnsLeading()), c.leading);
+    std::vector<Offs> subs;
+    for (const CAreaDiagramSub* block : row.GetSubs()) subs.push_back(Offsets(block->GetColumns()));
+    EXPECT_EQ(subs, c.subs);
+    EXPECT_EQ(Offsets(row.GetColumnsTrailing()), c.trailing);
+    // The model's widest mode sets every row's widths, so channels line up across the rows.
+    EXPECT_EQ(row.GetElementsWide(), 16u);
+  }
+
+  // 800 free pixels over 16 channels: 50-pixel columns, 150-pixel blocks, nothing left over.
+  const CAreaDiagramMode& cells = *diagram->GetRow(0);
+  int x = 50;
+  for (const CAreaDiagramChannel* column : cells.GetColumnsLeading()) {
+    EXPECT_EQ(column->GetRect().GetLeft(), x);
+    EXPECT_EQ(column->GetWidth(), 50u);
+    x += 50;
+  }
+  for (const CAreaDiagramSub* block : cells.GetSubs()) {
+    EXPECT_EQ(block->GetRect().GetLeft(), x);
+    EXPECT_EQ(block->GetWidth(), 150u);
+    x += 150;
+  }
+  EXPECT_EQ(cells.GetEndBar()->GetLeft(), 850);
+  EXPECT_EQ(diagram->GetRow(3)->GetSubs()[0]->GetWidth(), 50u) << "a block of one channel";
+}
+
+TEST_F(AreaDiagramTest, AOneChannelRowWithMuchRoomCapsItsColumnInsteadOfLeavingItUnplaced) {
+  CAreaDiagram* diagram = Make(1200);
+  Select(Model("Solo"));
+  ASSERT_EQ(diagram->GetCountRow(), 1u);
+  const CAreaDiagramMode& single = *diagram->GetRow(0);
+  ASSERT_EQ(single.GetElementsWide(), 1u);
+  ASSERT_EQ(single.GetColumnsTrailing().size(), 1u);
+  const CAreaDiagramChannel& column = *single.GetColumnsTrailing()[0];
+  EXPECT_EQ(column.GetWidth(), CAreaDiagramMode::c_width_column_max);
+  EXPECT_EQ(column.GetHeight(), single.GetHeight());
+  EXPECT_EQ(column.GetRect().GetLeft(), 50);
+  EXPECT_EQ(single.GetEndBar()->GetLeft(), 50 + 999);
+}
+
+TEST_F(AreaDiagramTest, RowsFollowTheSelectionAndTheModelsModes) {
+  CAreaDiagram* diagram = Make(800);
+  EXPECT_EQ(diagram->GetCountRow(), 0u) << "nothing selected";
+
+  Select(Model("Plain"));
+  ASSERT_EQ(Captions(*diagram), (std::vector<std::string>{"Plain"})) << "a model without modes";
+  EXPECT_EQ(Offsets(diagram->GetRow(0)->GetColumnsTrailing()), (std::vector<unsigned int>{0, 1}));
+
+  CPrxPersModel* trio = Model("Trio");
+  ASSERT_NE(trio, nullptr);
+  Select(trio);
+  ASSERT_EQ(Captions(*diagram), (std::vector<std::string>{"First", "Second", "Third"}));
+  EXPECT_EQ(diagram->GetRow(1)->GetTop(), diagram->GetRow(0)->GetBottom() + 1) << "1 pixel apart";
+  EXPECT_EQ(diagram->GetRow(2)->GetBottom(), static_cast<int>(diagram->GetHeight())) << "sharing the height";
+
+  trio->Remove({trio->GetItemMode(0u)});
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(Captions(*diagram), (std::vector<std::string>{"Second", "Third"}));
+  for (unsigned int r = 0; r < 2; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(diagram->GetRow(r)->GetMode(), trio->GetItemMode(r));
+    EXPECT_EQ(diagram->GetRow(r)->GetColumnsTrailing().size(), r + 2u);
+  }
+
+  trio->Remove({trio->GetItemMode(1u)});
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Captions(*diagram), (std::vector<std::string>{"Second"}));
+
+  Select(nullptr);
+  EXPECT_EQ(diagram->GetCountRow(), 0u);
+}
+
+TEST_F(AreaDiagramTest, ANewSubGetsABlockAndAHiddenDiagramLetsGoOfItsRows) {
+  CAreaDiagram* diagram = Make(800);
+  Select(Model("Blocks"));
+  CPrxPersMode* lead = Mode("Blocks", "Lead");
+  ASSERT_NE(lead, nullptr);
+  lead->AddSub(1);
+  ASSERT_TRUE(Settle());
+  const CAreaDiagramMode& row = *diagram->GetRow(3);
+  ASSERT_EQ(row.GetSubs().size(), 2u);
+  EXPECT_EQ(row.GetSubs()[1]->GetSub(), lead->GetItemSub(1));
+  EXPECT_TRUE(row.GetSubs()[1]->GetColumns().empty()) << "a sub without channels";
+  EXPECT_EQ(row.GetSubs()[1]->GetWidth(), 0u);
+
+  diagram->SetVisible(false);
+  EXPECT_EQ(diagram->GetCountRow(), 0u);
+  diagram->SetVisible(true);
+  EXPECT_EQ(diagram->GetCountRow(), 4u);
+  EXPECT_EQ(diagram->GetRow(3)->GetSubs().size(), 2u);
+}
+
+TEST_F(AreaDiagramTest, ASubBlockCaptionsItsNumberByWidthAndSizesItsCaptionByHeight) {
+  Make(800);
+  Select(Model("Blocks"));
+  CPrxPersMode* cells = Mode("Blocks", "Cells");
+  ASSERT_NE(cells, nullptr);
+  CAreaDiagramSub* block = window->Add<CAreaDiagramSub>(window->Root(), &Proxy(), 0u, 1u);
+  ASSERT_EQ(block->GetSub(), cells->GetItemSub(1));
+  struct Case {
+    int width;
+    std::string caption;
+  } widths[] = {{61, "Sub 2"}, {60, "2"}};
+  for (const Case& c : widths) {
+    block->SetRect(Rect(0, 0, c.width, 100));
+    block->UpdateControls();
+    EXPECT_EQ(block->GetCaptionBar()->GetLabel(), c.caption) << c.width;
+  }
+  struct Height {
+    int block;
+    unsigned int caption;
+  } heights[] = {{40, 10}, {100, 20}, {200, 30}};
+  for (const Height& h : heights) {
+    block->SetRect(Rect(0, 0, 150, h.block));
+    EXPECT_EQ(block->GetCaptionBar()->GetHeight(), h.caption) << h.block;
+    EXPECT_EQ(block->GetColumns()[0]->GetTop(), static_cast<int>(h.caption) + 1);
+    unsigned int width = 0;
+    for (const CAreaDiagramChannel* column : block->GetColumns()) width += column->GetWidth();
+    EXPECT_EQ(width, 149u) << "the columns fill the block but its last pixel";
+  }
+}
+
+}  // namespace
