@@ -11,6 +11,7 @@
 #include "dialogs/DialogRange.h"
 #include "dialogs/DialogUnsigned.h"
 #include "proxy/ProxyBuilder.h"
+#include "screens/AreaDiagram.h"
 #include "proxy/PrxOptions.h"
 #include "proxy/PrxPersRange.h"
 #include "proxy/PrxPersWheel.h"
@@ -67,8 +68,7 @@ CAreaPartBase::CAreaPartBase(CArea2* parent, CProxyBuilder* builder, const char*
   m_buttons[BUTTON_UP]->SetIcon(CGlyphManager::Instance().Get(CGlyphManager::c_page_display, "up", 32));
   button(BUTTON_DOWN, "", false);
   m_buttons[BUTTON_DOWN]->SetIcon(CGlyphManager::Instance().Get(CGlyphManager::c_page_display, "down", 32));
-  // Stands where the channel diagram goes.
-  m_diagram = new CArea2(this, false);
+  m_diagram = new CAreaDiagram(this, builder);
   AddArea(m_diagram);
   m_grid_available = new CAreaGrid(this, true, false);
   m_grid_available->SetColumns(1);

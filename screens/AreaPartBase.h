@@ -12,6 +12,7 @@
 #include "ui/Area.h"
 
 class CAreaButtonSoft;
+class CAreaDiagram;
 class CDialogRange;
 class CDialogUnsigned;
 class CPrxOptions;
@@ -53,7 +54,7 @@ class CAreaPartBase : public CArea2, public CScreenFace {
   CAreaButtonSoft* GetButton(TButton button) const { return m_buttons[button]; }
   CAreaGrid* GetAvailableGrid() const { return m_grid_available; }
   CAreaGridSmart<CPrxPersRange>* GetRangesGrid() const { return m_grid_ranges; }
-  CArea2* GetDiagram() const { return m_diagram; }
+  CAreaDiagram* GetDiagram() const { return m_diagram; }
   CDialogUnsigned* GetChannelDialog() const { return m_dialog_channel; }
   CDialogRange* GetRangeDialog() const { return m_dialog_range; }
 
@@ -131,7 +132,7 @@ class CAreaPartBase : public CArea2, public CScreenFace {
   CPrxSelectionPersRange* m_selection_range = nullptr;
   CSubjectList<CPrxPersRange>* m_ranges;
   CAreaButtonSoft* m_buttons[BUTTON_COUNT] = {};
-  CArea2* m_diagram = nullptr;
+  CAreaDiagram* m_diagram = nullptr;
   CAreaGrid* m_grid_available = nullptr;
   CAreaGridSmart<CPrxPersRange>* m_grid_ranges = nullptr;
   CDialogUnsigned* m_dialog_channel = nullptr;

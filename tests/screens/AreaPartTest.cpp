@@ -348,14 +348,20 @@ TEST_F(AreaPartTest, TheDetailButtonEditsTheLabelOrTheTimeAndF2PressesIt) {
   EXPECT_EQ(screens.PopupClass(), "") << "F2 on a position part does nothing";
 }
 
-TEST_F(AreaPartTest, EachEditShowsInTheRangesGridOnceTheMirrorHasIt) {
-  CPrxPersWheel* part = MakePart(part::Dimmer, {{rtControl, 0, 0, 255}});
+TEST_F(AreaPartTest, EachEditShowsInTheRangesGridAndTheDiagramWithinTwoFrames) {
+  CPrxPersWheel* part = MakePart(part::Dimmer, {{rtOn, 0, 0, 255}, {rtOn, 1, 0, 255}});
   CAreaPart& screen = OpenPart(part);
-  part->GetItemRange(0)->SetMinMax(7, 8);
-  ASSERT_TRUE(screens.Pump().Until([&] { return part->GetItemRange(0)->GetMin() == 7; }));
-  for (int frame = 0; frame < 2 && screen.GetRangesGrid()->GetInvalidated(); ++frame) screens.Frame();
-  EXPECT_EQ(support::ScreenHarness::CellText(*screen.GetRangesGrid(), 2, 0), "7, 8");
-  EXPECT_FALSE(screen.GetRangesGrid()->GetInvalidated()) << "painted within two frames";
+  ASSERT_NE(screen.GetDiagram(), nullptr);
+  EXPECT_EQ(screen.GetDiagram()->GetModel(), model);
+  SelectRows(screen, 1, 1);
+  Click(screen, CAreaPart::BUTTON_CHANGE);
+  ASSERT_NE(screen.GetChannelDialog(), nullptr);
+  screen.GetChannelDialog()->SetValue(8);
+  screens.Key(SDLK_RETURN);
+  screens.Tick();
+  ExpectShownWithinTwoFrames(screen, [&] { return part->GetItemRange(1)->GetOffset() == 7; }, "8", 1, 1, 7);
+  part->GetItemRange(0)->SetMinMax(7, 9);
+  ExpectShownWithinTwoFrames(screen, [&] { return part->GetItemRange(0)->GetMin() == 7; }, "7, 9", 2, 0, 0);
 }
 
 TEST_F(AreaPartTest, CloseGoesBackToTheScreenBefore) {

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,13 @@
 #include "proxy/PrxPersModel.h"
 #include "proxy/PrxPersRange.h"
 #include "proxy/PrxPersWheel.h"
+#include "proxy/PrxSelectionPersModel.h"
 #include "proxy/PrxSelectionPersRange.h"
 #include "proxy/PrxSelectionPersWheel.h"
+#include "screens/AreaDiagram.h"
+#include "screens/AreaDiagramChannel.h"
+#include "screens/AreaDiagramMode.h"
+#include "screens/AreaDiagramSub.h"
 #include "screens/AreaPartBase.h"
 #include "tests/support/ScreenHarness.h"
 #include "ui/AreaButtonSoft.h"
@@ -73,6 +80,7 @@ class PartEditorTest : public testing::Test {
   Screen& Open(CPrxPersWheel* part, TView view) {
     while (!screens.Main().GetViews().empty()) screens.Main().PopView();
     screens.Proxy().GetSelectionRange()->Clear(true);
+    screens.Proxy().GetSelectionUserModel()->Set(model, false);
     screens.Proxy().GetSelectionWheel()->Set(part, false);
     screens.Main().AddView(view);
     return *dynamic_cast<Screen*>(screens.Main().GetScreen(view));
@@ -116,6 +124,35 @@ class PartEditorTest : public testing::Test {
     for (unsigned row = 0; row < support::ScreenHarness::Rows(*screen.GetRangesGrid()); ++row)
       texts.push_back(support::ScreenHarness::CellText(*screen.GetRangesGrid(), column, row));
     return texts;
+  }
+
+  // The offsets of every channel column the diagram shows, row by row.
+  static std::vector<unsigned> DiagramOffsets(const CAreaDiagram& diagram) {
+    std::vector<unsigned> offsets;
+    auto add = [&](const std::vector<CAreaDiagramChannel*>& columns) {
+      for (const CAreaDiagramChannel* column : columns) offsets.push_back(column->GetOffset());
+    };
+    for (unsigned i = 0; i < diagram.GetCountRow(); ++i) {
+      add(diagram.GetRow(i)->GetColumnsLeading());
+      for (const CAreaDiagramSub* block : diagram.GetRow(i)->GetSubs()) add(block->GetColumns());
+      add(diagram.GetRow(i)->GetColumnsTrailing());
+    }
+    return offsets;
+  }
+
+  // An edit of the shown part reaches its mirror; then within two frames the ranges grid and the
+  // diagram show it.
+  void ExpectShownWithinTwoFrames(CAreaPartBase& screen, const std::function<bool()>& answered,
+                                  const std::string& cell, unsigned column, unsigned row, unsigned offset) {
+    ASSERT_TRUE(screens.Pump().Until(answered));
+    auto shown = [&] {
+      const std::vector<unsigned> offsets = DiagramOffsets(*screen.GetDiagram());
+      return support::ScreenHarness::CellText(*screen.GetRangesGrid(), column, row) == cell &&
+             std::find(offsets.begin(), offsets.end(), offset) != offsets.end() &&
+             !screen.GetRangesGrid()->GetInvalidated();
+    };
+    for (int frame = 0; frame < 2 && !shown(); ++frame) screens.Frame();
+    EXPECT_TRUE(shown()) << cell;
   }
 
   support::ScreenHarness screens;
