@@ -68,7 +68,7 @@ class CAreaPartBase : public CArea2, public CScreenFace {
   void UpdateObserverSelectionRange();
   void UpdateObserverRange(CPrxPersRange* range, unsigned int code);
 
-  void OnGetCaption(CArea2* grid, unsigned int column, std::string& text);
+  virtual void OnGetCaption(CArea2* grid, unsigned int column, std::string& text);
   virtual void OnGetCell(CArea2* grid, unsigned int column, unsigned int row, std::string& text, CColour8& colour,
                          bool& highlight, std::vector<COrlamoImage>& icons);
   void OnSelect(CArea2* grid, unsigned int column, unsigned int row);

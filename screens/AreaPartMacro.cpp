@@ -25,6 +25,14 @@ void CAreaPartMacro::RefreshAvailable() {
   SetAvailable(m_part ? std::vector<TRangeType>{rtOn, rtReserved} : std::vector<TRangeType>{});
 }
 
+void CAreaPartMacro::OnGetCaption(CArea2* grid, unsigned int column, std::string& text) {
+  if (grid == m_grid_ranges && column == 0) {
+    text = CApp::Translate("Slot/Range", true);
+    return;
+  }
+  CAreaPartBase::OnGetCaption(grid, column, text);
+}
+
 void CAreaPartMacro::OnGetCell(CArea2* grid, unsigned int column, unsigned int row, std::string& text,
                                CColour8& colour, bool& highlight, std::vector<COrlamoImage>& icons) {
   CAreaPartBase::OnGetCell(grid, column, row, text, colour, highlight, icons);

@@ -15,6 +15,7 @@ class CAreaPartMacro : public CAreaPartBase {
   unsigned int GetRangeIndex(unsigned int n) const;
 
   void RefreshAvailable() override;
+  void OnGetCaption(CArea2* grid, unsigned int column, std::string& text) override;
   void OnGetCell(CArea2* grid, unsigned int column, unsigned int row, std::string& text, CColour8& colour,
                  bool& highlight, std::vector<COrlamoImage>& icons) override;
   void OnLongClick(CArea2* area) override;
