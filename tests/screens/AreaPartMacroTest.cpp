@@ -130,32 +130,8 @@ TEST_F(AreaPartMacroTest, CutCopyAndPasteStayUnhandled) {
 TEST_F(AreaPartMacroTest, UndoingThePartsCreationLeavesTheEditorEmptyAndInert) {
   CPrxPersWheel* part = MakePart(part::Macro, {{rtOn}, {rtReserved}});
   CAreaPartMacro& screen = OpenMacro(part);
-  SelectRows(screen, 0, 1);
-  screen.OnSelect(screen.GetAvailableGrid(), 0, 0);
-  while (model->GetCountWheel() != 0 && screens.Proxy().CanUndo()) {
-    screens.Click(*screens.Main().GetButton(CAreaMain::BUTTON_UNDO));
-    ASSERT_TRUE(screens.Settle());
-  }
-  ASSERT_EQ(model->GetCountWheel(), 0u);
-  EXPECT_EQ(screen.GetPart(), nullptr);
-  EXPECT_EQ(screen.GetAvailable(), Types{});
+  UndoThePartAndExpectAnInertEditor(screen, VIEW_PART_MACRO);
   EXPECT_EQ(screen.GetRangeIndex(5), 0u);
-  const std::size_t undos = screens.Proxy().GetCountUndo();
-  for (unsigned b = 0; b < CAreaPartMacro::BUTTON_COUNT; ++b) {
-    CAreaButtonSoft* button = screen.GetButton(static_cast<CAreaPartMacro::TButton>(b));
-    if (!button) continue;
-    EXPECT_FALSE(button->GetEnabled()) << b;
-    screens.Click(*button);
-    screens.Hold(*button, 0.6f);
-    screens.Release(*button);
-  }
-  for (int key : {SDLK_RETURN, SDLK_ESCAPE, SDLK_f, SDLK_DELETE, SDLK_INSERT, SDLK_TAB}) screens.Key(key);
-  screen.OnDblClick(screen.GetRangesGrid(), 1, 0);
-  screen.OnLongClick(screen.GetButton(CAreaPartMacro::BUTTON_ADD));
-  ASSERT_TRUE(screens.Settle());
-  EXPECT_EQ(screens.PopupClass(), "");
-  EXPECT_EQ(screens.Main().GetView(), VIEW_PART_MACRO);
-  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos);
 }
 
 }  // namespace

@@ -378,33 +378,7 @@ TEST_F(AreaPartTest, CloseGoesBackToTheScreenBefore) {
 
 TEST_F(AreaPartTest, UndoingThePartsCreationLeavesTheEditorEmptyAndInert) {
   CPrxPersWheel* part = MakePart(part::Position, {{rtPan}, {rtTilt}});
-  CAreaPart& screen = OpenPart(part);
-  SelectRows(screen, 0, 1);
-  screen.OnSelect(screen.GetAvailableGrid(), 0, 0);
-  // Undo the ranges, the time, then the part itself.
-  while (model->GetCountWheel() != 0 && screens.Proxy().CanUndo()) {
-    screens.Click(*screens.Main().GetButton(CAreaMain::BUTTON_UNDO));
-    ASSERT_TRUE(screens.Settle());
-  }
-  ASSERT_EQ(model->GetCountWheel(), 0u);
-  EXPECT_EQ(screen.GetPart(), nullptr);
-  EXPECT_EQ(screen.GetAvailable(), Types{});
-  EXPECT_EQ(support::ScreenHarness::Rows(*screen.GetRangesGrid()), 0u);
-  EXPECT_EQ(support::ScreenHarness::Rows(*screen.GetAvailableGrid()), 0u);
-  const std::size_t undos = screens.Proxy().GetCountUndo();
-  for (unsigned b = 0; b < CAreaPart::BUTTON_COUNT; ++b) {
-    CAreaButtonSoft* button = screen.GetButton(static_cast<CAreaPart::TButton>(b));
-    if (!button) continue;
-    EXPECT_FALSE(button->GetEnabled()) << b;
-    screens.Click(*button);
-  }
-  for (int key : {SDLK_RETURN, SDLK_ESCAPE, SDLK_f, SDLK_DELETE, SDLK_INSERT, SDLK_F2, SDLK_TAB}) screens.Key(key);
-  for (int event : {4, 5, 6}) screens.UserEvent(event);
-  screen.OnDblClick(screen.GetRangesGrid(), 1, 0);
-  ASSERT_TRUE(screens.Settle());
-  EXPECT_EQ(screens.PopupClass(), "");
-  EXPECT_EQ(screens.Main().GetView(), VIEW_PART);
-  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos);
+  UndoThePartAndExpectAnInertEditor(OpenPart(part), VIEW_PART);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "screens/AreaDiagramChannel.h"
 #include "screens/AreaDiagramMode.h"
 #include "screens/AreaDiagramSub.h"
+#include "screens/AreaMain.h"
 #include "screens/AreaPartBase.h"
 #include "tests/support/ScreenHarness.h"
 #include "ui/AreaButtonSoft.h"
@@ -153,6 +154,41 @@ class PartEditorTest : public testing::Test {
     };
     for (int frame = 0; frame < 2 && !shown(); ++frame) screens.Frame();
     EXPECT_TRUE(shown()) << cell;
+  }
+
+  // Toolbar undo until the model holds no part: the shown part's mirror is released under the
+  // open editor, which then shows no part, and every button (pressed and held), key and shortcut
+  // does nothing.
+  void UndoThePartAndExpectAnInertEditor(CAreaPartBase& screen, TView view) {
+    SelectRows(screen, 0, 1);
+    screen.OnSelect(screen.GetAvailableGrid(), 0, 0);
+    while (model->GetCountWheel() != 0 && screens.Proxy().CanUndo()) {
+      screens.Click(*screens.Main().GetButton(CAreaMain::BUTTON_UNDO));
+      ASSERT_TRUE(screens.Settle());
+    }
+    ASSERT_EQ(model->GetCountWheel(), 0u);
+    EXPECT_EQ(screen.GetPart(), nullptr);
+    EXPECT_TRUE(screen.GetAvailable().empty());
+    EXPECT_EQ(support::ScreenHarness::Rows(*screen.GetRangesGrid()), 0u);
+    EXPECT_EQ(support::ScreenHarness::Rows(*screen.GetAvailableGrid()), 0u);
+    const std::size_t undos = screens.Proxy().GetCountUndo();
+    for (unsigned b = 0; b < CAreaPartBase::BUTTON_COUNT; ++b) {
+      CAreaButtonSoft* button = screen.GetButton(static_cast<CAreaPartBase::TButton>(b));
+      if (!button) continue;
+      EXPECT_FALSE(button->GetEnabled()) << b;
+      screens.Click(*button);
+      screens.Hold(*button, 0.6f);
+      screens.Release(*button);
+      screen.OnLongClick(button);
+    }
+    for (int key : {SDLK_RETURN, SDLK_ESCAPE, SDLK_f, SDLK_DELETE, SDLK_INSERT, SDLK_F2, SDLK_TAB}) screens.Key(key);
+    for (int event : {4, 5, 6}) screens.UserEvent(event);
+    screen.OnDblClick(screen.GetRangesGrid(), 1, 0);
+    screen.OnDblClick(screen.GetAvailableGrid(), 0, 0);
+    ASSERT_TRUE(screens.Settle());
+    EXPECT_EQ(screens.PopupClass(), "");
+    EXPECT_EQ(screens.Main().GetView(), view);
+    EXPECT_EQ(screens.Proxy().GetCountUndo(), undos);
   }
 
   support::ScreenHarness screens;
