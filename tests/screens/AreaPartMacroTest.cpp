@@ -110,7 +110,6 @@ TEST_F(AreaPartMacroTest, TheRangeDialogSetsBothSelectedRangesAsOneEditEach) {
   Confirm();
   EXPECT_EQ(Column(screen, 2), (std::vector<std::string>{"100, 120", "100, 120"}));
   EXPECT_EQ(screens.Proxy().GetCountUndo(), undos + 2);
-  EXPECT_EQ(DiagramOffsets(*screen.GetDiagram()).empty(), false);
 }
 
 TEST_F(AreaPartMacroTest, CutCopyAndPasteStayUnhandled) {

@@ -350,6 +350,7 @@ TEST_F(AreaPartTest, TheDetailButtonEditsTheLabelOrTheTimeAndF2PressesIt) {
 
 TEST_F(AreaPartTest, EachEditShowsInTheRangesGridAndTheDiagramWithinTwoFrames) {
   CPrxPersWheel* part = MakePart(part::Dimmer, {{rtOn, 0, 0, 255}, {rtOn, 1, 0, 255}});
+  show_diagram = true;
   CAreaPart& screen = OpenPart(part);
   ASSERT_NE(screen.GetDiagram(), nullptr);
   EXPECT_EQ(screen.GetDiagram()->GetModel(), model);

@@ -81,7 +81,9 @@ class PartEditorTest : public testing::Test {
   Screen& Open(CPrxPersWheel* part, TView view) {
     while (!screens.Main().GetViews().empty()) screens.Main().PopView();
     screens.Proxy().GetSelectionRange()->Clear(true);
-    screens.Proxy().GetSelectionUserModel()->Set(model, false);
+    // The diagram follows the selected model; left empty where a test does not look at it, since
+    // a part at the last channels makes it build every column.
+    screens.Proxy().GetSelectionUserModel()->Set(show_diagram ? model : nullptr, false);
     screens.Proxy().GetSelectionWheel()->Set(part, false);
     screens.Main().AddView(view);
     return *dynamic_cast<Screen*>(screens.Main().GetScreen(view));
@@ -193,6 +195,7 @@ class PartEditorTest : public testing::Test {
 
   support::ScreenHarness screens;
   CPrxPersModel* model = nullptr;
+  bool show_diagram = false;
 };
 
 }  // namespace parts_test
