@@ -38,9 +38,91 @@ bool CBaseGobo::GetLoaded() const {
   return m_loaded;
 }
 
+// Libraries are folders users fill: a picture larger than a picture may be is refused from its
+// header, before its pixels take memory, and a failed one stays empty without being read again.
 void CBaseGobo::LoadLocked() {
   m_loaded = true;
-  if (!m_image.Load(m_path)) CApp::Log("GoboLibrary", "Could not load the gobo picture \"" + m_path.string() + "\".", 1);
+  uint32_t width = 0, height = 0;
+  if (ReadPictureSize(m_path, width, height) && (width > c_image_max_size || height > c_image_max_size)) {
+    CApp::Log("GoboLibrary", "The gobo picture \"" + m_path.string() + "\" is " + std::to_string(width) + " x " +
+                                 std::to_string(height) + ", more than " + std::to_string(c_image_max_size) +
+                                 " pixels a side.",
+              1);
+    return;
+  }
+  COrlamoImage image;
+  if (!image.Load(m_path) || image.GetWidth() == 0 || image.GetHeight() == 0) {
+    CApp::Log("GoboLibrary", "Could not load the gobo picture \"" + m_path.string() + "\".", 1);
+    return;
+  }
+  m_image = std::move(image);
+}
+
+namespace {
+
+uint32_t Little16(const unsigned char* b) { return b[0] | uint32_t{b[1]} << 8; }
+uint32_t Little32(const unsigned char* b) { return Little16(b) | Little16(b + 2) << 16; }
+uint32_t Big16(const unsigned char* b) { return uint32_t{b[0]} << 8 | b[1]; }
+
+// Walks the segments of a JPEG file to its frame header.
+bool ReadJpegSize(std::ifstream& in, uint32_t& width, uint32_t& height) {
+  in.seekg(2);
+  unsigned char b[7];
+  while (in.read(reinterpret_cast<char*>(b), 2)) {
+    if (b[0] != 0xFF) return false;
+    const unsigned char marker = b[1];
+    // Fill bytes, and markers that stand alone without a length.
+    if (marker == 0xFF) {
+      in.seekg(-1, std::ios::cur);
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
+    if (!in.read(reinterpret_cast<char*>(b), 2)) return false;
+    const uint32_t length = Big16(b);
+    if (length < 2) return false;
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (!in.read(reinterpret_cast<char*>(b), 5)) return false;
+      height = Big16(b + 1);
+      width = Big16(b + 3);
+      return true;
+    }
+    in.seekg(length - 2, std::ios::cur);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool CBaseGobo::ReadPictureSize(const std::filesystem::path& path, uint32_t& width, uint32_t& height) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  std::ifstream in(path, std::ios::binary);
+  unsigned char b[26] = {};
+  in.read(reinterpret_cast<char*>(b), sizeof b);
+  const auto got = static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0));
+  in.clear();
+  if (got >= 26 && b[0] == 'B' && b[1] == 'M') {
+    // The old core header holds 16-bit sides; the later ones signed 32-bit, a negative height
+    // meaning rows stored top down.
+    if (Little32(b + 14) == 12) {
+      width = Little16(b + 18);
+      height = Little16(b + 20);
+    } else {
+      const auto w = static_cast<int32_t>(Little32(b + 18));
+      const auto h = static_cast<int32_t>(Little32(b + 22));
+      width = w < 0 ? 0u - static_cast<uint32_t>(w) : static_cast<uint32_t>(w);
+      height = h < 0 ? 0u - static_cast<uint32_t>(h) : static_cast<uint32_t>(h);
+    }
+    return true;
+  }
+  if (got >= 10 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F' && b[3] == '8') {
+    width = Little16(b + 6);
+    height = Little16(b + 8);
+    return true;
+  }
+  if (got >= 2 && b[0] == 0xFF && b[1] == 0xD8) return ReadJpegSize(in, width, height);
+  return false;
 }
 
 bool CBaseGoboLibrary::ReadLibraryText(const std::filesystem::path& folder, std::vector<std::string>& lines) {

@@ -27,11 +27,14 @@ class CBaseGobo {
   // The file name up to its last '.'; the whole name without one; empty for an empty path.
   std::string GetLabel() const;
   const std::filesystem::path& GetPath() const { return m_path; }
-  // Reads the picture on the first call only (a failure is logged and not retried), then hands out copies.
+  // Reads the picture on the first call only, then hands out copies. A picture that cannot be read,
+  // or declares more than c_image_max_size pixels a side, is logged once and stays empty.
   COrlamoImage GetImage();
   // Reads the picture now, whether or not it was read before.
   void Load();
   bool GetLoaded() const;
+  // The sides a BMP, GIF or JPEG file declares in its header; false for any other or a cut-short file.
+  static bool ReadPictureSize(const std::filesystem::path& path, uint32_t& width, uint32_t& height);
 
  private:
   void LoadLocked();

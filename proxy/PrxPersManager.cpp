@@ -187,6 +187,10 @@ void CPrxPersManager::Process(const CCmdItem& item) {
         default: Send(Requests(item, {cmd::GetCount})); return;
       }
     case cmd::GetCount: SetCount(item.GetArgument1().GetUnsigned()); return;
+    case cmd::ccExportRafinUser:
+      m_export_succeeded = static_cast<bool>(item.GetArgument1());
+      Notify(NOTIFY_REPORT);
+      return;
     default: return;
   }
 }

@@ -64,7 +64,10 @@ class CPrxPersManager : public CSubject {
   // Not recorded.
   void Reload();
   void SaveIfModified();
+  // The engine answers whether it wrote the file; the answer is told as NOTIFY_REPORT.
   void ExportRafinUser();
+  // The last export answer; false before the first.
+  bool GetExportSucceeded() const { return m_export_succeeded; }
   // The removal that waits; empty when none does.
   const std::vector<CPrxPersManufacturer*>& GetRemovalWaiting() const { return m_removal.GetList(); }
 
@@ -94,4 +97,5 @@ class CPrxPersManager : public CSubject {
   // Mirrors whose removal went to the engine: the next shrink deletes them.
   std::vector<const CPrxPersManufacturer*> m_removed;
   bool m_front_rule = false;
+  bool m_export_succeeded = false;
 };

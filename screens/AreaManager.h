@@ -1,17 +1,219 @@
 #pragma once
-// The library browser: the factory and user libraries side by side, with search, copy, export and sending.
-// Still missing: the grids, the search, the commands and the observers of the manufacturer and model selections.
+// The library browser: the factory manufacturers and their models on the left, the user
+// manufacturers and their models on the right, two ">>" buttons that copy from left to right and a
+// column of command buttons at the right edge. It shows the mirrors of the personality library and
+// the four selections of the proxy root, searches the focused grid as the user types, and changes
+// the library only through the mirrors' undoable operations, the clipboard and its dialogs.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/Colour.h"
+#include "core/OrlamoImage.h"
+#include "proxy/SubjectList.h"
+#include "screens/AreaGridSmart.h"
 #include "screens/ScreenFace.h"
 #include "ui/Area.h"
 
+class CAreaButtonSoft;
+class CAreaGrid;
+class CDialogMessage;
+class CDialogNotification;
+class CDialogProgress;
+class CDialogUpload;
 class CProxyBuilder;
+class CPrxOptions;
+class CPrxPersManager;
+class CPrxPersManufacturer;
+class CPrxPersModel;
+class CPrxSelectionPersManufacturer;
+class CPrxSelectionPersModel;
+class CPrxUploadManager;
 
 class CAreaManager : public CArea2, public CScreenFace {
  public:
+  enum TButton : unsigned int {
+    BUTTON_ADD_MANUFACTURER,
+    BUTTON_REMOVE_MANUFACTURER,
+    BUTTON_RENAME_MANUFACTURER,
+    BUTTON_SAVE,
+    BUTTON_EXPORT,
+    BUTTON_COPY_MANUFACTURER,
+    BUTTON_ADD_MODEL,
+    BUTTON_REMOVE_MODEL,
+    BUTTON_RENAME_MODEL,
+    BUTTON_EDIT,
+    BUTTON_PROPERTIES,
+    BUTTON_SEND,
+    BUTTON_CHANGE_LOG,
+    BUTTON_COPY_MODEL,
+    BUTTON_COUNT,
+  };
+  enum TGrid : unsigned int {
+    GRID_FACTORY_MANUFACTURERS,
+    GRID_FACTORY_MODELS,
+    GRID_USER_MANUFACTURERS,
+    GRID_USER_MODELS,
+    GRID_COUNT,
+  };
+
+  static constexpr float c_search_period = 5.0f;
+
+  // Without a proxy root it observes nothing and shows nothing.
   CAreaManager(CArea2* parent, CProxyBuilder* builder);
+  ~CAreaManager() override;
 
   CProxyBuilder* GetProxy() const { return m_proxy; }
+  CAreaButtonSoft* GetButton(TButton button) const { return m_buttons[button]; }
+  CAreaGrid* GetGrid(TGrid grid) const { return m_grids[grid]; }
+  const std::string& GetSearch() const { return m_search; }
+  // The caption hint of the focused grid: " [search]" or " [typed...]".
+  std::string GetSearchString() const;
+  // Copies or cuts that wait for their mirrors to hold everything before they are taken.
+  bool IsCopyWaiting() const { return !m_pending.manufacturers.empty() || !m_pending.models.empty(); }
+
+  // Rows, grid pens and button states.
+  void UpdateControls();
+  void UpdateObserver(CSubject* subject, unsigned int code) override;
+
+  // Grid callbacks.
+  void OnGetCaption(CArea2* grid, unsigned int column, std::string& text);
+  void OnGetCell(CArea2* grid, unsigned int column, unsigned int row, std::string& text, CColour8& colour,
+                 bool& highlight, std::vector<COrlamoImage>& images);
+  void OnSelect(CArea2* grid, unsigned int column, unsigned int row);
+  void OnDblClick(CArea2* grid, unsigned int column, unsigned int row);
+  unsigned int OnGetCount(CArea2* grid);
+  CPrxPersManufacturer* OnGetItem(CArea2* grid, unsigned int index);
+  void OnDoSelection(CArea2* grid, TSelectionAction action);
+  // Buttons.
+  void OnChange(CArea2* button);
+  void OnLongClick(CArea2* button);
+
+  static void WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& text) {
+    static_cast<CAreaManager*>(owner)->OnGetCaption(grid, column, text);
+  }
+  static void WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row, std::string& text,
+                             CColour8& colour, bool& highlight, std::vector<COrlamoImage>& images) {
+    static_cast<CAreaManager*>(owner)->OnGetCell(grid, column, row, text, colour, highlight, images);
+  }
+  static void WrapperSelect(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
+    static_cast<CAreaManager*>(owner)->OnSelect(grid, column, row);
+  }
+  static void WrapperDblClick(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
+    static_cast<CAreaManager*>(owner)->OnDblClick(grid, column, row);
+  }
+  static unsigned int WrapperGetCount(void* owner, CArea2* grid) {
+    return static_cast<CAreaManager*>(owner)->OnGetCount(grid);
+  }
+  static CPrxPersManufacturer* WrapperGetItem(void* owner, CArea2* grid, unsigned int index) {
+    return static_cast<CAreaManager*>(owner)->OnGetItem(grid, index);
+  }
+  static void WrapperDoSelection(void* owner, CArea2* grid, TSelectionAction action) {
+    static_cast<CAreaManager*>(owner)->OnDoSelection(grid, action);
+  }
+  static void WrapperChange(void* owner, CArea2* button) { static_cast<CAreaManager*>(owner)->OnChange(button); }
+  static void WrapperLongClick(void* owner, CArea2* button) {
+    static_cast<CAreaManager*>(owner)->OnLongClick(button);
+  }
+
+ protected:
+  void OnKeyDown(int key, bool& handled) override;
+  void OnKeyUp(int key, bool& handled) override;
+  void OnTimer(float period) override;
+  void OnResize() override;
+  void OnClose(CArea2* dialog, TModalResult result) override;
+  void OnUserEvent(int code, bool& handled) override;
 
  private:
+  // Copied mirrors that are not yet complete; each list is kept in selection order and loses a
+  // mirror that goes away.
+  struct CPendingCopy : public CObserver {
+    std::vector<CPrxPersManufacturer*> manufacturers;
+    std::vector<CPrxPersModel*> models;
+    // The manufacturer a cut removes the models from; null for a copy.
+    CPrxPersManufacturer* cut_from = nullptr;
+    bool cut = false;
+    void UpdateObserver(CSubject* subject, unsigned int code) override;
+    void Clear();
+  };
+
+  void InitializeManagers();
+  void CreateButtons();
+  void CreateGrids();
+  void SetLabels();
+  void OnResizeButtons();
+  void OnResizeGrids();
+  void UpdateButtons();
+
+  // Observers.
+  void UpdateObserverOptions(unsigned int code);
+  void UpdateObserverPersonalityManager(unsigned int code);
+  void UpdateObserverUserManufacturer(CPrxPersManufacturer* manufacturer, unsigned int code);
+  void UpdateObserverFactoryManufacturer(CPrxPersManufacturer* manufacturer, unsigned int code);
+  void UpdateObserverUserModel(CPrxPersModel* model, unsigned int code);
+  void UpdateObserverFactoryModel(CPrxPersModel* model, unsigned int code);
+  void UpdateObserverSelectionFactoryManuf();
+  void UpdateObserverSelectionUserManuf();
+  void UpdateObserverSelectionFactoryModel();
+  void UpdateObserverSelectionUserModel();
+  void UpdateObserverUploadManager(unsigned int code);
+  void BuildLists();
+  void BuildModelList(CSubjectList<CPrxPersModel>* list, CPrxPersManufacturer* manufacturer);
+
+  // What the grids show.
+  CPrxPersManufacturer* FactoryManufacturer() const;
+  CPrxPersManufacturer* UserManufacturer() const;
+  CPrxPersModel* UserModel() const;
+  CPrxSelectionPersModel* ModelSelectionOf(const CAreaGrid* grid) const;
+  unsigned int ModelRows(const CPrxPersManufacturer* manufacturer) const;
+  // The focused grid among the four; GRID_COUNT when none has the focus.
+  TGrid FocusedGrid() const;
+  // The row of the focused grid's first selected item; -1 when none.
+  int SelectedRow(TGrid grid) const;
+  unsigned int RowCount(TGrid grid) const;
+  void SelectRow(TGrid grid, unsigned int row);
+  void ScrollToSelection(TGrid grid);
+  void Search();
+
+  // Commands.
+  void OpenRename(CPrxPersManufacturer* manufacturer, CPrxPersModel* model);
+  CDialogMessage* OpenMessage(const std::string& caption, bool translate_caption, const std::string& line1,
+                              const std::string& line2, bool cancel);
+  CDialogNotification* OpenConfirmation(const std::string& message);
+  void RemoveSelectedModels();
+  // Once the upload is idle again: names its failure, if any.
+  void ShowUploadEnd();
+  CAreaButtonSoft* CommandButton(int key) const;
+  void Copy(bool cut);
+  // Takes a waiting copy once every mirror in it is complete.
+  void TakeCopy();
+  void Paste();
+
+  std::array<CAreaButtonSoft*, BUTTON_COUNT> m_buttons{};
+  std::array<CAreaGrid*, GRID_COUNT> m_grids{};
+  CAreaGridSmart<CPrxPersManufacturer>* m_grid_user_manufacturers = nullptr;
+  CDialogMessage* m_dialog_save = nullptr;
+  CDialogUpload* m_dialog_upload = nullptr;
+  CDialogProgress* m_dialog_progress = nullptr;
+  CDialogNotification* m_dialog_remove_manufacturer = nullptr;
+  CDialogNotification* m_dialog_remove_model = nullptr;
   CProxyBuilder* m_proxy;
+  CPrxOptions* m_options = nullptr;
+  CPrxUploadManager* m_upload = nullptr;
+  CPrxPersManager* m_manager = nullptr;
+  CPrxSelectionPersManufacturer* m_selection_user_manufacturer = nullptr;
+  CPrxSelectionPersManufacturer* m_selection_factory_manufacturer = nullptr;
+  CPrxSelectionPersModel* m_selection_factory_model = nullptr;
+  CPrxSelectionPersModel* m_selection_user_model = nullptr;
+  CSubjectList<CPrxPersManufacturer>* m_list_manufacturers = nullptr;
+  CSubjectList<CPrxPersModel>* m_list_factory_models = nullptr;
+  CSubjectList<CPrxPersModel>* m_list_user_models = nullptr;
+  std::string m_search;
+  float m_search_clock = 0.0f;
+  bool m_rename_after_add = false;
+  // An export was asked for and its answer has not arrived.
+  bool m_export_waiting = false;
+  // An upload was started here and its end has not been shown.
+  bool m_upload_waiting = false;
+  CPendingCopy m_pending;
 };

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <random>
 #include <regex>
 #include <set>
 
@@ -16,32 +12,11 @@
 #include "personality/PersManager.h"
 #include "tests/support/AppServices.h"
 #include "tests/support/FileHelpers.h"
-#include "tests/support/ServerProcess.h"
+#include "tests/support/FtpServer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string RandomText(std::size_t length) {
-  static std::mt19937 generator{std::random_device{}()};
-  std::uniform_int_distribution<int> letter(0, 25);
-  std::string text;
-  for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + letter(generator));
-  return text;
-}
-
-// A port on loopback that nothing listens on.
-int FreePort() {
-  int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof(address);
-  ::bind(s, reinterpret_cast<sockaddr*>(&address), size);
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(s);
-  return ntohs(address.sin_port);
-}
 
 std::string ReadWhole(const fs::path& path) {
   std::string text;
@@ -49,33 +24,9 @@ std::string ReadWhole(const fs::path& path) {
   return text;
 }
 
-// Debian's interpreter, which has pyftpdlib; the pyenv shim on PATH picks it only through PYENV_VERSION.
-std::string SystemPython() { return fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
-
-// A loopback FTP server with a user and password made for the test, serving a temporary folder.
-class FtpServer {
- public:
-  explicit FtpServer(const std::string& permissions = "elradfmw")
-      : m_user(RandomText(8)),
-        m_password(RandomText(16)),
-        m_process({SystemPython(), std::string(BRAKFELD_SOURCE_DIR) + "/tests/support/ftpd.py", m_root.Path().string(),
-                   m_user, m_password, permissions},
-                  {"PYENV_VERSION=system"}, 30000) {}
-
-  bool Running() const { return m_process.Running(); }
-  int Port() const { return std::atoi(m_process.FirstLine().c_str()); }
-  std::string Url(const std::string& password) const {
-    return "ftp://" + m_user + ":" + password + "@127.0.0.1:" + std::to_string(Port()) + "/";
-  }
-  std::string Url() const { return Url(m_password); }
-  const fs::path& Root() const { return m_root.Path(); }
-
- private:
-  support::TempDir m_root{"ftproot"};
-  std::string m_user;
-  std::string m_password;
-  support::ServerProcess m_process;
-};
+using support::FreePort;
+using support::FtpServer;
+using support::RandomText;
 
 class Upload : public testing::Test {
  protected:

@@ -221,6 +221,22 @@ TEST_F(PrxPersManagerTest, EditsAndRequestsOfTheLibrary) {
   EXPECT_EQ(Labels().size(), 5u) << "nothing changes before the engine answers";
 }
 
+// The engine answers the export with whether it wrote the file; the mirror passes that on.
+TEST_F(PrxPersManagerTest, TheExportAnswerIsPassedOnAsAReport) {
+  Build(c_two_and_three);
+  support::RecordingObserver observer;
+  observer.AddSubject(&Manager());
+  EXPECT_FALSE(Manager().GetExportSucceeded());
+  for (bool written : {true, false}) {
+    SCOPED_TRACE(written);
+    observer.Clear();
+    Feed({{rcp::PersManager, cmd::ccExportRafinUser, {}, CArg(written)}});
+    EXPECT_EQ(Manager().GetExportSucceeded(), written);
+    EXPECT_EQ(observer.m_codes, std::vector<unsigned>{NOTIFY_REPORT});
+  }
+  EXPECT_EQ(Labels().size(), 5u) << "the list is left alone";
+}
+
 TEST_F(PrxPersManagerTest, ClearRemovesEveryUserManufacturerAndWithoutOneSendsNothing) {
   Build({{"A", true}, {"B", true}, {"Acme"}});
   Manager().Clear();

@@ -135,8 +135,9 @@ TEST_F(AreaMainTest, UserEventsUndoRedoAndSaveAndLeaveTheOthersToTheScreens) {
     bool handled;
     const char* label;
   };
-  const Case cases[] = {{8, true, label.c_str()}, {9, true, "Renamed"}, {4, false, "Renamed"}, {5, false, "Renamed"},
-                        {6, false, "Renamed"},   {10, false, "Renamed"}, {2, false, "Renamed"}};
+  // The browser takes cut, copy and paste; with nothing of the user side focused they change nothing.
+  const Case cases[] = {{8, true, label.c_str()}, {9, true, "Renamed"}, {4, true, "Renamed"}, {5, true, "Renamed"},
+                        {6, true, "Renamed"},    {10, false, "Renamed"}, {2, false, "Renamed"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     EXPECT_EQ(screens.UserEvent(c.code), c.handled);

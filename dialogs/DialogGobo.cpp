@@ -1,0 +1,211 @@
+#include "dialogs/DialogGobo.h"
+
+#include <algorithm>
+
+#include "app/App.h"
+#include "dialogs/DialogKeys.h"
+#include "dialogs/DialogLayout.h"
+#include "dialogs/DialogParts.h"
+#include "proxy/ProxyPersonality.h"
+#include "proxy/PrxGoboManager.h"
+#include "ui/AreaButtonSoft.h"
+#include "ui/AreaCaptionBar.h"
+#include "ui/AreaGrid.h"
+
+namespace {
+
+const CColour8 c_colour_brush(64, 64, 64, 255);
+
+}  // namespace
+
+CDialogGobo::CDialogGobo(CArea2* parent, CProxyPersonality* personality)
+    : CArea2(parent, false, c_width, c_height),
+      m_gobos(personality ? personality->GetGoboManager() : nullptr),
+      m_selection_library(std::make_unique<CSelection<const CPrxGoboLibrary>>()),
+      m_selection_gobo(std::make_unique<CSelection<const CPrxGobo>>()) {
+  SetClassName("CDialogGobo");
+  // Before the children, which copy the colours.
+  SetColourBrush(c_colour_brush);
+  m_ok = dialogparts::NewButton(this, "Ok", true, this, &CDialogGobo::WrapperChange);
+  m_cancel = dialogparts::NewButton(this, "Cancel", true, this, &CDialogGobo::WrapperChange);
+  m_grid_library = new CAreaGrid(this, true, false);
+  m_grid_library->SetOnGetCaption(this, WrapperGetCaption);
+  m_grid_library->SetOnGetCell(this, WrapperGetCell);
+  m_grid_library->SetOnClick(this, WrapperSelect);
+  m_grid_gobo = new CAreaGrid(this, true, true);
+  m_grid_gobo->SetColumns(c_columns);
+  m_grid_gobo->SetOnGetCaption(this, WrapperGetCaption);
+  m_grid_gobo->SetOnGetCell(this, WrapperGetCell);
+  m_grid_gobo->SetOnDblClick(this, WrapperDblClick);
+  m_grid_gobo->SetOnRectChanged(this, WrapperChange);
+  m_caption = dialogparts::NewCaption(this, "Select Gobo");
+  AddArea(m_caption);
+  AddArea(m_ok);
+  AddArea(m_cancel);
+  AddArea(m_grid_library);
+  AddArea(m_grid_gobo);
+  AddSubject(m_selection_library.get());
+  AddSubject(m_selection_gobo.get());
+  UpdateControls();
+  if (m_gobos) m_selection_library->Set(m_gobos->GetItem(0), false);
+}
+
+CDialogGobo::~CDialogGobo() {
+  RemoveSubject(m_selection_library.get());
+  RemoveSubject(m_selection_gobo.get());
+}
+
+void CDialogGobo::SetGobo(const CPrxGobo* gobo) {
+  m_selection_library->Clear(false);
+  if (!gobo || !gobo->GetLibrary()) return;
+  const CPrxGoboLibrary* library = gobo->GetLibrary();
+  m_selection_library->Set(library, false);
+  m_selection_gobo->Set(gobo, false);
+  ScrollToChoice();
+}
+
+void CDialogGobo::ScrollToChoice() {
+  if (const CPrxGoboLibrary* library = GetLibrary())
+    m_grid_library->Goto(static_cast<unsigned int>(std::max(library->GetIndex(), 0)), false);
+  if (const CPrxGobo* gobo = GetGobo())
+    m_grid_gobo->Goto(static_cast<unsigned int>(std::max(gobo->GetIndex(), 0)) / c_columns, false);
+}
+
+// A hidden grid takes its size only when shown, which resets its scroll: the preselection set
+// before the dialog opened is scrolled to again.
+void CDialogGobo::OnVisible() {
+  if (GetVisible()) ScrollToChoice();
+}
+
+const CPrxGobo* CDialogGobo::GetGobo() const { return m_selection_gobo->GetItem(0); }
+
+std::string CDialogGobo::Get() const { return CPrxGoboManager::GoboToString(GetGobo()); }
+
+void CDialogGobo::Set(const std::string& tag) { SetGobo(m_gobos ? m_gobos->StringToGobo(tag) : nullptr); }
+
+void CDialogGobo::UpdateControls() {
+  m_grid_library->SetRows(m_gobos ? m_gobos->GetCount() : 0);
+  const CPrxGoboLibrary* library = GetLibrary();
+  m_grid_gobo->SetRows(library ? library->GetCount() / c_columns + 1 : 0);
+  m_grid_library->Invalidate();
+  m_grid_gobo->Invalidate();
+}
+
+void CDialogGobo::UpdateObserverSelectionLibrary() {
+  m_selection_gobo->Clear(false);
+  UpdateControls();
+}
+
+void CDialogGobo::UpdateObserverSelectionGobo() { UpdateControls(); }
+
+void CDialogGobo::UpdateObserver(CSubject* subject, unsigned int) {
+  if (subject == m_selection_library.get()) {
+    UpdateObserverSelectionLibrary();
+  } else if (subject == m_selection_gobo.get()) {
+    UpdateObserverSelectionGobo();
+  }
+}
+
+void CDialogGobo::OnGetCaption(CArea2* grid, unsigned int column, std::string& text) {
+  if (column != 0) return;
+  if (grid == m_grid_library) {
+    text = CApp::Translate("Library", true);
+  } else if (grid == m_grid_gobo) {
+    text = CApp::Translate("Gobo", true);
+  }
+}
+
+void CDialogGobo::OnGetCell(CArea2* grid, unsigned int column, unsigned int row, std::string& text,
+                            CColour8& colour, bool& highlight, std::vector<COrlamoImage>& icons) {
+  if (!m_gobos) return;
+  if (grid == m_grid_library) {
+    if (const CPrxGoboLibrary* library = m_gobos->GetItem(row)) {
+      text = library->GetLabel();
+      highlight = m_selection_library->IsSelected(library);
+    }
+    colour = highlight ? GetColourBrush() : GetColourPen();
+  } else if (grid == m_grid_gobo) {
+    const CPrxGoboLibrary* library = GetLibrary();
+    const uint64_t index = uint64_t{row} * c_columns + column;
+    if (library && column < c_columns && index < library->GetCount()) {
+      CPrxGobo* gobo = library->GetItem(static_cast<uint32_t>(index));
+      text = gobo->GetLabel();
+      // Empty when the picture could not be read: the cell then shows the label alone.
+      COrlamoImage picture = gobo->GetImage();
+      if (picture.GetWidth() > 0 && picture.GetHeight() > 0) icons.push_back(std::move(picture));
+    }
+    colour = GetColourPen();
+  }
+}
+
+void CDialogGobo::OnSelect(CArea2* grid, unsigned int, unsigned int row) {
+  if (grid != m_grid_library || !m_gobos) return;
+  m_selection_library->Set(m_gobos->GetItem(row), false);
+}
+
+void CDialogGobo::ChooseSelectedCell() {
+  const CPrxGoboLibrary* library = GetLibrary();
+  if (!library) return;
+  const CRect rect = m_grid_gobo->GetSelectionRect();
+  const CPrxGobo* gobo = nullptr;
+  if (rect.GetTop() >= 0 && rect.GetLeft() >= 0 && static_cast<unsigned int>(rect.GetLeft()) < c_columns) {
+    const uint64_t index = uint64_t(rect.GetTop()) * c_columns + uint64_t(rect.GetLeft());
+    if (index < library->GetCount()) gobo = library->GetItem(static_cast<uint32_t>(index));
+  }
+  m_selection_gobo->Set(gobo, false);
+}
+
+void CDialogGobo::OnDblClick(CArea2* grid, unsigned int, unsigned int) {
+  if (grid != m_grid_gobo || !GetLibrary()) return;
+  ChooseSelectedCell();
+  SetModalResult(MODAL_RESULT_OK);
+}
+
+void CDialogGobo::OnChange(CArea2* sender) {
+  if (sender == m_grid_gobo) {
+    ChooseSelectedCell();
+  } else if (sender == m_cancel) {
+    SetModalResult(MODAL_RESULT_CANCEL);
+  } else if (sender == m_ok) {
+    SetModalResult(MODAL_RESULT_OK);
+  }
+}
+
+void CDialogGobo::WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& text) {
+  static_cast<CDialogGobo*>(owner)->OnGetCaption(grid, column, text);
+}
+
+void CDialogGobo::WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row,
+                                 std::string& text, CColour8& colour, bool& highlight,
+                                 std::vector<COrlamoImage>& icons) {
+  static_cast<CDialogGobo*>(owner)->OnGetCell(grid, column, row, text, colour, highlight, icons);
+}
+
+void CDialogGobo::WrapperSelect(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
+  static_cast<CDialogGobo*>(owner)->OnSelect(grid, column, row);
+}
+
+void CDialogGobo::WrapperDblClick(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
+  static_cast<CDialogGobo*>(owner)->OnDblClick(grid, column, row);
+}
+
+void CDialogGobo::WrapperChange(void* owner, CArea2* sender) { static_cast<CDialogGobo*>(owner)->OnChange(sender); }
+
+void CDialogGobo::OnKeyDown(int key, bool& handled) {
+  if (dialogkeys::PressButtonForKey(key, true, m_ok, m_cancel)) handled = true;
+}
+
+void CDialogGobo::OnKeyUp(int key, bool& handled) {
+  if (dialogkeys::PressButtonForKey(key, false, m_ok, m_cancel)) handled = true;
+}
+
+void CDialogGobo::OnResize() {
+  const int left = dialoglayout::PlaceCaption(*this, *m_caption);
+  const int ok_left = dialoglayout::StackButtons(*this, *m_ok, *m_cancel);
+  m_grid_library->SetTopLeft(CPoint(left, 0));
+  m_grid_library->SetWidthAndHeight(c_library_width, GetHeight());
+  const int gobo_left = m_grid_library->GetLeft() + static_cast<int>(c_library_width) + dialoglayout::c_gap;
+  m_grid_gobo->SetTopLeft(CPoint(gobo_left, 0));
+  m_grid_gobo->SetWidthAndHeight(static_cast<unsigned int>(std::max(ok_left - dialoglayout::c_gap - gobo_left, 0)),
+                                 GetHeight());
+}

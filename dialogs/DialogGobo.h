@@ -1,0 +1,84 @@
+#pragma once
+// CDialogGobo: picks one gobo from the interface's gobo libraries: the libraries on the left, the
+// pictures of the selected one three to a row on the right. It keeps its own library and gobo
+// selections (at most one entry each), closes with 1 (OK, Return, a double click on a cell) or 2
+// (Cancel, Escape), and changes no data; the owner reads GetGobo. Pictures are decoded as their
+// rows come into view; one that cannot be shown draws an empty cell.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "proxy/Selection.h"
+#include "ui/Area.h"
+
+class CAreaButtonSoft;
+class CAreaCaptionBar;
+class CAreaGrid;
+class CProxyPersonality;
+class CPrxGobo;
+class CPrxGoboLibrary;
+class CPrxGoboManager;
+
+class CDialogGobo : public CArea2 {
+ public:
+  static constexpr unsigned int c_width = 900;
+  static constexpr unsigned int c_height = 600;
+  static constexpr unsigned int c_columns = 3;
+  static constexpr unsigned int c_library_width = 150;
+
+  // Selects the first library. Without a personality there are no libraries.
+  CDialogGobo(CArea2* parent, CProxyPersonality* personality);
+  ~CDialogGobo() override;
+
+  // Preselects the gobo and its library and scrolls both lists to them; null selects nothing.
+  void SetGobo(const CPrxGobo* gobo);
+  // The chosen gobo; null when none is.
+  const CPrxGobo* GetGobo() const;
+  // The chosen gobo's tag; empty without one.
+  std::string Get() const;
+  // Preselects the gobo the tag names (none when it names none).
+  void Set(const std::string& tag);
+  void UpdateControls();
+  void UpdateObserverSelectionLibrary();
+  void UpdateObserverSelectionGobo();
+  const CPrxGoboLibrary* GetLibrary() const { return m_selection_library->GetItem(0); }
+  CAreaGrid* GetGridLibrary() const { return m_grid_library; }
+  CAreaGrid* GetGridGobo() const { return m_grid_gobo; }
+
+  void UpdateObserver(CSubject* subject, unsigned int code) override;
+
+  void OnGetCaption(CArea2* grid, unsigned int column, std::string& text);
+  void OnGetCell(CArea2* grid, unsigned int column, unsigned int row, std::string& text, CColour8& colour,
+                 bool& highlight, std::vector<COrlamoImage>& icons);
+  void OnSelect(CArea2* grid, unsigned int column, unsigned int row);
+  void OnDblClick(CArea2* grid, unsigned int column, unsigned int row);
+  void OnChange(CArea2* sender);
+
+  static void WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& text);
+  static void WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row, std::string& text,
+                             CColour8& colour, bool& highlight, std::vector<COrlamoImage>& icons);
+  static void WrapperSelect(void* owner, CArea2* grid, unsigned int column, unsigned int row);
+  static void WrapperDblClick(void* owner, CArea2* grid, unsigned int column, unsigned int row);
+  static void WrapperChange(void* owner, CArea2* sender);
+
+ protected:
+  void OnKeyDown(int key, bool& handled) override;
+  void OnKeyUp(int key, bool& handled) override;
+  void OnResize() override;
+  void OnVisible() override;
+
+ private:
+  // Scrolls the lists to the selected library and the chosen gobo.
+  void ScrollToChoice();
+  // The gobo of the gobo grid's selection rectangle becomes the only chosen one (none past the end).
+  void ChooseSelectedCell();
+
+  CAreaButtonSoft* m_ok;
+  CAreaButtonSoft* m_cancel;
+  CAreaGrid* m_grid_library;
+  CAreaGrid* m_grid_gobo;
+  CPrxGoboManager* m_gobos;
+  std::unique_ptr<CSelection<const CPrxGoboLibrary>> m_selection_library;
+  std::unique_ptr<CSelection<const CPrxGobo>> m_selection_gobo;
+  CAreaCaptionBar* m_caption;
+};

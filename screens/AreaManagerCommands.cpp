@@ -1,0 +1,284 @@
+// The library browser's commands: its buttons and command keys, cut, copy and paste, the dialogs it
+// opens and reads back, and the upload's progress.
+#include "app/App.h"
+#include "app/Notify.h"
+#include "app/UploadError.h"
+#include "clipboard/PrxClip.h"
+#include "clipboard/PrxClipboard.h"
+#include "dialogs/DialogChangeLog.h"
+#include "dialogs/DialogMessage.h"
+#include "dialogs/DialogNotification.h"
+#include "dialogs/DialogProgress.h"
+#include "dialogs/DialogRename.h"
+#include "dialogs/DialogUpload.h"
+#include "proxy/PrxOptions.h"
+#include "proxy/PrxPersManager.h"
+#include "proxy/PrxPersManufacturer.h"
+#include "proxy/PrxPersModel.h"
+#include "proxy/PrxSelectionPersManufacturer.h"
+#include "proxy/PrxSelectionPersModel.h"
+#include "proxy/PrxUploadManager.h"
+#include "screens/AreaManager.h"
+#include "ui/AreaButtonSoft.h"
+
+namespace {
+
+const CColour8 c_pen_message(192, 192, 192, 255);
+
+template <typename T>
+std::vector<T*> SelectedOf(const CSelection<T>* selection) {
+  std::vector<T*> items;
+  if (!selection) return items;
+  for (T* item : selection->GetSelected())
+    if (item) items.push_back(item);
+  return items;
+}
+
+}  // namespace
+
+void CAreaManager::OnChange(CArea2* button) {
+  CPrxPersManufacturer* user = UserManufacturer();
+  CPrxPersModel* model = UserModel();
+  if (button == m_buttons[BUTTON_ADD_MANUFACTURER]) {
+    if (!m_manager) return;
+    m_manager->Add();
+    m_rename_after_add = true;
+  } else if (button == m_buttons[BUTTON_REMOVE_MANUFACTURER]) {
+    m_dialog_remove_manufacturer = OpenConfirmation("Remove manufacturer?");
+  } else if (button == m_buttons[BUTTON_RENAME_MANUFACTURER]) {
+    if (user) OpenRename(user, nullptr);
+  } else if (button == m_buttons[BUTTON_SAVE]) {
+    if (!user) return;
+    m_dialog_save = OpenMessage("Save", false, "Saving manufacturer to disk...", "Are you sure?", true);
+  } else if (button == m_buttons[BUTTON_EXPORT]) {
+    if (!m_manager) return;
+    // The message follows the engine's answer, which says whether the file was written.
+    m_manager->ExportRafinUser();
+    m_export_waiting = true;
+  } else if (button == m_buttons[BUTTON_COPY_MANUFACTURER]) {
+    if (m_manager && FactoryManufacturer()) m_manager->CopyFromFactory(FactoryManufacturer());
+  } else if (button == m_buttons[BUTTON_ADD_MODEL]) {
+    if (!user) return;
+    user->Add(m_options ? m_options->GetUserName() : std::string());
+    m_rename_after_add = true;
+  } else if (button == m_buttons[BUTTON_REMOVE_MODEL]) {
+    m_dialog_remove_model = OpenConfirmation("Remove model?");
+  } else if (button == m_buttons[BUTTON_RENAME_MODEL]) {
+    if (model) OpenRename(user, model);
+  } else if (button == m_buttons[BUTTON_EDIT]) {
+    ChangeView(VIEW_MODEL);
+  } else if (button == m_buttons[BUTTON_PROPERTIES]) {
+    ChangeView(VIEW_PROPERTIES);
+  } else if (button == m_buttons[BUTTON_SEND]) {
+    auto* dialog = new CDialogUpload(this, m_proxy);
+    AddPopup(dialog, false);
+    m_dialog_upload = dialog;
+  } else if (button == m_buttons[BUTTON_CHANGE_LOG]) {
+    if (model) AddPopup(new CDialogChangeLog(this, model), false);
+  } else if (button == m_buttons[BUTTON_COPY_MODEL]) {
+    CPrxPersModel* factory = m_selection_factory_model ? m_selection_factory_model->GetItem(0) : nullptr;
+    if (user && factory) user->CopyFromFactory(factory);
+  }
+}
+
+void CAreaManager::OnLongClick(CArea2* button) {
+  if (button == m_buttons[BUTTON_REMOVE_MANUFACTURER]) {
+    if (m_manager) m_manager->Clear();
+  } else if (button == m_buttons[BUTTON_REMOVE_MODEL]) {
+    if (CPrxPersManufacturer* user = UserManufacturer()) user->Clear();
+  }
+}
+
+void CAreaManager::OpenRename(CPrxPersManufacturer* manufacturer, CPrxPersModel* model) {
+  CDialogRename* dialog = nullptr;
+  if (model) {
+    // A model's label is unique within its own manufacturer.
+    dialog = new CDialogRename(this, manufacturer ? manufacturer : model->GetManufacturer());
+    dialog->SetModel(model);
+  } else {
+    dialog = new CDialogRename(this, m_manager);
+    dialog->SetManufacturer(manufacturer);
+  }
+  AddPopup(dialog, false);
+}
+
+CDialogMessage* CAreaManager::OpenMessage(const std::string& caption, bool translate_caption, const std::string& line1,
+                                          const std::string& line2, bool cancel) {
+  auto* dialog = new CDialogMessage(this);
+  dialog->SetMessage1(line1, true);
+  if (!line2.empty()) dialog->SetMessage2(line2, true);
+  dialog->SetLabel(caption, translate_caption);
+  dialog->SetColourPen(c_pen_message);
+  dialog->SetEnableCancel(cancel);
+  AddPopup(dialog, false);
+  return dialog;
+}
+
+CDialogNotification* CAreaManager::OpenConfirmation(const std::string& message) {
+  auto* dialog = new CDialogNotification(this);
+  dialog->SetMessage1(message, false);
+  dialog->SetCaption("Are you sure?", false);
+  // A question: Cancel keeps everything.
+  dialog->SetEnableCancel(true);
+  AddPopup(dialog, false);
+  return dialog;
+}
+
+void CAreaManager::RemoveSelectedModels() {
+  CPrxPersManufacturer* user = UserManufacturer();
+  if (!user) return;
+  user->Remove(SelectedOf(m_selection_user_model));
+  m_selection_user_model->Clear(false);
+}
+
+void CAreaManager::OnClose(CArea2* dialog, TModalResult result) {
+  const bool ok = result == MODAL_RESULT_OK;
+  if (dialog == m_dialog_progress) {
+    m_dialog_progress = nullptr;
+    if (result != MODAL_RESULT_CANCEL || !m_upload) return;
+    // The user ended it: the end it reports is no failure to tell of.
+    m_upload_waiting = false;
+    m_upload->Cancel();
+  } else if (dialog == m_dialog_save) {
+    m_dialog_save = nullptr;
+    if (ok)
+      for (CPrxPersManufacturer* manufacturer : SelectedOf(m_selection_user_manufacturer)) manufacturer->Save();
+  } else if (dialog == m_dialog_upload) {
+    m_dialog_upload = nullptr;
+    CPrxPersModel* model = UserModel();
+    if (!ok || !m_upload || !model) return;
+    const std::string notes = static_cast<CDialogUpload*>(dialog)->Get();
+    model->AddChange(m_options ? m_options->GetUserName() : std::string(), notes);
+    m_upload->Send(model);
+    m_upload_waiting = true;
+  } else if (dialog == m_dialog_remove_manufacturer) {
+    m_dialog_remove_manufacturer = nullptr;
+    if (ok && m_manager) m_manager->Remove(SelectedOf(m_selection_user_manufacturer));
+  } else if (dialog == m_dialog_remove_model) {
+    m_dialog_remove_model = nullptr;
+    if (ok) RemoveSelectedModels();
+  }
+}
+
+// Cut, copy and paste.
+
+void CAreaManager::OnUserEvent(int code, bool& handled) {
+  if (code != 4 && code != 5 && code != 6) return;
+  handled = true;
+  if (!g_clipboard || !m_manager) return;
+  if (code == 6) {
+    Paste();
+  } else {
+    Copy(code == 4);
+  }
+}
+
+void CAreaManager::Copy(bool cut) {
+  g_clipboard->Clear();
+  m_pending.Clear();
+  switch (FocusedGrid()) {
+    case GRID_FACTORY_MANUFACTURERS: m_pending.manufacturers = SelectedOf(m_selection_factory_manufacturer); break;
+    case GRID_USER_MANUFACTURERS:
+      m_pending.manufacturers = SelectedOf(m_selection_user_manufacturer);
+      m_pending.cut = cut;
+      break;
+    case GRID_FACTORY_MODELS: m_pending.models = SelectedOf(m_selection_factory_model); break;
+    case GRID_USER_MODELS:
+      m_pending.models = SelectedOf(m_selection_user_model);
+      m_pending.cut = cut;
+      m_pending.cut_from = cut ? UserManufacturer() : nullptr;
+      break;
+    default: return;
+  }
+  // A mirror not yet loaded or still filling is made complete first: a copy must hold all of it.
+  for (CPrxPersManufacturer* manufacturer : m_pending.manufacturers) {
+    m_pending.AddSubject(manufacturer);
+    if (!manufacturer->IsComplete()) manufacturer->CheckComplete();
+  }
+  for (CPrxPersModel* model : m_pending.models) {
+    m_pending.AddSubject(model);
+    if (!model->IsComplete()) model->CheckComplete();
+  }
+  if (m_pending.cut_from) m_pending.AddSubject(m_pending.cut_from);
+  TakeCopy();
+}
+
+void CAreaManager::TakeCopy() {
+  if (!IsCopyWaiting() || !g_clipboard) return;
+  bool complete = true;
+  for (CPrxPersManufacturer* manufacturer : m_pending.manufacturers) {
+    if (manufacturer->IsComplete()) continue;
+    manufacturer->RecheckComplete();
+    complete = false;
+  }
+  for (CPrxPersModel* model : m_pending.models) {
+    if (model->IsComplete()) continue;
+    model->RecheckComplete();
+    complete = false;
+  }
+  if (!complete) return;
+  for (CPrxPersManufacturer* manufacturer : m_pending.manufacturers) {
+    CPrxClip clip;
+    clip = *manufacturer;
+    g_clipboard->Add(clip);
+  }
+  for (CPrxPersModel* model : m_pending.models) {
+    CPrxClip clip;
+    clip = *model;
+    g_clipboard->Add(clip);
+  }
+  if (m_pending.cut) {
+    if (!m_pending.manufacturers.empty() && m_manager) m_manager->Remove(m_pending.manufacturers);
+    if (!m_pending.models.empty() && m_pending.cut_from) {
+      m_pending.cut_from->Remove(m_pending.models);
+      m_selection_user_model->Clear(false);
+    }
+  }
+  m_pending.Clear();
+}
+
+void CAreaManager::Paste() {
+  const TGrid grid = FocusedGrid();
+  if (grid != GRID_USER_MANUFACTURERS && grid != GRID_USER_MODELS) return;
+  CPrxPersManufacturer* user = UserManufacturer();
+  for (unsigned int i = 0; i < g_clipboard->GetCount(); ++i) {
+    const CPrxClip clip = g_clipboard->GetItem(i);
+    if (clip.GetType() == ctManufacturer && grid == GRID_USER_MANUFACTURERS) {
+      m_manager->Add(clip.GetManufacturer());
+    } else if (clip.GetType() == ctModel && user) {
+      user->Add(clip.GetModel());
+    }
+  }
+}
+
+// The upload.
+
+void CAreaManager::UpdateObserverUploadManager(unsigned int code) {
+  if (!m_upload) return;
+  const float progress = m_upload->GetProgress();
+  const unsigned int state = m_upload->GetState();
+  if (code == NOTIFY_STATE) {
+    if (!m_dialog_progress && state == 2) {
+      auto* dialog = new CDialogProgress(this, "Uploading", true);
+      AddPopup(dialog, false);
+      m_dialog_progress = dialog;
+    }
+    if (m_dialog_progress && state == 1) m_dialog_progress->Close();
+    if (state == 1) ShowUploadEnd();
+    UpdateControls();
+  } else if (code == NOTIFY_PROGRESS) {
+    if (m_dialog_progress) m_dialog_progress->SetProgress(progress);
+  } else {
+    // An error read after the state already showed idle still ends the upload.
+    if (code == NOTIFY_ERROR && state == 1) ShowUploadEnd();
+    UpdateControls();
+  }
+}
+
+void CAreaManager::ShowUploadEnd() {
+  if (!m_upload_waiting) return;
+  const TUploadError error = m_upload->GetError();
+  m_upload_waiting = false;
+  if (error == UPLOAD_ERROR_NONE) return;
+  OpenMessage("Send", true, UploadErrorToString(error), std::string(), false);
+}

@@ -1,0 +1,709 @@
+// The library browser over the real engine and proxy root: its grids, selection by mouse and keys,
+// search-as-you-type, the button states, the commands with their dialogs, cut, copy and paste, the
+// export and the upload against a loopback FTP server.
+#include "screens/AreaManager.h"
+
+#include <SDL_keycode.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "app/App.h"
+#include "app/UploadError.h"
+#include "clipboard/PrxClipboard.h"
+#include "core/CmdCommand.h"
+#include "core/CmdItem.h"
+#include "dialogs/DialogMessage.h"
+#include "dialogs/DialogNotification.h"
+#include "dialogs/DialogProgress.h"
+#include "dialogs/DialogUpload.h"
+#include "frame/UploadThread.h"
+#include "proxy/PrxOptions.h"
+#include "proxy/PrxPersManager.h"
+#include "proxy/PrxPersManufacturer.h"
+#include "proxy/PrxPersModel.h"
+#include "proxy/PrxSelectionPersManufacturer.h"
+#include "proxy/PrxSelectionPersModel.h"
+#include "proxy/PrxUploadManager.h"
+#include "tests/support/FileHelpers.h"
+#include "tests/support/FtpServer.h"
+#include "tests/support/ScreenHarness.h"
+#include "ui/AreaButtonSoft.h"
+#include "ui/AreaCaptionBar.h"
+#include "ui/AreaEditField.h"
+#include "ui/AreaGrid.h"
+#include "ui/AreaLabel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using support::FixtureManufacturer;
+using support::FixtureModel;
+using support::ScreenHarness;
+using B = CAreaManager;
+
+const char c_sub[] = R"(<sub><part type="Dimmer"><range function="Control" offset="5">0,255</range></part></sub>)";
+
+// A manufacturer of the test's own, laid beside the fixture library.
+FixtureManufacturer Manufacturer(const std::string& label, bool user, unsigned int models, const std::string& parts = "") {
+  FixtureManufacturer manufacturer{label, user, {}};
+  for (unsigned int m = 0; m < models; ++m)
+    manufacturer.models.push_back(FixtureModel{"Model " + std::to_string(m), {{"Basic", ""}}, parts});
+  return manufacturer;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+class BrowserTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    unsetenv("BRAKFELD_UPLOAD_URL");
+    CUploadThread::SetMaxSendSpeed(0);
+  }
+
+  // Two more factory manufacturers for the search and one of ten models for paging.
+  bool Start(const std::vector<FixtureManufacturer>& extra = {Manufacturer("Rondo", false, 1),
+                                                                  Manufacturer("Quartz", false, 1),
+                                                                  Manufacturer("Tenfold", false, 10)}) {
+    // The library's user side as these tests count it: "Mine" and what a test adds.
+    for (const FixtureManufacturer* manufacturer : support::FixtureManufacturers(true))
+      if (manufacturer->label != "Mine")
+        fs::remove(screens.Pump().CommonData() / "Personalities" / "User" / support::FixtureFileName(*manufacturer));
+    for (const FixtureManufacturer& manufacturer : extra)
+      screens.Pump().Lay("Personalities", support::FixtureFileName(manufacturer), support::FixtureFile(manufacturer),
+                         manufacturer.user);
+    if (!screens.Start()) return false;
+    return screens.Settle();
+  }
+
+  CAreaManager& Browser() { return *static_cast<CAreaManager*>(screens.Main().GetScreen(VIEW_MANAGER)); }
+  CAreaGrid& Grid(B::TGrid grid) { return *Browser().GetGrid(grid); }
+  CAreaButtonSoft& Button(B::TButton button) { return *Browser().GetButton(button); }
+  CPrxPersManager& Manager() { return *screens.Proxy().GetPersonalityManager(); }
+  CPrxSelectionPersManufacturer& FactorySelection() { return *screens.Proxy().GetSelectionFactoryManufacturer(); }
+  CPrxSelectionPersManufacturer& UserSelection() { return *screens.Proxy().GetSelectionUserManufacturer(); }
+  CPrxSelectionPersModel& FactoryModels() { return *screens.Proxy().GetSelectionFactoryModel(); }
+  CPrxSelectionPersModel& UserModels() { return *screens.Proxy().GetSelectionUserModel(); }
+  CPrxPersManufacturer* Factory(const std::string& label) { return Manager().GetItemFactory(label); }
+  CPrxPersManufacturer* User(const std::string& label) { return Manager().GetItemUser(label); }
+
+  unsigned int Rows(B::TGrid grid) { return ScreenHarness::Rows(Grid(grid)); }
+  std::string Cell(B::TGrid grid, unsigned int column, unsigned int row) {
+    return ScreenHarness::CellText(Grid(grid), column, row);
+  }
+  std::vector<std::string> Column(B::TGrid grid, unsigned int column = 0) {
+    std::vector<std::string> texts;
+    for (unsigned int r = 0; r < Rows(grid); ++r) texts.push_back(Cell(grid, column, r));
+    return texts;
+  }
+  // The window point of a row's first cell.
+  CPoint RowPoint(B::TGrid grid, unsigned int row) {
+    CAreaGrid& g = Grid(grid);
+    const CPoint origin = ScreenHarness::Origin(g);
+    for (int y = 0; y < static_cast<int>(g.GetHeight()); ++y) {
+      unsigned int column = 0;
+      int at = 0;
+      g.PointToCell(CPoint(20, y), column, at);
+      if (at == static_cast<int>(row)) return CPoint(origin.GetX() + 20, origin.GetY() + y + 5);
+    }
+    ADD_FAILURE() << "row " << row << " not in view";
+    return origin;
+  }
+  void ClickRow(B::TGrid grid, unsigned int row) {
+    screens.Click(RowPoint(grid, row));
+    screens.Settle();
+  }
+  // The enabled states of the fourteen buttons, "1" or "0" each, in button order.
+  std::string Enabled() {
+    std::string states;
+    for (unsigned int k = 0; k < B::BUTTON_COUNT; ++k) states += Button(static_cast<B::TButton>(k)).GetEnabled() ? '1' : '0';
+    return states;
+  }
+  void Press(B::TButton button) {
+    screens.Click(Button(button));
+    screens.Settle();
+  }
+  void Key(int key) {
+    screens.Key(key);
+    screens.Settle();
+  }
+  std::string Caption() {
+    CArea2* popup = screens.Popup();
+    if (!popup) return "";
+    for (unsigned int i = 0; i < popup->GetCountArea(); ++i)
+      if (auto* bar = dynamic_cast<CAreaCaptionBar*>(popup->GetItemArea(i))) return Upper(bar->GetLabel());
+    return "";
+  }
+  // Every label text of the open popup, joined by "|".
+  std::string PopupTexts() {
+    std::string texts;
+    CArea2* popup = screens.Popup();
+    for (unsigned int i = 0; popup && i < popup->GetCountArea(); ++i)
+      if (auto* label = dynamic_cast<CAreaLabel*>(popup->GetItemArea(i))) texts += label->GetLabel() + "|";
+    return texts;
+  }
+  void SelectUser(const std::string& label) {
+    UserSelection().Set(User(label), false);
+    screens.Settle();
+  }
+  std::vector<std::string> UserLabels() {
+    std::vector<std::string> labels;
+    for (unsigned int i = 0; i < Manager().GetCountUser(); ++i) labels.push_back(Manager().GetItemUser(i)->GetLabel());
+    return labels;
+  }
+  std::vector<std::string> ModelLabels(CPrxPersManufacturer* manufacturer) {
+    std::vector<std::string> labels;
+    for (unsigned int i = 0; manufacturer && i < manufacturer->GetCount(); ++i)
+      labels.push_back(manufacturer->GetItem(i)->GetLabel());
+    return labels;
+  }
+  void Undo() {
+    screens.Proxy().Undo();
+    screens.Settle();
+  }
+  // A copy or cut waits until its mirrors hold everything; a few frames at most.
+  void UserEvent(int code) {
+    EXPECT_TRUE(screens.UserEvent(code)) << code;
+    for (int round = 0; round < 10 && Browser().IsCopyWaiting(); ++round) screens.Settle();
+    EXPECT_FALSE(Browser().IsCopyWaiting());
+    screens.Settle();
+  }
+
+  ScreenHarness screens;
+};
+
+TEST_F(BrowserTest, FactoryModelsLoadOnTheFirstClickAndListLabelClassAndChannels) {
+  ASSERT_TRUE(Start());
+  // Without user manufacturers the right side is empty.
+  Manager().Clear();
+  screens.Settle();
+  EXPECT_EQ(Rows(B::GRID_USER_MANUFACTURERS), 0u);
+  EXPECT_EQ(Rows(B::GRID_USER_MODELS), 0u);
+  EXPECT_EQ(Column(B::GRID_FACTORY_MANUFACTURERS),
+            (std::vector<std::string>{"Acme", "Brightline", "Quartz", "Rondo", "Tenfold"}));
+
+  screens.Click(RowPoint(B::GRID_FACTORY_MANUFACTURERS, 0));
+  EXPECT_EQ(FactorySelection().GetItem(0), Factory("Acme"));
+  EXPECT_EQ(Column(B::GRID_FACTORY_MODELS), std::vector<std::string>{"Loading..."});
+  screens.Settle();
+  EXPECT_EQ(Column(B::GRID_FACTORY_MODELS), (std::vector<std::string>{"Beam 300", "Strobe 1500", "Wash 575"}));
+  // Beam 300: 1 and 4 channels by mode; Strobe 1500: 1; Wash 575: 1 to 2.
+  EXPECT_EQ(Column(B::GRID_FACTORY_MODELS, 1), (std::vector<std::string>{"1-4", "1", "1-2"}));
+  std::string text;
+  CColour8 colour;
+  bool lit = true;
+  std::vector<COrlamoImage> icons;
+  Grid(B::GRID_FACTORY_MODELS).GetCellInfo(0, 0, text, colour, lit, icons);
+  EXPECT_EQ(icons.size(), 1u) << "the class icon";
+  EXPECT_FALSE(lit);
+  EXPECT_TRUE(Browser().HasFocus(&Grid(B::GRID_FACTORY_MANUFACTURERS)));
+}
+
+TEST_F(BrowserTest, AModifiedUserManufacturerIsStarredAndAReleasedOneLeavesTheScreenWorking) {
+  ASSERT_TRUE(Start({Manufacturer("Other", true, 2)}));
+  EXPECT_EQ(Column(B::GRID_USER_MANUFACTURERS), (std::vector<std::string>{"Mine", "Other"}));
+  SelectUser("Mine");
+  EXPECT_EQ(Column(B::GRID_USER_MODELS), (std::vector<std::string>{"Custom Spot", "Custom Strobe", "Custom Wash"}));
+  User("Mine")->SetLabel("Mine2");
+  screens.Settle();
+  EXPECT_EQ(Column(B::GRID_USER_MANUFACTURERS), (std::vector<std::string>{"*Mine2", "Other"}));
+
+  // The selected manufacturer goes; the grids and commands go on with the other.
+  Manager().Remove({User("Mine2")});
+  screens.Settle();
+  EXPECT_EQ(Column(B::GRID_USER_MANUFACTURERS), std::vector<std::string>{"Other"});
+  EXPECT_EQ(Rows(B::GRID_USER_MODELS), 0u);
+  SelectUser("Other");
+  EXPECT_EQ(Column(B::GRID_USER_MODELS), (std::vector<std::string>{"Model 0", "Model 1"}));
+  screens.PaintAll();
+}
+
+TEST_F(BrowserTest, TypingSearchesTheFocusedGridAndTheTextExpiresWithTheSearchPeriod) {
+  ASSERT_TRUE(Start());
+  // The clock starts a fresh period so that the count below is the longest one.
+  screens.Tick(130);
+  const std::string caption = CApp::Translate("factory manufacturers", true);
+  EXPECT_EQ(ScreenHarness::Caption(Grid(B::GRID_FACTORY_MANUFACTURERS), 0),
+            caption + " [" + CApp::Translate("search") + "]");
+  EXPECT_TRUE(screens.KeyDown('r'));
+  EXPECT_TRUE(screens.KeyDown('o'));
+  screens.Settle();
+  EXPECT_EQ(FactorySelection().GetItem(0), Factory("Rondo"));
+  EXPECT_EQ(ScreenHarness::Caption(Grid(B::GRID_FACTORY_MANUFACTURERS), 0), caption + " [ro...]");
+  // Emptied, the caption loses the text; then nothing qualifies: the selection stays, the text shows.
+  screens.KeyDown(SDLK_BACKSPACE);
+  EXPECT_EQ(Browser().GetSearch(), "r");
+  screens.KeyDown(SDLK_BACKSPACE);
+  screens.KeyDown(SDLK_BACKSPACE);
+  EXPECT_EQ(ScreenHarness::Caption(Grid(B::GRID_FACTORY_MANUFACTURERS), 0),
+            caption + " [" + CApp::Translate("search") + "]");
+  screens.KeyDown('z');
+  screens.KeyDown('z');
+  screens.Settle();
+  EXPECT_EQ(FactorySelection().GetItem(0), Factory("Rondo"));
+  EXPECT_EQ(ScreenHarness::Caption(Grid(B::GRID_FACTORY_MANUFACTURERS), 0), caption + " [zz...]");
+  unsigned int ticks = 0;
+  while (!Browser().GetSearch().empty() && ticks < 200) {
+    screens.Tick();
+    ++ticks;
+  }
+  EXPECT_LE(ticks, 127u);
+  EXPECT_EQ(ScreenHarness::Caption(Grid(B::GRID_FACTORY_MANUFACTURERS), 0),
+            caption + " [" + CApp::Translate("search") + "]");
+}
+
+TEST_F(BrowserTest, ArrowsPagesAndTabMoveTheSelectionAndTheFocus) {
+  ASSERT_TRUE(Start());
+  // Up on the first factory manufacturer stays.
+  ClickRow(B::GRID_FACTORY_MANUFACTURERS, 0);
+  Key(SDLK_UP);
+  EXPECT_EQ(FactorySelection().GetItem(0), Factory("Acme"));
+  Key(SDLK_DOWN);
+  EXPECT_EQ(FactorySelection().GetItem(0), Factory("Brightline"));
+
+  // Up on a first model goes to the last.
+  FactorySelection().Set(Factory("Tenfold"), false);
+  screens.Settle();
+  ClickRow(B::GRID_FACTORY_MODELS, 0);
+  EXPECT_TRUE(Browser().HasFocus(&Grid(B::GRID_FACTORY_MODELS)));
+  Key(SDLK_UP);
+  EXPECT_EQ(FactoryModels().GetItem(0), Factory("Tenfold")->GetItem(9));
+
+  // Paging by the visible rows, within the list.
+  const int visible = static_cast<int>(Grid(B::GRID_FACTORY_MODELS).GetVisibleRows());
+  ASSERT_GE(visible, 2);
+  FactoryModels().Set(Factory("Tenfold")->GetItem(7), false);
+  Key(SDLK_PAGEDOWN);
+  EXPECT_EQ(FactoryModels().GetItem(0), Factory("Tenfold")->GetItem(9));
+  Key(SDLK_PAGEUP);
+  EXPECT_EQ(FactoryModels().GetItem(0), Factory("Tenfold")->GetItem(static_cast<unsigned int>(std::max(0, 9 - visible))));
+
+  // Tab cycles through the four grids; from the user models back to the factory manufacturers,
+  // scrolled to the selected one.
+  FactorySelection().Set(Factory("Tenfold"), false);
+  Grid(B::GRID_FACTORY_MANUFACTURERS).SetScroll(0);
+  for (B::TGrid next : {B::GRID_USER_MANUFACTURERS, B::GRID_USER_MODELS, B::GRID_FACTORY_MANUFACTURERS}) {
+    Key(SDLK_TAB);
+    EXPECT_TRUE(Browser().HasFocus(&Grid(next))) << next;
+  }
+  EXPECT_TRUE(Grid(B::GRID_FACTORY_MANUFACTURERS).IsVisible(4u));
+  EXPECT_EQ(Grid(B::GRID_FACTORY_MANUFACTURERS).GetColourPen(), CColour8(255, 255, 255, 255));
+  EXPECT_EQ(Grid(B::GRID_USER_MODELS).GetColourPen(), CColour8(208, 208, 208, 255));
+}
+
+// The buttons' enabled states, one row per situation, built one on the other.
+TEST_F(BrowserTest, ButtonsAreEnabledByTheSelectionsAndTheLibrary) {
+  // "Subs" holds models of 192 and 193 model-level subs.
+  FixtureManufacturer subs{"Subs", true, {}};
+  std::string subs192;
+  for (int i = 0; i < 192; ++i) subs192 += c_sub;
+  subs.models.push_back(FixtureModel{"Sub 192", {{"Basic", ""}}, subs192});
+  subs.models.push_back(FixtureModel{"Sub 193", {{"Basic", ""}}, subs192 + c_sub});
+  ASSERT_TRUE(Start({subs}));
+  ASSERT_EQ(screens.Proxy().GetUploadManager()->GetState(), 1u);
+  // The library at a size, as the engine's count answer sets the mirror's list; read before the
+  // engine answers again.
+  const auto library_of = [&](unsigned int count) {
+    CCmdItem answer(rcp::PersManager, cmd::GetCount);
+    answer.SetArgument1(CArg(count));
+    Manager().Receive(answer);
+    ASSERT_EQ(Manager().GetCount(), count);
+  };
+
+  struct Case {
+    const char* situation;
+    std::function<void()> act;
+    const char* enabled;  // add/remove/rename manufacturer, save, export, >>, add/remove/rename model,
+                          // edit, properties, send, change log, >>
+  };
+  const std::vector<Case> cases = {
+      {"nothing selected", [] {}, "11001000000000"},
+      {"a factory manufacturer", [&] { FactorySelection().Set(Factory("Acme"), false); }, "11001100000000"},
+      {"and a factory model", [&] { FactoryModels().Set(Factory("Acme")->GetItem(0), false); }, "11001100000000"},
+      {"and one user manufacturer", [&] { UserSelection().Set(User("Mine"), false); }, "11101111000001"},
+      {"and one user model", [&] { UserModels().Set(User("Mine")->GetItem(0), false); }, "11101111111111"},
+      {"modified", [&] { User("Mine")->GetItem(0)->SetAlias("x"); }, "11111111111111"},
+      {"two user models", [&] { UserModels().Add(User("Mine")->GetItem(1), false); }, "11111111000001"},
+      {"two user manufacturers, the modified one first",
+       [&] { UserSelection().Set(std::vector<CPrxPersManufacturer*>{User("Mine"), User("Subs")}); },
+       "11011101000000"},
+      {"the other one first",
+       [&] { UserSelection().Set(std::vector<CPrxPersManufacturer*>{User("Subs"), User("Mine")}); },
+       "11001101000000"},
+      {"a model of 192 subs",
+       [&] {
+         UserSelection().Set(User("Subs"), false);
+         UserModels().Set(User("Subs")->GetItem(0), false);
+       },
+       "11101111111111"},
+      {"a model of 193 subs", [&] { UserModels().Set(User("Subs")->GetItem(1), false); }, "11101111101111"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.situation);
+    c.act();
+    screens.Settle();
+    EXPECT_EQ(Enabled(), c.enabled);
+  }
+  // A double click opens the editor even past the edit button's limit.
+  screens.DoubleClick(RowPoint(B::GRID_USER_MODELS, 1));
+  EXPECT_EQ(screens.Main().GetView(), VIEW_MODEL);
+  EXPECT_EQ(UserModels().GetItem(0), User("Subs")->GetItem(1));
+
+  // At most 511 manufacturers, user and factory together, for add and copy.
+  const Case sizes[] = {{"511 manufacturers", [&] { library_of(511); }, "11101111101111"},
+                        {"512 manufacturers", [&] { library_of(512); }, "01101011101111"}};
+  for (const Case& c : sizes) {
+    SCOPED_TRACE(c.situation);
+    c.act();
+    EXPECT_EQ(Enabled(), c.enabled);
+  }
+}
+
+TEST_F(BrowserTest, AddingOpensOneRenameDialogWhenTheNewItemArrives) {
+  ASSERT_TRUE(Start());
+  Press(B::BUTTON_ADD_MANUFACTURER);
+  EXPECT_EQ(screens.PopupClass(), "CDialogRename");
+  EXPECT_EQ(Caption(), "RENAME MANUFACTURER");
+  ASSERT_EQ(Manager().GetCountUser(), 2u);
+  EXPECT_EQ(UserSelection().GetItem(0), Manager().GetItemUser(1));
+  screens.Key(SDLK_ESCAPE);
+  screens.Settle();
+  EXPECT_EQ(screens.Popup(), nullptr);
+
+  // Two quick adds: one dialog, for the first new model.
+  SelectUser("Mine");
+  screens.Click(Button(B::BUTTON_ADD_MODEL));
+  screens.Click(Button(B::BUTTON_ADD_MODEL));
+  screens.Settle();
+  EXPECT_EQ(ModelLabels(User("Mine")).size(), 5u);
+  EXPECT_EQ(screens.PopupClass(), "CDialogRename");
+  EXPECT_EQ(Caption(), "RENAME MODEL");
+  EXPECT_EQ(UserModels().GetItem(0), User("Mine")->GetItem(3));
+  screens.Key(SDLK_ESCAPE);
+  screens.Settle();
+  screens.Settle();
+  EXPECT_EQ(screens.Popup(), nullptr) << "no second dialog";
+}
+
+TEST_F(BrowserTest, CopyButtonsCopyFactoryItemsToTheUserSide) {
+  ASSERT_TRUE(Start());
+  FactorySelection().Set(Factory("Acme"), false);
+  screens.Settle();
+  Press(B::BUTTON_COPY_MANUFACTURER);
+  EXPECT_EQ(UserLabels(), (std::vector<std::string>{"Mine", "Acme"}));
+  SelectUser("Mine");
+  FactoryModels().Set(Factory("Acme")->GetItem(1), false);
+  Press(B::BUTTON_COPY_MODEL);
+  EXPECT_EQ(ModelLabels(User("Mine")),
+            (std::vector<std::string>{"Custom Spot", "Custom Strobe", "Custom Wash", "Strobe 1500"}));
+}
+
+TEST_F(BrowserTest, RemoveAsksYesOrNoAndHoldingRemovesEverythingUndoably) {
+  ASSERT_TRUE(Start({Manufacturer("Other", true, 2), Manufacturer("Third", true, 1)}));
+  UserSelection().Set(std::vector<CPrxPersManufacturer*>{User("Mine"), User("Other")});
+  screens.Settle();
+  Press(B::BUTTON_REMOVE_MANUFACTURER);
+  ASSERT_EQ(screens.PopupClass(), "CDialogNotification");
+  EXPECT_NE(PopupTexts().find("Remove manufacturer?"), std::string::npos);
+  EXPECT_EQ(Caption(), "ARE YOU SURE?");
+  auto* cancel = dynamic_cast<CAreaButtonSoft*>(screens.Popup()->GetItemArea(screens.Popup()->GetCountArea() - 1));
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_TRUE(cancel->GetVisible()) << "Cancel shown";
+  screens.Key(SDLK_ESCAPE);
+  screens.Settle();
+  EXPECT_EQ(screens.Popup(), nullptr);
+  EXPECT_EQ(UserLabels(), (std::vector<std::string>{"Mine", "Other", "Third"}));
+  // A second click opens a new one; OK removes both selected.
+  Press(B::BUTTON_REMOVE_MANUFACTURER);
+  screens.Key(SDLK_RETURN);
+  screens.Settle();
+  screens.Settle();
+  EXPECT_EQ(UserLabels(), std::vector<std::string>{"Third"});
+
+  // Held: everything at once, no question; undo gives it all back.
+  Undo();
+  ASSERT_EQ(UserLabels().size(), 3u);
+  screens.Hold(Button(B::BUTTON_REMOVE_MANUFACTURER), 0.6f);
+  screens.Release(Button(B::BUTTON_REMOVE_MANUFACTURER));
+  screens.Settle();
+  screens.Settle();
+  EXPECT_EQ(screens.Popup(), nullptr);
+  EXPECT_TRUE(UserLabels().empty());
+  Undo();
+  Undo();
+  EXPECT_EQ(UserLabels().size(), 3u);
+
+  // The models of one manufacturer, held.
+  SelectUser("Other");
+  screens.Hold(Button(B::BUTTON_REMOVE_MODEL), 0.6f);
+  screens.Release(Button(B::BUTTON_REMOVE_MODEL));
+  screens.Settle();
+  screens.Settle();
+  EXPECT_TRUE(ModelLabels(User("Other")).empty());
+  Undo();
+  EXPECT_EQ(ModelLabels(User("Other")), (std::vector<std::string>{"Model 0", "Model 1"}));
+}
+
+TEST_F(BrowserTest, CommandKeysActByTheFocusedUserGrid) {
+  ASSERT_TRUE(Start());
+  struct Case {
+    B::TGrid grid;
+    int key;
+    std::string popup;  // the dialog's caption, or the view for Enter and F3
+    TView view;
+  };
+  const std::vector<Case> cases = {
+      {B::GRID_USER_MANUFACTURERS, SDLK_DELETE, "ARE YOU SURE?", VIEW_MANAGER},
+      {B::GRID_USER_MANUFACTURERS, SDLK_F2, "RENAME MANUFACTURER", VIEW_MANAGER},
+      {B::GRID_USER_MANUFACTURERS, SDLK_INSERT, "RENAME MANUFACTURER", VIEW_MANAGER},
+      {B::GRID_USER_MANUFACTURERS, SDLK_RETURN, "", VIEW_MANAGER},
+      {B::GRID_USER_MODELS, SDLK_DELETE, "ARE YOU SURE?", VIEW_MANAGER},
+      {B::GRID_USER_MODELS, SDLK_F2, "RENAME MODEL", VIEW_MANAGER},
+      {B::GRID_USER_MODELS, SDLK_INSERT, "RENAME MODEL", VIEW_MANAGER},
+      {B::GRID_USER_MODELS, SDLK_RETURN, "", VIEW_MODEL},
+      {B::GRID_USER_MODELS, SDLK_F3, "", VIEW_PROPERTIES},
+      {B::GRID_FACTORY_MANUFACTURERS, SDLK_DELETE, "", VIEW_MANAGER},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.grid << " " << c.key);
+    while (!screens.Main().GetViews().empty()) screens.Main().PopView();
+    SelectUser("Mine");
+    UserModels().Set(User("Mine")->GetItem(0), false);
+    Browser().SetFocus(&Grid(c.grid));
+    screens.Settle();
+    const bool handled = screens.KeyDown(c.key);
+    EXPECT_EQ(handled, c.grid != B::GRID_FACTORY_MANUFACTURERS && !(c.key == SDLK_RETURN && c.grid == B::GRID_USER_MANUFACTURERS));
+    screens.KeyUp(c.key);
+    screens.Settle();
+    screens.Settle();
+    EXPECT_EQ(Caption(), c.popup);
+    EXPECT_EQ(screens.Main().GetView(), c.view);
+    if (screens.Popup()) screens.Key(SDLK_ESCAPE);
+    screens.Settle();
+    // An added manufacturer or model goes again, so every row starts alike.
+    while (Manager().GetCountUser() > 1) {
+      Manager().Remove({Manager().GetItemUser(1)});
+      screens.Settle();
+    }
+    while (User("Mine")->GetCount() > 3) {
+      User("Mine")->Remove({User("Mine")->GetItem(3)});
+      screens.Settle();
+    }
+  }
+}
+
+TEST_F(BrowserTest, CutRemovesInOneUndoableStepAndPasteAddsNewItems) {
+  ASSERT_TRUE(Start({Manufacturer("Other", true, 2)}));
+  // User manufacturers: never loaded before, so the copy waits for their models.
+  UserSelection().Set(std::vector<CPrxPersManufacturer*>{User("Mine"), User("Other")});
+  Browser().SetFocus(&Grid(B::GRID_USER_MANUFACTURERS));
+  screens.Settle();
+  UserEvent(5);
+  ASSERT_EQ(g_clipboard->GetCount(), 2u);
+  EXPECT_EQ(g_clipboard->GetItem(0).GetManufacturer().GetCount(), 3u) << "a complete snapshot";
+  EXPECT_EQ(g_clipboard->GetItem(1).GetManufacturer().GetCount(), 2u);
+  EXPECT_EQ(UserLabels().size(), 2u) << "copy removes nothing";
+  const CDigest mine = User("Mine")->GetDigest();
+  const CDigest other = User("Other")->GetDigest();
+  UserEvent(4);
+  ASSERT_EQ(g_clipboard->GetCount(), 2u);
+  EXPECT_TRUE(UserLabels().empty());
+  EXPECT_EQ(screens.Proxy().GetCountUndo(), 1u);
+  Undo();
+  ASSERT_EQ(UserLabels(), (std::vector<std::string>{"Mine", "Other"}));
+  EXPECT_EQ(User("Mine")->GetDigest(), mine);
+  EXPECT_EQ(User("Other")->GetDigest(), other);
+  // Paste adds them again as new manufacturers beside the old.
+  Browser().SetFocus(&Grid(B::GRID_USER_MANUFACTURERS));
+  UserEvent(6);
+  EXPECT_EQ(UserLabels().size(), 4u);
+
+  // User models: cut from the selected manufacturer, selection cleared, undo, paste.
+  SelectUser("Mine");
+  UserModels().Set(std::vector<CPrxPersModel*>{User("Mine")->GetItem(0), User("Mine")->GetItem(2)});
+  Browser().SetFocus(&Grid(B::GRID_USER_MODELS));
+  UserEvent(4);
+  EXPECT_EQ(ModelLabels(User("Mine")), std::vector<std::string>{"Custom Strobe"});
+  EXPECT_EQ(UserModels().GetCount(), 0u);
+  Undo();
+  EXPECT_EQ(ModelLabels(User("Mine")), (std::vector<std::string>{"Custom Spot", "Custom Strobe", "Custom Wash"}));
+  UserEvent(6);
+  EXPECT_EQ(ModelLabels(User("Mine")).size(), 5u);
+}
+
+TEST_F(BrowserTest, FactoryGridsOnlyCopyAndNothingFocusedCopiesNothing) {
+  ASSERT_TRUE(Start());
+  FactorySelection().Set(Factory("Acme"), false);
+  screens.Settle();
+  FactoryModels().Set(Factory("Acme")->GetItem(0), false);
+  const unsigned int factories = Manager().GetCountFactory();
+  for (B::TGrid grid : {B::GRID_FACTORY_MANUFACTURERS, B::GRID_FACTORY_MODELS}) {
+    SCOPED_TRACE(grid);
+    Browser().SetFocus(&Grid(grid));
+    UserEvent(4);
+    ASSERT_EQ(g_clipboard->GetCount(), 1u);
+    EXPECT_EQ(g_clipboard->GetItem(0).GetType(), grid == B::GRID_FACTORY_MODELS ? ctModel : ctManufacturer);
+    EXPECT_EQ(Manager().GetCountFactory(), factories);
+    EXPECT_EQ(Factory("Acme")->GetCount(), 3u);
+    const unsigned int users = Manager().GetCountUser();
+    UserEvent(6);
+    EXPECT_EQ(Manager().GetCountUser(), users) << "no paste on the factory side";
+  }
+  Browser().ReleaseFocus();
+  UserEvent(5);
+  EXPECT_EQ(g_clipboard->GetCount(), 0u);
+}
+
+TEST_F(BrowserTest, SaveAsksAndWritesTheManufacturer) {
+  ASSERT_TRUE(Start());
+  SelectUser("Mine");
+  User("Mine")->SetLabel("Mine Renamed");
+  screens.Settle();
+  ASSERT_EQ(Cell(B::GRID_USER_MANUFACTURERS, 0, 0), "*Mine Renamed");
+  Press(B::BUTTON_SAVE);
+  ASSERT_EQ(screens.PopupClass(), "CDialogMessage");
+  EXPECT_EQ(Caption(), "SAVE");
+  EXPECT_NE(PopupTexts().find("Saving manufacturer to disk...|Are you sure?"), std::string::npos) << PopupTexts();
+  screens.Key(SDLK_RETURN);
+  screens.Settle();
+  screens.Settle();
+  EXPECT_EQ(Cell(B::GRID_USER_MANUFACTURERS, 0, 0), "Mine Renamed");
+  EXPECT_TRUE(fs::exists(screens.Pump().CommonData() / "Personalities" / "User" / "Mine Renamed.xml"));
+}
+
+TEST_F(BrowserTest, ExportSaysDoneOnlyWhenTheFileWasWritten) {
+  ASSERT_TRUE(Start());
+  const fs::path file = fs::path(CApp::GetPathApplicationData()) / "user.personality";
+  Press(B::BUTTON_EXPORT);
+  screens.Settle();
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_NE(PopupTexts().find("Exporting user personalities is done."), std::string::npos) << PopupTexts();
+  screens.Key(SDLK_RETURN);
+  screens.Settle();
+
+  // A folder where the file goes: the export fails and says so.
+  fs::remove(file);
+  fs::create_directories(file / "blocker");
+  Press(B::BUTTON_EXPORT);
+  screens.Settle();
+  EXPECT_NE(PopupTexts().find("Exporting user personalities failed."), std::string::npos) << PopupTexts();
+  EXPECT_EQ(PopupTexts().find("done"), std::string::npos);
+}
+
+class BrowserUploadTest : public BrowserTest {
+ protected:
+  // With a user manufacturer "Big" whose model's file takes long to send at a low speed.
+  bool StartWith(const std::string& url, const std::string& manufacturer = "Mine") {
+    setenv("BRAKFELD_UPLOAD_URL", url.c_str(), 1);
+    std::string subs;
+    for (int i = 0; i < 400; ++i) subs += c_sub;
+    if (!Start({Manufacturer("Big", true, 1, subs)})) return false;
+    SelectUser(manufacturer);
+    UserModels().Set(User(manufacturer)->GetItem(manufacturer == "Mine" ? 1 : 0), false);
+    screens.Settle();
+    return true;
+  }
+  // Send with notes; the popups seen until the upload is idle again, in order.
+  std::vector<std::string> SendAndWatch() {
+    Press(B::BUTTON_SEND);
+    EXPECT_EQ(Caption(), "CHANGE NOTES");
+    for (char c : std::string("fixed the dimmer")) screens.Key(c);
+    screens.Key(SDLK_RETURN);
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 1500; ++frame) {
+      screens.Pump().Frame();
+      screens.Tick();
+      const std::string caption = Caption();
+      if (seen.empty() || seen.back() != caption) seen.push_back(caption);
+      if (caption == "UPLOADING") {
+        EXPECT_FALSE(Button(B::BUTTON_SEND).GetEnabled());
+      }
+      const bool uploaded = std::find(seen.begin(), seen.end(), "UPLOADING") != seen.end() && caption.empty();
+      if ((uploaded || caption == "SEND") && screens.Proxy().GetUploadManager()->GetState() == 1) break;
+      SDL_Delay(2);
+    }
+    screens.Settle();
+    return seen;
+  }
+};
+
+TEST_F(BrowserUploadTest, ASentModelArrivesAndItsChangeLogListsTheEntry) {
+  support::FtpServer server;
+  ASSERT_TRUE(server.Running());
+  ASSERT_TRUE(StartWith(server.Url()));
+  const std::vector<std::string> seen = SendAndWatch();
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "UPLOADING"), seen.end());
+  EXPECT_EQ(screens.Popup(), nullptr) << Caption();
+  EXPECT_EQ(support::FileNames(server.Root()).size(), 1u);
+  Press(B::BUTTON_CHANGE_LOG);
+  EXPECT_EQ(Caption(), "CHANGE LOG");
+  CAreaGrid* grid = nullptr;
+  for (unsigned int i = 0; i < screens.Popup()->GetCountArea(); ++i)
+    if (auto* g = dynamic_cast<CAreaGrid*>(screens.Popup()->GetItemArea(i))) grid = g;
+  ASSERT_NE(grid, nullptr);
+  ASSERT_GE(ScreenHarness::Rows(*grid), 1u);
+  EXPECT_EQ(ScreenHarness::CellText(*grid, 2, ScreenHarness::Rows(*grid) - 1), "fixed the dimmer");
+}
+
+TEST_F(BrowserUploadTest, CancelInTheProgressCancelsTheTransfer) {
+  support::FtpServer server;
+  ASSERT_TRUE(server.Running());
+  ASSERT_TRUE(StartWith(server.Url(), "Big"));
+  // Slow enough to be cancelled while it runs.
+  CUploadThread::SetMaxSendSpeed(64);
+  Press(B::BUTTON_SEND);
+  for (char c : std::string("slow one")) screens.Key(c);
+  screens.Key(SDLK_RETURN);
+  ASSERT_TRUE(screens.Pump().Until([&] {
+    screens.Tick();
+    return Caption() == "UPLOADING";
+  }));
+  auto* progress = static_cast<CArea2*>(screens.Popup());
+  screens.Key(SDLK_ESCAPE);
+  screens.Tick();
+  EXPECT_NE(screens.Popup(), progress) << "closed with Cancel";
+  ASSERT_TRUE(screens.Pump().Until([&] {
+    screens.Tick();
+    return screens.Proxy().GetUploadManager()->GetState() == 1;
+  }));
+  screens.Settle();
+  EXPECT_EQ(screens.Popup(), nullptr) << Caption();
+  // Nothing arrived under a final name.
+  for (const std::string& name : support::FileNames(server.Root()))
+    EXPECT_EQ(name.rfind(CUploadThread::c_temporary_prefix, 0), 0u) << name;
+}
+
+// Each case on its own engine: the upload address is read at start.
+class BrowserUploadFailureTest : public BrowserUploadTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(BrowserUploadFailureTest, AFailedUploadClosesTheProgressAndNamesTheFailure) {
+  const bool wrong_password = GetParam();
+  std::optional<support::FtpServer> server;
+  if (wrong_password) {
+    server.emplace();
+    ASSERT_TRUE(server->Running());
+  }
+  const std::string url =
+      server ? server->Url("wrong") : "ftp://a:b@127.0.0.1:" + std::to_string(support::FreePort()) + "/";
+  ASSERT_TRUE(StartWith(url));
+  SendAndWatch();
+  ASSERT_EQ(screens.PopupClass(), "CDialogMessage");
+  const TUploadError error = wrong_password ? UPLOAD_ERROR_LOGIN : UPLOAD_ERROR_CONNECT;
+  EXPECT_NE(PopupTexts().find(UploadErrorToString(error)), std::string::npos) << PopupTexts();
+  EXPECT_EQ(PopupTexts().find("127.0.0.1"), std::string::npos);
+  EXPECT_EQ(PopupTexts().find("wrong"), std::string::npos);
+  if (server) {
+    EXPECT_TRUE(support::FileNames(server->Root()).empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WrongPasswordOrNoServer, BrowserUploadFailureTest, testing::Bool());
+
+}  // namespace
