@@ -68,8 +68,11 @@ CAreaPartBase::CAreaPartBase(CArea2* parent, CProxyBuilder* builder, const char*
   m_buttons[BUTTON_UP]->SetIcon(CGlyphManager::Instance().Get(CGlyphManager::c_page_display, "up", 32));
   button(BUTTON_DOWN, "", false);
   m_buttons[BUTTON_DOWN]->SetIcon(CGlyphManager::Instance().Get(CGlyphManager::c_page_display, "down", 32));
-  m_diagram = new CAreaDiagram(this, builder);
-  AddArea(m_diagram);
+  // The diagram reads its selections from the proxy root at once; without one there is none.
+  if (builder) {
+    m_diagram = new CAreaDiagram(this, builder);
+    AddArea(m_diagram);
+  }
   m_grid_available = new CAreaGrid(this, true, false);
   m_grid_available->SetColumns(1);
   m_grid_available->SetOnGetCaption(this, &CAreaPartBase::WrapperGetCaption);
@@ -431,7 +434,7 @@ void CAreaPartBase::OnResize() {
   const int grid_height = static_cast<int>(height * 0.5);
   m_grid_available->SetRect(RectOf(0, 0, grid_width, grid_height));
   const int bottom = grid_height;
-  m_diagram->SetRect(RectOf(4, bottom + 4, std::max(width - 8, 1), std::max(height - bottom - 8, 1)));
+  if (m_diagram) m_diagram->SetRect(RectOf(4, bottom + 4, std::max(width - 8, 1), std::max(height - bottom - 8, 1)));
   const int button_w = static_cast<int>(c_button_width);
   const int button_h = static_cast<int>(c_button_height);
   m_buttons[BUTTON_ADD]->SetRect(RectOf(grid_width + c_gap, 0, button_w, button_h));
