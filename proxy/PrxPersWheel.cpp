@@ -499,13 +499,15 @@ void CPrxPersWheel::AddSlot(const std::vector<const CClipPasteSlot*>& slots) {
   if (macro.GetCount() > 0) Send(macro);
 }
 
-void CPrxPersWheel::AddRange(const CClipPasteRange& range) {
+void CPrxPersWheel::AddRange(const CClipPasteRange& range) { AddRange(range, GetCountRange()); }
+
+void CPrxPersWheel::AddRange(const CClipPasteRange& range, unsigned position) {
   CCmdMacro macro;
   CCmdItem add = Address(cmd::ccAddRange);
   add.SetArgument1(CArg(static_cast<unsigned>(range.GetType())));
   macro.Add(add);
-  range.SetCommands(macro, ChildAddress(m_recepient_range, GetCountRange()));
-  AddUndoSet(macro, Address(cmd::ccRemoveRange), CArg(GetCountRange()));
+  range.SetCommands(macro, ChildAddress(m_recepient_range, position));
+  AddUndoSet(macro, Address(cmd::ccRemoveRange), CArg(position));
   Send(macro);
 }
 

@@ -123,6 +123,8 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
     AddSlot(ClipPasteList<CClipPasteSlot>(slots));
   }
   void AddRange(const CClipPasteRange& range);
+  // The same, appended where the caller counts the end: after ranges still on their way.
+  void AddRange(const CClipPasteRange& range, unsigned position);
   // Ranges or colours of its slots, of any of its slots, in one batch.
   void RemoveInSlots(const std::vector<CPrxPersRange*>& ranges);
   void RemoveInSlots(const std::vector<CPrxPersSlotColour*>& colours);

@@ -1,6 +1,98 @@
 #include "screens/AreaPartMacro.h"
 
+#include "app/App.h"
+#include "core/DmxRange.h"
+#include "core/Printf.h"
+#include "dialogs/DialogMultiSlot.h"
+#include "proxy/PrxPersRange.h"
+#include "proxy/PrxPersWheel.h"
+#include "ui/AreaButtonSoft.h"
+
 CAreaPartMacro::CAreaPartMacro(CArea2* parent, CProxyBuilder* builder)
-    : CArea2(parent, false), CScreenFace(this), m_proxy(builder) {
-  SetClassName("CAreaPartMacro");
+    : CAreaPartBase(parent, builder, "CAreaPartMacro", false) {
+  m_buttons[BUTTON_ADD]->SetOnClickLong(this, &CAreaPartBase::WrapperLongClick);
+}
+
+unsigned int CAreaPartMacro::GetRangeIndex(unsigned int n) const {
+  if (!m_part) return 0;
+  unsigned int count = 0;
+  for (unsigned int i = 0; i < n && i < m_part->GetCountRange(); ++i)
+    if (m_part->GetItemRange(i)->GetType() == rtOn) ++count;
+  return count;
+}
+
+void CAreaPartMacro::RefreshAvailable() {
+  SetAvailable(m_part ? std::vector<TRangeType>{rtOn, rtReserved} : std::vector<TRangeType>{});
+}
+
+void CAreaPartMacro::OnGetCaption(CArea2* grid, unsigned int column, std::string& text) {
+  if (grid == m_grid_ranges && column == 0) {
+    text = CApp::Translate("Slot/Range", true);
+    return;
+  }
+  CAreaPartBase::OnGetCaption(grid, column, text);
+}
+
+void CAreaPartMacro::OnGetCell(CArea2* grid, unsigned int column, unsigned int row, std::string& text,
+                               CColour8& colour, bool& highlight, std::vector<COrlamoImage>& icons) {
+  CAreaPartBase::OnGetCell(grid, column, row, text, colour, highlight, icons);
+  if (grid != m_grid_ranges || column != 0) return;
+  const CPrxPersRange* range = RangeAt(static_cast<int>(row));
+  if (!range || range->GetType() != rtOn) return;
+  text = strfmt::Printf("%d", static_cast<int>(GetRangeIndex(row)) + 1);
+  icons.clear();
+}
+
+void CAreaPartMacro::AddChosen(bool scroll) {
+  if (!m_part || m_chosen.empty()) return;
+  m_part->Add(m_chosen);
+  if (scroll) m_grid_ranges->Goto(m_grid_ranges->GetRows() + 1, false);
+}
+
+void CAreaPartMacro::OnLongClick(CArea2* area) {
+  if (!m_part) return;
+  if (area == m_buttons[BUTTON_ADD]) {
+    if (m_chosen.size() != 1 || m_dialog_multi || GetPopup()) return;
+    m_dialog_multi = new CDialogMultiSlot(this);
+    AddPopup(m_dialog_multi, false);
+    return;
+  }
+  CAreaPartBase::OnLongClick(area);
+}
+
+// Every range of the part moves to the one channel; the column of the rectangle does not matter.
+void CAreaPartMacro::ApplyChannel(unsigned int channel, const CRect& rect) {
+  for (int row = rect.GetTop(); row < rect.GetTop() + rect.GetHeight(); ++row) {
+    if (!RangeAt(row) || !RangeAt(0)) continue;
+    m_part->SetOffsetAllRanges(channel);
+  }
+}
+
+void CAreaPartMacro::OnCloseOther(CArea2* popup, TModalResult result, const CRect&) {
+  if (popup != m_dialog_multi) return;
+  const unsigned int count = m_dialog_multi->GetCount();
+  const unsigned int minimum = m_dialog_multi->GetMin();
+  const unsigned int maximum = m_dialog_multi->GetMax();
+  const int distance = m_dialog_multi->GetDistance();
+  m_dialog_multi = nullptr;
+  if (result != MODAL_RESULT_OK || !m_part || m_chosen.size() != 1) return;
+  AddSeries(count, minimum, maximum, distance);
+}
+
+// Ranges one after the other; the series ends where the next one would start past 255.
+void CAreaPartMacro::AddSeries(unsigned int count, unsigned int minimum, unsigned int maximum, int distance) {
+  CDmxRange range(m_chosen.front(), 0, 0, 255);
+  range.SetMin(static_cast<int>(minimum));
+  range.SetMax(static_cast<int>(maximum));
+  const unsigned int wanted = std::max(count, 1u);
+  unsigned int added = 0;
+  for (;;) {
+    m_part->Add(range);
+    ++added;
+    const int next = int{range.GetMin()} + distance + 1;
+    if (added >= wanted || next > 255) break;
+    range.SetMin(next);
+    range.SetMax(next + distance);
+  }
+  CApp::Log("CAreaPartMacro", strfmt::Printf("Added %u of %u ranges", added, wanted));
 }

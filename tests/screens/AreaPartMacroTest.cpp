@@ -1,0 +1,136 @@
+// The macro part editor over the real engine: macro numbers, the one channel for every range, the
+// series of ranges, the range dialog, the shortcuts it leaves alone, and a part that goes away.
+#include <gtest/gtest.h>
+
+#include "clipboard/PrxClip.h"
+#include "clipboard/PrxClipboard.h"
+#include "dialogs/DialogMultiSlot.h"
+#include "dialogs/DialogRange.h"
+#include "dialogs/DialogUnsigned.h"
+#include "screens/AreaMain.h"
+#include "screens/AreaPartMacro.h"
+#include "tests/screens/PartEditorFixture.h"
+#include "tests/support/LogCapture.h"
+#include "ui/AreaButton.h"
+
+namespace {
+
+using parts_test::RangeSpec;
+using Types = std::vector<TRangeType>;
+
+class AreaPartMacroTest : public parts_test::PartEditorTest {
+ protected:
+  CAreaPartMacro& OpenMacro(CPrxPersWheel* part) { return Open<CAreaPartMacro>(part, VIEW_PART_MACRO); }
+  void Type(const std::string& keys) {
+    for (char c : keys) screens.Key(static_cast<unsigned char>(c));
+  }
+};
+
+TEST_F(AreaPartMacroTest, OnRangesAreNumberedAsMacrosAndOnAndReservedAreAlwaysAvailable) {
+  CPrxPersWheel* part = MakePart(part::Macro, {{rtOn}, {rtOn}, {rtReserved}, {rtOn}});
+  CAreaPartMacro& screen = OpenMacro(part);
+  EXPECT_EQ(Column(screen, 0), (std::vector<std::string>{"1", "2", "Reserved", "3"}));
+  EXPECT_EQ(screen.GetAvailable(), (Types{rtOn, rtReserved}));
+  EXPECT_EQ(screen.GetRangeIndex(0), 0u);
+  EXPECT_EQ(screen.GetRangeIndex(3), 2u);
+  EXPECT_EQ(screen.GetRangeIndex(9), 3u);
+  EXPECT_EQ(screen.GetButton(CAreaPartMacro::BUTTON_ADD_ALL), nullptr);
+  EXPECT_EQ(screen.GetButton(CAreaPartMacro::BUTTON_DETAIL), nullptr);
+  EXPECT_EQ(support::ScreenHarness::Caption(*screen.GetRangesGrid(), 0), "Slot/Range");
+  EXPECT_EQ(support::ScreenHarness::Caption(*screen.GetRangesGrid(), 1), "Channel");
+}
+
+TEST_F(AreaPartMacroTest, TheChannelDialogMovesEveryRangeOfThePartWithoutAnUndoStep) {
+  CPrxPersWheel* part = MakePart(part::Macro, {{rtOn, 0}, {rtOn, 0}, {rtReserved, 0}});
+  CAreaPartMacro& screen = OpenMacro(part);
+  SelectRows(screen, 0, 1);
+  Click(screen, CAreaPartMacro::BUTTON_CHANGE);
+  ASSERT_NE(screen.GetChannelDialog(), nullptr);
+  EXPECT_EQ(screen.GetChannelDialog()->GetValue(), 1u);
+  screen.GetChannelDialog()->SetValue(5);
+  const std::size_t undos = screens.Proxy().GetCountUndo();
+  screens.Key(SDLK_RETURN);
+  Confirm();
+  EXPECT_EQ(Offsets(*part), (std::vector<unsigned>{4, 4, 4})) << "the unselected range too";
+  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos);
+  EXPECT_EQ(screen.GetChannelDialog(), nullptr);
+}
+
+TEST_F(AreaPartMacroTest, HoldingAddOpensTheSeriesWhichStopsBeforeItPasses255) {
+  struct Case {
+    const char* count;
+    unsigned added;
+  };
+  for (const Case& c : {Case{"8", 8}, Case{"10", 8}, Case{"1", 1}}) {
+    SCOPED_TRACE(c.count);
+    CPrxPersWheel* part = MakePart(part::Macro);
+    CAreaPartMacro& screen = OpenMacro(part);
+    CAreaButtonSoft& add = *screen.GetButton(CAreaPartMacro::BUTTON_ADD);
+    screens.Hold(add, 0.6f);
+    screens.Release(add);
+    EXPECT_EQ(screen.GetMultiDialog(), nullptr) << "nothing chosen";
+    screen.OnSelect(screen.GetAvailableGrid(), 0, 0);
+    screens.Hold(add, 0.6f);
+    screens.Release(add);
+    ASSERT_NE(screen.GetMultiDialog(), nullptr);
+    EXPECT_EQ(part->GetCountRange(), 0u) << "a long press does not also add";
+    support::LogCapture log;
+    Type(c.count);
+    screens.Key(SDLK_RETURN);
+    screens.Key(SDLK_RETURN);
+    screens.Key(SDLK_RETURN);
+    const std::size_t undos = screens.Proxy().GetCountUndo();
+    Confirm();
+    EXPECT_EQ(screen.GetMultiDialog(), nullptr);
+    ASSERT_EQ(part->GetCountRange(), c.added);
+    for (unsigned i = 0; i < c.added; ++i) {
+      EXPECT_EQ(part->GetItemRange(i)->GetType(), rtOn);
+      EXPECT_EQ(part->GetItemRange(i)->GetMin(), 32 * i);
+      EXPECT_EQ(part->GetItemRange(i)->GetMax(), 32 * i + 31);
+    }
+    EXPECT_EQ(screens.Proxy().GetCountUndo(), undos) << "the series does not enter the history";
+    EXPECT_EQ(log.Count("Added " + std::to_string(c.added) + " of " + c.count + " ranges"), 1u);
+    model->RemoveWheel({part});
+    ASSERT_TRUE(screens.Settle());
+  }
+}
+
+TEST_F(AreaPartMacroTest, TheRangeDialogSetsBothSelectedRangesAsOneEditEach) {
+  CPrxPersWheel* part = MakePart(part::Macro, {{rtOn, 0, 0, 9}, {rtOn, 0, 10, 19}});
+  CAreaPartMacro& screen = OpenMacro(part);
+  SelectRows(screen, 0, 1, 2);
+  EXPECT_TRUE(screens.Key(SDLK_RETURN));
+  ASSERT_NE(screen.GetRangeDialog(), nullptr);
+  EXPECT_EQ(screen.GetRangeDialog()->GetMin(), 0u);
+  EXPECT_EQ(screen.GetRangeDialog()->GetMax(), 9u);
+  screen.GetRangeDialog()->Set(100, 120);
+  const std::size_t undos = screens.Proxy().GetCountUndo();
+  screens.Key(SDLK_RETURN);
+  screens.Key(SDLK_RETURN);
+  Confirm();
+  EXPECT_EQ(Column(screen, 2), (std::vector<std::string>{"100, 120", "100, 120"}));
+  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos + 2);
+}
+
+TEST_F(AreaPartMacroTest, CutCopyAndPasteStayUnhandled) {
+  CPrxPersWheel* part = MakePart(part::Macro, {{rtOn}});
+  CAreaPartMacro& screen = OpenMacro(part);
+  SelectRows(screen, 0, 0);
+  CPrxClip clip;
+  clip = *part->GetItemRange(0);
+  g_clipboard->Add(clip);
+  for (int event : {4, 5, 6}) EXPECT_FALSE(screens.UserEvent(event)) << event;
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(part->GetCountRange(), 1u);
+  EXPECT_EQ(g_clipboard->GetCount(), 1u);
+  EXPECT_EQ(screen.GetPart(), part);
+}
+
+TEST_F(AreaPartMacroTest, UndoingThePartsCreationLeavesTheEditorEmptyAndInert) {
+  CPrxPersWheel* part = MakePart(part::Macro, {{rtOn}, {rtReserved}});
+  CAreaPartMacro& screen = OpenMacro(part);
+  UndoThePartAndExpectAnInertEditor(screen, VIEW_PART_MACRO);
+  EXPECT_EQ(screen.GetRangeIndex(5), 0u);
+}
+
+}  // namespace
