@@ -42,6 +42,9 @@ bool CTexture::Create(SDL_Renderer* renderer, unsigned int width, unsigned int h
     core::Log("Texture", std::string("SDL_CreateTexture failed: ") + SDL_GetError(), 1);
     return false;
   }
+  // Shown over the cleared window by its alpha: a pixel that a transparent brush left (text
+  // blended onto it keeps its colour at zero coverage) shows nothing rather than its colour.
+  SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_BLEND);
   return true;
 }
 

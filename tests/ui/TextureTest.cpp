@@ -125,6 +125,23 @@ TEST_F(TextureTest, CopyRowsWritesOnlyTheBandAndRefusesAnotherWidth) {
   EXPECT_FALSE(texture.CopyRows(narrow, 0, 4));
 }
 
+// The window's texture shows its pixels by their alpha over the cleared (black) window: text
+// rendered onto a transparent brush keeps its colour where the glyph does not cover, and that
+// colour must not fill the whole text box.
+TEST_F(TextureTest, TheWindowTextureShowsTransparentPixelsAsTheClearedWindow) {
+  CTexture texture(renderer_, 3, 1);
+  COrlamoImage image(3, 1);
+  image.SetPixel(0u, 0u, CColour8(200, 200, 200, 0));
+  image.SetPixel(1u, 0u, CColour8(200, 200, 200, 255));
+  image.SetPixel(2u, 0u, CColour8(200, 0, 100, 128));
+  ASSERT_TRUE(texture.CopyRows(image, 0, 1));
+  EXPECT_EQ(Rendered(texture, 0, 0), CColour8(0, 0, 0, 255).GetUnsigned());
+  EXPECT_EQ(Rendered(texture, 1, 0), CColour8(200, 200, 200, 255).GetUnsigned());
+  const CColour8 half(Rendered(texture, 2, 0));
+  EXPECT_NEAR(half.GetRed(), 100, 2);
+  EXPECT_NEAR(half.GetBlue(), 50, 2);
+}
+
 TEST_F(TextureTest, ResizeMakesATextureOnlyForANewNonEmptySizeAndCountsIt) {
   uint32_t created = 0;
   CTexture::i_resize_counter = &created;
