@@ -1,0 +1,294 @@
+# Drives the real program under a virtual X server as a user would: clicks, keys and held buttons
+# through xdotool, a photograph of the window after every step (kept in the output folder), and
+# waits that end when the picture stops changing or a file appears, never on a fixed sleep alone.
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+SKIP = 77
+GRAB = None  # the grab tool, set by run()
+TOOLS = ("xvfb-run", "xdotool", "import")
+
+
+def under_xvfb(argv):
+    """Re-runs this script under its own virtual X server of 1280x1024 unless it runs under one."""
+    if os.environ.get("E2E_UNDER_XVFB"):
+        return
+    for tool in TOOLS:
+        if not shutil.which(tool):
+            print("missing " + tool)
+            sys.exit(SKIP)
+    env = dict(os.environ, E2E_UNDER_XVFB="1")
+    command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable] + argv
+    sys.exit(subprocess.call(command, env=env))
+
+
+class Failure(Exception):
+    pass
+
+
+def png(path, width, height, rgb):
+    """Writes 8-bit RGB rows as a PNG file (standard library only)."""
+    rows = b"".join(b"\0" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(rows, 3)))
+        f.write(chunk(b"IEND", b""))
+
+
+class Shot:
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def region(self, left, top, width, height):
+        """The bytes of a rectangle, to compare one part of two pictures."""
+        return b"".join(self.rgb[((top + y) * self.width + left) * 3:((top + y) * self.width + left + width) * 3]
+                        for y in range(height))
+
+    def colours(self, left, top, width, height, step=2):
+        return {self.pixel(x, y) for y in range(top, top + height, step) for x in range(left, left + width, step)}
+
+    def blank(self):
+        return len(self.colours(0, 0, self.width, self.height, 7)) < 2
+
+
+def log_text(data):
+    text = ""
+    logs = os.path.join(data, "Logs")
+    if os.path.isdir(logs):
+        for name in sorted(os.listdir(logs)):
+            with open(os.path.join(logs, name), errors="replace") as f:
+                text += f.read()
+    return text
+
+
+# What no journey's log or output may hold.
+BAD_LOG_WORDS = ("error", "crash", "not found", "failed", "could not", "missing", "sanitizer")
+
+
+# Every program started, so that a failing journey leaves none running.
+STARTED = []
+
+
+class Program:
+    """One start of the program on a home folder, with its window, photographs and input."""
+
+    def __init__(self, executable, home, output, name, env=None):
+        self.executable, self.home, self.output, self.name = executable, home, output, name
+        self.data = os.path.join(home, "Orlamo Handelwerks", "Brakfeld")
+        self.common = os.path.join(home, "Orlamo Handelwerks", "Common")
+        self.count = 0
+        self.previous = None
+        self.last = None
+        self.window = None
+        environment = {k: v for k, v in os.environ.items() if k != "SDL_VIDEODRIVER"}
+        environment.update({"HOME": home, "SDL_AUDIODRIVER": "dummy",
+                            # A refused local port: the update check at start-up fails at once.
+                            "BRAKFELD_UPDATE_URL": "http://127.0.0.1:9/versions/versions.txt",
+                            # Drivers loaded under X leak at exit in sanitizer builds; not ours.
+                            "ASAN_OPTIONS": "detect_leaks=0"})
+        environment.update(env or {})
+        self.out_path = os.path.join(output, name + "-output.txt")
+        self.out_file = open(self.out_path, "w")
+        self.process = subprocess.Popen([executable], env=environment, stdout=self.out_file,
+                                        stderr=subprocess.STDOUT, cwd=home)
+        STARTED.append(self)
+        self.find_window()
+
+    # --- the window -------------------------------------------------------------------------
+    def find_window(self, timeout=30):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.process.poll() is not None:
+                raise Failure("the program ended at start with %s" % self.process.returncode)
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
+                                    "--name", "^Brakfeld$"], capture_output=True, text=True).stdout.split()
+            if found:
+                self.window = found[-1]
+                return
+            time.sleep(0.1)
+        raise Failure("no window named Brakfeld")
+
+    def geometry(self):
+        text = subprocess.run(["xdotool", "getwindowgeometry", self.window], capture_output=True, text=True).stdout
+        size = text.split("Geometry:")[1].split()[0]
+        width, height = size.split("x")
+        return int(width), int(height)
+
+    def grab(self):
+        """The window's picture, through the grab tool beside the program (or ImageMagick)."""
+        if GRAB and os.path.exists(GRAB):
+            raw = subprocess.run([GRAB, self.window], capture_output=True).stdout
+            head, _, rgb = raw.partition(b"\n")
+            try:
+                width, height = (int(v) for v in head.split())
+            except ValueError:
+                return None
+        else:
+            width, height = self.geometry()
+            rgb = subprocess.run(["import", "-window", self.window, "-depth", "8", "rgb:-"],
+                                 capture_output=True).stdout
+        if len(rgb) != width * height * 3:
+            return None
+        return Shot(width, height, rgb)
+
+    def settle(self, timeout=8.0, still=2, interval=0.06):
+        """The picture once it stops changing: `still` grabs in a row each repeat one of the three
+        before it (a blinking text cursor alternates between two pictures and counts as settled)."""
+        deadline = time.time() + timeout
+        history, repeats = [], 0
+        while time.time() < deadline:
+            shot = self.grab()
+            if shot is not None:
+                repeats = repeats + 1 if any(shot.rgb == h.rgb for h in history[-3:]) else 0
+                history.append(shot)
+                if repeats >= still:
+                    return shot
+            time.sleep(interval)
+        if not history:
+            raise Failure("no picture of the window")
+        return history[-1]
+
+    def step(self, name, changed=True, until=None, timeout=8.0):
+        """Waits for the screen to settle (and for `until(shot)` when given), keeps the photograph
+        and checks it is not blank and, where the step changed the screen, differs from the last."""
+        began = time.time()
+        deadline = began + timeout
+        while True:
+            shot = self.settle(max(deadline - time.time(), 0.5))
+            if until is None or until(shot):
+                break
+            if time.time() > deadline:
+                self.keep(shot, name + "-timeout")
+                raise Failure("step '%s': the screen never showed what was waited for" % name)
+            time.sleep(0.1)
+        self.keep(shot, name)
+        if shot.blank():
+            raise Failure("step '%s': the picture is blank" % name)
+        if changed and self.previous is not None and shot.rgb == self.previous.rgb:
+            raise Failure("step '%s': the screen did not change" % name)
+        self.previous = shot
+        self.last = shot
+        print("  %-32s %.2f s" % (name, time.time() - began), flush=True)
+        return shot
+
+    def keep(self, shot, name):
+        self.count += 1
+        png(os.path.join(self.output, "%s-%02d-%s.png" % (self.name, self.count, name)), shot.width, shot.height,
+            shot.rgb)
+
+    # --- input --------------------------------------------------------------------------------
+    def xdo(self, *args):
+        subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+
+    def click(self, x, y, repeat=1):
+        self.xdo("mousemove", "--window", self.window, x, y)
+        if repeat > 1:
+            self.xdo("click", "--repeat", repeat, "--delay", 90, 1)
+        else:
+            self.xdo("click", 1)
+
+    def hold(self, x, y, seconds):
+        self.xdo("mousemove", "--window", self.window, x, y)
+        self.xdo("mousedown", 1)
+        time.sleep(seconds)
+        self.xdo("mouseup", 1)
+
+    def press(self, x, y):
+        self.xdo("mousemove", "--window", self.window, x, y)
+        self.xdo("mousedown", 1)
+
+    def release(self):
+        self.xdo("mouseup", 1)
+
+    def key(self, *keys):
+        self.xdo("windowfocus", "--sync", self.window)
+        for k in keys:
+            self.xdo("key", "--delay", 60, k)
+
+    def type(self, text):
+        self.xdo("windowfocus", "--sync", self.window)
+        self.xdo("type", "--delay", 60, text)
+
+    # --- the end --------------------------------------------------------------------------------
+    def wait_file(self, path, timeout=15.0, contains=None):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if os.path.isfile(path):
+                if contains is None:
+                    return
+                with open(path, errors="replace") as f:
+                    if contains in f.read():
+                        return
+            time.sleep(0.1)
+        raise Failure("no file %s%s" % (path, "" if contains is None else " holding " + contains))
+
+    def wait_exit(self, timeout=20.0):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program is still running")
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGKILL)
+            self.process.wait()
+
+    def logs(self):
+        return log_text(self.data)
+
+    def output_text(self):
+        self.out_file.flush()
+        with open(self.out_path, errors="replace") as f:
+            return f.read()
+
+    def check_logs(self):
+        """No error, crash report, or font, glyph, skin or page that was not found."""
+        bad = []
+        for line in self.logs().splitlines() + self.output_text().splitlines():
+            lower = line.lower()
+            if any(word in lower for word in BAD_LOG_WORDS):
+                bad.append(line)
+        if bad:
+            raise Failure("the log holds:\n  " + "\n  ".join(bad[:20]))
+
+
+def run(journeys, argv):
+    """journeys.py PROGRAM GRAB_TOOL OUTPUT JOURNEY: runs one journey, 0 when it passes."""
+    global GRAB
+    under_xvfb(argv)
+    program, GRAB, output, name = os.path.abspath(argv[1]), os.path.abspath(argv[2]), argv[3], argv[4]
+    os.makedirs(output, exist_ok=True)
+    home = tempfile.mkdtemp(prefix="journey-")
+    started = time.time()
+    try:
+        journeys[name](program, home, output)
+    except Failure as failure:
+        print("FAIL %s: %s" % (name, failure))
+        for path in sorted(os.listdir(output)):
+            if path.startswith(name + "-") and path.endswith("output.txt"):
+                with open(os.path.join(output, path), errors="replace") as f:
+                    print("--- %s (last lines)\n%s" % (path, "".join(f.readlines()[-30:])))
+        return 1
+    finally:
+        for program in STARTED:
+            program.kill()
+        shutil.rmtree(home, ignore_errors=True)
+    print("PASS %s in %.1f s; pictures in %s" % (name, time.time() - started, output))
+    return 0

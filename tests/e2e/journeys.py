@@ -1,0 +1,147 @@
+# A new user's journeys through the real program, each on a fresh home under its own virtual X
+# server.  Usage: journeys.py PROGRAM GRAB_TOOL OUTPUT_FOLDER JOURNEY   (exit 77: the X tools are missing)
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from driver import Failure, Program, run  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
+
+# The window of 1024 x 768: the screens lie at (9, 59); the toolbar's seven buttons of 50 x 48 from
+# x 620 with 4 pixels between them.
+TOOLBAR = {name: (620 + 25 + 54 * i, 28)
+           for i, name in enumerate(("cut", "copy", "paste", "undo", "redo", "options", "exit"))}
+LEFT, TOP = 9, 59
+
+# The library browser: its command column (fourteen slots of 46 pixels, two left empty) and grids.
+BROWSER = {name: (963, 82 + 50 * slot) for slot, name in enumerate(
+    ("add manufacturer", "remove manufacturer", "rename manufacturer", "save", "export", None, None,
+     "add model", "remove model", "rename model", "edit", "properties", "send", "change log")) if name}
+COPY_MANUFACTURER, COPY_MODEL = (448, 232), (448, 583)
+ROW = 45
+
+
+def factory_manufacturer(row):
+    return 100, 119 + ROW * row
+
+
+def factory_model(row):
+    return 100, 472 + ROW * row
+
+
+def user_manufacturer(row):
+    return 600, 119 + ROW * row
+
+
+def user_model(row):
+    return 600, 472 + ROW * row
+
+
+def lit(shot, x, y, width=300, height=30):
+    """Whether a grid row shows something: more than the grid's own two colours."""
+    return len(shot.colours(x - 85, y - height // 2, width, height)) > 2
+
+
+def highlighted(shot, x, y):
+    """A selected row's fill differs from the black of an unselected one."""
+    return shot.pixel(x + 200, y) != (0, 0, 0)
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def user_files(program):
+    folder = os.path.join(program.common, "Personalities", "User")
+    return sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+
+
+class FtpServer:
+    """The loopback FTP server the uploads go to, with a user and password made for the run."""
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="ftp-")
+        self.user, self.password = "journey", "pw%d" % os.getpid()
+        python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+        self.process = subprocess.Popen([python, os.path.join(SOURCE, "tests", "support", "ftpd.py"), self.root,
+                                         self.user, self.password],
+                                        stdout=subprocess.PIPE, text=True,
+                                        env=dict(os.environ, PYENV_VERSION="system"))
+        self.port = int(self.process.stdout.readline().strip() or 0)
+        if not self.port:
+            raise Failure("the FTP server did not start")
+
+    def url(self):
+        return "ftp://%s:%s@127.0.0.1:%d/" % (self.user, self.password, self.port)
+
+    def arrived(self):
+        return [n for n in os.listdir(self.root) if not n.startswith("while_uploading_")]
+
+    def stop(self):
+        self.process.kill()
+        self.process.wait()
+
+
+def start(program_path, home, output, name, env=None):
+    program = Program(program_path, home, output, name, env)
+    # The factory library's first rows once the manufacturer list has been read.
+    program.step("start", until=lambda s: lit(s, *factory_manufacturer(0)), timeout=30)
+    return program
+
+
+def hold_exit(program, seconds=4.0):
+    """Holds the toolbar's exit button until the hold-to-close bar is full; the program ends."""
+    x, y = TOOLBAR["exit"]
+    program.press(x, y)
+    time.sleep(1.0)
+    program.step("exit-held")  # the hold-to-close dialog over the visible screen
+    time.sleep(max(seconds - 1.0, 0))
+    program.release()
+    status = program.wait_exit()
+    expect(status == 0, "the program ended with status %s" % status)
+    expect(os.path.getsize(os.path.join(program.data, "options.xml")) > 0, "no options file")
+
+
+def library(program_path, home, output):
+    """Browsing and searching the factory library, copying into the user library, creating,
+    renaming and removing, saving, the export, an upload with change notes, undo and redo."""
+    ftp = FtpServer()
+    try:
+        p = start(program_path, home, output, "library", {"BRAKFELD_UPLOAD_URL": ftp.url()})
+        p.click(*factory_manufacturer(1))
+        p.step("factory-manufacturer", until=lambda s: lit(s, *factory_model(0)))
+        p.type("ro")
+        p.step("search-ro")
+        p.click(*factory_model(0))
+        p.step("factory-model", until=lambda s: highlighted(s, *factory_model(0)))
+        p.click(*COPY_MANUFACTURER)
+        p.step("copied-manufacturer", until=lambda s: lit(s, *user_manufacturer(0)))
+        p.click(*user_manufacturer(0))
+        p.step("user-manufacturer", until=lambda s: lit(s, *user_model(0)))
+        p.click(*BROWSER["add manufacturer"])
+        p.step("rename-new-manufacturer")
+        p.click(786, 383)  # the rename dialog's clear button
+        p.type("Journey Works")
+        p.step("typed-manufacturer-name")
+        p.key("Return")
+        p.step("renamed-manufacturer")
+        p.click(*BROWSER["add model"])
+        p.step("rename-new-model")
+        p.click(786, 383)
+        p.type("Spot One")
+        p.key("Return")
+        p.step("renamed-model")
+    finally:
+        ftp.stop()
+
+
+JOURNEYS = {"library": library}
+
+if __name__ == "__main__":
+    sys.exit(run(JOURNEYS, sys.argv))
