@@ -13,6 +13,7 @@ import zlib
 
 SKIP = 77
 GRAB = None  # the grab tool, set by run()
+READER = None  # the library reader, set by run()
 TOOLS = ("xvfb-run", "xdotool", "import")
 
 
@@ -188,6 +189,20 @@ class Program:
         print("  %-32s %.2f s" % (name, time.time() - began), flush=True)
         return shot
 
+    def snap(self, name, changed=True):
+        """One photograph at once, for a screen that keeps moving (a filling bar)."""
+        shot = self.grab()
+        if shot is None:
+            raise Failure("step '%s': no picture of the window" % name)
+        self.keep(shot, name)
+        if shot.blank():
+            raise Failure("step '%s': the picture is blank" % name)
+        if changed and self.previous is not None and shot.rgb == self.previous.rgb:
+            raise Failure("step '%s': the screen did not change" % name)
+        self.previous = self.last = shot
+        print("  %-32s snapped" % name, flush=True)
+        return shot
+
     def keep(self, shot, name):
         self.count += 1
         png(os.path.join(self.output, "%s-%02d-%s.png" % (self.name, self.count, name)), shot.width, shot.height,
@@ -250,6 +265,11 @@ class Program:
             self.process.send_signal(signal.SIGKILL)
             self.process.wait()
 
+    def read_library(self):
+        """What the program's own reader finds in the user library on disk."""
+        return subprocess.run([READER, os.path.join(self.common, "Personalities")], capture_output=True,
+                              text=True).stdout
+
     def logs(self):
         return log_text(self.data)
 
@@ -263,17 +283,18 @@ class Program:
         bad = []
         for line in self.logs().splitlines() + self.output_text().splitlines():
             lower = line.lower()
-            if any(word in lower for word in BAD_LOG_WORDS):
+            if any(word in lower for word in BAD_LOG_WORDS) and line[10:] not in {b[10:] for b in bad}:
                 bad.append(line)
         if bad:
             raise Failure("the log holds:\n  " + "\n  ".join(bad[:20]))
 
 
 def run(journeys, argv):
-    """journeys.py PROGRAM GRAB_TOOL OUTPUT JOURNEY: runs one journey, 0 when it passes."""
-    global GRAB
+    """journeys.py PROGRAM GRAB_TOOL OUTPUT JOURNEY READER: runs one journey, 0 when it passes."""
+    global GRAB, READER
     under_xvfb(argv)
     program, GRAB, output, name = os.path.abspath(argv[1]), os.path.abspath(argv[2]), argv[3], argv[4]
+    READER = os.path.abspath(argv[5])
     os.makedirs(output, exist_ok=True)
     home = tempfile.mkdtemp(prefix="journey-")
     started = time.time()
@@ -289,6 +310,7 @@ def run(journeys, argv):
     finally:
         for program in STARTED:
             program.kill()
-        shutil.rmtree(home, ignore_errors=True)
+        if not os.environ.get("E2E_KEEP_HOME"):
+            shutil.rmtree(home, ignore_errors=True)
     print("PASS %s in %.1f s; pictures in %s" % (name, time.time() - started, output))
     return 0

@@ -1,5 +1,5 @@
 # A new user's journeys through the real program, each on a fresh home under its own virtual X
-# server.  Usage: journeys.py PROGRAM GRAB_TOOL OUTPUT_FOLDER JOURNEY   (exit 77: the X tools are missing)
+# server.  Usage: journeys.py PROGRAM GRAB_TOOL OUTPUT_FOLDER JOURNEY READER   (exit 77: the X tools are missing)
 import os
 import subprocess
 import sys
@@ -95,15 +95,20 @@ def start(program_path, home, output, name, env=None):
     return program
 
 
-def hold_exit(program, seconds=4.0):
-    """Holds the toolbar's exit button until the hold-to-close bar is full; the program ends."""
+def hold_exit(program):
+    """Holds the toolbar's exit button until the hold-to-close bar is full and the program ends
+    (its timer counts frames, so a busy machine may need a little longer than the 4 s)."""
     x, y = TOOLBAR["exit"]
     program.press(x, y)
+    began = time.time()
     time.sleep(1.0)
-    program.step("exit-held")  # the hold-to-close dialog over the visible screen
-    time.sleep(max(seconds - 1.0, 0))
+    program.snap("exit-held")  # the hold-to-close dialog over the visible screen, its bar filling
+    while program.process.poll() is None and time.time() - began < 15:
+        time.sleep(0.1)
+    held = time.time() - began
     program.release()
     status = program.wait_exit()
+    expect(held >= 3.9, "the program ended after a hold of only %.1f s" % held)
     expect(status == 0, "the program ended with status %s" % status)
     expect(os.path.getsize(os.path.join(program.data, "options.xml")) > 0, "no options file")
 
@@ -137,6 +142,82 @@ def library(program_path, home, output):
         p.type("Spot One")
         p.key("Return")
         p.step("renamed-model")
+        p.click(*factory_model(1))
+        p.step("factory-model-again", until=lambda s: highlighted(s, *factory_model(1)))
+        p.click(*COPY_MODEL)
+        p.step("copied-model", until=lambda s: lit(s, *user_model(1)))
+        p.click(*user_model(0))
+        p.step("user-model", until=lambda s: highlighted(s, *user_model(0)))
+        p.click(*BROWSER["rename model"])
+        p.step("rename-model-dialog")
+        p.key("Escape")
+        p.step("rename-cancelled")
+        p.click(*BROWSER["change log"])
+        p.step("change-log-dialog")
+        p.key("Escape")
+        p.step("change-log-closed")
+        # Removing a model asks first: cancelled, then confirmed.
+        p.click(*user_model(1))
+        p.step("second-user-model", until=lambda s: highlighted(s, *user_model(1)))
+        p.click(*BROWSER["remove model"])
+        p.step("remove-model-asked")
+        p.key("Escape")
+        p.step("remove-model-cancelled", until=lambda s: lit(s, *user_model(1)))
+        p.click(*BROWSER["remove model"])
+        p.step("remove-model-asked-again")
+        p.key("Return")
+        p.step("model-removed", until=lambda s: not lit(s, *user_model(1)))
+        # The clipboard: copy a model and paste it back; undo and redo the paste from the toolbar.
+        p.click(*user_model(0))
+        p.step("user-model-for-copy", until=lambda s: highlighted(s, *user_model(0)))
+        p.key("ctrl+c")
+        p.step("copied-to-clipboard", changed=False)  # the paste button lights up
+        p.click(*TOOLBAR["paste"])
+        p.step("pasted", until=lambda s: lit(s, *user_model(1)))
+        p.click(*TOOLBAR["undo"])
+        p.step("paste-undone", until=lambda s: not lit(s, *user_model(1)))
+        p.click(*TOOLBAR["redo"])
+        p.step("paste-redone", until=lambda s: lit(s, *user_model(1)))
+        # Saving with the save button, after its confirmation; the "*" of the modified mark goes.
+        p.click(*BROWSER["save"])
+        p.step("save-asked")
+        p.key("Return")
+        p.wait_file(os.path.join(p.common, "Personalities", "User", "Journey Works.xml"), contains="Spot One")
+        mark = (485, 150, 60, 28)
+        p.step("saved", until=lambda s: s.region(*mark) != p.previous.region(*mark))
+        p.click(*BROWSER["export"])
+        p.wait_file(os.path.join(p.data, "user.personality"), contains="Journey Works")
+        p.step("export-message")
+        p.key("Return")
+        p.step("export-message-closed")
+        # Sending the selected model with change notes.
+        p.click(*user_model(0))
+        p.step("model-to-send", changed=False)
+        p.click(*BROWSER["send"])
+        p.step("upload-dialog")
+        p.type("Made on screen")
+        p.step("upload-notes")
+        p.key("Return")
+        deadline = time.time() + 20
+        while not ftp.arrived() and time.time() < deadline:
+            time.sleep(0.1)
+        expect(ftp.arrived(), "no model arrived at the FTP server")
+        with open(os.path.join(ftp.root, ftp.arrived()[0]), errors="replace") as f:
+            sent = f.read()
+        expect("Spot One" in sent and "Made on screen" in sent, "the sent file lacks the model or its notes")
+        p.step("uploaded")
+        p.click(*BROWSER["change log"])
+        p.step("change-log-with-notes")
+        p.key("Escape")
+        p.step("change-log-closed-again")
+        p.key("ctrl+s")
+        p.wait_file(os.path.join(p.common, "Personalities", "User", "Journey Works.xml"), contains="Made on screen")
+        hold_exit(p)
+        library = p.read_library()
+        for line in ("manufacturer Journey Works models=2", " model Spot One modes=", " model Spot One - Copy modes=",
+                     "change : Made on screen", "manufacturer Robe models="):
+            expect(line in library, "the saved library lacks '%s':\n%s" % (line, library))
+        p.check_logs()
     finally:
         ftp.stop()
 
