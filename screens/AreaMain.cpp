@@ -140,7 +140,8 @@ void CAreaMain::UpdateControls() {
   const TView view = GetView();
   for (unsigned int v = VIEW_OPTIONS; v < VIEW_BACK; ++v) {
     CArea2* screen = GetScreen(static_cast<TView>(v));
-    if (screen) screen->SetVisible(v == view);
+    // Only a change: showing a shown screen again would show the widgets it keeps hidden.
+    if (screen && screen->GetVisible() != (v == view)) screen->SetVisible(v == view);
   }
   m_buttons[BUTTON_CUT]->SetOn(false);
   m_buttons[BUTTON_COPY]->SetOn(false);

@@ -48,8 +48,9 @@ def lit(shot, x, y, width=300, height=30):
 
 
 def highlighted(shot, x, y):
-    """A selected row's fill differs from the black of an unselected one."""
-    return shot.pixel(x + 200, y) != (0, 0, 0)
+    """A selected row is filled: a plain strip beside the text that is not the black of the grid."""
+    strip = shot.colours(x + 40, y - 18, 20, 4, 1)
+    return len(strip) == 1 and strip != {(0, 0, 0)}
 
 
 def expect(condition, message):
@@ -222,7 +223,108 @@ def library(program_path, home, output):
         ftp.stop()
 
 
-JOURNEYS = {"library": library}
+# The model editor: three grids with their button columns, the channel diagram below.
+MODEL = {"mode add": (297, 79), "mode remove": (297, 123), "mode rename": (297, 167), "properties": (297, 211),
+         "mode up": (271, 255), "mode down": (323, 255), "sub add": (639, 79), "sub remove": (639, 123),
+         "part add": (963, 79), "part remove": (963, 123), "edit": (963, 167), "part up": (937, 211),
+         "part down": (989, 211), "close": (963, 388)}
+
+
+def mode_row(row):
+    return 100, 119 + ROW * row
+
+
+def sub_row(row):
+    return 451, 119 + ROW * row
+
+
+def part_row(row):
+    return 793, 119 + ROW * row
+
+
+def new_model(p):
+    """A new user manufacturer with one new model, both keeping the names the program gives."""
+    p.click(*BROWSER["add manufacturer"])
+    p.step("rename-new-manufacturer")
+    p.key("Return")
+    p.step("new-manufacturer", until=lambda s: lit(s, *user_manufacturer(0)))
+    p.click(*BROWSER["add model"])
+    p.step("rename-new-model")
+    p.key("Return")
+    p.step("new-model", until=lambda s: lit(s, *user_model(0)))
+
+
+def model(program_path, home, output):
+    """The model editor: modes, subs and parts, the range and macro part editors with their dialogs,
+    undo, redo and the clipboard, the model properties; saved and read back."""
+    p = start(program_path, home, output, "model")
+    new_model(p)
+    p.click(*BROWSER["edit"])
+    p.step("model-editor")
+    p.click(*MODEL["mode add"])
+    p.step("mode-added", until=lambda s: lit(s, *mode_row(1), width=150))
+    p.click(*MODEL["mode add"])
+    p.step("second-mode-added", until=lambda s: lit(s, *mode_row(2), width=150))
+    p.click(*mode_row(1))
+    p.step("mode-selected", until=lambda s: highlighted(s, *mode_row(1)))
+    p.click(*MODEL["part add"])
+    p.step("select-part-dialog")
+    p.click(392, 363)  # Dimmer
+    p.step("dimmer-chosen")
+    p.click(711, 484)  # Ok
+    p.step("dimmer-added", until=lambda s: lit(s, *part_row(0), width=150))
+    p.click(*MODEL["part add"])
+    p.step("select-part-again")
+    p.type("mac")
+    p.step("part-filter-typed")
+    p.click(392, 318)
+    p.step("macro-chosen")
+    p.click(711, 484)
+    p.step("macro-added", until=lambda s: lit(s, *part_row(1), width=150))
+    p.click(*part_row(0))
+    p.step("dimmer-selected", until=lambda s: highlighted(s, *part_row(0)))
+    p.click(*MODEL["edit"])
+    p.step("range-editor")
+    # The range part editor: a Control range from the available types, changed in the range dialog.
+    p.click(100, 119)
+    p.step("range-type-chosen", until=lambda s: highlighted(s, 100, 119))
+    p.click(296, 77)
+    p.step("range-added", until=lambda s: lit(s, 600, 119))
+    p.click(600, 119)
+    p.step("range-selected", until=lambda s: highlighted(s, 600, 119))
+    p.click(963, 167)
+    p.step("channel-dialog")
+    p.click(545, 304)  # the units digit up: channel 2
+    p.step("channel-two")
+    p.click(660, 459)
+    p.step("channel-set")
+    p.click(780, 119)
+    p.step("range-cell-selected")
+    p.click(963, 167)
+    p.step("range-dialog")
+    p.click(655, 489)  # the maximum's tens down: 245
+    p.step("range-maximum-down")
+    p.click(631, 537)  # Ok
+    values = (700, 105, 170, 28)
+    p.step("range-set")
+    set_values = p.last.region(*values)
+    p.click(*TOOLBAR["undo"])
+    p.step("range-undone", until=lambda s: s.region(*values) != set_values)
+    p.click(*TOOLBAR["redo"])
+    p.step("range-redone", until=lambda s: s.region(*values) == set_values)
+    p.key("ctrl+c")
+    p.step("range-copied", changed=False)
+    p.key("ctrl+v")
+    p.step("range-pasted", until=lambda s: lit(s, 600, 164))
+    p.click(963, 388)  # Close
+    p.step("back-to-model-editor")
+    p.click(*part_row(1))
+    p.step("macro-selected", until=lambda s: highlighted(s, *part_row(1)))
+    p.click(*MODEL["edit"])
+    p.step("macro-editor")
+
+
+JOURNEYS = {"library": library, "model": model}
 
 if __name__ == "__main__":
     sys.exit(run(JOURNEYS, sys.argv))

@@ -3,6 +3,7 @@
 // hold-to-close dialog of every screen, and the rebuild at a new screen size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -123,6 +124,31 @@ TEST_F(AreaMainTest, TheToolbarFollowsTheClipboardAndTheUndoHistoryAndPostsCutCo
   for (auto button : {B::BUTTON_CUT, B::BUTTON_COPY, B::BUTTON_PASTE, B::BUTTON_EXIT}) screens.Click(Button(button));
   EXPECT_EQ(screens.Posted(), (std::vector<int>{4, 5, 6}));
   EXPECT_FALSE(screens.QuitRequested());
+}
+
+// A screen that keeps some of its widgets hidden (the range editor's colour-mix buttons, the
+// slotted editor's gobo and prism controls) keeps them hidden when the toolbar follows a clipboard
+// or undo change: refreshing the toolbar must not show the visible screen again.
+TEST_F(AreaMainTest, RefreshingTheToolbarLeavesTheVisibleScreensHiddenWidgetsHidden) {
+  auto children = [](CArea2* area) {
+    std::vector<bool> visible;
+    for (unsigned int i = 0; i < area->GetCountArea(); ++i) visible.push_back(area->GetItemArea(i)->GetVisible());
+    return visible;
+  };
+  for (TView view : c_screens) {
+    if (view != VIEW_MANAGER) Main().AddView(view);
+    CArea2* screen = Main().GetScreen(view);
+    ASSERT_TRUE(screen->GetVisible()) << view;
+    const std::vector<bool> before = children(screen);
+    g_clipboard->Add(CPrxClip());
+    g_clipboard->Clear();
+    EXPECT_EQ(children(screen), before) << view;
+    // The case is real: the range editor without a part keeps some of its buttons hidden.
+    if (view == VIEW_PART) {
+      EXPECT_GT(std::count(before.begin(), before.end(), false), 0);
+    }
+    if (view != VIEW_MANAGER) Main().PopView();
+  }
 }
 
 TEST_F(AreaMainTest, UserEventsUndoRedoAndSaveAndLeaveTheOthersToTheScreens) {
