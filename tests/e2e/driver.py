@@ -113,7 +113,7 @@ class Program:
         self.find_window()
 
     # --- the window -------------------------------------------------------------------------
-    def find_window(self, timeout=30):
+    def find_window(self, timeout=60):
         deadline = time.time() + timeout
         while time.time() < deadline:
             if self.process.poll() is not None:

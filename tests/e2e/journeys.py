@@ -312,16 +312,66 @@ def model(program_path, home, output):
     p.step("range-undone", until=lambda s: s.region(*values) != set_values)
     p.click(*TOOLBAR["redo"])
     p.step("range-redone", until=lambda s: s.region(*values) == set_values)
-    p.key("ctrl+c")
-    p.step("range-copied", changed=False)
+    p.key("ctrl+x")
+    p.step("range-cut", until=lambda s: not lit(s, 600, 119))
     p.key("ctrl+v")
-    p.step("range-pasted", until=lambda s: lit(s, 600, 164))
+    p.step("range-pasted", until=lambda s: lit(s, 600, 119))
     p.click(963, 388)  # Close
     p.step("back-to-model-editor")
     p.click(*part_row(1))
     p.step("macro-selected", until=lambda s: highlighted(s, *part_row(1)))
     p.click(*MODEL["edit"])
     p.step("macro-editor")
+    # The macro part editor: an "On" macro added and opened in its dialog.
+    p.click(100, 119)
+    p.step("macro-type-chosen", until=lambda s: highlighted(s, 100, 119))
+    p.click(296, 77)
+    p.step("macro-added", until=lambda s: lit(s, 600, 119))
+    p.click(600, 119)
+    p.step("macro-range-selected")
+    p.click(963, 167)
+    p.step("macro-dialog")
+    p.key("Escape")
+    p.step("macro-dialog-closed")
+    p.click(963, 388)  # Close
+    p.step("model-editor-again")
+    # The model properties, from the model itself ("[Main]").
+    p.click(*mode_row(0))
+    p.step("main-selected", until=lambda s: highlighted(s, *mode_row(0)))
+    p.click(*MODEL["properties"])
+    p.step("properties")
+    p.click(90, 233)  # the class Strobe
+    p.step("class-chosen", until=lambda s: highlighted(s, 90, 233))
+    p.click(961, 115)  # the alias
+    p.step("alias-dialog")
+    p.type("Journey")
+    p.key("Return")
+    p.step("alias-set")
+    p.click(961, 232)  # the pan angle
+    p.step("pan-dialog")
+    p.key("Escape")
+    p.step("pan-dialog-closed")
+    p.click(961, 583)  # the matrix mapping
+    p.step("mapping-dialog")
+    p.key("Escape")
+    p.step("mapping-dialog-closed")
+    p.click(963, 700)  # Close
+    p.step("model-editor-after-properties")
+    p.click(*MODEL["close"])
+    p.step("browser-again")
+    p.key("ctrl+s")
+    saved = os.path.join(p.common, "Personalities", "User", "Manufacturer01.xml")
+    p.wait_file(saved, contains="Macro")
+    hold_exit(p)
+    library = p.read_library()
+    for line in ("manufacturer Manufacturer01 models=1", " model Model01 modes=2 subs=0", "  mode 01 channels=2",
+                 "   part Dimmer ranges=1 slots=0", "     range 1 0-245 Control", "   part Macro ranges=",
+                 "  mode 02 channels="):
+        expect(line in library, "the saved library lacks '%s':\n%s" % (line, library))
+    with open(saved) as f:
+        text = f.read()
+    expect('alias="Journey"' in text and 'class="Strobe"' in text, "the saved model lacks its properties:\n" + text)
+    p.check_logs()
 
 
 JOURNEYS = {"library": library, "model": model}
