@@ -128,9 +128,11 @@ class Program:
 
     def geometry(self):
         text = subprocess.run(["xdotool", "getwindowgeometry", self.window], capture_output=True, text=True).stdout
-        size = text.split("Geometry:")[1].split()[0]
-        width, height = size.split("x")
-        return int(width), int(height)
+        try:
+            width, height = text.split("Geometry:")[1].split()[0].split("x")
+            return int(width), int(height)
+        except (IndexError, ValueError):
+            return 0, 0  # the window is gone (rebuilt at a new size)
 
     def grab(self):
         """The window's picture, through the grab tool beside the program (or ImageMagick)."""
@@ -210,7 +212,31 @@ class Program:
 
     # --- input --------------------------------------------------------------------------------
     def xdo(self, *args):
-        subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+        command = ["xdotool"] + [str(a) for a in args]
+        if subprocess.run(command, capture_output=True).returncode != 0:
+            # The window was rebuilt (a new screen size): find the new one and try once more.
+            old = self.window
+            self.find_window()
+            command = [self.window if a == old else a for a in command]
+            subprocess.run(command, check=True, capture_output=True)
+
+    def wait_window(self, width, height, timeout=30.0):
+        """Waits until the program's window has that size and has kept its identity for a second."""
+        deadline = time.time() + timeout
+        stable_since, last = None, None
+        while time.time() < deadline:
+            try:
+                self.find_window(5)
+            except Failure:
+                continue
+            if self.window == last and self.geometry() == (width, height):
+                stable_since = stable_since or time.time()
+                if time.time() - stable_since >= 1.0:
+                    return
+            else:
+                stable_since, last = None, self.window
+            time.sleep(0.1)
+        raise Failure("the window is %dx%d, not %dx%d" % (self.geometry() + (width, height)))
 
     def click(self, x, y, repeat=1):
         self.xdo("mousemove", "--window", self.window, x, y)

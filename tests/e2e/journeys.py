@@ -14,8 +14,14 @@ SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 # The window of 1024 x 768: the screens lie at (9, 59); the toolbar's seven buttons of 50 x 48 from
 # x 620 with 4 pixels between them.
-TOOLBAR = {name: (620 + 25 + 54 * i, 28)
-           for i, name in enumerate(("cut", "copy", "paste", "undo", "redo", "options", "exit"))}
+def toolbar_at(left, window_width):
+    """The toolbar's seven buttons side by side from `left` to 30 pixels short of the right edge."""
+    each = (window_width - left - 30 - 6 * 4) / 7
+    names = ("cut", "copy", "paste", "undo", "redo", "options", "exit")
+    return {name: (int(left + each / 2 + (each + 4) * i), 28) for i, name in enumerate(names)}
+
+
+TOOLBAR = toolbar_at(620, 1024)
 LEFT, TOP = 9, 59
 
 # The library browser: its command column (fourteen slots of 46 pixels, two left empty) and grids.
@@ -96,10 +102,10 @@ def start(program_path, home, output, name, env=None):
     return program
 
 
-def hold_exit(program):
+def hold_exit(program, toolbar=None):
     """Holds the toolbar's exit button until the hold-to-close bar is full and the program ends
     (its timer counts frames, so a busy machine may need a little longer than the 4 s)."""
-    x, y = TOOLBAR["exit"]
+    x, y = (toolbar or TOOLBAR)["exit"]
     program.press(x, y)
     began = time.time()
     time.sleep(1.0)
@@ -374,7 +380,43 @@ def model(program_path, home, output):
     p.check_logs()
 
 
-JOURNEYS = {"library": library, "model": model}
+def options(program_path, home, output):
+    """The options: the user name, the language and the screen size; the held exit writes them."""
+    p = start(program_path, home, output, "options")
+    p.click(*TOOLBAR["options"])
+    p.step("options")
+    name_field = (600, 420, 300, 50)
+    p.click(963, 444)  # the user name's Change
+    p.step("user-name-dialog")
+    p.type("Journey User")
+    p.key("Return")
+    p.step("user-name-set", until=lambda s: len(s.colours(*name_field)) > 2)
+    for box in ((510, 514), (510, 584)):  # update check and sounds, off and on again
+        p.click(*box)
+        p.step("checkbox-off")
+        p.click(*box)
+        p.step("checkbox-on")
+    # A new language relabels the screen at once.
+    labels = (490, 420, 105, 200)
+    english = p.last.region(*labels)
+    p.click(95, 119)  # Deutsch
+    p.step("language-deutsch", until=lambda s: s.region(*labels) != english)
+    # SXGA rebuilds the window at 1280 x 1024 with the toolbar from x 880.
+    p.click(548, 164)
+    p.wait_window(1280, 1024)
+    shot = p.step("sxga", until=lambda s: s.width == 1280)
+    background = shot.pixel(4, 30)
+    expect(shot.colours(620, 4, 250, 48) == {background}, "something is drawn left of x 880 in the toolbar row")
+    expect(len(shot.colours(880, 4, 360, 48)) > 1, "no toolbar from x 880")
+    hold_exit(p, toolbar_at(880, 1280))
+    with open(os.path.join(p.data, "options.xml")) as f:
+        written = f.read()
+    for value in ("Deutsch", "Journey User", "SXGA (1280x1024)"):
+        expect(value in written, "the options file lacks %s:\n%s" % (value, written))
+    p.check_logs()
+
+
+JOURNEYS = {"library": library, "model": model, "options": options}
 
 if __name__ == "__main__":
     sys.exit(run(JOURNEYS, sys.argv))
