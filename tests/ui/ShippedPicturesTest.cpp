@@ -18,12 +18,16 @@ namespace {
 
 const fs::path c_resources = fs::path(BRAKFELD_SOURCE_DIR) / "resources";
 
-// The generated pictures under a resources folder, by path relative to it.
+// The generated pictures under a resources folder, by path relative to it: the skin and every
+// glyph page but the gobo libraries, which are not generated.
 std::map<std::string, COrlamoImage> Pictures(const fs::path& root) {
   std::map<std::string, COrlamoImage> pictures;
-  for (const char* folder : {"glyphs/display", "skin"}) {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(root / folder, error)) {
+  std::vector<fs::path> folders = {root / "skin"};
+  std::error_code error;
+  for (const auto& page : fs::directory_iterator(root / "glyphs", error))
+    if (page.is_directory() && page.path().filename() != "gobo") folders.push_back(page.path());
+  for (const fs::path& folder : folders) {
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
       if (entry.path().extension() != ".png") continue;
       COrlamoImage picture;
       EXPECT_TRUE(picture.Load(entry.path())) << entry.path();
