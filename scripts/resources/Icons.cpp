@@ -19,7 +19,8 @@ namespace art {
 
 namespace {
 
-constexpr int c_icon = 32;
+// Icons are asked for at 32 and, through the manager's doubling, at 64: both are drawn.
+constexpr int c_icon_sizes[] = {32, 64};
 constexpr int c_prism = 64;
 constexpr int c_samples = 8;
 constexpr double c_pi = 3.14159265358979323846;
@@ -47,6 +48,11 @@ Picture Tile(const std::string& page, const std::string& label, int size, Colour
   Pen pen(c, fonts, c_white, k);
   symbol(pen);
   return {"glyphs/" + page, label, c.ToImage()};
+}
+
+void AddTiles(std::vector<Picture>& pictures, const std::string& page, const std::string& label, Colour tile,
+              const Symbol& symbol, Fonts& fonts) {
+  for (int size : c_icon_sizes) pictures.push_back(Tile(page, label, size, tile, symbol, fonts));
 }
 
 // Letters for a name without a drawing: the initials of its words, or its first two letters.
@@ -259,6 +265,13 @@ void Scroll(Pen& pen) {
   for (double x : {8.0, 13.0, 18.0}) pen.Paint(RoundRect(x - 1.5, 20, x + 1.5, 24, 0.5));
 }
 
+// Turning either way: two arrows round one circle.
+void BothWays(Pen& pen) {
+  pen.Paint(ArcArrow({16, 16}, 10, 1.5, 200, 330, 5));
+  pen.Paint(ArcArrow({16, 16}, 10, 1.5, 20, 150, 5));
+  pen.Paint(Circle(16, 16, 2.2));
+}
+
 void Pan(Pen& pen) {
   pen.Paint(Arrow({16, 16}, {3, 16}, 1.6, 6));
   pen.Paint(Arrow({16, 16}, {29, 16}, 1.6, 6));
@@ -320,7 +333,7 @@ void AddClasses(std::vector<Picture>& pictures, Fonts& fonts) {
   for (unsigned int c = 0; c <= fixtureclass::Unknown; ++c) {
     const std::string name = FixtureClassToString(static_cast<TFixtureClass>(c));
     const auto found = drawings.find(name);
-    pictures.push_back(Tile("class", name, c_icon, c_class_tile, found != drawings.end() ? found->second : Letters(Initials(name)), fonts));
+    AddTiles(pictures, "class", name, c_class_tile, found != drawings.end() ? found->second : Letters(Initials(name)), fonts);
   }
 }
 
@@ -338,7 +351,7 @@ void AddParts(std::vector<Picture>& pictures, Fonts& fonts) {
   for (unsigned int p = 0; !PartToString(static_cast<TPart>(p)).empty(); ++p) {
     const std::string name = PartToString(static_cast<TPart>(p));
     const auto found = drawings.find(name);
-    pictures.push_back(Tile("part", name, c_icon, c_part_tile, found != drawings.end() ? found->second : Letters(Initials(name)), fonts));
+    AddTiles(pictures, "part", name, c_part_tile, found != drawings.end() ? found->second : Letters(Initials(name)), fonts);
   }
 }
 
@@ -376,7 +389,7 @@ std::map<std::string, RangeLook> RangeLooks() {
   looks["Index LSB"] = {c_plain_tile, WithNote(Letters("IDX"), "LSB")};
   looks["Rotate CW"] = {c_motion_tile, symbol::RotateCw};
   looks["Rotate CCW"] = {c_motion_tile, symbol::RotateCcw};
-  looks["Rotation"] = {c_motion_tile, symbol::RotateCw};
+  looks["Rotation"] = {c_motion_tile, BothWays};
   looks["Pan"] = {c_motion_tile, Pan};
   looks["Pan LSB"] = {c_motion_tile, WithNote(Pan, "LSB")};
   looks["Tilt"] = {c_motion_tile, Tilt};
@@ -406,7 +419,7 @@ void AddRanges(std::vector<Picture>& pictures, Fonts& fonts) {
     if (name.empty()) continue;
     const auto found = looks.find(name);
     const RangeLook look = found != looks.end() ? found->second : RangeLook{c_plain_tile, Letters(Initials(name))};
-    pictures.push_back(Tile("range", name, c_icon, look.tile, look.symbol, fonts));
+    AddTiles(pictures, "range", name, look.tile, look.symbol, fonts);
   }
 }
 
@@ -459,7 +472,7 @@ Symbol MappingDrawing(const std::string& name) {
 void AddMappings(std::vector<Picture>& pictures, Fonts& fonts) {
   for (unsigned int m = 0; m < matrixmapping::Unknown; ++m) {
     const std::string name = MatrixMappingToString(static_cast<TMatrixMapping>(m));
-    pictures.push_back(Tile("mapping", name, c_icon, c_mapping_tile, MappingDrawing(name), fonts));
+    AddTiles(pictures, "mapping", name, c_mapping_tile, MappingDrawing(name), fonts);
   }
 }
 
@@ -481,26 +494,31 @@ void AddPrisms(std::vector<Picture>& pictures, Fonts& fonts) {
 
 // --- Languages: a flag where the language has one plain flag, else its first letters. ---------
 
-Picture Flag(const std::string& label, const std::function<void(Canvas&, const art::Shape&)>& draw) {
-  Canvas c(c_icon, c_icon, Colour{0, 0, 0, 0}, c_samples);
-  const art::Shape field = RoundRect(1, 6, 31, 26, 2.5);
-  draw(c, field);
-  c.Paint(Outline(1, 6, 31, 26, 2.5, 0.8), c_white, 0.35);
-  return {"glyphs/language", label, c.ToImage()};
+using FlagDrawing = std::function<void(Pen&, const art::Shape&)>;
+
+void AddFlag(std::vector<Picture>& pictures, const std::string& label, const FlagDrawing& draw, Fonts& fonts) {
+  for (int size : c_icon_sizes) {
+    Canvas c(size, size, Colour{0, 0, 0, 0}, c_samples);
+    Pen pen(c, fonts, c_white, size / 32.0);
+    const art::Shape field = RoundRect(1, 6, 31, 26, 2.5);
+    draw(pen, field);
+    pen.Paint(Outline(1, 6, 31, 26, 2.5, 0.8), Colour{1, 1, 1, 0.35});
+    pictures.push_back({"glyphs/language", label, c.ToImage()});
+  }
 }
 
-void Stripes(Canvas& c, const art::Shape& field, std::vector<Colour> colours) {
+void Stripes(Pen& pen, const art::Shape& field, std::vector<Colour> colours) {
   const double band = 20.0 / colours.size();
-  for (size_t k = 0; k < colours.size(); ++k) c.Paint(Intersect(field, RoundRect(0, 6 + k * band, 32, 6 + (k + 1) * band, 0)), colours[k]);
+  for (size_t k = 0; k < colours.size(); ++k) pen.Paint(Intersect(field, RoundRect(0, 6 + k * band, 32, 6 + (k + 1) * band, 0)), colours[k]);
 }
 
-void UnionFlag(Canvas& c, const art::Shape& field) {
+void UnionFlag(Pen& pen, const art::Shape& field) {
   const Colour blue = Rgb(1, 33, 105), red = Rgb(200, 16, 46);
-  c.Paint(field, blue);
-  c.Paint(Intersect(field, Union(Capsule({1, 6}, {31, 26}, 2.6), Capsule({1, 26}, {31, 6}, 2.6))), c_white);
-  c.Paint(Intersect(field, Union(Capsule({1, 6}, {31, 26}, 0.9), Capsule({1, 26}, {31, 6}, 0.9))), red);
-  c.Paint(Intersect(field, Union(RoundRect(12.5, 0, 19.5, 32, 0), RoundRect(0, 12.5, 32, 19.5, 0))), c_white);
-  c.Paint(Intersect(field, Union(RoundRect(14, 0, 18, 32, 0), RoundRect(0, 14, 32, 18, 0))), red);
+  pen.Paint(field, blue);
+  pen.Paint(Intersect(field, Union(Capsule({1, 6}, {31, 26}, 2.6), Capsule({1, 26}, {31, 6}, 2.6))), c_white);
+  pen.Paint(Intersect(field, Union(Capsule({1, 6}, {31, 26}, 0.9), Capsule({1, 26}, {31, 6}, 0.9))), red);
+  pen.Paint(Intersect(field, Union(RoundRect(12.5, 0, 19.5, 32, 0), RoundRect(0, 12.5, 32, 19.5, 0))), c_white);
+  pen.Paint(Intersect(field, Union(RoundRect(14, 0, 18, 32, 0), RoundRect(0, 14, 32, 18, 0))), red);
 }
 
 void AddLanguages(std::vector<Picture>& pictures, Fonts& fonts, const std::filesystem::path& folder) {
@@ -510,13 +528,13 @@ void AddLanguages(std::vector<Picture>& pictures, Fonts& fonts, const std::files
     if (entry.is_regular_file() && entry.path().extension() == ".xml") labels.insert(entry.path().stem().string());
   for (const std::string& label : labels) {
     if (label == "Deutsch") {
-      pictures.push_back(Flag(label, [](Canvas& c, const art::Shape& field) { Stripes(c, field, {Rgb(0, 0, 0), Rgb(221, 0, 0), Rgb(255, 206, 0)}); }));
+      AddFlag(pictures, label, [](Pen& pen, const art::Shape& field) { Stripes(pen, field, {Rgb(0, 0, 0), Rgb(221, 0, 0), Rgb(255, 206, 0)}); }, fonts);
     } else if (label == "English") {
-      pictures.push_back(Flag(label, UnionFlag));
+      AddFlag(pictures, label, UnionFlag, fonts);
     } else {
       std::string letters = label.substr(0, 2);
       if (!letters.empty()) letters[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(letters[0])));
-      pictures.push_back(Tile("language", label, c_icon, c_plain_tile, Letters(letters), fonts));
+      AddTiles(pictures, "language", label, c_plain_tile, Letters(letters), fonts);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -72,7 +73,10 @@ int main(int argc, char** argv) {
     for (auto page : c_pages) page(pictures, inputs);
     for (const art::Picture& picture : pictures) {
       const fs::path folder = root / picture.folder;
-      const fs::path file = folder / (picture.label + "-" + std::to_string(picture.image.GetWidth()) + ".png");
+      // A label's spaces are written as '_', which the glyph lookup takes for a space.
+      std::string label = picture.label;
+      std::replace(label.begin(), label.end(), ' ', '_');
+      const fs::path file = folder / (label + "-" + std::to_string(picture.image.GetWidth()) + ".png");
       std::error_code error;
       fs::create_directories(folder, error);
       if (!written[folder].insert(file.filename()).second) {
