@@ -1,5 +1,6 @@
 // make_resources: draws every picture the program ships into a resources folder, deterministically.
-// Usage: make_resources <resources folder> <font file> [language folder]. Run through scripts/make-resources.
+// Usage: make_resources <resources folder> <font file> [language folder], the last for the language
+// icons. Run through scripts/make-resources.
 // A folder it writes holds only its pictures: a picture file of an earlier run that no page
 // draws any more is removed.
 #include <SDL.h>
