@@ -59,6 +59,13 @@ def highlighted(shot, x, y):
     return len(strip) == 1 and strip != {(0, 0, 0)}
 
 
+def button_lit(shot, name, toolbar=None):
+    """A toolbar face is lit: its plate, near the top-left corner, is the warm amber of the on state."""
+    x, y = (toolbar or TOOLBAR)[name]
+    red, green, blue = shot.pixel(x - 20, y - 14)
+    return red > 200 and blue < 100
+
+
 def expect(condition, message):
     if not condition:
         raise Failure(message)
@@ -178,11 +185,11 @@ def library(program_path, home, output):
         p.click(*user_model(0))
         p.step("user-model-for-copy", until=lambda s: highlighted(s, *user_model(0)))
         p.key("ctrl+c")
-        p.step("copied-to-clipboard", changed=False)  # the paste button lights up
+        p.step("copied-to-clipboard", until=lambda s: button_lit(s, "paste"))
         p.click(*TOOLBAR["paste"])
         p.step("pasted", until=lambda s: lit(s, *user_model(1)))
         p.click(*TOOLBAR["undo"])
-        p.step("paste-undone", until=lambda s: not lit(s, *user_model(1)))
+        p.step("paste-undone", until=lambda s: not lit(s, *user_model(1)) and button_lit(s, "redo"))
         p.click(*TOOLBAR["redo"])
         p.step("paste-redone", until=lambda s: lit(s, *user_model(1)))
         # Saving with the save button, after its confirmation; the "*" of the modified mark goes.
@@ -315,7 +322,7 @@ def model(program_path, home, output):
     p.step("range-set")
     set_values = p.last.region(*values)
     p.click(*TOOLBAR["undo"])
-    p.step("range-undone", until=lambda s: s.region(*values) != set_values)
+    p.step("range-undone", until=lambda s: s.region(*values) != set_values and button_lit(s, "redo"))
     p.click(*TOOLBAR["redo"])
     p.step("range-redone", until=lambda s: s.region(*values) == set_values)
     p.key("ctrl+x")
@@ -341,6 +348,23 @@ def model(program_path, home, output):
     p.step("macro-dialog-closed")
     p.click(963, 388)  # Close
     p.step("model-editor-again")
+    # A Lamp part: the range editor shows its switching time, set in the duration dialog.
+    p.click(*MODEL["part add"])
+    p.step("select-part-for-lamp")
+    p.type("lamp")
+    p.step("lamp-filter-typed")
+    p.click(392, 318)
+    p.step("lamp-chosen")
+    p.click(711, 484)
+    p.step("lamp-added", until=lambda s: lit(s, *part_row(2), width=150))
+    p.click(*part_row(2), repeat=2)  # a double click opens its editor
+    p.step("lamp-editor")
+    p.click(857, 388)  # the time's Change
+    p.step("duration-dialog")
+    p.key("Escape")
+    p.step("duration-dialog-closed")
+    p.key("Escape")  # Escape closes the part editor
+    p.step("model-editor-after-lamp")
     # The model properties, from the model itself ("[Main]").
     p.click(*mode_row(0))
     p.step("main-selected", until=lambda s: highlighted(s, *mode_row(0)))
@@ -384,7 +408,7 @@ def options(program_path, home, output):
     """The options: the user name, the language and the screen size; the held exit writes them."""
     p = start(program_path, home, output, "options")
     p.click(*TOOLBAR["options"])
-    p.step("options")
+    p.step("options", until=lambda s: button_lit(s, "options"))
     name_field = (600, 420, 300, 50)
     p.click(963, 444)  # the user name's Change
     p.step("user-name-dialog")
