@@ -77,13 +77,14 @@ def user_files(program):
 
 
 class FtpServer:
-    """The loopback FTP server the uploads go to, with a user and password made for the run."""
+    """The loopback FTP server the uploads go to, with a user and password made for the run; it
+    receives slowly, so that the upload's progress dialog stays up for a moment."""
 
     def __init__(self):
         self.root = tempfile.mkdtemp(prefix="ftp-")
         self.user, self.password = "journey", "pw%d" % os.getpid()
         python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
-        self.process = subprocess.Popen([python, os.path.join(SOURCE, "tests", "support", "ftpd.py"), self.root,
+        self.process = subprocess.Popen([python, os.path.join(HERE, "slow_ftpd.py"), self.root,
                                          self.user, self.password],
                                         stdout=subprocess.PIPE, text=True,
                                         env=dict(os.environ, PYENV_VERSION="system"))
@@ -212,6 +213,9 @@ def library(program_path, home, output):
         p.type("Made on screen")
         p.step("upload-notes")
         p.key("Return")
+        time.sleep(0.6)
+        p.snap("upload-progress")
+        expect(not ftp.arrived(), "the upload ended before its progress could be seen")
         deadline = time.time() + 20
         while not ftp.arrived() and time.time() < deadline:
             time.sleep(0.1)
