@@ -68,7 +68,6 @@ TEST_F(AreaPartSlottedCommandsTest, AddSlotInsertsAfterTheSelectedSlotOrAppends)
   CAreaPartSlotted& screen = OpenSlotted(wheel);
   Select(screen, 0, 2);
   screens.Proxy().ClearUndoAndRedo();
-  screens.Proxy().ClearUndoAndRedo();
   const std::size_t undos = screens.Proxy().GetCountUndo();
   Press(screen, CAreaPartSlotted::BUTTON_ADD_SLOT);
   ASSERT_EQ(wheel->GetCountSlot(), 5u);
@@ -157,7 +156,6 @@ TEST_F(AreaPartSlottedCommandsTest, TheRangeDialogSetsOrAddsTheColumnsTypeOnTheS
   screen.OnDblClick(screen.GetSlotGrid(), 3, 1);
   ASSERT_NE(screen.GetRangeDialog(), nullptr);
   screen.GetRangeDialog()->Set(50, 60);
-  screens.Proxy().ClearUndoAndRedo();
   screens.Proxy().ClearUndoAndRedo();
   const std::size_t undos = screens.Proxy().GetCountUndo();
   screens.Key(SDLK_RETURN);
@@ -297,7 +295,6 @@ TEST_F(AreaPartSlottedCommandsTest, ADoubleClickOnAGoboPictureOpensThePickerWhos
   EXPECT_EQ(screen.GetGoboDialog()->GetGobo(), first);
   screen.GetGoboDialog()->SetGobo(other);
   screens.Proxy().ClearUndoAndRedo();
-  screens.Proxy().ClearUndoAndRedo();
   const std::size_t undos = screens.Proxy().GetCountUndo();
   screens.Key(SDLK_RETURN);
   Confirm();
@@ -357,7 +354,6 @@ TEST_F(AreaPartSlottedCommandsTest, EntriesOfAnotherWheelAreNeverEdited) {
   CAreaPartSlotted& screen = OpenSlotted(wheel);
   SlotSelection().Set(other->GetItemSlot(0), false);
   RangeSelection().Set(std::vector<CPrxPersRange*>{other->GetItemRange(0), other->GetItemSlot(0)->GetItemRange(0u)});
-  screens.Proxy().ClearUndoAndRedo();
   screens.Proxy().ClearUndoAndRedo();
   const std::size_t undos = screens.Proxy().GetCountUndo();
   for (auto button : {CAreaPartSlotted::BUTTON_REMOVE, CAreaPartSlotted::BUTTON_REMOVE_SLOT,
