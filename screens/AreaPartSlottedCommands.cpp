@@ -304,5 +304,5 @@ void CAreaPartSlotted::OnKeyUp(int key, bool& handled) {
   CAreaButtonSoft* button = KeyButton(key);
   if (!button) return;
   handled = true;
-  if (button->GetEnabled()) button->ClickUp();
+  button->ClickUp();
 }
