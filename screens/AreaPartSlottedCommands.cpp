@@ -2,6 +2,8 @@
 // events do. Every edit takes from the shared selections only what belongs to the shown wheel.
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "app/App.h"
 #include "clipboard/PrxClip.h"
 #include "clipboard/PrxClipboard.h"
@@ -57,10 +59,18 @@ void CAreaPartSlotted::OnChange(CArea2* area) {
     const std::vector<CPrxPersRange*> ranges = OwnRanges();
     if (slots.size() == 1) {
       m_wheel->Move(slots.front(), distance);
-      distance < 0 ? m_selection_slot->Previous(m_wheel) : m_selection_slot->Next(m_wheel);
+      if (distance < 0) {
+        m_selection_slot->Previous(m_wheel);
+      } else {
+        m_selection_slot->Next(m_wheel);
+      }
     } else if (ranges.size() == 1 && !ranges.front()->GetSlot()) {
       m_wheel->Move(ranges.front(), distance);
-      distance < 0 ? m_selection_range->Previous(m_wheel) : m_selection_range->Next(m_wheel);
+      if (distance < 0) {
+        m_selection_range->Previous(m_wheel);
+      } else {
+        m_selection_range->Next(m_wheel);
+      }
     }
   } else if (area == m_buttons[BUTTON_CHANGE]) {
     Change();
@@ -125,8 +135,9 @@ void CAreaPartSlotted::Change() {
     m_dialog_channel->SetValue(shown->GetOffset() + 1);
     AddPopup(m_dialog_channel, false);
   } else if (rect.GetLeft() >= 2 && rect.GetLeft() + rect.GetWidth() <= static_cast<int>(c_columns)) {
+    if (!slot && !range) return;
+    // A slot without a range of the column's type leaves the dialog at its defaults.
     if (slot) range = slot->GetItemRange(ColumnType(static_cast<unsigned>(rect.GetLeft())), 0);
-    else if (!range) return;
     m_dialog_range = new CDialogRange(this);
     if (range) m_dialog_range->Set(range->GetMin(), range->GetMax());
     AddPopup(m_dialog_range, false);

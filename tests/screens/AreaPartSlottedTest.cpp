@@ -81,29 +81,28 @@ TEST_F(AreaPartSlottedTest, SlotRowsComeFirstThenTheWheelsOwnRanges) {
   EXPECT_EQ(Row(screen, 3), (Texts{"Index MSB", "8", "5, 6", "", "", "", ""}));
   EXPECT_EQ(Row(screen, 4), (Texts{"Scroll", "9", "100, 110", "", "", "", ""}));
 
-  // The picture cell of a gobo slot holds the gobo's picture; of an empty slot, the empty picture.
-  std::string text;
-  CColour8 colour;
-  bool highlight = false;
-  std::vector<COrlamoImage> icons;
-  screen.GetSlotGrid()->GetCellInfo(0, 0, text, colour, highlight, icons);
-  ASSERT_EQ(icons.size(), 1u);
-  EXPECT_EQ(icons[0].GetWidth(), icons[0].GetHeight());
-  EXPECT_GT(icons[0].GetWidth(), 0u);
+  // The picture cell is a square picture: a gobo slot's differs from an empty slot's.
+  const std::vector<COrlamoImage> with_gobo = Icons(screen, 0, 0);
+  const std::vector<COrlamoImage> without = Icons(screen, 0, 1);
+  ASSERT_EQ(with_gobo.size(), 1u);
+  ASSERT_EQ(without.size(), 1u);
+  EXPECT_EQ(with_gobo[0].GetWidth(), with_gobo[0].GetHeight());
+  EXPECT_GT(with_gobo[0].GetWidth(), 0u);
+  EXPECT_FALSE(with_gobo[0] == without[0]);
+  EXPECT_EQ(Icons(screen, 0, 3).size(), 1u) << "a wheel range's type glyph";
 }
 
 TEST_F(AreaPartSlottedTest, APrismSlotShowsItsFacetGlyphWithoutText) {
-  CPrxPersWheel* wheel = MakeSlotted(part::Prism, {SlotSpec{{{rtOn}}, nullptr, 3}});
+  CPrxPersWheel* wheel = MakeSlotted(part::Prism, {SlotSpec{{{rtOn}}, nullptr, 3}, SlotSpec{{}, nullptr, 5}});
   CAreaPartSlotted& screen = OpenSlotted(wheel);
   ASSERT_EQ(wheel->GetItemSlot(0)->GetFacet(), 3u);
-  std::string text;
-  CColour8 colour;
-  bool highlight = false;
-  std::vector<COrlamoImage> icons;
-  screen.GetSlotGrid()->GetCellInfo(0, 0, text, colour, highlight, icons);
-  EXPECT_EQ(text, "");
-  ASSERT_EQ(icons.size(), 1u);
-  EXPECT_GT(icons[0].GetWidth(), 0u);
+  EXPECT_EQ(support::ScreenHarness::CellText(*screen.GetSlotGrid(), 0, 0), "");
+  const std::vector<COrlamoImage> three = Icons(screen, 0, 0);
+  const std::vector<COrlamoImage> five = Icons(screen, 0, 1);
+  ASSERT_EQ(three.size(), 1u);
+  ASSERT_EQ(five.size(), 1u);
+  EXPECT_FALSE(three[0] == COrlamoImage(three[0].GetWidth(), three[0].GetHeight())) << "something is drawn";
+  EXPECT_FALSE(three[0] == five[0]) << "each slot its own facets";
 }
 
 TEST_F(AreaPartSlottedTest, TheSlotGridsRectangleSelectsSlotsAndTheirRangesOfItsColumns) {

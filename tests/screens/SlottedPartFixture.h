@@ -83,6 +83,16 @@ class SlottedPartTest : public parts_test::PartEditorTest {
     return texts;
   }
 
+  // The icons of a cell of the slot grid.
+  static std::vector<COrlamoImage> Icons(CAreaPartSlotted& screen, unsigned column, unsigned row) {
+    std::string text;
+    CColour8 colour;
+    bool highlight = false;
+    std::vector<COrlamoImage> icons;
+    screen.GetSlotGrid()->GetCellInfo(column, row, text, colour, highlight, icons);
+    return icons;
+  }
+
   // Each slot's ranges as "type:min-max@offset".
   static std::vector<std::string> Ranges(const CPrxPersSlot& slot) {
     std::vector<std::string> texts;
