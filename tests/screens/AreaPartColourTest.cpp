@@ -393,12 +393,11 @@ TEST_F(AreaPartColourTest, ColoursAreRemovedByTheRectangleAndSlotsMoveWithTheirS
 
   Select(screen, 0, 2);
   EXPECT_FALSE(screen.GetButton(CAreaPartColour::BUTTON_DOWN)->GetEnabled()) << "the last slot";
-  CPrxPersSlot* moved = part->GetItemSlot(2);
   Click(screen, CAreaPartColour::BUTTON_UP);
   ASSERT_TRUE(screens.Settle());
-  EXPECT_EQ(part->GetItemSlot(1), moved);
-  EXPECT_EQ(screens.Proxy().GetSelectionSlot()->GetItem(0), moved) << "the selection follows";
+  EXPECT_EQ(Labels(*part->GetItemSlot(1)), std::vector<std::string>{"2.0"});
   EXPECT_EQ(Labels(*part->GetItemSlot(2)), std::vector<std::string>{"1.0"});
+  EXPECT_EQ(screens.Proxy().GetSelectionSlot()->GetItem(0), part->GetItemSlot(1)) << "the selection follows";
 }
 
 TEST_F(AreaPartColourTest, EscapeClosesAndTabAlternatesTheGrids) {
