@@ -151,7 +151,6 @@ void CAreaPartColour::RebuildLists() {
   CPrxPersWheel* shown = GetVisible() ? m_part : nullptr;
   CPrxPersWheel::SubjectListBuildSlot(this, m_slots, shown);
   SubjectListBuildSlotColour(this, m_colours, shown);
-  if (!shown) m_colours->Clear(this);
   CPrxPersWheel::SubjectListBuildRange(this, m_ranges, shown);
 }
 
