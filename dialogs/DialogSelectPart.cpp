@@ -254,6 +254,8 @@ void CDialogSelectPart::OnKeyDown(int key, bool& handled) {
     }
     handled = true;
     FilterList();
+    // The rows left are shown from the top, not below the offset the longer list was scrolled to.
+    m_grid->GotoHome();
   }
 }
 

@@ -225,6 +225,22 @@ TEST_F(DialogSelectPartTest, TheLastPickIsHighlightedScrolledToAndReturnedWhileA
   EXPECT_EQ(Highlighted(), "Parked");
 }
 
+// Typing narrows a list that was scrolled to the last pick: the few rows left are shown from the
+// top, not left above a scroll offset that only the long list had.
+TEST_F(DialogSelectPartTest, AListNarrowedByTypingIsShownFromItsTop) {
+  Select(nullptr, Model().GetItemSub(1));
+  Open(part::Prism);
+  ASSERT_GT(grid->GetScrollTarget(), 0);
+  for (int tick = 0; tick < 50 && grid->GetScroll() != grid->GetScrollTarget(); ++tick) window.Window().Tick();
+  ASSERT_GT(grid->GetScroll(), 0);
+  EXPECT_TRUE(window.KeyDown('g'));
+  EXPECT_EQ(Rows(), "Gobo");
+  EXPECT_EQ(grid->GetScroll(), 0);
+  EXPECT_EQ(grid->GetScrollTarget(), 0);
+  window.Window().Tick();
+  EXPECT_EQ(grid->GetScroll(), 0) << "and it stays there";
+}
+
 // A fourth Gobo cannot come back as the last pick: OK, Return and a double click refuse it until
 // an allowed kind is chosen.
 TEST_F(DialogSelectPartTest, ALastPickNoLongerAllowedCannotBeConfirmed) {

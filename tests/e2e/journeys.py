@@ -444,7 +444,40 @@ def options(program_path, home, output):
     p.check_logs()
 
 
-JOURNEYS = {"library": library, "model": model, "options": options}
+def add_part(p, filter_text, row):
+    """Adds the first part kind whose name starts with the filter text to the shown container."""
+    p.click(*MODEL["part add"])
+    p.step("select-part-" + filter_text)
+    p.type(filter_text)
+    p.step("filtered-" + filter_text)
+    p.click(392, 318)
+    p.step("chosen-" + filter_text)
+    p.click(711, 484)
+    p.step("added-" + filter_text, until=lambda s: lit(s, *part_row(row), width=150))
+
+
+def parts(program_path, home, output):
+    """The colour and slotted part editors: slots, colours, gobos and prisms with their pickers."""
+    p = start(program_path, home, output, "parts")
+    new_model(p)
+    p.click(*BROWSER["edit"])
+    p.step("model-editor")
+    add_part(p, "colour f", 0)
+    add_part(p, "gobo", 1)
+    add_part(p, "prism", 2)
+    p.click(*part_row(0), repeat=2)
+    p.step("colour-editor")
+    p.key("Escape")
+    p.step("back-from-colour")
+    p.click(*part_row(1), repeat=2)
+    p.step("gobo-editor")
+    p.key("Escape")
+    p.step("back-from-gobo")
+    p.click(*part_row(2), repeat=2)
+    p.step("prism-editor")
+
+
+JOURNEYS = {"library": library, "model": model, "options": options, "parts": parts}
 
 if __name__ == "__main__":
     sys.exit(run(JOURNEYS, sys.argv))
