@@ -465,16 +465,45 @@ def parts(program_path, home, output):
     add_part(p, "colour f", 0)
     add_part(p, "gobo", 1)
     add_part(p, "prism", 2)
+    # The colour part editor: one slot added, its colour picked; several slots in one go.
     p.click(*part_row(0), repeat=2)
     p.step("colour-editor")
+    p.click(963, 78)  # Add Slot
+    p.step("colour-slot-added", until=lambda s: lit(s, 870, 119, width=120))
+    p.click(400, 119)
+    p.step("colour-slot-selected")
+    p.click(963, 210)  # Change
+    p.step("colour-picker")
     p.key("Escape")
+    p.step("colour-picker-closed")
+    p.hold(963, 78, 0.9)  # a long press on Add Slot asks for several
+    p.step("multiple-slots-dialog")
+    p.key("Escape")
+    p.step("multiple-slots-closed")
+    p.click(963, 386)  # Close
     p.step("back-from-colour")
-    p.click(*part_row(1), repeat=2)
-    p.step("gobo-editor")
-    p.key("Escape")
-    p.step("back-from-gobo")
-    p.click(*part_row(2), repeat=2)
-    p.step("prism-editor")
+    # The slotted part editor, for a gobo and a prism.
+    for kind, row in (("gobo", 1), ("prism", 2)):
+        p.click(*part_row(row), repeat=2)
+        p.step(kind + "-editor")
+        p.click(963, 78)
+        p.step(kind + "-slot-added", until=lambda s: lit(s, 870, 119, width=120))
+        p.click(400, 119, repeat=2)  # a double click on the slot's picture cell opens its picker
+        p.step(kind + "-picker")
+        p.key("Escape")
+        p.step(kind + "-picker-closed")
+        p.click(963, 386)
+        p.step("back-from-" + kind)
+    p.click(*MODEL["close"])
+    p.step("browser-again")
+    p.key("ctrl+s")
+    saved = os.path.join(p.common, "Personalities", "User", "Manufacturer01.xml")
+    p.wait_file(saved, contains="Prism")
+    hold_exit(p)
+    library = p.read_library()
+    for line in ("part Colour Fix ranges=0 slots=1", "part Gobo ranges=0 slots=1", "part Prism ranges=0 slots=1"):
+        expect(line in library, "the saved library lacks '%s':\n%s" % (line, library))
+    p.check_logs()
 
 
 JOURNEYS = {"library": library, "model": model, "options": options, "parts": parts}
