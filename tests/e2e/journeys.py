@@ -10,7 +10,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from driver import Failure, Program, run  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 # The window of 1024 x 768: the screens lie at (9, 59); the toolbar's seven buttons of 50 x 48 from
 # x 620 with 4 pixels between them.
@@ -32,20 +31,13 @@ COPY_MANUFACTURER, COPY_MODEL = (448, 232), (448, 583)
 ROW = 45
 
 
-def factory_manufacturer(row):
-    return 100, 119 + ROW * row
+def grid_row(x, first):
+    """Where to click row r of a grid whose first row's middle is at (x, first)."""
+    return lambda row: (x, first + ROW * row)
 
 
-def factory_model(row):
-    return 100, 472 + ROW * row
-
-
-def user_manufacturer(row):
-    return 600, 119 + ROW * row
-
-
-def user_model(row):
-    return 600, 472 + ROW * row
+factory_manufacturer, factory_model = grid_row(100, 119), grid_row(100, 472)
+user_manufacturer, user_model = grid_row(600, 119), grid_row(600, 472)
 
 
 def lit(shot, x, y, width=300, height=30):
@@ -247,16 +239,7 @@ MODEL = {"mode add": (297, 79), "mode remove": (297, 123), "mode rename": (297, 
          "part down": (989, 211), "close": (963, 388)}
 
 
-def mode_row(row):
-    return 100, 119 + ROW * row
-
-
-def sub_row(row):
-    return 451, 119 + ROW * row
-
-
-def part_row(row):
-    return 793, 119 + ROW * row
+mode_row, part_row = grid_row(100, 119), grid_row(793, 119)
 
 
 def new_model(p):
