@@ -87,6 +87,7 @@ bool CLanguageManager::IsSelected(const CLanguage* language) const {
 
 std::string CLanguageManager::Translate(const std::string& text, bool upper) const {
   if (text.empty()) return text;
+  if (CTextRecorder* recorder = m_recorder.load(std::memory_order_acquire)) recorder->Record(text);
   const CLanguage* selected = m_selected.load();
   std::string result = selected ? selected->Translate(text) : text;
   return upper ? ToUpperAscii(std::move(result)) : result;

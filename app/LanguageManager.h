@@ -11,6 +11,14 @@
 
 class CBaseOptions;
 
+// Sees every text handed to the translator (tests check the language files against them); called on
+// whichever thread translates, so it must be thread-safe itself.
+class CTextRecorder {
+ public:
+  virtual ~CTextRecorder() = default;
+  virtual void Record(const std::string& text) = 0;
+};
+
 // A subject: it reports a new list (3) after loading and a new selection (0); nothing in this
 // program observes it, screens follow the options instead.
 class CLanguageManager : public CSubject {
@@ -38,6 +46,8 @@ class CLanguageManager : public CSubject {
   bool IsSelected(const CLanguage* language) const;
 
   std::string Translate(const std::string& text, bool upper) const;
+  // Null stops the recording; the recorder must outlive its use here.
+  void SetRecorder(CTextRecorder* recorder) { m_recorder.store(recorder); }
   static bool SortLT(const CLanguage* a, const CLanguage* b) { return *a < *b; }
 
   // Refreshes the copy of the shipped files; false when any step failed (the version file is then
@@ -62,6 +72,7 @@ class CLanguageManager : public CSubject {
   CVersionFile m_version_file;
   std::vector<CLanguage*> m_languages;
   std::atomic<CLanguage*> m_selected{nullptr};
+  std::atomic<CTextRecorder*> m_recorder{nullptr};
   CBaseOptions* m_options = nullptr;
   bool m_sandbox;
 };

@@ -35,6 +35,10 @@ class DialogWindow {
     SDL_InitSubSystem(SDL_INIT_EVENTS);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     m_owner = m_window.SetRoot(new COwner(width, height));
+    // The copy is made whatever version the test program has set (or not yet set), so that a
+    // test run alone reads the shipped languages too.
+    m_languages.CopyLanguagesToUserDirectory();
+    m_languages.Load();
     CApp::i_language_man = &m_languages;
   }
   ~DialogWindow() {

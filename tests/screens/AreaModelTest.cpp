@@ -288,9 +288,9 @@ TEST_F(AreaModelTest, AChangeOfLanguageRelabelsTheTenTextButtons) {
   std::vector<std::string> labels;
   for (unsigned int k = 0; k < B::BUTTON_COUNT; ++k) labels.push_back(Button(static_cast<B::TButton>(k)).GetLabel());
   const std::string caption = ScreenHarness::Caption(Modes(), 0);
-  // "Add", "Properties" and "Edit" read the same in the shipped German; the arrows have no text.
-  EXPECT_EQ(labels, (std::vector<std::string>{"Add", "Entfernen", "Umbenennen", "Properties", "", "", "Schließen", "Add",
-                                              "Entfernen", "Add", "Entfernen", "Edit", "", ""}));
+  // The arrows have no text.
+  EXPECT_EQ(labels, (std::vector<std::string>{"Hinzufügen", "Entfernen", "Umbenennen", "Eigenschaften", "", "", "Schließen",
+                                              "Hinzufügen", "Entfernen", "Hinzufügen", "Entfernen", "Bearbeiten", "", ""}));
   EXPECT_EQ(caption, "MODI");
 }
 
