@@ -259,6 +259,9 @@ void CAreaManager::UpdateControls() {
   if (!m_grids[GRID_FACTORY_MANUFACTURERS] || !m_manager) return;
   for (CAreaGrid* grid : m_grids) grid->SetColourPen(HasFocus(grid) ? c_pen_focused : c_pen_unfocused);
   m_grids[GRID_FACTORY_MANUFACTURERS]->SetRows(m_manager->GetCountFactory());
+#ifdef BRAKFELD_BENCH
+  if (m_grids[GRID_FACTORY_MANUFACTURERS]->GetRows() > 0) i_bench_factory_rows = true;
+#endif
   m_grids[GRID_USER_MANUFACTURERS]->SetRows(m_manager->GetCountUser());
   m_grids[GRID_FACTORY_MODELS]->SetRows(ModelRows(FactoryManufacturer()));
   m_grids[GRID_USER_MODELS]->SetRows(ModelRows(UserManufacturer()));
