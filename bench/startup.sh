@@ -11,5 +11,5 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME=$home SDL_AUDIODRIVER=dummy BRAKFELD_UPDATE_URL=http://127.0.0.1:9/versions.txt
 cd "$build"
-./bench_launch 1 ./brakfeld > /dev/null
-./bench_launch "$rounds" ./brakfeld ./bench_bare_window ./bench_startup_parse
+bench/bench_launch 1 ./brakfeld > /dev/null
+bench/bench_launch "$rounds" ./brakfeld bench/bench_bare_window ./bench_startup_parse

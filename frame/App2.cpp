@@ -23,7 +23,8 @@
 #ifdef BRAKFELD_BENCH
 #include <ctime>
 
-#include "screens/AreaManager.h"
+// Set by the library browser once its factory manufacturers' grid holds rows.
+extern bool g_bench_factory_rows;
 #endif
 #include "ui/Area.h"
 #include "ui/AreaButton.h"
@@ -399,7 +400,7 @@ void CApp2::Paint() {
 #ifdef BRAKFELD_BENCH
   // Started by the start-up benchmark (BENCH_T0_NS, CLOCK_MONOTONIC at the spawn): the time to the
   // first present that shows factory manufacturers, then an immediate end.
-  if (const char* t0 = std::getenv("BENCH_T0_NS"); t0 && CAreaManager::i_bench_factory_rows) {
+  if (const char* t0 = std::getenv("BENCH_T0_NS"); t0 && g_bench_factory_rows) {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const long long ns = now.tv_sec * 1000000000LL + now.tv_nsec - std::atoll(t0);

@@ -124,11 +124,6 @@ class CAreaManager : public CArea2, public CScreenFace {
   void OnClose(CArea2* dialog, TModalResult result) override;
   void OnUserEvent(int code, bool& handled) override;
 
-#ifdef BRAKFELD_BENCH
-  // Set once the factory manufacturers' grid holds rows: the start-up benchmark's finish line.
-  static inline bool i_bench_factory_rows = false;
-#endif
-
  private:
   // Copied mirrors that are not yet complete; each list is kept in selection order and loses a
   // mirror that goes away.
