@@ -6,6 +6,7 @@
 #include "dialogs/DialogMultiSlot.h"
 #include "proxy/PrxPersRange.h"
 #include "proxy/PrxPersWheel.h"
+#include "screens/SlotSeries.h"
 #include "ui/AreaButtonSoft.h"
 
 CAreaPartMacro::CAreaPartMacro(CArea2* parent, CProxyBuilder* builder)
@@ -73,26 +74,21 @@ void CAreaPartMacro::OnCloseOther(CArea2* popup, TModalResult result, const CRec
   const unsigned int count = m_dialog_multi->GetCount();
   const unsigned int minimum = m_dialog_multi->GetMin();
   const unsigned int maximum = m_dialog_multi->GetMax();
-  const int distance = m_dialog_multi->GetDistance();
   m_dialog_multi = nullptr;
   if (result != MODAL_RESULT_OK || !m_part || m_chosen.size() != 1) return;
-  AddSeries(count, minimum, maximum, distance);
+  AddSeries(count, minimum, maximum);
 }
 
-// Ranges one after the other; the series ends where the next one would start past 255.
-void CAreaPartMacro::AddSeries(unsigned int count, unsigned int minimum, unsigned int maximum, int distance) {
+// Ranges one after the other, of the first one's width.
+void CAreaPartMacro::AddSeries(unsigned int count, unsigned int minimum, unsigned int maximum) {
   CDmxRange range(m_chosen.front(), 0, 0, 255);
-  range.SetMin(static_cast<int>(minimum));
-  range.SetMax(static_cast<int>(maximum));
-  const unsigned int wanted = std::max(count, 1u);
-  unsigned int added = 0;
-  for (;;) {
+  const std::vector<TSeriesLimits> series = SeriesLimits(count, minimum, maximum);
+  for (const TSeriesLimits& limits : series) {
+    range.SetMin(limits.min);
+    range.SetMax(limits.max);
     m_part->Add(range);
-    ++added;
-    const int next = int{range.GetMin()} + distance + 1;
-    if (added >= wanted || next > 255) break;
-    range.SetMin(next);
-    range.SetMax(next + distance);
   }
+  const unsigned int added = static_cast<unsigned int>(series.size());
+  const unsigned int wanted = std::max(count, 1u);
   CApp::Log("CAreaPartMacro", strfmt::Printf("Added %u of %u ranges", added, wanted));
 }

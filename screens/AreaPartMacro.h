@@ -27,7 +27,7 @@ class CAreaPartMacro : public CAreaPartBase {
   const char* ChannelCaption() const override { return "Set channel"; }
 
  private:
-  void AddSeries(unsigned int count, unsigned int minimum, unsigned int maximum, int distance);
+  void AddSeries(unsigned int count, unsigned int minimum, unsigned int maximum);
 
   CDialogMultiSlot* m_dialog_multi = nullptr;
 };

@@ -7,7 +7,6 @@ namespace art {
 
 namespace {
 
-constexpr int c_samples = 16;  // a side of a pixel's sample grid
 constexpr double c_pi = 3.14159265358979323846;
 
 double DistanceToSegment2(double x, double y, Point a, Point b) {
@@ -93,6 +92,42 @@ Shape Minus(Shape a, Shape b) {
           a.bottom};
 }
 
+Shape Intersect(Shape a, Shape b) {
+  return {[a = a.inside, b = b.inside](double x, double y) { return a(x, y) && b(x, y); },
+          std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+Shape Mirrored(Shape shape, double axis) {
+  return {[inside = shape.inside, axis](double x, double y) { return inside(2 * axis - x, y); },
+          2 * axis - shape.right, shape.top, 2 * axis - shape.left, shape.bottom};
+}
+
+Shape Scaled(Shape shape, Point about, double factor) {
+  return {[inside = shape.inside, about, factor](double x, double y) {
+            return inside(about.x + (x - about.x) / factor, about.y + (y - about.y) / factor);
+          },
+          about.x + (shape.left - about.x) * factor, about.y + (shape.top - about.y) * factor,
+          about.x + (shape.right - about.x) * factor, about.y + (shape.bottom - about.y) * factor};
+}
+
+Shape Turned(Shape shape, Point about, double degrees) {
+  const double c = std::cos(degrees * c_pi / 180), s = std::sin(degrees * c_pi / 180);
+  // The box of the turned box's corners.
+  double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+  for (double x : {shape.left, shape.right}) {
+    for (double y : {shape.top, shape.bottom}) {
+      const double tx = about.x + (x - about.x) * c - (y - about.y) * s;
+      const double ty = about.y + (x - about.x) * s + (y - about.y) * c;
+      left = std::min(left, tx), top = std::min(top, ty), right = std::max(right, tx), bottom = std::max(bottom, ty);
+    }
+  }
+  return {[inside = shape.inside, about, c, s](double x, double y) {
+            const double dx = x - about.x, dy = y - about.y;
+            return inside(about.x + dx * c + dy * s, about.y - dx * s + dy * c);
+          },
+          left, top, right, bottom};
+}
+
 Shape Moved(Shape shape, double dx, double dy) {
   return {[inside = shape.inside, dx, dy](double x, double y) { return inside(x - dx, y - dy); },
           shape.left + dx, shape.top + dy, shape.right + dx, shape.bottom + dy};
@@ -103,20 +138,21 @@ Shape Outline(double left, double top, double right, double bottom, double radiu
                RoundRect(left + width, top + width, right - width, bottom - width, std::max(radius - width, 0.0)));
 }
 
-Canvas::Canvas(int width, int height, Colour background)
+Canvas::Canvas(int width, int height, Colour background, int samples)
     : m_pixels(size_t(width) * size_t(height), Pixel{background.r, background.g, background.b, background.a}),
       m_width(width),
-      m_height(height) {}
+      m_height(height),
+      m_samples(samples) {}
 
 double Canvas::Coverage(const Shape& shape, int x, int y) const {
   if (x + 1 < shape.left || x > shape.right || y + 1 < shape.top || y > shape.bottom) return 0;
   int count = 0;
-  for (int j = 0; j < c_samples; ++j) {
-    for (int i = 0; i < c_samples; ++i) {
-      count += shape.inside(x + (i + 0.5) / c_samples, y + (j + 0.5) / c_samples);
+  for (int j = 0; j < m_samples; ++j) {
+    for (int i = 0; i < m_samples; ++i) {
+      count += shape.inside(x + (i + 0.5) / m_samples, y + (j + 0.5) / m_samples);
     }
   }
-  return count / double(c_samples * c_samples);
+  return count / double(m_samples * m_samples);
 }
 
 void Canvas::Over(Pixel& pixel, Colour colour, double coverage) {

@@ -46,6 +46,13 @@ Shape Polyline(const std::vector<Point>& points, double half);
 Shape Arc(Point centre, double radius, double half, double from, double to);
 Shape Union(Shape a, Shape b);
 Shape Minus(Shape a, Shape b);
+Shape Intersect(Shape a, Shape b);
+// The shape mirrored across the vertical line x = axis.
+Shape Mirrored(Shape shape, double axis);
+// The shape scaled by the factor about the point.
+Shape Scaled(Shape shape, Point about, double factor);
+// The shape turned by the angle (degrees, clockwise, y down) about the point.
+Shape Turned(Shape shape, Point about, double degrees);
 // The shape moved by (dx, dy).
 Shape Moved(Shape shape, double dx, double dy);
 // A rounded rectangle's outline of that width, drawn inside its edge.
@@ -56,8 +63,8 @@ double InkHeight(TTF_Font* font, char letter);
 
 class Canvas {
  public:
-  // Every pixel the colour (its alpha included).
-  Canvas(int width, int height, Colour background);
+  // Every pixel the colour (its alpha included); `samples` a side of each pixel's sample grid.
+  Canvas(int width, int height, Colour background, int samples = 16);
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }
@@ -94,6 +101,7 @@ class Canvas {
   std::vector<Pixel> m_pixels;
   int m_width;
   int m_height;
+  int m_samples;
 };
 
 }  // namespace art

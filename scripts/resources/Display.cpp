@@ -6,6 +6,7 @@
 
 #include "Canvas.h"
 #include "Pictures.h"
+#include "Symbols.h"
 
 namespace art {
 
@@ -97,12 +98,42 @@ void Spinner(Canvas& c, double size) {
           c_white);
 }
 
-// A triangle with rounded corners pointing up, filling the width.
-COrlamoImage Arrow() {
-  Canvas c(64, 40, c_clear);
-  const std::vector<Point> inner{{32, 10}, {12, 31}, {52, 31}};
-  c.Paint(Union(Polygon(inner), Polyline({inner[0], inner[1], inner[2], inner[0]}, 4)), c_white);
+// A triangle with rounded corners pointing up, filling the width; `k` scales the 64-wide one.
+COrlamoImage UpArrow(double k) {
+  Canvas c(int(64 * k), int(40 * k), c_clear);
+  const std::vector<Point> inner{{32 * k, 10 * k}, {12 * k, 31 * k}, {52 * k, 31 * k}};
+  c.Paint(Union(Polygon(inner), Polyline({inner[0], inner[1], inner[2], inner[0]}, 4 * k)), c_white);
   return c.ToImage();
+}
+
+// The switch cells of the attribute grids, drawn as they are (not recoloured): an open shutter,
+// a lit and a dark lamp, a reset and a switch that is off.
+void AddSwitches(std::vector<Picture>& pictures, Fonts& fonts) {
+  const auto open_shutter = [](Pen& pen) {
+    pen.Paint(Circle(16, 16, 8), Colour{1, 0.95, 0.7, 1});
+    for (int k = 0; k < 8; ++k)
+      pen.Paint(Turned(Capsule({16, 3}, {16, 5.5}, 1.2), {16, 16}, k * 45.0), Colour{1, 0.85, 0.3, 1});
+  };
+  const auto off = [](Pen& pen) { pen.Paint(Minus(Circle(16, 16, 8), Circle(16, 16, 6.4)), Colour{0.5, 0.52, 0.56, 1}); };
+  const struct {
+    const char* label;
+    Symbol symbol;
+    Colour ink;
+  } switches[] = {
+      {"shutter_on", open_shutter, c_white},
+      {"lamp_on", symbol::LitBulb, Colour{1, 0.84, 0.2, 1}},
+      {"lamp_off", symbol::Bulb, Colour{0.6, 0.62, 0.66, 1}},
+      {"reset", symbol::RotateCw, Colour{1, 0.62, 0.22, 1}},
+      {"attribute_off", off, c_white},
+  };
+  for (const auto& item : switches) {
+    for (int size : {32, 64}) {
+      Canvas c(size, size, Colour{0, 0, 0, 0}, 8);
+      Pen pen(c, fonts, item.ink, size / 32.0);
+      item.symbol(pen);
+      pictures.push_back({c_folder, item.label, c.ToImage()});
+    }
+  }
 }
 
 void AddIcons(std::vector<Picture>& pictures) {
@@ -118,8 +149,13 @@ void AddIcons(std::vector<Picture>& pictures) {
                             for (double y : {2.0, 5.0, 8.0}) c.Paint(Capsule({2, y}, {14, y}, 1), c_white);
                           },
                           Colour{1, 1, 1, c_fill_alpha}));
-  const COrlamoImage up = Arrow();
+  const COrlamoImage up = UpArrow(1);
   pictures.push_back({c_folder, "up", up});
+  // The small arrows of the up/down controls and the move buttons.
+  COrlamoImage small = UpArrow(0.5);
+  pictures.push_back({c_folder, "up", small});
+  small.Rotate(180);
+  pictures.push_back({c_folder, "down", small});
   for (const auto& [label, degrees] : {std::pair{"right", 90u}, std::pair{"down", 180u}, std::pair{"left", 270u}}) {
     COrlamoImage turned = up;
     turned.Rotate(degrees);
@@ -129,9 +165,10 @@ void AddIcons(std::vector<Picture>& pictures) {
 
 }  // namespace
 
-void AddDisplayPage(std::vector<Picture>& pictures, Fonts&) {
+void AddDisplayPage(std::vector<Picture>& pictures, Inputs& inputs) {
   AddFrames(pictures);
   AddIcons(pictures);
+  AddSwitches(pictures, inputs.fonts);
 }
 
 }  // namespace art

@@ -3,6 +3,7 @@
 // that appends its pictures; main() lists the pages.
 #include <SDL_ttf.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ class Fonts {
   std::map<int, TTF_Font*> m_open;
 };
 
+// What the pages draw from: the font, and the language files whose icons the language page draws.
+struct Inputs {
+  Fonts& fonts;
+  std::filesystem::path languages;
+};
+
 struct Picture {
   std::string folder;  // under the resources folder
   std::string label;   // the name the program asks for; the file is "<label>-<width>.png"
@@ -33,8 +40,12 @@ struct Picture {
 };
 
 // glyphs/display: the widget frame pieces and the widget icons, white masks the widgets recolour.
-void AddDisplayPage(std::vector<Picture>& pictures, Fonts& fonts);
+void AddDisplayPage(std::vector<Picture>& pictures, Inputs& inputs);
 // skin: the main screen's backgrounds, the keyboard pictures and the cursor shapes.
-void AddSkinPage(std::vector<Picture>& pictures, Fonts& fonts);
+void AddSkinPage(std::vector<Picture>& pictures, Inputs& inputs);
+// skin: the main screen's toolbar faces, "<command>_<off|on>_<up|down>".
+void AddToolbarPage(std::vector<Picture>& pictures, Inputs& inputs);
+// glyphs/class, part, range, mapping, prism and language: the icons of the grids and pickers.
+void AddIconPages(std::vector<Picture>& pictures, Inputs& inputs);
 
 }  // namespace art

@@ -144,7 +144,8 @@ void AddCursors(std::vector<Picture>& pictures) {
 
 }  // namespace
 
-void AddSkinPage(std::vector<Picture>& pictures, Fonts& fonts) {
+void AddSkinPage(std::vector<Picture>& pictures, Inputs& inputs) {
+  Fonts& fonts = inputs.fonts;
   // The main screen's backgrounds, one a screen size, in the program's plain dark slate.
   const Colour slate{40 / 255.0, 44 / 255.0, 52 / 255.0, 1};
   pictures.push_back({c_folder, "background", Canvas(1024, 768, slate).ToImage()});

@@ -1,11 +1,13 @@
 // make_resources: draws every picture the program ships into a resources folder, deterministically.
-// Usage: make_resources <resources folder> <font file>. Run through scripts/make-resources.
+// Usage: make_resources <resources folder> <font file> [language folder], the last for the language
+// icons. Run through scripts/make-resources.
 // A folder it writes holds only its pictures: a picture file of an earlier run that no page
 // draws any more is removed.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -35,9 +37,11 @@ TTF_Font* Fonts::Get(int size) {
 namespace {
 
 // The pages, in the order they are drawn. A new page of pictures is one more line here.
-void (*const c_pages[])(std::vector<art::Picture>&, art::Fonts&) = {
+void (*const c_pages[])(std::vector<art::Picture>&, art::Inputs&) = {
     art::AddDisplayPage,
     art::AddSkinPage,
+    art::AddToolbarPage,
+    art::AddIconPages,
 };
 
 bool Write(const art::Picture& picture, const fs::path& file) {
@@ -52,8 +56,8 @@ bool Write(const art::Picture& picture, const fs::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_resources <resources folder> <font file>\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: make_resources <resources folder> <font file> [language folder]\n");
     return 2;
   }
   if (TTF_Init() != 0) {
@@ -65,11 +69,15 @@ int main(int argc, char** argv) {
   std::map<fs::path, std::set<fs::path>> written;
   {
     art::Fonts fonts(argv[2]);
+    art::Inputs inputs{fonts, argc == 4 ? fs::path(argv[3]) : fs::path()};
     std::vector<art::Picture> pictures;
-    for (auto page : c_pages) page(pictures, fonts);
+    for (auto page : c_pages) page(pictures, inputs);
     for (const art::Picture& picture : pictures) {
       const fs::path folder = root / picture.folder;
-      const fs::path file = folder / (picture.label + "-" + std::to_string(picture.image.GetWidth()) + ".png");
+      // A label's spaces are written as '_', which the glyph lookup takes for a space.
+      std::string label = picture.label;
+      std::replace(label.begin(), label.end(), ' ', '_');
+      const fs::path file = folder / (label + "-" + std::to_string(picture.image.GetWidth()) + ".png");
       std::error_code error;
       fs::create_directories(folder, error);
       if (!written[folder].insert(file.filename()).second) {

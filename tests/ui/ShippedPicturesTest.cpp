@@ -4,8 +4,14 @@
 
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "app/LanguageManager.h"
+#include "core/Attribute.h"
+#include "core/DmxRange.h"
+#include "core/FixtureClass.h"
 #include "tests/support/TempDir.h"
 #include "ui/CursorManager.h"
 #include "ui/GlyphManager.h"
@@ -18,12 +24,16 @@ namespace {
 
 const fs::path c_resources = fs::path(BRAKFELD_SOURCE_DIR) / "resources";
 
-// The generated pictures under a resources folder, by path relative to it.
+// The generated pictures under a resources folder, by path relative to it: the skin and every
+// glyph page but the gobo libraries, which are not generated.
 std::map<std::string, COrlamoImage> Pictures(const fs::path& root) {
   std::map<std::string, COrlamoImage> pictures;
-  for (const char* folder : {"glyphs/display", "skin"}) {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(root / folder, error)) {
+  std::vector<fs::path> folders = {root / "skin"};
+  std::error_code error;
+  for (const auto& page : fs::directory_iterator(root / "glyphs", error))
+    if (page.is_directory() && page.path().filename() != "gobo") folders.push_back(page.path());
+  for (const fs::path& folder : folders) {
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
       if (entry.path().extension() != ".png") continue;
       COrlamoImage picture;
       EXPECT_TRUE(picture.Load(entry.path())) << entry.path();
@@ -150,6 +160,124 @@ TEST_F(ShippedNamesTest, TheSkinHoldsTheKeyboardsAndEveryCursorShape) {
         EXPECT_TRUE(pure) << name << " at " << x << "," << y;
       }
     }
+  }
+}
+
+// Whether any pixel shows.
+bool HasInk(const COrlamoImage& picture) {
+  for (unsigned int y = 0; y < picture.GetHeight(); ++y)
+    for (unsigned int x = 0; x < picture.GetWidth(); ++x)
+      if (picture.GetPixel(x, y).GetAlpha() > 0) return true;
+  return false;
+}
+
+// The pixels as text, to tell pictures apart in a set.
+std::string Key(const COrlamoImage& picture) {
+  std::string key;
+  for (unsigned int y = 0; y < picture.GetHeight(); ++y)
+    for (unsigned int x = 0; x < picture.GetWidth(); ++x) key += std::to_string(picture.GetPixel(x, y).GetUnsigned()) + ",";
+  return key;
+}
+
+// The names the screens and dialogs ask the icon pages for, page by page, from the program's own
+// name tables and the shipped language files.
+std::map<std::string, std::vector<std::string>> IconNames() {
+  std::map<std::string, std::vector<std::string>> names;
+  for (unsigned int c = 0; c <= fixtureclass::Unknown; ++c)
+    names["class"].push_back(FixtureClassToString(static_cast<TFixtureClass>(c)));
+  for (unsigned int p = 0; !PartToString(static_cast<TPart>(p)).empty(); ++p)
+    names["part"].push_back(PartToString(static_cast<TPart>(p)));
+  for (unsigned int t = 0; t < 64; ++t) {
+    const std::string name = CDmxRange::TypeToString(static_cast<TRangeType>(t));
+    if (!name.empty()) names["range"].push_back(name);
+  }
+  for (unsigned int m = 0; m < matrixmapping::Unknown; ++m)
+    names["mapping"].push_back(MatrixMappingToString(static_cast<TMatrixMapping>(m)));
+  support::TempDir common("languages");
+  CLanguageManager languages(true, c_resources, common.Path());
+  for (unsigned int k = 0; k < languages.GetCount(); ++k) names["language"].push_back(languages.GetItem(k)->GetIconLabel());
+  return names;
+}
+
+// Every icon is found at the size each lookup asks: 32 through the copying form, 64 through the
+// manager's doubling one; and no two names of a page share a picture.
+TEST_F(ShippedNamesTest, EveryIconTheScreensNameIsThereAtBothSizesAndItsOwn) {
+  const auto pages = IconNames();
+  EXPECT_GE(pages.at("class").size(), 19u);  // "Unknown" included
+  EXPECT_GE(pages.at("range").size(), 63u);
+  EXPECT_EQ(pages.at("mapping").size(), 9u);
+  EXPECT_GE(pages.at("language").size(), 2u);
+  for (const auto& [page, names] : pages) {
+    std::map<std::string, std::string> seen;  // picture bytes to name
+    for (const std::string& name : names) {
+      COrlamoImage small;
+      glyphs.Get(small, page, name, 32);
+      const COrlamoImage large = glyphs.Get(page, name, 32);
+      EXPECT_EQ(small.GetWidth(), 32u) << page << "/" << name;
+      EXPECT_EQ(small.GetHeight(), 32u) << page << "/" << name;
+      EXPECT_EQ(large.GetWidth(), 64u) << page << "/" << name;
+      EXPECT_EQ(large.GetHeight(), 64u) << page << "/" << name;
+      EXPECT_TRUE(HasInk(small)) << page << "/" << name;
+      const auto [it, fresh] = seen.emplace(Key(large), name);
+      EXPECT_TRUE(fresh) << page << "/" << name << " looks like " << it->second;
+    }
+  }
+}
+
+// The attribute cells' switch glyphs and the buttons' arrows at 32 and 64; the prism cells' and
+// picker's facets 1 to 16, each its own.
+TEST_F(ShippedNamesTest, TheSwitchCellArrowAndFacetGlyphsAreThere) {
+  for (const char* name : {"up", "down", "shutter_on", "lamp_on", "lamp_off", "reset", "attribute_off"}) {
+    COrlamoImage small;
+    glyphs.Get(small, CGlyphManager::c_page_display, name, 32);
+    EXPECT_EQ(small.GetWidth(), 32u) << name;
+    EXPECT_EQ(glyphs.Get(CGlyphManager::c_page_display, name, 32).GetWidth(), 64u) << name;
+    EXPECT_TRUE(HasInk(small)) << name;
+  }
+  std::set<std::string> facets;
+  for (unsigned int n = 1; n <= 16; ++n) {
+    const std::string name = "facet_" + std::to_string(n);
+    const COrlamoImage facet = glyphs.Get("prism", name, 32);
+    EXPECT_GE(facet.GetWidth(), 64u) << name;
+    EXPECT_EQ(facet.GetWidth(), facet.GetHeight()) << name;
+    EXPECT_TRUE(facets.insert(Key(facet)).second) << name;
+  }
+}
+
+// The main screen's backgrounds at their screen sizes, and the toolbar faces in the four states a
+// glyph button asks for, 50 x 48, each lit face's body plainly brighter than its unlit one.
+TEST_F(ShippedNamesTest, TheSkinHoldsTheBackgroundsAndEveryToolbarFace) {
+  const struct {
+    const char* name;
+    unsigned int width, height;
+  } backgrounds[] = {{"background", 1024, 768}, {"background_wsvga", 1024, 600}, {"background_sxga", 1280, 1024}};
+  for (const auto& background : backgrounds) {
+    COrlamoImage picture;
+    ASSERT_TRUE(skins.Get(picture, background.name, 32)) << background.name;
+    EXPECT_EQ(picture.GetWidth(), background.width) << background.name;
+    EXPECT_EQ(picture.GetHeight(), background.height) << background.name;
+  }
+  // The body beside the symbol, where a probe of the toolbar tells lit from unlit.
+  const auto brightness = [](const COrlamoImage& face) {
+    const CColour8 p = face.GetPixel(5u, 24u);
+    EXPECT_EQ(p.GetAlpha(), 255);
+    return (p.GetRed() + p.GetGreen() + p.GetBlue()) / 3.0;
+  };
+  std::set<std::string> distinct;
+  for (const char* face : {"cut", "copy", "paste", "undo", "redo", "options", "exit"}) {
+    std::map<std::string, COrlamoImage> states;
+    for (const char* state : {"_off_up", "_on_up", "_off_down", "_on_down"}) {
+      COrlamoImage picture;
+      ASSERT_TRUE(skins.Get(picture, face + std::string(state), 32)) << face << state;
+      EXPECT_EQ(picture.GetWidth(), 50u) << face << state;
+      EXPECT_EQ(picture.GetHeight(), 48u) << face << state;
+      states[state] = picture;
+    }
+    EXPECT_GT(brightness(states["_on_up"]), brightness(states["_off_up"]) + 60) << face;
+    EXPECT_GT(brightness(states["_on_down"]), brightness(states["_off_down"]) + 60) << face;
+    EXPECT_NE(states["_off_up"], states["_off_down"]) << face;
+    EXPECT_NE(states["_on_up"], states["_on_down"]) << face;
+    EXPECT_TRUE(distinct.insert(Key(states["_off_up"])).second) << face << " looks like another face";
   }
 }
 
