@@ -13,18 +13,9 @@
 #include <system_error>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "bench/LaunchClock.h"
 
-namespace {
-double MillisecondsSinceLaunch() {
-  const char* t0 = std::getenv("BENCH_T0_NS");
-  if (!t0) return -1.0;
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const long long ns = now.tv_sec * 1000000000LL + now.tv_nsec;
-  return static_cast<double>(ns - std::atoll(t0)) / 1e6;
-}
-}  // namespace
+namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
   std::error_code error;
