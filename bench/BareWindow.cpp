@@ -9,16 +9,7 @@
 #include <ctime>
 #include <vector>
 
-namespace {
-double MillisecondsSinceLaunch() {
-  const char* t0 = std::getenv("BENCH_T0_NS");
-  if (!t0) return -1.0;
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const long long ns = now.tv_sec * 1000000000LL + now.tv_nsec;
-  return static_cast<double>(ns - std::atoll(t0)) / 1e6;
-}
-}  // namespace
+#include "bench/LaunchClock.h"
 
 int main(int argc, char** argv) {
   const bool stay = argc > 1 && std::string_view(argv[1]) == "--stay";

@@ -1,6 +1,7 @@
 // Starts each given program ROUNDS times, alternating, with BENCH_T0_NS set to the moment of the
-// spawn, reads the "first present X ms" line it prints, and reports the median and the fastest
-// run of each, and each median against the first program's.
+// spawn, reads the "first present X ms" (or "factory rows presented X ms", "parsed in X ms") line
+// it prints, and reports the median and the fastest run of each, and each median against the
+// first program's.
 // Usage: bench_launch ROUNDS PROGRAM...
 #include <spawn.h>
 #include <sys/wait.h>
@@ -51,9 +52,13 @@ double RunOnce(const std::string& program) {
   close(out[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  const size_t at = text.find("first present ");
-  if (at == std::string::npos) return -1;
-  return std::atof(text.c_str() + at + 14);
+  // The milestone each kind of program prints: a window's first present, the program's first
+  // present with factory rows, a parse's end.
+  for (const std::string marker : {"first present ", "factory rows presented ", "parsed in "}) {
+    const size_t at = text.find(marker);
+    if (at != std::string::npos) return std::atof(text.c_str() + at + marker.size());
+  }
+  return -1;
 }
 
 }  // namespace

@@ -20,6 +20,12 @@
 #include "frame/Options.h"
 #include "proxy/ProxyBuilder.h"
 #include "screens/AreaMain.h"
+#ifdef BRAKFELD_BENCH
+#include <ctime>
+
+// Set by the library browser once its factory manufacturers' grid holds rows.
+extern bool g_bench_factory_rows;
+#endif
 #include "ui/Area.h"
 #include "ui/AreaButton.h"
 #include "ui/AreaEditField.h"
@@ -391,6 +397,18 @@ void CApp2::Paint() {
   SDL_RenderPresent(i_renderer);
   ++m_presents;
   m_last_present = SDL_GetPerformanceCounter();
+#ifdef BRAKFELD_BENCH
+  // Started by the start-up benchmark (BENCH_T0_NS, CLOCK_MONOTONIC at the spawn): the time to the
+  // first present that shows factory manufacturers, then an immediate end.
+  if (const char* t0 = std::getenv("BENCH_T0_NS"); t0 && g_bench_factory_rows) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long ns = now.tv_sec * 1000000000LL + now.tv_nsec - std::atoll(t0);
+    std::printf("factory rows presented %.1f ms\n", static_cast<double>(ns) / 1e6);
+    std::fflush(stdout);
+    std::_Exit(0);
+  }
+#endif
 }
 
 bool CApp2::Frame() {

@@ -29,6 +29,11 @@
 #include "ui/AreaGrid.h"
 #include "ui/GlyphManager.h"
 
+#ifdef BRAKFELD_BENCH
+// Set once the factory manufacturers' grid holds rows: the start-up benchmark's finish line.
+bool g_bench_factory_rows = false;
+#endif
+
 namespace {
 
 const char* const c_labels[CAreaManager::BUTTON_COUNT] = {
@@ -259,6 +264,9 @@ void CAreaManager::UpdateControls() {
   if (!m_grids[GRID_FACTORY_MANUFACTURERS] || !m_manager) return;
   for (CAreaGrid* grid : m_grids) grid->SetColourPen(HasFocus(grid) ? c_pen_focused : c_pen_unfocused);
   m_grids[GRID_FACTORY_MANUFACTURERS]->SetRows(m_manager->GetCountFactory());
+#ifdef BRAKFELD_BENCH
+  if (m_grids[GRID_FACTORY_MANUFACTURERS]->GetRows() > 0) g_bench_factory_rows = true;
+#endif
   m_grids[GRID_USER_MANUFACTURERS]->SetRows(m_manager->GetCountUser());
   m_grids[GRID_FACTORY_MODELS]->SetRows(ModelRows(FactoryManufacturer()));
   m_grids[GRID_USER_MODELS]->SetRows(ModelRows(UserManufacturer()));

@@ -16,6 +16,7 @@
 #include "personality/PersModel.h"
 #include "tests/personality/FakeRoot.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ShippedSample.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -224,7 +225,7 @@ TEST_F(LibraryTest, CountSwitchLogsTheShippedLibrary) {
 // Every shipped model, saved as a user manufacturer and read back, keeps its digest; a second save
 // writes the same bytes.
 TEST_F(LibraryTest, ShippedLibraryRoundTripsThroughUserFiles) {
-  m_manager.SetPathShipped(Shipped());
+  for (const fs::path& file : support::ShippedPersonalities()) fs::copy_file(file, m_shipped.Path() / file.filename());
   m_manager.Load();
   ASSERT_GT(m_manager.GetCountFactory(), 0u);
   std::map<std::string, std::vector<CDigest>> digests;

@@ -68,7 +68,14 @@ TEST_F(SaveTest, SavingTwiceWritesTheSameBytesAndClearsTheFlags) {
 
 // A writer killed at any moment leaves the old file or the new one, whole and readable.
 TEST_F(SaveTest, KilledWriterLeavesTheOldOrTheNewFile) {
+#ifdef BRAKFELD_SANITIZED
+  // A sanitizer looks for memory faults in the writer, which fewer and smaller saves show as well.
+  constexpr unsigned int models = 100;
+  constexpr int rounds = 30;
+#else
   constexpr unsigned int models = 500;
+  constexpr int rounds = 120;
+#endif
   Fill(models);
   ASSERT_TRUE(m_acme->SaveToDefaultPath());
   const fs::path file = m_acme->GetPath("xml");
@@ -87,8 +94,8 @@ TEST_F(SaveTest, KilledWriterLeavesTheOldOrTheNewFile) {
   std::mt19937 random(12345);
   unsigned int saw_old = 0, saw_new = 0;
   // Under a loaded machine the spread can miss one side; then it widens or narrows until both show.
-  for (int round = 0; round < 120 || ((saw_old == 0 || saw_new == 0) && round < 400); ++round) {
-    if (round >= 120 && round % 20 == 0) longest = saw_new == 0 ? longest * 2 : std::max(1L, longest / 2);
+  for (int round = 0; round < rounds || ((saw_old == 0 || saw_new == 0) && round < rounds + 280); ++round) {
+    if (round >= rounds && round % 20 == 0) longest = saw_new == 0 ? longest * 2 : std::max(1L, longest / 2);
     ASSERT_TRUE(files::WriteAtomic(file, old_content));
     const pid_t child = fork();
     ASSERT_GE(child, 0);

@@ -15,12 +15,26 @@
 #include "proxy/PrxColourManager.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersonality.h"
+#include "core/Files.h"
 #include "tests/support/EnginePump.h"
 #include "tests/support/PersTreeCheck.h"
+#include "tests/support/ShippedSample.h"
 
 namespace {
 
 constexpr int c_fill_timeout_ms = 240000;
+
+// Under a sanitizer the engine starts on the sample of the shipped library; otherwise on all of it,
+// copied as at a first start.
+void LayShippedSample([[maybe_unused]] support::EnginePump& pump) {
+#ifdef BRAKFELD_SANITIZED
+  for (const std::filesystem::path& file : support::ShippedPersonalities()) {
+    std::string text;
+    ASSERT_TRUE(files::ReadAll(file, text)) << file;
+    pump.Lay("Personalities", file.filename().string(), text);
+  }
+#endif
+}
 
 // What digests leave out, for one manufacturer and its models; "" when all agrees.
 std::string FirstDifferenceBeyondDigests(CPersManufacturer& engine, CPrxPersManufacturer& mirror) {
@@ -62,6 +76,7 @@ std::string FirstDifferenceBeyondDigests(CPersManufacturer& engine, CPrxPersManu
 TEST(MirrorEndToEnd, EveryMirrorOfTheShippedLibraryAgreesWithTheEngine) {
   const auto start = std::chrono::steady_clock::now();
   support::EnginePump pump;
+  ASSERT_NO_FATAL_FAILURE(LayShippedSample(pump));
   ASSERT_TRUE(pump.Start());
   ASSERT_TRUE(pump.Settle(c_fill_timeout_ms));
   CPrxPersManager& mirrors = *pump.Proxy().GetPersonalityManager();
@@ -131,6 +146,7 @@ CPrxPersWheel* FindWheel(CPrxPersModel& model, F good) {
 
 TEST(MirrorEndToEnd, RemovalsUndoneGiveTheEngineBackWhatItHeld) {
   support::EnginePump pump;
+  ASSERT_NO_FATAL_FAILURE(LayShippedSample(pump));
   ASSERT_TRUE(pump.Start());
   ASSERT_TRUE(pump.Settle(c_fill_timeout_ms));
   CPrxPersManager& mirrors = *pump.Proxy().GetPersonalityManager();
