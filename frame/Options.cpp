@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/AudioOutManager.h"
@@ -22,6 +23,12 @@ constexpr const char* c_log_source = "Options";
 const char* OnOff(bool on) { return on ? "on" : "off"; }
 
 bool ReadOnOff(const std::string& text) { return EqualsIgnoringCase(text, "on"); }
+
+// The environment's address wins over the stored one, which the options file keeps unchanged.
+std::string Overridden(const char* environment, const std::string& stored) {
+  const char* value = std::getenv(environment);
+  return value && *value ? std::string(value) : stored;
+}
 
 }  // namespace
 
@@ -146,8 +153,11 @@ void COptions::Save() {
   add("enable_keyboard", OnOff(m_enable_keyboard));
   add("check_updates", OnOff(m_check_updates));
   add("check_data", OnOff(m_check_data));
-  add("url_sync_server", GetUrlSyncServer());
-  add("url_upload_server", GetUrlUploadServer());
+  {
+    std::lock_guard<std::mutex> guard(m_url_mutex);
+    add("url_sync_server", m_url_sync_server);
+    add("url_upload_server", m_url_upload_server);
+  }
   add("username", m_user_name);
   add("language", m_language);
   add("screen_size", CApp::ScreenSizeToString(m_screen_size));
@@ -265,12 +275,12 @@ void COptions::MarkModified() {
 
 std::string COptions::GetUrlSyncServer() const {
   std::lock_guard<std::mutex> guard(m_url_mutex);
-  return m_url_sync_server;
+  return Overridden("BRAKFELD_SYNC_URL", m_url_sync_server);
 }
 
 std::string COptions::GetUrlUploadServer() const {
   std::lock_guard<std::mutex> guard(m_url_mutex);
-  return m_url_upload_server;
+  return Overridden("BRAKFELD_UPLOAD_URL", m_url_upload_server);
 }
 
 std::string COptions::GetPathColours() const {

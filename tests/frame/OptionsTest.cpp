@@ -256,3 +256,38 @@ TEST_F(OptionsTest, UploadAddressComesFromTheDefaultsUnlessTheEnvironmentSetsIt)
   EXPECT_EQ(options.GetUrlUploadServer(), "ftp://u:p@127.0.0.1:2121/");
   unsetenv("BRAKFELD_UPLOAD_URL");
 }
+
+// A stored address is what the first start wrote; the variables still choose the server, and the
+// file keeps its own value for the runs without them.
+TEST_F(OptionsTest, EnvironmentAddressesWinOverTheStoredOnes) {
+  struct Case {
+    const char* variable;
+    const char* element;
+    std::string (COptions::*get)() const;
+  };
+  const Case cases[] = {
+      {"BRAKFELD_UPLOAD_URL", "url_upload_server", &COptions::GetUrlUploadServer},
+      {"BRAKFELD_SYNC_URL", "url_sync_server", &COptions::GetUrlSyncServer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variable);
+    const std::string stored = std::string("ftp://stored.example.invalid/") + c.element;
+    WriteOptions("<" + std::string(c.element) + ">" + stored + "</" + c.element + ">");
+    {
+      COptions options(nullptr);
+      options.Load();
+      EXPECT_EQ((options.*c.get)(), stored);
+      setenv(c.variable, "ftp://u:p@127.0.0.1:2121/", 1);
+      EXPECT_EQ((options.*c.get)(), "ftp://u:p@127.0.0.1:2121/");
+      options.SetUserName("Bob");
+      options.Save();
+      unsetenv(c.variable);
+    }
+    EXPECT_NE(ReadOptions().find(">" + stored + "<"), std::string::npos) << ReadOptions();
+    setenv(c.variable, "", 1);
+    COptions options(nullptr);
+    options.Load();
+    EXPECT_EQ((options.*c.get)(), stored) << "an empty variable overrides nothing";
+    unsetenv(c.variable);
+  }
+}
