@@ -150,6 +150,8 @@ void CAreaPartBase::UpdateShared() {
     for (unsigned b = 0; b < BUTTON_COUNT; ++b)
       if (m_buttons[b] && b != BUTTON_ADD) m_buttons[b]->SetEnabled(false);
     m_buttons[BUTTON_ADD]->SetEnabled(!m_chosen.empty());
+    // Without its part (its creation undone) the editor still lets the user leave.
+    m_buttons[BUTTON_CLOSE]->SetEnabled(true);
     m_grid_available->SetRows(static_cast<unsigned>(m_available.size()));
     m_grid_ranges->SetRows(0);
     return;

@@ -158,12 +158,45 @@ class PartEditorTest : public testing::Test {
     EXPECT_TRUE(shown()) << cell;
   }
 
+  // Where a cell of a grid scrolled to its top lies in the window; empty when it is not shown.
+  static CRect CellInWindow(CAreaGrid& grid, unsigned column, int row) {
+    const CPoint origin = support::ScreenHarness::Origin(grid);
+    int left = -1, top = -1, right = -1, bottom = -1;
+    for (int y = 0; y < static_cast<int>(grid.GetHeight()); ++y)
+      for (int x = 0; x < static_cast<int>(grid.GetWidth()); ++x) {
+        unsigned at_column = 0;
+        int at_row = -1;
+        grid.PointToCell(CPoint(x, y), at_column, at_row);
+        if (at_column != column || at_row != row) continue;
+        if (left < 0 || x < left) left = x;
+        if (top < 0) top = y;
+        right = std::max(right, x);
+        bottom = y;
+      }
+    CRect rect;
+    if (left >= 0) rect.Init(origin.GetX() + left, origin.GetY() + top, right - left + 1, bottom - top + 1);
+    return rect;
+  }
+
+  // The pixels an area shows in the last painted picture, row by row.
+  std::vector<CColour8> PixelsOf(const CArea2& area) {
+    const CPoint origin = support::ScreenHarness::Origin(area);
+    std::vector<CColour8> pixels;
+    for (int y = 0; y < static_cast<int>(area.GetHeight()); ++y)
+      for (int x = 0; x < static_cast<int>(area.GetWidth()); ++x)
+        pixels.push_back(screens.Pixel(origin.GetX() + x, origin.GetY() + y));
+    return pixels;
+  }
+
   // Toolbar undo until the model holds no part: the shown part's mirror is released under the
-  // open editor, which then shows no part, and every button (pressed and held), key and shortcut
-  // does nothing.
+  // open editor, which then shows no part; every button but Close (pressed and held), key and
+  // shortcut does nothing, while Close stays lit and Escape leaves the editor.
   void UndoThePartAndExpectAnInertEditor(CAreaPartBase& screen, TView view) {
     SelectRows(screen, 0, 1);
     screen.OnSelect(screen.GetAvailableGrid(), 0, 0);
+    CAreaButtonSoft& close = *screen.GetButton(CAreaPartBase::BUTTON_CLOSE);
+    screens.PaintAll();
+    const std::vector<CColour8> lit = PixelsOf(close);
     while (model->GetCountWheel() != 0 && screens.Proxy().CanUndo()) {
       screens.Click(*screens.Main().GetButton(CAreaMain::BUTTON_UNDO));
       ASSERT_TRUE(screens.Settle());
@@ -173,17 +206,20 @@ class PartEditorTest : public testing::Test {
     EXPECT_TRUE(screen.GetAvailable().empty());
     EXPECT_EQ(support::ScreenHarness::Rows(*screen.GetRangesGrid()), 0u);
     EXPECT_EQ(support::ScreenHarness::Rows(*screen.GetAvailableGrid()), 0u);
+    EXPECT_TRUE(close.GetEnabled());
+    screens.PaintAll();
+    EXPECT_TRUE(PixelsOf(close) == lit) << "Close is drawn as with a part";
     const std::size_t undos = screens.Proxy().GetCountUndo();
     for (unsigned b = 0; b < CAreaPartBase::BUTTON_COUNT; ++b) {
       CAreaButtonSoft* button = screen.GetButton(static_cast<CAreaPartBase::TButton>(b));
-      if (!button) continue;
+      if (!button || button == &close) continue;
       EXPECT_FALSE(button->GetEnabled()) << b;
       screens.Click(*button);
       screens.Hold(*button, 0.6f);
       screens.Release(*button);
       screen.OnLongClick(button);
     }
-    for (int key : {SDLK_RETURN, SDLK_ESCAPE, SDLK_f, SDLK_DELETE, SDLK_INSERT, SDLK_F2, SDLK_TAB}) screens.Key(key);
+    for (int key : {SDLK_RETURN, SDLK_f, SDLK_DELETE, SDLK_INSERT, SDLK_F2, SDLK_TAB}) screens.Key(key);
     for (int event : {4, 5, 6}) screens.UserEvent(event);
     screen.OnDblClick(screen.GetRangesGrid(), 1, 0);
     screen.OnDblClick(screen.GetAvailableGrid(), 0, 0);
@@ -191,6 +227,11 @@ class PartEditorTest : public testing::Test {
     EXPECT_EQ(screens.PopupClass(), "");
     EXPECT_EQ(screens.Main().GetView(), view);
     EXPECT_EQ(screens.Proxy().GetCountUndo(), undos);
+    const std::size_t depth = screens.Main().GetViews().size();
+    EXPECT_TRUE(screens.Key(SDLK_ESCAPE));
+    EXPECT_EQ(screens.Main().GetViews().size(), depth - 1) << "Escape leaves the editor";
+    EXPECT_NE(screens.Main().GetView(), view);
+    EXPECT_FALSE(screen.GetVisible());
   }
 
   support::ScreenHarness screens;
