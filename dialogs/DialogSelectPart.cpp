@@ -119,13 +119,18 @@ void CDialogSelectPart::FilterList() {
   m_shown.clear();
   for (TPart kind : m_allowed)
     if (BeginsWith(PartToString(kind), m_search)) m_shown.push_back(kind);
+  // A filter that hides the chosen kind chooses the first row left, so OK never adds a hidden kind.
+  if (!m_search.empty() && !m_shown.empty() && ShownIndexOfChosen() < 0) {
+    m_chosen = m_shown.front();
+    m_preselected = c_none;
+  }
   UpdateControls();
 }
 
-// OK follows the chosen kind's allowance, whether or not a filter hides its row.
+// OK only for a kind the list shows: with every row filtered away there is nothing to take.
 void CDialogSelectPart::UpdateControls() {
   m_grid->SetRows(static_cast<unsigned int>(m_shown.size()));
-  m_ok->SetEnabled(std::find(m_allowed.begin(), m_allowed.end(), m_chosen) != m_allowed.end());
+  m_ok->SetEnabled(ShownIndexOfChosen() >= 0);
   m_grid->Invalidate();
 }
 

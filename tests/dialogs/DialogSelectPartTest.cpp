@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/Attribute.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
 #include "proxy/PrxPersModel.h"
@@ -203,12 +204,31 @@ TEST_F(DialogSelectPartTest, TypingNarrowsTheListByTheNamesBeginning) {
 
   EXPECT_TRUE(window.KeyDown('q'));
   EXPECT_EQ(grid->GetRows(), 0u);
-  EXPECT_TRUE(ok->GetEnabled()) << "the chosen Parked may still be added";
-  Keys({SDLK_UP, SDLK_DOWN});
-  EXPECT_EQ(dialog->GetPart(), part::Parked) << "no row to move to";
-  Keys({SDLK_RETURN});
-  EXPECT_EQ(dialog->GetPart(), part::Parked) << "as the owner reads it in its OnClose";
-  EXPECT_EQ(CloseResult(), MODAL_RESULT_OK);
+  EXPECT_FALSE(ok->GetEnabled()) << "no row shown: nothing to take";
+  Keys({SDLK_UP, SDLK_DOWN, SDLK_RETURN});
+  EXPECT_EQ(CloseResult(), MODAL_RESULT_OPEN);
+}
+
+// The last pick hidden by the filter is not what Enter adds: the first row left is chosen, and lit.
+TEST_F(DialogSelectPartTest, AFilterThatHidesTheChosenPartChoosesTheFirstShownRow) {
+  struct Case {
+    const char* typed;
+    TPart expected;
+  };
+  // Sub 0 holds its one Dimmer: "d" leaves Display alone. A filter that still shows Parked keeps it.
+  const Case cases[] = {{"d", part::Display}, {"fo", part::Focus}, {"co", part::ColourMix}, {"p", part::Parked}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Select(nullptr, Model().GetItemSub(0));
+    Open(part::Parked);
+    for (const char* key = c.typed; *key; ++key) EXPECT_TRUE(window.KeyDown(*key));
+    EXPECT_EQ(Highlighted(), PartToString(c.expected)) << "what Enter takes is what is lit";
+    EXPECT_EQ(dialog->GetPart(), c.expected);
+    EXPECT_TRUE(ok->GetEnabled());
+    Keys({SDLK_RETURN});
+    EXPECT_EQ(CloseResult(), MODAL_RESULT_OK);
+    EXPECT_EQ(dialog->GetPart(), c.expected) << "as the owner reads it in its OnClose";
+  }
 }
 
 TEST_F(DialogSelectPartTest, TheLastPickIsHighlightedScrolledToAndReturnedWhileAllowed) {

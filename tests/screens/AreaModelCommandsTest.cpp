@@ -261,6 +261,35 @@ TEST_F(AreaModelCommandsTest, PartAddAddsTheChosenKindToTheSubAndACancelledChoic
   EXPECT_EQ(Column(Parts()), "Iris");
 }
 
+// Typing narrows the list past the last pick: Enter adds the row left lit, never the hidden pick;
+// a filter that leaves no row leaves nothing to add.
+TEST_F(AreaModelCommandsTest, PartAddAfterFilteringAddsTheFirstShownRowAndNothingWhenNoneIsShown) {
+  CPrxPersSub& sub = *Basic().GetItemSub(1);
+  Select(&Basic(), &sub);
+  CDialogSelectPart& dialog = OpenPartChoice();
+  ASSERT_EQ(dialog.GetPart(), part::Parked);
+  for (char key : std::string("dim")) screens.Key(key);
+  ASSERT_EQ(dialog.GetShown(), std::vector<TPart>{part::Dimmer});
+  CAreaGrid& list = *dialogs_test::Child<CAreaGrid>(dialog);
+  bool lit = false;
+  EXPECT_EQ(ScreenHarness::CellText(list, 0, 0, &lit), "Dimmer");
+  EXPECT_TRUE(lit) << "the row Enter takes is the one shown chosen";
+  screens.Key(SDLK_RETURN);
+  CloseDialog();
+  EXPECT_EQ(Kinds(sub), "Dimmer");
+  EXPECT_EQ(Screen().GetLastPick(), part::Dimmer);
+
+  CDialogSelectPart& none = OpenPartChoice();
+  for (char key : std::string("xyz")) screens.Key(key);
+  ASSERT_TRUE(none.GetShown().empty());
+  screens.Key(SDLK_RETURN);
+  screens.Tick();
+  EXPECT_EQ(Screen().GetDialogSelectPart(), &none) << "OK is disabled with no row shown";
+  screens.Key(SDLK_ESCAPE);
+  CloseDialog();
+  EXPECT_EQ(Kinds(sub), "Dimmer");
+}
+
 // OK is enabled while a third Gobo is allowed; a Gobo that reaches the model before the dialog
 // closes makes the third one too many, and the editor then sends nothing.
 TEST_F(AreaModelCommandsTest, PartAddChecksTheLimitAgainBeforeAdding) {
