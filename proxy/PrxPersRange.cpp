@@ -148,6 +148,10 @@ void CPrxPersRange::AddUndos(CCmdMacro& macro) const {
   AddUndoSet(macro, Address(cmd::ccSetMax), CArg(static_cast<unsigned>(m_max)));
 }
 
+void CPrxPersRange::AddUndoOffset(CCmdMacro& macro) const {
+  AddUndoSet(macro, Address(cmd::ccSetOffset), CArg(m_offset));
+}
+
 void CPrxPersRange::AddUndosCreate(CCmdMacro& macro) const {
   CCmdItem add(m_wheel ? m_wheel->GetRecepient() : m_slot ? m_slot->GetRecepient() : m_recepient, cmd::ccAddRange);
   const int level = m_wheel ? m_wheel->SetIndex(add) : m_slot ? m_slot->SetIndex(add) : 0;

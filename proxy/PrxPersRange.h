@@ -49,6 +49,8 @@ class CPrxPersRange : public CSubject {
   void Flip();
   // Undo items that give a range re-created at its place this one's offset, minimum and maximum.
   void AddUndos(CCmdMacro& macro) const;
+  // The undo item that gives it back its present offset.
+  void AddUndoOffset(CCmdMacro& macro) const;
   // The undo items that create it again at its position in its owner, of its type, followed by
   // those of AddUndos: what restores it after its removal.
   void AddUndosCreate(CCmdMacro& macro) const;

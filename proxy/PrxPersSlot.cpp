@@ -295,9 +295,12 @@ void CPrxPersSlot::RemoveColour(unsigned index) {
 }
 
 void CPrxPersSlot::SplitColour() {
-  // Sent without an undo item: the split does not enter the history.
   CCmdMacro macro;
   macro.Add(Address(cmd::ccSplitColour));
+  // The split leaves at most the first colours of its two neighbours; undo removes those (a
+  // missing one is nothing to remove) and gives the slot its own colours back.
+  for (int neighbour = 0; neighbour < 2; ++neighbour) AddUndoSet(macro, Address(cmd::ccRemoveColour), CArg(0u));
+  for (const auto& colour : m_colours) colour->AddUndosCreate(macro);
   Send(macro);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The mirror of a slot of a part: colours, a gobo or a prism, with the slot's own ranges. It follows
 // the engine's slot by notifications, answers and count answers; its edits are batches sent through
-// its part, undoable except the colour split.
+// its part, all undoable.
 #include <memory>
 #include <set>
 #include <string>
@@ -78,7 +78,7 @@ class CPrxPersSlot : public CSubject {
   void SetCountItem(unsigned count, CCmdMacro& requests);
   void SetCountRange(unsigned count, CCmdMacro& requests);
 
-  // Edits. Each is one batch through the part; all but the split enter the undo history.
+  // Edits. Each is one batch through the part and one step of the undo history.
   void AddColour(const CColour8& colour, const std::string& label);
   void AddRange(const CDmxRange& range);
   // Sent only when the facet changes.

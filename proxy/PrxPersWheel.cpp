@@ -369,7 +369,20 @@ void CPrxPersWheel::Add(const std::vector<TRangeType>& types) {
   Send(macro);
 }
 
-void CPrxPersWheel::Add(const CDmxRange& range) { SendOnly(cmd::ccAddRange, CArg(range)); }
+void CPrxPersWheel::Add(const std::vector<CDmxRange>& ranges) {
+  if (ranges.empty()) return;
+  CCmdMacro macro;
+  for (const CDmxRange& range : ranges) {
+    CCmdItem add = Address(cmd::ccAddRange);
+    add.SetArgument1(CArg(range));
+    macro.Add(add);
+    // As for added types: each undo removes the range at the first added position.
+    CCmdItem undo = Address(cmd::ccRemoveRange);
+    undo.SetArgument1(CArg(GetCountRange()));
+    macro.AddUndo(undo);
+  }
+  Send(macro);
+}
 
 void CPrxPersWheel::Remove(const std::vector<CPrxPersRange*>& ranges) {
   const std::vector<int> positions = PositionsIn(m_ranges, ranges);
@@ -451,17 +464,26 @@ void CPrxPersWheel::ClearSlots() {
   Send(macro);
 }
 
-void CPrxPersWheel::SendOnly(TCmdCommand command, const CArg& value) {
+CCmdMacro CPrxPersWheel::OneItem(TCmdCommand command, const CArg& value) const {
   CCmdItem item = Address(command);
   item.SetArgument1(value);
   CCmdMacro macro;
   macro.Add(item);
+  return macro;
+}
+
+void CPrxPersWheel::SetOffsetAllRanges(unsigned offset) {
+  CCmdMacro macro = OneItem(cmd::ccSetOffsetAllRanges, CArg(offset));
+  for (const auto& range : m_ranges) range->AddUndoOffset(macro);
   Send(macro);
 }
 
-void CPrxPersWheel::SetOffsetAllRanges(unsigned offset) { SendOnly(cmd::ccSetOffsetAllRanges, CArg(offset)); }
-
-void CPrxPersWheel::SetOffsetAllSlots(unsigned offset) { SendOnly(cmd::ccSetOffsetAllSlots, CArg(offset)); }
+void CPrxPersWheel::SetOffsetAllSlots(unsigned offset) {
+  CCmdMacro macro = OneItem(cmd::ccSetOffsetAllSlots, CArg(offset));
+  for (const auto& slot : m_slots)
+    for (unsigned i = 0; i < slot->GetCountRange(); ++i) slot->GetItemRange(i)->AddUndoOffset(macro);
+  Send(macro);
+}
 
 void CPrxPersWheel::SendAddSlot(const CCmdItem& add, int position) {
   CCmdItem undo = Address(cmd::ccRemoveSlot);

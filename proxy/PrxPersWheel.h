@@ -98,8 +98,9 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   void SetTime(float seconds);
   // Part-level ranges of these types, appended; undoable.
   void Add(const std::vector<TRangeType>& types);
-  // One part-level range as given; not undoable.
-  void Add(const CDmxRange& range);
+  // Part-level ranges as given, appended in order: one undoable batch.
+  void Add(const CDmxRange& range) { Add(std::vector<CDmxRange>{range}); }
+  void Add(const std::vector<CDmxRange>& ranges);
   // Lists of its own part-level ranges or slots: taken in ascending position order, nulls, repeats
   // and others' children left out; undo puts each back at its place with its content.
   void Remove(const std::vector<CPrxPersRange*>& ranges);
@@ -109,6 +110,7 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   void Flip(const std::vector<CPrxPersRange*>& ranges);
   void ClearRanges();
   void ClearSlots();
+  // Every part-level range (or every slot's range) to one offset; undo gives each its own back.
   void SetOffsetAllRanges(unsigned offset);
   void SetOffsetAllSlots(unsigned offset);
   // A new slot at a position (-1 appends): with its default content, or empty; or with a first
@@ -141,8 +143,8 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   CCmdItem ChildAddress(TCmdRecepient recepient, unsigned position) const;
   // The level of its slots' and ranges' positions.
   int ChildLevel() const;
-  // A batch of one item to itself with one value, without undo: it does not enter the history.
-  void SendOnly(TCmdCommand command, const CArg& value);
+  // A batch of one item to itself with one value, to which the caller adds the undo items.
+  CCmdMacro OneItem(TCmdCommand command, const CArg& value) const;
   // The batch that adds a slot at a position, undone by removing it again.
   void SendAddSlot(const CCmdItem& add, int position);
   // A move of a child by a distance; undone by the opposite move from where it lands.

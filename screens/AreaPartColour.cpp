@@ -563,9 +563,13 @@ void CAreaPartColour::OnClose(CArea2* popup, TModalResult result) {
 }
 
 void CAreaPartColour::ApplyChannel(unsigned int value, const CRect& rect) {
+  bool slots_moved = false;
   for (int row = rect.GetTop(); row < rect.GetTop() + rect.GetHeight(); ++row) {
     if (CPrxPersSlot* slot = SlotAt(row)) {
-      if (slot->GetItemRange(0u)) m_part->SetOffsetAllSlots(value - 1);
+      // One move of every slot is one step of the undo history, however many slot rows are shown.
+      if (!slot->GetItemRange(0u) || slots_moved) continue;
+      m_part->SetOffsetAllSlots(value - 1);
+      slots_moved = true;
     } else if (CPrxPersRange* range = RangeAt(row)) {
       if (HasColumn(rect, static_cast<int>(c_column_channel))) range->SetOffset(value - 1);
     }

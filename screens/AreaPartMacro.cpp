@@ -61,11 +61,14 @@ void CAreaPartMacro::OnLongClick(CArea2* area) {
   CAreaPartBase::OnLongClick(area);
 }
 
-// Every range of the part moves to the one channel; the column of the rectangle does not matter.
+// Every range of the part moves to the one channel, as one undoable step whatever rows are shown
+// selected; the column of the rectangle does not matter.
 void CAreaPartMacro::ApplyChannel(unsigned int channel, const CRect& rect) {
+  if (!RangeAt(0)) return;
   for (int row = rect.GetTop(); row < rect.GetTop() + rect.GetHeight(); ++row) {
-    if (!RangeAt(row) || !RangeAt(0)) continue;
+    if (!RangeAt(row)) continue;
     m_part->SetOffsetAllRanges(channel);
+    return;
   }
 }
 
@@ -83,11 +86,14 @@ void CAreaPartMacro::OnCloseOther(CArea2* popup, TModalResult result, const CRec
 void CAreaPartMacro::AddSeries(unsigned int count, unsigned int minimum, unsigned int maximum) {
   CDmxRange range(m_chosen.front(), 0, 0, 255);
   const std::vector<TSeriesLimits> series = SeriesLimits(count, minimum, maximum);
+  std::vector<CDmxRange> ranges;
   for (const TSeriesLimits& limits : series) {
     range.SetMin(limits.min);
     range.SetMax(limits.max);
-    m_part->Add(range);
+    ranges.push_back(range);
   }
+  // The whole series is one step of the undo history.
+  m_part->Add(ranges);
   const unsigned int added = static_cast<unsigned int>(series.size());
   const unsigned int wanted = std::max(count, 1u);
   CApp::Log("CAreaPartMacro", strfmt::Printf("Added %u of %u ranges", added, wanted));

@@ -222,6 +222,12 @@ TEST_F(PrxPersSlotTest, EditsOfASlot) {
                                        SlotItem(cmd::ccRemoveRange, CArg(0u))};
   set_ranges_undo.insert(set_ranges_undo.end(), restore_both.begin(), restore_both.end());
   Item colour_back = ColourItem(3, cmd::ccAddColour, CArg(CColour8(30, 0, 0)), CArg("c3"));
+  std::vector<Item> split_undo = {SlotItem(cmd::ccRemoveColour, CArg(0u)), SlotItem(cmd::ccRemoveColour, CArg(0u))};
+  for (int i = 0; i < 8; ++i) {
+    Item back = ColourItem(i, cmd::ccAddColour, CArg(CColour8(i * 10, 0, 0)), CArg("c" + std::to_string(i)));
+    back.recepient = rcp::PersModelSlot;
+    split_undo.push_back(back);
+  }
   colour_back.recepient = rcp::PersModelSlot;
 
   support::ExpectEdits(
@@ -251,7 +257,8 @@ TEST_F(PrxPersSlotTest, EditsOfASlot) {
        {"the fourth colour comes back at its place", [&] { slot.RemoveColour(3); },
         {SlotItem(cmd::ccRemoveColour, CArg(3u))}, {colour_back}},
        {"no colour there", [&] { slot.RemoveColour(8); }, {}, {}},
-       {"a split is only sent", [&] { slot.SplitColour(); }, {SlotItem(cmd::ccSplitColour)}, {}}});
+       {"a split; undo removes the two neighbours' colours it may have taken and gives the slot its own back",
+        [&] { slot.SplitColour(); }, {SlotItem(cmd::ccSplitColour)}, split_undo}});
 
   Grow({SlotItem(cmd::ccGetCountRange, CArg(0u))});
   support::ExpectEdits(m_root, m_engine,

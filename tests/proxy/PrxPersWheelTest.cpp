@@ -128,8 +128,6 @@ TEST_F(PrxPersWheelTest, EveryEditOfAPartAndWhatUndoesIt) {
        {"two types; each undo removes the first added position", [&] { part.Add({rtOff, rtShake}); },
         {PartItem(cmd::ccAddRange, U(rtOff)), PartItem(cmd::ccAddRange, U(rtShake))},
         {PartItem(cmd::ccRemoveRange, U(3)), PartItem(cmd::ccRemoveRange, U(3))}},
-       {"a range as given, not undoable", [&] { part.Add(CDmxRange(rtOff, 7, 1, 2)); },
-        {PartItem(cmd::ccAddRange, CArg(CDmxRange(rtOff, 7, 1, 2)))}, {}},
        {"ranges in any order, a null and a repeat, and a slot's range",
         [&] { part.Remove(std::vector<CPrxPersRange*>{r2, nullptr, r0, r2, s0->GetItemRange(0)}); },
         {PartItem(cmd::ccRemoveRange, U(2)), PartItem(cmd::ccRemoveRange, U(0))},
@@ -144,7 +142,6 @@ TEST_F(PrxPersWheelTest, EveryEditOfAPartAndWhatUndoesIt) {
        {"no flip", [&] { part.Flip({}); }, {}, {}},
        {"clearing ranges restores only the part-level ones", [&] { part.ClearRanges(); },
         {PartItem(cmd::ccClearRanges)}, Join({part_range(0), part_range(1), part_range(2)})},
-       {"one offset for all ranges", [&] { part.SetOffsetAllRanges(4); }, {PartItem(cmd::ccSetOffsetAllRanges, U(4))}, {}},
        {"a slot at 1", [&] { part.AddSlot(true, 1); }, {PartItem(cmd::ccAddSlot, CArg(true), CArg(), {1})},
         {PartItem(cmd::ccRemoveSlot, U(1))}},
        {"a slot appended", [&] { part.AddSlot(true, -1); }, {PartItem(cmd::ccAddSlot, CArg(true))},
@@ -160,7 +157,6 @@ TEST_F(PrxPersWheelTest, EveryEditOfAPartAndWhatUndoesIt) {
        {"clearing slots", [&] { part.ClearSlots(); }, {PartItem(cmd::ccClearSlots)},
         Join({{PartItem(cmd::ccAddSlot, CArg(false))}, fill_s0, {PartItem(cmd::ccAddSlot, CArg(false))}, fill_s1,
               {PartItem(cmd::ccAddSlot, CArg(false))}})},
-       {"one offset for all slots", [&] { part.SetOffsetAllSlots(2); }, {PartItem(cmd::ccSetOffsetAllSlots, U(2))}, {}},
        {"colours 2 and 0 of one slot and a part-level range",
         [&] { part.RemoveInSlots(std::vector<CPrxPersSlotColour*>{s0->GetItemColour(0), nullptr, s0->GetItemColour(2)}); },
         {SlotItem(0, cmd::ccRemoveColour, U(2)), SlotItem(0, cmd::ccRemoveColour, U(0))},
@@ -173,6 +169,28 @@ TEST_F(PrxPersWheelTest, EveryEditOfAPartAndWhatUndoesIt) {
         {SlotItem(0, cmd::ccRemoveRange, U(1)), SlotItem(0, cmd::ccRemoveRange, U(0))},
         Join({slot_range(0), slot_range(1)})},
        {"nothing in slots", [&] { part.RemoveInSlots(std::vector<CPrxPersRange*>{r0}); }, {}, {}}});
+
+  // The history keeps 16 steps: these rows start from an empty one.
+  m_root.ClearUndoAndRedo();
+  support::ExpectEdits(
+      m_root, m_engine,
+      {
+       {"a range as given; undo removes it", [&] { part.Add(CDmxRange(rtOff, 7, 1, 2)); },
+        {PartItem(cmd::ccAddRange, CArg(CDmxRange(rtOff, 7, 1, 2)))}, {PartItem(cmd::ccRemoveRange, U(3))}},
+       {"a series of ranges as given is one batch",
+        [&] { part.Add(std::vector<CDmxRange>{CDmxRange(rtOn, 0, 0, 31), CDmxRange(rtOn, 0, 32, 63)}); },
+        {PartItem(cmd::ccAddRange, CArg(CDmxRange(rtOn, 0, 0, 31))), PartItem(cmd::ccAddRange, CArg(CDmxRange(rtOn, 0, 32, 63)))},
+        {PartItem(cmd::ccRemoveRange, U(3)), PartItem(cmd::ccRemoveRange, U(3))}},
+       {"no ranges as given", [&] { part.Add(std::vector<CDmxRange>{}); }, {}, {}},
+       {"one offset for all ranges; undo gives each part-level range its own",
+        [&] { part.SetOffsetAllRanges(4); }, {PartItem(cmd::ccSetOffsetAllRanges, U(4))},
+        {{rcp::PersModelRange, cmd::ccSetOffset, Below({0}), U(0)},
+         {rcp::PersModelRange, cmd::ccSetOffset, Below({1}), U(1)},
+         {rcp::PersModelRange, cmd::ccSetOffset, Below({2}), U(2)}}},
+       {"one offset for all slots; undo gives each slot range its own",
+        [&] { part.SetOffsetAllSlots(2); }, {PartItem(cmd::ccSetOffsetAllSlots, U(2))},
+        {{rcp::PersModelSlotRange, cmd::ccSetOffset, Below({0, 0}), U(4)},
+         {rcp::PersModelSlotRange, cmd::ccSetOffset, Below({0, 1}), U(4)}}}});
 
   part.SetTime(NAN);
   ASSERT_EQ(m_engine.m_macros.size(), 1u) << "a NaN always differs";

@@ -252,6 +252,42 @@ TEST_F(AreaPartColourTest, TheChannelDialogMovesEverySlotOrJustTheChosenRange) {
   EXPECT_EQ(part->GetItemSlot(0)->GetItemRange(0u)->GetOffset(), 4u);
 }
 
+// A split and one channel for every slot are one undo step each: undo gives the slot its own
+// colours back, and each slot its own channel, whatever else happened to another part before.
+TEST_F(AreaPartColourTest, SplitAndTheChannelOfEverySlotAreOneUndoStepEach) {
+  CPrxPersWheel* part = MakeColourPart({2, 1, 1});
+  for (unsigned s = 0; s < 3; ++s) part->GetItemSlot(s)->GetItemRange(0u)->SetOffset(s);
+  ASSERT_TRUE(screens.Settle());
+  CAreaPartColour& screen = OpenColour(part);
+  std::size_t undos = screens.Proxy().GetCountUndo();
+  Select(screen, 4, 0, 1, 3);
+  screens.Key(SDLK_RETURN);
+  ASSERT_NE(screen.GetChannelDialog(), nullptr);
+  screen.GetChannelDialog()->SetValue(7);
+  screens.Key(SDLK_RETURN);
+  Confirm();
+  for (unsigned s = 0; s < 3; ++s) EXPECT_EQ(part->GetItemSlot(s)->GetItemRange(0u)->GetOffset(), 6u) << s;
+  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos + 1) << "one step for three slot rows";
+  screens.Click(*screens.Main().GetButton(CAreaMain::BUTTON_UNDO));
+  ASSERT_TRUE(screens.Settle());
+  for (unsigned s = 0; s < 3; ++s) EXPECT_EQ(part->GetItemSlot(s)->GetItemRange(0u)->GetOffset(), s) << s;
+
+  undos = screens.Proxy().GetCountUndo();
+  screens.Proxy().GetSelectionSlot()->Set(part->GetItemSlot(0), false);
+  Select(screen, 0, 0);
+  ASSERT_TRUE(screen.GetButton(CAreaPartColour::BUTTON_SPLIT_COLOUR)->GetEnabled());
+  Click(screen, CAreaPartColour::BUTTON_SPLIT_COLOUR);
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(Labels(*part->GetItemSlot(0)), (std::vector<std::string>{"2.0", "1.0"})) << "its neighbours' colours";
+  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos + 1);
+  screens.Click(*screens.Main().GetButton(CAreaMain::BUTTON_UNDO));
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(Labels(*part->GetItemSlot(0)), (std::vector<std::string>{"0.0", "0.1"}));
+  screens.Click(*screens.Main().GetButton(CAreaMain::BUTTON_REDO));
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(Labels(*part->GetItemSlot(0)), (std::vector<std::string>{"2.0", "1.0"}));
+}
+
 TEST_F(AreaPartColourTest, TheRangeDialogGivesASlotWithoutOnRangeANewOneAtItsChannel) {
   CPrxPersWheel* part = MakeColourPart({1, 1, 1});
   // Slot 1 keeps only a Reserved range on channel 4, slot 2 has no range at all.

@@ -40,20 +40,34 @@ TEST_F(AreaPartMacroTest, OnRangesAreNumberedAsMacrosAndOnAndReservedAreAlwaysAv
   EXPECT_EQ(support::ScreenHarness::Caption(*screen.GetRangesGrid(), 1), "Channel");
 }
 
-TEST_F(AreaPartMacroTest, TheChannelDialogMovesEveryRangeOfThePartWithoutAnUndoStep) {
-  CPrxPersWheel* part = MakePart(part::Macro, {{rtOn, 0}, {rtOn, 0}, {rtReserved, 0}});
+// One channel for every range is one step of the undo history: undo gives each range its own
+// channel back and leaves the older edit of another part alone.
+TEST_F(AreaPartMacroTest, TheChannelDialogMovesEveryRangeOfThePartAsOneUndoStep) {
+  CPrxPersWheel* shutter = MakePart(part::Shutter, {{rtClosed, 0}});
+  CPrxPersWheel* part = MakePart(part::Macro, {{rtOn, 1}, {rtOn, 2}, {rtReserved, 3}});
+  shutter->GetItemRange(0)->SetOffset(6);
+  ASSERT_TRUE(screens.Settle());
   CAreaPartMacro& screen = OpenMacro(part);
   SelectRows(screen, 0, 1);
   Click(screen, CAreaPartMacro::BUTTON_CHANGE);
   ASSERT_NE(screen.GetChannelDialog(), nullptr);
-  EXPECT_EQ(screen.GetChannelDialog()->GetValue(), 1u);
+  EXPECT_EQ(screen.GetChannelDialog()->GetValue(), 2u);
   screen.GetChannelDialog()->SetValue(5);
   const std::size_t undos = screens.Proxy().GetCountUndo();
   screens.Key(SDLK_RETURN);
   Confirm();
   EXPECT_EQ(Offsets(*part), (std::vector<unsigned>{4, 4, 4})) << "the unselected range too";
-  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos);
+  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos + 1);
   EXPECT_EQ(screen.GetChannelDialog(), nullptr);
+
+  screens.Click(*screens.Main().GetButton(CAreaMain::BUTTON_UNDO));
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(Offsets(*part), (std::vector<unsigned>{1, 2, 3}));
+  EXPECT_EQ(Column(screen, 1), (std::vector<std::string>{"2", "3", "4"}));
+  EXPECT_EQ(shutter->GetItemRange(0)->GetOffset(), 6u) << "the older edit of the Shutter stays";
+  screens.Click(*screens.Main().GetButton(CAreaMain::BUTTON_REDO));
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(Offsets(*part), (std::vector<unsigned>{4, 4, 4}));
 }
 
 TEST_F(AreaPartMacroTest, HoldingAddOpensTheSeriesWhichStopsBeforeItPasses255) {
@@ -88,8 +102,12 @@ TEST_F(AreaPartMacroTest, HoldingAddOpensTheSeriesWhichStopsBeforeItPasses255) {
       EXPECT_EQ(part->GetItemRange(i)->GetMin(), 32 * i);
       EXPECT_EQ(part->GetItemRange(i)->GetMax(), 32 * i + 31);
     }
-    EXPECT_EQ(screens.Proxy().GetCountUndo(), undos) << "the series does not enter the history";
+    EXPECT_EQ(screens.Proxy().GetCountUndo(), undos + 1) << "the series is one step of the history";
     EXPECT_EQ(log.Count("Added " + std::to_string(c.added) + " of " + c.count + " ranges"), 1u);
+    screens.Click(*screens.Main().GetButton(CAreaMain::BUTTON_UNDO));
+    ASSERT_TRUE(screens.Settle());
+    EXPECT_EQ(part->GetCountRange(), 0u) << "one undo takes the whole series back";
+    EXPECT_EQ(support::ScreenHarness::Rows(*screen.GetRangesGrid()), 0u);
     model->RemoveWheel({part});
     ASSERT_TRUE(screens.Settle());
   }
