@@ -98,7 +98,9 @@ class CAreaGridSmart : public CAreaGrid {
     const bool shift = i_get_shift && i_get_shift();
     const bool ctrl = i_get_ctrl && i_get_ctrl();
     const int anchor = m_anchor;
+    const unsigned int anchor_column = m_anchor_column;
     m_anchor = row;
+    m_anchor_column = column;
     bool deleted = false;
     CDeletionWatch watch(this, deleted);
     if (!pressed) {
@@ -110,6 +112,12 @@ class CAreaGridSmart : public CAreaGrid {
       // The anchor may lie past a list that has shrunk since.
       const int start = anchor < static_cast<int64_t>(count) ? anchor : static_cast<int>(count) - 1;
       Collect(std::min(start, row), std::max(start, row), count);
+      // The framed cells are the rows selected, so that a command acts on what is shown.
+      const int top = std::max(std::min(start, row), 0);
+      const int left = static_cast<int>(std::min(anchor_column, column));
+      const int width = static_cast<int>(std::max(anchor_column, column) - std::min(anchor_column, column)) + 1;
+      SetSelectionRect(Band(left, top, width, std::max(start, row) - top + 1));
+      if (deleted) return;
       Select(SELECTION_ACTION_SET);
       return;
     }
@@ -199,6 +207,7 @@ class CAreaGridSmart : public CAreaGrid {
       m_on_get_cell_fraction;
   // The row of the last press, where a Shift range starts; -1 before the first press.
   int m_anchor = -1;
+  unsigned int m_anchor_column = 0;
   std::vector<T*> m_items;
   // What the fraction-cell function gave for the cell being drawn.
   float m_fraction = 0.0f;

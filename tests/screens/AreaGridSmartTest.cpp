@@ -152,7 +152,7 @@ TEST_F(AreaGridSmartTest, GesturesBecomeSelectionRequests) {
       {PRESS, 7, false, false, "count item7 set[7]", "0,7 1x1"},
       {RELEASE, 7, false, false, "", ""},
       {LIST, 5, false, false, "", ""},
-      {PRESS, 1, true, false, "count item1 item1 item2 item3 item4 set[1,2,3,4]", ""},
+      {PRESS, 1, true, false, "count item1 item1 item2 item3 item4 set[1,2,3,4]", "0,1 1x4"},
       {RELEASE, 1, false, false, "", ""},
       {ENABLE, 0, false, false, "", ""},
       {PRESS, 2, false, false, "", ""},

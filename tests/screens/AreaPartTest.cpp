@@ -377,6 +377,47 @@ TEST_F(AreaPartTest, CloseGoesBackToTheScreenBefore) {
   EXPECT_EQ(screen.GetPart(), nullptr) << "a hidden editor holds no part";
 }
 
+// A click on the first channel cell and a Shift+click on the third frame and light three rows;
+// Change then gives all three channels, not only the first.
+TEST_F(AreaPartTest, ChangeActsOnEveryRowAShiftClickShowsSelected) {
+  CPrxPersWheel* part = MakePart(part::ColourMix);
+  CAreaPart& screen = OpenPart(part);
+  Click(screen, CAreaPart::BUTTON_ADD_RGB);
+  ASSERT_TRUE(screens.Settle());
+  ASSERT_EQ(part->GetCountRange(), 3u);
+  CAreaGridSmart<CPrxPersRange>& grid = *screen.GetRangesGrid();
+  const CRect first = CellInWindow(grid, 1, 0);
+  const CRect third = CellInWindow(grid, 1, 2);
+  ASSERT_GT(first.GetWidth(), 0);
+  ASSERT_GT(third.GetWidth(), 0);
+  screens.Click(CPoint(first.GetLeft() + first.GetWidth() / 2, first.GetTop() + first.GetHeight() / 2));
+  CApp2::i_shift = true;
+  screens.Click(CPoint(third.GetLeft() + third.GetWidth() / 2, third.GetTop() + third.GetHeight() / 2));
+  CApp2::i_shift = false;
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(screens.Proxy().GetSelectionRange()->GetCount(), 3u);
+  screens.PaintAll();
+  const CColour8 pen = grid.GetColourPen();
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    bool lit = false;
+    support::ScreenHarness::CellText(grid, 1, static_cast<unsigned>(row), &lit);
+    EXPECT_TRUE(lit);
+    // A framed cell's pen rectangle runs round it; the text alone is far fewer pixels.
+    const CRect cell = CellInWindow(grid, 1, row);
+    EXPECT_GE(screens.Window().Count(pen, cell), static_cast<unsigned>(cell.GetWidth() + cell.GetHeight()))
+        << "the cell is framed";
+  }
+  ASSERT_TRUE(screen.GetButton(CAreaPart::BUTTON_CHANGE)->GetEnabled());
+  screens.Key(SDLK_RETURN);
+  ASSERT_NE(screen.GetChannelDialog(), nullptr);
+  screen.GetChannelDialog()->SetValue(2);
+  screens.Key(SDLK_RETURN);
+  Confirm();
+  EXPECT_EQ(Offsets(*part), (std::vector<unsigned>{1, 2, 3}));
+  EXPECT_EQ(Column(screen, 1), (std::vector<std::string>{"2", "3", "4"}));
+}
+
 TEST_F(AreaPartTest, UndoingThePartsCreationLeavesTheEditorEmptyAndInert) {
   CPrxPersWheel* part = MakePart(part::Position, {{rtPan}, {rtTilt}});
   UndoThePartAndExpectAnInertEditor(OpenPart(part), VIEW_PART);
