@@ -6,6 +6,7 @@ std::string UploadErrorToString(TUploadError error) {
     case UPLOAD_ERROR_LOGIN: return "The upload server refused the login.";
     case UPLOAD_ERROR_TRANSFER: return "The upload failed, please try again later.";
     case UPLOAD_ERROR_PREPARE: return "The model could not be prepared for the upload.";
+    case UPLOAD_ERROR_RESOLVE: return "The address of the upload server could not be found.";
     default: return "";
   }
 }

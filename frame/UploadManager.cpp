@@ -14,6 +14,7 @@
 #include "frame/UploadThread.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
+#include "personality/PersModel.h"
 
 CUploadManager::CUploadManager(CEngine* engine) : m_engine(engine) {
   m_lock = SDL_CreateMutex();
@@ -67,11 +68,20 @@ void CUploadManager::Receive(const CCmdItem& item) {
     case cmd::ccCancelUpload:
       if (m_thread) CUploadThread::Cancel();
       break;
+    case cmd::ccAddChange:
+      m_notes_user_name = item.GetArgument1().GetString();
+      m_notes = item.GetArgument2().GetString();
+      break;
     case cmd::ccUpload: {
+      // The notes belong to this request only, whatever becomes of it.
+      const std::string user_name = std::move(m_notes_user_name);
+      const std::string notes = std::move(m_notes);
+      m_notes_user_name.clear();
+      m_notes.clear();
       if (!m_personality_manager) break;
       CPersManufacturer* manufacturer = m_personality_manager->GetItem(item.GetArgument1().GetString(), true);
       if (!manufacturer) break;
-      Send(manufacturer, manufacturer->GetItem(item.GetArgument2().GetString()));
+      Send(manufacturer, manufacturer->GetItem(item.GetArgument2().GetString()), user_name, notes);
       break;
     }
     default: break;
@@ -79,7 +89,8 @@ void CUploadManager::Receive(const CCmdItem& item) {
   if (answers.GetCount() > 0) SendToEngine(answers);
 }
 
-void CUploadManager::Send(CPersManufacturer* manufacturer, CPersModel* model) {
+void CUploadManager::Send(CPersManufacturer* manufacturer, CPersModel* model, const std::string& user_name,
+                          const std::string& notes) {
   if (!manufacturer || m_thread) return;
   const std::filesystem::path folder = std::filesystem::path(CApp::GetPathApplicationData()) / "Cache";
   std::error_code ec;
@@ -87,7 +98,11 @@ void CUploadManager::Send(CPersManufacturer* manufacturer, CPersModel* model) {
   m_upload_file = (folder / "upload.xml").string();
   // Remove an earlier copy first, so a failed write cannot send a stale model.
   std::filesystem::remove(m_upload_file, ec);
-  if (!manufacturer->SaveToCustomPath(m_upload_file, model)) {
+  // Silent both ways: the entry exists only while the copy is written.
+  CPersChange* entry = model && !notes.empty() ? model->AddChange(user_name, notes, -1, true) : nullptr;
+  const bool written = manufacturer->SaveToCustomPath(m_upload_file, model);
+  if (entry) model->RemoveChange(entry, true);
+  if (!written) {
     // Nothing is sent; the state notification makes the mirror fetch the error.
     CApp::Log("Upload", "The model could not be written for the upload: " + m_upload_file, 0);
     m_error = UPLOAD_ERROR_PREPARE;

@@ -39,8 +39,10 @@ class CUploadManager {
   void Receive(const CCmdItem& item);
   // Writes the model (all models when it is null) and starts the transfer; nothing for a null
   // manufacturer or while an upload runs. A model that cannot be written ends the upload at once
-  // with UPLOAD_ERROR_PREPARE.
-  void Send(CPersManufacturer* manufacturer, CPersModel* model);
+  // with UPLOAD_ERROR_PREPARE. Change notes go into the copy sent only: the model's own change log
+  // gains the entry from the user interface once the upload succeeded.
+  void Send(CPersManufacturer* manufacturer, CPersModel* model, const std::string& user_name = std::string(),
+            const std::string& notes = std::string());
   // Upload thread: queues a notification code (once) for the next tick.
   void SynchronisedNotify(unsigned code);
   // Engine thread, every tick: sends the queued codes and collects a finished upload.
@@ -61,6 +63,9 @@ class CUploadManager {
   CPersManager* m_personality_manager = nullptr;
   CURL* m_handle = nullptr;
   std::string m_upload_file;
+  // The change notes that came with the next upload request, as user name and notes.
+  std::string m_notes_user_name;
+  std::string m_notes;
   CUploadThread* m_thread = nullptr;
   std::vector<unsigned> m_pending_codes;
   SDL_mutex* m_lock = nullptr;

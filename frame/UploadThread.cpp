@@ -20,11 +20,11 @@ namespace {
 
 constexpr const char* c_log_source = "Upload";
 
-// Libcurl results that mean the server was never reached.
-bool IsConnectFailure(CURLcode code) {
-  return code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ||
-         code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_OPERATION_TIMEDOUT;
-}
+// Libcurl results that mean a server was found but never answered.
+bool IsConnectFailure(CURLcode code) { return code == CURLE_COULDNT_CONNECT || code == CURLE_OPERATION_TIMEDOUT; }
+
+// Libcurl results that mean the server's name gave no address.
+bool IsResolveFailure(CURLcode code) { return code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY; }
 
 bool Differs(float a, float b) { return std::isnan(a) || std::isnan(b) || a != b; }
 
@@ -152,6 +152,7 @@ TUploadError CUploadThread::Transfer(const std::string& temporary, const std::st
   if (cancelled || result == CURLE_QUOTE_ERROR || result == CURLE_PARTIAL_FILE || result == CURLE_SEND_ERROR)
     DeleteRemote(directory_url, temporary);
   if (cancelled) return UPLOAD_ERROR_NONE;
+  if (IsResolveFailure(result)) return UPLOAD_ERROR_RESOLVE;
   if (IsConnectFailure(result)) return UPLOAD_ERROR_CONNECT;
   if (result == CURLE_LOGIN_DENIED) return UPLOAD_ERROR_LOGIN;
   return UPLOAD_ERROR_TRANSFER;

@@ -11,13 +11,19 @@
 #include "proxy/Proxy.h"
 #include "proxy/Requests.h"
 
-void CPrxUploadManager::Send(const CPrxPersModel* model) {
+void CPrxUploadManager::Send(const CPrxPersModel* model, const std::string& user_name, const std::string& notes) {
   if (!model || !m_proxy) return;
+  CCmdMacro macro;
+  if (!notes.empty()) {
+    CCmdItem change(rcp::UploadManager, cmd::ccAddChange);
+    change.SetArgument1(CArg(user_name));
+    change.SetArgument2(CArg(notes));
+    macro.Add(change);
+  }
   CCmdItem item(rcp::UploadManager, cmd::ccUpload);
   const CPrxPersManufacturer* manufacturer = model->GetManufacturer();
   item.SetArgument1(CArg(manufacturer ? manufacturer->GetLabel() : std::string()));
   item.SetArgument2(CArg(model->GetLabel()));
-  CCmdMacro macro;
   macro.Add(item);
   m_proxy->SendToEngine(macro);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The user-interface thread's view of the model upload: state, error and progress as the engine
 // reports them, and the requests to start or cancel an upload.
+#include <string>
+
 #include "app/UploadError.h"
 #include "core/Subject.h"
 
@@ -16,8 +18,10 @@ class CPrxUploadManager : public CSubject {
   unsigned GetState() const { return m_state; }
   TUploadError GetError() const { return m_error; }
 
-  // Asks the engine to upload the model (found by its manufacturer's and its own label).
-  void Send(const CPrxPersModel* model);
+  // Asks the engine to upload the model (found by its manufacturer's and its own label); change
+  // notes, when given, go into the copy sent and not into the model.
+  void Send(const CPrxPersModel* model, const std::string& user_name = std::string(),
+            const std::string& notes = std::string());
   void Cancel();
   void Receive(const CCmdItem& item);
 

@@ -215,5 +215,12 @@ class CAreaManager : public CArea2, public CScreenFace {
   bool m_export_waiting = false;
   // An upload was started here and its end has not been shown.
   bool m_upload_waiting = false;
+  // What the change log of the model sent gains once its upload succeeded.
+  struct TUploadNotes {
+    std::string manufacturer;
+    std::string model;
+    std::string user_name;
+    std::string notes;
+  } m_upload_notes;
   CPendingCopy m_pending;
 };

@@ -148,8 +148,11 @@ void CAreaManager::OnClose(CArea2* dialog, TModalResult result) {
     CPrxPersModel* model = UserModel();
     if (!ok || !m_upload || !model) return;
     const std::string notes = static_cast<CDialogUpload*>(dialog)->Get();
-    model->AddChange(m_options ? m_options->GetUserName() : std::string(), notes);
-    m_upload->Send(model);
+    const std::string user_name = m_options ? m_options->GetUserName() : std::string();
+    const CPrxPersManufacturer* manufacturer = model->GetManufacturer();
+    m_upload_notes = {manufacturer ? manufacturer->GetLabel() : std::string(), model->GetLabel(), user_name, notes};
+    // The notes travel in the copy sent; the change log takes them only when the server has it.
+    m_upload->Send(model, user_name, notes);
     m_upload_waiting = true;
   } else if (dialog == m_dialog_remove_manufacturer) {
     m_dialog_remove_manufacturer = nullptr;
@@ -279,6 +282,13 @@ void CAreaManager::ShowUploadEnd() {
   if (!m_upload_waiting) return;
   const TUploadError error = m_upload->GetError();
   m_upload_waiting = false;
-  if (error == UPLOAD_ERROR_NONE) return;
-  OpenMessage("Send", true, UploadErrorToString(error), std::string(), false);
+  if (error != UPLOAD_ERROR_NONE) {
+    OpenMessage("Send", true, UploadErrorToString(error), std::string(), false);
+    return;
+  }
+  // Found again by its labels: the model may have gone while it was sent.
+  CPrxPersManufacturer* manufacturer = m_manager ? m_manager->GetItem(m_upload_notes.manufacturer, true) : nullptr;
+  CPrxPersModel* model = manufacturer ? manufacturer->GetItem(m_upload_notes.model) : nullptr;
+  if (model) model->AddChange(m_upload_notes.user_name, m_upload_notes.notes);
+  OpenMessage("Send", true, "The model was uploaded.", std::string(), false);
 }

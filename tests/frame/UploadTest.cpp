@@ -10,6 +10,8 @@
 #include "frame/UploadManager.h"
 #include "frame/UploadThread.h"
 #include "personality/PersManager.h"
+#include "personality/PersManufacturer.h"
+#include "personality/PersModel.h"
 #include "tests/support/AppServices.h"
 #include "tests/support/FileHelpers.h"
 #include "tests/support/FtpServer.h"
@@ -90,6 +92,8 @@ TEST_F(Upload, FailuresAreErrorsTheUserIsTold) {
       {"wrong password", server.Url(RandomText(12)), UPLOAD_ERROR_LOGIN},
       {"refused STOR", read_only.Url(), UPLOAD_ERROR_TRANSFER},
       {"nothing listening", "ftp://someone:x@127.0.0.1:" + std::to_string(FreePort()) + "/", UPLOAD_ERROR_CONNECT},
+      // The reserved .invalid domain never resolves: told apart from a server that does not answer.
+      {"a name without an address", "ftp://someone:x@upload.nowhere.invalid/", UPLOAD_ERROR_RESOLVE},
       {"not an FTP address", "file://" + writable.Path().string() + "/", UPLOAD_ERROR_TRANSFER},
   };
   CURL* handle = curl_easy_init();
@@ -194,6 +198,30 @@ TEST_F(UploadManagerTest, FindsTheUserModelIgnoringCaseAndSendsOnlyIt) {
   EXPECT_EQ(sent, ReadWhole(copy));
   EXPECT_NE(sent.find("Wash Two"), std::string::npos);
   EXPECT_EQ(sent.find("Spot One"), std::string::npos);
+}
+
+// The notes that come before the request are in the copy sent, not in the library's model, and
+// belong to that one request only.
+TEST_F(UploadManagerTest, ChangeNotesGoIntoTheCopySentOnly) {
+  CPersModel* model = m_library.GetItem("Acme", true)->GetItem("Wash Two");
+  ASSERT_NE(model, nullptr);
+  const unsigned entries = model->GetCountChange();
+  CCmdItem notes(rcp::UploadManager, cmd::ccAddChange);
+  notes.SetArgument1(CArg(std::string("Ann")));
+  notes.SetArgument2(CArg(std::string("fixed the dimmer")));
+  m_manager->Receive(notes);
+  Request("Acme", "Wash Two");
+  EXPECT_EQ(model->GetCountChange(), entries);
+  ASSERT_TRUE(TickUntilIdle());
+  EXPECT_EQ(m_manager->GetError(), UPLOAD_ERROR_NONE);
+  std::vector<std::string> names = support::FileNames(m_server.Root());
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_NE(ReadWhole(m_server.Root() / names[0]).find("fixed the dimmer"), std::string::npos);
+  EXPECT_EQ(model->GetCountChange(), entries);
+
+  Request("Acme", "Wash Two");
+  ASSERT_TRUE(TickUntilIdle());
+  EXPECT_EQ(ReadWhole(m_manager->GetUploadFile()).find("fixed the dimmer"), std::string::npos) << "used once";
 }
 
 TEST_F(UploadManagerTest, UnknownOrFactoryManufacturersAreDropped) {

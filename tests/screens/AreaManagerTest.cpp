@@ -16,6 +16,7 @@
 #include "clipboard/PrxClipboard.h"
 #include "core/CmdCommand.h"
 #include "core/CmdItem.h"
+#include "core/Files.h"
 #include "dialogs/DialogMessage.h"
 #include "dialogs/DialogNotification.h"
 #include "dialogs/DialogProgress.h"
@@ -638,10 +639,23 @@ TEST_F(BrowserUploadTest, ASentModelArrivesAndItsChangeLogListsTheEntry) {
   support::FtpServer server;
   ASSERT_TRUE(server.Running());
   ASSERT_TRUE(StartWith(server.Url()));
+  CPrxPersModel* model = UserModels().GetItem(0);
+  ASSERT_NE(model, nullptr);
+  const unsigned entries = model->GetCountChange();
+  const std::size_t undos = screens.Proxy().GetCountUndo();
   const std::vector<std::string> seen = SendAndWatch();
   EXPECT_NE(std::find(seen.begin(), seen.end(), "UPLOADING"), seen.end());
-  EXPECT_EQ(screens.Popup(), nullptr) << Caption();
-  EXPECT_EQ(support::FileNames(server.Root()).size(), 1u);
+  ASSERT_EQ(screens.PopupClass(), "CDialogMessage") << "a successful upload says so";
+  EXPECT_NE(PopupTexts().find("The model was uploaded."), std::string::npos) << PopupTexts();
+  screens.Key(SDLK_RETURN);
+  screens.Settle();
+  const std::vector<std::string> names = support::FileNames(server.Root());
+  ASSERT_EQ(names.size(), 1u);
+  std::string sent;
+  ASSERT_TRUE(files::ReadAll(server.Root() / names.front(), sent));
+  EXPECT_NE(sent.find("fixed the dimmer"), std::string::npos) << "the notes travel with the model";
+  EXPECT_EQ(model->GetCountChange(), entries + 1);
+  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos + 1) << "the entry is one undoable edit";
   Press(B::BUTTON_CHANGE_LOG);
   EXPECT_EQ(Caption(), "CHANGE LOG");
   CAreaGrid* grid = nullptr;
@@ -681,29 +695,51 @@ TEST_F(BrowserUploadTest, CancelInTheProgressCancelsTheTransfer) {
 }
 
 // Each case on its own engine: the upload address is read at start.
-class BrowserUploadFailureTest : public BrowserUploadTest, public testing::WithParamInterface<bool> {};
+enum class TUploadFault { WrongPassword, ClosedPort, UnknownName };
+class BrowserUploadFailureTest : public BrowserUploadTest, public testing::WithParamInterface<TUploadFault> {};
 
-TEST_P(BrowserUploadFailureTest, AFailedUploadClosesTheProgressAndNamesTheFailure) {
-  const bool wrong_password = GetParam();
+// The message names what went wrong, an unknown name apart from a server that does not answer,
+// and the change log stays as it was: the notes went nowhere.
+TEST_P(BrowserUploadFailureTest, AFailedUploadClosesTheProgressNamesTheFailureAndKeepsTheChangeLog) {
+  const TUploadFault fault = GetParam();
   std::optional<support::FtpServer> server;
-  if (wrong_password) {
+  if (fault == TUploadFault::WrongPassword) {
     server.emplace();
     ASSERT_TRUE(server->Running());
   }
-  const std::string url =
-      server ? server->Url("wrong") : "ftp://a:b@127.0.0.1:" + std::to_string(support::FreePort()) + "/";
+  // A name under the reserved .invalid domain never resolves.
+  const std::string url = server                               ? server->Url("wrong")
+                          : fault == TUploadFault::UnknownName ? "ftp://a:b@upload.nowhere.invalid/"
+                                                               : "ftp://a:b@127.0.0.1:" + std::to_string(support::FreePort()) + "/";
   ASSERT_TRUE(StartWith(url));
+  CPrxPersModel* model = UserModels().GetItem(0);
+  ASSERT_NE(model, nullptr);
+  const unsigned entries = model->GetCountChange();
+  const std::size_t undos = screens.Proxy().GetCountUndo();
   SendAndWatch();
   ASSERT_EQ(screens.PopupClass(), "CDialogMessage");
-  const TUploadError error = wrong_password ? UPLOAD_ERROR_LOGIN : UPLOAD_ERROR_CONNECT;
+  const TUploadError error = fault == TUploadFault::WrongPassword ? UPLOAD_ERROR_LOGIN
+                             : fault == TUploadFault::UnknownName ? UPLOAD_ERROR_RESOLVE
+                                                                  : UPLOAD_ERROR_CONNECT;
   EXPECT_NE(PopupTexts().find(UploadErrorToString(error)), std::string::npos) << PopupTexts();
+  for (TUploadError other : {UPLOAD_ERROR_CONNECT, UPLOAD_ERROR_RESOLVE, UPLOAD_ERROR_LOGIN})
+    if (other != error) {
+      EXPECT_EQ(PopupTexts().find(UploadErrorToString(other)), std::string::npos) << PopupTexts();
+    }
   EXPECT_EQ(PopupTexts().find("127.0.0.1"), std::string::npos);
   EXPECT_EQ(PopupTexts().find("wrong"), std::string::npos);
   if (server) {
     EXPECT_TRUE(support::FileNames(server->Root()).empty());
   }
+  EXPECT_EQ(model->GetCountChange(), entries) << "no entry for notes that were not sent";
+  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos);
+  screens.Key(SDLK_RETURN);
+  screens.Settle();
+  Press(B::BUTTON_CHANGE_LOG);
+  EXPECT_EQ(PopupTexts().find("fixed the dimmer"), std::string::npos) << PopupTexts();
 }
 
-INSTANTIATE_TEST_SUITE_P(WrongPasswordOrNoServer, BrowserUploadFailureTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(WrongPasswordClosedPortOrUnknownName, BrowserUploadFailureTest,
+                         testing::Values(TUploadFault::WrongPassword, TUploadFault::ClosedPort, TUploadFault::UnknownName));
 
 }  // namespace
