@@ -490,7 +490,89 @@ def parts(program_path, home, output):
     p.check_logs()
 
 
+def pick_part_by_filter(p, filter_text, row):
+    """Part add, the filter typed and Enter at once: the first kind left is added, whatever the
+    dialog had chosen before."""
+    p.click(*MODEL["part add"])
+    p.step("pick-" + filter_text)
+    p.type(filter_text)
+    p.step("pick-" + filter_text + "-filtered")
+    p.key("Return")
+    p.step("pick-" + filter_text + "-added", until=lambda s: lit(s, *part_row(row), width=150))
+
+
+def change_three_rows(p):
+    """In the range editor of a Colour Mix part: Add RGB, the first channel cell clicked and the
+    third Shift+clicked, then Change to channel 2 for all three rows."""
+    p.click(296, 167)  # Add RGB
+    p.step("rgb-added", until=lambda s: lit(s, 600, 119 + 2 * ROW))
+    p.click(600, 119)
+    p.step("first-channel-cell", until=lambda s: highlighted(s, 600, 119))
+    p.xdo("keydown", "shift")
+    p.click(600, 119 + 2 * ROW)
+    p.xdo("keyup", "shift")
+    p.step("three-rows-selected", until=lambda s: all(highlighted(s, 600, 119 + r * ROW) for r in range(3)))
+    p.click(963, 167)  # Change
+    p.step("channel-dialog-for-three")
+    p.click(545, 304)  # the units digit up: channel 2
+    p.step("channel-two-for-three")
+    p.click(660, 459)  # Ok
+    p.step("three-channels-set")
+
+
+def undo_in_the_macro_editor(p):
+    """In the editor of a new Macro part: a series of four On ranges by a held >>, taken back by one
+    undo; a second undo takes the part itself away, and Escape still leaves the empty editor."""
+    p.click(100, 119)  # On
+    p.step("on-chosen", until=lambda s: highlighted(s, 100, 119))
+    p.hold(296, 77, 0.9)
+    p.step("series-dialog")
+    p.type("4")
+    p.key("Return", "Return", "Return")
+    p.step("series-added", until=lambda s: lit(s, 600, 119 + 3 * ROW))
+    p.click(*TOOLBAR["undo"])
+    p.step("series-undone", until=lambda s: not lit(s, 600, 119))
+    p.click(*TOOLBAR["undo"])
+    p.step("macro-part-undone")
+    p.key("Escape")
+    p.step("left-the-empty-editor", until=lambda s: lit(s, *part_row(1), width=150))
+
+
+def traps(program_path, home, output):
+    """What a new user runs into: a filtered part pick, a Change over rows selected with Shift, and
+    undo in a part editor down to its part's creation; saved and read back."""
+    p = start(program_path, home, output, "traps")
+    new_model(p)
+    p.click(*BROWSER["edit"])
+    p.step("model-editor")
+    pick_part_by_filter(p, "dim", 0)
+    pick_part_by_filter(p, "colour m", 1)
+    p.click(*part_row(1), repeat=2)
+    p.step("colour-mix-editor")
+    change_three_rows(p)
+    p.click(963, 388)  # Close
+    p.step("back-from-colour-mix")
+    pick_part_by_filter(p, "mac", 2)
+    p.click(*part_row(2), repeat=2)
+    p.step("macro-editor")
+    undo_in_the_macro_editor(p)
+    p.click(*MODEL["close"])
+    p.step("browser-again")
+    p.key("ctrl+s")
+    saved = os.path.join(p.common, "Personalities", "User", "Manufacturer01.xml")
+    p.wait_file(saved, contains="Blue")
+    hold_exit(p)
+    library = p.read_library()
+    for line in ("part Dimmer ranges=0", "part Colour Mix ranges=3", "range 1 0-255 Red", "range 2 0-255 Green",
+                 "range 3 0-255 Blue"):
+        expect(line in library, "the saved library lacks '%s':\n%s" % (line, library))
+    for kind in ("part Parked", "part Macro"):
+        expect(kind not in library, "the saved library holds '%s':\n%s" % (kind, library))
+    p.check_logs()
+
+
 JOURNEYS = {"library": library, "model": model, "options": options, "parts": parts}
+JOURNEYS["traps"] = traps
 
 if __name__ == "__main__":
     sys.exit(run(JOURNEYS, sys.argv))
