@@ -216,6 +216,8 @@ def library(program_path, home, output):
         with open(os.path.join(ftp.root, ftp.arrived()[0]), errors="replace") as f:
             sent = f.read()
         expect("Spot One" in sent and "Made on screen" in sent, "the sent file lacks the model or its notes")
+        p.step("uploaded-message")  # a successful upload says so
+        p.key("Return")
         p.step("uploaded")
         p.click(*BROWSER["change log"])
         p.step("change-log-with-notes")
