@@ -281,7 +281,7 @@ def model(program_path, home, output):
     p.type("mac")
     p.step("part-filter-typed")
     p.click(392, 318)
-    p.step("macro-chosen")
+    p.step("macro-chosen", changed=False)  # the filter already chose the one row it left
     p.click(711, 484)
     p.step("macro-added", until=lambda s: lit(s, *part_row(1), width=150))
     p.click(*part_row(0))
@@ -344,7 +344,7 @@ def model(program_path, home, output):
     p.type("lamp")
     p.step("lamp-filter-typed")
     p.click(392, 318)
-    p.step("lamp-chosen")
+    p.step("lamp-chosen", changed=False)
     p.click(711, 484)
     p.step("lamp-added", until=lambda s: lit(s, *part_row(2), width=150))
     p.click(*part_row(2), repeat=2)  # a double click opens its editor
@@ -437,7 +437,7 @@ def add_part(p, filter_text, row):
     p.type(filter_text)
     p.step("filtered-" + filter_text)
     p.click(392, 318)
-    p.step("chosen-" + filter_text)
+    p.step("chosen-" + filter_text, changed=False)  # the filter already chose the first row it left
     p.click(711, 484)
     p.step("added-" + filter_text, until=lambda s: lit(s, *part_row(row), width=150))
 
