@@ -114,8 +114,10 @@ class Bench {
     CColour8 colour;
     bool lit = false;
     std::vector<COrlamoImage> icons;
+    // A model mirror is listed before its label has come: the last row must show its label.
+    const std::string& label = manufacturer.GetItem(manufacturer.GetCount() - 1)->GetLabel();
     grid.GetCellInfo(0, grid.GetRows() - 1, text, colour, lit, icons);
-    return text == manufacturer.GetItem(manufacturer.GetCount() - 1)->GetLabel();
+    return !label.empty() && text == label;
   }
 
   // A click on the manufacturer in the factory grid, then frames until its models are listed.
