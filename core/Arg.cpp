@@ -92,11 +92,11 @@ CArg::CArg(const CDmxRange& value) : m_type(atRange) { Write(value); }
 
 CArg::CArg(const CMacAddress& value) : m_type(atMacAddress) { Write(value); }
 
-CArg::CArg(const std::filesystem::path& path) : m_type(atPath), m_path(path) {}
+CArg::CArg(const std::filesystem::path& path) : m_type(atPath) { Rare().path = path; }
 
 CArg::CArg(const CMoney& value) : m_type(atMoney) { Write(value); }
 
-CArg::CArg(const COrlamoImage& image) : m_type(atImage), m_image(image) {}
+CArg::CArg(const COrlamoImage& image) : m_type(atImage) { Rare().image = image; }
 
 CArg::CArg(const CPoint& value) : m_type(atPoint) { Write(value); }
 
@@ -111,6 +111,11 @@ CArg::CArg(const CConnection& value) : m_type(atConnection) { Write(value); }
 CArg::CArg(const CTimecode& value) : m_type(atTimecode) { Write(value); }
 
 CArg::CArg(const CArg& other) { *this = other; }
+
+const CArg::TRare& CArg::RareOrNone() const {
+  static const TRare none;
+  return m_rare ? *m_rare : none;
+}
 
 void CArg::CopyNumbers(const CArg& other) {
   m_value = other.m_value;
@@ -138,10 +143,10 @@ CArg& CArg::operator=(const CArg& other) {
       m_text = other.m_text;
       break;
     case atPath:
-      m_path = other.m_path;
+      Rare().path = other.RareOrNone().path;
       break;
     case atImage:
-      m_image = other.m_image;
+      Rare().image = other.RareOrNone().image;
       break;
     default:
       CopyNumbers(other);
@@ -284,7 +289,7 @@ bool CArg::operator==(const CArg& other) const {
     case atBool:
       return m_payload[0] == other.m_payload[0];
     case atPath:
-      return m_path.compare(other.m_path) == 0;
+      return RareOrNone().path.compare(other.RareOrNone().path) == 0;
     default:
       return std::memcmp(m_payload, other.m_payload, c_payload_size) == 0;
   }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -184,8 +185,8 @@ class CArg {
   operator unsigned int() const { return GetUnsigned(); }
   operator bool() const { return m_payload[0] != 0; }
   operator std::string() const { return m_text; }
-  operator std::filesystem::path() const { return m_path; }
-  operator COrlamoImage() const { return m_image; }
+  operator std::filesystem::path() const { return RareOrNone().path; }
+  operator COrlamoImage() const { return RareOrNone().image; }
   operator CColour16() const { return GetColour(); }
   operator CTime() const;
   operator CTimecode() const { return Read<CTimecode>(); }
@@ -215,7 +216,7 @@ class CArg {
 
   unsigned int GetUnsigned() const { return Read<uint32_t>(); }
   std::string GetString() const { return m_text; }
-  std::filesystem::path GetPath() const { return m_path; }
+  std::filesystem::path GetPath() const { return RareOrNone().path; }
   CColour16 GetColour() const { return GetColour(0); }
   // Colour slot i, empty or not; an index above the last slot gives an empty colour.
   CColour16 GetColour(unsigned int i) const;
@@ -293,8 +294,17 @@ class CArg {
   float m_max = 1.0f;
   float m_default = 0.5f;
   std::string m_text;
-  std::filesystem::path m_path;
-  COrlamoImage m_image;
+  // Paths and pictures are rare in commands: kept apart, so that every argument stays small.
+  struct TRare {
+    std::filesystem::path path;
+    COrlamoImage image;
+  };
+  TRare& Rare() {
+    if (!m_rare) m_rare = std::make_unique<TRare>();
+    return *m_rare;
+  }
+  const TRare& RareOrNone() const;
+  std::unique_ptr<TRare> m_rare;
   uint64_t m_action_list = 0;
   CAction* m_action = nullptr;
   alignas(8) unsigned char m_payload[c_payload_size] = {};

@@ -138,7 +138,7 @@ std::string CArg::GetLabel() const {
       return buffer;
     }
     case atPath:
-      return m_path.string();
+      return RareOrNone().path.string();
     case atCueNumber: {
       const CCueNumber n = Read<CCueNumber>();
       return Unsigned(n.GetMajor()) + "." + Unsigned(n.GetMinor());
@@ -304,7 +304,7 @@ void CArg::LoadFromString(const std::string& text) {
       break;
     }
     case atPath:
-      m_path = text;
+      Rare().path = text;
       break;
     case atCueNumber:
       Write(CCueNumber(text));

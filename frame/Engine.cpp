@@ -1,6 +1,7 @@
 #include "frame/Engine.h"
 
 #include <SDL_thread.h>
+#include <malloc.h>
 
 #include <cstring>
 
@@ -46,20 +47,44 @@ void CEngine::Join() {
   m_thread = nullptr;
 }
 
+void CEngine::Stop() {
+  m_stop = true;
+  WakeEngine(false);
+  { std::lock_guard<std::mutex> guard(m_answer_mutex); }
+  m_answered.notify_all();
+}
+
+void CEngine::WakeEngine(bool work) {
+  {
+    std::lock_guard<std::mutex> guard(m_wake_mutex);
+    if (work) m_work = true;
+  }
+  m_wake.notify_one();
+}
+
 void CEngine::Receive(const CCmdMacro& macro) {
-  CSdlMutexGuard guard(m_mutex_down);
-  m_queue_down.push_back(macro);
+  if (macro.GetCount() == 0) return;
+  {
+    CSdlMutexGuard guard(m_mutex_down);
+    // The engine carries out items only: the undo items stay in the history.
+    if (m_queue_down.empty()) m_queue_down.emplace_back();
+    m_queue_down.back().AddItems(macro);
+    ++m_sequence_sent;
+  }
+  WakeEngine(true);
 }
 
 void CEngine::Send(const CCmdMacro& macro) {
+  if (macro.GetCount() == 0) return;
   CSdlMutexGuard guard(m_mutex_up);
-  m_queue_up.push_back(macro);
+  if (m_queue_up.empty()) m_queue_up.emplace_back();
+  m_queue_up.back().AddItems(macro);
 }
 
 void CEngine::NotifyUpwards(const CCmdItem& item) {
-  CCmdMacro macro;
-  macro.Add(item);
-  Send(macro);
+  CSdlMutexGuard guard(m_mutex_up);
+  if (m_queue_up.empty()) m_queue_up.emplace_back();
+  m_queue_up.back().Add(item);
 }
 
 CDigest CEngine::CalculateDigest() const { return CHash().Get(); }
@@ -73,16 +98,70 @@ void CEngine::Notify(unsigned code) {
 void CEngine::Beep(TCmdCommand command) { NotifyUpwards(CCmdItem(rcp::Engine, command)); }
 
 void CEngine::OnClockUi(float) {
+  const auto deadline = std::chrono::steady_clock::now() + m_drain_budget;
+  uint64_t carried = 0;
+  for (;;) {
+    const uint64_t sent_before = GetSequenceSent();
+    const uint64_t items = DrainOnce();
+    carried += items;
+    const uint64_t sent = GetSequenceSent();
+    // Answers to what this pass asked come within the frame while the engine keeps pace.
+    if (items == 0 || sent == sent_before || !m_ticking.load()) break;
+    if (std::chrono::steady_clock::now() >= deadline || !WaitAnswered(sent, deadline)) break;
+  }
+  TrimAfter(m_carried_ui, carried, carried == 0);
+  // Memory freed by the interface alone (an editor closed) is given back too, once a second at most;
+  // what a trim could not give back does not ask again.
+  if (++m_frames_ui % 25 == 0 && carried == 0) {
+    constexpr std::size_t c_idle_free = 32u << 20;
+    if (mallinfo2().fordblks >= m_free_after_trim + c_idle_free) {
+      malloc_trim(0);
+      ++m_count_trims;
+      m_free_after_trim = mallinfo2().fordblks;
+    }
+  }
+}
+
+uint64_t CEngine::DrainOnce() {
   CSdlMutexGuard guard(m_mutex_up);
+  uint64_t items = 0;
   bool delivered = false;
   while (!m_queue_up.empty()) {
     CCmdMacro macro = std::move(m_queue_up.front());
     m_queue_up.pop_front();
     if (!m_proxy) continue;
+    items += macro.GetCount();
+    ++m_count_batches_up;
     m_proxy->SendToProxy(macro);
     delivered = true;
   }
   if (delivered) m_proxy->OnDrained();
+  return items;
+}
+
+uint64_t CEngine::GetSequenceSent() {
+  CSdlMutexGuard guard(m_mutex_down);
+  return m_sequence_sent;
+}
+
+bool CEngine::HasAnsweredAll() {
+  const uint64_t sent = GetSequenceSent();
+  std::lock_guard<std::mutex> guard(m_answer_mutex);
+  return m_sequence_answered >= sent;
+}
+
+bool CEngine::WaitAnswered(uint64_t sequence, std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock<std::mutex> lock(m_answer_mutex);
+  return m_answered.wait_until(lock, deadline, [&] { return m_sequence_answered >= sequence || m_stop.load(); }) &&
+         !m_stop.load();
+}
+
+void CEngine::TrimAfter(uint64_t& carried, uint64_t added, bool quiet) {
+  carried += added;
+  if (!quiet || carried < c_trim_items) return;
+  carried = 0;
+  malloc_trim(0);
+  ++m_count_trims;
 }
 
 void CEngine::SetProxy(CProxy* proxy) {
@@ -91,10 +170,17 @@ void CEngine::SetProxy(CProxy* proxy) {
 }
 
 bool CEngine::Fetch(CCmdMacro& macro) {
+  uint64_t sequence = 0;
+  return Fetch(macro, sequence);
+}
+
+bool CEngine::Fetch(CCmdMacro& macro, uint64_t& sequence) {
   CSdlMutexGuard guard(m_mutex_down);
   if (m_queue_down.empty()) return false;
   macro = std::move(m_queue_down.front());
   m_queue_down.pop_front();
+  // Batches join at the back, so the one taken holds every request sent so far.
+  sequence = m_sequence_sent;
   return true;
 }
 
@@ -113,12 +199,33 @@ CCmdMacro CEngine::ReceivePop() {
 
 void CEngine::GetCommands() {
   CCmdMacro macro;
-  while (Fetch(macro)) {
+  uint64_t sequence = 0;
+  uint64_t carried = 0;
+  while (Fetch(macro, sequence)) {
+    ++m_count_batches_down;
     for (unsigned i = 0; i < macro.GetCount(); ++i) {
-      const CCmdItem item = macro.GetItem(i);
       ++m_count_items;
-      Route(item);
+      Route(macro.ItemAt(i));
     }
+    carried += macro.GetCount();
+    {
+      std::lock_guard<std::mutex> guard(m_answer_mutex);
+      m_sequence_answered = sequence;
+    }
+    m_answered.notify_all();
+  }
+  TrimAfter(m_carried_engine, carried, carried == 0);
+}
+
+void CEngine::SleepServing(uint32_t ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(m_wake_mutex);
+      if (!m_wake.wait_until(lock, deadline, [&] { return m_work || m_stop.load(); }) || m_stop.load()) return;
+      m_work = false;
+    }
+    GetCommands();
   }
 }
 
@@ -155,7 +262,9 @@ int CEngine::ThreadHandler(void* engine) {
 }
 
 void CEngine::Execute() {
-  CSchedular pacer(static_cast<float>(g_hertz_engine));
+  TSchedularHooks hooks;
+  hooks.sleep = [this](uint32_t ms) { SleepServing(ms); };
+  CSchedular pacer(static_cast<float>(g_hertz_engine), std::move(hooks));
   Create();
   Load();
   m_ticking = !m_stop.load();

@@ -2,9 +2,15 @@
 // The root of the engine side: the engine thread "EngineThread", the two queues of command batches
 // that are the only road between it and the user-interface thread, and the engine-side managers.
 // Lock order: the upward mutex may be held while the downward one is taken, never the reverse.
+// Batches that meet in a queue are joined into one, in order: the receiving side takes everything
+// that has arrived in one go. The engine answers as soon as requests arrive, not at its next tick,
+// and a frame's drain waits a little for the answers to the requests it sent itself, so a mirror
+// that fills level by level does so within a few frames.
 #include <SDL_mutex.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -42,8 +48,15 @@ class CEngine : public CEnginePart, public CEngineLink {
   CDigest CalculateDigest() const override;
   void Notify(unsigned code);
 
-  // User-interface thread, once a frame: hands every upward batch to the proxy root, then tells it
-  // the drain is over.
+  // Longest a frame's drain waits for the answers to the requests it sent while draining.
+  static constexpr std::chrono::milliseconds c_drain_budget{12};
+  // Tests: a longer wait, so that a slow machine does not push answers into the next frame.
+  void SetDrainBudget(std::chrono::milliseconds budget) { m_drain_budget = budget; }
+  // Items carried after which the freed memory is given back to the system once the traffic stops.
+  static constexpr uint64_t c_trim_items = 20000;
+
+  // User-interface thread, once a frame: hands every upward batch to the proxy root and tells it
+  // the drain is over; while the drain's own requests are answered within the budget, drains again.
   void OnClockUi(float seconds);
   void GetCommands();
   void Process(const CCmdItem& item);
@@ -55,7 +68,7 @@ class CEngine : public CEnginePart, public CEngineLink {
   void Load();
   void Close();
   // Sets the stop flag; the thread ends after its current tick.
-  void Stop() { m_stop = true; }
+  void Stop();
   // Stops the thread and waits for it: what it saves is saved and its managers are gone.
   void Join();
   bool IsStopping() const { return m_stop.load(); }
@@ -90,6 +103,13 @@ class CEngine : public CEnginePart, public CEngineLink {
   // Items routed since the start, and ticks of the engine loop completed; any thread.
   uint32_t GetCountItems() const { return m_count_items.load(); }
   uint64_t GetCountTicks() const { return m_count_ticks.load(); }
+  // Batches the engine took from the downward queue and the drains handed to the proxy root.
+  uint64_t GetCountBatchesDown() const { return m_count_batches_down.load(); }
+  uint64_t GetCountBatchesUp() const { return m_count_batches_up.load(); }
+  // Whether every request batch received so far has been carried out; any thread.
+  bool HasAnsweredAll();
+  // Times the freed memory was given back to the system.
+  uint64_t GetCountTrims() const { return m_count_trims.load(); }
 
   void Suspend() {}
   void Continue() {}
@@ -97,6 +117,18 @@ class CEngine : public CEnginePart, public CEngineLink {
  private:
   void Beep(TCmdCommand command);
   void Route(const CCmdItem& item);
+  // Takes the front batch and the number of the last request batch it holds.
+  bool Fetch(CCmdMacro& macro, uint64_t& sequence);
+  // One pass over the upward queue; the items it handed over.
+  uint64_t DrainOnce();
+  // Until the engine has answered every batch up to `sequence`; false at the deadline or a stop.
+  bool WaitAnswered(uint64_t sequence, std::chrono::steady_clock::time_point deadline);
+  uint64_t GetSequenceSent();
+  // The engine thread's sleep between ticks, cut short to serve requests as they arrive.
+  void SleepServing(uint32_t ms);
+  void WakeEngine(bool work);
+  // Gives freed memory back once `carried` items have gone through and the traffic has stopped.
+  void TrimAfter(uint64_t& carried, uint64_t added, bool quiet);
 
   SDL_mutex* m_mutex_up = nullptr;
   SDL_mutex* m_mutex_down = nullptr;
@@ -115,4 +147,22 @@ class CEngine : public CEnginePart, public CEngineLink {
   CProxy* m_proxy = nullptr;
   std::atomic<uint32_t> m_count_items{0};
   std::atomic<uint64_t> m_count_ticks{0};
+  std::atomic<uint64_t> m_count_batches_down{0};
+  std::atomic<uint64_t> m_count_batches_up{0};
+  std::atomic<uint64_t> m_count_trims{0};
+  // Request batches received (under the downward mutex) and answered (under m_answer_mutex).
+  uint64_t m_sequence_sent = 0;
+  uint64_t m_sequence_answered = 0;
+  std::mutex m_answer_mutex;
+  std::condition_variable m_answered;
+  // Set when requests arrive; the engine's sleep ends on it or on the stop flag.
+  std::mutex m_wake_mutex;
+  std::condition_variable m_wake;
+  bool m_work = false;
+  // Items carried since the last trim: engine thread, and user-interface thread.
+  uint64_t m_carried_engine = 0;
+  uint64_t m_carried_ui = 0;
+  uint64_t m_frames_ui = 0;
+  std::size_t m_free_after_trim = 0;
+  std::chrono::milliseconds m_drain_budget = c_drain_budget;
 };

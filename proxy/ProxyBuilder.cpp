@@ -54,7 +54,7 @@ CProxyBuilder::~CProxyBuilder() {
 void CProxyBuilder::SendToProxy(const CCmdMacro& macro) {
   ++m_received;
   for (unsigned i = 0; i < macro.GetCount(); ++i) {
-    const CCmdItem item = macro.GetItem(i);
+    const CCmdItem& item = macro.ItemAt(i);
     const TCmdRecepient recepient = item.GetRecepient();
     if (recepient <= rcp::Colour) {
       GetColourManager()->Receive(item);

@@ -15,6 +15,7 @@
 #include "proxy/Proxy.h"
 #include "tests/support/AppServices.h"
 #include "tests/support/EnginePump.h"
+#include "tests/support/PersTreeCheck.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ class RecordingProxy : public CProxy {
  public:
   explicit RecordingProxy(CEngineLink* engine) : CProxy(engine) {}
   void SendToProxy(const CCmdMacro& macro) override {
+    ++m_batches;
     for (unsigned i = 0; i < macro.GetCount(); ++i) {
       const CCmdItem item = macro.GetItem(i);
       m_items.push_back(item);
@@ -38,6 +40,7 @@ class RecordingProxy : public CProxy {
   }
 
   std::vector<CCmdItem> m_items;
+  std::size_t m_batches = 0;
   std::function<void(const CCmdItem&)> m_hook;
 };
 
@@ -135,6 +138,56 @@ TEST_F(EngineTest, RequestSentFromInsideTheDrainIsRoutedLater) {
   EXPECT_EQ(m_proxy->Answers()[1].GetCommand(), cmd::ccBeepPositive);
 }
 
+// The engine answers as requests come, so answers pile up between frames: the next frame hands them
+// all over at once, joined into one batch, in the order they were asked for.
+TEST_F(EngineTest, OneFrameHandsOverEveryAnswerPresentInOneBatchInOrder) {
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
+  m_engine->OnClockUi(0.04f);
+  const std::size_t batches = m_proxy->m_batches;
+  const std::size_t before = m_proxy->Answers().size();
+  for (int i = 0; i < 100; ++i) Send({CCmdItem(rcp::Engine, i % 3 == 0 ? cmd::ccBeepPositive : cmd::ccBeepSuccess)});
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->HasAnsweredAll(); }));
+  EXPECT_GE(m_engine->GetCountBatchesDown(), 1u);
+  EXPECT_LE(m_engine->GetCountBatchesDown(), 100u);
+  m_engine->OnClockUi(0.04f);
+  EXPECT_EQ(m_proxy->m_batches, batches + 1);
+  const std::vector<CCmdItem> answers = m_proxy->Answers();
+  ASSERT_EQ(answers.size(), before + 100);
+  for (int i = 0; i < 100; ++i)
+    EXPECT_EQ(answers[before + i].GetCommand(), i % 3 == 0 ? cmd::ccBeepPositive : cmd::ccBeepSuccess) << i;
+}
+
+// A chain of requests, each sent while the answer to the one before is handed over (as mirrors ask
+// for the children they learn of), is answered within the one frame: frames do not grow with depth.
+TEST_F(EngineTest, RequestsSentWhileDrainingAreAnsweredWithinTheSameFrame) {
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
+  m_engine->SetDrainBudget(std::chrono::milliseconds(10000));
+  m_engine->OnClockUi(0.04f);
+  int depth = 0;
+  m_proxy->m_hook = [&](const CCmdItem& item) {
+    if (item.GetCommand() == cmd::ccBeepSuccess && ++depth < 6) Send({CCmdItem(rcp::Engine, cmd::ccBeepSuccess)});
+  };
+  const std::size_t before = m_proxy->Answers().size();
+  Send({CCmdItem(rcp::Engine, cmd::ccBeepSuccess)});
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->HasAnsweredAll(); }));
+  m_engine->OnClockUi(0.04f);
+  EXPECT_EQ(depth, 6);
+  EXPECT_EQ(m_proxy->Answers().size(), before + 6);
+  EXPECT_TRUE(m_engine->HasAnsweredAll());
+}
+
+// Without the proxy root's requests nothing waits: a frame that only hands over answers returns at once.
+TEST_F(EngineTest, AFrameWaitsOnlyForTheRequestsItSent) {
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
+  m_engine->SetDrainBudget(std::chrono::milliseconds(10000));
+  Send({CCmdItem(rcp::Engine, cmd::ccBeepSuccess)});
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->HasAnsweredAll(); }));
+  const auto start = std::chrono::steady_clock::now();
+  m_engine->OnClockUi(0.04f);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
+  EXPECT_EQ(m_proxy->Answers().size(), 1u);
+}
+
 TEST_F(EngineTest, UpwardBatchesWaitForTheProxyRoot) {
   m_engine->SetProxy(nullptr);
   // The engine takes records in order: once it has counted the second, the first one's answer is queued.
@@ -201,6 +254,27 @@ TEST_F(EngineTest, ThreadStopsWithinATick) {
   EXPECT_LT(took.count(), 25 + 175);
   m_engine.reset();  // saves, closes and joins
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(CApp::GetPathApplicationData()) / "options.xml"));
+}
+
+// A manufacturer with modes, subs, slotted parts, ranges and slot colours: once the engine has read
+// it, its mirrors are filled on the frame that hears so, or the one after; the digest checks that
+// confirm them take one more.
+TEST(EngineFill, AManufacturersMirrorsFillWithinAFewFramesWhateverTheDepth) {
+  std::string text;
+  ASSERT_TRUE(files::ReadAll(std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources" / "personalities" / "LEDJ.xml", text));
+  support::EnginePump pump;
+  pump.Lay("Personalities", "LEDJ.xml", text);
+  ASSERT_TRUE(pump.Start());
+  pump.Engine().SetDrainBudget(std::chrono::milliseconds(10000));
+  ASSERT_TRUE(pump.Settle());
+  CPrxPersManufacturer& mirror = *pump.Proxy().GetPersonalityManager()->GetItemFactory(0u);
+  mirror.Load();
+  ASSERT_TRUE(pump.Until([&] { return mirror.GetState() == CPrxPersManufacturer::c_loaded; }));
+  const uint64_t frames = pump.Frames();
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_LE(pump.Frames() - frames, 2u);
+  ASSERT_GT(mirror.GetCount(), 0u);
+  EXPECT_EQ(support::FirstDifference(*pump.Engine().GetPersonalityManager()->GetItem(0), mirror), "");
 }
 
 TEST(EngineCommandLine, SwitchesAreRecognisedOnlyAsExactArguments) {
