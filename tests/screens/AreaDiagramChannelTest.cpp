@@ -185,6 +185,8 @@ TEST_F(AreaDiagramChannelTest, AColumnFollowsAPartThatChangesItsKind) {
 
   mode->RemoveWheel({mode->GetItemWheel(0)});
   ASSERT_TRUE(Settle());
+  mode->AddWheel(part::Dimmer, false);
+  ASSERT_TRUE(Settle());
   window->Frame();
   std::vector<Column*> fresh;
   for (int o = 0; o < c_columns; ++o) {
