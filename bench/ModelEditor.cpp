@@ -100,6 +100,8 @@ CPrxPersRange* PickRange(CPrxPersModel& model) {
       for (unsigned w = 0; w < mode.GetItemSub(s)->GetCountWheel(); ++w)
         if (mode.GetItemSub(s)->GetItemWheel(w)->GetCountRange() > 0)
           return mode.GetItemSub(s)->GetItemWheel(w)->GetItemRange(0);
+    for (unsigned w = 0; w < mode.GetCountWheel(); ++w)
+      if (mode.GetItemWheel(w)->GetCountRange() > 0) return mode.GetItemWheel(w)->GetItemRange(0);
   }
   return nullptr;
 }
@@ -165,7 +167,7 @@ bool Round(TRound& round) {
   // A range's minimum changed: frames until the answer is painted.
   CPrxPersRange* range = PickRange(*model);
   if (!range) {
-    std::printf("the model has no range in a sub\n");
+    std::printf("the model has no range in its modes\n");
     return false;
   }
   const unsigned minimum = range->GetMin();
