@@ -11,7 +11,7 @@
 // Each figure is the median of several rounds, each on a fresh engine.
 //
 //   cmake -S . -B build -DBRAKFELD_BENCH=ON && cmake --build build --target bench_model_editor
-//   build/bench_model_editor [ROUNDS]   (default 5)
+//   build/bench_model_editor [ROUNDS [MANUFACTURER/MODEL ...]]   (default 5, "Astera/FP3 Hyperion Tube")
 #include <time.h>
 
 #include <algorithm>
@@ -40,8 +40,8 @@ constexpr auto c_period = std::chrono::milliseconds(40);
 constexpr int c_timeout_ms = 240000;
 constexpr int c_idle_frames = 50;
 constexpr int c_max_frames = 50;
-const char* const c_manufacturer = "Astera";
-const char* const c_model = "FP3 Hyperion Tube";
+std::string c_manufacturer = "Astera";
+std::string c_model = "FP3 Hyperion Tube";
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -100,6 +100,8 @@ CPrxPersRange* PickRange(CPrxPersModel& model) {
       for (unsigned w = 0; w < mode.GetItemSub(s)->GetCountWheel(); ++w)
         if (mode.GetItemSub(s)->GetItemWheel(w)->GetCountRange() > 0)
           return mode.GetItemSub(s)->GetItemWheel(w)->GetItemRange(0);
+    for (unsigned w = 0; w < mode.GetCountWheel(); ++w)
+      if (mode.GetItemWheel(w)->GetCountRange() > 0) return mode.GetItemWheel(w)->GetItemRange(0);
   }
   return nullptr;
 }
@@ -113,7 +115,7 @@ bool Round(TRound& round) {
   pump.SetFramePeriod(c_period);
   CPrxPersManufacturer* manufacturer = pump.Proxy().GetPersonalityManager()->GetItemFactory(c_manufacturer);
   if (!manufacturer) {
-    std::printf("no factory manufacturer \"%s\"\n", c_manufacturer);
+    std::printf("no factory manufacturer \"%s\"\n", c_manufacturer.c_str());
     return false;
   }
 
@@ -138,7 +140,7 @@ bool Round(TRound& round) {
   round.engine_fill_ms = Milliseconds(pump.LastDelivery() - start);
   CPrxPersModel* model = manufacturer->GetItemFirst(c_model);
   if (!model || model->GetLabel() != c_model) {
-    std::printf("no model \"%s\"\n", c_model);
+    std::printf("no model \"%s\"\n", c_model.c_str());
     return false;
   }
 
@@ -165,7 +167,7 @@ bool Round(TRound& round) {
   // A range's minimum changed: frames until the answer is painted.
   CPrxPersRange* range = PickRange(*model);
   if (!range) {
-    std::printf("the model has no range in a sub\n");
+    std::printf("the model has no range in its modes\n");
     return false;
   }
   const unsigned minimum = range->GetMin();
@@ -192,12 +194,31 @@ bool Round(TRound& round) {
 
 }  // namespace
 
+// Runs the rounds on the model named in c_manufacturer and c_model and prints their medians.
+static int Measure(int rounds);
+
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const std::filesystem::path resources = std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources";
   CGlyphManager::Instance().Load(resources / "glyphs");
   CSkinManager::Instance().Load(resources / "skin");
+  std::vector<std::string> models;
+  for (int i = 2; i < argc; ++i) models.push_back(argv[i]);
+  if (models.empty()) models.push_back(c_manufacturer + "/" + c_model);
+  for (const std::string& name : models) {
+    const size_t slash = name.find('/');
+    if (slash == std::string::npos) {
+      std::printf("\"%s\" is not MANUFACTURER/MODEL\n", name.c_str());
+      return 1;
+    }
+    c_manufacturer = name.substr(0, slash);
+    c_model = name.substr(slash + 1);
+    if (Measure(rounds) != 0) return 1;
+  }
+  return 0;
+}
 
+static int Measure(int rounds) {
   std::vector<TRound> all(rounds);
   for (TRound& round : all)
     if (!Round(round)) {
@@ -217,7 +238,7 @@ int main(int argc, char** argv) {
       "  a range's minimum changed: painted on pump frame %.0f (0: not within %d frames; target within 2); that "
       "frame painted in %.2f ms (target within 40)\n"
       "  idle frame CPU: %.3f ms with the editor open, %.3f ms with the main screen alone\n",
-      c_model, c_manufacturer, rounds, median(&TRound::engine_read_ms), median(&TRound::engine_fill_ms),
+      c_model.c_str(), c_manufacturer.c_str(), rounds, median(&TRound::engine_read_ms), median(&TRound::engine_fill_ms),
       median(&TRound::edit_ms), median(&TRound::resident_mib), median(&TRound::range_frames),
       c_max_frames, median(&TRound::range_paint_ms), median(&TRound::idle_editor_ms), median(&TRound::idle_main_ms));
   return 0;

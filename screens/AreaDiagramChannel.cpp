@@ -41,11 +41,14 @@ CAreaDiagramChannel::CAreaDiagramChannel(CArea2* parent, CProxy* proxy) : CArea2
   m_number->SetOrientation(ORIENTATION_HORIZONTAL);
   m_number->SetColourFont(c_colour_text);
   AddArea(m_number);
-  m_text = new CAreaLabel(this, true, false);
+  // Transparent: the names are drawn straight over the bar the column paints.
+  m_text = new CAreaLabel(this, false, false);
+  m_text->SetTransparent(true);
   m_text->SetAlignment(ALIGNMENT_CENTRE);
   m_text->SetOrientation(ORIENTATION_VERTICAL);
   m_text->SetColourFont(c_colour_text);
   m_text->SetMultiline(true);
+  m_text->SetFit(true);
   AddArea(m_text);
   m_list_wheel = new CSubjectList<CPrxPersWheel>(CSubjectList<CPrxPersWheel>::c_max_default);
   m_list_slot = new CSubjectList<CPrxPersSlot>(CSubjectList<CPrxPersSlot>::c_max_default);
@@ -115,9 +118,31 @@ void CAreaDiagramChannel::RebuildLists() {
 void CAreaDiagramChannel::RebuildListRanges() { SubjectListBuildRange(this, m_list_range, m_model, m_mode, m_sub); }
 
 void CAreaDiagramChannel::SetListRanges(const std::vector<TSpan>& ranges) {
+  if (ranges == m_ranges) return;
   m_ranges = ranges;
   DrawImage();
   Invalidate();
+}
+
+void CAreaDiagramChannel::PaintBar(CBaseImage& target, const CRect& rect) const {
+  const int height = rect.GetHeight();
+  if (height <= 0 || rect.GetWidth() <= 0) return;
+  // Each pixel row takes the value at its middle; rows of one colour are filled at once.
+  const auto colour_at = [&](int y) {
+    const unsigned int row = static_cast<unsigned int>((2 * int64_t{y} + 1) * c_values / (2 * int64_t{height}));
+    return m_image.GetPixel(0u, std::min(row, c_values - 1));
+  };
+  int start = 0;
+  CColour8 colour = colour_at(0);
+  for (int y = 1; y <= height; ++y) {
+    const CColour8 next = y < height ? colour_at(y) : colour;
+    if (y < height && next == colour) continue;
+    CRect run;
+    run.Init(rect.GetLeft(), rect.GetTop() + start, rect.GetWidth(), y - start);
+    target.FillRect(colour, run);
+    start = y;
+    colour = next;
+  }
 }
 
 void CAreaDiagramChannel::DrawImage() {
@@ -228,7 +253,10 @@ void CAreaDiagramChannel::UpdateObserverSub(unsigned int code) {
 }
 
 void CAreaDiagramChannel::UpdateObserverPersWheel(CPrxPersWheel*, unsigned int code) {
-  if (code == NOTIFY_LIST_SLOT) {
+  if (code == NOTIFY_PART || code == NOTIFY_LABEL || code == NOTIFY_UNKNOWN) {
+    // A part that changes its kind (a paste answered after the count) changes its name and spans.
+    UpdateControls();
+  } else if (code == NOTIFY_LIST_SLOT) {
     SubjectListBuildSlot(this, m_list_slot, m_model, m_mode, m_sub);
     RebuildListRanges();
     UpdateControls();
@@ -258,16 +286,7 @@ void CAreaDiagramChannel::OnResize() {
   m_text->SetRect(diagram::Rect(1, 1, width - 2, number_top - 1 - 1));
 }
 
-void CAreaDiagramChannel::OnPaint(CTexture& view) {
-  const CRect rect = m_text->GetRect();
-  DrawImage();
-  COrlamoImage stretched(static_cast<unsigned int>(std::max(rect.GetWidth(), 0)),
-                         static_cast<unsigned int>(std::max(rect.GetHeight(), 0)));
-  stretched.StretchDraw(m_image, true);
-  view.Draw(rect.GetTopLeft(), stretched, false);
-  // The label takes the bar as its background again and draws the names over it.
-  m_text->Resize(false);
-}
+void CAreaDiagramChannel::OnPaint(CTexture& view) { PaintBar(view, m_text->GetRect()); }
 
 void CAreaDiagramChannel::OnVisible() {
   if (GetVisible()) {
@@ -281,9 +300,4 @@ void CAreaDiagramChannel::OnVisible() {
     Unobserve(m_mode);
     Unobserve(m_sub);
   }
-}
-
-void CAreaDiagramChannel::CopyBackground(CArea2* child) const {
-  if (!child) return;
-  BackgroundImageOf(child).StretchDraw(m_image, true);
 }

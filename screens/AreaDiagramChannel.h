@@ -66,14 +66,14 @@ class CAreaDiagramChannel : public CArea2 {
   void OnResize() override;
   void OnPaint(CTexture& view) override;
   void OnVisible() override;
-  // The bar, stretched to the child: the text label's background.
-  void CopyBackground(CArea2* child) const override;
 
  private:
   // Observes a container at most once, and only while visible.
   void Observe(CSubject* subject);
   void Unobserve(CSubject* subject);
   void RebuildLists();
+  // Fills the rectangle with the bar, each value's colour over its share of the rows.
+  void PaintBar(CBaseImage& target, const CRect& rect) const;
   void RebuildListRanges();
   // Model or mode: both follow the same codes.
   void UpdateObserverContainer(bool model, unsigned int code);

@@ -75,6 +75,9 @@ void CArea2::AddArea(CArea2* child, bool hidden) {
   m_children.push_back(child);
   child->SetVisible(hidden ? false : m_visible);
   child->OnResize();
+  // The child may have been built and invalidated before it joined.
+  if (child->m_timer_below) MarkTimerPath();
+  if (child->m_invalidated || child->m_invalidated_below) MarkPaintPath();
 }
 
 void CArea2::RemoveArea(CArea2* area) {
@@ -108,6 +111,7 @@ void CArea2::SetItemArea(unsigned int index, CArea2* child) {
   if (index < m_children.size() && m_children[index] != child) {
     CArea2* old = m_children[index];
     m_children[index] = child;
+    if (child->m_timer_below) MarkTimerPath();
     if (old) {
       RemoveFinger(old);
       if (m_focus == old) m_focus = nullptr;
@@ -127,8 +131,24 @@ int CArea2::IndexOf(const CArea2* child) const {
 int CArea2::GetIndex() const { return m_parent ? m_parent->IndexOf(this) : 0; }
 
 void CArea2::RetirePopup() {
+  m_popup->m_owner = nullptr;
   m_retired.push_back(m_popup);
   m_popup = nullptr;
+  MarkTimerPath();
+}
+
+void CArea2::MarkTimerPath() {
+  for (CArea2* area = this; area; area = area->Holder()) area->m_timer_below = true;
+}
+
+void CArea2::MarkPaintPath() {
+  // Always up to the root: a mark dropped on a hidden branch may have left a gap above it.
+  for (CArea2* area = this; area; area = area->Holder()) area->m_invalidated_below = true;
+}
+
+void CArea2::SetTimerWanted(bool wanted) {
+  m_timer_wanted = wanted;
+  if (wanted) MarkTimerPath();
 }
 
 void CArea2::DeleteRetiredPopups() {
@@ -281,7 +301,14 @@ void CArea2::SetFontSize(int size) {
   Invalidate();
 }
 
-void CArea2::Invalidate() { m_invalidated = true; }
+void CArea2::Invalidate() {
+  m_invalidated = true;
+  if (m_transparent && m_parent) {
+    m_parent->Invalidate();
+    return;
+  }
+  if (CArea2* holder = Holder()) holder->MarkPaintPath();
+}
 
 void CArea2::InvalidatePopupBackwardsRecursively() {
   for (CArea2* area = this; area; area = area->m_parent) {
@@ -294,8 +321,13 @@ bool CArea2::GetInvalidatedRecursive() const {
   // Nothing under an open popup shows, so only the popup can make the window repaint.
   if (m_popup) return m_popup->GetInvalidatedRecursive();
   if (m_invalidated) return true;
-  return std::any_of(m_children.begin(), m_children.end(),
-                     [](const CArea2* child) { return child->GetInvalidatedRecursive(); });
+  if (!m_invalidated_below) return false;
+  for (const CArea2* child : m_children) {
+    if ((child->m_invalidated || child->m_invalidated_below) && child->GetInvalidatedRecursive()) return true;
+  }
+  // Whatever marked the way is hidden or painted; showing an area invalidates it again.
+  m_invalidated_below = false;
+  return false;
 }
 
 void CArea2::PaintRecursive(CTextureAdapter& view, const CPoint& origin, bool force) {
@@ -310,7 +342,7 @@ void CArea2::PaintRecursive(CTextureAdapter& view, const CPoint& origin, bool fo
   if (paint) {
     if (m_copy_background) {
       own = m_background_image;
-    } else {
+    } else if (!m_transparent) {
       own.Fill(m_colour_brush, false);
     }
     OnPaint(own);
@@ -320,7 +352,13 @@ void CArea2::PaintRecursive(CTextureAdapter& view, const CPoint& origin, bool fo
       return;
     }
   }
-  for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->PaintRecursive(own, at, paint);
+  if (!paint && !m_invalidated_below) return;
+  // Cleared first: a child that invalidates a sibling while painting marks the way again.
+  m_invalidated_below = false;
+  for (size_t i = 0; i < m_children.size(); ++i) {
+    CArea2* child = m_children[i];
+    if (paint || child->m_invalidated || child->m_invalidated_below) child->PaintRecursive(own, at, paint);
+  }
 }
 
 void CArea2::PaintRect(const CPoint& point, SDL_Texture* texture) {

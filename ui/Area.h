@@ -123,12 +123,20 @@ class CArea2 : public CObserver {
   TTF_Font* GetFont() const { return m_font; }
   // The background becomes the part of the parent's background under the area.
   void SetCopyBackground(bool copy_background) { m_copy_background = copy_background; }
+  // A transparent area draws over what its parent painted, keeping no picture of its own; it
+  // repaints only with its parent, so its invalidation invalidates the parent.
+  void SetTransparent(bool transparent) { m_transparent = transparent; }
+  bool GetTransparent() const { return m_transparent; }
 
-  // Repainting.
+  // Repainting. An invalidation marks the way up to the root, so that the paint check and the
+  // painting follow only marked branches instead of walking the tree.
   virtual void Invalidate();
   bool GetInvalidated() const { return m_invalidated; }
+  // Whether an area inside this one was invalidated since this area's last paint or check.
+  bool GetInvalidatedBelow() const { return m_invalidated_below; }
   void InvalidatePopupBackwardsRecursively();
   // Whether a visible area waits to be painted; while a popup is open only its subtree counts.
+  // Marks that lead only to hidden or painted areas are dropped on the way.
   bool GetInvalidatedRecursive() const;
   // Paints the invalidated visible areas (with force every visible one), each with everything
   // inside it, into views of the parent's view; origin is the parent's top-left in the window.
@@ -208,8 +216,14 @@ class CArea2 : public CObserver {
   virtual void KeyDown(int key, bool& handled);
   virtual void KeyUp(int key, bool& handled);
   void UserEvent(int code, bool& handled);
-  // The frame's tick with the nominal period: closes a finished popup, then reaches every area.
+  // The frame's tick with the nominal period: closes a finished popup, then reaches the areas
+  // that want ticks, following only the branches that hold one (or a popup).
   virtual void Timer(float period);
+  // An area wants ticks until it says otherwise or its OnTimer turns out to be the empty default.
+  void SetTimerWanted(bool wanted);
+  bool GetTimerWanted() const { return m_timer_wanted; }
+  // Whether this area or one inside it wants ticks or holds a popup, as far as known.
+  bool GetTimerBelow() const { return m_timer_below; }
 
   // Focus: the child that gets keys before its siblings.
   void SetFocus(long finger, CArea2* child);
@@ -329,6 +343,11 @@ class CArea2 : public CObserver {
   // Takes the popup out of its slot; it is deleted at the next Timer.
   void RetirePopup();
   void DeleteRetiredPopups();
+  // The area whose paint or tick walk reaches this one: the popup's owner, else the parent.
+  CArea2* Holder() const { return m_owner ? m_owner : m_parent; }
+  // Marks this area and every holder up to the root.
+  void MarkTimerPath();
+  void MarkPaintPath();
   // The child at that index, or null once the list has shrunk below it.
   CArea2* ChildAt(size_t index) const { return index < m_children.size() ? m_children[index] : nullptr; }
   void RouteKey(int key, bool& handled, void (CArea2::*route)(int, bool&), void (CArea2::*hook)(int, bool&));
@@ -340,6 +359,7 @@ class CArea2 : public CObserver {
   CPoint m_top_left;
   CArea2* m_parent;
   CArea2* m_popup = nullptr;
+  CArea2* m_owner = nullptr;  // while this area is another's popup
   std::vector<CArea2*> m_children;
   // Popups that left the slot and wait for the next Timer to be deleted.
   std::vector<CArea2*> m_retired;
@@ -348,9 +368,13 @@ class CArea2 : public CObserver {
   CColour8 m_colour_font;
   TModalResult m_modal_result = MODAL_RESULT_OPEN;
   bool m_copy_background;
+  bool m_transparent = false;
   bool m_visible = false;
   bool m_enabled = true;
   bool m_invalidated = true;
+  mutable bool m_invalidated_below = false;
+  bool m_timer_wanted = true;
+  bool m_timer_below = true;
   std::string m_class_name;
   TTF_Font* m_font = nullptr;
   bool m_keyboard = false;

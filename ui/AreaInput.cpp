@@ -193,7 +193,9 @@ void CArea2::UserEvent(int code, bool& handled) {
 }
 
 void CArea2::Timer(float period) {
-  DeleteRetiredPopups();
+  if (!m_retired.empty()) DeleteRetiredPopups();
+  // Rebuilt below from what still wants ticks; a mark set meanwhile (a new child, a popup) stays.
+  m_timer_below = false;
   bool deleted = false;
   CDeletionWatch watch(this, deleted);
   if (m_popup) {
@@ -202,6 +204,7 @@ void CArea2::Timer(float period) {
       // Out of the slot first: a popup the hook opens stays open.
       CArea2* closing = m_popup;
       m_popup = nullptr;
+      closing->m_owner = nullptr;
       OnClose(closing, closing->m_modal_result);
       delete closing;
       if (deleted) return;
@@ -209,17 +212,25 @@ void CArea2::Timer(float period) {
     }
   }
   // The hook may end in the deletion of this area (a repeating button's owner removing it).
-  OnTimer(period);
-  if (deleted) return;
+  if (m_timer_wanted) {
+    OnTimer(period);
+    if (deleted) return;
+  }
   // A child that left the list during its tick leaves its place to the next one, which still ticks.
   // A child's tick may also end in the deletion of this area (a repeating button whose report
   // makes the owner remove the button's control).
   for (size_t i = 0; i < m_children.size();) {
     CArea2* child = m_children[i];
-    child->Timer(period);
-    if (deleted) return;
-    if (i < m_children.size() && m_children[i] == child) ++i;
+    if (child->m_timer_below) {
+      child->Timer(period);
+      if (deleted) return;
+    }
+    if (i < m_children.size() && m_children[i] == child) {
+      if (child->m_timer_below) m_timer_below = true;
+      ++i;
+    }
   }
+  if (m_timer_wanted || m_popup || !m_retired.empty()) m_timer_below = true;
 }
 
 void CArea2::SetFocus(long, CArea2* child) { SetFocus(child); }
@@ -269,5 +280,6 @@ TPointerType CArea2::OnDragOver(const CPoint&, CArea2*, bool&) { return POINTER_
 void CArea2::OnGesture(const CPoint&, bool&) {}
 void CArea2::OnKeyDown(int, bool&) {}
 void CArea2::OnKeyUp(int, bool&) {}
-void CArea2::OnTimer(float) {}
+// Nothing to do on a tick: the area stops asking for them.
+void CArea2::OnTimer(float) { m_timer_wanted = false; }
 void CArea2::OnUserEvent(int, bool&) {}

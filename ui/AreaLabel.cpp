@@ -1,5 +1,7 @@
 #include "ui/AreaLabel.h"
 
+#include <algorithm>
+
 #include "app/App.h"
 #include "ui/FontManager.h"
 #include "ui/Texture.h"
@@ -47,6 +49,27 @@ void CAreaLabel::SetFontSize(unsigned int size) {
   if (size == m_own_font_size) return;
   m_own_font_size = size;
   Invalidate();
+}
+
+void CAreaLabel::SetFit(bool fit) {
+  if (fit == m_fit) return;
+  m_fit = fit;
+  Invalidate();
+}
+
+void CAreaLabel::FitLines(std::vector<std::string>& lines, int& size, unsigned int& line_height) const {
+  const unsigned int room = GetWidth() > 2 ? GetWidth() - 2 : 0;
+  const int start = size;
+  for (const std::string& line : lines) {
+    int fitting = size;
+    ShrinkTextByReducingFontSize(room, fitting, line);
+    size = std::min(size, fitting);
+  }
+  for (std::string& line : lines) ShrinkTextByReplacingWithDots(room, size, line);
+  if (size != start) {
+    unsigned int width = 0;
+    GetTextSize("Ag", width, line_height, size);
+  }
 }
 
 void CAreaLabel::ConvertStringToLines(std::vector<std::string>& lines, const std::string& text, unsigned int width,
@@ -119,12 +142,19 @@ void CAreaLabel::OnPaint(CTexture& view) {
     std::vector<std::string> lines;
     unsigned int line_height = 0;
     ConvertStringToLines(lines, m_label, GetWidth(), GetFont(), line_height);
+    int size = GetFontSize();
+    if (m_fit) FitLines(lines, size, line_height);
     CPoint at(x, y);
     GetHeightOffset(lines, at, line_height);
     for (const std::string& line : lines) {
-      RenderTextToImage(view, line, colour, at, m_alignment, ALIGNMENT_CENTRE);
+      if (size == GetFontSize()) {
+        RenderTextToImage(view, line, colour, at, m_alignment, ALIGNMENT_CENTRE);
+      } else {
+        RenderTextToImage(view, line, colour, size, at, m_alignment, ALIGNMENT_CENTRE);
+      }
       at = CPoint(at.GetX(), at.GetY() + static_cast<int>(line_height));
     }
+    m_lines_shown = std::move(lines);
   } else {
     y = m_alignment == ALIGNMENT_LEFT_HIGH ? static_cast<int>(height / 2.2) : height / 2;
     RenderTextToImage(view, m_label, colour, CPoint(x, y), m_alignment, ALIGNMENT_CENTRE);

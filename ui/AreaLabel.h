@@ -33,6 +33,11 @@ class CAreaLabel : public CArea2 {
   // Takes effect at the next paint; does not invalidate.
   void SetMultiline(bool multiline) { m_multiline = multiline; }
   bool GetMiltiline() const { return m_multiline; }
+  // Wrapped lines wider than the label are fitted: a smaller font, then "..." in place of letters.
+  void SetFit(bool fit);
+  bool GetFit() const { return m_fit; }
+  // The lines as the last paint drew them.
+  const std::vector<std::string>& GetLinesShown() const { return m_lines_shown; }
 
   void SetOnClick(void* owner, COwnerFunction::TFunction function) { m_on_click.Set(owner, function); }
   void SetOnDbClick(void* owner, COwnerFunction::TFunction function) { m_on_dblclick.Set(owner, function); }
@@ -50,6 +55,10 @@ class CAreaLabel : public CArea2 {
   void OnPaint(CTexture& view) override;
 
  private:
+  // Shrinks the lines to the label's width; size and line height follow the font chosen.
+  void FitLines(std::vector<std::string>& lines, int& size, unsigned int& line_height) const;
+
+ private:
   COwnerFunction m_on_click;
   COwnerFunction m_on_dblclick;
   std::string m_label;
@@ -59,5 +68,7 @@ class CAreaLabel : public CArea2 {
   TOrientation m_orientation = ORIENTATION_HORIZONTAL;
   bool m_link = false;
   bool m_multiline = false;
+  bool m_fit = false;
+  std::vector<std::string> m_lines_shown;
   bool m_fill_background;
 };

@@ -16,7 +16,9 @@ void CArea2::AddPopup(CArea2* popup, bool fill_owner) {
   }
   m_retired.erase(std::remove(m_retired.begin(), m_retired.end(), popup), m_retired.end());
   m_popup = popup;
+  popup->m_owner = this;
   m_popup_fills_owner = fill_owner;
+  MarkTimerPath();
   DrawPopupWindow();
   popup->SetVisible(m_visible);
 }

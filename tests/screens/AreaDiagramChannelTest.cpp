@@ -3,6 +3,7 @@
 // refresh it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,79 @@ TEST_F(AreaDiagramChannelTest, AColumnForgetsARemovedSubAndShowsTheRest) {
   EXPECT_EQ(column->GetSub(), nullptr);
   EXPECT_EQ(column->GetLabelText()->GetLabel(), "Zoom");
   EXPECT_EQ(column->GetListRanges(), (std::vector<Column::TSpan>{{0, 255}}));
+}
+
+// The mirror keeps a part's place when parts before it go, so the part held there changes its kind:
+// every column then shows what a column made afresh shows, names and pixels alike.
+TEST_F(AreaDiagramChannelTest, AColumnFollowsAPartThatChangesItsKind) {
+  CPrxPersMode* mode = Ranges();
+  ASSERT_NE(mode, nullptr);
+  ASSERT_GE(mode->GetCountWheel(), 2u);
+  constexpr int c_columns = 8, c_width = 60, c_height = 278;
+  std::vector<Column*> seen;
+  for (int o = 0; o < c_columns; ++o) {
+    seen.push_back(Make(mode, nullptr, static_cast<unsigned int>(o), c_width, c_height));
+    seen.back()->SetRect(Rect(c_left + o * c_width, c_top, c_width, c_height));
+  }
+  window->Frame();
+  std::vector<std::string> before;
+  for (const Column* column : seen) before.push_back(column->GetLabelText()->GetLabel());
+
+  mode->RemoveWheel({mode->GetItemWheel(0)});
+  ASSERT_TRUE(Settle());
+  mode->AddWheel(part::Dimmer, false);
+  ASSERT_TRUE(Settle());
+  window->Frame();
+  std::vector<Column*> fresh;
+  for (int o = 0; o < c_columns; ++o) {
+    fresh.push_back(Make(mode, nullptr, static_cast<unsigned int>(o), c_width, c_height));
+    fresh.back()->SetRect(Rect(c_left + o * c_width, c_top + c_height + 10, c_width, c_height));
+  }
+  window->Frame();
+  bool changed = false;
+  for (int o = 0; o < c_columns; ++o) {
+    SCOPED_TRACE(o);
+    const std::string shown = seen[static_cast<size_t>(o)]->GetLabelText()->GetLabel();
+    changed = changed || shown != before[static_cast<size_t>(o)];
+    EXPECT_EQ(shown, fresh[static_cast<size_t>(o)]->GetLabelText()->GetLabel());
+    const COrlamoImage old_pixels = window->Picture().Crop(Rect(c_left + o * c_width, c_top, c_width, c_height));
+    const COrlamoImage new_pixels =
+        window->Picture().Crop(Rect(c_left + o * c_width, c_top + c_height + 10, c_width, c_height));
+    unsigned int different = 0;
+    for (int y = 0; y < c_height; ++y)
+      for (int x = 0; x < c_width; ++x) different += !(old_pixels.GetPixel(CPoint(x, y)) == new_pixels.GetPixel(CPoint(x, y)));
+    EXPECT_EQ(different, 0u);
+  }
+  EXPECT_TRUE(changed);  // the removal did move kinds under the columns
+}
+
+// Names wider than a narrow column are fitted, not cut at its edges: no ink of the text touches the
+// column's sides, and a shortened line says so with "...".
+TEST_F(AreaDiagramChannelTest, ANarrowColumnFitsItsNamesInsteadOfCuttingThem) {
+  CPrxPersMode* mode = Ranges();
+  ASSERT_NE(mode, nullptr);
+  constexpr int c_width = 30;
+  Column* column = Make(mode, nullptr, 0, c_width, 278);
+  window->PaintAll();
+  ASSERT_EQ(column->GetLabelText()->GetLabel(), "Dimmer, Shutter");
+  const CRect text = column->GetLabelText()->GetRect();
+  const std::vector<CColour8> bar{Column::c_colour_free, Column::c_colour_one, Column::c_colour_overlap};
+  const auto ink = [&](int x) {
+    unsigned int count = 0;
+    for (int y = 0; y < text.GetHeight(); ++y) {
+      const CColour8 pixel = window->Pixel(c_left + text.GetLeft() + x, c_top + text.GetTop() + y);
+      count += std::find(bar.begin(), bar.end(), pixel) == bar.end();
+    }
+    return count;
+  };
+  EXPECT_EQ(ink(0), 0u);
+  EXPECT_EQ(ink(text.GetWidth() - 1), 0u);
+  unsigned int inside = 0;
+  for (int x = 1; x + 1 < text.GetWidth(); ++x) inside += ink(x);
+  EXPECT_GT(inside, 0u);  // the names are there
+  bool dots = false;
+  for (const std::string& line : column->GetLabelText()->GetLinesShown()) dots = dots || line.find("...") != std::string::npos;
+  EXPECT_TRUE(dots);
 }
 
 }  // namespace

@@ -226,6 +226,61 @@ TEST(AreaInputTest, AnAreaWhoseTimerMakesItsHolderDeleteItRunsClean) {
   EXPECT_EQ(sibling->timers, 1);
 }
 
+// Ticks follow only the branches that want them: a plain area stops asking after its first tick, an
+// area that says it wants none gets none until it asks again, and a child or popup added to a
+// quiet branch is reached again.
+TEST(AreaInputTest, TicksReachOnlyTheAreasThatAskForThem) {
+  Log log;
+  support::PaintHarness window(50, 50);
+  auto* plain = window.Add<CArea2>(window.Root(), false);
+  auto* deep = window.Add<CArea2>(*plain, false);
+  auto* ticking = window.Add<Probe>(*deep, "ticking", &log);
+  auto* quiet = window.Add<CArea2>(window.Root(), false);
+  auto* stopping = window.Add<Probe>(*quiet, "stopping", &log);
+  stopping->on_timer = [stopping] { stopping->SetTimerWanted(false); };
+  window.Tick();
+  EXPECT_EQ(ticking->timers, 1);
+  EXPECT_EQ(stopping->timers, 1);
+  EXPECT_FALSE(plain->GetTimerWanted());
+  EXPECT_TRUE(plain->GetTimerBelow());  // the way to the ticking probe
+  EXPECT_FALSE(quiet->GetTimerBelow());
+  EXPECT_FALSE(stopping->GetTimerBelow());
+
+  window.Tick(3);
+  EXPECT_EQ(ticking->timers, 4);
+  EXPECT_EQ(stopping->timers, 1);
+
+  stopping->on_timer = nullptr;
+  stopping->SetTimerWanted(true);
+  EXPECT_TRUE(quiet->GetTimerBelow());
+  EXPECT_TRUE(window.Root().GetTimerBelow());
+  window.Tick();
+  EXPECT_EQ(stopping->timers, 2);
+
+  // A child added to a quiet branch, and a popup whose owner does not tick.
+  stopping->SetTimerWanted(false);
+  window.Tick();
+  ASSERT_FALSE(quiet->GetTimerBelow());
+  auto* late = window.Add<Probe>(*quiet, "late", &log);
+  window.Tick();
+  EXPECT_EQ(late->timers, 1);
+  late->SetTimerWanted(false);
+  window.Tick();
+  ASSERT_FALSE(quiet->GetTimerBelow());
+  auto* owner = window.Add<Probe>(*quiet, "owner", &log);
+  owner->SetTimerWanted(false);
+  CArea2* closed = nullptr;
+  owner->on_close = [&closed](CArea2* popup, TModalResult) { closed = popup; };
+  auto* popup = new Probe(owner, "popup", &log);
+  owner->AddPopup(popup, false);
+  window.Tick();
+  EXPECT_EQ(popup->timers, 1);
+  popup->SetModalResult(MODAL_RESULT_OK);
+  window.Tick();
+  EXPECT_EQ(closed, popup);
+  EXPECT_EQ(owner->timers, 0);
+}
+
 TEST(AreaInputTest, FocusAndCapturesAreKeptByTheParent) {
   Screen s;
   EXPECT_FALSE(s.field->HasFocus());

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/App.h"
 #include "tests/support/PaintHarness.h"
 #include "tests/ui/AreaProbe.h"
@@ -94,6 +97,81 @@ TEST(AreaTest, AnInvalidateFromInsideOnPaintIsDropped) {
   ASSERT_TRUE(window.Frame());
   EXPECT_FALSE(window.Waiting());
   EXPECT_EQ(area->paints, 1);
+}
+
+// An invalidation marks its way up, so that the check and the paint follow one branch; a frame with
+// nothing invalidated paints nothing, and a mark that leads only into a hidden branch is dropped
+// by the check, while showing the branch again paints it.
+TEST(AreaTest, AnInvalidationMarksItsWayUpAndAnUnchangedFramePaintsNothing) {
+  PaintHarness window(200, 100);
+  Log log;
+  std::vector<Probe*> chain{window.Add<Probe>(window.Root(), "0", &log, Rect(0, 0, 100, 100))};
+  for (int i = 1; i < 20; ++i) chain.push_back(window.Add<Probe>(*chain.back(), std::to_string(i), &log, Rect(1, 1, 90, 90)));
+  std::vector<Probe*> side;
+  for (int i = 0; i < 50; ++i) side.push_back(window.Add<Probe>(window.Root(), "side", &log, Rect(100 + i, 0, 1, 10)));
+  ASSERT_TRUE(window.Frame());
+  for (const Probe* area : chain) EXPECT_FALSE(area->GetInvalidatedBelow());
+  EXPECT_FALSE(window.Root().GetInvalidatedBelow());
+
+  const auto paints = [&] {
+    int total = 0;
+    for (const Probe* area : chain) total += area->paints;
+    for (const Probe* area : side) total += area->paints;
+    return total;
+  };
+  const int before = paints();
+  EXPECT_FALSE(window.Frame());
+  EXPECT_EQ(paints(), before);
+
+  Probe* deepest = chain.back();
+  deepest->Invalidate();
+  EXPECT_TRUE(window.Root().GetInvalidatedBelow());
+  for (size_t i = 0; i + 1 < chain.size(); ++i) EXPECT_TRUE(chain[i]->GetInvalidatedBelow()) << i;
+  for (const Probe* area : side) EXPECT_FALSE(area->GetInvalidatedBelow() || area->GetInvalidated());
+  ASSERT_TRUE(window.Frame());
+  EXPECT_EQ(paints(), before + 1);
+  EXPECT_FALSE(window.Root().GetInvalidatedBelow());
+  EXPECT_FALSE(window.Frame());
+
+  chain[5]->SetVisible(false);
+  window.Frame();
+  const int hidden = paints();
+  deepest->Invalidate();
+  EXPECT_FALSE(window.Waiting());
+  EXPECT_FALSE(window.Root().GetInvalidatedBelow());
+  chain[5]->SetVisible(true);
+  window.Fill(c_sentinel);
+  ASSERT_TRUE(window.Frame());
+  EXPECT_EQ(paints(), hidden + static_cast<int>(chain.size()) - 5);
+  EXPECT_EQ(window.Pixel(25, 25), deepest->GetColourBrush());
+}
+
+// A transparent area draws over its parent's picture instead of its own brush, and its invalidation
+// repaints the parent first, so that nothing it drew before stays under what it draws now.
+TEST(AreaTest, ATransparentAreaDrawsOverItsParentAndRepaintsWithIt) {
+  PaintHarness window(100, 100);
+  Log log;
+  auto* parent = window.Add<Probe>(window.Root(), "parent", &log, Rect(0, 0, 50, 50));
+  parent->SetColourBrush(c_red);
+  auto* glass = window.Add<Probe>(*parent, "glass", &log, Rect(10, 10, 20, 20));
+  glass->SetColourBrush(c_green);
+  glass->SetTransparent(true);
+  int x = 0;
+  glass->on_paint = [&x](CTexture& view) { view.SetPixel(static_cast<unsigned int>(x), 0u, c_blue); };
+  ASSERT_TRUE(window.Frame());
+  EXPECT_EQ(window.Count(c_green), 0u);
+  EXPECT_EQ(window.Count(c_red), 50u * 50u - 1u);
+  EXPECT_EQ(window.Pixel(10, 10), c_blue);
+
+  const int parent_paints = parent->paints;
+  x = 5;
+  glass->Invalidate();
+  EXPECT_TRUE(parent->GetInvalidated());
+  ASSERT_TRUE(window.Frame());
+  EXPECT_EQ(parent->paints, parent_paints + 1);
+  EXPECT_EQ(window.Pixel(10, 10), c_red);  // the old dot is gone
+  EXPECT_EQ(window.Pixel(15, 10), c_blue);
+  EXPECT_EQ(window.Count(c_blue), 1u);
 }
 
 // Views are cut at the parent's edge, which the window's edge also is: what reaches past is not
