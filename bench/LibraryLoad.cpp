@@ -1,13 +1,16 @@
 // Throughput of the engine-side personality library on a large generated library: the start-up
 // list read, the model loads, the save of one large manufacturer and the export of everything,
 // each beside pugixml parsing the same bytes alone; then the resident-set growth when the whole
-// shipped library is loaded. Runs without a display.
+// shipped library is loaded; then the engine load of the largest shipped manufacturer and of the
+// whole shipped library against pugixml parsing the same bytes, alternating, several rounds each.
+// Runs without a display.
 // Usage: bench_library_load [MANUFACTURERS] [MODELS]   (defaults 300 and 20000)
 #include <pugixml.hpp>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -163,6 +166,63 @@ void Memory(const fs::path& root) {
               (after - before) * 1024.0 / bytes);
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Seconds of pugixml parsing each text once.
+double PugiSeconds(const std::vector<std::string>& texts) {
+  const Clock::time_point start = Clock::now();
+  for (const std::string& text : texts) {
+    pugi::xml_document doc;
+    doc.load_buffer(text.data(), text.size());
+  }
+  return Seconds(start);
+}
+
+// Seconds of the engine reading the models of the given shipped files, on a manager of its own
+// that has read its list already, as after start-up.
+double EngineSeconds(const fs::path& root, const std::vector<fs::path>& files) {
+  const fs::path library = root / "throughput";
+  fs::remove_all(library);
+  fs::create_directories(library / "Factory");
+  for (const fs::path& file : files) fs::copy_file(file, library / "Factory" / file.filename());
+  CSilentRoot engine;
+  CPersManager manager(&engine);
+  manager.SetPath(library);
+  manager.SetPathShipped(root / "no-shipped");
+  manager.SetPathApplicationData(root / "data");
+  manager.LoadXml(true);
+  const Clock::time_point start = Clock::now();
+  {
+    // One after another as the start-up with -count reads them: a series.
+    const xmlmemory::CKeepChunks series;
+    for (unsigned int i = 0; i < manager.GetCount(); ++i) manager.GetItem(i)->LoadBlocking();
+  }
+  return Seconds(start);
+}
+
+// The engine against pugixml on the same bytes, alternating; medians of the rounds.
+void Throughput(const fs::path& root, const char* what, const std::vector<fs::path>& files, int rounds) {
+  std::vector<std::string> texts;
+  std::size_t bytes = 0;
+  for (const fs::path& file : files) {
+    texts.push_back(ReadAll(file));
+    bytes += texts.back().size();
+  }
+  std::vector<double> engine, pugi, ratios;
+  for (int round = 0; round < rounds; ++round) {
+    pugi.push_back(PugiSeconds(texts));
+    engine.push_back(EngineSeconds(root, files));
+    ratios.push_back(engine.back() / pugi.back());
+  }
+  std::printf("%s, %.2f MB: engine %.1f MB/s (first round %.1f), pugixml %.1f MB/s; engine/pugixml %.2f x median"
+              " of %d rounds (first round %.2f x)\n",
+              what, bytes / 1e6, bytes / 1e6 / Median(engine), bytes / 1e6 / engine.front(),
+              bytes / 1e6 / Median(pugi), Median(ratios), rounds, ratios.front());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,6 +236,12 @@ int main(int argc, char** argv) {
 
   // Memory first, while the heap is still small.
   Memory(root);
+
+  std::vector<fs::path> shipped = XmlFiles(Shipped());
+  std::sort(shipped.begin(), shipped.end(),
+            [](const fs::path& a, const fs::path& b) { return fs::file_size(a) > fs::file_size(b); });
+  Throughput(root, "largest shipped manufacturer", {shipped.front()}, 9);
+  Throughput(root, "whole shipped library", shipped, 5);
 
   // The generated library: one user manufacturer of 500 models, the rest spread over factory ones.
   const Clock::time_point generate = Clock::now();
