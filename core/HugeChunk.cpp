@@ -6,7 +6,7 @@
 
 namespace hugechunk {
 
-void* Map(std::size_t bytes, bool huge) {
+void* Map(std::size_t bytes) {
   const std::size_t size = Rounded(bytes);
   // Twice the alignment is mapped and the aligned middle kept.
   void* mapped = mmap(nullptr, size + c_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -17,7 +17,7 @@ void* Map(std::size_t bytes, bool huge) {
   const std::uintptr_t end = start + size + c_size;
   if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
   // Refused on kernels without transparent huge pages; small pages then do.
-  if (huge) madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+  madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
   return reinterpret_cast<void*>(aligned);
 }
 

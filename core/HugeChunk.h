@@ -1,9 +1,7 @@
 #pragma once
-// Memory straight from the system in whole, aligned 2 MiB chunks. Long-lived memory may ask for
+// Memory straight from the system in whole, aligned 2 MiB chunks that the kernel may back with
 // huge pages: one page fault per chunk instead of one per 4 KiB, which matters most on virtual
-// machines where a fault is expensive. Short-lived memory does not: the kernel zeroes a whole huge
-// page at the first touch, and memory that is mapped again and again pays that every time.
-// The allocators of engine parts and of documents use it.
+// machines where a fault is expensive. The allocators of engine parts and of documents use it.
 #include <cstddef>
 
 // Under AddressSanitizer the allocators built on chunks step aside for the ordinary heap, so the
@@ -29,9 +27,8 @@ constexpr bool c_used = true;
 // One huge page on x86-64 and arm64 kernels with 4 KiB base pages.
 constexpr std::size_t c_size = std::size_t{2} << 20;
 
-// `bytes` rounded up to whole chunks, aligned to c_size; null when the system refuses. `huge`
-// advises huge pages, for memory kept for long.
-void* Map(std::size_t bytes, bool huge);
+// `bytes` rounded up to whole chunks, aligned to c_size; null when the system refuses.
+void* Map(std::size_t bytes);
 // `bytes` as given to Map.
 void Unmap(void* chunk, std::size_t bytes);
 // What Map takes for `bytes`.

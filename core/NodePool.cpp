@@ -60,7 +60,7 @@ class CPool {
   static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / c_granule; }
 
   void NewChunk() {
-    void* chunk = hugechunk::Map(c_chunk, true);
+    void* chunk = hugechunk::Map(c_chunk);
     if (!chunk) throw std::bad_alloc();
     // The rest of the previous chunk is given to the free lists rather than lost.
     while (static_cast<std::size_t>(m_end - m_next) >= c_granule) {

@@ -53,10 +53,9 @@ TCache& Cache() {
 // Counted while the cache lock is held, so the peak sees every chunk taken.
 void NoteTaken(TCache& cache) { cache.peak = std::max(cache.peak, g_mapped.load() - cache.bytes); }
 
-// `bytes` rounded up to whole chunks, aligned to the chunk size. Documents come and go: no
-// huge pages, whose first touch zeroes 2 MiB at once.
+// `bytes` rounded up to whole chunks, aligned to the chunk size.
 TChunk* Map(std::size_t bytes) {
-  void* memory = hugechunk::Map(bytes, false);
+  void* memory = hugechunk::Map(bytes);
   if (!memory) return nullptr;
   const std::size_t size = hugechunk::Rounded(bytes);
   g_mapped += size;

@@ -2,7 +2,9 @@
 // Memory for parsed XML documents. A document is built in one go and dropped in one go, and a
 // manufacturer file's document is several times the file's size, so documents get their own
 // chunks: each thread fills a chunk of its own, and a chunk goes back to the system as soon as the
-// last document block in it is freed (a couple are kept for the next document). Without this the
+// last document block in it is freed (a couple are kept for the next document), and the kernel may
+// back chunks with huge pages, so a large document costs a few page faults instead of one per
+// 4 KiB (measured: without them a large load is several times slower here). Without this the
 // memory of one large document stayed resident for the whole session, pinned by the small
 // allocations made while reading it. A series of loads keeps its freed chunks instead (CKeepChunks),
 // so each document after the first reuses pages already faulted in rather than having the kernel
