@@ -155,7 +155,7 @@ void* Allocate(std::size_t size) {
   if (size > (std::size_t{1} << 40)) return nullptr;
   const std::size_t bytes = (size + c_align - 1) / c_align * c_align;
   if (bytes > c_chunk - c_header) {
-    // A block of its own, freed back to the system with it.
+    // A block in a chunk of its own, which goes back to the system (or to a series) with it.
     TChunk* chunk = TakeOrMap(c_header + bytes);
     if (!chunk) return nullptr;
     chunk->live.store(1, std::memory_order_relaxed);
