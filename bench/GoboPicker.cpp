@@ -67,12 +67,12 @@ class Window {
     CTextureAdapter view(all, window);
     root.PaintRecursive(view, CPoint(0, 0), force);
   }
-  // One frame of the loop: the tick, then a paint when something waits; the paint's time, or a
+  // One frame of the loop: the tick, then a paint when something waits; the time of both, or a
   // negative number when nothing was painted.
   double Frame(CArea2& root) {
+    const auto start = Clock::now();
     root.Timer(c_period);
     if (!root.GetInvalidatedRecursive()) return -1.0;
-    const auto start = Clock::now();
     Paint(root, false);
     return Milliseconds(Clock::now() - start);
   }

@@ -1,14 +1,19 @@
 // Throughput of the engine-side personality library on a large generated library: the start-up
 // list read, the model loads, the save of one large manufacturer and the export of everything,
 // each beside pugixml parsing the same bytes alone; then the resident-set growth when the whole
-// shipped library is loaded. Runs without a display.
-// Usage: bench_library_load [MANUFACTURERS] [MODELS]   (defaults 300 and 20000)
+// shipped library is loaded; then the engine load of the largest shipped manufacturer and of the
+// whole shipped library against pugixml parsing the same bytes, alternating, several rounds each.
+// Runs without a display.
+// Usage: bench_library_load [MANUFACTURERS] [MODELS]   (defaults 300 and 20000; 0 manufacturers:
+// the shipped library only)
 #include <pugixml.hpp>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +116,8 @@ std::string ManufacturerXml(const std::string& label, unsigned int count, const 
   return text.str();
 }
 
+double PugiSeconds(const std::vector<std::string>& texts, bool plain);
+
 // Bytes and MB/s of pugixml parsing each file on its own.
 double PugiMBs(const std::vector<fs::path>& files, std::size_t& bytes) {
   std::vector<std::string> texts;
@@ -119,12 +126,7 @@ double PugiMBs(const std::vector<fs::path>& files, std::size_t& bytes) {
     texts.push_back(ReadAll(file));
     bytes += texts.back().size();
   }
-  const Clock::time_point start = Clock::now();
-  for (const std::string& text : texts) {
-    pugi::xml_document doc;
-    doc.load_buffer(text.data(), text.size());
-  }
-  return bytes / 1e6 / Seconds(start);
+  return bytes / 1e6 / PugiSeconds(texts, false);
 }
 
 std::vector<fs::path> XmlFiles(const fs::path& folder) {
@@ -163,6 +165,76 @@ void Memory(const fs::path& root) {
               (after - before) * 1024.0 / bytes);
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+void* PlainAllocate(std::size_t size) { return std::malloc(size); }
+void PlainDeallocate(void* block) { std::free(block); }
+
+// Seconds of pugixml parsing each text once, with the program's document memory or, if `plain`,
+// with pugixml's own (the ordinary heap).
+double PugiSeconds(const std::vector<std::string>& texts, bool plain) {
+  const pugi::allocation_function allocate = pugi::get_memory_allocation_function();
+  const pugi::deallocation_function deallocate = pugi::get_memory_deallocation_function();
+  if (plain) pugi::set_memory_management_functions(&PlainAllocate, &PlainDeallocate);
+  const Clock::time_point start = Clock::now();
+  for (const std::string& text : texts) {
+    pugi::xml_document doc;
+    doc.load_buffer(text.data(), text.size());
+  }
+  const double took = Seconds(start);
+  pugi::set_memory_management_functions(allocate, deallocate);
+  return took;
+}
+
+// Seconds of the engine reading the models of the given shipped files, on a manager of its own
+// that has read its list already, as after start-up.
+double EngineSeconds(const fs::path& root, const std::vector<fs::path>& files) {
+  const fs::path library = root / "throughput";
+  fs::remove_all(library);
+  fs::create_directories(library / "Factory");
+  for (const fs::path& file : files) fs::copy_file(file, library / "Factory" / file.filename());
+  CSilentRoot engine;
+  CPersManager manager(&engine);
+  manager.SetPath(library);
+  manager.SetPathShipped(root / "no-shipped");
+  manager.SetPathApplicationData(root / "data");
+  manager.LoadXml(true);
+  const Clock::time_point start = Clock::now();
+  {
+    // One after another as the start-up with -count reads them: a series.
+    const xmlmemory::CKeepChunks series;
+    for (unsigned int i = 0; i < manager.GetCount(); ++i) manager.GetItem(i)->LoadBlocking();
+  }
+  return Seconds(start);
+}
+
+// The engine against pugixml on the same bytes, alternating; medians of the rounds.
+void Throughput(const fs::path& root, const char* what, const std::vector<fs::path>& files, int rounds) {
+  std::vector<std::string> texts;
+  std::size_t bytes = 0;
+  for (const fs::path& file : files) {
+    texts.push_back(ReadAll(file));
+    bytes += texts.back().size();
+  }
+  std::vector<double> engine, pugi, plain, ratios, plain_ratios;
+  for (int round = 0; round < rounds; ++round) {
+    pugi.push_back(PugiSeconds(texts, false));
+    plain.push_back(PugiSeconds(texts, true));
+    engine.push_back(EngineSeconds(root, files));
+    ratios.push_back(engine.back() / pugi.back());
+    plain_ratios.push_back(engine.back() / plain.back());
+  }
+  std::printf("%s, %.2f MB, medians of %d rounds: engine %.1f MB/s (first round %.1f); pugixml %.1f MB/s on the"
+              " program's document memory, %.1f MB/s on the ordinary heap; engine/pugixml %.2f x (first round"
+              " %.2f x), against the ordinary heap %.2f x\n",
+              what, bytes / 1e6, rounds, bytes / 1e6 / Median(engine), bytes / 1e6 / engine.front(),
+              bytes / 1e6 / Median(pugi), bytes / 1e6 / Median(plain), Median(ratios), ratios.front(),
+              Median(plain_ratios));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,6 +248,17 @@ int main(int argc, char** argv) {
 
   // Memory first, while the heap is still small.
   Memory(root);
+
+  std::vector<fs::path> shipped = XmlFiles(Shipped());
+  std::sort(shipped.begin(), shipped.end(),
+            [](const fs::path& a, const fs::path& b) { return fs::file_size(a) > fs::file_size(b); });
+  Throughput(root, "largest shipped manufacturer", {shipped.front()}, 9);
+  Throughput(root, "whole shipped library", shipped, 5);
+  if (manufacturers == 0) {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+    return 0;
+  }
 
   // The generated library: one user manufacturer of 500 models, the rest spread over factory ones.
   const Clock::time_point generate = Clock::now();

@@ -1,5 +1,6 @@
 #include "core/XmlMemory.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -16,8 +17,10 @@ namespace {
 
 constexpr std::size_t c_chunk = hugechunk::c_size;
 constexpr std::size_t c_align = 16;
-// Free chunks kept for the next document, so back-to-back loads do not fault their pages again.
+// Free plain chunks kept for the next document outside a series of loads.
 constexpr std::size_t c_cached = 2;
+// What a series of loads keeps at most, whatever its documents took (four of the largest files).
+constexpr std::size_t c_max_kept = std::size_t{256} << 20;
 
 // At the start of every chunk; a block's chunk is found by rounding its address down.
 struct TChunk {
@@ -30,11 +33,25 @@ struct TChunk {
 constexpr std::size_t c_header = (sizeof(TChunk) + c_align - 1) / c_align * c_align;
 
 std::atomic<std::size_t> g_mapped{0};
-std::mutex g_cache_mutex;
-std::vector<TChunk*>& Cache() {
-  static auto* cache = new std::vector<TChunk*>();
+
+// Free chunks, plain ones and the larger ones of single big blocks, under one lock.
+struct TCache {
+  std::mutex mutex;
+  std::vector<TChunk*> chunks;
+  std::size_t bytes = 0;
+  // The most bytes documents held at once, and the live CKeepChunks.
+  std::size_t peak = 0;
+  unsigned int keepers = 0;
+};
+
+// Never destroyed: documents may still be freed while static destructors run.
+TCache& Cache() {
+  static auto* cache = new TCache();
   return *cache;
 }
+
+// Counted while the cache lock is held, so the peak sees every chunk taken.
+void NoteTaken(TCache& cache) { cache.peak = std::max(cache.peak, g_mapped.load() - cache.bytes); }
 
 // `bytes` rounded up to whole chunks, aligned to the chunk size.
 TChunk* Map(std::size_t bytes) {
@@ -44,6 +61,11 @@ TChunk* Map(std::size_t bytes) {
   g_mapped += size;
   auto* chunk = new (memory) TChunk{};
   chunk->mapped = size;
+  {
+    TCache& cache = Cache();
+    const std::lock_guard<std::mutex> lock(cache.mutex);
+    NoteTaken(cache);
+  }
   return chunk;
 }
 
@@ -53,12 +75,48 @@ void Unmap(TChunk* chunk) {
   g_mapped -= size;
 }
 
-// A chunk nobody uses any more: kept for reuse when it is a plain one and the cache has room.
+// A kept chunk of at least `bytes` (a plain one for a plain chunk), the smallest that fits.
+TChunk* TakeKept(std::size_t bytes) {
+  const std::size_t size = hugechunk::Rounded(bytes);
+  TCache& cache = Cache();
+  const std::lock_guard<std::mutex> lock(cache.mutex);
+  std::size_t best = cache.chunks.size();
+  for (std::size_t i = 0; i < cache.chunks.size(); ++i) {
+    const std::size_t mapped = cache.chunks[i]->mapped;
+    if (mapped < size || (size == c_chunk && mapped != c_chunk)) continue;
+    if (best == cache.chunks.size() || mapped < cache.chunks[best]->mapped) best = i;
+  }
+  if (best == cache.chunks.size()) return nullptr;
+  TChunk* chunk = cache.chunks[best];
+  cache.chunks[best] = cache.chunks.back();
+  cache.chunks.pop_back();
+  cache.bytes -= chunk->mapped;
+  NoteTaken(cache);
+  return chunk;
+}
+
+TChunk* TakeOrMap(std::size_t bytes) {
+  TChunk* chunk = TakeKept(bytes);
+  return chunk ? chunk : Map(bytes);
+}
+
+// Whether a free chunk may join the cache as it stands.
+bool Fits(const TCache& cache, const TChunk& chunk) {
+  if (cache.keepers > 0) return cache.bytes + chunk.mapped <= std::min(cache.peak, c_max_kept);
+  if (chunk.mapped != c_chunk) return false;
+  std::size_t plain = 0;
+  for (const TChunk* kept : cache.chunks) plain += kept->mapped == c_chunk ? 1 : 0;
+  return plain < c_cached && cache.bytes + c_chunk <= c_cached * c_chunk;
+}
+
+// A chunk nobody uses any more: kept for reuse when the cache has room for it.
 void Recycle(TChunk* chunk) {
-  if (chunk->mapped == c_chunk) {
-    const std::lock_guard<std::mutex> lock(g_cache_mutex);
-    if (Cache().size() < c_cached) {
-      Cache().push_back(chunk);
+  {
+    TCache& cache = Cache();
+    const std::lock_guard<std::mutex> lock(cache.mutex);
+    if (Fits(cache, *chunk)) {
+      cache.chunks.push_back(chunk);
+      cache.bytes += chunk->mapped;
       return;
     }
   }
@@ -70,15 +128,7 @@ void Release(TChunk* chunk) {
 }
 
 [[maybe_unused]] TChunk* NewChunk() {
-  TChunk* chunk = nullptr;
-  {
-    const std::lock_guard<std::mutex> lock(g_cache_mutex);
-    if (!Cache().empty()) {
-      chunk = Cache().back();
-      Cache().pop_back();
-    }
-  }
-  if (!chunk) chunk = Map(c_chunk);
+  TChunk* chunk = TakeOrMap(c_chunk);
   if (!chunk) return nullptr;
   chunk->live.store(1, std::memory_order_relaxed);
   chunk->used = c_header;
@@ -105,8 +155,8 @@ void* Allocate(std::size_t size) {
   if (size > (std::size_t{1} << 40)) return nullptr;
   const std::size_t bytes = (size + c_align - 1) / c_align * c_align;
   if (bytes > c_chunk - c_header) {
-    // A block of its own, freed back to the system with it.
-    TChunk* chunk = Map(c_header + bytes);
+    // A block in a chunk of its own, which goes back to the system (or to a series) with it.
+    TChunk* chunk = TakeOrMap(c_header + bytes);
     if (!chunk) return nullptr;
     chunk->live.store(1, std::memory_order_relaxed);
     chunk->used = c_header + bytes;
@@ -146,5 +196,39 @@ bool Install() {
 }
 
 std::size_t MappedBytes() { return g_mapped.load(); }
+
+std::size_t CachedBytes() {
+  TCache& cache = Cache();
+  const std::lock_guard<std::mutex> lock(cache.mutex);
+  return cache.bytes;
+}
+
+CKeepChunks::CKeepChunks() {
+  TCache& cache = Cache();
+  const std::lock_guard<std::mutex> lock(cache.mutex);
+  ++cache.keepers;
+}
+
+// The last keeper gone: the cache shrinks to what a single document may keep.
+CKeepChunks::~CKeepChunks() {
+  std::vector<TChunk*> surplus;
+  {
+    TCache& cache = Cache();
+    const std::lock_guard<std::mutex> lock(cache.mutex);
+    if (--cache.keepers > 0) return;
+    std::vector<TChunk*> kept;
+    kept.swap(cache.chunks);
+    cache.bytes = 0;
+    for (TChunk* chunk : kept) {
+      if (Fits(cache, *chunk)) {
+        cache.chunks.push_back(chunk);
+        cache.bytes += chunk->mapped;
+      } else {
+        surplus.push_back(chunk);
+      }
+    }
+  }
+  for (TChunk* chunk : surplus) Unmap(chunk);
+}
 
 }  // namespace xmlmemory

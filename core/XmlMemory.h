@@ -1,12 +1,14 @@
 #pragma once
 // Memory for parsed XML documents. A document is built in one go and dropped in one go, and a
 // manufacturer file's document is several times the file's size, so documents get their own
-// chunks: each thread fills a chunk of its own, a chunk goes back to the system as soon as the
-// last document block in it is freed (a couple are kept for the next document), and the kernel
-// may back chunks with huge pages, so a large document costs a few page faults instead of one per
-// 4 KiB. Without this the memory of one large document stayed resident for the whole session,
-// pinned by the small allocations made while reading it. Under AddressSanitizer the ordinary heap
-// is used so the sanitizer sees every block.
+// chunks: each thread fills a chunk of its own, and a chunk goes back to the system as soon as the
+// last document block in it is freed (a couple are kept for the next document), and the kernel may
+// back chunks with huge pages, so a large document costs a few page faults instead of one per
+// 4 KiB (measured: without them a large load is several times slower here). Without this the
+// memory of one large document stayed resident for the whole session, pinned by the small
+// allocations made while reading it. A series of loads keeps its freed chunks instead (CKeepChunks),
+// so each document after the first reuses pages already faulted in rather than having the kernel
+// zero fresh ones. Under AddressSanitizer the ordinary heap is used so the sanitizer sees every block.
 #include <cstddef>
 
 namespace xmlmemory {
@@ -21,5 +23,19 @@ bool Install();
 
 // Bytes in chunks now mapped, cached ones included (for tests and the benchmark).
 std::size_t MappedBytes();
+// Bytes of freed chunks kept for the next document.
+std::size_t CachedBytes();
+
+// While one is alive anywhere, the chunks of freed documents are kept for the next document, up to
+// the most the documents have taken at once (the largest document, when they are read one at a
+// time); when the last one goes, all but a couple go back to the system. Held around a series of
+// loads, never for the whole session.
+class CKeepChunks {
+ public:
+  CKeepChunks();
+  ~CKeepChunks();
+  CKeepChunks(const CKeepChunks&) = delete;
+  CKeepChunks& operator=(const CKeepChunks&) = delete;
+};
 
 }  // namespace xmlmemory

@@ -15,6 +15,12 @@
 namespace {
 
 const CColour8 c_colour_brush(64, 64, 64, 255);
+// Rows of pictures decoded ahead and kept past the view on either side: a wheel notch's worth.
+constexpr unsigned int c_near_rows = 2;
+// Pictures decoded in one frame of a glide; a frame is 40 ms.
+constexpr std::chrono::microseconds c_frame_budget{16000};
+// Of that, what decoding ahead in the tick may take, leaving the rest for the rows coming into view.
+constexpr std::chrono::microseconds c_ahead_budget{8000};
 
 }  // namespace
 
@@ -22,7 +28,8 @@ CDialogGobo::CDialogGobo(CArea2* parent, CProxyPersonality* personality)
     : CArea2(parent, false, c_width, c_height),
       m_gobos(personality ? personality->GetGoboManager() : nullptr),
       m_selection_library(std::make_unique<CSelection<const CPrxGoboLibrary>>()),
-      m_selection_gobo(std::make_unique<CSelection<const CPrxGobo>>()) {
+      m_selection_gobo(std::make_unique<CSelection<const CPrxGobo>>()),
+      m_pictures(0, c_frame_budget) {
   SetClassName("CDialogGobo");
   // Before the children, which copy the colours.
   SetColourBrush(c_colour_brush);
@@ -93,6 +100,7 @@ void CDialogGobo::UpdateControls() {
 
 void CDialogGobo::UpdateObserverSelectionLibrary() {
   m_selection_gobo->Clear(false);
+  m_pictures.Clear();
   UpdateControls();
 }
 
@@ -130,8 +138,10 @@ void CDialogGobo::OnGetCell(CArea2* grid, unsigned int column, unsigned int row,
     if (library && column < c_columns && index < library->GetCount()) {
       CPrxGobo* gobo = library->GetItem(static_cast<uint32_t>(index));
       text = gobo->GetLabel();
-      // Empty when the picture could not be read: the cell then shows the label alone.
-      COrlamoImage picture = gobo->GetImage();
+      // Empty when the picture could not be read, or while gliding when the frame could not pay
+      // for it yet: the cell then shows the label alone.
+      const bool resting = m_grid_gobo->GetScroll() == m_grid_gobo->GetScrollTarget();
+      COrlamoImage picture = m_pictures.Get(gobo, resting);
       if (picture.GetWidth() > 0 && picture.GetHeight() > 0) icons.push_back(std::move(picture));
     }
     colour = GetColourPen();
@@ -197,6 +207,48 @@ void CDialogGobo::OnKeyDown(int key, bool& handled) {
 
 void CDialogGobo::OnKeyUp(int key, bool& handled) {
   if (dialogkeys::PressButtonForKey(key, false, m_ok, m_cancel)) handled = true;
+}
+
+// Each frame: release what left the neighbourhood of the view, decode what comes next, and paint
+// again the cells the last frame had to leave without a picture.
+void CDialogGobo::OnTimer(float) {
+  const bool missed = m_pictures.Missed();
+  m_pictures.BeginFrame();
+  // The view the glide ends on with its near rows, the view shown now, and the one the grid's
+  // next step shows before the next tick.
+  m_pictures.SetCapacity((3 * (m_grid_gobo->GetVisibleRows() + 2) + 2 * c_near_rows) * c_columns);
+  m_pictures.Want(WantedGobos());
+  const bool decoded = m_pictures.DecodeAhead(missed ? c_frame_budget : c_ahead_budget);
+  if (missed && decoded) m_grid_gobo->Invalidate();
+}
+
+std::vector<CBaseGobo*> CDialogGobo::WantedGobos() const {
+  std::vector<CBaseGobo*> wanted;
+  const CPrxGoboLibrary* library = GetLibrary();
+  const unsigned int height = m_grid_gobo->GetRowHeight();
+  if (!library || height == 0 || library->GetCount() == 0) return wanted;
+  const int64_t rows = (int64_t{library->GetCount()} + c_columns - 1) / c_columns;
+  // A partly cut row at either end counts.
+  const int64_t in_view = int64_t{m_grid_gobo->GetVisibleRows()} + 2;
+  const auto add_row = [&](int64_t row) {
+    if (row < 0 || row >= rows) return;
+    for (unsigned int column = 0; column < c_columns; ++column) {
+      const uint64_t index = uint64_t(row) * c_columns + column;
+      if (index >= library->GetCount()) break;
+      CBaseGobo* gobo = library->GetItem(static_cast<uint32_t>(index));
+      if (std::find(wanted.begin(), wanted.end(), gobo) == wanted.end()) wanted.push_back(gobo);
+    }
+  };
+  const int64_t first = std::max(m_grid_gobo->GetScroll(), 0) / height;
+  const int64_t target = std::max(m_grid_gobo->GetScrollTarget(), 0) / height;
+  for (int64_t row = target; row < target + in_view; ++row) add_row(row);
+  for (int64_t step = 1; step <= c_near_rows; ++step) {
+    add_row(target + in_view - 1 + step);
+    add_row(target - step);
+  }
+  // Last: a glide leaves the view it shows now, so that view is kept but not decoded ahead.
+  for (int64_t row = first; row < first + in_view; ++row) add_row(row);
+  return wanted;
 }
 
 void CDialogGobo::OnResize() {

@@ -3,11 +3,13 @@
 // pictures of the selected one three to a row on the right. It keeps its own library and gobo
 // selections (at most one entry each), closes with 1 (OK, Return, a double click on a cell) or 2
 // (Cancel, Escape), and changes no data; the owner reads GetGobo. Pictures are decoded as their
-// rows come into view; one that cannot be shown draws an empty cell.
+// rows come into view and ahead of them, and only those in and near view are kept (CGoboPictures);
+// one that cannot be shown draws an empty cell.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "personality/GoboPictures.h"
 #include "proxy/Selection.h"
 #include "ui/Area.h"
 
@@ -44,6 +46,7 @@ class CDialogGobo : public CArea2 {
   const CPrxGoboLibrary* GetLibrary() const { return m_selection_library->GetItem(0); }
   CAreaGrid* GetGridLibrary() const { return m_grid_library; }
   CAreaGrid* GetGridGobo() const { return m_grid_gobo; }
+  const CGoboPictures& GetPictures() const { return m_pictures; }
 
   void UpdateObserver(CSubject* subject, unsigned int code) override;
 
@@ -66,12 +69,16 @@ class CDialogGobo : public CArea2 {
   void OnKeyUp(int key, bool& handled) override;
   void OnResize() override;
   void OnVisible() override;
+  void OnTimer(float period) override;
 
  private:
   // Scrolls the lists to the selected library and the chosen gobo.
   void ScrollToChoice();
   // The gobo of the gobo grid's selection rectangle becomes the only chosen one (none past the end).
   void ChooseSelectedCell();
+  // The gobos of the rows the view rests on (where a glide ends), then of the rows either side of
+  // those, nearest first, then of the rows in view now.
+  std::vector<CBaseGobo*> WantedGobos() const;
 
   CAreaButtonSoft* m_ok;
   CAreaButtonSoft* m_cancel;
@@ -81,4 +88,5 @@ class CDialogGobo : public CArea2 {
   std::unique_ptr<CSelection<const CPrxGoboLibrary>> m_selection_library;
   std::unique_ptr<CSelection<const CPrxGobo>> m_selection_gobo;
   CAreaCaptionBar* m_caption;
+  CGoboPictures m_pictures;
 };

@@ -7,6 +7,7 @@
 #include "core/AsciiCase.h"
 #include "core/Files.h"
 #include "core/TextHelpers.h"
+#include "personality/GoboPictures.h"
 
 namespace tvar {
 
@@ -15,6 +16,8 @@ bool OrlamoStlSortPathLT(const std::filesystem::path& a, const std::filesystem::
 }
 
 }  // namespace tvar
+
+CBaseGobo::~CBaseGobo() { CGoboPictures::Forget(this); }
 
 std::string CBaseGobo::GetLabel() const {
   const std::string name = m_path.filename().string();
@@ -36,6 +39,13 @@ void CBaseGobo::Load() {
 bool CBaseGobo::GetLoaded() const {
   std::lock_guard<std::mutex> guard(m_image_mutex);
   return m_loaded;
+}
+
+void CBaseGobo::Unload() {
+  std::lock_guard<std::mutex> guard(m_image_mutex);
+  if (m_image.GetWidth() == 0 || m_image.GetHeight() == 0) return;
+  m_image = COrlamoImage();
+  m_loaded = false;
 }
 
 // Libraries are folders users fill: a picture larger than a picture may be is refused from its

@@ -21,6 +21,7 @@ class CBaseGobo {
  public:
   CBaseGobo() = default;
   explicit CBaseGobo(const std::filesystem::path& path) : m_path(path) {}
+  ~CBaseGobo();
   CBaseGobo(const CBaseGobo&) = delete;
   CBaseGobo& operator=(const CBaseGobo&) = delete;
 
@@ -33,6 +34,9 @@ class CBaseGobo {
   // Reads the picture now, whether or not it was read before.
   void Load();
   bool GetLoaded() const;
+  // Drops a decoded picture, so the next GetImage reads it again. A picture that could not be read
+  // stays marked read and empty: it is not tried again.
+  void Unload();
   // The sides a BMP, GIF or JPEG file declares in its header; false for any other or a cut-short file.
   static bool ReadPictureSize(const std::filesystem::path& path, uint32_t& width, uint32_t& height);
 

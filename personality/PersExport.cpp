@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "core/Xml.h"
+#include "core/XmlMemory.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
 #include "personality/PersMode.h"
@@ -251,6 +252,8 @@ bool ExportRafin(const CPersManager& manager, const std::string& name, bool user
   declaration.append_attribute("standalone").set_value("no");
   pugi::xml_node root = doc.append_child("personalities");
   bool complete = true;
+  // Manufacturers not yet read are read one after another: each reuses the last one's memory.
+  const xmlmemory::CKeepChunks keep;
   for (unsigned int i = 0; i < manager.GetCount(); ++i) {
     CPersManufacturer* manufacturer = manager.GetItem(i);
     if (manufacturer->GetUser() != user) continue;

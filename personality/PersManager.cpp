@@ -8,6 +8,7 @@
 #include "app/Notify.h"
 #include "core/Files.h"
 #include "core/Xml.h"
+#include "core/XmlMemory.h"
 #include "personality/Labels.h"
 #include "personality/PersDocument.h"
 #include "personality/PersModel.h"
@@ -242,6 +243,8 @@ bool CPersManager::SaveIfModified() {
 }
 
 void CPersManager::Load() {
+  // The files are read one after another: each reuses the memory of the one before.
+  const xmlmemory::CKeepChunks keep;
   CleanUpOldFilesInApplicationDirectory();
   if (m_version_file.OutOfDate()) CopyPersonalitiesToUserDirectory();
   if (LoadXml(true)) Notify(NOTIFY_LIST);

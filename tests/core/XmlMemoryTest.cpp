@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -96,6 +98,86 @@ TEST(XmlMemory, BlocksFreedOnAnotherThread) {
   const std::size_t with_big = xmlmemory::MappedBytes();
   xmlmemory::Deallocate(big);
   EXPECT_LE(xmlmemory::MappedBytes() + 3 * c_chunk, with_big);
+}
+
+// Minor page faults of the calling thread so far.
+long ThreadFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
+
+// Parses `text` on a thread of its own, as a loader does; the faults and the mapped bytes while
+// the document was alive.
+struct TLoad {
+  long faults = 0;
+  std::size_t during = 0;
+};
+TLoad LoadOnThread(const std::string& text) {
+  TLoad load;
+  std::thread reader([&] {
+    const long before = ThreadFaults();
+    {
+      pugi::xml_document doc;
+      ASSERT_TRUE(doc.load_buffer(text.data(), text.size()));
+      ASSERT_EQ(std::string(doc.child("root").last_child().name()), "range");
+      load.during = xmlmemory::MappedBytes();
+    }
+    load.faults = ThreadFaults() - before;
+  });
+  reader.join();
+  return load;
+}
+
+// Within a series of loads the next document reuses the last one's chunks, pages already faulted
+// in, instead of mapping fresh ones; once the series ends they go back to the system.
+TEST(XmlMemory, SeriesOfLoadsReusesChunksAndGivesThemBackAfter) {
+  if (!hugechunk::c_used) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
+  const std::string text = ManyElements(200000);
+  const std::size_t before = xmlmemory::MappedBytes();
+  {
+    const xmlmemory::CKeepChunks keep;
+    const TLoad first = LoadOnThread(text);
+    EXPECT_GT(first.during, before + text.size());
+    // Everything the document took is kept for the next one.
+    EXPECT_GE(xmlmemory::CachedBytes() + 2 * c_chunk, first.during - before);
+    const std::size_t kept = xmlmemory::MappedBytes();
+    const TLoad second = LoadOnThread(text);
+    // Nothing new was mapped for the second document: it lived in the first one's chunks.
+    EXPECT_LE(second.during, kept);
+    EXPECT_EQ(xmlmemory::MappedBytes(), kept);
+    EXPECT_LE(second.faults, first.faults);
+    {
+      // A second keeper ending leaves the first one's cache alone.
+      const xmlmemory::CKeepChunks nested;
+    }
+    EXPECT_EQ(xmlmemory::MappedBytes(), kept);
+  }
+  EXPECT_LE(xmlmemory::MappedBytes(), before + 2 * c_chunk);
+  EXPECT_LE(xmlmemory::CachedBytes(), 2 * c_chunk);
+}
+
+// A series keeps no more than its documents took at once: a small document after a large one
+// does not grow the cache, and a block larger than a chunk is served by a kept larger chunk.
+TEST(XmlMemory, SeriesKeepsNoMoreThanTheLargestDocument) {
+  if (!hugechunk::c_used) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
+  const xmlmemory::CKeepChunks keep;
+  std::thread big_block([] {
+    void* big = xmlmemory::Allocate(5 * c_chunk);
+    ASSERT_NE(big, nullptr);
+    std::memset(big, 1, 5 * c_chunk);
+    xmlmemory::Deallocate(big);
+    const std::size_t mapped = xmlmemory::MappedBytes();
+    // Smaller than the kept one: served by it, nothing new mapped.
+    void* again = xmlmemory::Allocate(4 * c_chunk);
+    EXPECT_EQ(again, big);
+    EXPECT_EQ(xmlmemory::MappedBytes(), mapped);
+    xmlmemory::Deallocate(again);
+  });
+  big_block.join();
+  const std::size_t mapped = xmlmemory::MappedBytes();
+  for (int round = 0; round < 3; ++round) LoadOnThread(ManyElements(1000));
+  EXPECT_EQ(xmlmemory::MappedBytes(), mapped);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_keycode.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "core/SurfaceAdapter.h"
@@ -252,6 +253,55 @@ TEST_F(DialogGoboTest, APictureThatCannotBeShownDrawsAnEmptyCellOnce) {
   EXPECT_EQ(width, 6000u);
   EXPECT_EQ(height, 1u);
   EXPECT_EQ(dialog->GetGobo(), Gobos().GetItem(0)->GetItem(0));
+}
+
+// Scrolling a long library keeps only the pictures in and near view: those left behind are
+// released, those in view kept, and the rows just past the view decoded before they are shown.
+TEST_F(DialogGoboTest, PicturesInAndNearViewOnlyAndDecodedAhead) {
+  UseLibraries({600});
+  CDialogGobo* dialog = OpenGobo(Gobos().GetItem(0)->GetItem(0));
+  const CPrxGoboLibrary& library = *Gobos().GetItem(0);
+  const auto loaded = [&](unsigned int row) {
+    unsigned int count = 0;
+    for (unsigned int column = 0; column < CDialogGobo::c_columns; ++column)
+      count += library.GetItem(row * CDialogGobo::c_columns + column)->GetLoaded() ? 1 : 0;
+    return count;
+  };
+  const auto decoded = [&] {
+    unsigned int count = 0;
+    for (unsigned int i = 0; i < library.GetCount(); ++i) count += library.GetItem(i)->GetLoaded() ? 1 : 0;
+    return count;
+  };
+  Window().PaintAll();
+  Tick(10);  // decoding ahead takes a share of each frame
+  const unsigned int in_view = gobos->GetVisibleRows();
+  ASSERT_GT(in_view, 2u);
+  EXPECT_EQ(loaded(0), 3u);
+  EXPECT_EQ(loaded(in_view + 2), 3u) << "the rows below the view are decoded ahead";
+  EXPECT_EQ(loaded(100), 0u);
+
+  // A glide to the far end: every frame painted, as the window does.
+  gobos->Goto(gobos->GetRows() - 1, false);
+  unsigned int most = 0;
+  for (int tick = 0; tick < 200 && gobos->GetScroll() != gobos->GetScrollTarget(); ++tick) {
+    Tick();
+    Window().Frame();
+    most = std::max(most, decoded());
+  }
+  Tick(10);
+  Window().Frame();
+  EXPECT_LE(most, dialog->GetPictures().GetCapacity());
+  EXPECT_EQ(loaded(0), 0u) << "left behind: released";
+  EXPECT_EQ(loaded(in_view + 2), 0u);
+  const unsigned int last = (library.GetCount() - 1) / CDialogGobo::c_columns;
+  const unsigned int first = static_cast<unsigned int>(gobos->GetScroll()) / gobos->GetRowHeight();
+  EXPECT_EQ(loaded(last), 3u) << "in view: kept";
+  EXPECT_EQ(loaded(first), 3u) << "in view: kept";
+  EXPECT_EQ(loaded(first - 2), 3u) << "the rows above the view are decoded ahead";
+  EXPECT_EQ(loaded(last / 2), 0u);
+  for (unsigned int column = 0; column < CDialogGobo::c_columns; ++column)
+    EXPECT_EQ(Cell(*gobos, column, last).icons.size(), 1u) << column;
+  EXPECT_LT(decoded(), library.GetCount() / 2);
 }
 
 }  // namespace
