@@ -76,9 +76,12 @@ bool IsDouble(int64_t& previous_ticks, CPoint& previous_point, int64_t maximum, 
 int CApp2::ConvertCasing(int key, bool shift, bool caps, bool) {
   if (key == SDLK_TAB) return key;
   if (key >= 0 && key < 256) {
-    const bool letter = key >= 'a' && key <= 'z';
-    if (!shift) return (letter && caps) ? key - 'a' + 'A' : key;
-    if (letter) return caps ? key : key - 'a' + 'A';
+    // Latin-1 small letters (à to þ, not the division sign) have their capitals 32 codes lower.
+    const bool latin1 = key >= 0xE0 && key <= 0xFE && key != 0xF7;
+    const bool letter = (key >= 'a' && key <= 'z') || latin1;
+    const int capital = key - 32;
+    if (!shift) return (letter && caps) ? capital : key;
+    if (letter) return caps ? key : capital;
     if (int shifted = ShiftedCharacter(key)) return shifted;
     return key;
   }

@@ -90,6 +90,9 @@ TEST_F(App2InputTest, KeysBecomeCharactersOfTheUsLayout) {
       {SDLK_KP_5, false, false, '5'},   {SDLK_KP_5, true, false, '%'},     {SDLK_KP_DIVIDE, true, false, '?'},
       {SDLK_KP_ENTER, true, false, 13}, {SDLK_KP_0, true, false, ')'},     {SDLK_KP_PERIOD, true, false, '>'},
       {SDLK_KP_MINUS, true, false, '_'}, {SDLK_F1, true, true, SDLK_F1},   {SDLK_NUMLOCKCLEAR, false, false, SDLK_NUMLOCKCLEAR},
+      // Letters of a German keyboard: ü, ö, ä take their capitals; ß and the division sign have none.
+      {0xFC, true, false, 0xDC},        {0xF6, false, true, 0xD6},         {0xE4, true, true, 0xE4},
+      {0xDF, true, false, 0xDF},        {0xF7, true, false, 0xF7},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CApp2::ConvertCasing(c.key, c.shift, c.caps, true), c.expected) << c.key << " " << c.shift << c.caps;
