@@ -88,7 +88,5 @@ void CAreaPartMacro::AddSeries(unsigned int count, unsigned int minimum, unsigne
     range.SetMax(limits.max);
     m_part->Add(range);
   }
-  const unsigned int added = static_cast<unsigned int>(series.size());
-  const unsigned int wanted = std::max(count, 1u);
-  CApp::Log("CAreaPartMacro", strfmt::Printf("Added %u of %u ranges", added, wanted));
+  ReportSeries(*this, "CAreaPartMacro", series.size(), count, "ranges");
 }

@@ -144,7 +144,9 @@ TEST_F(AreaOptionsTest, ALanguageClickRelabelsEveryCaptionAtOnceAndUpperCasesUml
     SCOPED_TRACE(settle ? "after the answer" : "at once");
     screens.PaintAll();
     ClickRow(grid, 0);
-    if (settle) ASSERT_TRUE(screens.Settle());
+    if (settle) {
+      ASSERT_TRUE(screens.Settle());
+    }
     EXPECT_EQ(Options().GetCaption()->GetLabel(), "OPTIONEN");
     EXPECT_EQ(Options().GetEnableSounds()->GetLabel(), "Töne einschalten");
     EXPECT_EQ(ScreenHarness::Caption(sizes, 0), "BILDSCHIRMGRÖSSE");

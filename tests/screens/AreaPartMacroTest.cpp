@@ -11,6 +11,7 @@
 #include "screens/AreaPartMacro.h"
 #include "tests/screens/PartEditorFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/screens/SeriesMessage.h"
 #include "ui/AreaButton.h"
 
 namespace {
@@ -90,6 +91,9 @@ TEST_F(AreaPartMacroTest, HoldingAddOpensTheSeriesWhichStopsBeforeItPasses255) {
     }
     EXPECT_EQ(screens.Proxy().GetCountUndo(), undos) << "the series does not enter the history";
     EXPECT_EQ(log.Count("Added " + std::to_string(c.added) + " of " + c.count + " ranges"), 1u);
+    // Stopping short of the count is told on screen, not only in the log.
+    const std::string shown = std::to_string(c.added) == c.count ? "" : std::to_string(c.added) + " / " + c.count + " ranges added | The series stops at 255.";
+    EXPECT_EQ(screens_test::TakeSeriesMessage(screens), shown);
     model->RemoveWheel({part});
     ASSERT_TRUE(screens.Settle());
   }

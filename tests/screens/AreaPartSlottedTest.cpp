@@ -254,7 +254,8 @@ TEST_F(AreaPartSlottedTest, TheSlotGridDrawsItsColumnsAtTheirWidths) {
     }
   }
   ASSERT_GE(first, 0) << "no frame drawn";
-  EXPECT_EQ(first, CAreaGrid::c_frame_gutter + label_width + 1) << "the channel column's left edge";
+  // The rows lie a gutter inside the content, which lies a gutter inside the grid's frame.
+  EXPECT_EQ(first, 2 * CAreaGrid::c_frame_gutter + label_width + 1) << "the channel column's left edge";
   EXPECT_EQ(last - first + 1, 36 - 2) << "the channel column's width";
   // The label a slot shows fits its wider column.
   EXPECT_EQ(slots.GetCellRect(0, 0).GetWidth(), label_width);
