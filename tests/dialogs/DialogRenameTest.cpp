@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
 #include "personality/PersModel.h"
@@ -150,7 +151,7 @@ TEST_F(DialogRenameTest, ALetterALabelCannotHoldStaysTypedAndIsNamedUntilChanged
     Type("fter");
     EXPECT_EQ(Field(*dialog).GetText(), "L\xC3\xBC" "fter");
     EXPECT_EQ(Error(*dialog), c.error);
-    EXPECT_FALSE(Ok(*dialog).GetEnabled());
+    EXPECT_FALSE(Button(*dialog, CApp::Translate("Ok")).GetEnabled());
     // The message is drawn in red inside its line.
     m_dialogs.Window().PaintAll();
     const CAreaLabel& line = *Child<CAreaLabel>(*dialog);

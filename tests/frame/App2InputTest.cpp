@@ -76,6 +76,24 @@ TEST_F(App2InputTest, ModifierKeysAreTrackedFromTheirOwnEvents) {
   EXPECT_TRUE(CApp2::GetShift());
 }
 
+// Letters that arrive only as text (a dead key, compose, a borrowed key) are typed as their code
+// points; one whose own key already typed it is not typed twice, and ASCII text is left to keys.
+TEST_F(App2InputTest, LettersThatArriveOnlyAsTextAreTypedOnce) {
+  const auto push_text = [](const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
+    SDL_PushEvent(&event);
+  };
+  push_text("\xC3\xBC");
+  EXPECT_EQ(Poll(), (Log{"root keydown 252", "root keyup 252"}));
+  PushKey(true, 0xFC, KMOD_NONE);
+  push_text("\xC3\xBC");
+  EXPECT_EQ(Poll(), Log{"root keydown 252"}) << "its key typed it already";
+  push_text("a\xE2\x82\xAC");
+  EXPECT_EQ(Poll(), (Log{"root keydown 8364", "root keyup 8364"})) << "ASCII comes with its key";
+}
+
 TEST_F(App2InputTest, KeysBecomeCharactersOfTheUsLayout) {
   struct Case {
     int key;
