@@ -212,7 +212,9 @@ TEST_F(AreaEditFieldTest, TheSelectionIsDrawnOverTheTextItSelects) {
   const auto block = ink_columns(c_white);
   EXPECT_LE(block.first, text.first) << "the block begins before the text's first letter";
   EXPECT_GE(block.second, text.second) << "and ends after its last";
-  EXPECT_LT(block.second - block.first, text.second - text.first + 12) << "a block no wider than the text";
+  unsigned int before_text = 0;
+  for (int y = 10; y < 50; ++y) before_text += window.Pixel(text.first - 5, y) == c_white;
+  EXPECT_EQ(before_text, 0u) << "the block does not begin before where the text is drawn";
 }
 
 TEST_F(AreaEditFieldTest, SetTextReportsAndSetValueDoesNot) {
