@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "app/FactoryCopy.h"
 #include "core/Files.h"
+#include "core/TextCase.h"
 #include "core/Xml.h"
 
 namespace fs = std::filesystem;
@@ -90,7 +91,7 @@ std::string CLanguageManager::Translate(const std::string& text, bool upper) con
   if (CTextRecorder* recorder = m_recorder.load(std::memory_order_acquire)) recorder->Record(text);
   const CLanguage* selected = m_selected.load();
   std::string result = selected ? selected->Translate(text) : text;
-  return upper ? ToUpperAscii(std::move(result)) : result;
+  return upper ? ToUpperText(result) : result;
 }
 
 bool CLanguageManager::CopyLanguagesToUserDirectory() {

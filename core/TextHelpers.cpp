@@ -6,9 +6,42 @@
 
 #include "core/Files.h"
 
+namespace {
+
+// Key codes of characters beyond ASCII are their Unicode code points (SDL's rule for layouts with
+// such keys); the scancode-made codes of other keys lie far above the last code point.
+bool IsNonAsciiCharacter(int key) {
+  return key >= 0xA0 && key <= 0x10FFFF && !(key >= 0xD800 && key <= 0xDFFF);
+}
+
+void AppendUtf8(std::string& text, int code) {
+  const auto byte = [](int value) { return static_cast<char>(value); };
+  if (code < 0x800) {
+    text += byte(0xC0 | (code >> 6));
+  } else if (code < 0x10000) {
+    text += byte(0xE0 | (code >> 12));
+    text += byte(0x80 | ((code >> 6) & 0x3F));
+  } else {
+    text += byte(0xF0 | (code >> 18));
+    text += byte(0x80 | ((code >> 12) & 0x3F));
+    text += byte(0x80 | ((code >> 6) & 0x3F));
+  }
+  text += byte(0x80 | (code & 0x3F));
+}
+
+}  // namespace
+
 void ApplyKeyToString(int key, std::string& text, bool& changed) {
   if (key == SDLK_BACKSPACE) {
+    // A whole UTF-8 character: its continuation bytes, then the byte that starts it.
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
     if (!text.empty()) text.pop_back();
+    changed = true;
+    return;
+  }
+  // A letter such as "ü" is kept as typed; whether a label may hold it is the label check's to say.
+  if (IsNonAsciiCharacter(key)) {
+    AppendUtf8(text, key);
     changed = true;
     return;
   }

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-// Edits `text` by one key press (SDL key codes; printable keys carry their ASCII codes). Sets
-// `changed` when the key is one the rule handles (Backspace always); never clears it.
+// Edits `text` by one key press (SDL key codes; printable keys carry their ASCII codes, keys of
+// other characters their code points, appended as UTF-8). Backspace removes a whole character.
+// Sets `changed` when the key is one the rule handles (Backspace always); never clears it.
 void ApplyKeyToString(int key, std::string& text, bool& changed);
 
 // In place: the part between the last two double quotes; before the only one; empty without.

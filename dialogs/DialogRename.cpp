@@ -44,8 +44,25 @@ bool InUse(unsigned int count, ItemAt item_at, const Item* edited, const std::st
 
 CDialogRename::CDialogRename(CArea2* parent) : CArea2(parent, false, 600, 250) {
   SetClassName("CDialogRename");
-  SetColourBrush(dialoglayout::c_colour_brush);
+  Initialise();
   CreateControls();
+}
+
+void CDialogRename::Initialise() {
+  SetWidthAndHeight(600, 250);
+  SetColourBrush(dialoglayout::c_colour_brush);
+  RemoveAllSubjects();
+  m_manager = nullptr;
+  m_manufacturer = nullptr;
+  m_model = nullptr;
+  m_mode = nullptr;
+  m_colours = nullptr;
+  m_library = nullptr;
+  m_colour = nullptr;
+  m_kind = RENAME_COLOUR_LIBRARY;
+  m_hold = false;
+  m_hold_time = 0.0f;
+  UpdateControls();
 }
 
 CDialogRename::CDialogRename(CArea2* parent, CPrxPersManager* manager) : CDialogRename(parent) {
@@ -173,9 +190,7 @@ bool CDialogRename::LabelInUseByColourItems(const std::string& label) const {
   return InUse(library->GetCount(), [&](unsigned int i) { return library->GetItem(i); }, m_colour, label);
 }
 
-const char* CDialogRename::Fault(const std::string& text) const {
-  if (text.empty() || textdialog::HasAnyOf(text, textdialog::c_invalid_characters)) return "Invalid label";
-  if (text.size() > textdialog::c_max_label_bytes) return "Label too long";
+const char* CDialogRename::InUseFault(const std::string& text) const {
   switch (m_kind) {
     case RENAME_COLOUR_LIBRARY:
       return LabelInUseByColourLibraries(text) ? "Label already in use by a colour library" : nullptr;
@@ -191,11 +206,20 @@ const char* CDialogRename::Fault(const std::string& text) const {
   return nullptr;
 }
 
+std::string CDialogRename::Fault(const std::string& text) const {
+  if (text.empty()) return CApp::Translate("Invalid label");
+  std::string fault = textdialog::LabelFault(text, textdialog::c_invalid_characters);
+  if (fault.empty()) {
+    if (const char* in_use = InUseFault(text)) fault = CApp::Translate(in_use);
+  }
+  return fault;
+}
+
 void CDialogRename::UpdateControls() {
   if (!m_error) return;
-  const char* fault = Fault(m_field->GetText());
-  if (fault) m_error->SetLabel(fault, true, false);
-  m_error_shown = fault != nullptr;
+  const std::string fault = Fault(m_field->GetText());
+  if (!fault.empty()) m_error->SetLabel(fault, false, false);
+  m_error_shown = !fault.empty();
   m_error->SetVisible(m_error_shown && GetVisible());
   m_ok->SetEnabled(!m_error_shown);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // CDialogRename: the modal popup that gives a manufacturer, a model, a mode, a colour library or a
-// colour a new label. It checks the text on every change (characters that cannot stand in a file
-// name, more than 64 bytes, a label another object of the same container bears, ignoring case),
-// names the fault in red and keeps OK disabled while there is one. OK sends the new label through
+// colour a new label. It checks the text on every change (a character a label cannot hold, named;
+// more than 64 bytes; a label another object of the same container bears, ignoring case), names
+// the fault in red and keeps OK disabled while there is one; what was typed stays in the field. OK sends the new label through
 // the edited mirror's undoable setter; the owner reads nothing back.
 //
 // The owner constructs it with the container whose members the label must not repeat, calls one
@@ -45,6 +45,10 @@ class CDialogRename : public CArea2 {
   // Ends the text entry (user event 3).
   ~CDialogRename() override;
 
+  // The state of a new dialog: 600 x 250, its brush, no container, no object, kind 0, nothing
+  // watched; the controls, once made, stay and are checked again.
+  void Initialise();
+
   // Each takes the object, shows its label and the caption of its kind.
   void SetManufacturer(CPrxPersManufacturer* manufacturer);
   void SetModel(CPrxPersModel* model);
@@ -82,8 +86,10 @@ class CDialogRename : public CArea2 {
   void Watch(CSubject* subject);
   // The label into the field, validation, then the caption.
   void Show(TRenameKind kind, const std::string& label, const char* caption);
-  // The message of the text's first fault; null when it has none.
-  const char* Fault(const std::string& text) const;
+  // The message of the text's first fault, translated; empty when it has none.
+  std::string Fault(const std::string& text) const;
+  // The message of a label another object bears; null when none does.
+  const char* InUseFault(const std::string& text) const;
 
   CAreaEditField* m_field = nullptr;
   CAreaLabel* m_error = nullptr;

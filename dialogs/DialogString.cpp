@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/App.h"
 #include "core/IpAddress.h"
 #include "core/TextHelpers.h"
 #include "dialogs/DialogKeys.h"
@@ -78,16 +79,10 @@ void CDialogString::SetKeyboard(bool show) { ShowKeyboard(show); }
 
 void CDialogString::UpdateControls() {
   const std::string& text = m_field->GetText();
-  const char* error = nullptr;
-  if (textdialog::HasAnyOf(text, m_invalid_characters)) {
-    error = "Invalid character(s)";
-  } else if (text.size() > textdialog::c_max_label_bytes) {
-    error = "Label too long";
-  } else if (m_ip_validation && !CIpAddress::Validate(text)) {
-    error = "Invalid IP";
-  }
-  if (error) m_error->SetLabel(error, true, false);
-  m_error_shown = error != nullptr;
+  std::string error = textdialog::LabelFault(text, m_invalid_characters);
+  if (error.empty() && m_ip_validation && !CIpAddress::Validate(text)) error = CApp::Translate("Invalid IP");
+  if (!error.empty()) m_error->SetLabel(error, false, false);
+  m_error_shown = !error.empty();
   m_error->SetVisible(m_error_shown && GetVisible());
   m_clear->SetEnabled(!text.empty());
   m_ok->SetEnabled(!m_error_shown);

@@ -1,7 +1,7 @@
 #pragma once
 // CDialogString: the modal popup that asks for one line of text (a user name, a part's label, an
-// address). It refuses characters that cannot stand in a file name, texts longer than 64 bytes
-// and, when asked, anything that is not an IPv4 address: a red line names the first fault and OK
+// address). It refuses characters a label cannot hold (naming the first), texts longer than 64
+// bytes and, when asked, anything that is not an IPv4 address: a red line names the first fault and OK
 // stays disabled while one shows. The owner reads Get() in its OnClose when the result is 1.
 #include <string>
 

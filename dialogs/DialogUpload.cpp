@@ -16,8 +16,8 @@
 namespace {
 
 const CColour8 c_colour_brush(64, 64, 64, 255);
-constexpr int c_notice_top = 30;
-constexpr unsigned int c_notice_width = 500;
+// The instruction, on as many lines as it needs, between the dialog's top and the notes field.
+constexpr int c_notice_top = 8;
 constexpr unsigned int c_counter_width = 100;
 // Below the notes field, down to the counter.
 constexpr int c_counter_gap = 10;
@@ -46,6 +46,7 @@ CDialogUpload::CDialogUpload(CArea2* parent, CProxyBuilder* builder)
   m_caption->SetLabel("Change notes", false, true);
   AddArea(m_caption);
   m_notice = NewLine(this, ALIGNMENT_LEFT);
+  m_notice->SetMultiline(true);
   AddArea(m_notice);
   m_counter = NewLine(this, ALIGNMENT_RIGHT);
   AddArea(m_counter);
@@ -136,7 +137,8 @@ void CDialogUpload::OnResize() {
   m_user->SetTopLeft(CPoint(left, m_notes->GetBottom() + dialoglayout::c_gap));
   m_user->SetWidth(static_cast<unsigned int>(std::max(m_send->GetLeft() - left - dialoglayout::c_gap, 0)));
   m_notice->SetTopLeft(CPoint(left, c_notice_top));
-  m_notice->SetWidth(c_notice_width);
+  m_notice->SetWidthAndHeight(static_cast<unsigned int>(std::max(width - left - dialoglayout::c_gap, 0)),
+                              static_cast<unsigned int>(std::max(m_notes->GetTop() - dialoglayout::c_gap - c_notice_top, 0)));
   m_counter->SetTopLeft(CPoint(width - static_cast<int>(c_counter_width) - dialoglayout::c_gap,
                                m_notes->GetBottom() + c_counter_gap));
   m_counter->SetWidth(c_counter_width);

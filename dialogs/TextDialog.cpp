@@ -1,7 +1,9 @@
 #include "dialogs/TextDialog.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "app/App.h"
 #include "dialogs/DialogLayout.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
@@ -19,6 +21,27 @@ int Height(const CArea2& area) { return static_cast<int>(area.GetHeight()); }
 
 bool HasAnyOf(const std::string& text, const std::string& characters) {
   return text.find_first_of(characters) != std::string::npos;
+}
+
+std::string LabelFault(const std::string& text, const std::string& invalid) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    std::size_t length = 1;
+    while (byte >= 0xC0 && at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
+      ++length;
+    const bool printable_ascii = byte >= 32 && byte <= 126;
+    if (!printable_ascii || invalid.find(static_cast<char>(byte)) != std::string::npos) {
+      // A character that cannot be seen is named by its code.
+      char code[16];
+      std::snprintf(code, sizeof(code), "0x%02X", byte);
+      const bool visible = byte > 32 && byte != 127 && (byte < 0x80 || length > 1);
+      return CApp::Translate("Character not allowed") + ": " + (visible ? text.substr(at, length) : std::string(code));
+    }
+    at += length;
+  }
+  if (text.size() > c_max_label_bytes)
+    return CApp::Translate("Label too long") + " (max. " + std::to_string(c_max_label_bytes) + ")";
+  return {};
 }
 
 void LayOut(const CArea2& dialog, CAreaCaptionBar& caption, CAreaEditField& field, CAreaButtonSoft& clear,

@@ -19,6 +19,11 @@ inline constexpr std::size_t c_max_label_bytes = 64;
 
 bool HasAnyOf(const std::string& text, const std::string& characters);
 
+// The first fault of a label, translated, or empty: a character it cannot hold (one of `invalid`,
+// or anything but printable ASCII, which the files and the sibling application keep to), named as
+// typed; else more than c_max_label_bytes bytes, with the limit.
+std::string LabelFault(const std::string& text, const std::string& invalid);
+
 // Buttons (H - 16) / 5 high with their own width, gaps of 4; the field keeps its height and reaches
 // from the caption bar's right edge + 4 to 4 before the clear button.
 void LayOut(const CArea2& dialog, CAreaCaptionBar& caption, CAreaEditField& field, CAreaButtonSoft& clear,

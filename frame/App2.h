@@ -172,6 +172,9 @@ class CApp2 : public CApp {
 
  private:
   void HandleKey(const SDL_KeyboardEvent& event, bool down);
+  // Letters beyond ASCII that came without a key of their own (dead keys, compose, input tools)
+  // are delivered as their code points, down and up; one that its key already typed is skipped.
+  void HandleText(const char* text);
   void HandleMouseUp(const CPoint& point, int button);
   void HandleFingerUp(long finger, float x, float y);
   void DragMove();
@@ -189,6 +192,8 @@ class CApp2 : public CApp {
   CArea2* m_root = nullptr;
   CPoint m_mouse;
   bool m_quit = false;
+  // The character the last key press typed, so that its text event does not type it again.
+  int m_last_key_typed = 0;
   int m_exit_status = 0;
   std::atomic<bool> m_suspended{false};
   bool m_hang_up_installed = false;

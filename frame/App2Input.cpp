@@ -76,9 +76,12 @@ bool IsDouble(int64_t& previous_ticks, CPoint& previous_point, int64_t maximum, 
 int CApp2::ConvertCasing(int key, bool shift, bool caps, bool) {
   if (key == SDLK_TAB) return key;
   if (key >= 0 && key < 256) {
-    const bool letter = key >= 'a' && key <= 'z';
-    if (!shift) return (letter && caps) ? key - 'a' + 'A' : key;
-    if (letter) return caps ? key : key - 'a' + 'A';
+    // Latin-1 small letters (à to þ, not the division sign) have their capitals 32 codes lower.
+    const bool latin1 = key >= 0xE0 && key <= 0xFE && key != 0xF7;
+    const bool letter = (key >= 'a' && key <= 'z') || latin1;
+    const int capital = key - 32;
+    if (!shift) return (letter && caps) ? capital : key;
+    if (letter) return caps ? key : capital;
     if (int shifted = ShiftedCharacter(key)) return shifted;
     return key;
   }
@@ -199,11 +202,39 @@ void CApp2::HandleKey(const SDL_KeyboardEvent& event, bool down) {
   key = (key == SDLK_AC_BACK) ? 27
                               : ConvertCasing(key, (modifiers & KMOD_SHIFT) != 0, (modifiers & KMOD_CAPS) != 0,
                                               (modifiers & KMOD_NUM) != 0);
+  if (down) m_last_key_typed = key;
   if (!m_root) return;
   if (down) {
     m_root->KeyDown(key, handled);
   } else {
     m_root->KeyUp(key, handled);
+  }
+}
+
+void CApp2::HandleText(const char* text) {
+  for (const unsigned char* at = reinterpret_cast<const unsigned char*>(text); *at;) {
+    // One UTF-8 character; ASCII always comes with its key.
+    int length = *at < 0x80 ? 1 : *at < 0xE0 ? 2 : *at < 0xF0 ? 3 : 4;
+    int code = length == 1 ? *at : *at & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+      if ((at[i] & 0xC0) != 0x80) {
+        length = i;
+        code = 0;
+        break;
+      }
+      code = (code << 6) | (at[i] & 0x3F);
+    }
+    at += length;
+    if (code < 0xA0) continue;
+    if (code == m_last_key_typed) {
+      m_last_key_typed = 0;
+      continue;
+    }
+    if (!m_root) continue;
+    bool handled = false;
+    m_root->KeyDown(code, handled);
+    handled = false;
+    if (m_root) m_root->KeyUp(code, handled);
   }
 }
 
@@ -227,6 +258,9 @@ void CApp2::PollEvents() {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         HandleKey(event.key, event.type == SDL_KEYDOWN);
+        break;
+      case SDL_TEXTINPUT:
+        HandleText(event.text.text);
         break;
       case SDL_MOUSEMOTION:
         if (!m_root) break;

@@ -8,6 +8,8 @@
 #include "proxy/MirrorList.h"
 #include "proxy/ProxyPersonality.h"
 #include "proxy/Requests.h"
+#include "proxy/PrxPersRange.h"
+#include "proxy/SubjectList.h"
 
 CPrxPersManager::CPrxPersManager(CProxyPersonality* proxy) : m_proxy(proxy) {}
 
@@ -237,4 +239,10 @@ void CPrxPersManager::SetCount(unsigned count) {
   }
   if (changed) Notify(NOTIFY_LIST);
   if (requests.GetCount() > 0) Send(requests);
+}
+
+void CPrxPersManager::SubjectListBuildRange(CObserver* observer, CSubjectList<CPrxPersRange>* list) const {
+  if (!list) return;
+  list->Clear(observer);
+  for (const auto& manufacturer : m_manufacturers) manufacturer->SubjectListAddRange(observer, list);
 }

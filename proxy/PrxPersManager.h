@@ -78,6 +78,10 @@ class CPrxPersManager : public CSubject {
   void OnDrained();
   void OnClock(float seconds);
 
+  // Empties the list (detaching the observer), then adds the ranges of every manufacturer in list
+  // order, as each manufacturer adds them (CPrxPersManufacturer).
+  void SubjectListBuildRange(CObserver* observer, CSubjectList<CPrxPersRange>* list) const;
+
   // Tests only: the list rule as first written (shrink from the front, grow at the back), to show
   // what it did to mirrors that screens hold.
   void UseFrontRuleForTest(bool front) { m_front_rule = front; }

@@ -7,6 +7,8 @@
 #include "proxy/ProxyPersonality.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/Requests.h"
+#include "proxy/PrxPersRange.h"
+#include "proxy/SubjectList.h"
 
 float CPrxPersManufacturer::s_clock = 0.0f;
 
@@ -298,4 +300,16 @@ void CPrxPersManufacturer::OnClock(float seconds) {
   if (s_clock <= 1.0f) return;
   s_clock = 0.0f;
   Request(cmd::ccGetLoop);
+}
+
+void CPrxPersManufacturer::SubjectListAddRange(CObserver* observer, CSubjectList<CPrxPersRange>* list) const {
+  if (!list) return;
+  for (const auto& model : m_models) model->SubjectListAddRange(observer, list);
+}
+
+void CPrxPersManufacturer::SubjectListBuildRange(CObserver* observer, CSubjectList<CPrxPersRange>* list,
+                                                 const CPrxPersManufacturer* manufacturer) {
+  if (!list) return;
+  list->Clear(observer);
+  if (manufacturer) manufacturer->SubjectListAddRange(observer, list);
 }

@@ -89,6 +89,13 @@ class CPrxPersManufacturer : public CSubject {
   // the engine's digest now equals its own. Nothing drives it.
   void OnClock(float seconds);
 
+  // The ranges of every model, model by model as each model adds them (CPrxPersModel), to what the
+  // list holds; Build empties the list first (detaching the observer) and adds the manufacturer's
+  // when one is given.
+  void SubjectListAddRange(CObserver* observer, CSubjectList<CPrxPersRange>* list) const;
+  static void SubjectListBuildRange(CObserver* observer, CSubjectList<CPrxPersRange>* list,
+                                    const CPrxPersManufacturer* manufacturer);
+
  private:
   void Process(const CCmdItem& item);
   void ProcessNotify(const CCmdItem& item);

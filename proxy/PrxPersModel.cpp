@@ -11,6 +11,7 @@
 #include "personality/ClassRules.h"
 #include "proxy/PrxPersWheel.h"
 #include "proxy/Requests.h"
+#include "proxy/UtilitiesPrxPersonality.h"
 
 float CPrxPersModel::s_clock = 0.0f;
 
@@ -526,4 +527,52 @@ TFixtureClass CPrxPersModel::CalculateClass() {
   facts.shutter = carries(this, attribute::StrobeLinear);
   facts.dimmer = carries(this, attribute::Dimmer);
   return ClassFromFacts(facts);
+}
+
+void CPrxPersModel::SubjectListAddSub(CObserver* observer, CSubjectList<CPrxPersSub>* list) const {
+  ::SubjectListAddSub(observer, list, this);
+}
+
+void CPrxPersModel::SubjectListAddWheel(CObserver* observer, CSubjectList<CPrxPersWheel>* list) const {
+  ::SubjectListAddWheel(observer, list, this);
+}
+
+void CPrxPersModel::SubjectListAddSlot(CObserver* observer, CSubjectList<CPrxPersSlot>* list) const {
+  ::SubjectListAddSlot(observer, list, this);
+}
+
+void CPrxPersModel::SubjectListAddRange(CObserver* observer, CSubjectList<CPrxPersRange>* list) const {
+  ::SubjectListAddRange(observer, list, this);
+}
+
+namespace {
+
+// Empties the list (detaching the observer), then lets the model add.
+template <typename T, typename Add>
+void Rebuild(CObserver* observer, CSubjectList<T>* list, const CPrxPersModel* model, Add add) {
+  if (!list) return;
+  list->Clear(observer);
+  if (model) (model->*add)(observer, list);
+}
+
+}  // namespace
+
+void CPrxPersModel::SubjectListBuildSub(CObserver* observer, CSubjectList<CPrxPersSub>* list,
+                                        const CPrxPersModel* model) {
+  Rebuild(observer, list, model, &CPrxPersModel::SubjectListAddSub);
+}
+
+void CPrxPersModel::SubjectListBuildWheel(CObserver* observer, CSubjectList<CPrxPersWheel>* list,
+                                          const CPrxPersModel* model) {
+  Rebuild(observer, list, model, &CPrxPersModel::SubjectListAddWheel);
+}
+
+void CPrxPersModel::SubjectListBuildSlot(CObserver* observer, CSubjectList<CPrxPersSlot>* list,
+                                         const CPrxPersModel* model) {
+  Rebuild(observer, list, model, &CPrxPersModel::SubjectListAddSlot);
+}
+
+void CPrxPersModel::SubjectListBuildRange(CObserver* observer, CSubjectList<CPrxPersRange>* list,
+                                          const CPrxPersModel* model) {
+  Rebuild(observer, list, model, &CPrxPersModel::SubjectListAddRange);
 }

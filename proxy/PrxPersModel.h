@@ -10,7 +10,12 @@
 #include "proxy/PrxPersChange.h"
 #include "proxy/PrxPersMode.h"
 
+class CObserver;
 class CPrxPersManufacturer;
+class CPrxPersRange;
+class CPrxPersSlot;
+template <typename T>
+class CSubjectList;
 
 class CPrxPersModel : public CPrxPersMode {
  public:
@@ -129,6 +134,18 @@ class CPrxPersModel : public CPrxPersMode {
   // whether the engine's digest equals its own. Nothing sets the flag yet.
   void SetDirty() { m_dirty = true; }
   void OnClock(float seconds);
+
+  // Subject lists over this model, in the walk of the general builders (proxy/UtilitiesPrxPersonality.h):
+  // the Add members add to what the list holds; the Build ones empty it first (detaching the
+  // observer), then add the model's, when one is given.
+  void SubjectListAddSub(CObserver* observer, CSubjectList<CPrxPersSub>* list) const;
+  void SubjectListAddWheel(CObserver* observer, CSubjectList<CPrxPersWheel>* list) const;
+  void SubjectListAddSlot(CObserver* observer, CSubjectList<CPrxPersSlot>* list) const;
+  void SubjectListAddRange(CObserver* observer, CSubjectList<CPrxPersRange>* list) const;
+  static void SubjectListBuildSub(CObserver* observer, CSubjectList<CPrxPersSub>* list, const CPrxPersModel* model);
+  static void SubjectListBuildWheel(CObserver* observer, CSubjectList<CPrxPersWheel>* list, const CPrxPersModel* model);
+  static void SubjectListBuildSlot(CObserver* observer, CSubjectList<CPrxPersSlot>* list, const CPrxPersModel* model);
+  static void SubjectListBuildRange(CObserver* observer, CSubjectList<CPrxPersRange>* list, const CPrxPersModel* model);
 
  protected:
   void Process(const CCmdItem& item) override;

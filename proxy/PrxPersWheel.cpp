@@ -574,3 +574,11 @@ void CPrxPersWheel::RemoveInSlots(const std::vector<CPrxPersSlotColour*>& colour
                                          [](const CPrxPersSlot& slot, unsigned i) { return slot.GetItemColour(i); });
   if (macro.GetCount() > 0) Send(macro);
 }
+
+bool SortColoursOnIndexDescending(const CPrxPersSlotColour* a, const CPrxPersSlotColour* b) {
+  return a->GetIndex() > b->GetIndex();
+}
+
+bool SortRangesOnIndexDescending(const CPrxPersRange* a, const CPrxPersRange* b) { return a->GetIndex() > b->GetIndex(); }
+
+bool SortRangesOnIndexAscending(const CPrxPersRange* a, const CPrxPersRange* b) { return a->GetIndex() < b->GetIndex(); }

@@ -165,3 +165,9 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   bool m_count_stale = true;
   unsigned m_count_channel = 0;
 };
+
+// Orders of the children of slots by their position in their slot, for removals that take the
+// highest position first and re-insert from the lowest up.
+bool SortColoursOnIndexDescending(const CPrxPersSlotColour* a, const CPrxPersSlotColour* b);
+bool SortRangesOnIndexDescending(const CPrxPersRange* a, const CPrxPersRange* b);
+bool SortRangesOnIndexAscending(const CPrxPersRange* a, const CPrxPersRange* b);

@@ -104,8 +104,8 @@ void SubjectListBuildMode(CObserver* observer, CSubjectList<CPrxPersMode>* list,
 }
 
 void SubjectListBuildSub(CObserver* observer, CSubjectList<CPrxPersSub>* list, CPrxPersModel* model) {
-  if (!Restart(observer, list) || !model) return;
-  AddSubsOfModel(observer, *list, model);
+  if (!Restart(observer, list)) return;
+  SubjectListAddSub(observer, list, model);
 }
 
 void SubjectListBuildSub(CObserver* observer, CSubjectList<CPrxPersSub>* list, CPrxPersManager* manager) {
@@ -115,7 +115,7 @@ void SubjectListBuildSub(CObserver* observer, CSubjectList<CPrxPersSub>* list, C
 
 void SubjectListBuildWheel(CObserver* observer, CSubjectList<CPrxPersWheel>* list, CPrxPersModel* model) {
   if (!Restart(observer, list)) return;
-  ForEachWheel(model, [&](CPrxPersWheel* wheel) { list->Add(observer, wheel); });
+  SubjectListAddWheel(observer, list, model);
 }
 
 void SubjectListBuildWheel(CObserver* observer, CSubjectList<CPrxPersWheel>* list, CPrxPersModel* model,
@@ -161,6 +161,27 @@ void SubjectListBuildSlotColour(CObserver* observer, CSubjectList<CPrxPersSlotCo
     const CPrxPersSlot* slot = wheel->GetItemSlot(s);
     for (unsigned i = 0; i < slot->GetCountColour(); ++i) list->Add(observer, slot->GetItemColour(i));
   }
+}
+
+void SubjectListAddSub(CObserver* observer, CSubjectList<CPrxPersSub>* list, const CPrxPersModel* model) {
+  if (list && model) AddSubsOfModel(observer, *list, model);
+}
+
+void SubjectListAddWheel(CObserver* observer, CSubjectList<CPrxPersWheel>* list, const CPrxPersModel* model) {
+  if (!list) return;
+  ForEachWheel(model, [&](CPrxPersWheel* wheel) { list->Add(observer, wheel); });
+}
+
+void SubjectListAddSlot(CObserver* observer, CSubjectList<CPrxPersSlot>* list, const CPrxPersModel* model) {
+  if (!list) return;
+  ForEachWheel(model, [&](CPrxPersWheel* wheel) { AddSlots(observer, *list, wheel); });
+}
+
+void SubjectListAddRange(CObserver* observer, CSubjectList<CPrxPersRange>* list, const CPrxPersModel* model) {
+  if (!list) return;
+  ForEachWheel(model, [&](CPrxPersWheel* wheel) {
+    if (wheel) wheel->SubjectListAddRange(observer, list);
+  });
 }
 
 CSubjectListContainerSlot::~CSubjectListContainerSlot() { Discard(); }

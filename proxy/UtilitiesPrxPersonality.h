@@ -45,6 +45,15 @@ void SubjectListBuildRange(CObserver* observer, CSubjectList<CPrxPersRange>* lis
                            CPrxPersMode* mode, CPrxPersSub* sub);
 void SubjectListBuildSlotColour(CObserver* observer, CSubjectList<CPrxPersSlotColour>* list, CPrxPersWheel* wheel);
 
+// Adding one model's mirrors to a list without emptying it first, in the walk of the builders
+// above (the mirrors' own list members use them): its subs; its parts; each of those parts' slots;
+// each of those parts' ranges, as the part's own member adds them (its slots' ranges, then its
+// part-level ones). A null list or model adds nothing.
+void SubjectListAddSub(CObserver* observer, CSubjectList<CPrxPersSub>* list, const CPrxPersModel* model);
+void SubjectListAddWheel(CObserver* observer, CSubjectList<CPrxPersWheel>* list, const CPrxPersModel* model);
+void SubjectListAddSlot(CObserver* observer, CSubjectList<CPrxPersSlot>* list, const CPrxPersModel* model);
+void SubjectListAddRange(CObserver* observer, CSubjectList<CPrxPersRange>* list, const CPrxPersModel* model);
+
 // One list per part of every model, for observers that follow each part's slots or ranges apart.
 struct CSubjectListSlotsPerWheel {
   CPrxPersWheel* wheel;

@@ -214,6 +214,8 @@ void CAreaModel::UpdateObserver(CSubject* subject, unsigned int code) {
     m_grid_sub->Invalidate();
     m_grid_parts->Invalidate();
   } else if (subject == m_selection_wheel) {
+    // Cleared elsewhere (another screen, an undo): the grid's cell frame goes with it.
+    if (m_selection_wheel->GetCount() == 0) m_grid_parts->SetSelectionRect(CRect());
     UpdateControls();
     m_grid_parts->Invalidate();
   }

@@ -76,6 +76,9 @@ void CAreaOptions::CreateControls() {
 }
 
 void CAreaOptions::SetTexts() {
+  // The grids' headings are asked for while they paint.
+  m_grid_language->Invalidate();
+  m_grid_screen_size->Invalidate();
   m_caption->SetLabel("Options", true, true);
   m_close->SetLabel("Close", true);
   m_change->SetLabel("Change", true);
@@ -175,7 +178,8 @@ void CAreaOptions::OnSelect(CArea2* grid, unsigned int, unsigned int row) {
       languages->SetSelected(label);
       if (m_options) m_options->SetLanguage(label);
     }
-    m_grid_language->Invalidate();
+    // The texts follow the language at once, not only when the stored option answers.
+    SetTexts();
   } else if (grid == m_grid_screen_size && row < m_screen_sizes.size()) {
     if (m_options) m_options->SetScreenSize(m_screen_sizes[row]);
   }

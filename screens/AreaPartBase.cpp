@@ -160,9 +160,13 @@ void CAreaPartBase::UpdateShared() {
   m_grid_ranges->SetColourPen(GetFocus() == m_grid_ranges ? c_pen_focus : c_pen_idle);
   const unsigned count = m_part->GetCountRange();
   const unsigned selected = m_selection_range ? m_selection_range->GetCount() : 0;
-  m_buttons[BUTTON_FLIP]->SetEnabled(selected != 0);
+  // A selection or a cell frame left from another part has nothing of this part to act on.
+  bool selected_here = false;
+  for (unsigned i = 0; i < selected && !selected_here; ++i) selected_here = m_part->IndexOf(m_selection_range->GetItem(i)) >= 0;
+  m_buttons[BUTTON_FLIP]->SetEnabled(selected_here);
   m_buttons[BUTTON_CHANGE]->SetEnabled(rect.GetWidth() == 1 && (rect.GetLeft() == 1 || rect.GetLeft() == 2) &&
-                                       rect.GetHeight() >= 1);
+                                       rect.GetHeight() >= 1 && rect.GetTop() >= 0 &&
+                                       static_cast<unsigned>(rect.GetTop()) < count);
   const int index = selected == 1 ? m_part->IndexOf(m_selection_range->GetItem(0)) : -1;
   m_buttons[BUTTON_UP]->SetEnabled(index > 0);
   m_buttons[BUTTON_DOWN]->SetEnabled(index >= 0 && static_cast<unsigned>(index) + 1 < count);
@@ -216,6 +220,8 @@ void CAreaPartBase::UpdateObserverSelectionWheel() {
 }
 
 void CAreaPartBase::UpdateObserverSelectionRange() {
+  // Cleared elsewhere (another screen, an undo): the grid's cell frame goes with it.
+  if (!m_selection_range || m_selection_range->GetCount() == 0) m_grid_ranges->SetSelectionRect(CRect());
   UpdateControls();
   m_grid_ranges->Invalidate();
 }

@@ -609,8 +609,7 @@ void CAreaPartColour::AddSeries(unsigned int count, unsigned int minimum, unsign
   const std::vector<TSeriesLimits> series = SeriesLimits(count, minimum, maximum);
   for (const TSeriesLimits& limits : series)
     m_part->AddSlot(static_cast<unsigned>(limits.min), static_cast<unsigned>(limits.max), -1);
-  CApp::Log("CAreaPartColour",
-            strfmt::Printf("Added %u of %u slots", static_cast<unsigned>(series.size()), std::max(count, 1u)));
+  ReportSeries(*this, "CAreaPartColour", series.size(), count, "slots");
 }
 
 // Keys.

@@ -94,7 +94,5 @@ void CAreaPartMacro::AddSeries(unsigned int count, unsigned int minimum, unsigne
   }
   // The whole series is one step of the undo history.
   m_part->Add(ranges);
-  const unsigned int added = static_cast<unsigned int>(series.size());
-  const unsigned int wanted = std::max(count, 1u);
-  CApp::Log("CAreaPartMacro", strfmt::Printf("Added %u of %u ranges", added, wanted));
+  ReportSeries(*this, "CAreaPartMacro", series.size(), count, "ranges");
 }

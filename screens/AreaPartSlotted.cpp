@@ -99,6 +99,8 @@ CAreaPartSlotted::CAreaPartSlotted(CArea2* parent, CProxyBuilder* builder)
   m_grid_available->SetColumns(1);
   m_grid_slot = new CAreaGrid(this, true, true);
   m_grid_slot->SetColumns(c_columns);
+  // The label column takes what the fixed channel and range columns leave (OnResize).
+  m_grid_slot->SetAutoWidth(false);
   for (CAreaGrid* grid : {m_grid_available, m_grid_slot}) {
     grid->SetOnGetCaption(this, &CAreaPartSlotted::WrapperGetCaption);
     grid->SetOnGetCell(this, &CAreaPartSlotted::WrapperGetCell);

@@ -215,7 +215,7 @@ void CAreaPartSlotted::AddSeries(unsigned int count, unsigned int minimum, unsig
   const std::vector<TSeriesLimits> series = SeriesLimits(count, minimum, maximum);
   for (const TSeriesLimits& limits : series)
     m_wheel->AddSlot(static_cast<unsigned>(limits.min), static_cast<unsigned>(limits.max), -1);
-  CApp::Log("CAreaPartSlotted", strfmt::Printf("Added %zu of %u slots", series.size(), std::max(count, 1u)));
+  ReportSeries(*this, "CAreaPartSlotted", series.size(), count, "slots");
 }
 
 // Clipboard.

@@ -1,6 +1,11 @@
 #include "screens/SlotSeries.h"
 
 #include <algorithm>
+#include <string>
+
+#include "app/App.h"
+#include "core/Printf.h"
+#include "dialogs/DialogMessage.h"
 
 std::vector<TSeriesLimits> SeriesLimits(unsigned int count, unsigned int minimum, unsigned int maximum) {
   const int first = static_cast<int>(std::min(minimum, 255u));
@@ -15,4 +20,17 @@ std::vector<TSeriesLimits> SeriesLimits(unsigned int count, unsigned int minimum
     series.push_back(downwards ? TSeriesLimits{top, bottom} : TSeriesLimits{bottom, top});
   }
   return series;
+}
+
+void ReportSeries(CArea2& screen, const char* source, std::size_t added, unsigned int count, const char* what) {
+  const unsigned int wanted = std::max(count, 1u);
+  CApp::Log(source, strfmt::Printf("Added %zu of %u %s", added, wanted, what));
+  if (added >= wanted) return;
+  auto* dialog = new CDialogMessage(&screen);
+  dialog->SetLabel("Series", true);
+  dialog->SetMessage1(strfmt::Printf("%zu / %u ", added, wanted) +
+                          CApp::Translate(std::string(what) == "ranges" ? "ranges added" : "slots added"),
+                      false);
+  dialog->SetMessage2("The series stops at 255.", true);
+  screen.AddPopup(dialog, false);
 }

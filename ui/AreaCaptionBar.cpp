@@ -1,7 +1,7 @@
 #include "ui/AreaCaptionBar.h"
 
 #include "app/App.h"
-#include "core/AsciiCase.h"
+#include "core/TextCase.h"
 #include "ui/GlyphManager.h"
 #include "ui/Texture.h"
 
@@ -9,6 +9,8 @@ namespace {
 
 // The text's colour: the pen dimmed by 127/208.
 constexpr float c_text_dim = 0.6105769f;
+// A vertical bar's text keeps this far from each end.
+constexpr unsigned int c_text_margin = 10;
 
 }  // namespace
 
@@ -20,7 +22,7 @@ CAreaCaptionBar::CAreaCaptionBar(CArea2* parent, bool flip)
 }
 
 void CAreaCaptionBar::SetLabel(const std::string& text, bool translate, bool upper) {
-  const std::string label = translate ? CApp::Translate(text, upper) : upper ? ToUpperAscii(text) : text;
+  const std::string label = translate ? CApp::Translate(text, upper) : upper ? ToUpperText(text) : text;
   if (label == m_label) return;
   m_label = label;
   Invalidate();
@@ -47,10 +49,13 @@ void CAreaCaptionBar::ShrinkString(std::string& text, unsigned int& width, unsig
     }
     return;
   }
-  // The area's rule cuts whole characters, so that a non-ASCII caption stays valid UTF-8.
-  ShrinkTextByReplacingWithDots(GetHeight(), GetFontSize(), text);
+  // Fitted to the length it is drawn in (the bar less 10 at each end), so that no end is cut; the
+  // area's rule cuts whole characters, so that a non-ASCII caption stays valid UTF-8.
+  ShrinkTextByReplacingWithDots(TextLength(), GetFontSize(), text);
   GetTextSize(text, width, height);
 }
+
+unsigned int CAreaCaptionBar::TextLength() const { return GetHeight() > 2 * c_text_margin ? GetHeight() - 2 * c_text_margin : 0; }
 
 void CAreaCaptionBar::SetColourPen(const CColour8& colour) {
   CArea2::SetColourPen(colour);
@@ -83,7 +88,7 @@ void CAreaCaptionBar::OnPaint(CTexture& view) {
   const bool vertical = m_orientation == ORIENTATION_VERTICAL;
   const unsigned int width = view.GetWidth();
   const unsigned int height = view.GetHeight();
-  COrlamoImage text_image = vertical ? COrlamoImage(height > 20 ? height - 20 : 0, width > 20 ? width - 20 : 0)
+  COrlamoImage text_image = vertical ? COrlamoImage(TextLength(), width > 20 ? width - 20 : 0)
                                      : COrlamoImage(static_cast<unsigned int>(0.8 * width),
                                                     static_cast<unsigned int>(0.8 * height));
   view.Blend(CPoint(0, 0), m_frame);

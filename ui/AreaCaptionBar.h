@@ -16,7 +16,8 @@ class CAreaCaptionBar : public CArea2 {
   void SetFlip(bool flip);
   // Fits the text: a horizontal bar lowers its own font size until the text is at most 0.6 of the
   // bar's height; a vertical bar cuts whole characters out of the text's middle for "..." until it
-  // is no wider than the bar is high or 6 characters long. Width and height are the last measure.
+  // is no wider than the length it is drawn in (the bar's height less 20) or 6 characters long.
+  // Width and height are the last measure.
   void ShrinkString(std::string& text, unsigned int& width, unsigned int& height);
 
   // The pen tints the frame; the brush is also the text's colour, which cannot be set on its own.
@@ -29,6 +30,9 @@ class CAreaCaptionBar : public CArea2 {
   void OnPaint(CTexture& view) override;
 
  private:
+  // The length a vertical bar's text is drawn in.
+  unsigned int TextLength() const;
+
   std::string m_label;
   COrlamoImage m_frame;
   TOrientation m_orientation = ORIENTATION_VERTICAL;

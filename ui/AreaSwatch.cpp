@@ -7,6 +7,10 @@
 namespace {
 
 constexpr const char* c_prefix = "clr_";
+constexpr int c_label_top = 5;
+// Above this perceived lightness (0 to 255) the label is drawn dark, else in the font colour.
+constexpr double c_light = 150.0;
+const CColour8 c_dark_text(24, 24, 24, 255);
 
 }  // namespace
 
@@ -45,9 +49,21 @@ void CAreaSwatch::OnResize() {
   m_swatch.Fill(GetColourPen(), true);
 }
 
+CColour8 CAreaSwatch::LabelColour() const {
+  // What lies under the label's middle: the swatch where its shape covers it, else the brush.
+  unsigned int width = 0, height = 0;
+  GetTextSize(m_label.empty() ? std::string("A") : m_label, width, height);
+  const unsigned int y = c_label_top + height / 2;
+  const bool on_swatch = GetWidth() > 0 && y < m_swatch.GetHeight() && m_swatch.GetWidth() > 0 &&
+                         m_swatch.GetPixel(GetWidth() / 2, y).GetAlpha() > 127;
+  const CColour8 under = on_swatch ? GetColourPen() : GetColourBrush();
+  const double lightness = 0.299 * under.GetRed() + 0.587 * under.GetGreen() + 0.114 * under.GetBlue();
+  return lightness > c_light ? c_dark_text : GetColourFont();
+}
+
 void CAreaSwatch::OnPaint(CTexture& view) {
   view.Fill(GetColourBrush(), false);
   view.Blend(CPoint(0, 0), m_swatch);
-  RenderTextToImage(view, m_label, GetColourFont(), CPoint(static_cast<int>(GetWidth() / 2), 5), ALIGNMENT_CENTRE,
-                    ALIGNMENT_TOP);
+  RenderTextToImage(view, m_label, LabelColour(), CPoint(static_cast<int>(GetWidth() / 2), c_label_top),
+                    ALIGNMENT_CENTRE, ALIGNMENT_TOP);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// CAreaSwatch: a colour sample shaped by the glyph "swatch", with a label above it. Its colour is
-// the pen colour.
+// CAreaSwatch: a colour sample shaped by the glyph "swatch", with a label above it, drawn dark on
+// a light colour so that it stays readable. Its colour is the pen colour.
 #include <string>
 
 #include "ui/Area.h"
@@ -28,6 +28,9 @@ class CAreaSwatch : public CArea2 {
   void OnPaint(CTexture& view) override;
 
  private:
+  // Dark on a light swatch (or brush, where the shape leaves the label on it), else the font colour.
+  CColour8 LabelColour() const;
+
   std::string m_label;
   COwnerFunction m_on_click;
   COwnerFunction m_on_dblclick;

@@ -116,7 +116,7 @@ TEST_F(Languages, ShippedFilesAreCopiedLoadedAndComplete) {
   EXPECT_TRUE(manager.IsSelected(manager.GetItem(0u)));
   EXPECT_FALSE(manager.IsSelected(manager.GetItem(1u)));
   EXPECT_EQ(manager.Translate("Cancel", false), "Abbrechen");
-  EXPECT_EQ(manager.Translate("close", true), "SCHLIEßEN");  // capitals of ASCII letters only
+  EXPECT_EQ(manager.Translate("close", true), "SCHLIESSEN");  // ß has no capital in the fonts: SS
   EXPECT_EQ(manager.Translate("", true), "");
   EXPECT_EQ(manager.Translate("No such phrase", true), "NO SUCH PHRASE");
   manager.SetSelected("Klingon");

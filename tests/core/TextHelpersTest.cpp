@@ -20,6 +20,11 @@ TEST(TextHelpers, ApplyKeyToString) {
       {SDLK_KP_MINUS, "", "-", true},   {SDLK_KP_PERIOD, "", ".", true}, {SDLK_KP_1, "x", "x", false},
       {SDLK_RETURN, "x", "x", false},   {SDLK_DELETE, "x", "x", false},  {SDLK_LEFT, "x", "x", false},
       {SDLK_TAB, "x", "x", false},      {SDLK_ESCAPE, "x", "x", false},
+      // Characters beyond ASCII are kept as UTF-8, whole; Backspace takes them whole.
+      {0xFC, "L", "L\xC3\xBC", true},   {0xDF, "", "\xC3\x9F", true},  {0x20AC, "", "\xE2\x82\xAC", true},
+      {0x1F600, "", "\xF0\x9F\x98\x80", true},
+      {SDLK_BACKSPACE, "L\xC3\xBC", "L", true}, {SDLK_BACKSPACE, "\xE2\x82\xAC", "", true},
+      {0xD800, "x", "x", false},        {SDLK_F1, "x", "x", false},      {SDLK_KP_ENTER, "x", "x", false},
   };
   for (const auto& c : cases) {
     std::string text = c.before;

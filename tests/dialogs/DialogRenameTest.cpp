@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
 #include "personality/PersModel.h"
@@ -107,10 +108,10 @@ TEST_F(DialogRenameTest, ALabelIsRefusedWhenItCannotBeAFileNameOrItsContainerHas
       {"another user manufacturer's", MANUFACTURER, "other", "Label already in use by a manufacturer"},
       {"a factory manufacturer's never blocks", MANUFACTURER, "acme", ""},
       {"empty", MANUFACTURER, "", "Invalid label"},
-      {"a colon", MANUFACTURER, "a:b", "Invalid label"},
+      {"a colon, named", MANUFACTURER, "a:b", "Character not allowed: :"},
       {"64 bytes", MANUFACTURER, sixty_four, ""},
-      {"65 bytes", MANUFACTURER, sixty_four + "m", "Label too long"},
-      {"a colon in 65 bytes: the first fault", MANUFACTURER, sixty_four + ":", "Invalid label"},
+      {"65 bytes, with the limit", MANUFACTURER, sixty_four + "m", "Label too long (max. 64)"},
+      {"a colon in 65 bytes: the first fault", MANUFACTURER, sixty_four + ":", "Character not allowed: :"},
       {"a model of another manufacturer does not block", MANUFACTURER, "dim", ""},
       {"a sibling model's, from the browser's dialog", MODEL, "wash", "Label already in use by a model"},
       {"a model's own label in other case", MODEL, "SPOT", ""},
@@ -131,6 +132,52 @@ TEST_F(DialogRenameTest, ALabelIsRefusedWhenItCannotBeAFileNameOrItsContainerHas
     EXPECT_EQ(Ok(*dialog).GetEnabled(), c.error.empty());
     EXPECT_EQ(Child<CAreaLabel>(*dialog)->GetColourFont(), CColour8(255, 0, 0, 255));
   }
+}
+
+// A German keyboard's "ü" arrives as its code point: the field keeps it, the error line names it and
+// OK stays disabled until it is replaced; in German the message is German.
+TEST_F(DialogRenameTest, ALetterALabelCannotHoldStaysTypedAndIsNamedUntilChanged) {
+  const struct {
+    const char* language;
+    const char* error;
+  } cases[] = {{"English", "Character not allowed: \xC3\xBC"}, {"Deutsch", "Zeichen nicht erlaubt: \xC3\xBC"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    CApp::i_language_man->SetSelected(c.language);
+    auto* dialog = Open<CDialogRename>(&Manager());
+    dialog->SetManufacturer(&Manufacturer("Other"));
+    Enter(*dialog, "L");
+    Key(0xFC);
+    Type("fter");
+    EXPECT_EQ(Field(*dialog).GetText(), "L\xC3\xBC" "fter");
+    EXPECT_EQ(Error(*dialog), c.error);
+    EXPECT_FALSE(Button(*dialog, CApp::Translate("Ok")).GetEnabled());
+    // The message is drawn in red inside its line.
+    m_dialogs.Window().PaintAll();
+    const CAreaLabel& line = *Child<CAreaLabel>(*dialog);
+    const CPoint at = Centre(line) - CPoint(static_cast<int>(line.GetWidth()) / 2, static_cast<int>(line.GetHeight()) / 2);
+    unsigned int red = 0;
+    for (int y = 0; y < static_cast<int>(line.GetHeight()); ++y)
+      for (int x = 0; x < static_cast<int>(line.GetWidth()); ++x) {
+        const CColour8 pixel = m_dialogs.Window().Pixel(at.GetX() + x, at.GetY() + y);
+        if (pixel.GetRed() > 150 && pixel.GetGreen() < 80) ++red;
+      }
+    EXPECT_GT(red, 20u);
+    Key(SDLK_RETURN);
+    EXPECT_EQ(Closed(), MODAL_RESULT_OPEN) << "Enter does nothing while the letter is there";
+    // One Backspace a character, the umlaut as a whole.
+    Type("\b\b\b\b\b");
+    EXPECT_EQ(Field(*dialog).GetText(), "L");
+    Type("uefter");
+    EXPECT_EQ(Error(*dialog), "");
+    Key(SDLK_RETURN);
+    EXPECT_EQ(Closed(), MODAL_RESULT_OK);
+    ASSERT_TRUE(m_pump.Settle());
+    EXPECT_NE(Manager().GetItem("Luefter", true), nullptr);
+    m_pump.Proxy().Undo();
+    ASSERT_TRUE(m_pump.Settle());
+  }
+  CApp::i_language_man->SetSelected("English");
 }
 
 TEST_F(DialogRenameTest, OkSetsTheLabelInTheEngineAndOneUndoRestoresIt) {
@@ -245,6 +292,25 @@ TEST_F(DialogRenameTest, AMirrorThatGoesAwayWhileTheDialogIsOpenIsForgotten) {
   EXPECT_EQ(Closed(), MODAL_RESULT_OK);
   ASSERT_TRUE(m_pump.Settle());
   EXPECT_EQ(Manager().GetItem("Gone", true), nullptr) << "nothing was renamed";
+}
+
+// Initialise gives the state of a new dialog: no container, no object, nothing watched; the text
+// typed stays and is checked again without an in-use check.
+TEST_F(DialogRenameTest, InitialiseForgetsTheContainerAndTheObject) {
+  auto* dialog = Open<CDialogRename>(&Manager());
+  dialog->SetManufacturer(&Manufacturer("Mine"));
+  Enter(*dialog, "other");
+  ASSERT_EQ(Error(*dialog), "Label already in use by a manufacturer");
+  dialog->Initialise();
+  EXPECT_EQ(Field(*dialog).GetText(), "other");
+  EXPECT_EQ(Error(*dialog), "") << "no container to compare with";
+  EXPECT_EQ(dialog->GetRectRelative().GetWidth(), 600);
+  EXPECT_EQ(dialog->GetRectRelative().GetHeight(), 250);
+  Key(SDLK_RETURN);
+  EXPECT_EQ(Closed(), MODAL_RESULT_OK);
+  ASSERT_TRUE(m_pump.Settle());
+  EXPECT_FALSE(m_pump.Proxy().CanUndo()) << "no object: nothing renamed";
+  EXPECT_NE(Manager().GetItem("Mine", true), nullptr);
 }
 
 TEST_F(DialogRenameTest, BeforeASetterTheEmptyFieldIsRefusedAndTheLayoutIsFixed) {

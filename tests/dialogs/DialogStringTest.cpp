@@ -31,12 +31,15 @@ TEST_F(DialogStringTest, TheFirstFaultOfTheTypedTextShowsAndDisablesOk) {
   };
   const Step steps[] = {
       {"an empty field is accepted", "", "", "", false},
-      {"a slash is refused", "a/b", "a/b", "Invalid character(s)", true},
+      {"a slash is refused by name", "a/b", "a/b", "Character not allowed: /", true},
       {"the slash deleted", "\b\b", "a", "", true},
       {"64 bytes are accepted", "\b" + sixty_four, sixty_four, "", true},
-      {"65 bytes are too long", "a", sixty_four + "a", "Label too long", true},
-      {"with both faults only the first shows", ":", sixty_four + "a:", "Invalid character(s)", true},
-      {"each of the nine characters is refused", "\b\b\b\\", sixty_four.substr(1) + "\\", "Invalid character(s)", true},
+      {"65 bytes are too long, with the limit", "a", sixty_four + "a", "Label too long (max. 64)", true},
+      {"with both faults only the first shows", ":", sixty_four + "a:", "Character not allowed: :", true},
+      {"each of the nine characters is refused", "\b\b\b\\", sixty_four.substr(1) + "\\", "Character not allowed: \\", true},
+      // A letter beyond ASCII is kept as typed and named.
+      {"an umlaut stays and is named", "\b\b\xFC", sixty_four.substr(2) + "\xC3\xBC", "Character not allowed: \xC3\xBC", true},
+      {"the umlaut deleted whole", "\b", sixty_four.substr(2), "", true},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.why);
@@ -48,7 +51,7 @@ TEST_F(DialogStringTest, TheFirstFaultOfTheTypedTextShowsAndDisablesOk) {
   }
   for (char refused : std::string("\\\"?*/:<>|")) {
     Dialog()->Set(std::string("x") + refused);
-    EXPECT_EQ(Error(), "Invalid character(s)") << refused;
+    EXPECT_EQ(Error(), std::string("Character not allowed: ") + refused) << refused;
   }
   EXPECT_EQ(ErrorLine().GetColourFont(), CColour8(255, 0, 0, 255));
   Click(Clear());
@@ -77,11 +80,11 @@ TEST_F(DialogStringTest, InvalidCharactersAndIpValidationCanBeChanged) {
       {"192.168.1.300", nullptr, true, "Invalid IP"},
       {"192.168.1.30", nullptr, true, ""},
       {"192.168.1.30:8080", "#", true, ""},
-      {"192.168.1.30:8080", nullptr, true, "Invalid character(s)"},  // the colon comes first
+      {"192.168.1.30:8080", nullptr, true, "Character not allowed: :"},  // the colon comes first
       {"192.168.1.30", nullptr, false, ""},
       {"host", nullptr, true, "Invalid IP"},
       {"a/b", "#", false, ""},  // the slash is no longer refused
-      {"a#b", "#", true, "Invalid character(s)"},
+      {"a#b", "#", true, "Character not allowed: #"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "proxy/PrxOptions.h"
 #include "tests/dialogs/DialogOwner.h"
 #include "tests/support/EnginePump.h"
@@ -57,7 +59,7 @@ TEST_F(DialogUploadTest, LaysOutItsPartsAndSaysWhoSendsWhere) {
             "CArea2 0,0 1024x768\n"
             "  popup CDialogUpload 212,259 600x250\n"
             "    CAreaCaptionBar 0,0 50x250\n"
-            "    CAreaLabel 54,30 500x15\n"
+            "    CAreaLabel 54,8 542x68\n"
             "    CAreaLabel 496,130 100x15\n"
             "    CAreaLabel 54,124 334x15\n"
             "    CAreaEditField 54,80 498x40\n"
@@ -73,6 +75,34 @@ TEST_F(DialogUploadTest, LaysOutItsPartsAndSaysWhoSendsWhere) {
   EXPECT_EQ(UserLine()->GetLabel(), "Username: Anonymous");
   EXPECT_EQ(Button(0)->GetLabel() + Button(1)->GetLabel() + Button(2)->GetLabel(), "SendCancelX");
   EXPECT_TRUE(dialog->HasFocus(Child<CAreaEditField>(*dialog))) << "typing goes to the notes";
+}
+
+// The instruction is longer than one line of the dialog: it is drawn whole, on two lines, none of
+// them running past the notice's right edge.
+TEST_F(DialogUploadTest, TheInstructionIsDrawnWholeOnAsManyLinesAsItNeeds) {
+  Open();
+  window.Window().PaintAll();
+  const CAreaLabel& notice = *Child<CAreaLabel>(*dialog, 0);
+  const CPoint at(dialog->GetLeft() + notice.GetLeft(), dialog->GetTop() + notice.GetTop());
+  const CColour8 brush = dialog->GetColourBrush();
+  const auto ink = [&](int x, int y) {
+    const CColour8 pixel = window.Window().Pixel(at.GetX() + x, at.GetY() + y);
+    return pixel.GetRed() > brush.GetRed() + 60;
+  };
+  int bands = 0, rightmost = -1;
+  bool in_band = false;
+  for (int y = 0; y < static_cast<int>(notice.GetHeight()); ++y) {
+    bool row = false;
+    for (int x = 0; x < static_cast<int>(notice.GetWidth()); ++x)
+      if (ink(x, y)) {
+        row = true;
+        rightmost = std::max(rightmost, x);
+      }
+    if (row && !in_band) ++bands;
+    in_band = row;
+  }
+  EXPECT_EQ(bands, 2) << "two lines of text";
+  EXPECT_LT(rightmost, static_cast<int>(notice.GetWidth()) - 4) << "no line runs to the edge";
   EXPECT_EQ(dialog->GetColourBrush(), CColour8(64, 64, 64, 255));
 }
 

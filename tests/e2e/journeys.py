@@ -573,8 +573,47 @@ def traps(program_path, home, output):
     p.check_logs()
 
 
-JOURNEYS = {"library": library, "model": model, "options": options, "parts": parts}
-JOURNEYS["traps"] = traps
+# The rename dialog opened by the browser: its clear button, and its red error line.
+RENAME_CLEAR = (786, 383)
+RENAME_ERROR = (264, 499, 334, 15)
+
+
+def rename_error_shown(shot):
+    return any(red > 180 and green < 80 and blue < 80 for red, green, blue in shot.colours(*RENAME_ERROR, step=1))
+
+
+def labels(program_path, home, output):
+    """A label with a letter the files cannot hold: the rename dialog keeps what was typed and says
+    which letter cannot be used, refuses it, and takes the label once the letter is replaced."""
+    p = start(program_path, home, output, "labels")
+    p.click(*BROWSER["add manufacturer"])
+    p.step("rename-new-manufacturer")
+    p.click(*RENAME_CLEAR)
+    p.type("L")
+    p.step("typed-plain-letter", until=lambda s: not rename_error_shown(s))
+    # By its key name: the layout has no key of its own for it, so it arrives as text only.
+    p.key("udiaeresis")
+    p.type("fter")
+    p.step("typed-umlaut", until=rename_error_shown)
+    p.key("Return")
+    p.step("umlaut-refused", changed=False)
+    expect(rename_error_shown(p.previous), "the dialog closed or forgot why the label was refused")
+    p.key(*["BackSpace"] * 5)
+    p.type("uefter")
+    p.step("umlaut-replaced", until=lambda s: not rename_error_shown(s))
+    p.key("Return")
+    p.step("renamed", until=lambda s: lit(s, *user_manufacturer(0)))
+    p.key("ctrl+s")
+    p.wait_file(os.path.join(p.common, "Personalities", "User", "Luefter.xml"), contains="Luefter")
+    hold_exit(p)
+    library = p.read_library()
+    expect("manufacturer Luefter" in library, "the saved library lacks the label:\n%s" % library)
+    expect("Lfter" not in library, "a label lost its letter:\n%s" % library)
+    p.check_logs()
+
+
+JOURNEYS = {"library": library, "model": model, "options": options, "parts": parts, "traps": traps,
+            "labels": labels}
 
 if __name__ == "__main__":
     sys.exit(run(JOURNEYS, sys.argv))

@@ -76,6 +76,24 @@ TEST_F(App2InputTest, ModifierKeysAreTrackedFromTheirOwnEvents) {
   EXPECT_TRUE(CApp2::GetShift());
 }
 
+// Letters that arrive only as text (a dead key, compose, a borrowed key) are typed as their code
+// points; one whose own key already typed it is not typed twice, and ASCII text is left to keys.
+TEST_F(App2InputTest, LettersThatArriveOnlyAsTextAreTypedOnce) {
+  const auto push_text = [](const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
+    SDL_PushEvent(&event);
+  };
+  push_text("\xC3\xBC");
+  EXPECT_EQ(Poll(), (Log{"root keydown 252", "root keyup 252"}));
+  PushKey(true, 0xFC, KMOD_NONE);
+  push_text("\xC3\xBC");
+  EXPECT_EQ(Poll(), Log{"root keydown 252"}) << "its key typed it already";
+  push_text("a\xE2\x82\xAC");
+  EXPECT_EQ(Poll(), (Log{"root keydown 8364", "root keyup 8364"})) << "ASCII comes with its key";
+}
+
 TEST_F(App2InputTest, KeysBecomeCharactersOfTheUsLayout) {
   struct Case {
     int key;
@@ -90,6 +108,9 @@ TEST_F(App2InputTest, KeysBecomeCharactersOfTheUsLayout) {
       {SDLK_KP_5, false, false, '5'},   {SDLK_KP_5, true, false, '%'},     {SDLK_KP_DIVIDE, true, false, '?'},
       {SDLK_KP_ENTER, true, false, 13}, {SDLK_KP_0, true, false, ')'},     {SDLK_KP_PERIOD, true, false, '>'},
       {SDLK_KP_MINUS, true, false, '_'}, {SDLK_F1, true, true, SDLK_F1},   {SDLK_NUMLOCKCLEAR, false, false, SDLK_NUMLOCKCLEAR},
+      // Letters of a German keyboard: ü, ö, ä take their capitals; ß and the division sign have none.
+      {0xFC, true, false, 0xDC},        {0xF6, false, true, 0xD6},         {0xE4, true, true, 0xE4},
+      {0xDF, true, false, 0xDF},        {0xF7, true, false, 0xF7},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CApp2::ConvertCasing(c.key, c.shift, c.caps, true), c.expected) << c.key << " " << c.shift << c.caps;

@@ -126,6 +126,43 @@ TEST_F(AreaOptionsTest, ALanguageIsSelectedAtOnceSentOnceAndRelabelsTheScreen) {
   EXPECT_EQ(Sent(), before);
 }
 
+// The click relabels the whole screen before the stored option answers, and what the next frame
+// paints is what a fresh paint of the screen shows: no heading keeps the old language, and the
+// upper-cased ones take the capitals of their umlauts and sharp s.
+TEST_F(AreaOptionsTest, ALanguageClickRelabelsEveryCaptionAtOnceAndUpperCasesUmlauts) {
+  CAreaGrid& grid = *Options().GetGridLanguage();
+  CAreaGrid& sizes = *Options().GetGridScreenSize();
+  const CPoint origin = ScreenHarness::Origin(Options());
+  const auto picture = [&] {
+    std::vector<CColour8> pixels;
+    for (int y = 0; y < static_cast<int>(Options().GetHeight()); ++y)
+      for (int x = 0; x < static_cast<int>(Options().GetWidth()); ++x)
+        pixels.push_back(screens.Pixel(origin.GetX() + x, origin.GetY() + y));
+    return pixels;
+  };
+  for (const bool settle : {false, true}) {
+    SCOPED_TRACE(settle ? "after the answer" : "at once");
+    screens.PaintAll();
+    ClickRow(grid, 0);
+    if (settle) {
+      ASSERT_TRUE(screens.Settle());
+    }
+    EXPECT_EQ(Options().GetCaption()->GetLabel(), "OPTIONEN");
+    EXPECT_EQ(Options().GetEnableSounds()->GetLabel(), "Töne einschalten");
+    EXPECT_EQ(ScreenHarness::Caption(sizes, 0), "BILDSCHIRMGRÖSSE");
+    screens.Frame();
+    const std::vector<CColour8> painted = picture();
+    screens.PaintAll();
+    const std::vector<CColour8> fresh = picture();
+    std::size_t stale = 0;
+    for (std::size_t i = 0; i < fresh.size(); ++i) stale += !(painted[i] == fresh[i]);
+    EXPECT_EQ(stale, 0u) << "pixels the frame left in the old language";
+    ClickRow(grid, 1);
+    ASSERT_TRUE(screens.Settle());
+    EXPECT_EQ(ScreenHarness::Caption(sizes, 0), "SCREEN SIZE");
+  }
+}
+
 TEST_F(AreaOptionsTest, ALanguageWithoutAPictureHasNoIconAndClicksWithoutLanguagesChangeNothing) {
   CLanguageManager& languages = installed.languages;
   std::filesystem::create_directories(installed.common.Path() / "Languages" / "User");

@@ -21,6 +21,7 @@
 #include "screens/AreaPartColour.h"
 #include "tests/screens/PartEditorFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/screens/SeriesMessage.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaSwatch.h"
 
@@ -214,6 +215,9 @@ TEST_F(AreaPartColourTest, HoldingAddSlotAddsASeriesThatStopsBeforeItPasses255) 
       EXPECT_EQ(on->GetMax(), 32 * i + 31);
     }
     EXPECT_EQ(log.Count("Added " + std::to_string(c.added) + " of " + c.count + " slots"), 1u);
+    // Stopping short of the count is told on screen, not only in the log.
+    const std::string shown = std::to_string(c.added) == c.count ? "" : std::to_string(c.added) + " / " + c.count + " slots added | The series stops at 255.";
+    EXPECT_EQ(screens_test::TakeSeriesMessage(screens), shown);
     screens.Click(*screens.Main().GetButton(CAreaMain::BUTTON_UNDO));
     ASSERT_TRUE(screens.Settle());
     EXPECT_EQ(part->GetCountSlot(), c.added - 1) << "one edit per slot";

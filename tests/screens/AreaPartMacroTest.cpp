@@ -11,6 +11,7 @@
 #include "screens/AreaPartMacro.h"
 #include "tests/screens/PartEditorFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/screens/SeriesMessage.h"
 #include "ui/AreaButton.h"
 
 namespace {
@@ -104,6 +105,9 @@ TEST_F(AreaPartMacroTest, HoldingAddOpensTheSeriesWhichStopsBeforeItPasses255) {
     }
     EXPECT_EQ(screens.Proxy().GetCountUndo(), undos + 1) << "the series is one step of the history";
     EXPECT_EQ(log.Count("Added " + std::to_string(c.added) + " of " + c.count + " ranges"), 1u);
+    // Stopping short of the count is told on screen, not only in the log.
+    const std::string shown = std::to_string(c.added) == c.count ? "" : std::to_string(c.added) + " / " + c.count + " ranges added | The series stops at 255.";
+    EXPECT_EQ(screens_test::TakeSeriesMessage(screens), shown);
     screens.Click(*screens.Main().GetButton(CAreaMain::BUTTON_UNDO));
     ASSERT_TRUE(screens.Settle());
     EXPECT_EQ(part->GetCountRange(), 0u) << "one undo takes the whole series back";

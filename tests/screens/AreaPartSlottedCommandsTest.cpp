@@ -13,6 +13,7 @@
 #include "screens/AreaMain.h"
 #include "tests/screens/SlottedPartFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/screens/SeriesMessage.h"
 #include "ui/AreaButtonSoft.h"
 
 namespace {
@@ -206,6 +207,9 @@ TEST_F(AreaPartSlottedCommandsTest, TheSeriesOfSlotsStopsBefore255AndCancelRelea
       EXPECT_EQ(Ranges(*wheel->GetItemSlot(i)), Texts{Range(rtOn, 32 * i, 32 * i + 31, 0)}) << i;
     if (c.ok) {
       EXPECT_EQ(log.Count("Added " + std::to_string(c.made) + " of " + c.count + " slots"), 1u);
+      const std::string shown =
+          std::to_string(c.made) == c.count ? "" : std::to_string(c.made) + " / " + c.count + " slots added | The series stops at 255.";
+      EXPECT_EQ(screens_test::TakeSeriesMessage(screens), shown) << "stopping short is told on screen";
     }
     model->RemoveWheel({wheel});
     ASSERT_TRUE(screens.Settle());

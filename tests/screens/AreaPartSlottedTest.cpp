@@ -216,6 +216,51 @@ TEST_F(AreaPartSlottedTest, TheLayoutPlacesTheButtonsBesideTheSlotGrid) {
   EXPECT_EQ(slots.GetCustomWidth(6), 66u);
 }
 
+// The slot grid draws its columns at the widths the layout gives (the label column the rest, the
+// channel column 36, each range column 66), not in equal shares: the frame of a selected channel
+// cell is drawn where the channel column lies.
+TEST_F(AreaPartSlottedTest, TheSlotGridDrawsItsColumnsAtTheirWidths) {
+  CPrxPersWheel* wheel = MakeSlotted(part::Gobo, {SlotSpec{{{rtOn}}}});
+  CAreaPartSlotted& screen = OpenSlotted(wheel);
+  CAreaGrid& slots = *screen.GetSlotGrid();
+  const int label_width = static_cast<int>(slots.GetCustomWidth(0));
+  ASSERT_GT(label_width, 100);
+  Select(screen, 1, 0);
+  screens.PaintAll();
+  // The top line of the selected cell's frame, on the first line of row 0.
+  const int probe = CAreaGrid::c_frame_gutter + label_width + 10;
+  int row_top = -1;
+  for (int y = 0; y < static_cast<int>(slots.GetHeight()) && row_top < 0; ++y) {
+    unsigned int column = 0;
+    int row = -1;
+    slots.PointToCell(CPoint(probe, y), column, row);
+    if (row == 0) row_top = y;
+  }
+  ASSERT_GE(row_top, 0);
+  const CPoint origin = support::ScreenHarness::Origin(slots);
+  const CColour8 pen = slots.GetColourPen();
+  // The longest run of the pen's colour on the lines around the row's top: the frame's top line.
+  int first = -1, last = -1;
+  for (int y = row_top - 4; y <= row_top + 6; ++y) {
+    for (int x = 0, start = -1; x <= static_cast<int>(slots.GetWidth()); ++x) {
+      const bool ink = x < static_cast<int>(slots.GetWidth()) && screens.Pixel(origin.GetX() + x, origin.GetY() + y) == pen;
+      if (ink && start < 0) start = x;
+      if (ink || start < 0) continue;
+      if (x - start > last - first + 1) {
+        first = start;
+        last = x - 1;
+      }
+      start = -1;
+    }
+  }
+  ASSERT_GE(first, 0) << "no frame drawn";
+  // The rows lie a gutter inside the content, which lies a gutter inside the grid's frame.
+  EXPECT_EQ(first, 2 * CAreaGrid::c_frame_gutter + label_width + 1) << "the channel column's left edge";
+  EXPECT_EQ(last - first + 1, 36 - 2) << "the channel column's width";
+  // The label a slot shows fits its wider column.
+  EXPECT_EQ(slots.GetCellRect(0, 0).GetWidth(), label_width);
+}
+
 TEST_F(AreaPartSlottedTest, AReleasedWheelIsForgottenAndNothingOfItIsUsed) {
   CPrxPersWheel* wheel = MakeSlotted(part::Gobo, {SlotSpec{{{rtOn}}}, SlotSpec{{{rtOn}}}}, {{rtScroll}});
   CAreaPartSlotted& screen = OpenSlotted(wheel);

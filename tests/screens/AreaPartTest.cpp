@@ -251,6 +251,34 @@ TEST_F(AreaPartTest, TheRangeDialogSetsEverySelectedRangeAsItsOwnEdit) {
   EXPECT_EQ(Column(screen, 2), (std::vector<std::string>{"10, 20", "10, 20"}));
 }
 
+// What was selected on another part, or cleared from elsewhere, leaves nothing lit and no frame.
+TEST_F(AreaPartTest, NothingIsLitWithNothingOfThisPartToActOnAndAClearedSelectionDropsItsFrame) {
+  CPrxPersWheel* dimmer = MakePart(part::Dimmer, {{rtControl}, {rtControlLsb}});
+  CPrxPersWheel* empty = MakePart(part::Shutter, {});
+  CAreaPart& screen = OpenPart(dimmer);
+  SelectRows(screen, 0, 1);
+  CRect channels;
+  channels.Init(1, 0, 1, 2);
+  screen.GetRangesGrid()->SetSelectionRect(channels);
+  ASSERT_TRUE(screen.GetButton(CAreaPart::BUTTON_FLIP)->GetEnabled());
+  ASSERT_TRUE(screen.GetButton(CAreaPart::BUTTON_CHANGE)->GetEnabled());
+  // Another selection on the same screen: the dimmer's ranges and rows are not this part's.
+  screens.Proxy().GetSelectionWheel()->Set({empty});
+  ASSERT_TRUE(screens.Settle());
+  screen.Set(empty);
+  EXPECT_FALSE(screen.GetButton(CAreaPart::BUTTON_FLIP)->GetEnabled());
+  EXPECT_FALSE(screen.GetButton(CAreaPart::BUTTON_CHANGE)->GetEnabled());
+  screen.Set(dimmer);
+  SelectRows(screen, 0, 1);
+  screen.GetRangesGrid()->SetSelectionRect(channels);
+  ASSERT_TRUE(screen.GetButton(CAreaPart::BUTTON_CHANGE)->GetEnabled());
+  // Cleared elsewhere (another screen, an undo), and told: the frame goes too.
+  screens.Proxy().GetSelectionRange()->Clear(false);
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(screen.GetRangesGrid()->GetSelectionRect().GetWidth(), 0);
+  EXPECT_FALSE(screen.GetButton(CAreaPart::BUTTON_CHANGE)->GetEnabled());
+}
+
 TEST_F(AreaPartTest, MoveFlipAndRemoveActOnTheSelectedRanges) {
   CPrxPersWheel* part = MakePart(part::Dimmer, {{rtControl, 0, 0, 100}, {rtControlLsb, 1, 5, 9}});
   CAreaPart& screen = OpenPart(part);

@@ -27,7 +27,7 @@ TEST_F(AreaCaptionBarTest, AVerticalCaptionWiderThanTheBarIsShortenedInTheMiddle
     unsigned int width = 0, height = 0;
     bar->ShrinkString(text, width, height);
     EXPECT_EQ(text != c.caption, c.shortened) << text;
-    EXPECT_LE(width, 200u) << text;
+    EXPECT_LE(width, 180u) << text << ": the length it is drawn in, 10 short of each end";
     if (!c.shortened) continue;
     EXPECT_NE(text.find("..."), std::string::npos) << text;
     // The ends stay; what went is whole characters from the middle.
@@ -48,9 +48,9 @@ TEST_F(AreaCaptionBarTest, AHorizontalCaptionLowersTheFontSizeUntilItFits) {
   EXPECT_LT(bar->GetFontSize(), 18);
 }
 
-TEST_F(AreaCaptionBarTest, UpperCaseWithoutTranslationChangesOnlyAsciiLetters) {
+TEST_F(AreaCaptionBarTest, UpperCaseWithoutTranslationTakesTheCapitalsOfEveryLetter) {
   bar->SetLabel("größe 12", false, true);
-  EXPECT_EQ(bar->GetLabel(), "GRößE 12");
+  EXPECT_EQ(bar->GetLabel(), "GRÖSSE 12");
   bar->SetLabel("größe 12", false, false);
   EXPECT_EQ(bar->GetLabel(), "größe 12");
 }
@@ -73,6 +73,40 @@ TEST_F(AreaCaptionBarTest, AVerticalCaptionReadsUpwards) {
     return right - left;
   };
   EXPECT_GT(ink_width(100, 190), ink_width(10, 100) + 4);
+}
+
+// A caption a little longer than the bar less its ends was drawn whole but cut at both ends
+// ("1-channel" read "-channe"): the painted text is as long as the shortened text measures.
+TEST_F(AreaCaptionBarTest, AVerticalCaptionIsDrawnWholeWithinTheBar) {
+  window.Root().SetColourBrush(c_black);
+  bar->SetColourPen(c_white);
+  bar->SetColourBrush(c_black);
+  for (const std::string caption : {"1-channel", "ÜBERSCHRIFT"}) {
+    SCOPED_TRACE(caption);
+    unsigned int full = 0, height = 0;
+    bar->GetTextSize(caption, full, height);
+    // Longer than the drawn length by 10 pixels, shorter than the bar.
+    bar->SetHeight(full + 10);
+    bar->SetLabel(caption, false, false);
+    std::string shown = caption;
+    unsigned int width = 0;
+    bar->ShrinkString(shown, width, height);
+    window.PaintAll();
+    int first = 1000, last = -1;
+    for (int y = 0; y < static_cast<int>(bar->GetHeight()); ++y)
+      for (int x = 12; x < 38; ++x)
+        if (window.Pixel(x, y).GetRed() > 120) {
+          first = std::min(first, y);
+          last = std::max(last, y);
+        }
+    ASSERT_GE(last, first);
+    const int ink = last - first + 1;
+    EXPECT_GE(first, 10);
+    EXPECT_LE(last, static_cast<int>(bar->GetHeight()) - 11);
+    // Side bearings aside, every column of the shortened text reached the picture.
+    EXPECT_GE(ink + 4, static_cast<int>(width)) << shown;
+    EXPECT_NE(shown, caption) << "the caption had to be shortened";
+  }
 }
 
 TEST_F(AreaCaptionBarTest, ACaptionBarTakesNoInput) {

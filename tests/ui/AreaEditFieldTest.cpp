@@ -3,6 +3,8 @@
 #include "ui/AreaEditField.h"
 
 #include <SDL_keycode.h>
+#include <algorithm>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include "tests/ui/WidgetFixture.h"
@@ -180,6 +182,39 @@ TEST_F(AreaEditFieldTest, SelectingAllByUserEventOrDoubleClick) {
   EXPECT_EQ(field->GetSelection(), 1u);
   EXPECT_FALSE(window.Press(CPoint(150, 30), 0, MOUSE_BUTTON_RIGHT));
   EXPECT_EQ(log.calls, (std::vector<std::string>{"click", "click"}));
+}
+
+// The selection shows as an inverted block over exactly the text it inverts: the block lies where
+// the text is drawn, inset from the box's edge, not at the box's inner edge.
+TEST_F(AreaEditFieldTest, TheSelectionIsDrawnOverTheTextItSelects) {
+  window.Root().SetColourBrush(c_black);
+  CAreaEditField* field = AddField();
+  field->SetColourBrush(c_black);
+  field->SetColourFont(c_white);
+  window.Root().SetFocus(nullptr);  // no caret
+  field->SetValue("MMMM", false);
+  const auto ink_columns = [&](const CColour8& colour) {
+    int left = 1000, right = -1;
+    for (int y = 10; y < 50; ++y)
+      for (int x = 10; x < 210; ++x)
+        if (window.Pixel(x, y) == colour) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    return std::make_pair(left, right);
+  };
+  window.PaintAll();
+  const auto text = ink_columns(c_white);
+  ASSERT_LT(text.first, text.second);
+  field->SelectAll();
+  window.PaintAll();
+  // The block is the font colour with the text cut out in the brush colour.
+  const auto block = ink_columns(c_white);
+  EXPECT_LE(block.first, text.first) << "the block begins before the text's first letter";
+  EXPECT_GE(block.second, text.second) << "and ends after its last";
+  unsigned int before_text = 0;
+  for (int y = 10; y < 50; ++y) before_text += window.Pixel(text.first - 5, y) == c_white;
+  EXPECT_EQ(before_text, 0u) << "the block does not begin before where the text is drawn";
 }
 
 TEST_F(AreaEditFieldTest, SetTextReportsAndSetValueDoesNot) {

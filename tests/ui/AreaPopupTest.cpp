@@ -94,6 +94,20 @@ TEST(AreaPopupTest, AnOwnerWithAPopupPaintsOnlyThePopupAndRepaintsWholeAfterItCl
   EXPECT_EQ(o.window.Count(c_sentinel), 120u * 80u - 100u * 60u);
 }
 
+// Nothing else changed: the close alone makes the owner paint over where the dialog was.
+TEST(AreaPopupTest, ADialogThatClosesIsPaintedOverByItsOwnerAtTheNextFrame) {
+  Owner o;
+  Probe* dialog = o.Open();
+  o.window.PaintAll();
+  ASSERT_EQ(o.window.Count(c_blue), 40u * 20u);
+  EXPECT_FALSE(o.window.Frame()) << "nothing waits while the dialog is open";
+  dialog->SetModalResult(MODAL_RESULT_OK);
+  o.window.Tick();
+  ASSERT_EQ(o.screen->GetPopup(), nullptr);
+  EXPECT_TRUE(o.window.Frame());
+  EXPECT_EQ(o.window.Count(c_blue), 0u) << "the closed dialog is no longer on the screen";
+}
+
 TEST(AreaPopupTest, OpeningASecondPopupClosesTheFirstWithItsResultSoFar) {
   Owner o;
   Probe* first = o.Open("first");

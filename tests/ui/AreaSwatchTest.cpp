@@ -39,6 +39,41 @@ TEST_F(AreaSwatchTest, TheSwatchShowsItsPenColourInTheShapeOfItsGlyph) {
   EXPECT_EQ(window.Pixel(50, 60), c_red);
 }
 
+// The label stays readable on the swatch: dark on a light colour, in the light font colour on a
+// dark one. What the label changes is compared with the same swatch painted without it.
+TEST_F(AreaSwatchTest, TheLabelIsDarkOnALightSwatchAndLightOnADarkOne) {
+  window.Root().SetColourBrush(c_black);
+  swatch->SetColourBrush(c_black);
+  swatch->SetColourFont(CColour8(200, 200, 200, 255));
+  struct Case {
+    CColour8 colour;
+    bool dark_text;
+  };
+  const auto lightness = [](const CColour8& c) { return (299 * c.GetRed() + 587 * c.GetGreen() + 114 * c.GetBlue()) / 1000; };
+  for (const Case& c : {Case{CColour8(255, 255, 255, 255), true}, Case{CColour8(255, 255, 160, 255), true},
+                        Case{CColour8(0, 0, 128, 255), false}, Case{c_red, false}}) {
+    SCOPED_TRACE(c.dark_text ? "light swatch" : "dark swatch");
+    swatch->SetColourPen(c.colour);
+    swatch->SetLabel("");
+    window.PaintAll();
+    const COrlamoImage bare = window.Picture();
+    swatch->SetLabel("WWWW");
+    window.PaintAll();
+    unsigned int darker = 0, lighter = 0, on_swatch = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        const CColour8 before = bare.GetPixel(CPoint(x, y)), after = window.Pixel(x, y);
+        if (before == after) continue;
+        on_swatch += before == c.colour;
+        darker += lightness(after) + 80 < lightness(before);
+        lighter += lightness(after) > lightness(before) + 40;
+      }
+    EXPECT_GT(on_swatch, 20u) << "the label lies on the swatch";
+    EXPECT_GT(c.dark_text ? darker : lighter, 20u);
+    EXPECT_EQ(c.dark_text ? lighter : darker, 0u);
+  }
+}
+
 TEST_F(AreaSwatchTest, ADisabledSwatchTakesThePressAndReportsNothing) {
   swatch->SetOnClick(log.Owner("click"), &CallLog::Function);
   swatch->SetOnDblClick(log.Owner("double"), &CallLog::Function);
