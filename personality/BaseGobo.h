@@ -33,7 +33,8 @@ class CBaseGobo {
   // Reads the picture now, whether or not it was read before.
   void Load();
   bool GetLoaded() const;
-  // The sides a BMP, GIF or JPEG file declares in its header; false for any other or a cut-short file.
+  // The sides a BMP, GIF (its largest frame), JPEG or PNG file declares, told by its content, not its
+  // name; false for any other or a cut-short file.
   static bool ReadPictureSize(const std::filesystem::path& path, uint32_t& width, uint32_t& height);
 
  private:
