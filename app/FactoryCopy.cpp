@@ -59,4 +59,15 @@ bool RefreshFactoryCopy(const fs::path& folder, const fs::path& shipped, const s
   return version_file.Save();
 }
 
+bool RestoreFactoryFile(const fs::path& broken, const fs::path& shipped, const std::string& log_source,
+                        std::size_t max_file) {
+  const fs::path source = shipped / broken.filename();
+  std::string content;
+  std::error_code ec;
+  if (!fs::is_regular_file(source, ec) || !files::ReadAll(source, content, max_file)) return false;
+  if (!files::WriteAtomic(broken, content, log_source)) return false;
+  CApp::Log(log_source, "Restored " + broken.string() + " from " + source.string(), 1);
+  return true;
+}
+
 }  // namespace factory

@@ -21,4 +21,10 @@ bool RefreshFactoryCopy(const std::filesystem::path& folder, const std::filesyst
                         const std::string& log_source, std::size_t max_file,
                         const std::string& create_failed = "Failed to create directory: ");
 
+// Puts the shipped file of the same name back over `broken`, a file of the factory copy that could
+// not be read, with a log line under `log_source`. False when nothing was shipped under that name
+// or the copy failed.
+bool RestoreFactoryFile(const std::filesystem::path& broken, const std::filesystem::path& shipped,
+                        const std::string& log_source, std::size_t max_file);
+
 }  // namespace factory

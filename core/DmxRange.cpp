@@ -6,6 +6,7 @@
 
 #include "core/AsciiCase.h"
 #include "core/Log.h"
+#include "core/Repairs.h"
 #include "core/Scan.h"
 #include "core/Xml.h"
 
@@ -125,23 +126,35 @@ void CDmxRange::Load(pugi::xml_node node) {
   if (!node || node.type() != pugi::node_element) return;
   if (xml::HasAttribute(node, "function")) {
     TRangeType type = StringToType(xml::GetAttribute(node, "function"));
-    if (type != rtUnknown) m_type = type;
+    if (type != rtUnknown)
+      m_type = type;
+    else
+      repairs::Note("unknown range functions ignored");
   }
   int32_t offset = 0;
   if (xml::QueryInt(node, "offset", offset)) {
     // A channel offset outside one universe would make channel counts huge.
-    if (offset < 0 || offset > static_cast<int32_t>(c_max_offset))
+    if (offset < 0 || offset > static_cast<int32_t>(c_max_offset)) {
       core::Log("DmxRange", "Offset " + std::to_string(offset) + " out of range, clamped to 0.." +
                                 std::to_string(c_max_offset), 1);
+      repairs::Note("range offsets clamped");
+    }
     m_offset = static_cast<unsigned int>(std::clamp(offset, 0, static_cast<int32_t>(c_max_offset)));
   }
   // "min,max"; each number keeps its low 8 bits, and a number that does not read keeps its field.
   const std::string text = xml::GetText(node);
   std::size_t pos = 0;
   uint32_t value = 0;
+  bool whole = false;
   if (scan::Unsigned(text, pos, value)) {
+    if (value > 255) repairs::Note("range values above 255 cut to 8 bits");
     m_min = static_cast<unsigned char>(value);
-    if (scan::Literal(text, pos, ",") && scan::Unsigned(text, pos, value)) m_max = static_cast<unsigned char>(value);
+    if (scan::Literal(text, pos, ",") && scan::Unsigned(text, pos, value)) {
+      if (value > 255) repairs::Note("range values above 255 cut to 8 bits");
+      m_max = static_cast<unsigned char>(value);
+      whole = true;
+    }
   }
+  if (!whole) repairs::Note("range values that did not read");
   m_valid = true;
 }

@@ -25,8 +25,10 @@ std::mt19937_64& NameGenerator() {
   return generator;
 }
 
-bool Fail(const std::filesystem::path& target, const std::string& source, const char* what, int code) {
+bool Fail(const std::filesystem::path& target, const std::string& source, const char* what, int code,
+          std::string* reason) {
   core::Log(source, "Failed to save " + target.string() + " (" + what + ": " + std::strerror(code) + ")", 0);
+  if (reason) *reason = std::strerror(code);
   return false;
 }
 
@@ -54,8 +56,45 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& target) {
 
 void SeedTemporaryNames(std::uint64_t seed) { NameGenerator().seed(seed); }
 
+bool IsTemporaryName(std::string_view name, std::string_view extension) {
+  if (name.size() <= c_temporary_suffix_bytes || name.size() > c_max_file_name) return false;
+  const std::size_t base = name.size() - c_temporary_suffix_bytes;
+  if (name[base] != '.' || name.substr(name.size() - 4) != ".tmp") return false;
+  for (std::size_t i = base + 1; i < base + 7; ++i) {
+    const char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  const std::string_view target = name.substr(0, base);
+  if (target.size() == c_max_file_name - c_temporary_suffix_bytes) return true;
+  return target.size() > extension.size() &&
+         EqualsIgnoringCase(target.substr(target.size() - extension.size()), extension);
+}
+
+std::vector<std::filesystem::path> RemoveTemporaryFiles(const std::filesystem::path& folder,
+                                                        std::string_view extension) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> removed;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return removed;
+  fs::directory_iterator it(folder, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path path = it->path();
+    std::error_code status_error;
+    // A link of that name is left alone: only a file the writer made is its to remove.
+    if (!fs::is_regular_file(fs::symlink_status(path, status_error)) || status_error) continue;
+    if (!IsTemporaryName(path.filename().string(), extension)) continue;
+    std::error_code remove_error;
+    if (fs::remove(path, remove_error))
+      removed.push_back(path);
+    else if (remove_error)
+      core::Log("Files", "Could not remove " + path.string() + ": " + remove_error.message(), 0);
+  }
+  if (ec) core::Log("Files", "Cannot list " + folder.string() + ": " + ec.message(), 0);
+  return removed;
+}
+
 bool WriteAtomic(const std::filesystem::path& target, std::string_view content, const std::string& source,
-                 unsigned mode) {
+                 unsigned mode, std::string* reason) {
   struct stat old {};
   const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   // A fresh name, never an existing entry: a file or link planted there is neither followed nor reused.
@@ -64,13 +103,13 @@ bool WriteAtomic(const std::filesystem::path& target, std::string_view content, 
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     tmp = TemporaryPathFor(target);
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode & 0777));
-    if (fd < 0 && errno != EEXIST) return Fail(target, source, "open", errno);
+    if (fd < 0 && errno != EEXIST) return Fail(target, source, "open", errno, reason);
   }
-  if (fd < 0) return Fail(target, source, "open", EEXIST);
+  if (fd < 0) return Fail(target, source, "open", EEXIST, reason);
   auto fail = [&](const char* what, int code) {
     ::close(fd);
     ::unlink(tmp.c_str());
-    return Fail(target, source, what, code);
+    return Fail(target, source, what, code, reason);
   };
   // A new file has the widest mode less the umask (open applied it); a replaced one keeps its own.
   if (replacing && ::fchmod(fd, old.st_mode & mode & 07777) != 0) return fail("chmod", errno);
@@ -91,7 +130,7 @@ bool WriteAtomic(const std::filesystem::path& target, std::string_view content, 
   if (closed != 0 || ::rename(tmp.c_str(), target.c_str()) != 0) {
     const int code = closed != 0 ? close_error : errno;
     ::unlink(tmp.c_str());
-    return Fail(target, source, closed != 0 ? "close" : "rename", code);
+    return Fail(target, source, closed != 0 ? "close" : "rename", code, reason);
   }
   SyncFolder(target.parent_path());
   return true;

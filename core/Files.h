@@ -21,14 +21,22 @@ constexpr unsigned c_mode_private = 0600;
 constexpr std::size_t c_temporary_suffix_bytes = 11;
 
 // Writes `content` to `target` atomically. False (after logging under `source`) on any failure;
-// the target is then untouched and no temporary file is left.
+// the target is then untouched and no temporary file is left. The failure's cause in words (the
+// system's text, as "No space left on device") goes to `reason` when given.
 bool WriteAtomic(const std::filesystem::path& target, std::string_view content,
-                 const std::string& source = "Files", unsigned mode = c_mode_default);
+                 const std::string& source = "Files", unsigned mode = c_mode_default, std::string* reason = nullptr);
 
 // A fresh temporary name beside `target` ("<name>.<six letters>.tmp"), as WriteAtomic draws them.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
 // Makes this thread's temporary names repeat from `seed`, so a test can know the next one.
 void SeedTemporaryNames(std::uint64_t seed);
+// Whether `name` is one WriteAtomic draws for a target named "<anything><extension>" (ignoring
+// case), or for a target name it cut short to fit.
+bool IsTemporaryName(std::string_view name, std::string_view extension);
+// Removes the regular files directly in `folder` that a save cut short left behind (temporary names
+// of targets ending in `extension`); nothing else is touched. Returns the removed files' paths.
+std::vector<std::filesystem::path> RemoveTemporaryFiles(const std::filesystem::path& folder,
+                                                        std::string_view extension);
 
 // Puts the folder `replacement` in the place of the folder `target` with one rename, so `target`
 // never goes missing; the old folder is then removed. A missing `target` is simply renamed to.

@@ -625,33 +625,34 @@ void CGif::ParseApplicationExtension(std::FILE* file) {
   }
 }
 
-void CGif::Parse(std::FILE* file) {
+bool CGif::Parse(std::FILE* file) {
   Clear();
   m_palette.clear();
-  if (!ReadHeader(file) || !ReadDescriptor(file)) return;
+  if (!ReadHeader(file)) return true;
+  if (!ReadDescriptor(file)) return false;
   if (m_width > static_cast<int>(c_max_side) || m_height > static_cast<int>(c_max_side)) {
     core::Log("Gif",
               "Dimensions too big: " + std::to_string(m_width) + "x" + std::to_string(m_height) +
                   " pixels. Maximum allowed dimensions are " + std::to_string(c_max_side) + "x" +
                   std::to_string(c_max_side) + " pixels. Cannot load GIF.",
               2);
-    return;
+    return true;
   }
-  if (!ReadColourMap(file)) return;
+  if (!ReadColourMap(file)) return false;
 
   TGifControlExtension control{};
   bool control_pending = false;
   for (;;) {
     const int introducer = std::fgetc(file);
-    if (introducer == EOF || introducer == 0x3B) return;
+    if (introducer == EOF || introducer == 0x3B) return introducer == 0x3B;
     if (introducer == 0x2C) {
-      if (m_frames.size() >= c_max_frames) return;
+      if (m_frames.size() >= c_max_frames) return true;
       m_frames.push_back(std::make_unique<CGifImage>(this));
       const int failed = m_frames.back()->Load(file, control_pending ? &control : nullptr);
       control_pending = false;
-      if (failed) return;
+      if (failed) return false;
     } else if (introducer == 0x21) {
-      if (!ParseExtension(file, control, control_pending)) return;
+      if (!ParseExtension(file, control, control_pending)) return false;
     }
   }
 }
@@ -661,7 +662,9 @@ void CGif::Load(const std::filesystem::path& path) {
   m_palette.clear();
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return;
-  Parse(file);
+  if (!Parse(file))
+    core::Log("Gif", "The GIF file \"" + path.string() + "\" is cut short or broken; only what it holds up to there is shown",
+              1);
   std::fclose(file);
 }
 

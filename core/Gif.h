@@ -159,8 +159,9 @@ class CGif {
   void Load(const std::filesystem::path& path);
   // Writes the whole file at once; false when it could not be written.
   bool Save(const std::filesystem::path& path);
-  // Reads a whole GIF stream from an open file (what Load does after opening it).
-  void Parse(std::FILE* file);
+  // Reads a whole GIF stream from an open file (what Load does after opening it). False when a GIF
+  // stream stops before its end mark: what it held up to there was read.
+  bool Parse(std::FILE* file);
 
   CGifImage* GetItem(unsigned index) const { return index < m_frames.size() ? m_frames[index].get() : nullptr; }
   CGifImage* operator[](int index) const { return index < 0 ? nullptr : GetItem(static_cast<unsigned>(index)); }

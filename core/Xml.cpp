@@ -9,6 +9,7 @@
 
 #include "core/Files.h"
 #include "core/Log.h"
+#include "core/Repairs.h"
 #include "core/XmlMemory.h"
 
 namespace {
@@ -103,19 +104,29 @@ bool ParseDouble(std::string_view text, double& out) {
   return true;
 }
 
+namespace {
+
+// A number attribute that is there but does not read keeps the value before it: a repair to tell.
+bool Noted(bool read) {
+  if (!read) repairs::Note("numbers that did not read");
+  return read;
+}
+
+}  // namespace
+
 bool QueryInt(const pugi::xml_node& element, const char* name, int32_t& out) {
   pugi::xml_attribute a = element.attribute(name);
-  return a && ParseInt(a.value(), out);
+  return a && Noted(ParseInt(a.value(), out));
 }
 
 bool QueryUnsigned(const pugi::xml_node& element, const char* name, uint32_t& out) {
   pugi::xml_attribute a = element.attribute(name);
-  return a && ParseUnsigned(a.value(), out);
+  return a && Noted(ParseUnsigned(a.value(), out));
 }
 
 bool QueryDouble(const pugi::xml_node& element, const char* name, double& out) {
   pugi::xml_attribute a = element.attribute(name);
-  return a && ParseDouble(a.value(), out);
+  return a && Noted(ParseDouble(a.value(), out));
 }
 
 bool QueryFloat(const pugi::xml_node& element, const char* name, float& out) {

@@ -454,6 +454,11 @@ void CApp2::Loop() {
   while (Frame()) {
   }
   m_texture.reset();
+  // The engine saves as it ends: edits it could only keep aside make the exit status say so.
+  if (i_engine) {
+    i_engine->Join();
+    if (i_engine->GetSaveFailed() && m_exit_status == 0) m_exit_status = c_exit_unsaved;
+  }
 }
 
 void CApp2::PrepareLoop() {

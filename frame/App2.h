@@ -45,6 +45,8 @@ class CApp2 : public CApp {
   // Exit statuses of the program besides 0.
   static constexpr int c_exit_no_renderer = 1;
   static constexpr int c_exit_refused = 2;
+  // The library refused the edits at quit; they were kept in the recovery folder (or lost).
+  static constexpr int c_exit_unsaved = 3;
 
   // Starts everything; a refused instance (CApp::IsRefused) starts nothing and quits at once.
   CApp2(const CVersion& version, int argc, char** argv, const std::string& device);

@@ -275,7 +275,8 @@ void CEngine::Execute() {
   }
   m_ticking = false;
   if (COptions* options = m_options.load()) options->SaveIfModified();
-  if (CPersManager* personalities = m_personality_manager.load()) personalities->SaveIfModified();
+  if (CPersManager* personalities = m_personality_manager.load(); personalities && !personalities->SaveAtQuit())
+    m_save_failed = true;
   Close();
 }
 

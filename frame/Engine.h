@@ -72,6 +72,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   // Stops the thread and waits for it: what it saves is saved and its managers are gone.
   void Join();
   bool IsStopping() const { return m_stop.load(); }
+  // After Join: whether edits could not be saved in the library as the thread ended.
+  bool GetSaveFailed() const { return m_save_failed.load(); }
   bool IsRunning() const { return m_thread != nullptr; }
   // Whether the tick loop runs: from the end of loading until the stop flag is seen.
   bool IsTicking() const { return m_ticking.load(); }
@@ -137,6 +139,7 @@ class CEngine : public CEnginePart, public CEngineLink {
   SDL_Thread* m_thread = nullptr;
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_ticking{false};
+  std::atomic<bool> m_save_failed{false};
   std::atomic<CColourManager*> m_colour_manager{nullptr};
   std::atomic<CGoboManager*> m_gobo_manager{nullptr};
   std::atomic<CPersManager*> m_personality_manager{nullptr};

@@ -101,10 +101,20 @@ void COptions::KeepUnreadableFile() {
 
 void COptions::LoadOptions(const pugi::xml_node& options) {
   Reset();
+  bool cut = false;
   for (pugi::xml_node element : xml::Elements(options)) {
     const std::string name = element.name();
-    const std::string text = xml::GetText(element);
+    std::string text = xml::GetText(element);
     if (text.empty()) continue;
+    // A name, a language, an address or a date: a text beyond any of these is cut, whole characters kept.
+    if (text.size() > c_max_text) {
+      std::size_t end = c_max_text;
+      while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+      CApp::Log(c_log_source, "The option " + name + " in " + m_filename + " is " + std::to_string(text.size()) +
+                               " bytes long; its first " + std::to_string(end) + " are kept", 1);
+      text.resize(end);
+      cut = true;
+    }
     if (name == "enable_sounds") {
       m_enable_sounds = ReadOnOff(text);
       PassEnableSounds(m_enable_sounds.load());
@@ -135,7 +145,8 @@ void COptions::LoadOptions(const pugi::xml_node& options) {
     }
   }
   Notify(NOTIFY_UNKNOWN);
-  SetModified(false);
+  // A cut text is written back cut.
+  SetModified(cut);
 }
 
 void COptions::Save() {

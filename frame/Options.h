@@ -19,6 +19,8 @@ class COptions : public CBaseOptions {
  public:
   static constexpr const char* c_default_language = "English";
   static constexpr const char* c_filename = "options.xml";
+  // The longest stored text read back, in bytes.
+  static constexpr std::size_t c_max_text = 2048;
 
   // Defaults (modified); the file is read only by SetManagers or Load.
   explicit COptions(CEngine* engine);

@@ -53,7 +53,12 @@ void CBaseGobo::Unload() {
 void CBaseGobo::LoadLocked() {
   m_loaded = true;
   uint32_t width = 0, height = 0;
-  if (ReadPictureSize(m_path, width, height) && (width > c_image_max_size || height > c_image_max_size)) {
+  // The decoders go by the content, whatever the name: what has no size to read is not decoded.
+  if (!ReadPictureSize(m_path, width, height)) {
+    CApp::Log("GoboLibrary", "Could not load the gobo picture \"" + m_path.string() + "\".", 1);
+    return;
+  }
+  if (width > c_image_max_size || height > c_image_max_size) {
     CApp::Log("GoboLibrary", "The gobo picture \"" + m_path.string() + "\" is " + std::to_string(width) + " x " +
                                  std::to_string(height) + ", more than " + std::to_string(c_image_max_size) +
                                  " pixels a side.",
@@ -102,6 +107,39 @@ bool ReadJpegSize(std::ifstream& in, uint32_t& width, uint32_t& height) {
   return false;
 }
 
+// Walks the blocks of a GIF file: the screen's sides and those of every frame, the largest of
+// each kind counting (a decoder allocates a frame by its own sides). False before any frame.
+bool ReadGifSize(std::ifstream& in, const unsigned char* header, uint32_t& width, uint32_t& height) {
+  width = Little16(header + 6);
+  height = Little16(header + 8);
+  const unsigned char flags = header[10];
+  in.seekg(13 + ((flags & 0x80) ? 3 * (2 << (flags & 7)) : 0));
+  bool frame = false;
+  unsigned char b[9];
+  const auto skip_sub_blocks = [&in] {
+    char size = 0;
+    while (in.get(size) && size != 0) in.seekg(static_cast<unsigned char>(size), std::ios::cur);
+    return static_cast<bool>(in);
+  };
+  char introducer = 0;
+  while (in.get(introducer)) {
+    if (introducer == 0x3B) break;
+    if (introducer == 0x21) {
+      if (!in.get(introducer) || !skip_sub_blocks()) break;
+    } else if (introducer == 0x2C) {
+      if (!in.read(reinterpret_cast<char*>(b), 9)) break;
+      width = std::max(width, Little16(b + 4));
+      height = std::max(height, Little16(b + 6));
+      frame = true;
+      if (b[8] & 0x80) in.seekg(3 * (2 << (b[8] & 7)), std::ios::cur);
+      if (!in.get(introducer) || !skip_sub_blocks()) break;
+    } else {
+      break;
+    }
+  }
+  return frame;
+}
+
 }  // namespace
 
 bool CBaseGobo::ReadPictureSize(const std::filesystem::path& path, uint32_t& width, uint32_t& height) {
@@ -126,9 +164,12 @@ bool CBaseGobo::ReadPictureSize(const std::filesystem::path& path, uint32_t& wid
     }
     return true;
   }
-  if (got >= 10 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F' && b[3] == '8') {
-    width = Little16(b + 6);
-    height = Little16(b + 8);
+  if (got >= 13 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F' && b[3] == '8') return ReadGifSize(in, b, width, height);
+  static const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (got >= 24 && std::equal(png, png + 8, b)) {
+    if (!std::equal(b + 12, b + 16, "IHDR")) return false;
+    width = Big16(b + 16) << 16 | Big16(b + 18);
+    height = Big16(b + 20) << 16 | Big16(b + 22);
     return true;
   }
   if (got >= 2 && b[0] == 0xFF && b[1] == 0xD8) return ReadJpegSize(in, width, height);

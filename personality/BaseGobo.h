@@ -37,7 +37,8 @@ class CBaseGobo {
   // Drops a decoded picture, so the next GetImage reads it again. A picture that could not be read
   // stays marked read and empty: it is not tried again.
   void Unload();
-  // The sides a BMP, GIF or JPEG file declares in its header; false for any other or a cut-short file.
+  // The sides a BMP, GIF (its largest frame), JPEG or PNG file declares, told by its content, not its
+  // name; false for any other or a cut-short file.
   static bool ReadPictureSize(const std::filesystem::path& path, uint32_t& width, uint32_t& height);
 
  private:

@@ -73,7 +73,9 @@ void CColourManager::CopyToUserDir() {
 
 void CColourManager::Load() {
   Log("Loading from \"" + m_path_colours.string() + "\"");
-  for (const fs::path& path : ColourFiles(m_path_colours / "Factory")) LoadFile(path);
+  // A broken file of the factory copy is put back from the shipped one, as the copy is a cache of those.
+  for (const fs::path& path : ColourFiles(m_path_colours / "Factory"))
+    if (!LoadFile(path) && factory::RestoreFactoryFile(path, m_path_shipped, c_source, c_max_file)) LoadFile(path);
   for (const fs::path& path : ColourFiles(m_path_colours / "User")) LoadFile(path);
   {
     std::unique_lock lock(m_mutex);
@@ -85,12 +87,12 @@ void CColourManager::Load() {
   SetModified(false);
 }
 
-void CColourManager::LoadFile(const fs::path& path) {
+bool CColourManager::LoadFile(const fs::path& path) {
   pugi::xml_document doc;
   std::string error;
   if (!xml::ReadFile(doc, path, c_max_file, error)) {
     Log("Error loading file \"" + path.string() + "\", error = \"" + error + "\"");
-    return;
+    return false;
   }
   // One running value per file: a colour text that does not read keeps the colour before it.
   CColour8 value(0, 0, 0, 255);
@@ -106,6 +108,7 @@ void CColourManager::LoadFile(const fs::path& path) {
       }
     }
   }
+  return true;
 }
 
 CColourLibrary* CColourManager::AddLibrary(const std::string& label, bool palette) {

@@ -41,7 +41,8 @@ class CColourManager : public CEnginePart {
   // Reads the factory files, then the user files, adding to what is there.
   void Load();
   // Reads one file into the lists; a file that cannot be read is logged and contributes nothing.
-  void LoadFile(const std::filesystem::path& path);
+  // False when the file could not be read.
+  bool LoadFile(const std::filesystem::path& path);
 
   CEnginePart* GetEngine() const { return m_engine; }
   const std::filesystem::path& GetPathShipped() const { return m_path_shipped; }

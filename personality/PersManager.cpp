@@ -1,6 +1,7 @@
 #include "personality/PersManager.h"
 
 #include <algorithm>
+#include <ctime>
 #include <system_error>
 
 #include "app/App.h"
@@ -242,10 +243,50 @@ bool CPersManager::SaveIfModified() {
   return saved;
 }
 
+void CPersManager::ReportSaveFailure(const std::string& label, const std::string& reason) {
+  CCmdMacro report;
+  CCmdItem item(rcp::PersManager, cmd::ccSave);
+  item.SetArgument1(CArg(label));
+  item.SetArgument2(CArg(reason));
+  report.Add(item);
+  Send(report);
+}
+
+bool CPersManager::SaveAtQuit() {
+  if (SaveIfModified()) return true;
+  std::vector<CPersManufacturer*> unsaved;
+  for (CPersManufacturer* m : m_manufacturers)
+    if (m->GetUser() && m->GetModified()) unsaved.push_back(m);
+  if (unsaved.empty()) return false;
+  // A folder per quit, so that an earlier recovery is never overwritten.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32] = "";
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &local);
+  const std::filesystem::path folder = m_path_application_data / "Recovery" / stamp;
+  std::error_code error;
+  if (!m_path_application_data.empty()) std::filesystem::create_directories(folder, error);
+  for (CPersManufacturer* m : unsaved) {
+    const std::filesystem::path path = perslabel::PathInFolder(folder, m->GetLabel(), "xml");
+    if (!m_path_application_data.empty() && !error &&
+        files::WriteAtomic(path, m->ToXml(nullptr), c_source, files::c_mode_private))
+      Log("Could not save \"" + m->GetLabel() + "\"; its edits are kept in " + path.string());
+    else
+      Log("Could not save \"" + m->GetLabel() + "\" nor keep its edits in " + folder.string() + "; they are lost");
+  }
+  return false;
+}
+
 void CPersManager::Load() {
   // The files are read one after another: each reuses the memory of the one before.
   const xmlmemory::CKeepChunks keep;
   CleanUpOldFilesInApplicationDirectory();
+  // A save cut short (killed, disk full) leaves its temporary file; no save runs before this point.
+  if (!m_path.empty())
+    for (const char* kind : {"User", "Factory"})
+      for (const std::filesystem::path& path : files::RemoveTemporaryFiles(m_path / kind, ".xml"))
+        Log("Removed " + path.string() + ", left by a save that did not finish");
   if (m_version_file.OutOfDate()) CopyPersonalitiesToUserDirectory();
   if (LoadXml(true)) Notify(NOTIFY_LIST);
   Log(std::to_string(GetCount()) + " Manufacturer(s) found");
@@ -292,7 +333,10 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
   std::string error;
   if (!persdocument::Load(doc, path, error)) {
     Log("Error loading file \"" + path.string() + "\", error = \"" + error + "\"");
-    return;
+    // The factory copy is a cache of the shipped files: a broken one is put back once.
+    if (user || !factory::RestoreFactoryFile(path, m_path_shipped, c_source, persdocument::c_max_bytes) ||
+        !persdocument::Load(doc, path, error))
+      return;
   }
   int32_t revision = 1;
   for (pugi::xml_node element : xml::Elements(xml::FirstElement(doc, "personalities"))) {

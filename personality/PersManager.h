@@ -76,6 +76,11 @@ class CPersManager : public CEnginePart {
   // Save every user manufacturer (or every modified one); false when any write failed.
   bool Save();
   bool SaveIfModified();
+  // The save as the program ends: what the library folder refused is written to a folder of its
+  // own in the application data folder ("Recovery/<date and time>/"), and logged; false then.
+  bool SaveAtQuit();
+  // Tells the mirror that the manufacturer's own file could not be written, and why.
+  void ReportSaveFailure(const std::string& label, const std::string& reason);
 
   // Start-up: removes the old layout's folder, refreshes the factory folder when the program is
   // newer than its version record, and reads every manufacturer's label and revision.

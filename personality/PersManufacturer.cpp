@@ -258,8 +258,11 @@ bool CPersManufacturer::SaveToCustomPath(const std::filesystem::path& path, cons
       if (error) CApp::Log(c_source, "Failed to create directory: " + folder.string(), 1);
     }
   }
-  if (path.empty() || !files::WriteAtomic(path, ToXml(model), c_source)) {
+  std::string reason = "the file has no name";
+  if (path.empty() || !files::WriteAtomic(path, ToXml(model), c_source, files::c_mode_default, &reason)) {
     CApp::Log(c_source, "Failed to save " + path.string(), 1);
+    // An edit that stays unsaved is told on screen; an upload's copy reports its own failure.
+    if (to_own && m_manager) m_manager->ReportSaveFailure(m_label, reason);
     return false;
   }
   // Only the manufacturer's own file holds its edits; an upload copy leaves them pending.

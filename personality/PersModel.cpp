@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "app/Notify.h"
+#include "core/Repairs.h"
 #include "core/Xml.h"
 #include "personality/ClassRules.h"
 #include "personality/Labels.h"
@@ -15,6 +16,27 @@
 #include "personality/PersWheel.h"
 
 namespace {
+
+// Whether every byte sequence is whole UTF-8; files written elsewhere may carry Latin-1 bytes.
+bool IsUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+// A label missing, or not UTF-8 (kept as it is, but no font draws it), is told in the file's repairs.
+void NoteLabel(const pugi::xml_node& node, const char* missing) {
+  if (!xml::HasAttribute(node, "label"))
+    repairs::Note(missing);
+  else if (!IsUtf8(xml::GetAttribute(node, "label")))
+    repairs::Note("labels with bytes that are not UTF-8 (kept as they are)");
+}
 
 int Truncated(const CArg& argument) {
   const float value = static_cast<float>(argument);
@@ -427,6 +449,7 @@ void CPersModel::Save(pugi::xml_node element) const {
 
 void CPersModel::LoadXml(pugi::xml_node node) {
   if (!node) return;
+  NoteLabel(node, "models without a label");
   m_label = xml::GetAttribute(node, "label");
   if (xml::HasAttribute(node, "alias")) m_alias = xml::GetAttribute(node, "alias");
   xml::QueryFloat(node, "angle_pan", m_angle_pan);
@@ -434,10 +457,12 @@ void CPersModel::LoadXml(pugi::xml_node node) {
   if (xml::HasAttribute(node, "class")) {
     const std::string text = xml::GetAttribute(node, "class");
     const TFixtureClass fixture_class = StringToFixtureClass(text);
-    if (fixture_class == fixtureclass::Unknown)
+    if (fixture_class == fixtureclass::Unknown) {
       CApp::Log("Model", "ERROR: Invalide class \"" + text + "\".", 1);
-    else
+      repairs::Note("unknown classes ignored");
+    } else {
       m_forced_class = fixture_class;
+    }
   }
   LoadMatrix(node);
   for (pugi::xml_node child : xml::Elements(node)) {
@@ -449,9 +474,11 @@ void CPersModel::LoadXml(pugi::xml_node node) {
         change->Load(entry);
       }
     } else if (name == "mode") {
+      NoteLabel(child, "modes without a label");
       const std::string label = xml::GetAttribute(child, "label");
       if (GetItem(label)) {
         CApp::Log("Model", "ERROR: Mode \"" + label + "\" already exists.", 1);
+        repairs::Note("modes of a label read before dropped");
         continue;
       }
       AddMode(label, -1, true)->LoadXml(child);

@@ -5,6 +5,7 @@
 
 #include "app/Notify.h"
 #include "core/AsciiCase.h"
+#include "core/Repairs.h"
 #include "core/Scan.h"
 #include "core/Xml.h"
 #include "personality/ColourManager.h"
@@ -371,9 +372,19 @@ void CPersSlot::Load(pugi::xml_node slot) {
       continue;
     }
     const std::string text = xml::GetText(child);
+    const TPart before = m_part;
+    const auto kind = [&](TPart read) {
+      // A slot is one kind; a file that mixes them keeps the last.
+      if (before != read && (before == part::ColourFix || before == part::Gobo || before == part::Prism))
+        repairs::Note("slots of mixed kinds (the last kind kept)");
+      m_part = read;
+    };
     if (EqualsIgnoringCase(name, "colour")) {
-      m_part = part::ColourFix;
-      if (m_colours.size() >= c_max_colours) continue;
+      kind(part::ColourFix);
+      if (m_colours.size() >= c_max_colours) {
+        repairs::Note("colours beyond the most a slot holds dropped");
+        continue;
+      }
       CColour8 colour;
       // A stored value wins over the label, which the colour libraries may no longer resolve alike.
       // An empty element still counts as a colour: skipping it would leave a colour slot with
@@ -387,10 +398,10 @@ void CPersSlot::Load(pugi::xml_node slot) {
       }
       AddColour(colour, text, -1, true);
     } else if (EqualsIgnoringCase(name, "gobo")) {
-      m_part = part::Gobo;
+      kind(part::Gobo);
       SetGobo(m_gobo_manager ? m_gobo_manager->GetItemGobo(text) : nullptr, true);
     } else if (EqualsIgnoringCase(name, "prism")) {
-      m_part = part::Prism;
+      kind(part::Prism);
       std::size_t pos = 0;
       uint32_t facet = 0;
       if (scan::Unsigned(text, pos, facet)) SetFacet(facet, true);

@@ -5,6 +5,7 @@
 
 #include "app/Notify.h"
 #include "core/AsciiCase.h"
+#include "core/Repairs.h"
 #include "core/Xml.h"
 #include "personality/PersMode.h"
 #include "personality/PersWheel.h"
@@ -343,15 +344,21 @@ void CPersSub::LoadPart(pugi::xml_node node) {
     std::string text = xml::GetAttribute(node, "type");
     if (text == "Strobe") text = "Shutter";
     kind = StringToPart(text);
-    if (kind == part::Parked && !EqualsIgnoringCase(text, "parked")) return;
+    if (kind == part::Parked && !EqualsIgnoringCase(text, "parked")) {
+      repairs::Note("parts of an unknown type dropped");
+      return;
+    }
   } else if (xml::HasAttribute(node, "attribute")) {
     const std::string text = xml::GetAttribute(node, "attribute");
     const TAttribute function = StringToFunction(text);
-    if (function != attribute::Parked)
+    if (function != attribute::Parked) {
       kind = AttributeToPart(function);
-    else if (!EqualsIgnoringCase(text, "parked"))
+    } else if (!EqualsIgnoringCase(text, "parked")) {
+      repairs::Note("parts of an unknown function dropped");
       return;
+    }
   } else {
+    repairs::Note("parts without a type dropped");
     return;
   }
   AcquireWheel(kind)->Load(node);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/App.h"
+#include "core/Repairs.h"
 #include "core/Xml.h"
 #include "personality/PersDocument.h"
 #include "personality/PersManufacturer.h"
@@ -85,7 +87,11 @@ void TThreadManufacturer::ReadModels(const std::filesystem::path& path, const st
   pugi::xml_document doc;
   std::string error;
   if (path.empty() || !persdocument::Load(doc, path, error)) return;
+  repairs::CTally repaired;
   ReadModels(doc, label, colours, gobos, manufacturer, models, stop, progress);
+  // One line a file: what the reader clamped or dropped, so a user can find why a model differs.
+  if (!repaired.Empty())
+    CApp::Log("Personality", "Read \"" + path.string() + "\" with repairs: " + repaired.Summary(), 1);
 }
 
 void TThreadManufacturer::ReadModels(const pugi::xml_document& doc, const std::string& label,
@@ -108,9 +114,10 @@ void TThreadManufacturer::ReadModels(const pugi::xml_document& doc, const std::s
     model->SetEnginePartParent(nullptr);
     model->SetLabel(xml::GetAttribute(element, "label"), true);
     model->LoadXml(element);
-    if (model->GetCountSub() > CPersMode::c_max_subs)
+    if (model->GetCountSub() > CPersMode::c_max_subs) {
+      repairs::Note("models with too many subs dropped");
       delete model;
-    else
+    } else
       models.push_back(model);
     if (progress) progress(++read);
   }

@@ -193,6 +193,11 @@ void CPrxPersManager::Process(const CCmdItem& item) {
       m_export_succeeded = static_cast<bool>(item.GetArgument1());
       Notify(NOTIFY_REPORT);
       return;
+    case cmd::ccSave:
+      m_save_failed_label = item.GetArgument1().GetString();
+      m_save_failed_reason = item.GetArgument2().GetString();
+      Notify(NOTIFY_ERROR);
+      return;
     default: return;
   }
 }

@@ -68,6 +68,10 @@ class CPrxPersManager : public CSubject {
   void ExportRafinUser();
   // The last export answer; false before the first.
   bool GetExportSucceeded() const { return m_export_succeeded; }
+  // The engine tells of a manufacturer whose own file could not be written (on Save, Ctrl+S or at
+  // quit) with its label and the reason, told as NOTIFY_ERROR; these are the last ones told.
+  const std::string& GetSaveFailedLabel() const { return m_save_failed_label; }
+  const std::string& GetSaveFailedReason() const { return m_save_failed_reason; }
   // The removal that waits; empty when none does.
   const std::vector<CPrxPersManufacturer*>& GetRemovalWaiting() const { return m_removal.GetList(); }
 
@@ -102,4 +106,6 @@ class CPrxPersManager : public CSubject {
   std::vector<const CPrxPersManufacturer*> m_removed;
   bool m_front_rule = false;
   bool m_export_succeeded = false;
+  std::string m_save_failed_label;
+  std::string m_save_failed_reason;
 };

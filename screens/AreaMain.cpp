@@ -1,7 +1,9 @@
 #include "screens/AreaMain.h"
 
 #include "app/App.h"
+#include "app/Notify.h"
 #include "clipboard/PrxClipboard.h"
+#include "dialogs/DialogMessage.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/PrxOptions.h"
 #include "proxy/PrxPersManager.h"
@@ -59,6 +61,7 @@ void CAreaMain::InitializeManagers() {
   m_selection_wheel = m_proxy->GetSelectionWheel();
   AddSubject(m_proxy);
   AddSubject(m_options);
+  AddSubject(m_manager);
   AddSubject(m_selection_model);
   AddSubject(m_selection_wheel);
   AddSubject(g_clipboard);
@@ -169,6 +172,17 @@ void CAreaMain::Redo() {
   if (m_proxy) m_proxy->Redo();
 }
 
+void CAreaMain::ShowSaveFailure() {
+  if (!m_manager) return;
+  auto* dialog = new CDialogMessage(this);
+  dialog->SetLabel("Save", false);
+  dialog->SetMessage1("Could not save \"" + m_manager->GetSaveFailedLabel() + "\"", false);
+  dialog->SetMessage2(m_manager->GetSaveFailedReason(), false);
+  dialog->SetColourPen(CColour8(192, 192, 192, 255));
+  dialog->SetEnableCancel(false);
+  AddPopup(dialog, false);
+}
+
 void CAreaMain::OnChange(CArea2* area) {
   if (area == m_buttons[BUTTON_CUT]) {
     CApp::PostUserEvent(4);
@@ -226,6 +240,15 @@ void CAreaMain::UpdateObserver(CSubject* subject, unsigned int code) {
   if (!subject) return;
   if (subject == m_options) {
     if (code == c_notify_screen_size && i_restart_screen_resolution) i_restart_screen_resolution();
+    return;
+  }
+  if (subject == m_manager) {
+    if (code == NOTIFY_RELEASE) {
+      RemoveSubject(m_manager);
+      m_manager = nullptr;
+    } else if (code == NOTIFY_ERROR) {
+      ShowSaveFailure();
+    }
     return;
   }
   if (subject == m_selection_model || subject == m_selection_wheel || subject == m_proxy || subject == g_clipboard)

@@ -95,6 +95,8 @@ class CAreaMain : public CArea2 {
   CScreenFace* GetFace(TView view) const;
   void Undo();
   void Redo();
+  // A save the engine could not write: a message naming the manufacturer and the reason.
+  void ShowSaveFailure();
 
   CPrxOptions* m_options = nullptr;
   CPrxPersManager* m_manager = nullptr;

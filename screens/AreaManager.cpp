@@ -666,7 +666,8 @@ void CAreaManager::UpdateObserver(CSubject* subject, unsigned int code) {
 void CAreaManager::UpdateObserverOptions(unsigned int) { SetLabels(); }
 
 void CAreaManager::UpdateObserverPersonalityManager(unsigned int code) {
-  if (code == NOTIFY_MODIFIED) return;
+  // A failed save changes no list; the main screen tells of it.
+  if (code == NOTIFY_MODIFIED || code == NOTIFY_ERROR) return;
   if (code == NOTIFY_RELEASE) {
     m_list_manufacturers->Clear(this);
     m_list_factory_models->Clear(this);

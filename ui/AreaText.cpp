@@ -23,6 +23,22 @@ unsigned int TextWidth(const std::string& text, TTF_Font* font) {
 // The lowest size the shrinking loop steps down to.
 constexpr int c_smallest_size = 9;
 
+// No glyph a label shows is narrower than a pixel, so a text of more characters than the width has
+// pixels cannot fit and is not measured: a label of any length costs no more than one that fits.
+bool Fits(const std::string& text, TTF_Font* font, unsigned int maximum) {
+  return utf8::Length(text) <= maximum && TextWidth(text, font) <= maximum;
+}
+
+// The text after `rounds` rounds of dots, each replacing five characters of the middle by three:
+// round r keeps the first m - 1 - r characters and those from m + 2 + r on, m being half the
+// original length, so any round is reached without the ones before it.
+std::string WithDots(const std::string& text, std::size_t length, std::size_t rounds) {
+  if (rounds == 0) return text;
+  const std::size_t middle = length / 2;
+  return text.substr(0, utf8::Offset(text, middle - 1 - rounds)) + "..." +
+         text.substr(utf8::Offset(text, middle + 2 + rounds));
+}
+
 }  // namespace
 
 void CArea2::GetTextSize(const std::string& text, unsigned int& width, unsigned int& height) const {
@@ -140,7 +156,7 @@ void CArea2::ShrinkTextByReducingFontSize(unsigned int maximum, int& size, const
   // From a start at or below the smallest size one step down is still taken.
   do {
     TTF_Font* font = FontOf(m_font_name, size);
-    if (!font || TextWidth(text, font) <= maximum) return;
+    if (!font || Fits(text, font, maximum)) return;
     --size;
   } while (size > c_smallest_size);
 }
@@ -148,12 +164,21 @@ void CArea2::ShrinkTextByReducingFontSize(unsigned int maximum, int& size, const
 void CArea2::ShrinkTextByReplacingWithDots(unsigned int maximum, int size, std::string& text) const {
   TTF_Font* font = FontOf(m_font_name, size);
   if (!font) return;
-  // Five characters of the middle become three dots, so each round is two characters shorter.
-  for (std::size_t length = utf8::Length(text); length > 6 && TextWidth(text, font) > maximum;
-       length = utf8::Length(text)) {
-    const std::size_t middle = length / 2;
-    text = text.substr(0, utf8::Offset(text, middle - 2)) + "..." + text.substr(utf8::Offset(text, middle + 3));
+  // Rounds go on while more than six characters remain, two fewer each round.
+  const std::size_t length = utf8::Length(text);
+  const std::size_t last = length > 6 ? (length - 5) / 2 : 0;
+  // Rounds that leave more characters than pixels cannot fit; the first that fits is searched for.
+  std::size_t low = length > maximum ? std::min<std::size_t>((length - maximum + 1) / 2, last) : 0;
+  std::size_t high = last;
+  if (low < high && Fits(WithDots(text, length, low), font, maximum)) high = low;
+  while (low < high) {
+    const std::size_t round = low + (high - low) / 2;
+    if (Fits(WithDots(text, length, round), font, maximum))
+      high = round;
+    else
+      low = round + 1;
   }
+  text = WithDots(text, length, low);
 }
 
 void CArea2::LabelSecondLine(std::string& text) { text += "/n"; }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Log.h"
 #include "core/OrlamoImage.h"
 #include "tests/support/TempDir.h"
 
@@ -514,6 +515,34 @@ TEST(Gif, TruncatedFilesNeverReadPastTheEnd) {
     EXPECT_EQ(TBytes(got.begin() + static_cast<std::ptrdiff_t>(same), got.end()), TBytes(got.size() - same, 0))
         << "cut " << cut;
   }
+}
+
+std::string g_gif_log;
+void CaptureGifLog(const std::string& source, const std::string& text, int) { g_gif_log += source + ": " + text + "\n"; }
+
+// A file cut short still shows what it holds, and says so in the log; a whole one says nothing.
+TEST(Gif, ACutFileIsLogged) {
+  const TBytes full =
+      GifBuilder().Header().Screen(6, 6, 3).Descriptor(0, 0, 6, 6, 0x82).Palette(8).Data(3, LiteralCodes(Ramp(36, 8), 3)).Trailer().Bytes();
+  support::TempDir dir("gif-cut");
+  const auto write = [&](const std::string& name, std::size_t size) {
+    return dir.Write(name, std::string(reinterpret_cast<const char*>(full.data()), size));
+  };
+  const std::filesystem::path whole = write("whole.gif", full.size());
+  const std::filesystem::path cut = write("cut.gif", full.size() - 6);
+  const std::filesystem::path no_end = write("no end.gif", full.size() - 1);
+  g_gif_log.clear();
+  core::SetLogSink(&CaptureGifLog);
+  for (const std::filesystem::path& path : {whole, cut, no_end}) {
+    CGif gif(nullptr, 10, 10);
+    gif.Load(path);
+    EXPECT_EQ(gif.GetCount(), 1u) << path;
+  }
+  core::SetLogSink(nullptr);
+  EXPECT_EQ(g_gif_log.find("whole.gif"), std::string::npos) << g_gif_log;
+  for (const std::filesystem::path& path : {cut, no_end})
+    EXPECT_NE(g_gif_log.find("Gif: The GIF file \"" + path.string() + "\" is cut short or broken"), std::string::npos)
+        << g_gif_log;
 }
 
 TEST(Gif, WriterBytes) {

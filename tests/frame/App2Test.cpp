@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 
@@ -16,6 +17,7 @@
 #include "proxy/ProxyBuilder.h"
 #include "screens/AreaMain.h"
 #include "tests/frame/App2Support.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "ui/Texture.h"
 
 using namespace app2_test;
@@ -160,6 +162,45 @@ TEST(App2Test, NoRendererAfterAScreenSizeChangeEndsTheProgramWithEverythingSaved
                            "program ends"}) {
     EXPECT_NE(logs.find(line), std::string::npos) << line << "\n" << logs;
   }
+}
+
+// A quit whose save the User folder refuses keeps the edits in a recovery file of the program's own
+// data folder, says where in the log, and ends with a status that is not 0.
+TEST(App2Test, EditsTheLibraryRefusesAtQuitAreKeptAsideAndTheStatusSaysSo) {
+  std::unique_ptr<support::ReadOnlyFolder> frozen;
+  {
+    auto app = StartApp();
+    app->PrepareLoop();
+    CCmdItem add(rcp::PersManager, cmd::Add);
+    add.SetArgument1(CArg(std::string("Mine")));
+    CCmdItem model(rcp::PersManufacturer, cmd::Add);
+    model.SetIndex(0u, 0);
+    model.SetArgument1(CArg(std::string("Spot")));
+    CCmdMacro edits;
+    for (const CCmdItem& item : {add, model}) edits.Add(item);
+    CApp2::GetEngine()->Receive(edits);
+    ASSERT_TRUE(FramesUntil(*app, [] { return CApp2::GetEngine()->GetCountItems() >= 2; }));
+    const fs::path user = fs::path(std::getenv("HOME")) / "Orlamo Handelwerks" / "Common" / "Personalities" / "User";
+    ASSERT_TRUE(fs::is_directory(user));
+    frozen = std::make_unique<support::ReadOnlyFolder>(user);
+    if (!frozen->Holds()) GTEST_SKIP() << "this file system lets every change through";
+    PushQuit();
+    app->Loop();
+    EXPECT_EQ(app->GetExitStatus(), CApp2::c_exit_unsaved);
+  }
+  frozen.reset();
+  std::vector<fs::path> kept;
+  std::error_code error;
+  for (const auto& entry : fs::recursive_directory_iterator(ApplicationData() / "Recovery", error))
+    if (entry.is_regular_file()) kept.push_back(entry.path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].filename(), "Mine.xml");
+  std::string text;
+  ASSERT_TRUE(files::ReadAll(kept[0], text));
+  EXPECT_NE(text.find("label=\"Spot\""), std::string::npos) << text;
+  const std::string logs = ReadLogs();
+  EXPECT_NE(logs.find("Could not save \"Mine\"; its edits are kept in " + kept[0].string()), std::string::npos)
+      << logs;
 }
 
 TEST(App2Test, TheScreenSizeOptionSizesTheWindow) {

@@ -155,6 +155,29 @@ TEST_F(OptionsTest, SwitchTextsReadOnOnlyForOnInAnyCase) {
   }
 }
 
+// A stored text of megabytes is cut to a sane length, whole characters kept, logged, and written
+// back cut.
+TEST_F(OptionsTest, HugeStoredTextsAreCutAndSaidSo) {
+  std::string huge = "A";
+  while (huge.size() < 5u << 20) huge += "\xC3\xA9";  // "é": the cut falls inside a letter
+  WriteOptions("<username>" + huge + "</username><language>English</language>");
+  support::LogCapture log;
+  {
+    COptions options(nullptr);
+    options.Load();
+    EXPECT_LE(options.GetUserName().size(), COptions::c_max_text);
+    EXPECT_GT(options.GetUserName().size(), COptions::c_max_text - 4);
+    EXPECT_EQ(huge.compare(0, options.GetUserName().size(), options.GetUserName()), 0);
+    EXPECT_NE(static_cast<unsigned char>(options.GetUserName().back()), 0xC3u) << "no letter cut in two";
+    EXPECT_TRUE(options.GetModified());
+  }
+  EXPECT_EQ(log.Count("The option username in " + FilePath().string() + " is " + std::to_string(huge.size()) +
+                      " bytes long; its first "),
+            1u)
+      << log.Text();
+  EXPECT_LT(ReadOptions().size(), 2 * COptions::c_max_text + 1000);
+}
+
 TEST_F(OptionsTest, ScreenSizeNamesCompareIgnoringCaseAndUnknownNamesKeepTheDefault) {
   struct Case {
     const char* text;

@@ -203,6 +203,37 @@ TEST_F(ColourFolders, ShippedColoursAreCopiedAndRead) {
   EXPECT_EQ(manager->GetPalette(8)->GetLabel(), "Primary");
 }
 
+// The factory copy is only a copy: a truncated or emptied Standard.xml is put back from the shipped
+// one at the next load, with a log line, instead of leaving the program without colours.
+TEST_F(ColourFolders, ABrokenFactoryFileIsRestoredFromTheShippedOne) {
+  const fs::path shipped = fs::path(BRAKFELD_SOURCE_DIR "/resources");
+  const fs::path standard = ColoursFolder() / "Factory" / "Standard.xml";
+  std::string whole;
+  {
+    CColourManager first(&m_engine, shipped, Common());
+    whole = m_common.Read("Colours/Factory/Standard.xml");
+  }
+  ASSERT_GT(whole.size(), 1000u);
+  for (const std::string& broken : {whole.substr(0, whole.size() / 3), std::string()}) {
+    SCOPED_TRACE(broken.size());
+    m_common.Write("Colours/Factory/Standard.xml", broken);
+    auto manager = std::make_unique<CColourManager>(&m_engine, shipped, Common());
+    manager->Load();
+    EXPECT_EQ(manager->GetCountColours(), 149u);
+    EXPECT_EQ(m_common.Read("Colours/Factory/Standard.xml"), whole);
+    EXPECT_EQ(Count("Restored " + standard.string() + " from " + (shipped / "colours" / "Standard.xml").string()), 1u);
+    m_log.reset();  // the old capture first: it hands the log back to what was there before it
+    m_log = std::make_unique<support::LogCapture>();
+  }
+  // A broken file the program did not ship stays as it is, logged once.
+  const fs::path own = m_common.Write("Colours/Factory/Own.xml", "<show><libraries>");
+  auto manager = std::make_unique<CColourManager>(&m_engine, shipped, Common());
+  manager->Load();
+  EXPECT_EQ(m_common.Read("Colours/Factory/Own.xml"), "<show><libraries>");
+  EXPECT_EQ(manager->GetCountColours(), 149u);
+  EXPECT_EQ(LogLines().size(), 3u);
+}
+
 TEST_F(ColourFolders, RefreshOnlyWhenTheVersionRecordIsMissingOrOlder) {
   m_resources.Write("colours/New.xml", ColourFile({{"label=\"New\"", {{"A", "#000001"}}}}));
   struct Case {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -275,4 +276,109 @@ TEST(GoboManager, ShippedLibraries) {
     EXPECT_FALSE(gobo->GetLoaded());
   }
   EXPECT_NE(manager.GetItemGobo("OF_10-CIRCLES"), nullptr);
+}
+
+namespace {
+
+std::string Big32(uint32_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+          static_cast<char>(value)};
+}
+
+uint32_t Crc32(const std::string& bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+  return Big32(static_cast<uint32_t>(data.size())) + type + data + Big32(Crc32(type + data));
+}
+
+std::string Little16(unsigned value) { return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; }
+
+// An RGBA PNG whose header, its checksum right, declares the sides; at most 1024 bytes of zero rows
+// follow, stored uncompressed.
+std::string Png(uint32_t width, uint32_t height) {
+  const std::string header = Big32(width) + Big32(height) + std::string("\x08\x06\x00\x00\x00", 5);
+  const unsigned n = static_cast<unsigned>(std::min<uint64_t>(uint64_t{height} * (1 + 4 * uint64_t{width}), 1024));
+  const std::string zlib = std::string("\x78\x01\x01", 3) + Little16(n) + Little16(~n & 0xFFFF) + std::string(n, '\0') +
+                           Big32(n << 16 | 1);
+  return std::string("\x89PNG\r\n\x1A\n", 8) + PngChunk("IHDR", header) + PngChunk("IDAT", zlib) +
+         PngChunk("IEND", "");
+}
+
+// A GIF of a small screen whose one frame declares the given sides.
+std::string Gif(unsigned width, unsigned height) {
+  return "GIF89a" + Little16(8) + Little16(8) + std::string("\x80\x00\x00", 3) + std::string("\0\0\0\xFF\xFF\xFF", 6) +
+         "," + Little16(0) + Little16(0) + Little16(width) + Little16(height) + std::string("\x00\x02\x02\x44\x01\x00", 6) +
+         ";";
+}
+
+// A JPEG whose frame header declares the sides.
+std::string Jpeg(unsigned width, unsigned height) {
+  const std::string app0 = std::string("\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
+  const std::string sof = std::string("\xFF\xC0\x00\x0B\x08", 5) + static_cast<char>(height >> 8) +
+                          static_cast<char>(height & 0xFF) + static_cast<char>(width >> 8) +
+                          static_cast<char>(width & 0xFF) + std::string("\x01\x01\x11\x00", 4);
+  return std::string("\xFF\xD8", 2) + app0 + sof + std::string("\xFF\xD9", 2);
+}
+
+// The most memory the process has held since the last reset.
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+long PeakResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) * 1024;
+  return 0;
+}
+
+}  // namespace
+
+// The decoders tell a picture's kind by its content, so the size guard does too: a picture over the
+// limit is refused from its header whatever its name says, before its pixels take memory.
+TEST(GoboPicture, TheSizeGuardReadsTheKindTheDecoderWillDecode) {
+  support::TempDir folder("gobo-size");
+  struct Case {
+    std::string name, bytes, logged;
+  } cases[] = {
+      {"png.bmp", Png(6000, 6000), "is 6000 x 6000, more than 5120 pixels a side"},
+      {"png.jpg", Png(5121, 16), "is 5121 x 16, more than 5120 pixels a side"},
+      {"png.gif", Png(16, 7000), "is 16 x 7000, more than 5120 pixels a side"},
+      // The screen is small; the frame a decoder allocates is not.
+      {"gif.jpg", Gif(6000, 6000), "is 6000 x 6000, more than 5120 pixels a side"},
+      {"gif.bmp", Gif(6000, 2), "is 6000 x 8, more than 5120 pixels a side"},
+      {"jpeg.gif", Jpeg(6000, 6000), "is 6000 x 6000, more than 5120 pixels a side"},
+      {"jpeg.bmp", Jpeg(40, 5200), "is 40 x 5200, more than 5120 pixels a side"},
+      // A kind whose size is not read is not decoded at all.
+      {"targa.bmp", std::string("\0\0\x02\0\0\0\0\0\0\0\0\0\x70\x17\x70\x17\x20\x00", 18), "Could not load"},
+  };
+  ResetPeakResident();
+  const long before = PeakResidentBytes();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = folder.Write(c.name, c.bytes);
+    support::LogCapture log;
+    CBaseGobo gobo(file);
+    EXPECT_EQ(gobo.GetImage().GetWidth(), 0);
+    EXPECT_EQ(log.Count("The gobo picture \"" + file.string() + "\" " + c.logged) +
+                  log.Count(c.logged + " the gobo picture \"" + file.string() + "\"."),
+              1u)
+        << log.Text();
+  }
+  EXPECT_LT(PeakResidentBytes() - before, 16L << 20);
+
+  // Within the limit a PNG named as a BMP still shows, and a GIF's frames are read to the end.
+  const fs::path small = folder.Write("small.bmp", Png(4, 4));
+  CBaseGobo gobo(small);
+  EXPECT_EQ(gobo.GetImage().GetWidth(), 4);
+  uint32_t width = 0, height = 0;
+  const std::string first = Gif(30, 2);
+  EXPECT_TRUE(CBaseGobo::ReadPictureSize(
+      folder.Write("frames.gif", first.substr(0, first.size() - 1) + Gif(50, 60).substr(19)), width, height));
+  EXPECT_EQ(width, 50u);
+  EXPECT_EQ(height, 60u);
 }

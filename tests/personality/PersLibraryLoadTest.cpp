@@ -178,6 +178,66 @@ TEST_F(LibraryTest, BadFilesAreLoggedAndSkipped) {
   EXPECT_EQ(m_manager.GetItemFactory("Good")->GetCountModes(), 2u);
 }
 
+// A save killed midway leaves its temporary file; the next start removes exactly those, and only in
+// the library folders.
+TEST_F(LibraryTest, StartRemovesTheTemporaryFilesOfUnfinishedSaves) {
+  m_common.Write("Personalities/version.txt", "1.4.34");
+  const fs::path user = m_common.Write("Personalities/User/Astera.xml", ManufacturerXml("Astera", 1)).parent_path();
+  const std::string long_name(244, 'L');
+  const char* const leftovers[] = {"Astera.xml.Ab3xQ9.tmp", "Gone.XML.zzzzzz.tmp", "Astera.xml.000000.tmp"};
+  for (const char* name : leftovers) m_common.Write(std::string("Personalities/User/") + name, "<personalities>");
+  m_common.Write("Personalities/User/" + long_name + ".aBcDeF.tmp", "cut");
+  m_common.Write("Personalities/Factory/Acme.xml.q1w2e3.tmp", "cut");
+  const char* const kept[] = {
+      "notes.abcdef.tmp",      // not a library file's temporary name
+      "Astera.xml.abcde.tmp",  // five letters
+      "Astera.xml.abcdefg.tmp",
+      "Astera.xml.ab-def.tmp",
+      "Astera.xml.abcdef.TMP",
+      "Astera.xml.abcdef.tmp.xml",
+      ".xml.abcdef.tmp",
+  };
+  for (const char* name : kept) m_common.Write(std::string("Personalities/User/") + name, "mine");
+  fs::create_directories(user / "Folder.xml.abcdef.tmp");
+  fs::create_symlink(user / "Astera.xml", user / "Link.xml.abcdef.tmp");
+  m_data.Write("Personalities/Elsewhere.xml.abcdef.tmp", "not a library folder");
+
+  support::LogCapture log;
+  m_manager.Load();
+  for (const char* name : leftovers) {
+    EXPECT_FALSE(fs::exists(user / name)) << name;
+    EXPECT_EQ(log.Count("Removed " + (user / name).string() + ", left by a save that did not finish"), 1u) << name;
+  }
+  EXPECT_FALSE(fs::exists(user / (long_name + ".aBcDeF.tmp")));
+  EXPECT_FALSE(fs::exists(Library() / "Factory" / "Acme.xml.q1w2e3.tmp"));
+  for (const char* name : kept) EXPECT_EQ(m_common.Read(std::string("Personalities/User/") + name), "mine") << name;
+  EXPECT_TRUE(fs::is_directory(user / "Folder.xml.abcdef.tmp"));
+  EXPECT_TRUE(fs::is_symlink(user / "Link.xml.abcdef.tmp"));
+  EXPECT_TRUE(fs::exists(m_data.Path() / "Personalities" / "Elsewhere.xml.abcdef.tmp"));
+  EXPECT_EQ(log.Count("left by a save that did not finish"), 5u);
+  EXPECT_EQ(Labels(m_manager), (std::vector<std::string>{"U:Astera"}));
+}
+
+// A factory file broken after it was copied is put back from the shipped one; a user file never is.
+TEST_F(LibraryTest, ABrokenFactoryFileIsRestoredFromTheShippedOne) {
+  const std::string acme = ManufacturerXml("Acme", 2);
+  m_shipped.Write("Acme.xml", acme);
+  m_manager.Load();
+  m_common.Write("Personalities/Factory/Acme.xml", acme.substr(0, acme.size() / 2));
+  m_common.Write("Personalities/User/Acme.xml", acme.substr(0, acme.size() / 2));
+  support::LogCapture log;
+  CPersManager again(&m_root);
+  Point(again);
+  again.Load();
+  EXPECT_EQ(Labels(again), (std::vector<std::string>{"F:Acme"}));
+  EXPECT_EQ(m_common.Read("Personalities/Factory/Acme.xml"), acme);
+  EXPECT_EQ(m_common.Read("Personalities/User/Acme.xml"), acme.substr(0, acme.size() / 2));
+  EXPECT_EQ(log.Count("Restored " + (Library() / "Factory" / "Acme.xml").string() + " from " +
+                      (m_shipped.Path() / "Acme.xml").string()),
+            1u);
+  EXPECT_EQ(log.Count("Error loading file"), 2u);
+}
+
 TEST(PersDocument, DepthCountsElementLevels) {
   struct Case {
     const char* xml;
@@ -417,3 +477,41 @@ TEST_F(LoaderTest, CommandsLoadAnUnloadedManufacturerFirst) {
 }
 
 }  // namespace
+
+// What the reader clamps or drops in a hostile file is told in one log line for the file; a clean
+// file says nothing.
+TEST_F(LoaderTest, RepairsWhileReadingAreLoggedOnceAFile) {
+  std::string subs600 = "<model label=\"Cells\">";
+  for (int i = 0; i < 600; ++i) subs600 += "<sub/>";
+  subs600 += "</model>";
+  const std::string hostile =
+      "<personalities><manufacturer label=\"Hostile\">"
+      "<model label=\"Range\" angle_pan=\"abc\"><mode label=\"A\"><part attribute=\"Dimmer\">"
+      "<range function=\"Nonsense\">300,12</range><range>abc</range></part>"
+      "<part attribute=\"Wobble\"/><part type=\"Spinner\"/><part/></mode>"
+      "<mode label=\"A\"/><mode/></model>"
+      "<model><mode label=\"B\"><part attribute=\"Dimmer\"><slot><colour>Red</colour><gobo>G</gobo></slot>"
+      "</part></mode></model>"
+      "<model label=\"Caf\xE9\"/>" +
+      subs600 + "</manufacturer></personalities>";
+  CPersManufacturer* hostile_one = Factory("Hostile", hostile);
+  CPersManufacturer* clean = Factory("Clean", ManufacturerXml("Clean", 3));
+  support::LogCapture log;
+  hostile_one->LoadBlocking();
+  clean->LoadBlocking();
+  const std::string file = (Library() / "Factory" / "Hostile.xml").string();
+  EXPECT_EQ(log.Count("with repairs: "), 1u) << log.Text();
+  const std::string text = log.Text();
+  const std::size_t at = text.find("[Personality] Read \"" + file + "\" with repairs: ");
+  ASSERT_NE(at, std::string::npos) << text;
+  const std::string line = text.substr(at, text.find('\n', at) - at);
+  for (const char* repair :
+       {"numbers that did not read (1)", "unknown range functions ignored (1)", "range values above 255 cut to 8 bits (1)",
+        "range values that did not read (1)", "parts of an unknown function dropped (1)",
+        "parts of an unknown type dropped (1)", "parts without a type dropped (1)", "modes of a label read before dropped (1)",
+        "modes without a label (1)", "models without a label (1)", "slots of mixed kinds (the last kind kept) (1)",
+        "labels with bytes that are not UTF-8 (kept as they are) (1)", "models with too many subs dropped (1)"})
+    EXPECT_NE(line.find(repair), std::string::npos) << repair << "\n" << line;
+  EXPECT_EQ(hostile_one->GetCount(), 3u) << "the model of 600 subs is dropped";
+  EXPECT_EQ(clean->GetCount(), 3u);
+}

@@ -31,6 +31,7 @@
 #include "proxy/PrxUploadManager.h"
 #include "tests/support/FileHelpers.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/ScreenHarness.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
@@ -577,6 +578,39 @@ TEST_F(BrowserTest, SaveAsksAndWritesTheManufacturer) {
   screens.Settle();
   EXPECT_EQ(Cell(B::GRID_USER_MANUFACTURERS, 0, 0), "Mine Renamed");
   EXPECT_TRUE(fs::exists(screens.Pump().CommonData() / "Personalities" / "User" / "Mine Renamed.xml"));
+}
+
+// A save the User folder refuses says so on screen, with the manufacturer and the reason, from the
+// Save button and from Ctrl+S alike; the edits stay pending.
+TEST_F(BrowserTest, AFailedSaveNamesTheManufacturerAndTheReasonOnScreen) {
+  ASSERT_TRUE(Start());
+  SelectUser("Mine");
+  User("Mine")->SetLabel("Mine Renamed");
+  screens.Settle();
+  support::ReadOnlyFolder frozen(screens.Pump().CommonData() / "Personalities" / "User");
+  if (!frozen.Holds()) GTEST_SKIP() << "this file system lets every change through";
+  const auto says_failure = [&] {
+    const std::string texts = PopupTexts();
+    return texts.find("Could not save \"Mine Renamed\"|Permission denied|") != std::string::npos ||
+           texts.find("Could not save \"Mine Renamed\"|Operation not permitted|") != std::string::npos;
+  };
+  Press(B::BUTTON_SAVE);
+  screens.Key(SDLK_RETURN);
+  screens.Settle();
+  screens.Settle();
+  ASSERT_EQ(screens.PopupClass(), "CDialogMessage");
+  EXPECT_TRUE(says_failure()) << PopupTexts();
+  EXPECT_EQ(Caption(), "SAVE");
+  EXPECT_EQ(Cell(B::GRID_USER_MANUFACTURERS, 0, 0), "*Mine Renamed");
+  screens.Key(SDLK_RETURN);
+  screens.Settle();
+  ASSERT_EQ(screens.Popup(), nullptr);
+
+  EXPECT_TRUE(screens.UserEvent(13));
+  screens.Settle();
+  screens.Settle();
+  EXPECT_TRUE(says_failure()) << PopupTexts();
+  EXPECT_EQ(Cell(B::GRID_USER_MANUFACTURERS, 0, 0), "*Mine Renamed");
 }
 
 TEST_F(BrowserTest, ExportSaysDoneOnlyWhenTheFileWasWritten) {

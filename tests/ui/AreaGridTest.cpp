@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <string>
@@ -675,6 +676,26 @@ TEST_F(AreaGridTest, ALongListCostsNoMoreMemoryThanAShortOne) {
   grid->SetRows(20);
   window.PaintAll();
   EXPECT_EQ(grid->GetImageBytes(), bytes);
+}
+
+// A user file's model label of a hundred thousand letters is painted, cut to its cell, within a
+// frame at 60 Hz: the window never freezes on it.
+TEST_F(AreaGridTest, AHugeLabelIsPaintedInACellWithinAFrame) {
+  grid->SetColumns(3);
+  grid->SetRows(3);
+  owner.texts = {{{1, 1}, std::string(100000, 'M')}};
+  window.PaintAll();
+  const CRect cell = R(6 + 119, 38 + 45, 119, 44);
+  EXPECT_GT(TextPixels(window, cell), 20u);
+  EXPECT_EQ(TextPixels(window, R(6 + 238, 38 + 45, 119, 44)), 0u) << "the text stays in its cell";
+  auto fastest = std::chrono::steady_clock::duration::max();
+  for (int i = 0; i < 3; ++i) {
+    grid->InvalidateRow(1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(window.Frame());
+    fastest = std::min(fastest, std::chrono::steady_clock::now() - start);
+  }
+  EXPECT_LT(fastest, std::chrono::microseconds(16667));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // controls laid out in a rectangle.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,59 @@ TEST_F(AreaTextTest, ShorteningNeverCutsACharacterInTwo) {
   std::string text = "ääääääö";
   m_area->ShrinkTextByReplacingWithDots(1, c_size, text);
   EXPECT_EQ(text, "ä...ö");
+}
+
+// The shortening as it was first written: two characters fewer a round, measuring every round.
+std::string DotsRoundByRound(const CArea2& area, unsigned int maximum, int size, std::string text) {
+  TTF_Font* font = CFontManager::Instance().GetFont(area.GetFontName(), static_cast<unsigned int>(size));
+  for (std::size_t length = utf8::Length(text); length > 6; length = utf8::Length(text)) {
+    unsigned int width = 0, height = 0;
+    CArea2::GetTextSize(text, width, height, font);
+    if (width <= maximum) break;
+    const std::size_t middle = length / 2;
+    text = text.substr(0, utf8::Offset(text, middle - 2)) + "..." + text.substr(utf8::Offset(text, middle + 3));
+  }
+  return text;
+}
+
+// Searching for the round gives what stepping round by round gave, for labels of every ordinary
+// length and cells of every ordinary width.
+TEST_F(AreaTextTest, TheSearchedShorteningEqualsTheRoundByRoundOne) {
+  const std::string letters = "Moving Head Spot 575 with Zoom, Iris & Prism (Mode 2) Überblendung ÄÖÜ ß € 中文 ";
+  const std::size_t lengths[] = {0, 5, 6, 7, 8, 9, 12, 16, 17, 31, 32, 33, 50, 64, 81, 100, 163, 250};
+  const unsigned int widths[] = {0, 1, 4, 12, 20, 33, 47, 60, 85, 111, 150, 200, 333, 640};
+  for (std::size_t length : lengths) {
+    std::string label;
+    for (std::size_t i = 0; utf8::Length(label) < length; ++i) {
+      const std::size_t at = utf8::Offset(letters, i % utf8::Length(letters));
+      label += letters.substr(at, utf8::Offset(letters, i % utf8::Length(letters) + 1) - at);
+    }
+    for (unsigned int width : widths) {
+      for (int size : {9, c_size, 24}) {
+        SCOPED_TRACE(testing::Message() << length << " characters in " << width << " pixels at " << size);
+        std::string text = label;
+        m_area->ShrinkTextByReplacingWithDots(width, size, text);
+        EXPECT_EQ(text, DotsRoundByRound(*m_area, width, size, label));
+      }
+    }
+  }
+}
+
+// A label of a hundred thousand letters is cut to what a cell shows at once, without measuring it
+// a round at a time (which took minutes).
+TEST_F(AreaTextTest, AHugeLabelIsShortenedAtOnce) {
+  const std::string label(100000, 'W');
+  std::string text = label;
+  int size = c_size;
+  const auto start = std::chrono::steady_clock::now();
+  m_area->ShrinkText(111, size, text);
+  const auto spent = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(spent, std::chrono::milliseconds(16));
+  EXPECT_EQ(size, 9);
+  EXPECT_LE(Width(text, size), 111u);
+  EXPECT_GT(Width(text, size), 80u) << "no more is cut than must be: " << text;
+  EXPECT_EQ(text.substr(0, 3), "WWW");
+  EXPECT_NE(text.find("..."), std::string::npos);
 }
 
 TEST_F(AreaTextTest, ShrinkingLowersTheSizeToNineThenUsesDots) {
