@@ -64,6 +64,7 @@ class Bench {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (!files::WriteAtomic(folder / "Bench User.xml", UserLibrary())) return false;
+    m_pump.SetEngineRate(g_hertz_engine);
     if (!m_pump.Start() || !m_pump.Settle(c_timeout_ms)) return false;
     m_window = std::make_unique<support::PaintHarness>(1024, 768);
     m_main = m_window->SetRoot(new CAreaMain(nullptr, 1024, 768, &m_pump.Proxy()));

@@ -90,6 +90,7 @@ unsigned Columns(const CAreaDiagram& diagram) {
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
   support::EnginePump pump;
+  pump.SetEngineRate(g_hertz_engine);
   if (!pump.Start() || !pump.Settle(c_timeout_ms)) {
     std::printf("the engine did not start and settle\n");
     return 1;

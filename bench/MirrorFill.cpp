@@ -77,6 +77,7 @@ TSize SizeOf(const CPrxPersManufacturer& manufacturer) {
 
 // Started and settled back to back; then draining at the program's pace when `paced`.
 bool Start(support::EnginePump& pump, bool paced) {
+  pump.SetEngineRate(g_hertz_engine);
   if (!pump.Start() || !pump.Settle(c_timeout_ms)) {
     std::printf("the engine did not start and settle\n");
     return false;

@@ -108,6 +108,7 @@ CPrxPersRange* PickRange(CPrxPersModel& model) {
 
 bool Round(TRound& round) {
   support::EnginePump pump;
+  pump.SetEngineRate(g_hertz_engine);
   if (!pump.Start() || !pump.Settle(c_timeout_ms)) {
     std::printf("the engine did not start and settle\n");
     return false;

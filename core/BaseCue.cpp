@@ -22,7 +22,7 @@ std::string CBaseCue::ConditionToString(TCueCondition condition) {
 }
 
 TCueCondition CBaseCue::StringToCondition(const std::string& text) {
-  return nametable::ValueOf(c_conditions, cuecondition::Unknown, text, cuecondition::Unknown);
+  return static_cast<TCueCondition>(nametable::ValueOf(c_conditions, cuecondition::Unknown, text, cuecondition::Unknown));
 }
 
 unsigned int CBaseCuelist::GetTempoDividerValue(TTempoDivider divider) {
@@ -34,7 +34,7 @@ std::string CBaseCuelist::PlayStateToString(TPlayState state) {
 }
 
 TPlayState CBaseCuelist::StringToPlayState(const std::string& text) {
-  return nametable::ValueOf(c_play_states, playstate::Unknown, text, playstate::Unknown);
+  return static_cast<TPlayState>(nametable::ValueOf(c_play_states, playstate::Unknown, text, playstate::Unknown));
 }
 
 std::string CBaseCuelist::TempoDividerToString(TTempoDivider divider) {
@@ -42,7 +42,7 @@ std::string CBaseCuelist::TempoDividerToString(TTempoDivider divider) {
 }
 
 TTempoDivider CBaseCuelist::StringToTempoDivider(const std::string& text) {
-  return nametable::ValueOf(c_tempo_dividers, tempodivider::Unknown, text, tempodivider::Unknown);
+  return static_cast<TTempoDivider>(nametable::ValueOf(c_tempo_dividers, tempodivider::Unknown, text, tempodivider::Unknown));
 }
 
 std::string CBaseCuelist::PrecedenceToString(TPrecedence precedence) {

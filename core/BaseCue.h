@@ -4,40 +4,39 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ArgValues.h"
 #include "core/CueNumber.h"
 #include "core/Time.h"
 
-using TCueCondition = std::uint32_t;
-using TPlayState = std::uint32_t;
-using TTempoDivider = std::uint32_t;
+// TCueCondition, TPlayState and TTempoDivider are the enumerations that typed arguments carry.
 using TPrecedence = std::uint32_t;
 using TClRepeat = std::uint32_t;
 
 namespace cuecondition {
-inline constexpr TCueCondition Halt = 0;
-inline constexpr TCueCondition Follow = 1;
-inline constexpr TCueCondition Wait = 2;
-inline constexpr TCueCondition Unknown = 3;
+inline constexpr TCueCondition Halt{0};
+inline constexpr TCueCondition Follow{1};
+inline constexpr TCueCondition Wait{2};
+inline constexpr TCueCondition Unknown{3};
 }  // namespace cuecondition
 
 namespace playstate {
-inline constexpr TPlayState Playing = 0;
-inline constexpr TPlayState Paused = 1;
-inline constexpr TPlayState Releasing = 2;
-inline constexpr TPlayState Stopped = 3;
-inline constexpr TPlayState Unknown = 4;
+inline constexpr TPlayState Playing{0};
+inline constexpr TPlayState Paused{1};
+inline constexpr TPlayState Releasing{2};
+inline constexpr TPlayState Stopped{3};
+inline constexpr TPlayState Unknown{4};
 }  // namespace playstate
 
 // Named by the beat ratio: d8_1 is "8/1", d1_8 is "1/8".
 namespace tempodivider {
-inline constexpr TTempoDivider d8_1 = 0;
-inline constexpr TTempoDivider d4_1 = 1;
-inline constexpr TTempoDivider d2_1 = 2;
-inline constexpr TTempoDivider d1_1 = 3;
-inline constexpr TTempoDivider d1_2 = 4;
-inline constexpr TTempoDivider d1_4 = 5;
-inline constexpr TTempoDivider d1_8 = 6;
-inline constexpr TTempoDivider Unknown = 7;
+inline constexpr TTempoDivider d8_1{0};
+inline constexpr TTempoDivider d4_1{1};
+inline constexpr TTempoDivider d2_1{2};
+inline constexpr TTempoDivider d1_1{3};
+inline constexpr TTempoDivider d1_2{4};
+inline constexpr TTempoDivider d1_4{5};
+inline constexpr TTempoDivider d1_8{6};
+inline constexpr TTempoDivider Unknown{7};
 }  // namespace tempodivider
 
 namespace precedence {

@@ -93,7 +93,7 @@ TEST(Language, LabelsSortIgnoringCaseWithUtf8First) {
 }
 
 TEST_F(Languages, ShippedFilesAreCopiedLoadedAndComplete) {
-  CLanguageManager manager(false, BRAKFELD_SOURCE_DIR "/resources", Common());
+  CLanguageManager manager(false, std::string(BRAKFELD_SOURCE_DIR) + "/resources", Common());
   EXPECT_TRUE(fs::exists(Common() / "Languages" / "Factory" / "English.xml"));
   EXPECT_TRUE(fs::exists(Common() / "Languages" / "Factory" / "Deutsch.xml"));
   EXPECT_TRUE(fs::is_directory(Common() / "Languages" / "User"));
@@ -224,7 +224,7 @@ TEST_F(Languages, NoShippedFilesLeaveTheCopyAndItsVersionAsTheyWere) {
 }  // namespace
 
 TEST_F(Languages, TheProgramWideTranslationFollowsTheLanguageManager) {
-  CLanguageManager manager(false, BRAKFELD_SOURCE_DIR "/resources", Common());
+  CLanguageManager manager(false, std::string(BRAKFELD_SOURCE_DIR) + "/resources", Common());
   manager.Load();
   manager.SetSelected("Deutsch");
   CApp::i_language_man = &manager;
@@ -240,7 +240,7 @@ TEST_F(Languages, ObserversHearTheListTheSelectionAndTheRelease) {
     void UpdateObserver(CSubject*, unsigned int code) override { codes.push_back(code); }
   } recorder;
   {
-    CLanguageManager manager(false, BRAKFELD_SOURCE_DIR "/resources", Common());
+    CLanguageManager manager(false, std::string(BRAKFELD_SOURCE_DIR) + "/resources", Common());
     recorder.AddSubject(&manager);
     manager.Load();
     manager.SetSelected("English");

@@ -80,7 +80,7 @@ TEST(UpdateCheck, ReceiveBufferStopsAtTheLimit) {
 }
 
 TEST(UpdateCheck, ShippedDefaultsNameAReservedHost) {
-  const std::string url = defaults::ReadSetting(BRAKFELD_SOURCE_DIR "/resources/defaults.txt", "update_url");
+  const std::string url = defaults::ReadSetting(std::string(BRAKFELD_SOURCE_DIR) + "/resources/defaults.txt", "update_url");
   EXPECT_EQ(url.rfind("http://", 0), 0u) << url;
   EXPECT_NE(url.find(".invalid/versions/versions.txt"), std::string::npos) << url;
 

@@ -27,8 +27,8 @@ TEST(BaseCue, Defaults) {
 
 TEST(BaseCue, TempoDividerValue) {
   const unsigned expected[] = {1, 2, 4, 8, 16, 32, 64, 2, 2, 2};
-  for (TTempoDivider d = 0; d < 10; ++d) EXPECT_EQ(CBaseCuelist::GetTempoDividerValue(d), expected[d]) << d;
-  EXPECT_EQ(CBaseCuelist::GetTempoDividerValue(0xFFFFFFFFu), 2u);
+  for (uint32_t d = 0; d < 10; ++d) EXPECT_EQ(CBaseCuelist::GetTempoDividerValue(TTempoDivider{d}), expected[d]) << d;
+  EXPECT_EQ(CBaseCuelist::GetTempoDividerValue(TTempoDivider{0xFFFFFFFFu}), 2u);
 }
 
 TEST(BaseCue, NameTables) {
@@ -38,9 +38,12 @@ TEST(BaseCue, NameTables) {
     std::uint32_t count;     // names by value
     std::uint32_t fallback;  // also the value of any text that names nothing
   } tables[] = {
-      {CBaseCue::ConditionToString, CBaseCue::StringToCondition, 4, 3},
-      {CBaseCuelist::PlayStateToString, CBaseCuelist::StringToPlayState, 5, 4},
-      {CBaseCuelist::TempoDividerToString, CBaseCuelist::StringToTempoDivider, 8, 7},
+      {[](std::uint32_t v) { return CBaseCue::ConditionToString(TCueCondition{v}); },
+       [](const std::string& text) -> std::uint32_t { return CBaseCue::StringToCondition(text); }, 4, 3},
+      {[](std::uint32_t v) { return CBaseCuelist::PlayStateToString(TPlayState{v}); },
+       [](const std::string& text) -> std::uint32_t { return CBaseCuelist::StringToPlayState(text); }, 5, 4},
+      {[](std::uint32_t v) { return CBaseCuelist::TempoDividerToString(TTempoDivider{v}); },
+       [](const std::string& text) -> std::uint32_t { return CBaseCuelist::StringToTempoDivider(text); }, 8, 7},
       {CBaseCuelist::PrecedenceToString, CBaseCuelist::StringToPrecedence, 3, 2},
       {CBaseCuelist::RepeatToString, CBaseCuelist::StringToRepeat, 5, 4},
   };
@@ -60,7 +63,7 @@ TEST(BaseCue, NameTables) {
   }
   EXPECT_EQ(CBaseCue::StringToCondition("follow"), 1u);
   EXPECT_EQ(CBaseCue::StringToCondition("Follow up"), 3u);
-  EXPECT_EQ(CBaseCue::ConditionToString(7), "");
+  EXPECT_EQ(CBaseCue::ConditionToString(TCueCondition{7}), "");
   EXPECT_EQ(CBaseCuelist::StringToRepeat("Off"), 3u);
   EXPECT_EQ(CBaseCuelist::RepeatToString(4), "Off");
   EXPECT_EQ(CBaseCuelist::RepeatToString(5), "");

@@ -103,6 +103,8 @@ std::unique_ptr<CApp2> StartApp(bool fresh_home) {
   CApp2::i_previous_double_click_ticks = -1;
   CApp2::i_previous_double_tap_ticks = -1;
   CApp2::i_ctrl = CApp2::i_shift = CApp2::i_alt = false;
+  // A restart or resize that an earlier application asked for in its last frame is not this one's.
+  CApp2::i_restart_screen_resolution = CApp2::i_resize_screen_resolution = false;
   auto app = std::make_unique<CApp2>(ProgramVersion(), 1, argv, std::string());
   FlushEvents();
   return app;

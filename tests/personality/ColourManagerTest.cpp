@@ -188,8 +188,8 @@ TEST_F(ColourFiles, LoadReportsOrdinaryLibrariesAndClearsTheirModifiedFlags) {
 }
 
 TEST_F(ColourFolders, ShippedColoursAreCopiedAndRead) {
-  auto manager = std::make_unique<CColourManager>(&m_engine, BRAKFELD_SOURCE_DIR "/resources", Common());
-  EXPECT_EQ(manager->GetPathShipped(), fs::path(BRAKFELD_SOURCE_DIR "/resources/colours"));
+  auto manager = std::make_unique<CColourManager>(&m_engine, std::string(BRAKFELD_SOURCE_DIR) + "/resources", Common());
+  EXPECT_EQ(manager->GetPathShipped(), fs::path(BRAKFELD_SOURCE_DIR) / "resources" / "colours");
   EXPECT_TRUE(fs::exists(ColoursFolder() / "Factory" / "Standard.xml"));
   EXPECT_FALSE(fs::exists(ColoursFolder() / "Factory" / "LICENSE-OFL"));
   EXPECT_TRUE(fs::is_directory(ColoursFolder() / "User"));

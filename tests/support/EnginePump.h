@@ -17,6 +17,10 @@
 // answer to everything sent before has reached the mirrors, and the counters (frames that delivered
 // something, engine ticks, items each way) are stable.
 //
+// The engine ticks ten times as often as in the program (c_test_rate), so that a settle takes a few
+// milliseconds instead of ticks of 25 ms; what measures the program's pace sets its rate back
+// with SetEngineRate(g_hertz_engine) before Start.
+//
 // The pump deletes the engine before the proxy root, as the frame does; the engine thread then
 // saves what is modified into the temporary home. Header-only: for test programs that link the
 // frame library.
@@ -46,6 +50,7 @@ namespace support {
 class EnginePump {
  public:
   static constexpr int c_timeout_ms = 20000;
+  static constexpr uint32_t c_test_rate = 400;
 
   EnginePump() = default;
   ~EnginePump() { Stop(); }
@@ -74,6 +79,9 @@ class EnginePump {
     // The switches are program-wide flags that an engine only ever sets.
     g_flag_count = false;
     g_flag_rafin_export = false;
+    // The engine thread reads its rate when it starts; Stop gives the program's back.
+    if (!m_engine) m_program_rate = g_hertz_engine;
+    g_hertz_engine = m_rate;
     m_arguments = {"brakfeld"};
     m_arguments.insert(m_arguments.end(), switches.begin(), switches.end());
     std::vector<char*> argv;
@@ -97,6 +105,9 @@ class EnginePump {
     ++m_frames;
     return true;
   }
+
+  // Before Start: the engine's ticks per second (c_test_rate unless set).
+  void SetEngineRate(uint32_t hertz) { m_rate = hertz; }
 
   // Settle then frames at the program's pace, one per `period`, instead of back to back; for
   // measurements.
@@ -127,8 +138,10 @@ class EnginePump {
 
   // Deletes the engine (its thread saves and ends), then the proxy root and the clipboard.
   void Stop() {
+    const bool started = m_engine != nullptr;
     m_engine.reset();
     m_proxy.reset();
+    if (started) g_hertz_engine = m_program_rate;
   }
 
   CEngine& Engine() const { return *m_engine; }
@@ -177,6 +190,8 @@ class EnginePump {
   std::unique_ptr<CountingProxy> m_proxy;
   uint64_t m_frames = 0;
   std::chrono::milliseconds m_period{0};
+  uint32_t m_rate = c_test_rate;
+  uint32_t m_program_rate = g_hertz_engine;
   Clock::time_point m_frame_start;
   Clock::time_point m_last_delivery;
   Clock::duration m_longest_drain{};
