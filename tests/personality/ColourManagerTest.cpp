@@ -206,7 +206,7 @@ TEST_F(ColourFolders, ShippedColoursAreCopiedAndRead) {
 // The factory copy is only a copy: a truncated or emptied Standard.xml is put back from the shipped
 // one at the next load, with a log line, instead of leaving the program without colours.
 TEST_F(ColourFolders, ABrokenFactoryFileIsRestoredFromTheShippedOne) {
-  const fs::path shipped = fs::path(BRAKFELD_SOURCE_DIR "/resources");
+  const fs::path shipped = fs::path(BRAKFELD_SOURCE_DIR) / "resources";
   const fs::path standard = ColoursFolder() / "Factory" / "Standard.xml";
   std::string whole;
   {
