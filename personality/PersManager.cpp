@@ -163,7 +163,7 @@ void CPersManager::MarkModified() {
   if (!before) Notify(NOTIFY_MODIFIED);
 }
 
-CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool user) {
+CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool user, int position) {
   auto* manufacturer = new CPersManufacturer(this, m_colour_manager, m_gobo_manager, "xml");
   const std::string chosen = perslabel::MakeUnique(label, "Manufacturer", [&](const std::string& candidate) {
     return std::any_of(m_manufacturers.begin(), m_manufacturers.end(), [&](const CPersManufacturer* m) {
@@ -171,8 +171,11 @@ CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool
       return user ? perslabel::Same(m->GetLabel(), candidate) : m->GetLabel() == candidate;
     });
   });
-  m_manufacturers.push_back(manufacturer);
-  SortLT();
+  // A user manufacturer goes where it is asked among the user manufacturers, else after the last of
+  // them; nothing else moves, so every index the mirrors hold stays right. The start-up load sorts.
+  const int users = static_cast<int>(GetCountUser());
+  const int at = !user ? static_cast<int>(m_manufacturers.size()) : (position >= 0 && position <= users ? position : users);
+  m_manufacturers.insert(m_manufacturers.begin() + at, manufacturer);
   manufacturer->SetLabel(chosen, true);
   manufacturer->SetUser(user, silent);
   InvalidateDigest();
@@ -343,7 +346,7 @@ void CPersManager::Process(const CCmdItem& item) {
       Clear();
       break;
     case cmd::Add: {
-      CPersManufacturer* m = Add(item.GetArgument1().GetString(), true, true);
+      CPersManufacturer* m = Add(item.GetArgument1().GetString(), true, true, item.GetIndex());
       m->SetState(c_manufacturer_loaded);
       Notify(NOTIFY_INSERT, IndexOf(m));
       break;
@@ -361,7 +364,7 @@ void CPersManager::Process(const CCmdItem& item) {
       if (!source) break;
       // An unloaded source would give an empty copy.
       source->LoadBlocking();
-      CPersManufacturer* copy = Add(source->GetLabel(), false, true);
+      CPersManufacturer* copy = Add(source->GetLabel(), false, true, item.GetIndex());
       *copy = *source;
       copy->SetUser(true, false);
       break;

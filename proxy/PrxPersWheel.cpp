@@ -1,10 +1,13 @@
 #include "proxy/PrxPersWheel.h"
 
 #include <algorithm>
+#include <map>
 
+#include "app/App.h"
 #include "app/Notify.h"
 #include "core/CmdMacro.h"
 #include "core/DmxRange.h"
+#include "personality/PersWheel.h"
 #include "proxy/MirrorList.h"
 #include "proxy/PrxPersModel.h"
 #include "proxy/PrxPersRange.h"
@@ -509,6 +512,32 @@ void CPrxPersWheel::AddRange(const CClipPasteRange& range, unsigned position) {
   range.SetCommands(macro, ChildAddress(m_recepient_range, position));
   AddUndoSet(macro, Address(cmd::ccRemoveRange), CArg(position));
   Send(macro);
+}
+
+std::vector<TRangeType> CPrxPersWheel::AddRange(const std::vector<const CClipPasteRange*>& ranges) {
+  const unsigned first = GetCountRange();
+  unsigned position = first;
+  std::map<TRangeType, unsigned> taken;
+  std::vector<TRangeType> left_out;
+  CCmdMacro macro;
+  for (const CClipPasteRange* range : ranges) {
+    const TRangeType type = CPersWheel::TypeStored(GetPart(), range->GetType());
+    if (type == rtUnknown || GetCountRange(type) + taken[type] >= CPersWheel::MaximumAllowed(type)) {
+      CApp::Log("PrxPersWheel",
+                "Paste left out a " + range_type::Name(range->GetType()) + " range: its part holds the most allowed", 1);
+      left_out.push_back(range->GetType());
+      continue;
+    }
+    ++taken[type];
+    CCmdItem add = Address(cmd::ccAddRange);
+    add.SetIndex(static_cast<unsigned>(SetIndex(add)), static_cast<int>(position));
+    add.SetArgument1(CArg(static_cast<unsigned>(range->GetType())));
+    macro.Add(add);
+    range->SetCommands(macro, ChildAddress(m_recepient_range, position++));
+  }
+  while (position-- > first) AddUndoSet(macro, Address(cmd::ccRemoveRange), CArg(position));
+  if (macro.GetCount() > 0) Send(macro);
+  return left_out;
 }
 
 CCmdItem CPrxPersWheel::ChildAddress(TCmdRecepient recepient, unsigned position) const {
