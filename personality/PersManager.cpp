@@ -171,10 +171,10 @@ CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool
       return user ? perslabel::Same(m->GetLabel(), candidate) : m->GetLabel() == candidate;
     });
   });
-  // A user manufacturer goes where it is asked among the user manufacturers, else after the last of
-  // them; nothing else moves, so every index the mirrors hold stays right. The start-up load sorts.
+  // Directly after the last user manufacturer, or where asked among them; nothing else moves, so
+  // every index the mirrors hold stays right. The start-up load sorts.
   const int users = static_cast<int>(GetCountUser());
-  const int at = !user ? static_cast<int>(m_manufacturers.size()) : (position >= 0 && position <= users ? position : users);
+  const int at = user && position >= 0 && position <= users ? position : users;
   m_manufacturers.insert(m_manufacturers.begin() + at, manufacturer);
   manufacturer->SetLabel(chosen, true);
   manufacturer->SetUser(user, silent);

@@ -60,8 +60,8 @@ class CPersManager : public CEnginePart {
   const std::filesystem::path& GetPathApplicationData() const { return m_path_application_data; }
 
   // Labels are made unique within the kind (ignoring case among user manufacturers).
-  // A user manufacturer is inserted at `position` among the user manufacturers when that is one,
-  // else after the last of them; a factory one is appended (the start-up load sorts afterwards).
+  // Inserted directly after the last user manufacturer (a user one at `position` among the user
+  // manufacturers when that is one); the list is not sorted again until the next start-up load.
   CPersManufacturer* Add(const std::string& label, bool silent, bool user, int position = -1);
   // Test and tool convenience: a silent add.
   CPersManufacturer* AddManufacturer(const std::string& label, bool user) { return Add(label, true, user); }

@@ -387,11 +387,13 @@ void CPrxPersModel::AddMode(const std::vector<const CClipPasteMode*>& modes) {
 }
 
 void CPrxPersModel::AddWheel(TPart part, bool flag) {
+  const unsigned position = NextWheel();
   CCmdItem add = Address(cmd::ccAddWheel);
+  add.SetIndex(static_cast<unsigned>(SetIndex(add)), static_cast<int>(position));
   add.SetArgument1(CArg(static_cast<unsigned>(part)));
   add.SetArgument2(CArg(flag));
   CCmdItem undo = Address(cmd::ccRemoveWheel);
-  undo.SetArgument1(CArg(GetCountWheel()));
+  undo.SetArgument1(CArg(position));
   undo.SetArgument2(CArg(flag));
   Send(Undoable(add, undo));
 }

@@ -328,9 +328,11 @@ void CPrxPersWheel::SetCountSlot(unsigned count, CCmdMacro& requests) {
 }
 
 void CPrxPersWheel::SetCountRange(unsigned count, CCmdMacro& requests) {
+  const std::size_t before = m_ranges.size();
   const bool changed = ResizeFromBack(m_ranges, count, [this] {
     return std::make_unique<CPrxPersRange>(this, m_recepient_range);
   });
+  m_ranges_in_flight.Grown(before, m_ranges.size());
   CCmdItem address(m_recepient);
   const int level = SetIndex(address);
   AskDigests(address, m_recepient_range, level, m_ranges.size(), requests);
@@ -515,11 +517,9 @@ void CPrxPersWheel::AddRange(const CClipPasteRange& range, unsigned position) {
 }
 
 std::vector<TRangeType> CPrxPersWheel::AddRange(const std::vector<const CClipPasteRange*>& ranges) {
-  const unsigned first = GetCountRange();
-  unsigned position = first;
   std::map<TRangeType, unsigned> taken;
   std::vector<TRangeType> left_out;
-  CCmdMacro macro;
+  std::vector<const CClipPasteRange*> kept;
   for (const CClipPasteRange* range : ranges) {
     const TRangeType type = CPersWheel::TypeStored(GetPart(), range->GetType());
     if (type == rtUnknown || GetCountRange(type) + taken[type] >= CPersWheel::MaximumAllowed(type)) {
@@ -529,6 +529,13 @@ std::vector<TRangeType> CPrxPersWheel::AddRange(const std::vector<const CClipPas
       continue;
     }
     ++taken[type];
+    kept.push_back(range);
+  }
+  if (kept.empty()) return left_out;
+  const unsigned first = m_ranges_in_flight.Next(GetCountRange(), static_cast<unsigned>(kept.size()));
+  unsigned position = first;
+  CCmdMacro macro;
+  for (const CClipPasteRange* range : kept) {
     CCmdItem add = Address(cmd::ccAddRange);
     add.SetIndex(static_cast<unsigned>(SetIndex(add)), static_cast<int>(position));
     add.SetArgument1(CArg(static_cast<unsigned>(range->GetType())));
@@ -536,7 +543,7 @@ std::vector<TRangeType> CPrxPersWheel::AddRange(const std::vector<const CClipPas
     range->SetCommands(macro, ChildAddress(m_recepient_range, position++));
   }
   while (position-- > first) AddUndoSet(macro, Address(cmd::ccRemoveRange), CArg(position));
-  if (macro.GetCount() > 0) Send(macro);
+  Send(macro);
   return left_out;
 }
 

@@ -10,6 +10,7 @@
 #include "core/Subject.h"
 #include "personality/BasePersonalityWheel.h"
 #include "proxy/ClipPaste.h"
+#include "proxy/MirrorList.h"
 
 class CCmdMacro;
 class CPrxGoboManager;
@@ -160,6 +161,7 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
 
   std::vector<std::unique_ptr<CPrxPersSlot>> m_slots;
   std::vector<std::unique_ptr<CPrxPersRange>> m_ranges;
+  CCreationsInFlight m_ranges_in_flight;
   std::set<unsigned> m_offsets;
   CPrxGoboManager* m_gobos;
   CPrxPersModel* m_model;
