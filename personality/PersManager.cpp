@@ -165,7 +165,7 @@ void CPersManager::MarkModified() {
   if (!before) Notify(NOTIFY_MODIFIED);
 }
 
-CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool user) {
+CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool user, int position) {
   auto* manufacturer = new CPersManufacturer(this, m_colour_manager, m_gobo_manager, "xml");
   const std::string chosen = perslabel::MakeUnique(label, "Manufacturer", [&](const std::string& candidate) {
     return std::any_of(m_manufacturers.begin(), m_manufacturers.end(), [&](const CPersManufacturer* m) {
@@ -173,8 +173,11 @@ CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool
       return user ? perslabel::Same(m->GetLabel(), candidate) : m->GetLabel() == candidate;
     });
   });
-  m_manufacturers.push_back(manufacturer);
-  SortLT();
+  // Directly after the last user manufacturer, or where asked among them; nothing else moves, so
+  // every index the mirrors hold stays right. The start-up load sorts.
+  const int users = static_cast<int>(GetCountUser());
+  const int at = user && position >= 0 && position <= users ? position : users;
+  m_manufacturers.insert(m_manufacturers.begin() + at, manufacturer);
   manufacturer->SetLabel(chosen, true);
   manufacturer->SetUser(user, silent);
   InvalidateDigest();
@@ -390,7 +393,7 @@ void CPersManager::Process(const CCmdItem& item) {
       Clear();
       break;
     case cmd::Add: {
-      CPersManufacturer* m = Add(item.GetArgument1().GetString(), true, true);
+      CPersManufacturer* m = Add(item.GetArgument1().GetString(), true, true, item.GetIndex());
       m->SetState(c_manufacturer_loaded);
       Notify(NOTIFY_INSERT, IndexOf(m));
       break;
@@ -408,7 +411,7 @@ void CPersManager::Process(const CCmdItem& item) {
       if (!source) break;
       // An unloaded source would give an empty copy.
       source->LoadBlocking();
-      CPersManufacturer* copy = Add(source->GetLabel(), false, true);
+      CPersManufacturer* copy = Add(source->GetLabel(), false, true, item.GetIndex());
       *copy = *source;
       copy->SetUser(true, false);
       break;

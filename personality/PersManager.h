@@ -60,7 +60,9 @@ class CPersManager : public CEnginePart {
   const std::filesystem::path& GetPathApplicationData() const { return m_path_application_data; }
 
   // Labels are made unique within the kind (ignoring case among user manufacturers).
-  CPersManufacturer* Add(const std::string& label, bool silent, bool user);
+  // Inserted directly after the last user manufacturer (a user one at `position` among the user
+  // manufacturers when that is one); the list is not sorted again until the next start-up load.
+  CPersManufacturer* Add(const std::string& label, bool silent, bool user, int position = -1);
   // Test and tool convenience: a silent add.
   CPersManufacturer* AddManufacturer(const std::string& label, bool user) { return Add(label, true, user); }
   // Takes the manufacturer out of the list; its file is kept beside as "<name>.removed".

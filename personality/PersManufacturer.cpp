@@ -382,7 +382,7 @@ void CPersManufacturer::Process(const CCmdItem& item) {
       const CPersModel* model = source->GetItem(item.GetArgument2().GetUnsigned());
       if (!model) break;
       LoadBlocking();
-      *Add(model->GetLabel(), -1, false) = *model;
+      *Add(model->GetLabel(), item.GetIndexSub(), false) = *model;
       break;
     }
     case cmd::ccGetInitialInfo: {

@@ -97,6 +97,13 @@ void CPersWheel::DeleteRanges() {
   }
 }
 
+TRangeType CPersWheel::TypeStored(TPart part, TRangeType type) {
+  if (part != part::Shutter) return type;
+  if (type == rtControl) return rtLinear;
+  if (type == rtOn) return rtClosed;
+  return type;
+}
+
 unsigned int CPersWheel::MaximumAllowed(TRangeType type) {
   switch (type) {
     case rtOn:
@@ -250,10 +257,8 @@ void CPersWheel::RangesChanged() {
 
 CPersRange* CPersWheel::AddRangeChecked(const CDmxRange& given, bool silent, bool join_channel, int position) {
   CDmxRange range = given;
-  if (m_part == part::Shutter) {
-    if (range.GetType() == rtControl) range.SetType(rtLinear);
-    if (range.GetType() == rtOn) range.SetType(rtClosed);
-  } else if (m_part == part::Macro && range.GetType() == rtOn && !m_ranges.empty()) {
+  range.SetType(TypeStored(m_part, range.GetType()));
+  if (m_part == part::Macro && range.GetType() == rtOn && !m_ranges.empty()) {
     range.SetOffset(static_cast<int>(m_ranges.front()->GetOffset()));
   }
   // The limit guards the stored type, so an adjusted type cannot slip past it.

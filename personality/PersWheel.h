@@ -40,6 +40,9 @@ class CPersWheel : public CEnginePart, public CBasePersonalityWheel {
   // The most part-level ranges of one type: 256 for on, off, idle, reserved and closed bands, none
   // for "Unknown", one for every other type.
   static unsigned int MaximumAllowed(TRangeType type);
+  // The type a part of this kind stores for a range given as `type` (a shutter keeps no control or
+  // on band: they become linear and closed).
+  static TRangeType TypeStored(TPart part, TRangeType type);
 
   unsigned int GetCountRange() const { return static_cast<unsigned int>(m_ranges.size()); }
   CPersRange* GetItemRange(unsigned int index) const;

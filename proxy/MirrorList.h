@@ -47,6 +47,29 @@ int IndexIn(const std::vector<std::unique_ptr<T>>& list, const T* item) {
   return -1;
 }
 
+// The same, except that the surplus leaves first from `removed`: mirrors whose removal went to the
+// engine, wherever they stand, so that every other mirror keeps the object it mirrors. `removed`
+// forgets the mirrors deleted; `going` hears of each just before.
+template <typename T, typename Make, typename Going>
+bool ResizeRemoving(std::vector<std::unique_ptr<T>>& list, unsigned count, std::vector<const T*>& removed, Make make,
+                    Going going) {
+  const bool changed = list.size() != count;
+  while (list.size() > count) {
+    std::size_t at = list.size() - 1;
+    for (const T* mirror : removed) {
+      const int position = IndexIn(list, mirror);
+      if (position < 0) continue;
+      at = static_cast<std::size_t>(position);
+      break;
+    }
+    going(list[at].get());
+    std::erase(removed, list[at].get());
+    DeleteAt(list, at);
+  }
+  while (list.size() < count) list.push_back(make());
+  return changed;
+}
+
 // The mirror at a position of an owned list; null out of range (a negative index included).
 template <typename T>
 T* ItemIn(const std::vector<std::unique_ptr<T>>& list, long long index) {
@@ -68,3 +91,26 @@ std::vector<int> PositionsIn(const std::vector<std::unique_ptr<T>>& list, const 
   positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
   return positions;
 }
+
+// Creations a mirror has sent whose objects its list does not show yet: a count answer shows them
+// only a round trip later, so each creation in between is placed past those before it, by index,
+// and its undo addresses that same place.
+class CCreationsInFlight {
+ public:
+  // The place of the next `n` objects created after a list of `count` mirrors.
+  unsigned Next(unsigned count, unsigned n = 1) {
+    const unsigned at = count + m_count;
+    m_count += n;
+    return at;
+  }
+  // A count answer grew the list: that many of those sent are shown now.
+  void Grown(std::size_t before, std::size_t after) {
+    if (after <= before) return;
+    const std::size_t shown = after - before;
+    m_count = shown >= m_count ? 0 : m_count - static_cast<unsigned>(shown);
+  }
+  void Clear() { m_count = 0; }
+
+ private:
+  unsigned m_count = 0;
+};

@@ -1,13 +1,15 @@
 #pragma once
-// A removal that waits until every mirror it names is complete: its content confirmed equal to the
+// Removals that wait until every mirror they name is complete: its content confirmed equal to the
 // engine's. The undo of a removal re-creates what the mirrors hold, so a removal sent while one of
-// them is not loaded or still filling would come back empty or partial. An owner keeps at most one;
-// a later removal replaces it.
+// them is not loaded or still filling would come back empty or partial. A removal asked while
+// another waits is queued after it and sent, in turn, once the one before has been sent and its
+// mirrors have gone (the owner says when: Take's `ready`), so that its undo counts the right places.
 //
 // The mirrors it names provide IsComplete(), CheckComplete() (forget any earlier confirmation, load
 // what is missing and ask the engine afresh) and RecheckComplete() (ask again when something reached
 // the mirror since it last asked), and GetLabel() for the log.
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,45 +19,59 @@
 template <typename T>
 class CPendingRemoval {
  public:
-  // `what` names the mirrors in the log line of a dropped removal ("manufacturer", "model").
+  // `what` names the mirrors in the log lines ("manufacturer", "model").
   explicit CPendingRemoval(std::string what) : m_what(std::move(what)) {}
 
-  bool Empty() const { return m_list.empty(); }
-  const std::vector<T*>& GetList() const { return m_list; }
+  bool Empty() const { return m_queue.empty(); }
+  // The removal that is next to be sent; empty when none waits.
+  const std::vector<T*>& GetList() const { return m_queue.empty() ? m_none : m_queue.front(); }
+  // Removals waiting, the next one included.
+  std::size_t GetCount() const { return m_queue.size(); }
 
-  // Replaces whatever waited, and starts confirming each mirror afresh.
+  // Queues a removal after those that wait, and starts confirming each of its mirrors afresh.
   void Set(std::vector<T*> list) {
-    m_list = std::move(list);
-    for (T* mirror : m_list) mirror->CheckComplete();
+    if (list.empty()) return;
+    if (!m_queue.empty())
+      CApp::Log("Proxy", "Removal of " + std::to_string(list.size()) + " " + m_what + "(s) queued after the one that waits", 1);
+    m_queue.push_back(std::move(list));
+    for (T* mirror : m_queue.back()) mirror->CheckComplete();
   }
-  void Clear() { m_list.clear(); }
+  void Clear() { m_queue.clear(); }
 
   // Once per drain of the engine's answers: asks again for the mirrors that heard something.
   void Recheck() {
-    for (T* mirror : m_list) mirror->RecheckComplete();
+    for (const std::vector<T*>& list : m_queue)
+      for (T* mirror : list) mirror->RecheckComplete();
   }
 
-  // Before a mirror is deleted: a removal naming it can no longer be built as asked, so it is
-  // dropped, and logged.
+  // Before a mirror is deleted: it no longer needs removing, so every waiting removal leaves it out
+  // (a removal left with nothing is logged and ends).
   void Forget(const T* mirror) {
-    if (std::find(m_list.begin(), m_list.end(), mirror) == m_list.end()) return;
-    CApp::Log("Proxy",
-              "Removal dropped: the " + m_what + " \"" + mirror->GetLabel() + "\" went away before it could be sent",
-              1);
-    m_list.clear();
+    for (auto it = m_queue.begin(); it != m_queue.end();) {
+      std::erase(*it, mirror);
+      if (!it->empty()) {
+        ++it;
+        continue;
+      }
+      CApp::Log("Proxy", "Removal ended: the " + m_what + " \"" + mirror->GetLabel() + "\" went away before it was sent",
+                1);
+      it = m_queue.erase(it);
+    }
   }
 
-  // The list, when every mirror in it is complete; the removal no longer waits then.
-  bool Take(std::vector<T*>& list) {
-    if (m_list.empty()) return false;
-    for (const T* mirror : m_list)
+  // The next removal, when the owner is `ready` for it and every mirror in it is complete; it no
+  // longer waits then.
+  bool Take(std::vector<T*>& list, bool ready = true) {
+    if (m_queue.empty() || !ready) return false;
+    for (const T* mirror : m_queue.front())
       if (!mirror->IsComplete()) return false;
-    list = std::move(m_list);
-    m_list.clear();
+    list = std::move(m_queue.front());
+    m_queue.pop_front();
     return true;
   }
 
  private:
   std::string m_what;
-  std::vector<T*> m_list;
+  std::deque<std::vector<T*>> m_queue;
+  std::vector<T*> m_none;
 };

@@ -83,22 +83,37 @@ void CPrxPersManager::Send(const CCmdMacro& macro) {
 }
 
 void CPrxPersManager::Add() {
+  // Placed where the undo addresses it, whatever else was sent before the mirror heard of it.
+  const unsigned position = m_users_in_flight.Next(GetCountUser());
+  CCmdItem add(rcp::PersManager, cmd::Add);
+  add.SetIndex(static_cast<int>(position));
   CCmdItem undo(rcp::PersManager, cmd::Remove);
-  undo.SetArgument1(CArg(GetCountUser()));  // where the engine puts a new user manufacturer
-  Send(Undoable(CCmdItem(rcp::PersManager, cmd::Add), undo));
+  undo.SetArgument1(CArg(position));
+  Send(Undoable(add, undo));
 }
 
 void CPrxPersManager::Add(const CClipPasteManufacturer& manufacturer) {
-  const unsigned position = GetCountUser();
-  CCmdItem add(rcp::PersManager, cmd::Add);
-  add.SetArgument1(CArg(manufacturer.GetLabel()));
+  Add(std::vector<const CClipPasteManufacturer*>{&manufacturer});
+}
+
+void CPrxPersManager::Add(const std::vector<const CClipPasteManufacturer*>& manufacturers) {
+  // One batch: each record is created and filled at its own index past the one before it, and the
+  // undo takes them away from the last to the first.
+  const unsigned first = m_users_in_flight.Next(GetCountUser(), static_cast<unsigned>(manufacturers.size()));
   CCmdMacro macro;
-  macro.Add(add);
-  CCmdItem at(rcp::PersManufacturer);
-  at.SetIndex(0, static_cast<int>(position));
-  manufacturer.SetCommands(macro, at);
-  AddUndoSet(macro, CCmdItem(rcp::PersManager, cmd::Remove), CArg(position));
-  Send(macro);
+  unsigned position = first;
+  for (const CClipPasteManufacturer* manufacturer : manufacturers) {
+    CCmdItem add(rcp::PersManager, cmd::Add);
+    add.SetIndex(static_cast<int>(position));
+    add.SetArgument1(CArg(manufacturer->GetLabel()));
+    macro.Add(add);
+    CCmdItem at(rcp::PersManufacturer);
+    at.SetIndex(0, static_cast<int>(position));
+    manufacturer->SetCommands(macro, at);
+    ++position;
+  }
+  while (position-- > first) AddUndoSet(macro, CCmdItem(rcp::PersManager, cmd::Remove), CArg(position));
+  if (macro.GetCount() > 0) Send(macro);
 }
 
 void CPrxPersManager::CopyFromFactory(const CPrxPersManufacturer* source) {
@@ -106,8 +121,10 @@ void CPrxPersManager::CopyFromFactory(const CPrxPersManufacturer* source) {
   if (position < 0) return;
   CCmdItem copy(rcp::PersManager, cmd::Copy);
   copy.SetArgument1(CArg(static_cast<unsigned>(position)));
+  const unsigned at = m_users_in_flight.Next(GetCountUser());
+  copy.SetIndex(static_cast<int>(at));
   CCmdItem undo(rcp::PersManager, cmd::Remove);
-  undo.SetArgument1(CArg(GetCountUser()));
+  undo.SetArgument1(CArg(at));
   Send(Undoable(copy, undo));
 }
 
@@ -129,23 +146,27 @@ void CPrxPersManager::Clear() {
 
 void CPrxPersManager::SendRemovalWhenComplete() {
   std::vector<CPrxPersManufacturer*> named;
-  if (!m_removal.Take(named)) return;
+  // A removal that waited behind another goes once the other's mirrors have gone.
+  if (!m_removal.Take(named, m_removed.empty())) return;
   std::erase_if(named, [](const CPrxPersManufacturer* m) { return !m->GetUser(); });
   if (named.empty()) return;
-  // The engine re-creates each at the end of the user manufacturers, in this order.
-  const int first = static_cast<int>(GetCountUser() - named.size());
+  // Re-created from the lowest position up, each at the position it had, so that every other
+  // manufacturer is back at its index too.
+  std::sort(named.begin(), named.end(),
+            [this](const CPrxPersManufacturer* a, const CPrxPersManufacturer* b) { return IndexOf(a) < IndexOf(b); });
   CCmdMacro macro;
   for (const CPrxPersManufacturer* m : named) {
     CCmdItem remove(rcp::PersManager, cmd::Remove);
     remove.SetArgument1(CArg(m->GetLabel()));
     macro.Add(remove);
   }
-  for (std::size_t i = 0; i < named.size(); ++i) {
+  for (const CPrxPersManufacturer* m : named) {
+    const int position = IndexOf(m);
     CCmdItem add(rcp::PersManager, cmd::Add);
-    add.SetIndex(IndexOf(named[i]));
-    add.SetArgument1(CArg(named[i]->GetLabel()));
+    add.SetIndex(position);
+    add.SetArgument1(CArg(m->GetLabel()));
     macro.AddUndo(add);
-    named[i]->AddUndos(macro, first + static_cast<int>(i));
+    m->AddUndos(macro, position);
   }
   m_removed.insert(m_removed.end(), named.begin(), named.end());
   Send(macro);
@@ -171,6 +192,10 @@ void CPrxPersManager::Receive(const CCmdItem& item) {
 }
 
 void CPrxPersManager::OnDrained() {
+  // A new mirror counts as a user manufacturer once it has heard its kind.
+  const unsigned users = GetCountUser();
+  m_users_in_flight.Grown(m_users_seen, users);
+  m_users_seen = users;
   m_removal.Recheck();
   for (const auto& manufacturer : m_manufacturers) manufacturer->OnDrained();
 }
@@ -244,6 +269,7 @@ void CPrxPersManager::SetCount(unsigned count) {
   }
   if (changed) Notify(NOTIFY_LIST);
   if (requests.GetCount() > 0) Send(requests);
+  SendRemovalWhenComplete();
 }
 
 void CPrxPersManager::SubjectListBuildRange(CObserver* observer, CSubjectList<CPrxPersRange>* list) const {

@@ -17,6 +17,7 @@
 
 #include "core/Subject.h"
 #include "proxy/ClipPaste.h"
+#include "proxy/MirrorList.h"
 #include "proxy/PendingRemoval.h"
 #include "proxy/PrxPersManufacturer.h"
 
@@ -54,6 +55,12 @@ class CPrxPersManager : public CSubject {
   // A copied manufacturer with its models, as a new user manufacturer: the engine places it after
   // the user manufacturers there are.
   void Add(const CClipPasteManufacturer& manufacturer);
+  // Several, in order, as one undoable batch.
+  void Add(const std::vector<const CClipPasteManufacturer*>& manufacturers);
+  template <typename Snapshot>
+  void Add(const std::vector<Snapshot>& manufacturers) {
+    Add(ClipPasteList<CClipPasteManufacturer>(manufacturers));
+  }
   void CopyFromFactory(const CPrxPersManufacturer* source);
   // Sent once every named manufacturer is complete, never within the call. Nulls, repeats and
   // factory manufacturers are left out (the engine removes only user ones, while the undo would
@@ -104,6 +111,8 @@ class CPrxPersManager : public CSubject {
   CPendingRemoval<CPrxPersManufacturer> m_removal{"manufacturer"};
   // Mirrors whose removal went to the engine: the next shrink deletes them.
   std::vector<const CPrxPersManufacturer*> m_removed;
+  CCreationsInFlight m_users_in_flight;
+  unsigned m_users_seen = 0;
   bool m_front_rule = false;
   bool m_export_succeeded = false;
   std::string m_save_failed_label;

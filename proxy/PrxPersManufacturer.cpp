@@ -98,29 +98,40 @@ void CPrxPersManufacturer::SetLabel(const std::string& label) {
 }
 
 void CPrxPersManufacturer::Add(const std::string& user_name) {
+  const unsigned position = m_models_in_flight.Next(GetCount());
   CCmdItem add = Address(cmd::Add);
+  add.SetIndexSub(static_cast<int>(position));  // where the undo addresses it
   add.SetArgument2(CArg(user_name));
   CCmdItem undo = Address(cmd::Remove);
-  undo.SetArgument1(CArg(GetCount()));  // the engine appends the new model
+  undo.SetArgument1(CArg(position));
   Send(Undoable(add, undo));
 }
 
 void CPrxPersManufacturer::Add(const std::string& user_name, const CClipPasteModel& model, bool with_user_name) {
-  const unsigned position = GetCount();
-  // Placed where its commands and the undo address it, also when the mirror does not list every
-  // model yet (not loaded): appended otherwise, it would leave them to an existing model.
-  CCmdItem add = Address(cmd::Add);
-  add.SetIndexSub(static_cast<int>(position));
-  add.SetArgument1(CArg(model.GetLabel()));
-  if (with_user_name) add.SetArgument2(CArg(user_name));
+  Add(user_name, std::vector<const CClipPasteModel*>{&model}, with_user_name);
+}
+
+void CPrxPersManufacturer::Add(const std::string& user_name, const std::vector<const CClipPasteModel*>& models,
+                               bool with_user_name) {
+  const unsigned first = m_models_in_flight.Next(GetCount(), static_cast<unsigned>(models.size()));
+  unsigned position = first;
   CCmdMacro macro;
-  macro.Add(add);
-  CCmdItem at(rcp::PersModel);
-  SetIndex(at);
-  at.SetIndexSub(static_cast<int>(position));
-  model.SetCommands(macro, at);
-  AddUndoSet(macro, Address(cmd::Remove), CArg(position));
-  Send(macro);
+  // Each is placed where its commands and the undo address it, also when the mirror does not list
+  // every model yet (not loaded): appended otherwise, it would leave them to an existing model.
+  for (const CClipPasteModel* model : models) {
+    CCmdItem add = Address(cmd::Add);
+    add.SetIndexSub(static_cast<int>(position));
+    add.SetArgument1(CArg(model->GetLabel()));
+    if (with_user_name) add.SetArgument2(CArg(user_name));
+    macro.Add(add);
+    CCmdItem at(rcp::PersModel);
+    SetIndex(at);
+    at.SetIndexSub(static_cast<int>(position));
+    model->SetCommands(macro, at);
+    ++position;
+  }
+  while (position-- > first) AddUndoSet(macro, Address(cmd::Remove), CArg(position));
+  if (macro.GetCount() > 0) Send(macro);
 }
 
 void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {
@@ -129,8 +140,11 @@ void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {
   CCmdItem copy = Address(cmd::Copy);
   copy.SetArgument1(CArg(static_cast<unsigned>(owner->GetIndex())));
   copy.SetArgument2(CArg(static_cast<unsigned>(source->GetIndex())));
+  // Placed where the undo addresses it, whatever else was sent before the mirror heard of it.
+  const unsigned position = m_models_in_flight.Next(GetCount());
+  copy.SetIndexSub(static_cast<int>(position));
   CCmdItem undo = Address(cmd::Remove);
-  undo.SetArgument1(CArg(GetCount()));
+  undo.SetArgument1(CArg(position));
   Send(Undoable(copy, undo));
 }
 
@@ -142,9 +156,11 @@ void CPrxPersManufacturer::Remove(const std::vector<CPrxPersModel*>& models) {
 
 void CPrxPersManufacturer::SendRemovalWhenComplete() {
   std::vector<CPrxPersModel*> named;
-  if (!m_removal.Take(named)) return;
+  // A removal that waited behind another goes once the other's mirrors have gone.
+  if (!m_removal.Take(named, m_removed.empty())) return;
   CCmdMacro macro;
   for (int position : PositionsIn(m_models, named)) {
+    m_removed.push_back(m_models[position].get());
     const CPrxPersModel& model = *m_models[position];
     CCmdItem remove = Address(cmd::Remove);
     remove.SetArgument1(CArg(model.GetLabel()));
@@ -260,9 +276,11 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
 }
 
 void CPrxPersManufacturer::SetCount(unsigned count) {
-  for (std::size_t gone = count; gone < m_models.size(); ++gone) m_removal.Forget(m_models[gone].get());
-  const bool changed =
-      ResizeFromBack(m_models, count, [this] { return std::make_unique<CPrxPersModel>(m_proxy, this); });
+  const std::size_t before = m_models.size();
+  const bool changed = ResizeRemoving(
+      m_models, count, m_removed, [this] { return std::make_unique<CPrxPersModel>(m_proxy, this); },
+      [this](const CPrxPersModel* gone) { m_removal.Forget(gone); });
+  m_models_in_flight.Grown(before, m_models.size());
   CCmdMacro requests;
   for (unsigned m = 0; m < count; ++m) {
     CCmdItem request(rcp::PersModel, cmd::ccDigest);
@@ -272,6 +290,7 @@ void CPrxPersManufacturer::SetCount(unsigned count) {
   }
   if (changed) Notify(NOTIFY_LIST);
   if (requests.GetCount() > 0) Send(requests);
+  SendRemovalWhenComplete();
 }
 
 void CPrxPersManufacturer::GetInitialInfo() {
@@ -287,6 +306,7 @@ void CPrxPersManufacturer::GetInitialInfo() {
   }
   if (!m_models.empty()) {
     for (const auto& model : m_models) m_removal.Forget(model.get());
+    m_removed.clear();
     DeleteFromBack(m_models);
     Notify(NOTIFY_LIST);
   }

@@ -9,6 +9,7 @@
 #include "core/CmdItem.h"
 #include "core/Subject.h"
 #include "proxy/ClipPaste.h"
+#include "proxy/MirrorList.h"
 #include "proxy/PendingRemoval.h"
 #include "proxy/PrxPersModel.h"
 
@@ -66,6 +67,12 @@ class CPrxPersManufacturer : public CSubject {
   // the change-log entry the engine starts it with, which the copy's first entry then overwrites.
   void Add(const CClipPasteModel& model) { Add(std::string(), model, false); }
   void Add(const std::string& user_name, const CClipPasteModel& model) { Add(user_name, model, true); }
+  // Several, in order, as one undoable batch.
+  void Add(const std::vector<const CClipPasteModel*>& models) { Add(std::string(), models, false); }
+  template <typename Snapshot>
+  void Add(const std::vector<Snapshot>& models) {
+    Add(ClipPasteList<CClipPasteModel>(models));
+  }
   void CopyFromFactory(const CPrxPersModel* source);
   // Its own models, in ascending position order; nulls, repeats and other manufacturers' models are
   // left out, so that the undo's inserting adds restore the order exactly. Sent once every listed
@@ -102,12 +109,16 @@ class CPrxPersManufacturer : public CSubject {
   void SetCount(unsigned count);
   void SendRemovalWhenComplete();
   void Add(const std::string& user_name, const CClipPasteModel& model, bool with_user_name);
+  void Add(const std::string& user_name, const std::vector<const CClipPasteModel*>& models, bool with_user_name);
   CCmdItem Address(TCmdCommand command) const;
   // One item to itself, without undo item.
   void Request(TCmdCommand command);
 
   std::vector<std::unique_ptr<CPrxPersModel>> m_models;
   CPendingRemoval<CPrxPersModel> m_removal{"model"};
+  // Models whose removal went to the engine: the next shrink deletes them, wherever they stand.
+  std::vector<const CPrxPersModel*> m_removed;
+  CCreationsInFlight m_models_in_flight;
   std::string m_label;
   CProxyPersonality* m_proxy;
   CPrxPersManager* m_manager;

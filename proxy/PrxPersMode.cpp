@@ -90,7 +90,9 @@ std::unique_ptr<CPrxPersWheel> CPrxPersMode::NewWheel() {
 std::unique_ptr<CPrxPersSub> CPrxPersMode::NewSub() { return std::make_unique<CPrxPersSub>(m_proxy, m_model, this); }
 
 bool CPrxPersMode::SetCountSub(unsigned count, CCmdMacro& requests) {
+  const std::size_t before = m_subs.size();
   const bool changed = ResizeFromBack(m_subs, count, [this] { return NewSub(); });
+  m_subs_in_flight.Grown(before, m_subs.size());
   if (!m_subs.empty()) {
     CCmdItem address(m_recepient);
     const int level = SetIndex(address);
@@ -211,25 +213,30 @@ void CPrxPersMode::SetLabel(const std::string& label) {
 }
 
 void CPrxPersMode::AddSub(unsigned n) {
+  // Placed where the undo addresses them, past what was sent before the mirror heard of it; each
+  // undo item removes the first of them in turn.
+  const unsigned position = m_subs_in_flight.Next(GetCountSub(), std::max(n, 1u));
   CCmdItem add = Address(cmd::AddSub);
+  add.SetIndex(static_cast<unsigned>(SetIndex(add)), static_cast<int>(position));
   add.SetArgument1(CArg(n));
   CCmdMacro macro;
   macro.Add(add);
-  // The engine appends them, so each undo item removes the first of them in turn.
   CCmdItem remove = Address(cmd::ccRemoveSub);
-  remove.SetArgument1(CArg(GetCountSub()));
+  remove.SetArgument1(CArg(position));
   for (unsigned i = 0; i < std::max(n, 1u); ++i) macro.AddUndo(remove);
   Send(macro);
 }
 
 void CPrxPersMode::AddSub(const std::vector<const CClipPasteSub*>& subs) {
-  const unsigned before = GetCountSub();
+  const unsigned before = m_subs_in_flight.Next(GetCountSub(), static_cast<unsigned>(subs.size()));
   CCmdItem remove = Address(cmd::ccRemoveSub);
   remove.SetIndex(static_cast<unsigned>(SetIndex(remove)), static_cast<int>(before));
   const TCmdRecepient recepient = m_recepient == rcp::PersModel ? rcp::PersModelSub : rcp::PersModeSub;
   CCmdMacro macro;
   for (std::size_t i = 0; i < subs.size(); ++i) {
-    macro.Add(Address(cmd::AddSub));
+    CCmdItem add = Address(cmd::AddSub);
+    add.SetIndex(static_cast<unsigned>(SetIndex(add)), static_cast<int>(before + i));
+    macro.Add(add);
     CCmdItem sub(recepient);
     sub.SetIndex(static_cast<unsigned>(SetIndex(sub)), static_cast<int>(before + i));
     subs[i]->SetCommands(macro, sub);

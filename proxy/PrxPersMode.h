@@ -77,5 +77,6 @@ class CPrxPersMode : public CPrxPersSub, public CBasePersonalityMode {
   void AddUndosChildren(CCmdMacro& macro) const;
 
   std::vector<std::unique_ptr<CPrxPersSub>> m_subs;
+  CCreationsInFlight m_subs_in_flight;
   std::set<unsigned> m_offsets_parts;
 };

@@ -94,8 +94,10 @@ std::unique_ptr<CPrxPersWheel> CPrxPersModel::NewWheel() {
 std::unique_ptr<CPrxPersSub> CPrxPersModel::NewSub() { return std::make_unique<CPrxPersSub>(m_proxy, this); }
 
 bool CPrxPersModel::SetCountMode(unsigned count, CCmdMacro& requests) {
+  const std::size_t before = m_modes.size();
   const bool changed =
       ResizeFromBack(m_modes, count, [this] { return std::make_unique<CPrxPersMode>(m_proxy, this); });
+  m_modes_in_flight.Grown(before, m_modes.size());
   CCmdItem address(m_recepient);
   const int level = SetIndex(address);
   AskDigests(address, rcp::PersMode, level, m_modes.size(), requests);
@@ -351,32 +353,48 @@ void CPrxPersModel::SetMatrixWidth(unsigned width) {
 }
 
 void CPrxPersModel::AddMode() {
+  const unsigned position = m_modes_in_flight.Next(GetCountMode());
+  CCmdItem add = Address(cmd::ccAddMode);
+  add.SetIndexSubSub(static_cast<int>(position));  // where the undo addresses it
   CCmdItem undo = Address(cmd::ccRemoveMode);
-  undo.SetArgument1(CArg(GetCountMode()));
-  Send(Undoable(Address(cmd::ccAddMode), undo));
+  undo.SetArgument1(CArg(position));
+  Send(Undoable(add, undo));
 }
 
-void CPrxPersModel::AddMode(const CClipPasteMode& mode) {
-  const unsigned position = GetCountMode();
-  CCmdItem add = Address(cmd::ccAddMode);
-  add.SetArgument1(CArg(mode.GetLabel()));
+void CPrxPersModel::AddMode(const CClipPasteMode& mode) { AddMode(std::vector<const CClipPasteMode*>{&mode}); }
+
+void CPrxPersModel::AddMode(const std::vector<const CClipPasteMode*>& modes) {
+  // One batch: each mode is created and filled at its own index past the one before it, and the
+  // undo takes them away from the last to the first.
+  const unsigned first = m_modes_in_flight.Next(GetCountMode(), static_cast<unsigned>(modes.size()));
+  unsigned position = first;
   CCmdMacro macro;
-  macro.Add(add);
-  CCmdItem at(rcp::PersMode);
-  at.SetIndex(static_cast<unsigned>(SetIndex(at)), static_cast<int>(position));
-  mode.SetCommands(macro, at);
-  CCmdItem remove = Address(cmd::ccRemoveMode);
-  remove.SetIndexSubSub(static_cast<int>(position));
-  AddUndoSet(macro, remove, CArg(position));
-  Send(macro);
+  for (const CClipPasteMode* mode : modes) {
+    CCmdItem add = Address(cmd::ccAddMode);
+    add.SetIndexSubSub(static_cast<int>(position));
+    add.SetArgument1(CArg(mode->GetLabel()));
+    macro.Add(add);
+    CCmdItem at(rcp::PersMode);
+    at.SetIndex(static_cast<unsigned>(SetIndex(at)), static_cast<int>(position));
+    mode->SetCommands(macro, at);
+    ++position;
+  }
+  while (position-- > first) {
+    CCmdItem remove = Address(cmd::ccRemoveMode);
+    remove.SetIndexSubSub(static_cast<int>(position));
+    AddUndoSet(macro, remove, CArg(position));
+  }
+  if (macro.GetCount() > 0) Send(macro);
 }
 
 void CPrxPersModel::AddWheel(TPart part, bool flag) {
+  const unsigned position = NextWheel();
   CCmdItem add = Address(cmd::ccAddWheel);
+  add.SetIndex(static_cast<unsigned>(SetIndex(add)), static_cast<int>(position));
   add.SetArgument1(CArg(static_cast<unsigned>(part)));
   add.SetArgument2(CArg(flag));
   CCmdItem undo = Address(cmd::ccRemoveWheel);
-  undo.SetArgument1(CArg(GetCountWheel()));
+  undo.SetArgument1(CArg(position));
   undo.SetArgument2(CArg(flag));
   Send(Undoable(add, undo));
 }

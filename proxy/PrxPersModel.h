@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/FixtureClass.h"
+#include "proxy/MirrorList.h"
 #include "proxy/PrxPersChange.h"
 #include "proxy/PrxPersMode.h"
 
@@ -113,6 +114,12 @@ class CPrxPersModel : public CPrxPersMode {
   void AddMode();
   // A copied mode with its subs and parts, after the others; the engine keeps its label unique.
   void AddMode(const CClipPasteMode& mode);
+  // Several, in order, as one undoable batch.
+  void AddMode(const std::vector<const CClipPasteMode*>& modes);
+  template <typename Snapshot>
+  void AddMode(const std::vector<Snapshot>& modes) {
+    AddMode(ClipPasteList<CClipPasteMode>(modes));
+  }
   void AddChange(const std::string& user_name, const std::string& notes);
   using CPrxPersSub::Move;
   void Move(const CPrxPersMode* mode, int distance);
@@ -171,6 +178,7 @@ class CPrxPersModel : public CPrxPersMode {
   unsigned m_count_channel_min = 1;
   unsigned m_count_channel_max = 1;
   bool m_dirty = false;
+  CCreationsInFlight m_modes_in_flight;
   // Items reached it since it last asked for the digest; and the last answer confirmed it.
   bool m_heard = true;
   bool m_complete = false;

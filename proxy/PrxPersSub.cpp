@@ -150,7 +150,9 @@ std::unique_ptr<CPrxPersWheel> CPrxPersSub::NewWheel() {
 }
 
 bool CPrxPersSub::SetCountWheel(unsigned count, CCmdMacro& requests) {
+  const std::size_t before = m_wheels.size();
   const bool changed = ResizeFromBack(m_wheels, count, [this] { return NewWheel(); });
+  m_wheels_in_flight.Grown(before, m_wheels.size());
   if (!m_wheels.empty()) {
     CCmdItem address(m_recepient);
     const int level = SetIndex(address);
@@ -219,19 +221,19 @@ bool CPrxPersSub::BelowLimit(TPart part) const {
 }
 
 void CPrxPersSub::AddWheel(TPart part, bool flag) {
+  const unsigned position = NextWheel();
   CCmdItem add = Address(cmd::ccAddWheel);
+  add.SetIndex(static_cast<unsigned>(SetIndex(add)), static_cast<int>(position));
   add.SetArgument1(CArg(static_cast<unsigned>(part)));
   add.SetArgument2(CArg(flag));
   CCmdItem undo = Address(cmd::ccRemoveWheel);
-  undo.SetArgument1(CArg(GetCountWheel()));  // the engine appends the new part
+  undo.SetArgument1(CArg(position));
   Send(Undoable(add, undo));
 }
 
 void CPrxPersSub::AddWheel(const std::vector<const CClipPasteWheel*>& wheels) {
-  const unsigned before = GetCountWheel();
-  unsigned position = before;
   std::map<TPart, unsigned> taken;
-  CCmdMacro macro;
+  std::vector<const CClipPasteWheel*> kept;
   for (const CClipPasteWheel* wheel : wheels) {
     const TPart kind = wheel->GetPart();
     const unsigned limit = CPersSub::MaximumAllowed(kind);
@@ -240,7 +242,16 @@ void CPrxPersSub::AddWheel(const std::vector<const CClipPasteWheel*>& wheels) {
       continue;
     }
     ++taken[kind];
+    kept.push_back(wheel);
+  }
+  if (kept.empty()) return;
+  const unsigned before = m_wheels_in_flight.Next(GetCountWheel(), static_cast<unsigned>(kept.size()));
+  unsigned position = before;
+  CCmdMacro macro;
+  for (const CClipPasteWheel* wheel : kept) {
+    const TPart kind = wheel->GetPart();
     CCmdItem add = Address(cmd::ccAddWheel);
+    add.SetIndex(static_cast<unsigned>(SetIndex(add)), static_cast<int>(position));
     add.SetArgument1(CArg(static_cast<unsigned>(kind)));
     add.SetArgument2(CArg(false));
     macro.Add(add);

@@ -10,6 +10,7 @@
 #include "core/CmdMacro.h"
 #include "core/Subject.h"
 #include "proxy/ClipPaste.h"
+#include "proxy/MirrorList.h"
 
 class CProxyPersonality;
 class CPrxPersMode;
@@ -96,7 +97,10 @@ class CPrxPersSub : public CSubject {
   // Makes the part list as long as the engine's (shrinking from the back) and asks every part for
   // its digest; true when the list changed.
   bool SetCountWheel(unsigned count, CCmdMacro& requests);
+  // The place of a new part: past those sent before the mirror heard of them.
+  unsigned NextWheel() { return m_wheels_in_flight.Next(GetCountWheel()); }
   std::vector<std::unique_ptr<CPrxPersWheel>> m_wheels;
+  CCreationsInFlight m_wheels_in_flight;
   CProxyPersonality* m_proxy;
   CPrxPersModel* m_model;
   bool m_count_stale = true;

@@ -1,10 +1,13 @@
 #include "proxy/PrxPersWheel.h"
 
 #include <algorithm>
+#include <map>
 
+#include "app/App.h"
 #include "app/Notify.h"
 #include "core/CmdMacro.h"
 #include "core/DmxRange.h"
+#include "personality/PersWheel.h"
 #include "proxy/MirrorList.h"
 #include "proxy/PrxPersModel.h"
 #include "proxy/PrxPersRange.h"
@@ -325,9 +328,11 @@ void CPrxPersWheel::SetCountSlot(unsigned count, CCmdMacro& requests) {
 }
 
 void CPrxPersWheel::SetCountRange(unsigned count, CCmdMacro& requests) {
+  const std::size_t before = m_ranges.size();
   const bool changed = ResizeFromBack(m_ranges, count, [this] {
     return std::make_unique<CPrxPersRange>(this, m_recepient_range);
   });
+  m_ranges_in_flight.Grown(before, m_ranges.size());
   CCmdItem address(m_recepient);
   const int level = SetIndex(address);
   AskDigests(address, m_recepient_range, level, m_ranges.size(), requests);
@@ -531,6 +536,37 @@ void CPrxPersWheel::AddRange(const CClipPasteRange& range, unsigned position) {
   range.SetCommands(macro, ChildAddress(m_recepient_range, position));
   AddUndoSet(macro, Address(cmd::ccRemoveRange), CArg(position));
   Send(macro);
+}
+
+std::vector<TRangeType> CPrxPersWheel::AddRange(const std::vector<const CClipPasteRange*>& ranges) {
+  std::map<TRangeType, unsigned> taken;
+  std::vector<TRangeType> left_out;
+  std::vector<const CClipPasteRange*> kept;
+  for (const CClipPasteRange* range : ranges) {
+    const TRangeType type = CPersWheel::TypeStored(GetPart(), range->GetType());
+    if (type == rtUnknown || GetCountRange(type) + taken[type] >= CPersWheel::MaximumAllowed(type)) {
+      CApp::Log("PrxPersWheel",
+                "Paste left out a " + range_type::Name(range->GetType()) + " range: its part holds the most allowed", 1);
+      left_out.push_back(range->GetType());
+      continue;
+    }
+    ++taken[type];
+    kept.push_back(range);
+  }
+  if (kept.empty()) return left_out;
+  const unsigned first = m_ranges_in_flight.Next(GetCountRange(), static_cast<unsigned>(kept.size()));
+  unsigned position = first;
+  CCmdMacro macro;
+  for (const CClipPasteRange* range : kept) {
+    CCmdItem add = Address(cmd::ccAddRange);
+    add.SetIndex(static_cast<unsigned>(SetIndex(add)), static_cast<int>(position));
+    add.SetArgument1(CArg(static_cast<unsigned>(range->GetType())));
+    macro.Add(add);
+    range->SetCommands(macro, ChildAddress(m_recepient_range, position++));
+  }
+  while (position-- > first) AddUndoSet(macro, Address(cmd::ccRemoveRange), CArg(position));
+  Send(macro);
+  return left_out;
 }
 
 CCmdItem CPrxPersWheel::ChildAddress(TCmdRecepient recepient, unsigned position) const {

@@ -10,6 +10,7 @@
 #include "core/Subject.h"
 #include "personality/BasePersonalityWheel.h"
 #include "proxy/ClipPaste.h"
+#include "proxy/MirrorList.h"
 
 class CCmdMacro;
 class CPrxGoboManager;
@@ -127,6 +128,14 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   void AddRange(const CClipPasteRange& range);
   // The same, appended where the caller counts the end: after ranges still on their way.
   void AddRange(const CClipPasteRange& range, unsigned position);
+  // Several, in order, after the ranges there are, as one undoable batch. Those the part would
+  // refuse (most types once per part) are left out and logged; returns their types. Nothing is
+  // sent, and so nothing recorded for undo, when every one is left out.
+  std::vector<TRangeType> AddRange(const std::vector<const CClipPasteRange*>& ranges);
+  template <typename Snapshot>
+  std::vector<TRangeType> AddRange(const std::vector<Snapshot>& ranges) {
+    return AddRange(ClipPasteList<CClipPasteRange>(ranges));
+  }
   // Ranges or colours of its slots, of any of its slots, in one batch.
   void RemoveInSlots(const std::vector<CPrxPersRange*>& ranges);
   void RemoveInSlots(const std::vector<CPrxPersSlotColour*>& colours);
@@ -154,6 +163,7 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
 
   std::vector<std::unique_ptr<CPrxPersSlot>> m_slots;
   std::vector<std::unique_ptr<CPrxPersRange>> m_ranges;
+  CCreationsInFlight m_ranges_in_flight;
   std::set<unsigned> m_offsets;
   CPrxGoboManager* m_gobos;
   CPrxPersModel* m_model;

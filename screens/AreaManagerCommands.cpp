@@ -244,14 +244,19 @@ void CAreaManager::Paste() {
   const TGrid grid = FocusedGrid();
   if (grid != GRID_USER_MANUFACTURERS && grid != GRID_USER_MODELS) return;
   CPrxPersManufacturer* user = UserManufacturer();
+  // Each kind as one undoable batch, so that every record lands at its own place.
+  std::vector<CPrxClipManufacturer> manufacturers;
+  std::vector<CPrxClipModel> models;
   for (unsigned int i = 0; i < g_clipboard->GetCount(); ++i) {
     const CPrxClip clip = g_clipboard->GetItem(i);
     if (clip.GetType() == ctManufacturer && grid == GRID_USER_MANUFACTURERS) {
-      m_manager->Add(clip.GetManufacturer());
+      manufacturers.push_back(clip.GetManufacturer());
     } else if (clip.GetType() == ctModel && user) {
-      user->Add(clip.GetModel());
+      models.push_back(clip.GetModel());
     }
   }
+  if (!manufacturers.empty()) m_manager->Add(manufacturers);
+  if (!models.empty()) user->Add(models);
 }
 
 // The upload.

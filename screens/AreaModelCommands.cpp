@@ -343,17 +343,19 @@ void CAreaModel::Paste() {
   if (!g_clipboard || !m_model || !m_selection_mode || !m_selection_sub || !m_selection_wheel) return;
   CPrxPersSub* container = GetContainer();
   CPrxPersMode* owner = GetSubOwner();
+  std::vector<CPrxClipMode> modes;
   std::vector<CPrxClipSub> subs;
   std::vector<CPrxClipWheel> wheels;
   for (unsigned int i = 0; i < g_clipboard->GetCount(); ++i) {
     const CPrxClip clip = g_clipboard->GetItem(i);
     switch (clip.GetType()) {
-      case ctMode: m_model->AddMode(clip.GetMode()); break;
+      case ctMode: modes.push_back(clip.GetMode()); break;
       case ctSub: subs.push_back(clip.GetSub()); break;
       case ctWheel: wheels.push_back(clip.GetWheel()); break;
       default: break;
     }
   }
+  if (!modes.empty()) m_model->AddMode(modes);
   if (!subs.empty()) owner->AddSub(subs);
   if (!wheels.empty() && container) container->AddWheel(wheels);
 }

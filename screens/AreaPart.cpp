@@ -11,6 +11,7 @@
 #include "proxy/PrxPersRange.h"
 #include "proxy/PrxPersWheel.h"
 #include "proxy/PrxSelectionPersRange.h"
+#include "screens/PasteReport.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaEditField.h"
 
@@ -243,12 +244,12 @@ void CAreaPart::OnUserEvent(int code, bool& handled) {
   handled = true;
   if (code == 6) {
     if (!m_part || !g_clipboard) return;
-    // The mirror's count grows only with the answers: each range is addressed past the previous.
-    unsigned position = m_part->GetCountRange();
+    std::vector<CPrxClipRange> ranges;
     for (unsigned i = 0; i < g_clipboard->GetCount(); ++i) {
       const CPrxClip clip = g_clipboard->GetItem(i);
-      if (clip.GetType() == ctRange) m_part->AddRange(clip.GetRange(), position++);
+      if (clip.GetType() == ctRange) ranges.push_back(clip.GetRange());
     }
+    if (!ranges.empty()) ReportRangesLeftOut(this, m_part->AddRange(ranges));
     return;
   }
   if (!g_clipboard) return;

@@ -28,6 +28,7 @@
 #include "proxy/SubjectList.h"
 #include "proxy/UtilitiesPrxPersonality.h"
 #include "screens/AreaDiagram.h"
+#include "screens/PasteReport.h"
 #include "screens/SlotSeries.h"
 #include "screens/UtilitiesAttribute.h"
 #include "ui/AreaButtonSoft.h"
@@ -708,17 +709,17 @@ void CAreaPartColour::Copy(bool cut) {
 
 void CAreaPartColour::Paste() {
   if (!m_part) return;
-  // The mirror's counts grow only with the answers: each pasted range is addressed past the previous.
   std::vector<CPrxClipSlot> slots;
-  unsigned position = m_part->GetCountRange();
+  std::vector<CPrxClipRange> ranges;
   for (unsigned i = 0; i < g_clipboard->GetCount(); ++i) {
     const CPrxClip clip = g_clipboard->GetItem(i);
     if (clip.GetType() == ctSlot) {
       slots.push_back(clip.GetSlot());
     } else if (clip.GetType() == ctRange) {
-      m_part->AddRange(clip.GetRange(), position++);
+      ranges.push_back(clip.GetRange());
     }
   }
+  if (!ranges.empty()) ReportRangesLeftOut(this, m_part->AddRange(ranges));
   if (!slots.empty()) m_part->AddSlot(slots);
 }
 

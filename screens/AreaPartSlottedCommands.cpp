@@ -21,6 +21,7 @@
 #include "proxy/PrxSelectionPersRange.h"
 #include "proxy/PrxSelectionPersSlot.h"
 #include "screens/AreaPartSlotted.h"
+#include "screens/PasteReport.h"
 #include "screens/SlotSeries.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaGrid.h"
@@ -241,13 +242,13 @@ void CAreaPartSlotted::Copy() {
 void CAreaPartSlotted::Paste() {
   if (!g_clipboard || !m_wheel) return;
   std::vector<CPrxClipSlot> slots;
-  // The mirror's count grows only with the answers: each range is addressed past the previous.
-  unsigned position = m_wheel->GetCountRange();
+  std::vector<CPrxClipRange> ranges;
   for (unsigned i = 0; i < g_clipboard->GetCount(); ++i) {
     const CPrxClip clip = g_clipboard->GetItem(i);
     if (clip.GetType() == ctSlot) slots.push_back(clip.GetSlot());
-    else if (clip.GetType() == ctRange) m_wheel->AddRange(clip.GetRange(), position++);
+    else if (clip.GetType() == ctRange) ranges.push_back(clip.GetRange());
   }
+  if (!ranges.empty()) ReportRangesLeftOut(this, m_wheel->AddRange(ranges));
   if (slots.empty()) return;
   const std::vector<CPrxPersSlot*> selected = OwnSlots();
   if (selected.empty()) {

@@ -80,7 +80,7 @@ TEST_F(PasteTest, PartsIntoASubAppendEachAfterTheLastAndUndoByRemovingFromTheFir
   const std::vector<int> sub = {0, 0, 0, 0};
   std::vector<Item> expected;
   for (int i = 0; i < 3; ++i) {
-    expected.push_back({rcp::PersModeSub, cmd::ccAddWheel, sub, U(wheels[i].GetPart()), CArg(false)});
+    expected.push_back({rcp::PersModeSub, cmd::ccAddWheel, {0, 0, 0, 0, 2 + i}, U(wheels[i].GetPart()), CArg(false)});
     CCmdMacro own;
     wheels[i].SetCommands(own, 0, 0, 0, 0, 2 + i);
     for (const Item& item : support::Items(own)) expected.push_back(item);
@@ -92,7 +92,7 @@ TEST_F(PasteTest, PartsIntoASubAppendEachAfterTheLastAndUndoByRemovingFromTheFir
 
   Model().GetItemMode(0)->AddWheel(Copy(3));
   EXPECT_EQ(support::Items(TakeMacro()),
-            (std::vector<Item>{{rcp::PersMode, cmd::ccAddWheel, {0, 0, 0}, U(part::Dimmer), CArg(false)},
+            (std::vector<Item>{{rcp::PersMode, cmd::ccAddWheel, {0, 0, 0, 0}, U(part::Dimmer), CArg(false)},
                                {rcp::PersModeWheel, cmd::ccSetTime, {0, 0, 0, 0}, CArg(5.0f)}}))
       << "the mode's own parts";
 }
@@ -102,7 +102,7 @@ TEST_F(PasteTest, APartTheKindLimitWouldRefuseIsLeftOutAndTheRestLandWhereAddres
   const CCmdMacro macro = TakeMacro();
   const std::vector<int> sub = {0, 0, 0, 0}, gobo = {0, 0, 0, 0, 2};
   EXPECT_EQ(support::Items(macro),
-            (std::vector<Item>{{rcp::PersModeSub, cmd::ccAddWheel, sub, U(part::Gobo), CArg(false)},
+            (std::vector<Item>{{rcp::PersModeSub, cmd::ccAddWheel, gobo, U(part::Gobo), CArg(false)},
                                {rcp::PersModeSubWheel, cmd::ccSetTime, gobo, CArg(5.0f)},
                                {rcp::PersModeSubWheel, cmd::ccAddSlot, gobo, CArg(false)}}));
   EXPECT_EQ(support::UndoItems(macro), (std::vector<Item>{{rcp::PersModeSub, cmd::ccRemoveWheel, sub, U(2)}}));
@@ -154,39 +154,40 @@ TEST_F(PasteTest, EachPasteFormCreatesAtTheEndFillsWhatItCreatedAndUndoesByRemov
   const auto model = Take<CPrxClipModel>(Model());
   const auto mode = Take<CPrxClipMode>(*Model().GetItemMode(0));
   const auto sub = Take<CPrxClipSub>(Sub());
-  const std::vector<int> at_model = {0, 0}, at_mode = {0, 0, 0};
-  const Item add_model_sub = {rcp::PersModel, cmd::AddSub, at_model};
+  const std::vector<int> at_model = {0, 0};
+  const Item add_model_sub = {rcp::PersModel, cmd::AddSub, {0, 0, 0}};
   support::ExpectEdits(
       m_root, m_engine,
       {{"a manufacturer after the one user manufacturer, before the factory one",
         [&] { m_root.GetPersonalityManager()->Add(manufacturer); },
-        Then({{rcp::PersManager, cmd::Add, {}, CArg("Mine")}}, [&](CCmdMacro& m) { manufacturer.SetCommands(m, 1); }),
+        Then({{rcp::PersManager, cmd::Add, {1}, CArg("Mine")}}, [&](CCmdMacro& m) { manufacturer.SetCommands(m, 1); }),
         {{rcp::PersManager, cmd::Remove, {}, U(1)}}},
        {"a model, placed where its commands go", [&] { mine.Add(model); },
         Then({{rcp::PersManufacturer, cmd::Add, {0, 1}, CArg("Spot")}}, [&](CCmdMacro& m) { model.SetCommands(m, 0, 1); }),
         {{rcp::PersManufacturer, cmd::Remove, {0}, U(1)}}},
+       // Past the model pasted before, which the engine has not reported yet.
        {"a model with the user name of the engine's first entry", [&] { mine.Add("eve", model); },
-        Then({{rcp::PersManufacturer, cmd::Add, {0, 1}, CArg("Spot"), CArg("eve")}},
-             [&](CCmdMacro& m) { model.SetCommands(m, 0, 1); }),
-        {{rcp::PersManufacturer, cmd::Remove, {0}, U(1)}}},
+        Then({{rcp::PersManufacturer, cmd::Add, {0, 2}, CArg("Spot"), CArg("eve")}},
+             [&](CCmdMacro& m) { model.SetCommands(m, 0, 2); }),
+        {{rcp::PersManufacturer, cmd::Remove, {0}, U(2)}}},
        {"a mode", [&] { Model().AddMode(mode); },
-        Then({{rcp::PersModel, cmd::ccAddMode, at_model, CArg("Basic")}},
+        Then({{rcp::PersModel, cmd::ccAddMode, {0, 0, 1}, CArg("Basic")}},
              [&](CCmdMacro& m) { mode.SetCommands(m, 0, 0, 1); }),
         {{rcp::PersModel, cmd::ccRemoveMode, {0, 0, 1}, U(1)}}},
        {"two model-level subs into a model without", [&] { Model().AddSub(std::vector<CPrxClipSub>{sub, sub}); },
         Then({add_model_sub},
              [&](CCmdMacro& m) {
                sub.SetCommands(m, 0, 0, 0);
-               m.Add(support::ToCmdItem(add_model_sub));
+               m.Add(support::ToCmdItem(Item{rcp::PersModel, cmd::AddSub, {0, 0, 1}}));
                sub.SetCommands(m, 0, 0, 1);
              }),
         std::vector<Item>(2, Item{rcp::PersModel, cmd::ccRemoveSub, {0, 0, 0}, U(0)})},
        {"a sub into a mode with one", [&] { Model().GetItemMode(0)->AddSub(sub); },
-        Then({{rcp::PersMode, cmd::AddSub, at_mode}}, [&](CCmdMacro& m) { sub.SetCommands(m, 0, 0, 0, 1); }),
+        Then({{rcp::PersMode, cmd::AddSub, {0, 0, 0, 1}}}, [&](CCmdMacro& m) { sub.SetCommands(m, 0, 0, 0, 1); }),
         {{rcp::PersMode, cmd::ccRemoveSub, {0, 0, 0, 1}, U(1)}}},
        {"no subs", [&] { Model().GetItemMode(0)->AddSub(std::vector<CPrxClipSub>{}); }, {}, {}},
        {"a model-level part", [&] { Model().AddWheel(Copy(1)); },
-        Then({{rcp::PersModel, cmd::ccAddWheel, at_model, U(part::ColourFix), CArg(false)}},
+        Then({{rcp::PersModel, cmd::ccAddWheel, {0, 0, 4}, U(part::ColourFix), CArg(false)}},
              [&](CCmdMacro& m) { Copy(1).SetCommands(m, 0, 0, 4); }),
         {{rcp::PersModel, cmd::ccRemoveWheel, at_model, U(4)}}}});
 }

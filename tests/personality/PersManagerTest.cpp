@@ -106,12 +106,15 @@ TEST_F(PersManagerTest, AddCommandInsertsAfterTheUserManufacturersAndReportsTheI
   EXPECT_FALSE(m_manager.GetModified());
 }
 
-TEST_F(PersManagerTest, EqualLabelsKeepTheirOrderWhenTheListIsSorted) {
+// While running, an add takes the first factory place and moves nothing else: the user
+// manufacturers keep their order whatever their labels (the next start-up load sorts them).
+TEST_F(PersManagerTest, AnAddMovesNoOtherManufacturer) {
   CPersManufacturer* first = m_manager.Add("Same", true, false);
   CPersManufacturer* second = m_manager.Add("Same", true, false);
-  for (int i = 0; i < 20; ++i) m_manager.Add("Other" + std::to_string(i), true, true);
-  EXPECT_EQ(m_manager.GetItemFactory(0u), first);
-  EXPECT_EQ(m_manager.GetItemFactory(1u), second);
+  for (int i = 0; i < 20; ++i) m_manager.Add("Other" + std::to_string(19 - i), true, true);
+  EXPECT_EQ(m_manager.GetItemFactory(0u), second);
+  EXPECT_EQ(m_manager.GetItemFactory(1u), first);
+  for (unsigned i = 0; i < 20; ++i) EXPECT_EQ(m_manager.GetItemUser(i)->GetLabel(), "Other" + std::to_string(19 - i));
 }
 
 TEST_F(PersManagerTest, CopyOfAFactoryManufacturerGivesAUserOneWithCopiedModels) {

@@ -207,11 +207,12 @@ TEST_F(PrxPersManagerTest, EditsAndRequestsOfTheLibrary) {
   Build(c_two_and_three);
   CPrxPersManager& manager = Manager();
   support::ExpectEdits(m_root, m_engine, {
-      {"Add", [&] { manager.Add(); }, {{rcp::PersManager, cmd::Add}}, {{rcp::PersManager, cmd::Remove, {}, CArg(2u)}}},
+      {"Add", [&] { manager.Add(); }, {{rcp::PersManager, cmd::Add, {2}}}, {{rcp::PersManager, cmd::Remove, {}, CArg(2u)}}},
+      // Placed past the manufacturer added before, which the engine has not reported yet.
       {"CopyFromFactory",
        [&] { manager.CopyFromFactory(manager.GetItem(3)); },
-       {{rcp::PersManager, cmd::Copy, {}, CArg(3u)}},
-       {{rcp::PersManager, cmd::Remove, {}, CArg(2u)}}},
+       {{rcp::PersManager, cmd::Copy, {3}, CArg(3u)}},
+       {{rcp::PersManager, cmd::Remove, {}, CArg(3u)}}},
       {"CopyFromFactory of nothing", [&] { manager.CopyFromFactory(nullptr); }, {}, {}},
       // The engine has no reload; recorded, its undo would clear the whole library.
       {"Reload", [&] { manager.Reload(); }, {{rcp::PersManager, cmd::Reload}}, {}},
@@ -254,8 +255,8 @@ TEST_F(PrxPersManagerTest, ClearRemovesEveryUserManufacturerAndWithoutOneSendsNo
   EXPECT_FALSE(m_root.CanUndo());
 }
 
-// The engine appends every re-created user manufacturer after the last one, so the undo addresses
-// each where it will be, not where it was (that would rename another manufacturer and its file).
+// The undo re-creates each removed manufacturer at the place it had, from the lowest up, and fills
+// it there, so every other manufacturer is back at its index too.
 TEST_F(PrxPersManagerTest, ARemovalWaitsForCompleteMirrorsAndItsUndoAddressesWhereTheyComeBack) {
   Build({{"A", true, {"a1", "a2"}}, {"B", true}, {"C", true, {"c1"}}, {"D", true}, {"Acme"}});
   CPrxPersManager& manager = Manager();
@@ -276,14 +277,14 @@ TEST_F(PrxPersManagerTest, ARemovalWaitsForCompleteMirrorsAndItsUndoAddressesWhe
                                                         {rcp::PersManager, cmd::Remove, {}, CArg("C")}}));
   EXPECT_EQ(WithoutModelItems(support::UndoItems(removal)),
             (std::vector<Item>{{rcp::PersManager, cmd::Add, {0}, CArg("A")},
-                               {rcp::PersManufacturer, cmd::SetLabel, {2}, CArg("A")},
-                               {rcp::PersManufacturer, cmd::SetUser, {2}, CArg(true)},
-                               {rcp::PersManufacturer, cmd::Add, {2}, CArg("a1")},
-                               {rcp::PersManufacturer, cmd::Add, {2}, CArg("a2")},
+                               {rcp::PersManufacturer, cmd::SetLabel, {0}, CArg("A")},
+                               {rcp::PersManufacturer, cmd::SetUser, {0}, CArg(true)},
+                               {rcp::PersManufacturer, cmd::Add, {0}, CArg("a1")},
+                               {rcp::PersManufacturer, cmd::Add, {0}, CArg("a2")},
                                {rcp::PersManager, cmd::Add, {2}, CArg("C")},
-                               {rcp::PersManufacturer, cmd::SetLabel, {3}, CArg("C")},
-                               {rcp::PersManufacturer, cmd::SetUser, {3}, CArg(true)},
-                               {rcp::PersManufacturer, cmd::Add, {3}, CArg("c1")}}));
+                               {rcp::PersManufacturer, cmd::SetLabel, {2}, CArg("C")},
+                               {rcp::PersManufacturer, cmd::SetUser, {2}, CArg(true)},
+                               {rcp::PersManufacturer, cmd::Add, {2}, CArg("c1")}}));
   EXPECT_TRUE(m_root.CanUndo());
   EXPECT_TRUE(manager.GetRemovalWaiting().empty());
 
@@ -337,29 +338,48 @@ TEST_F(PrxPersManagerTest, AMirrorNotLoadedIsLoadedFirstAndADifferingDigestWaits
                                {rcp::PersManufacturer, cmd::Add, {1}, CArg("b1")}}));
 }
 
-TEST_F(PrxPersManagerTest, ASecondRemovalReplacesTheFirst) {
+// The second goes once the first's mirror has gone, so that its undo counts the places anew.
+TEST_F(PrxPersManagerTest, ASecondRemovalIsCarriedOutAfterTheFirst) {
   Build({{"A", true}, {"B", true}, {"C", true}});
   Manager().Remove({Manager().GetItem(0)});
   Manager().Remove({Manager().GetItem(1)});
   Feed({Confirm(0), Confirm(1)});
   ASSERT_EQ(m_root.GetCountUndo(), 1u);
   EXPECT_EQ(support::Items(m_engine.m_macros.back()),
-            (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg("B")}}));
+            (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg("A")}}));
+  EXPECT_EQ(Manager().GetRemovalWaiting().size(), 1u);
+  m_engine.m_macros.clear();
+  Feed({Count(2)});
+  ASSERT_EQ(m_root.GetCountUndo(), 2u);
+  ASSERT_FALSE(m_engine.m_macros.empty());
+  const CCmdMacro second = m_engine.m_macros.back();
+  EXPECT_EQ(support::Items(second), (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg("B")}}));
+  EXPECT_EQ(WithoutModelItems(support::UndoItems(second)).front(), (Item{rcp::PersManager, cmd::Add, {0}, CArg("B")}));
+  EXPECT_TRUE(Manager().GetRemovalWaiting().empty());
 }
 
-TEST_F(PrxPersManagerTest, AWaitingRemovalIsDroppedWhenAMirrorItNamesGoes) {
+TEST_F(PrxPersManagerTest, AWaitingRemovalLeavesOutAMirrorThatGoes) {
   Build({{"A", true}, {"B", true}, {"C", true}});
-  // The undo of an earlier add takes the last user manufacturer away meanwhile, and with its
-  // mirror the removal that named it.
+  // The undo of an earlier add takes the last user manufacturer away meanwhile: it needs removing
+  // no more, and the rest of the removal goes on.
   support::LogCapture log;
   Manager().Remove({Manager().GetItem(2), Manager().GetItem(0)});
   m_engine.m_macros.clear();
   Feed({Count(2)});
-  EXPECT_EQ(log.Count("[Proxy] Removal dropped: the manufacturer \"C\" went away before it could be sent"), 1u);
-  EXPECT_TRUE(Manager().GetRemovalWaiting().empty());
+  EXPECT_EQ(Manager().GetRemovalWaiting(), std::vector<CPrxPersManufacturer*>{Manager().GetItem(0)});
   Feed({Confirm(0)});
-  EXPECT_EQ(m_engine.TakeSent(), DigestRequests(2)) << "only the count's own checks";
-  EXPECT_FALSE(m_root.CanUndo());
+  ASSERT_TRUE(m_root.CanUndo());
+  EXPECT_EQ(support::Items(m_engine.m_macros.back()),
+            (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg("A")}}));
+}
+
+TEST_F(PrxPersManagerTest, AWaitingRemovalWhoseEveryManufacturerWentEndsWithALogLine) {
+  Build({{"A", true}, {"B", true}, {"C", true}});
+  support::LogCapture log;
+  Manager().Remove({Manager().GetItem(2)});
+  Feed({Count(2)});
+  EXPECT_EQ(log.Count("[Proxy] Removal ended: the manufacturer \"C\" went away before it was sent"), 1u);
+  EXPECT_TRUE(Manager().GetRemovalWaiting().empty());
 }
 
 // The engine takes an added user manufacturer away again on undo. Under the rule as first written
@@ -468,11 +488,11 @@ TEST(PrxPersManagerPumpTest, RemovingAManufacturerNotLoadedAndUndoingItBringsItB
   pump.Proxy().Undo();
   ASSERT_TRUE(pump.Settle());
   ASSERT_EQ(manager.GetCount(), 3u);
-  const CPrxPersManufacturer& back = *manager.GetItem(2);
-  EXPECT_EQ(back.GetLabel(), "B") << "at the end of the user manufacturers";
+  const CPrxPersManufacturer& back = *manager.GetItem(1);
+  EXPECT_EQ(back.GetLabel(), "B") << "back at its place";
   EXPECT_TRUE(back.GetUser());
   EXPECT_EQ(ModelLabels(back), (std::vector<std::string>{"b1", "b2", "b3"}));
-  EXPECT_EQ(manager.GetItem(1)->GetLabel(), "C");
+  EXPECT_EQ(manager.GetItem(2)->GetLabel(), "C");
   EXPECT_EQ(ReadFile(user / "C.xml"), c_file) << "C keeps its file";
   EXPECT_EQ(Files(pump.Home(), pump.CommonData() / "Personalities"), outside);
 }

@@ -219,10 +219,7 @@ TEST_F(PrxPersManufacturerTest, InitialInfoForgetsStateKindAndModels) {
 TEST_F(PrxPersManufacturerTest, EditsAndRequestsOfAManufacturer) {
   Build({"Mine", true, {"m0", "m1", "m2", "m3"}});
   CPrxPersManufacturer& mirror = Mirror();
-  CPrxPersModel* m1 = mirror.GetItem(1);
-  CPrxPersModel* m3 = mirror.GetItem(3);
   CPrxPersModel* wash = m_root.GetPersonalityManager()->GetItem(0)->GetItem(1);
-  const std::vector<Item> remove_m1_m3_undo = Joined({ModelUndo(1, "m1"), ModelUndo(3, "m3")});
   support::ExpectEdits(m_root, m_engine, {
       {"Load", [&] { mirror.Load(); }, {{rcp::PersManufacturer, cmd::Load, {1}}}, {}},
       {"Save", [&] { mirror.Save(); }, {{rcp::PersManufacturer, cmd::ccSave, {1}}}, {}},
@@ -232,24 +229,13 @@ TEST_F(PrxPersManufacturerTest, EditsAndRequestsOfAManufacturer) {
        {{rcp::PersManufacturer, cmd::SetLabel, {1}, CArg("Mine")}}},
       {"Add",
        [&] { mirror.Add("Cleo"); },
-       {{rcp::PersManufacturer, cmd::Add, {1}, CArg(), CArg("Cleo")}},
+       {{rcp::PersManufacturer, cmd::Add, {1, 4}, CArg(), CArg("Cleo")}},
        {{rcp::PersManufacturer, cmd::Remove, {1}, CArg(4u)}}},
+      // Placed past the model added before, which the engine has not reported yet.
       {"CopyFromFactory",
        [&] { mirror.CopyFromFactory(wash); },
-       {{rcp::PersManufacturer, cmd::Copy, {1}, CArg(0u), CArg(1u)}},
-       {{rcp::PersManufacturer, cmd::Remove, {1}, CArg(4u)}}},
-      {"Remove in descending order",
-       [&] { RemoveConfirmed({m3, m1}); },
-       {{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}, {rcp::PersManufacturer, cmd::Remove, {1}, CArg("m3")}},
-       remove_m1_m3_undo},
-      {"Remove in ascending order",
-       [&] { RemoveConfirmed({m1, m3}); },
-       {{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}, {rcp::PersManufacturer, cmd::Remove, {1}, CArg("m3")}},
-       remove_m1_m3_undo},
-      {"Remove of repeats, a null and another manufacturer's model",
-       [&] { RemoveConfirmed({m1, nullptr, wash, m1}); },
-       {{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}},
-       ModelUndo(1, "m1")},
+       {{rcp::PersManufacturer, cmd::Copy, {1, 5}, CArg(0u), CArg(1u)}},
+       {{rcp::PersManufacturer, cmd::Remove, {1}, CArg(5u)}}},
       {"Remove of nothing", [&] { mirror.Remove({}); }, {}, {}},
       {"Clear",
        [&] { mirror.Clear(); },
@@ -260,6 +246,7 @@ TEST_F(PrxPersManufacturerTest, EditsAndRequestsOfAManufacturer) {
   EXPECT_EQ(mirror.GetLabel(), "Mine");
   EXPECT_EQ(mirror.GetCount(), 4u) << "nothing changes before the engine answers";
 }
+
 
 TEST_F(PrxPersManufacturerTest, AnUnchangedLabelIsStillAnEditThatEndsTheRedoHistory) {
   Build({"Mine", true});
@@ -289,15 +276,18 @@ TEST_F(PrxPersManufacturerTest, AModelRemovalWaitsUntilTheModelMirrorIsComplete)
   ASSERT_TRUE(m_root.CanUndo());
   EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}}));
 
-  // A listed model that goes before it is confirmed drops the removal.
+  // The answer deletes the removed model's mirror, wherever it stands; a removal waiting for a
+  // model that then goes ends with a log line.
+  CPrxPersModel* m2 = mirror.GetItem(2);
   support::LogCapture log;
-  mirror.Remove({mirror.GetItem(2)});
+  mirror.Remove({m2});
   Feed({Answer(cmd::GetCount, CArg(2u))});
+  EXPECT_EQ(mirror.GetItem(1), m2) << "the removed model's mirror went, not the last";
+  Feed({Answer(cmd::GetCount, CArg(1u))});
   m_engine.m_macros.clear();
-  Feed({{rcp::PersModel, cmd::ccDigest, {1, 1}, CArg(m1->GetDigest())}});
-  EXPECT_TRUE(m_engine.m_macros.empty());
+  EXPECT_EQ(mirror.GetCount(), 1u);
   EXPECT_EQ(m_root.GetCountUndo(), 1u);
-  EXPECT_EQ(log.Count("[Proxy] Removal dropped: the model \"m2\" went away before it could be sent"), 1u);
+  EXPECT_EQ(log.Count("[Proxy] Removal ended: the model \"m2\" went away before it was sent"), 1u);
 }
 
 TEST_F(PrxPersManufacturerTest, AModelIsCompleteWhenConfirmedAndOnlyWhileItsManufacturerIsLoaded) {
@@ -311,4 +301,26 @@ TEST_F(PrxPersManufacturerTest, AModelIsCompleteWhenConfirmedAndOnlyWhileItsManu
   Feed({Answer(cmd::GetState, CArg(0u))});
   ASSERT_EQ(Mirror().GetItem(0), &model);
   EXPECT_FALSE(model.IsComplete()) << "its manufacturer is no longer loaded";
+}
+
+// Removals, each on a library of its own: a removal sent waits for its answer before the next goes.
+TEST_F(PrxPersManufacturerTest, RemovalInDescendingOrder) {
+  Build({"Mine", true, {"m0", "m1", "m2", "m3"}});
+  support::ExpectEdits(m_root, m_engine, {{"descending", [&] { RemoveConfirmed({Mirror().GetItem(3), Mirror().GetItem(1)}); },
+      {{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}, {rcp::PersManufacturer, cmd::Remove, {1}, CArg("m3")}},
+      Joined({ModelUndo(1, "m1"), ModelUndo(3, "m3")})}});
+}
+
+TEST_F(PrxPersManufacturerTest, RemovalInAscendingOrder) {
+  Build({"Mine", true, {"m0", "m1", "m2", "m3"}});
+  support::ExpectEdits(m_root, m_engine, {{"ascending", [&] { RemoveConfirmed({Mirror().GetItem(1), Mirror().GetItem(3)}); },
+      {{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}, {rcp::PersManufacturer, cmd::Remove, {1}, CArg("m3")}},
+      Joined({ModelUndo(1, "m1"), ModelUndo(3, "m3")})}});
+}
+
+TEST_F(PrxPersManufacturerTest, RemovalOfRepeatsANullAndAnotherManufacturersModel) {
+  Build({"Mine", true, {"m0", "m1", "m2", "m3"}});
+  CPrxPersModel* wash = m_root.GetPersonalityManager()->GetItem(0)->GetItem(1);
+  support::ExpectEdits(m_root, m_engine, {{"repeats", [&] { RemoveConfirmed({Mirror().GetItem(1), nullptr, wash, Mirror().GetItem(1)}); },
+      {{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}}, ModelUndo(1, "m1")}});
 }

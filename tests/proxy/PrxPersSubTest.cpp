@@ -133,7 +133,7 @@ TEST_F(PrxPersSubTest, EditsOfASubsParts) {
                                     {rcp::PersModelSub, cmd::ccRemoveWheel, s, CArg(1u)}};
   support::ExpectEdits(m_root, m_engine, {
       {"AddWheel", [&] { sub.AddWheel(part::Prism, true); },
-       {{rcp::PersModelSub, cmd::ccAddWheel, s, CArg(part::Prism), CArg(true)}},
+       {{rcp::PersModelSub, cmd::ccAddWheel, {0, 0, 1, 4}, CArg(part::Prism), CArg(true)}},
        {{rcp::PersModelSub, cmd::ccRemoveWheel, s, CArg(4u)}}},
       {"RemoveWheel 1 and 3", [&] { sub.RemoveWheel({w1, w3}); }, remove, undo},
       {"RemoveWheel 3 and 1", [&] { sub.RemoveWheel({w3, w1}); }, remove, undo},

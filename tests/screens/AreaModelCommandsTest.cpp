@@ -471,7 +471,7 @@ TEST_F(AreaModelCommandsTest, CopyTakesThePartsElseTheSubsElseTheModesAndCutRemo
   EXPECT_FALSE(screens.UserEvent(10));
 }
 
-TEST_F(AreaModelCommandsTest, PasteAddsModesOneByOneThenTheSubsThenThePartsInOneEditEach) {
+TEST_F(AreaModelCommandsTest, PasteAddsTheModesThenTheSubsThenThePartsInOneEditEach) {
   CPrxPersModel& pump = Pump();
   CPrxPersSub& sub = *Basic().GetItemSub(0);
   g_clipboard->Clear();
@@ -507,14 +507,14 @@ TEST_F(AreaModelCommandsTest, PasteAddsModesOneByOneThenTheSubsThenThePartsInOne
   EXPECT_EQ(second.GetCountWheel(), 0u);
   EXPECT_EQ(second.GetCountSub(), 2u);
 
-  // Modes are pasted one edit each, after the others.
+  // Modes are pasted as one edit, after the others.
   g_clipboard->Clear();
   add(Basic());
   add(second);
   const size_t before = Proxy().GetCountUndo();
   EXPECT_TRUE(screens.UserEvent(6));
   ASSERT_TRUE(screens.Settle());
-  EXPECT_EQ(Proxy().GetCountUndo(), before + 2);
+  EXPECT_EQ(Proxy().GetCountUndo(), before + 1);
   EXPECT_EQ(pump.GetCountMode(), 5u);
   EXPECT_EQ(Kinds(*pump.GetItemMode(3)), "Shutter");
 }

@@ -317,7 +317,7 @@ TEST_F(AreaPartTest, CopyCutAndPasteCarryRangesThroughTheClipboard) {
   EXPECT_TRUE(screens.UserEvent(5));
   EXPECT_EQ(g_clipboard->GetCount(), 0u) << "copy with no range leaves the clipboard empty";
 
-  // A model record is skipped; each range pasted is its own edit.
+  // A model record is skipped; the ranges pasted are one edit.
   CPrxClip model_clip;
   model_clip = *model;
   g_clipboard->Add(model_clip);
@@ -332,7 +332,7 @@ TEST_F(AreaPartTest, CopyCutAndPasteCarryRangesThroughTheClipboard) {
   EXPECT_EQ(TypesOf(*part), (Types{rtOn, rtReserved, rtOn, rtReserved}));
   EXPECT_EQ(Offsets(*part), (std::vector<unsigned>{3, 4, 3, 4}));
   EXPECT_EQ(part->GetItemRange(3)->GetMin(), 5);
-  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos + 2);
+  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos + 1);
 
   SelectRows(screen, 2, 3);
   EXPECT_TRUE(screens.UserEvent(4));

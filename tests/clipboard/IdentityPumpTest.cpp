@@ -1,0 +1,338 @@
+// Every edit, paste and undo of one user action reaches the engine object the action means, on the
+// real engine: several records pasted at once, several actions in one frame, the engine's place for
+// a new user manufacturer, pastes the engine would refuse, removals asked while one waits, and
+// mirrors that screens hold while their neighbours go and come back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "clipboard/PrxClip.h"
+#include "clipboard/PrxClipboard.h"
+#include "core/Files.h"
+#include "proxy/PrxPersManager.h"
+#include "tests/support/EnginePump.h"
+#include "tests/support/PersTreeCheck.h"
+
+namespace {
+
+const char c_factory[] = R"(<?xml version="1.0"?>
+<personalities><manufacturer label="Acme" revision="1">
+  <model label="Spot">
+    <part type="Dimmer"><range function="Control" offset="0">0,255</range><range function="Control LSB" offset="1">0,255</range></part>
+    <mode label="Basic">
+      <part type="Focus"><range function="Control" offset="2">0,255</range></part>
+      <sub><part type="Dimmer"><range function="Control" offset="3">0,255</range></part></sub>
+    </mode>
+    <mode label="Full"><part type="Zoom"><range function="Control" offset="4">0,255</range></part></mode>
+  </model>
+</manufacturer></personalities>)";
+
+std::string UserFile(const std::string& label, const std::vector<std::string>& models) {
+  std::string text = "<?xml version=\"1.0\"?>\n<personalities><manufacturer label=\"" + label + "\" revision=\"1\">";
+  for (const std::string& model : models)
+    text += "<model label=\"" + model + "\"><part type=\"Dimmer\"><range function=\"Control\" offset=\"0\">0,255</range></part></model>";
+  return text + "</manufacturer></personalities>";
+}
+
+class IdentityPumpTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_pump.Lay("Personalities", "Acme.xml", c_factory);
+    m_pump.Lay("Personalities", "Mine.xml", UserFile("Mine", {"A", "B", "C"}), true);
+    m_pump.Lay("Personalities", "Other.xml", UserFile("Other", {"D", "E"}), true);
+    ASSERT_TRUE(m_pump.Start());
+    ASSERT_TRUE(m_pump.Settle());
+    ASSERT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
+    for (unsigned i = 0; i < Manager().GetCount(); ++i) Manager().GetItem(i)->Load();
+    ASSERT_TRUE(Complete());
+    ASSERT_EQ(CheckAll(), "");
+  }
+
+  CPrxPersManager& Manager() { return *m_pump.Proxy().GetPersonalityManager(); }
+  CPersManager& Engine() { return *m_pump.Engine().GetPersonalityManager(); }
+  CProxy& Root() { return m_pump.Proxy(); }
+  bool Settle() { return m_pump.Settle(); }
+
+  // The engine's user manufacturers' labels, in its order.
+  std::vector<std::string> Labels() {
+    std::vector<std::string> labels;
+    for (unsigned i = 0; i < Engine().GetCountUser(); ++i) labels.push_back(Engine().GetItem(i)->GetLabel());
+    return labels;
+  }
+  std::vector<unsigned> ModelCounts() {
+    std::vector<unsigned> counts;
+    for (unsigned i = 0; i < Engine().GetCountUser(); ++i) counts.push_back(Engine().GetItem(i)->GetCount());
+    return counts;
+  }
+  // Settles, confirming every mirror complete (loaded and equal to the engine's).
+  bool Complete() {
+    if (!Settle()) return false;
+    for (unsigned i = 0; i < Manager().GetCount(); ++i) Manager().GetItem(i)->CheckComplete();
+    return Settle();
+  }
+  // Every manufacturer mirror against its engine twin: label, kind and, when loaded, everything below.
+  std::string CheckAll() {
+    if (Manager().GetCount() != Engine().GetCount()) return "manufacturer counts differ";
+    for (unsigned i = 0; i < Engine().GetCount(); ++i) {
+      CPersManufacturer& engine = *Engine().GetItem(i);
+      CPrxPersManufacturer& mirror = *Manager().GetItem(i);
+      const std::string where = "manufacturer " + std::to_string(i) + " ";
+      if (engine.GetLabel() != mirror.GetLabel()) return where + engine.GetLabel() + " is mirrored as " + mirror.GetLabel();
+      if (engine.GetUser() != mirror.GetUser()) return where + "kind differs";
+      if (mirror.GetState() != CPrxPersManufacturer::c_loaded) continue;
+      const std::string found = support::FirstDifference(engine, mirror);
+      if (!found.empty()) return where + found;
+    }
+    return "";
+  }
+  template <typename Mirror>
+  static CPrxClip Clip(const Mirror& mirror) {
+    CPrxClip clip;
+    clip = mirror;
+    return clip;
+  }
+
+  support::EnginePump m_pump;
+};
+
+}  // namespace
+
+// Case 1: both user manufacturers copied and pasted at once, as the library browser pastes them.
+TEST_F(IdentityPumpTest, ManufacturersPastedTogetherAreOneStepAndEachCopyHoldsItsOwnModels) {
+  const CDigest before = Engine().GetDigest();
+  const std::size_t undos = Root().GetCountUndo();
+  Manager().Add(std::vector<CPrxClipManufacturer>{Clip(*Manager().GetItem(0)).GetManufacturer(),
+                                                  Clip(*Manager().GetItem(1)).GetManufacturer()});
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other", "Mine - Copy", "Other - Copy"}));
+  EXPECT_EQ(ModelCounts(), (std::vector<unsigned>{3, 2, 3, 2}));
+  EXPECT_EQ(CheckAll(), "");
+  EXPECT_EQ(Root().GetCountUndo(), undos + 1) << "one paste, one step";
+
+  Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
+  EXPECT_EQ(ModelCounts(), (std::vector<unsigned>{3, 2}));
+  EXPECT_EQ(Engine().GetDigest(), before);
+  EXPECT_EQ(CheckAll(), "");
+}
+
+// The same records pasted by two actions in one frame: each addresses its own manufacturer, and
+// two undos take exactly those away.
+TEST_F(IdentityPumpTest, ManufacturersPastedByTwoActionsInOneFrameEachLandWhole) {
+  const CDigest before = Engine().GetDigest();
+  const CPrxClip mine = Clip(*Manager().GetItem(0));
+  const CPrxClip other = Clip(*Manager().GetItem(1));
+  Manager().Add(mine.GetManufacturer());
+  Manager().Add(other.GetManufacturer());
+  Manager().Add();
+  ASSERT_TRUE(Complete());
+  ASSERT_EQ(Engine().GetCountUser(), 5u);
+  EXPECT_EQ(CheckAll(), "");
+  for (unsigned i = 2; i < 5; ++i) {
+    CPersManufacturer& m = *Engine().GetItem(i);
+    const unsigned expected = m.GetLabel() == "Mine - Copy" ? 3u : m.GetLabel() == "Other - Copy" ? 2u : 0u;
+    EXPECT_EQ(m.GetCount(), expected) << m.GetLabel();
+  }
+  for (int undo = 0; undo < 3; ++undo) Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
+  EXPECT_EQ(Engine().GetDigest(), before);
+  EXPECT_EQ(CheckAll(), "");
+}
+
+// Case 2: a manufacturer added while running goes after the last user manufacturer whatever its
+// label, so the rows the screen shows stay the engine's; a rename reaches the file of the row.
+TEST_F(IdentityPumpTest, AddedManufacturersStayWhereTheMirrorsShowThemAndARenameMovesTheRightFile) {
+  Manager().Add();
+  ASSERT_TRUE(Complete());
+  CPrxPersManufacturer* zeta = Manager().GetItem(2);
+  zeta->SetLabel("Zeta");
+  ASSERT_TRUE(Settle());
+  zeta->Add("me");
+  ASSERT_TRUE(Settle());
+  for (const char* label : {"Beta", "Gamma"}) {
+    Manager().Add();
+    ASSERT_TRUE(Settle());
+    Manager().GetItem(Manager().GetCountUser() - 1)->SetLabel(label);
+    ASSERT_TRUE(Settle());
+  }
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other", "Zeta", "Beta", "Gamma"}));
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(CheckAll(), "");
+  ASSERT_EQ(zeta, Manager().GetItem(2)) << "the row the screen holds";
+  ASSERT_EQ(zeta->GetLabel(), "Zeta");
+  zeta->SetLabel("Omega");
+  ASSERT_TRUE(Settle());
+  zeta->Save();
+  ASSERT_TRUE(Settle());
+  const std::filesystem::path user = m_pump.CommonData() / "Personalities" / "User";
+  EXPECT_FALSE(std::filesystem::exists(user / "Zeta.xml"));
+  std::string omega;
+  ASSERT_TRUE(files::ReadAll(user / "Omega.xml", omega));
+  EXPECT_NE(omega.find("<model"), std::string::npos) << "the model went with its manufacturer";
+}
+
+// Case 2, undo: a copy of a factory manufacturer and an add, each undone, take away exactly those.
+TEST_F(IdentityPumpTest, UndoingACopyAndAnAddRemovesThoseAndKeepsTheOthers) {
+  const CDigest before = Engine().GetDigest();
+  Manager().CopyFromFactory(Manager().GetItemFactory(0u));
+  ASSERT_TRUE(Settle());
+  Manager().Add();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other", "Acme", "Manufacturer01"}));
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(CheckAll(), "");
+  Root().Undo();
+  Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
+  EXPECT_EQ(ModelCounts(), (std::vector<unsigned>{3, 2}));
+  EXPECT_EQ(Engine().GetDigest(), before);
+  EXPECT_EQ(CheckAll(), "");
+}
+
+class IdentityModelTest : public IdentityPumpTest {
+ protected:
+  void SetUp() override {
+    IdentityPumpTest::SetUp();
+    Mine().CopyFromFactory(Manager().GetItemFactory(0u)->GetItem(0));
+    ASSERT_TRUE(Complete());
+    ASSERT_EQ(Mine().GetCount(), 4u);
+    ASSERT_EQ(Spot().GetLabel(), "Spot");
+    ASSERT_EQ(CheckAll(), "");
+  }
+  CPrxPersManufacturer& Mine() { return *Manager().GetItem(0); }
+  CPrxPersModel& Spot() { return *Mine().GetItem(3); }
+  CPersModel& EngineSpot() { return *Engine().GetItem(0)->GetItem(3); }
+};
+
+// Case 3: two modes copied and pasted into their own model, at once and by two actions in a frame.
+TEST_F(IdentityModelTest, ModesPastedEachReceiveTheirOwnContentAndTheUndoTakesExactlyThem) {
+  const CDigest before = EngineSpot().GetDigest();
+  const CPrxClip basic = Clip(*Spot().GetItemMode(0));
+  const CPrxClip full = Clip(*Spot().GetItemMode(1));
+  struct Case {
+    const char* what;
+    bool together;
+  };
+  for (const Case& c : {Case{"one paste", true}, Case{"two pastes in one frame", false}}) {
+    SCOPED_TRACE(c.what);
+    const std::size_t undos = Root().GetCountUndo();
+    if (c.together) {
+      Spot().AddMode(std::vector<CPrxClipMode>{basic.GetMode(), full.GetMode()});
+    } else {
+      Spot().AddMode(basic.GetMode());
+      Spot().AddMode(full.GetMode());
+    }
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(CheckAll(), "");
+    ASSERT_EQ(EngineSpot().GetCount(), 4u);
+    for (unsigned i = 2; i < 4; ++i) {
+      CPersMode& pasted = *EngineSpot().GetItem(i);
+      CPersMode& source = *EngineSpot().GetItem(pasted.GetLabel().rfind("Basic", 0) == 0 ? 0 : 1);
+      EXPECT_EQ(pasted.GetCountSub(), source.GetCountSub()) << pasted.GetLabel();
+      EXPECT_EQ(pasted.GetCountWheel(), source.GetCountWheel()) << pasted.GetLabel();
+      ASSERT_GT(pasted.GetCountWheel(), 0u);
+      EXPECT_EQ(pasted.GetItemWheel(0)->GetDigest(), source.GetItemWheel(0)->GetDigest()) << pasted.GetLabel();
+    }
+    EXPECT_EQ(Root().GetCountUndo(), undos + (c.together ? 1 : 2));
+    while (Root().GetCountUndo() > undos) Root().Undo();
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(EngineSpot().GetDigest(), before);
+    EXPECT_EQ(CheckAll(), "");
+  }
+}
+
+// Case 4: ranges the part holds once each, pasted into it: nothing is sent, no undo step is
+// recorded and the redo history stays.
+TEST_F(IdentityModelTest, RangesThePartRefusesAreLeftOutAndRecordNothing) {
+  CPrxPersWheel& dimmer = *Spot().GetItemWheel(0);
+  ASSERT_EQ(dimmer.GetCountRange(), 2u);
+  Spot().SetAlias("before");
+  ASSERT_TRUE(Settle());
+  Root().Undo();
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Root().CanRedo());
+  const std::size_t undos = Root().GetCountUndo();
+  const CDigest before = EngineSpot().GetDigest();
+  const uint64_t sent = m_pump.ItemsDown();
+  const std::vector<TRangeType> left_out = dimmer.AddRange(
+      std::vector<CPrxClipRange>{Clip(*dimmer.GetItemRange(0)).GetRange(), Clip(*dimmer.GetItemRange(1)).GetRange()});
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(left_out, (std::vector<TRangeType>{rtControl, rtControlLsb}));
+  EXPECT_EQ(m_pump.ItemsDown(), sent) << "nothing sent";
+  EXPECT_EQ(Root().GetCountUndo(), undos);
+  EXPECT_EQ(Root().GetCountRedo(), 1u);
+  EXPECT_EQ(EngineSpot().GetDigest(), before);
+
+  // A mixed paste sends only what the part takes, as one step.
+  CPrxPersWheel& zoom = *Spot().GetItemMode(1)->GetItemWheel(0);
+  const std::vector<TRangeType> mixed = zoom.AddRange(
+      std::vector<CPrxClipRange>{Clip(*dimmer.GetItemRange(0)).GetRange(), Clip(*dimmer.GetItemRange(1)).GetRange()});
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(mixed, std::vector<TRangeType>{rtControl});
+  EXPECT_EQ(Root().GetCountUndo(), undos + 1);
+  ASSERT_EQ(EngineSpot().GetItem(1)->GetItemWheel(0)->GetCountRange(), 2u);
+  EXPECT_EQ(CheckAll(), "");
+  Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(EngineSpot().GetDigest(), before);
+}
+
+// Case 5: a second removal asked while the first waits for its mirrors is carried out after it.
+TEST_F(IdentityPumpTest, ASecondRemovalWhileOneWaitsIsCarriedOutAfterIt) {
+  const CDigest before = Engine().GetDigest();
+  Manager().Add();
+  ASSERT_TRUE(Complete());
+  CPrxPersManufacturer* mine = Manager().GetItem(0);
+  CPrxPersManufacturer* added = Manager().GetItem(2);
+  mine->CheckComplete();  // not confirmed: the removal waits
+  Manager().Remove({mine});
+  Manager().Remove({added});
+  EXPECT_EQ(Manager().GetRemovalWaiting(), std::vector<CPrxPersManufacturer*>{mine});
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Labels(), std::vector<std::string>{"Other"});
+  EXPECT_EQ(CheckAll(), "");
+  Root().Undo();
+  Root().Undo();
+  Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
+  EXPECT_EQ(Engine().GetDigest(), before);
+  EXPECT_EQ(CheckAll(), "");
+
+  // The same for models of one manufacturer.
+  CPrxPersManufacturer& m = *Manager().GetItem(0);
+  m.CheckComplete();
+  m.Remove({m.GetItem(0)});
+  m.Remove({m.GetItem(2)});
+  ASSERT_TRUE(Complete());
+  ASSERT_EQ(Engine().GetItem(0)->GetCount(), 1u);
+  EXPECT_EQ(Engine().GetItem(0)->GetItem(0)->GetLabel(), "B");
+  EXPECT_EQ(CheckAll(), "");
+}
+
+// Case 6: a screen holds the mirrors of models while a model before them is removed: they go on
+// showing their own models, and after the undo every mirror agrees with the engine again.
+TEST_F(IdentityPumpTest, HeldModelMirrorsKeepTheirModelsWhileANeighbourGoes) {
+  CPrxPersManufacturer& mine = *Manager().GetItem(0);
+  CPrxPersModel* b = mine.GetItem(1);
+  CPrxPersModel* c = mine.GetItem(2);
+  mine.Remove({mine.GetItem(0)});
+  ASSERT_TRUE(Complete());
+  ASSERT_EQ(mine.GetCount(), 2u);
+  EXPECT_EQ(mine.IndexOf(b), 0);
+  EXPECT_EQ(mine.IndexOf(c), 1);
+  EXPECT_EQ(b->GetLabel(), "B");
+  EXPECT_EQ(c->GetLabel(), "C");
+  EXPECT_EQ(CheckAll(), "");
+  Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(CheckAll(), "");
+  ASSERT_EQ(mine.GetCount(), 3u);
+  EXPECT_EQ(mine.GetItem(0)->GetLabel(), "A");
+  EXPECT_EQ(mine.GetItem(2)->GetLabel(), "C");
+}
