@@ -4,12 +4,20 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <string>
+#include <vector>
 
 #include "clipboard/PrxClipboard.h"
 #include "dialogs/DialogRename.h"
 #include "dialogs/DialogSelectPart.h"
 #include "dialogs/DialogUnsigned.h"
+#include "screens/AreaDiagram.h"
+#include "screens/AreaDiagramChannel.h"
+#include "screens/AreaDiagramMode.h"
+#include "screens/AreaDiagramSub.h"
+#include "ui/AreaLabel.h"
 #include "tests/dialogs/DialogOwner.h"
 #include "tests/screens/AreaModelFixture.h"
 #include "tests/support/LogCapture.h"
@@ -517,6 +525,49 @@ TEST_F(AreaModelCommandsTest, PasteAddsTheModesThenTheSubsThenThePartsInOneEditE
   EXPECT_EQ(Proxy().GetCountUndo(), before + 1);
   EXPECT_EQ(pump.GetCountMode(), 5u);
   EXPECT_EQ(Kinds(*pump.GetItemMode(3)), "Shutter");
+}
+
+// A pasted part reaches the mirror as a new part of the default kind, and its kind can be answered after
+// its ranges: the diagram's row of the mode must end naming it by its kind, not as a parked part.
+TEST_F(AreaModelCommandsTest, APastedPartIsNamedByItsKindInTheDiagram) {
+  CPrxPersModel& pump = Pump();
+  CPrxPersMode& second = *pump.GetItemMode(1);
+  ASSERT_EQ(second.GetCountWheel(), 0u);
+  // Copy the model's Dimmer (a Control range on the first channel) with Ctrl+C's command.
+  Select(nullptr);
+  SelectedParts().Set(pump.GetItemWheel(6), false);
+  ASSERT_EQ(pump.GetItemWheel(6)->GetPart(), part::Dimmer);
+  EXPECT_TRUE(screens.UserEvent(5));
+  ASSERT_EQ(g_clipboard->GetCount(), 1u);
+  // The diagram shows the mode before the paste, so its columns live through it.
+  Select(&second);
+  ASSERT_TRUE(screens.Settle());
+  screens.PaintAll();
+  CAreaDiagram& diagram = *Screen().GetDiagram();
+  ASSERT_GE(diagram.GetCountRow(), 2u);
+  ASSERT_EQ(diagram.GetRow(1)->GetMode(), &second);
+  const auto names = [&] {
+    std::vector<std::string> shown;
+    const CAreaDiagramMode& row = *diagram.GetRow(1);
+    std::vector<CAreaDiagramChannel*> columns = row.GetColumnsLeading();
+    for (const CAreaDiagramSub* block : row.GetSubs())
+      columns.insert(columns.end(), block->GetColumns().begin(), block->GetColumns().end());
+    columns.insert(columns.end(), row.GetColumnsTrailing().begin(), row.GetColumnsTrailing().end());
+    for (const CAreaDiagramChannel* column : columns) {
+      std::string lines;
+      for (const std::string& line : column->GetLabelText()->GetLinesShown()) lines += (lines.empty() ? "" : " ") + line;
+      shown.push_back(lines);
+    }
+    return shown;
+  };
+  // Only the model's Dimmer uses a channel: the first.
+  ASSERT_EQ(names(), std::vector<std::string>{"Dimmer"});
+
+  EXPECT_TRUE(screens.UserEvent(6));
+  ASSERT_TRUE(screens.Settle());
+  screens.PaintAll();
+  ASSERT_EQ(Kinds(second), "Dimmer");
+  EXPECT_EQ(names(), std::vector<std::string>{"Dimmer, Dimmer"});
 }
 
 }  // namespace
