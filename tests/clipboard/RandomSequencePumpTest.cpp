@@ -9,11 +9,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "clipboard/PrxClip.h"
 #include "clipboard/PrxClipboard.h"
+#include "personality/PersManager.h"
+#include "personality/PersManufacturer.h"
+#include "personality/PersModel.h"
 #include "proxy/PrxPersManager.h"
 #include "tests/support/EnginePump.h"
 #include "tests/support/PersTreeCheck.h"
@@ -54,9 +60,14 @@ class Sequence {
 
   unsigned Pick(unsigned n) { return n == 0 ? 0 : std::uniform_int_distribution<unsigned>(0, n - 1)(m_random); }
 
-  // Settles with every user manufacturer loaded and confirmed.
+  // Settles with every manufacturer loaded and every user one confirmed. Factory ones are loaded
+  // too: the engine reads a factory file on first use, which changes its digest without any edit.
   bool Complete() {
     if (!m_pump.Settle()) return false;
+    for (unsigned i = 0; i < Manager().GetCountFactory(); ++i) {
+      CPrxPersManufacturer* m = Manager().GetItemFactory(i);
+      if (m->GetState() != CPrxPersManufacturer::c_loaded) m->Load();
+    }
     for (unsigned i = 0; i < Manager().GetCountUser(); ++i) {
       CPrxPersManufacturer* m = Manager().GetItem(i);
       if (m->GetState() != CPrxPersManufacturer::c_loaded) m->Load();
@@ -77,6 +88,28 @@ class Sequence {
       if (!found.empty()) return where + found;
     }
     return "";
+  }
+
+  // The engine's library as saved, without the change-log stamps: a redone creation is stamped
+  // anew with the wall-clock time, so its digest differs from the first time's by the stamp alone.
+  std::string Unstamped() {
+    std::string out;
+    for (unsigned i = 0; i < Engine().GetCount(); ++i) {
+      CPersManufacturer& m = *Engine().GetItem(i);
+      out += "manufacturer " + m.GetLabel() + (m.GetUser() ? " (user)\n" : "\n");
+      for (unsigned j = 0; j < m.GetCount(); ++j) {
+        pugi::xml_document document;
+        m.GetItem(j)->Save(document.append_child("model"));
+        for (pugi::xpath_node change : document.select_nodes("//change")) {
+          change.node().remove_attribute("date");
+          change.node().remove_attribute("time");
+        }
+        std::ostringstream text;
+        document.save(text, "", pugi::format_raw | pugi::format_no_declaration);
+        out += text.str() + "\n";
+      }
+    }
+    return out;
   }
 
   CPrxPersManufacturer* User() {
@@ -238,7 +271,7 @@ void RunSeed(unsigned seed, unsigned operations) {
       ASSERT_TRUE(sequence.Complete()) << "seed " << seed << ", operation " << done;
       ASSERT_EQ(sequence.Check(), "") << "seed " << seed << ", after operation " << done << " (" << last << ")";
     }
-    const CDigest end = sequence.Engine().GetDigest();
+    const std::string end = sequence.Unstamped();
     const std::size_t steps = sequence.Root().GetCountUndo();
     while (sequence.Root().CanUndo()) sequence.Root().Undo();
     ASSERT_TRUE(sequence.Complete());
@@ -248,7 +281,7 @@ void RunSeed(unsigned seed, unsigned operations) {
     ASSERT_TRUE(sequence.Complete());
     ASSERT_EQ(sequence.Check(), "") << "seed " << seed << ", redoing before operation " << done;
     if (!history_used) {
-      ASSERT_EQ(sequence.Engine().GetDigest(), end) << "seed " << seed << ", redoing before operation " << done;
+      ASSERT_EQ(sequence.Unstamped(), end) << "seed " << seed << ", redoing before operation " << done;
     }
     if (testing::Test::HasFailure()) return;
   }
@@ -256,8 +289,8 @@ void RunSeed(unsigned seed, unsigned operations) {
 
 }  // namespace
 
-// Left out of the default run: seed 1 still finds an undo that does not give back the start (see
-// the closing note of this work); run it by hand with the variables above.
+// Left out of the default run: seed 2 finds commands that address a manufacturer by its mirror's
+// place while the removal of one before it is on its way; run it by hand with the variables above.
 TEST(RandomSequencePump, DISABLED_EveryMirrorFollowsItsEngineTwinAndUndoGivesBackTheStart) {
   const unsigned first = Setting("BRAKFELD_RANDOM_FIRST_SEED", 1);
   const unsigned seeds = Setting("BRAKFELD_RANDOM_SEEDS", 3);
