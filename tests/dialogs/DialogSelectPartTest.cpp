@@ -226,8 +226,9 @@ TEST_F(DialogSelectPartTest, AFilterThatHidesTheChosenPartChoosesTheFirstShownRo
     EXPECT_EQ(dialog->GetPart(), c.expected);
     EXPECT_TRUE(ok->GetEnabled());
     Keys({SDLK_RETURN});
-    EXPECT_EQ(CloseResult(), MODAL_RESULT_OK);
+    // Read before the tick that closes it: the closing tick hands the dialog to its owner and frees it.
     EXPECT_EQ(dialog->GetPart(), c.expected) << "as the owner reads it in its OnClose";
+    EXPECT_EQ(CloseResult(), MODAL_RESULT_OK);
   }
 }
 
