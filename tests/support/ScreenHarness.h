@@ -77,6 +77,14 @@ class ScreenHarness {
     m_window = std::make_unique<PaintHarness>(width, height);
     m_main = m_window->SetRoot(new CAreaMain(nullptr, width, height, &m_pump.Proxy()));
   }
+  // Quits as the frame does (the screens let go first, the engine saves what is modified and ends)
+  // and starts again on the same home and folders.
+  bool Restart(unsigned int width = 1024, unsigned int height = 768) {
+    m_window.reset();
+    m_main = nullptr;
+    m_pump.Stop();
+    return Start(width, height);
+  }
   // Frames until the engine and the mirrors are quiet; then one timer tick, which closes finished
   // popups.
   bool Settle() {
