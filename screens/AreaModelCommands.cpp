@@ -17,6 +17,7 @@
 #include "proxy/PrxSelectionPersSub.h"
 #include "proxy/PrxSelectionPersWheel.h"
 #include "screens/AreaModel.h"
+#include "screens/PasteReport.h"
 #include "ui/AreaButtonSoft.h"
 
 namespace {
@@ -162,6 +163,7 @@ void CAreaModel::AddPart(TPart part) {
   // The container may have filled up while the dialog was open.
   if (!container->BelowLimit(part)) {
     CApp::Log("AreaModel", "No " + PartToString(part) + " part added: its owner has the most allowed", 1);
+    ReportLeftOut(this, "Not added", PartToString(part), "Its owner holds the most parts of that kind allowed");
     return;
   }
   container->AddWheel(part, AddsWithFlag(part));
@@ -356,6 +358,6 @@ void CAreaModel::Paste() {
     }
   }
   if (!modes.empty()) m_model->AddMode(modes);
-  if (!subs.empty()) owner->AddSub(subs);
-  if (!wheels.empty() && container) container->AddWheel(wheels);
+  if (!subs.empty() && owner) PasteSubs(this, *owner, subs, GetRoomForSubs());
+  if (!wheels.empty() && container) PasteParts(this, *container, wheels);
 }

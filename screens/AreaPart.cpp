@@ -178,16 +178,16 @@ void CAreaPart::OnChange(CArea2* area) {
   }
   if (area == m_buttons[BUTTON_ADD_ALL]) {
     if (m_part->GetPart() == part::Position) {
-      m_part->Add(std::vector<TRangeType>{rtPan, rtPanLsb, rtTilt, rtTiltLsb, rtSpeed});
+      AddRanges(this, *m_part, std::vector<TRangeType>{rtPan, rtPanLsb, rtTilt, rtTiltLsb, rtSpeed});
     } else if (m_part->GetPart() == part::Frame) {
-      m_part->Add(std::vector<TRangeType>{rtBlade1A, rtBlade1B, rtBlade2A, rtBlade2B, rtBlade3A, rtBlade3B, rtBlade4A, rtBlade4B, rtRotation});
+      AddRanges(this, *m_part, std::vector<TRangeType>{rtBlade1A, rtBlade1B, rtBlade2A, rtBlade2B, rtBlade3A, rtBlade3B, rtBlade4A, rtBlade4B, rtRotation});
     }
   } else if (area == m_buttons[BUTTON_ADD_RGB]) {
-    m_part->Add(std::vector<TRangeType>{rtRed, rtGreen, rtBlue});
+    AddRanges(this, *m_part, std::vector<TRangeType>{rtRed, rtGreen, rtBlue});
   } else if (area == m_buttons[BUTTON_ADD_RGBW]) {
-    m_part->Add(std::vector<TRangeType>{rtRed, rtGreen, rtBlue, rtColdWhite});
+    AddRanges(this, *m_part, std::vector<TRangeType>{rtRed, rtGreen, rtBlue, rtColdWhite});
   } else if (area == m_buttons[BUTTON_ADD_CMY]) {
-    m_part->Add(std::vector<TRangeType>{rtCyan, rtMagenta, rtYellow});
+    AddRanges(this, *m_part, std::vector<TRangeType>{rtCyan, rtMagenta, rtYellow});
   } else if (m_buttons[BUTTON_DETAIL] && area == m_buttons[BUTTON_DETAIL]) {
     OpenDetailDialog();
   } else {

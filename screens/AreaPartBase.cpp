@@ -18,6 +18,7 @@
 #include "proxy/PrxSelectionPersRange.h"
 #include "proxy/PrxSelectionPersWheel.h"
 #include "proxy/SubjectList.h"
+#include "screens/PasteReport.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/GlyphManager.h"
 
@@ -318,7 +319,7 @@ void CAreaPartBase::OnDoSelection(CArea2* grid, TSelectionAction action) {
 // Buttons.
 
 void CAreaPartBase::AddChosen(bool) {
-  if (m_part && !m_chosen.empty()) m_part->Add(m_chosen);
+  if (m_part && !m_chosen.empty()) AddRanges(this, *m_part, m_chosen);
 }
 
 void CAreaPartBase::OnChange(CArea2* area) {

@@ -429,7 +429,7 @@ void CAreaPartColour::SelectByRect() {
 void CAreaPartColour::OnDblClick(CArea2* grid, unsigned int, unsigned int) {
   if (!m_selection_slot || !m_selection_range || !m_part) return;
   if (grid == m_grid_available) {
-    if (!m_chosen.empty()) m_part->Add(m_chosen);
+    if (!m_chosen.empty()) AddRanges(this, *m_part, m_chosen);
   } else if (grid == m_grid_slots) {
     SelectByRect();
     Change();
@@ -452,7 +452,7 @@ void CAreaPartColour::OnChange(CArea2* area) {
   if (!m_part) return;
   const std::vector<CPrxPersSlot*> slots = SelectedSlots();
   if (area == m_buttons[BUTTON_ADD]) {
-    if (!m_chosen.empty()) m_part->Add(m_chosen);
+    if (!m_chosen.empty()) AddRanges(this, *m_part, m_chosen);
   } else if (area == m_buttons[BUTTON_REMOVE]) {
     const std::vector<CPrxPersRange*> ranges = SelectedPartRanges();
     if (!ranges.empty()) m_part->Remove(ranges);

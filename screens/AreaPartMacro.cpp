@@ -6,6 +6,7 @@
 #include "dialogs/DialogMultiSlot.h"
 #include "proxy/PrxPersRange.h"
 #include "proxy/PrxPersWheel.h"
+#include "screens/PasteReport.h"
 #include "screens/SlotSeries.h"
 #include "ui/AreaButtonSoft.h"
 
@@ -46,7 +47,7 @@ void CAreaPartMacro::OnGetCell(CArea2* grid, unsigned int column, unsigned int r
 
 void CAreaPartMacro::AddChosen(bool scroll) {
   if (!m_part || m_chosen.empty()) return;
-  m_part->Add(m_chosen);
+  AddRanges(this, *m_part, m_chosen);
   if (scroll) m_grid_ranges->Goto(m_grid_ranges->GetRows() + 1, false);
 }
 

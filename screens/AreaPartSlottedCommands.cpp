@@ -44,7 +44,7 @@ void CAreaPartSlotted::OnChange(CArea2* area) {
   }
   if (!m_wheel) return;
   if (area == m_buttons[BUTTON_ADD]) {
-    if (!m_chosen.empty()) m_wheel->Add(m_chosen);
+    if (!m_chosen.empty()) AddRanges(this, *m_wheel, m_chosen);
   } else if (area == m_buttons[BUTTON_REMOVE]) {
     const std::vector<CPrxPersRange*> ranges = OwnWheelRanges();
     if (!ranges.empty()) m_wheel->Remove(ranges);
@@ -101,7 +101,7 @@ void CAreaPartSlotted::OnLongClick(CArea2* area) {
 void CAreaPartSlotted::OnDblClick(CArea2* grid, unsigned int, unsigned int) {
   if (!m_selection_slot || !m_selection_range || !m_wheel) return;
   if (grid == m_grid_available) {
-    if (!m_chosen.empty()) m_wheel->Add(m_chosen);
+    if (!m_chosen.empty()) AddRanges(this, *m_wheel, m_chosen);
   } else if (grid == m_grid_slot) {
     SelectFromGrid();
     Change();

@@ -1,18 +1,95 @@
 #include "screens/PasteReport.h"
 
+#include <map>
 #include <string>
 
+#include "app/App.h"
+#include "clipboard/PrxClipSub.h"
+#include "clipboard/PrxClipWheel.h"
 #include "dialogs/DialogMessage.h"
+#include "personality/BasePersonalityMode.h"
+#include "personality/PersSub.h"
+#include "personality/PersWheel.h"
+#include "proxy/PrxPersMode.h"
+#include "proxy/PrxPersSub.h"
+#include "proxy/PrxPersWheel.h"
 #include "ui/Area.h"
 
-void ReportRangesLeftOut(CArea2* owner, const std::vector<TRangeType>& left_out) {
-  if (!owner || left_out.empty()) return;
-  std::string types;
-  for (TRangeType type : left_out) types += (types.empty() ? "" : ", ") + range_type::Name(type);
+namespace {
+
+template <typename T, typename Name>
+std::string Joined(const std::vector<T>& items, Name name) {
+  std::string text;
+  for (const T& item : items) text += (text.empty() ? "" : ", ") + name(item);
+  return text;
+}
+
+}  // namespace
+
+void ReportLeftOut(CArea2* owner, const std::string& heading, const std::string& what, const std::string& why) {
+  if (!owner || what.empty()) return;
   auto* dialog = new CDialogMessage(owner);
-  dialog->SetLabel("Paste", true);
-  dialog->SetMessage1("Not pasted: " + types, false);
-  dialog->SetMessage2("A part holds one range of each such type", false);
+  dialog->SetLabel(heading == "Not added" ? "Add" : "Paste", true);
+  dialog->SetMessage1(heading + ": " + what, false);
+  dialog->SetMessage2(why, false);
   dialog->SetEnableCancel(false);
   owner->AddPopup(dialog, false);
+}
+
+void ReportRangesLeftOut(CArea2* owner, const std::vector<TRangeType>& left_out, bool pasted) {
+  if (left_out.empty()) return;
+  ReportLeftOut(owner, pasted ? "Not pasted" : "Not added", Joined(left_out, [](TRangeType t) { return range_type::Name(t); }),
+                "A part holds one range of each such type");
+}
+
+void AddRanges(CArea2* owner, CPrxPersWheel& part, const std::vector<TRangeType>& types) {
+  std::map<TRangeType, unsigned int> taken;
+  std::vector<TRangeType> kept;
+  std::vector<TRangeType> left_out;
+  for (TRangeType given : types) {
+    // The engine counts the type it stores, which a part kind may change.
+    const TRangeType type = CPersWheel::TypeStored(part.GetPart(), given);
+    if (type == rtUnknown || part.GetCountRange(type) + taken[type] >= CPersWheel::MaximumAllowed(type)) {
+      CApp::Log("PasteReport", "Add left out a " + range_type::Name(given) + " range: its part holds the most allowed", 1);
+      left_out.push_back(given);
+      continue;
+    }
+    ++taken[type];
+    kept.push_back(given);
+  }
+  if (!kept.empty()) part.Add(kept);
+  ReportRangesLeftOut(owner, left_out, false);
+}
+
+void PasteParts(CArea2* owner, CPrxPersSub& container, const std::vector<CPrxClipWheel>& wheels) {
+  std::map<TPart, unsigned int> taken;
+  std::vector<CPrxClipWheel> kept;
+  std::vector<TPart> left_out;
+  for (const CPrxClipWheel& wheel : wheels) {
+    const TPart kind = wheel.GetPart();
+    const unsigned int limit = CPersSub::MaximumAllowed(kind);
+    if (limit != 0 && container.GetCountWheel(kind) + taken[kind] >= limit) {
+      CApp::Log("PasteReport", "Paste left out a " + PartToString(kind) + " part: its owner has the most allowed", 1);
+      left_out.push_back(kind);
+      continue;
+    }
+    ++taken[kind];
+    kept.push_back(wheel);
+  }
+  if (!kept.empty()) container.AddWheel(kept);
+  if (left_out.empty()) return;
+  ReportLeftOut(owner, "Not pasted", Joined(left_out, [](TPart p) { return PartToString(p); }),
+                "Its owner holds the most parts of that kind allowed");
+}
+
+void PasteSubs(CArea2* owner, CPrxPersMode& mode, const std::vector<CPrxClipSub>& subs, unsigned int room) {
+  if (subs.size() <= room) {
+    mode.AddSub(subs);
+    return;
+  }
+  const std::size_t left_out = subs.size() - room;
+  CApp::Log("PasteReport", "Paste left out " + std::to_string(left_out) + " subs: the model holds the most allowed", 1);
+  if (room > 0) mode.AddSub(std::vector<CPrxClipSub>(subs.begin(), subs.begin() + room));
+  ReportLeftOut(owner, "Not pasted", std::to_string(left_out) + (left_out == 1 ? " sub" : " subs"),
+                "A model holds at most " + std::to_string(CBasePersonalityMode::c_max_subs) + " subs");
 }

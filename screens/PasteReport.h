@@ -1,10 +1,27 @@
 #pragma once
-// Tells the user, in a message over the screen they pasted on, which copied ranges the part could
-// not take; nothing when every one was pasted.
+// What an add or a paste would have the engine refuse is left out before sending, logged, and told
+// to the user in a message over the screen they acted on; nothing is told when nothing was left
+// out. A refused action thus sends nothing and records no undo step.
+#include <string>
 #include <vector>
 
+#include "core/Attribute.h"
 #include "core/RangeType.h"
 
 class CArea2;
+class CPrxClipSub;
+class CPrxClipWheel;
+class CPrxPersMode;
+class CPrxPersSub;
+class CPrxPersWheel;
 
-void ReportRangesLeftOut(CArea2* owner, const std::vector<TRangeType>& left_out);
+// `heading` is "Not pasted" or "Not added"; `what` names what was left out, `why` the reason.
+void ReportLeftOut(CArea2* owner, const std::string& heading, const std::string& what, const std::string& why);
+void ReportRangesLeftOut(CArea2* owner, const std::vector<TRangeType>& left_out, bool pasted = true);
+
+// The range types the part takes, in order, as one undoable step; the others are told.
+void AddRanges(CArea2* owner, CPrxPersWheel& part, const std::vector<TRangeType>& types);
+// The copied parts their new owner takes (each kind up to its limit), as one undoable step.
+void PasteParts(CArea2* owner, CPrxPersSub& container, const std::vector<CPrxClipWheel>& wheels);
+// The copied subs that still fit in `room`, as one undoable step.
+void PasteSubs(CArea2* owner, CPrxPersMode& mode, const std::vector<CPrxClipSub>& subs, unsigned int room);

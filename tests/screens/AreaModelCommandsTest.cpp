@@ -20,6 +20,7 @@
 #include "ui/AreaLabel.h"
 #include "tests/dialogs/DialogOwner.h"
 #include "tests/screens/AreaModelFixture.h"
+#include "tests/screens/SeriesMessage.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -318,6 +319,7 @@ TEST_F(AreaModelCommandsTest, PartAddChecksTheLimitAgainBeforeAdding) {
   EXPECT_EQ(Proxy().GetCountUndo(), undos);
   EXPECT_EQ(Screen().GetLastPick(), part::Gobo);
   EXPECT_EQ(log.Count("No Gobo part added"), 1u);
+  EXPECT_EQ(screens_test::TakeSeriesMessage(screens), "Not added: Gobo | Its owner holds the most parts of that kind allowed");
 
   // Below the limit the same choice adds, with the flag for Custom.
   Select(&Basic());
