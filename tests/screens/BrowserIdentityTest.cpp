@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,21 @@
 #include "personality/PersManufacturer.h"
 #include "personality/PersModel.h"
 #include "proxy/PrxPersManager.h"
+#include "proxy/PrxPersManufacturer.h"
+#include "proxy/PrxPersMode.h"
+#include "proxy/PrxPersModel.h"
+#include "proxy/PrxPersRange.h"
+#include "proxy/PrxPersWheel.h"
+#include "proxy/PrxSelectionPersMode.h"
+#include "proxy/PrxSelectionPersModel.h"
+#include "proxy/PrxSelectionPersRange.h"
+#include "proxy/PrxSelectionPersSub.h"
+#include "proxy/PrxSelectionPersWheel.h"
 #include "screens/AreaManager.h"
+#include "screens/AreaModel.h"
+#include "screens/AreaPart.h"
 #include "tests/screens/BrowserDriver.h"
+#include "tests/screens/SeriesMessage.h"
 
 namespace fs = std::filesystem;
 
@@ -135,6 +150,144 @@ TEST_F(BrowserIdentityTest, UndoingACopyAndAnAddTakesAwayThoseTwo) {
   EXPECT_EQ(browser.UserRows(), browser.EngineUserLabels());
   EXPECT_EQ(browser.ModelRowsOfEach(), (std::vector<std::vector<std::string>>{
                                            {"Custom Spot", "Custom Strobe", "Custom Wash"}, {"Model 0", "Model 1"}}));
+}
+
+// What the screens show of one user model: its row in the browser (label, channels), and in the
+// model editor its modes and its own parts.
+struct ShownModel {
+  std::string label;
+  std::string channels;
+  std::vector<std::string> modes;
+  unsigned int parts = 0;
+  bool operator==(const ShownModel&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const ShownModel& model) {
+  out << model.label << " (" << model.channels << ", " << model.parts << " parts:";
+  for (const std::string& mode : model.modes) out << " " << mode;
+  return out << ")";
+}
+using ShownLibrary = std::map<std::string, std::vector<ShownModel>>;
+
+class BrowserRestartTest : public BrowserIdentityTest {
+ protected:
+  support::ScreenHarness& Screens() { return browser.Screens(); }
+  CProxyBuilder& Proxy() { return Screens().Proxy(); }
+  void BackToTheBrowser() {
+    while (!Screens().Main().GetViews().empty()) Screens().Main().PopView();
+    browser.Settle();
+  }
+  // Opens a model in the editor, as a double click on its row does, with nothing selected in it.
+  CAreaModel& Edit(CPrxPersModel* model) {
+    Proxy().GetSelectionUserModel()->Set(model, false);
+    Proxy().GetSelectionWheel()->Clear(false);
+    Proxy().GetSelectionSub()->Clear(false);
+    Proxy().GetSelectionMode()->Clear(false);
+    Screens().Main().AddView(VIEW_MODEL);
+    browser.Settle();
+    return *dynamic_cast<CAreaModel*>(Screens().Main().GetScreen(VIEW_MODEL));
+  }
+  // Every user manufacturer by label (a start lists them in label order), each model as the
+  // browser's row and the model editor show it.
+  ShownLibrary Shown() {
+    ShownLibrary shown;
+    const std::vector<std::string> rows = browser.UserRows();
+    for (unsigned int r = 0; r < rows.size(); ++r) {
+      browser.ClickRow(B::GRID_USER_MANUFACTURERS, r);
+      std::vector<ShownModel>& models = shown[rows[r]];
+      CPrxPersManufacturer* manufacturer = Proxy().GetSelectionUserManufacturer()->GetItem(0);
+      if (!manufacturer) {
+        ADD_FAILURE() << rows[r] << " is not selected by its row";
+        continue;
+      }
+      const unsigned int count = support::ScreenHarness::Rows(browser.Grid(B::GRID_USER_MODELS));
+      for (unsigned int m = 0; m < count; ++m) {
+        ShownModel model{browser.Cell(B::GRID_USER_MODELS, m),
+                         support::ScreenHarness::CellText(browser.Grid(B::GRID_USER_MODELS), 1, m), {}, 0};
+        CAreaModel& editor = Edit(manufacturer->GetItem(m));
+        for (unsigned int row = 0; row < editor.GetGridMode()->GetRows(); ++row)
+          model.modes.push_back(support::ScreenHarness::CellText(*editor.GetGridMode(), 0, row));
+        model.parts = editor.GetGridParts()->GetRows();
+        models.push_back(model);
+        BackToTheBrowser();
+        browser.ClickRow(B::GRID_USER_MANUFACTURERS, r);
+      }
+    }
+    return shown;
+  }
+};
+
+// The sequences that once sent edits to the wrong objects, one after the other through the screens,
+// saved: the next start shows the library the screens showed before quitting.
+TEST_F(BrowserRestartTest, AfterTheSequencesASavedLibraryStartsAsTheScreensShowedIt) {
+  ASSERT_TRUE(browser.Start({Other()}));
+  // Both user manufacturers copied and pasted.
+  browser.ClickRow(B::GRID_USER_MANUFACTURERS, 0);
+  browser.ClickRow(B::GRID_USER_MANUFACTURERS, 1, false, true);
+  browser.UserEvent(5);
+  browser.UserEvent(6);
+  ASSERT_EQ(browser.UserRows(), (std::vector<std::string>{"Mine", "Other", "Mine - Copy", "Other - Copy"}));
+
+  // Added manufacturers named, one given a model, the last add undone, the first renamed.
+  browser.AddManufacturer("Zeta");
+  browser.Press(B::BUTTON_ADD_MODEL);
+  browser.Key(SDLK_ESCAPE);
+  browser.AddManufacturer("Beta");
+  browser.AddManufacturer("Gamma");
+  browser.UserEvent(8);
+  browser.UserEvent(8);
+  browser.ClickRow(B::GRID_USER_MANUFACTURERS, static_cast<unsigned int>(browser.RowOf(B::GRID_USER_MANUFACTURERS, "Zeta")));
+  browser.Key(SDLK_F2);
+  browser.TypeLabel("Omega");
+  ASSERT_EQ(browser.UserRows(), (std::vector<std::string>{"Mine", "Other", "Mine - Copy", "Other - Copy", "Omega", "Beta"}));
+
+  // Two modes of a model copied and pasted in its editor.
+  browser.ClickRow(B::GRID_USER_MANUFACTURERS, 0);
+  CPrxPersModel* wash = browser.Manager().GetItemUser("Mine")->GetItem("Custom Wash");
+  ASSERT_NE(wash, nullptr);
+  Edit(wash);
+  ASSERT_EQ(wash->GetCountMode(), 3u);
+  Proxy().GetSelectionMode()->Set(std::vector<CPrxPersMode*>{wash->GetItemMode(0), wash->GetItemMode(1)});
+  browser.UserEvent(5);
+  browser.UserEvent(6);
+  ASSERT_EQ(wash->GetCountMode(), 5u);
+
+  // Both ranges of a dimmer (a Control and a Control LSB) copied and pasted into it: refused.
+  CPrxPersWheel* dimmer = wash->GetItemMode(1)->GetItemWheel(0);
+  ASSERT_NE(dimmer, nullptr);
+  ASSERT_EQ(dimmer->GetCountRange(), 2u);
+  Proxy().GetSelectionWheel()->Set(dimmer, false);
+  Screens().Main().AddView(VIEW_PART);
+  browser.Settle();
+  Proxy().GetSelectionRange()->Set(std::vector<CPrxPersRange*>{dimmer->GetItemRange(0), dimmer->GetItemRange(1)});
+  browser.UserEvent(5);
+  browser.UserEvent(6);
+  EXPECT_NE(screens_test::TakeSeriesMessage(Screens()), "");
+  EXPECT_EQ(dimmer->GetCountRange(), 2u);
+  BackToTheBrowser();
+
+  // Two removals asked one after the other, the second while the first may still wait.
+  for (const char* label : {"Mine - Copy", "Beta"}) {
+    const int row = browser.RowOf(B::GRID_USER_MANUFACTURERS, label);
+    ASSERT_GE(row, 0) << label;
+    Screens().Click(browser.RowPoint(B::GRID_USER_MANUFACTURERS, static_cast<unsigned int>(row)));
+    Screens().Key(SDLK_DELETE);
+    Screens().Key(SDLK_RETURN);
+    Screens().Tick();
+  }
+  browser.Settle();
+  ASSERT_EQ(browser.UserRows(), (std::vector<std::string>{"Mine", "Other", "Other - Copy", "Omega"}));
+  ASSERT_EQ(browser.UserRows(), browser.EngineUserLabels());
+
+  // Ctrl+S, then quit and start again.
+  browser.UserEvent(13);
+  const ShownLibrary before = Shown();
+  ASSERT_EQ(before.size(), 4u);
+  EXPECT_EQ(before.at("Mine").size(), 3u);
+  EXPECT_EQ(before.at("Omega").size(), 1u);
+  ASSERT_TRUE(browser.Restart());
+  const ShownLibrary after = Shown();
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(browser.UserRows(), (std::vector<std::string>{"Mine", "Omega", "Other", "Other - Copy"})) << "in label order";
 }
 
 }  // namespace
