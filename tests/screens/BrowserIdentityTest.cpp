@@ -55,14 +55,13 @@ class BrowserIdentityTest : public testing::Test {
 TEST_F(BrowserIdentityTest, ManufacturersCopiedTogetherPasteAsCopiesWithTheirOwnModelsAndOneUndoTakesThemAway) {
   ASSERT_TRUE(browser.Start({Other()}));
   ASSERT_EQ(browser.UserRows(), (std::vector<std::string>{"Mine", "Other"}));
-  // Loaded first: the engine's digest covers the models it has read.
-  browser.ModelRowsOfEach();
-  const CDigest before = browser.Engine().GetDigest();
   browser.ClickRow(B::GRID_USER_MANUFACTURERS, 0);
   browser.ClickRow(B::GRID_USER_MANUFACTURERS, 1, false, true);
   ASSERT_EQ(browser.Screens().Proxy().GetSelectionUserManufacturer()->GetCount(), 2u);
   browser.UserEvent(5);
   ASSERT_EQ(g_clipboard->GetCount(), 2u);
+  // The copy loaded both: the engine's digest now covers their models.
+  const CDigest before = browser.Engine().GetDigest();
   const std::size_t undos = browser.Screens().Proxy().GetCountUndo();
   browser.UserEvent(6);
 
