@@ -93,7 +93,7 @@ void CAreaPartMacro::AddSeries(unsigned int count, unsigned int minimum, unsigne
     range.SetMax(limits.max);
     ranges.push_back(range);
   }
-  // The whole series is one step of the undo history.
-  m_part->Add(ranges);
-  ReportSeries(*this, "CAreaPartMacro", series.size(), count, "ranges");
+  // The whole series is one step of the undo history; what the part would refuse is told instead.
+  const std::size_t sent = AddRanges(this, *m_part, ranges);
+  if (sent == ranges.size()) ReportSeries(*this, "CAreaPartMacro", series.size(), count, "ranges");
 }

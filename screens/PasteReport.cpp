@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "clipboard/PrxClipSub.h"
 #include "clipboard/PrxClipWheel.h"
+#include "core/DmxRange.h"
 #include "dialogs/DialogMessage.h"
 #include "personality/BasePersonalityMode.h"
 #include "personality/PersSub.h"
@@ -38,16 +39,32 @@ void ReportLeftOut(CArea2* owner, const std::string& heading, const std::string&
 
 void ReportRangesLeftOut(CArea2* owner, const std::vector<TRangeType>& left_out, bool pasted) {
   if (left_out.empty()) return;
-  ReportLeftOut(owner, pasted ? "Not pasted" : "Not added", Joined(left_out, [](TRangeType t) { return range_type::Name(t); }),
-                "A part holds one range of each such type");
+  // Each type once, in the order first left out, with how often when more than once.
+  std::vector<TRangeType> types;
+  std::map<TRangeType, unsigned int> times;
+  bool one_each = true;
+  for (TRangeType type : left_out) {
+    if (times[type]++ == 0) types.push_back(type);
+    if (CPersWheel::MaximumAllowed(type) > 1) one_each = false;
+  }
+  const std::string what = Joined(types, [&](TRangeType t) {
+    return range_type::Name(t) + (times[t] > 1 ? " (" + std::to_string(times[t]) + ")" : "");
+  });
+  ReportLeftOut(owner, pasted ? "Not pasted" : "Not added", what,
+                one_each ? "A part holds one range of each such type" : "The part holds the most ranges of that type allowed");
 }
 
-void AddRanges(CArea2* owner, CPrxPersWheel& part, const std::vector<TRangeType>& types) {
+namespace {
+
+// Takes out of `ranges` what the part would refuse (the engine counts the type it stores, which a
+// part kind may change), logging each; returns the types taken out.
+template <typename Range, typename TypeOf>
+std::vector<TRangeType> KeepRangesTaken(const CPrxPersWheel& part, std::vector<Range>& ranges, TypeOf type_of) {
   std::map<TRangeType, unsigned int> taken;
-  std::vector<TRangeType> kept;
+  std::vector<Range> kept;
   std::vector<TRangeType> left_out;
-  for (TRangeType given : types) {
-    // The engine counts the type it stores, which a part kind may change.
+  for (const Range& range : ranges) {
+    const TRangeType given = type_of(range);
     const TRangeType type = CPersWheel::TypeStored(part.GetPart(), given);
     if (type == rtUnknown || part.GetCountRange(type) + taken[type] >= CPersWheel::MaximumAllowed(type)) {
       CApp::Log("PasteReport", "Add left out a " + range_type::Name(given) + " range: its part holds the most allowed", 1);
@@ -55,10 +72,27 @@ void AddRanges(CArea2* owner, CPrxPersWheel& part, const std::vector<TRangeType>
       continue;
     }
     ++taken[type];
-    kept.push_back(given);
+    kept.push_back(range);
   }
+  ranges.swap(kept);
+  return left_out;
+}
+
+}  // namespace
+
+void AddRanges(CArea2* owner, CPrxPersWheel& part, const std::vector<TRangeType>& types) {
+  std::vector<TRangeType> kept = types;
+  const std::vector<TRangeType> left_out = KeepRangesTaken(part, kept, [](TRangeType t) { return t; });
   if (!kept.empty()) part.Add(kept);
   ReportRangesLeftOut(owner, left_out, false);
+}
+
+std::size_t AddRanges(CArea2* owner, CPrxPersWheel& part, const std::vector<CDmxRange>& ranges) {
+  std::vector<CDmxRange> kept = ranges;
+  const std::vector<TRangeType> left_out = KeepRangesTaken(part, kept, [](const CDmxRange& r) { return r.GetType(); });
+  if (!kept.empty()) part.Add(kept);
+  ReportRangesLeftOut(owner, left_out, false);
+  return kept.size();
 }
 
 void PasteParts(CArea2* owner, CPrxPersSub& container, const std::vector<CPrxClipWheel>& wheels) {

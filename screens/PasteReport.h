@@ -2,6 +2,7 @@
 // What an add or a paste would have the engine refuse is left out before sending, logged, and told
 // to the user in a message over the screen they acted on; nothing is told when nothing was left
 // out. A refused action thus sends nothing and records no undo step.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/RangeType.h"
 
 class CArea2;
+class CDmxRange;
 class CPrxClipSub;
 class CPrxClipWheel;
 class CPrxPersMode;
@@ -21,6 +23,8 @@ void ReportRangesLeftOut(CArea2* owner, const std::vector<TRangeType>& left_out,
 
 // The range types the part takes, in order, as one undoable step; the others are told.
 void AddRanges(CArea2* owner, CPrxPersWheel& part, const std::vector<TRangeType>& types);
+// The same for whole ranges; returns how many were sent.
+std::size_t AddRanges(CArea2* owner, CPrxPersWheel& part, const std::vector<CDmxRange>& ranges);
 // The copied parts their new owner takes (each kind up to its limit), as one undoable step.
 void PasteParts(CArea2* owner, CPrxPersSub& container, const std::vector<CPrxClipWheel>& wheels);
 // The copied subs that still fit in `room`, as one undoable step.

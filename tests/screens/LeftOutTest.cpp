@@ -10,6 +10,8 @@
 #include "clipboard/PrxClip.h"
 #include "clipboard/PrxClipboard.h"
 #include "screens/AreaPart.h"
+#include "screens/AreaPartMacro.h"
+#include "ui/AreaButtonSoft.h"
 #include "tests/screens/AreaModelFixture.h"
 #include "tests/screens/PartEditorFixture.h"
 #include "tests/screens/SeriesMessage.h"
@@ -79,6 +81,34 @@ TEST_F(RangesAddedTest, TypesThePartHoldsAreLeftOutAndTold) {
                 "Not added: Red, Green, Blue" + why, true},
                {"RGBW again", press(CAreaPart::BUTTON_ADD_RGBW), holds, rgbw,
                 "Not added: Red, Green, Blue, " + range_type::Name(rtColdWhite) + why, false},
+           });
+}
+
+// A series of On ranges on a macro part that holds 250 of the 256 it may: what does not fit is
+// told instead of the series' own message.
+TEST_F(RangesAddedTest, ASeriesPastTheMostRangesOfItsTypeIsCutAndTold) {
+  CPrxPersWheel* macro = MakePart(part::Macro);
+  ASSERT_NE(macro, nullptr);
+  macro->Add(std::vector<TRangeType>(250, rtOn));
+  ASSERT_TRUE(screens.Settle());
+  ASSERT_EQ(macro->GetCountRange(), 250u);
+  CAreaPartMacro& screen = Open<CAreaPartMacro>(macro, VIEW_PART_MACRO);
+  const auto series = [&] {
+    screen.OnSelect(screen.GetAvailableGrid(), 0, 0);
+    ASSERT_EQ(screen.GetChosen(), std::vector<TRangeType>{rtOn});
+    CAreaButtonSoft& add = *screen.GetButton(CAreaPartMacro::BUTTON_ADD);
+    screens.Hold(add, 0.6f);
+    screens.Release(add);
+    ASSERT_NE(screen.GetMultiDialog(), nullptr);
+    screens.Key('8');
+    for (int field = 0; field < 3; ++field) screens.Key(SDLK_RETURN);
+    screens.Tick();
+  };
+  const auto holds = [&] { return std::to_string(macro->GetCountRange()); };
+  const std::string why = " | The part holds the most ranges of that type allowed";
+  RunSteps(screens, [&](const std::string& alias) { model->SetAlias(alias); },
+           {
+               {"eight, room for six", series, holds, "256", "Not added: On (2)" + why, true},
            });
 }
 
