@@ -9,6 +9,7 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "proxy/PrxPersManufacturer.h"
 #include "proxy/PrxSelectionPersManufacturer.h"
 #include "screens/AreaManager.h"
+#include "tests/screens/ScreenTest.h"
 #include "tests/support/FixtureLibrary.h"
 #include "tests/support/ScreenHarness.h"
 #include "ui/AreaButtonSoft.h"
@@ -104,19 +106,7 @@ class BrowserDriver {
     return models;
   }
 
-  // The window point of a row's first cell.
-  CPoint RowPoint(B::TGrid grid, unsigned int row) {
-    CAreaGrid& g = Grid(grid);
-    const CPoint origin = support::ScreenHarness::Origin(g);
-    for (int y = 0; y < static_cast<int>(g.GetHeight()); ++y) {
-      unsigned int column = 0;
-      int at = 0;
-      g.PointToCell(CPoint(20, y), column, at);
-      if (at == static_cast<int>(row)) return CPoint(origin.GetX() + 20, origin.GetY() + y + 5);
-    }
-    ADD_FAILURE() << "row " << row << " not in view";
-    return origin;
-  }
+  CPoint RowPoint(B::TGrid grid, unsigned int row) { return GridRowPoint(Grid(grid), row); }
   // A click on a row, with Ctrl or Shift held as the frame's poller tracks them.
   void ClickRow(B::TGrid grid, unsigned int row, bool ctrl = false, bool shift = false) {
     CApp2::i_ctrl = ctrl;
