@@ -6,6 +6,7 @@
 // Runs without a display.
 // Usage: bench_library_load [MANUFACTURERS] [MODELS]   (defaults 300 and 20000; 0 manufacturers:
 // the shipped library only)
+//        bench_library_load engine largest|whole [ROUNDS]   (the engine loads alone, for a profiler)
 #include <pugixml.hpp>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -238,6 +239,27 @@ void Throughput(const fs::path& root, const char* what, const std::vector<fs::pa
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "engine") {
+    char pattern[] = "/tmp/bench-library-XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    std::vector<fs::path> shipped = XmlFiles(Shipped());
+    std::sort(shipped.begin(), shipped.end(),
+              [](const fs::path& a, const fs::path& b) { return fs::file_size(a) > fs::file_size(b); });
+    if (std::string(argv[2]) == "largest") shipped.resize(1);
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 20;
+    std::vector<std::string> texts;
+    for (const fs::path& file : shipped) texts.push_back(ReadAll(file));
+    std::vector<double> took, pugi;
+    for (int round = 0; round < rounds; ++round) {
+      took.push_back(EngineSeconds(pattern, shipped));
+      pugi.push_back(PugiSeconds(texts, false));
+    }
+    std::printf("engine load of %s: median %.1f ms, pugixml %.1f ms, of %d rounds\n", argv[2], Median(took) * 1e3,
+                Median(pugi) * 1e3, rounds);
+    std::error_code ignored;
+    fs::remove_all(pattern, ignored);
+    return 0;
+  }
   const unsigned int manufacturers = argc > 1 ? static_cast<unsigned int>(std::atoi(argv[1])) : 300u;
   const unsigned int total_models = argc > 2 ? static_cast<unsigned int>(std::atoi(argv[2])) : 20000u;
   CApp::i_version = CVersion(1, 4, 34);
