@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -56,7 +57,8 @@ class ElementIterator {
 
  private:
   void Skip() {
-    while (m_node && !(m_node.type() == pugi::node_element && (!m_name || m_name->empty() || *m_name == m_node.name())))
+    while (m_node && !(m_node.type() == pugi::node_element &&
+                       (!m_name || m_name->empty() || std::strcmp(m_name->c_str(), m_node.name()) == 0)))
       m_node = m_node.next_sibling();
   }
   pugi::xml_node m_node;
