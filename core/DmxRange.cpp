@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/AsciiCase.h"
 #include "core/Log.h"
@@ -85,14 +86,20 @@ TRangeType WalkNames(const std::string& text) {
 
 }  // namespace
 
-TRangeType CDmxRange::StringToType(const std::string& text) {
-  // Every range of every file is looked up here. The rule ignores case, so its answer for each
-  // name it knows, taken once, answers every spelling; any other text is unknown.
-  static const std::unordered_map<std::string, TRangeType> known = [] {
-    std::unordered_map<std::string, TRangeType> names;
-    auto add = [&names](const std::string& name) {
-      names.emplace(Folded(name), WalkNames(name));
-    };
+namespace {
+
+// Every range of every file is looked up here. The rule ignores case, so its answer for each name it
+// knows, taken once, answers every spelling; any other text is unknown. Sorted by the upper-case
+// name, so a look-up neither copies the text nor allocates.
+struct TKnownNames {
+  std::vector<std::pair<std::string, TRangeType>> names;
+  std::size_t longest = 0;
+};
+
+const TKnownNames& KnownNames() {
+  static const TKnownNames known = [] {
+    TKnownNames table;
+    auto add = [&table](const std::string& name) { table.names.emplace_back(Folded(name), WalkNames(name)); };
     for (const char* alias : {"Function Index", "Cold White", "Cold", "White", "White MSB", "Cold White LSB",
                               "Cold LSB", "White LSB"})
       add(alias);
@@ -100,11 +107,33 @@ TRangeType CDmxRange::StringToType(const std::string& text) {
       add(range_type::Name(type));
       add(range_type::NameOldStyle(type));
     }
-    return names;
+    // The first answer for a name stands, as it was added.
+    std::stable_sort(table.names.begin(), table.names.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    table.names.erase(std::unique(table.names.begin(), table.names.end(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; }),
+                      table.names.end());
+    for (const auto& name : table.names) table.longest = std::max(table.longest, name.first.size());
+    return table;
   }();
-  const auto found = known.find(Folded(text));
-  return found == known.end() ? rtUnknown : found->second;
+  return known;
 }
+
+TRangeType LookUpType(std::string_view text) {
+  const TKnownNames& known = KnownNames();
+  char folded[64];
+  if (text.size() > known.longest || text.size() > sizeof folded) return rtUnknown;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    folded[i] = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+  const std::string_view key(folded, text.size());
+  const auto found = std::lower_bound(known.names.begin(), known.names.end(), key,
+                                      [](const auto& entry, std::string_view k) { return entry.first < k; });
+  return found != known.names.end() && found->first == key ? found->second : rtUnknown;
+}
+
+}  // namespace
+
+TRangeType CDmxRange::StringToType(const std::string& text) { return LookUpType(text); }
 
 void CDmxRange::Save(pugi::xml_node parent) const {
   if (!parent) return;
@@ -124,8 +153,8 @@ void CDmxRange::Save(pugi::xml_node parent) const {
 
 void CDmxRange::Load(pugi::xml_node node) {
   if (!node || node.type() != pugi::node_element) return;
-  if (xml::HasAttribute(node, "function")) {
-    TRangeType type = StringToType(xml::GetAttribute(node, "function"));
+  if (const char* function = xml::FindAttribute(node, "function")) {
+    TRangeType type = LookUpType(function);
     if (type != rtUnknown)
       m_type = type;
     else

@@ -82,6 +82,11 @@ std::string GetAttribute(const pugi::xml_node& element, const char* name, const 
 
 bool HasAttribute(const pugi::xml_node& element, const char* name) { return static_cast<bool>(element.attribute(name)); }
 
+const char* FindAttribute(const pugi::xml_node& element, const char* name) {
+  const pugi::xml_attribute a = element.attribute(name);
+  return a ? a.value() : nullptr;
+}
+
 bool ParseInt(std::string_view text, int32_t& out) {
   bool negative = false;
   uint64_t magnitude = 0;

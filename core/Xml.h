@@ -23,6 +23,9 @@ std::string GetText(const pugi::xml_node& element);
 // The attribute's raw value, or `fallback` when the attribute is missing.
 std::string GetAttribute(const pugi::xml_node& element, const char* name, const std::string& fallback = "");
 bool HasAttribute(const pugi::xml_node& element, const char* name);
+// The attribute's raw value without a copy, or null when the attribute is missing; it lives as long
+// as the document.
+const char* FindAttribute(const pugi::xml_node& element, const char* name);
 
 // "%d"-like reads of text; false leaves `out` untouched.
 bool ParseInt(std::string_view text, int32_t& out);
