@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
-#include <utility>
-#include <vector>
+#include <unordered_map>
 
 #include "core/AsciiCase.h"
 #include "core/Log.h"
@@ -89,17 +88,18 @@ TRangeType WalkNames(const std::string& text) {
 namespace {
 
 // Every range of every file is looked up here. The rule ignores case, so its answer for each name it
-// knows, taken once, answers every spelling; any other text is unknown. Sorted by the upper-case
-// name, so a look-up neither copies the text nor allocates.
-struct TKnownNames {
-  std::vector<std::pair<std::string, TRangeType>> names;
-  std::size_t longest = 0;
+// knows, taken once, answers every spelling; any other text is unknown. Looked up by a view of the
+// upper-cased text, so a look-up neither copies the text nor allocates.
+struct THashName {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
+using TKnownNames = std::unordered_map<std::string, TRangeType, THashName, std::equal_to<>>;
 
 const TKnownNames& KnownNames() {
   static const TKnownNames known = [] {
-    TKnownNames table;
-    auto add = [&table](const std::string& name) { table.names.emplace_back(Folded(name), WalkNames(name)); };
+    TKnownNames names;
+    auto add = [&names](const std::string& name) { names.emplace(Folded(name), WalkNames(name)); };
     for (const char* alias : {"Function Index", "Cold White", "Cold", "White", "White MSB", "Cold White LSB",
                               "Cold LSB", "White LSB"})
       add(alias);
@@ -107,28 +107,20 @@ const TKnownNames& KnownNames() {
       add(range_type::Name(type));
       add(range_type::NameOldStyle(type));
     }
-    // The first answer for a name stands, as it was added.
-    std::stable_sort(table.names.begin(), table.names.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    table.names.erase(std::unique(table.names.begin(), table.names.end(),
-                                  [](const auto& a, const auto& b) { return a.first == b.first; }),
-                      table.names.end());
-    for (const auto& name : table.names) table.longest = std::max(table.longest, name.first.size());
-    return table;
+    return names;
   }();
   return known;
 }
 
 TRangeType LookUpType(std::string_view text) {
-  const TKnownNames& known = KnownNames();
+  // Longer than any name: unknown, whatever it says.
   char folded[64];
-  if (text.size() > known.longest || text.size() > sizeof folded) return rtUnknown;
+  if (text.size() > sizeof folded) return rtUnknown;
   for (std::size_t i = 0; i < text.size(); ++i)
     folded[i] = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
-  const std::string_view key(folded, text.size());
-  const auto found = std::lower_bound(known.names.begin(), known.names.end(), key,
-                                      [](const auto& entry, std::string_view k) { return entry.first < k; });
-  return found != known.names.end() && found->first == key ? found->second : rtUnknown;
+  const TKnownNames& known = KnownNames();
+  const auto found = known.find(std::string_view(folded, text.size()));
+  return found == known.end() ? rtUnknown : found->second;
 }
 
 }  // namespace
