@@ -113,7 +113,7 @@ const TKnownNames& KnownNames() {
 }
 
 TRangeType LookUpType(std::string_view text) {
-  // Longer than any name: unknown, whatever it says.
+  // No name is this long: unknown, whatever it says.
   char folded[64];
   if (text.size() > sizeof folded) return rtUnknown;
   for (std::size_t i = 0; i < text.size(); ++i)

@@ -273,8 +273,8 @@ void CPersSub::Finalize() {
     std::vector<P> coop;
   };
   // Built once: every sub of every model read passes here.
-  static const std::vector<P> gobo_coop = {part::Shutter, part::Lamp,    part::Reset, part::Dimmer,
-                                    part::StandAlone, part::Display, part::LAD, part::Macro};
+  static const std::vector<P> gobo_coop = {part::Shutter,    part::Lamp,    part::Reset, part::Dimmer,
+                                           part::StandAlone, part::Display, part::LAD,   part::Macro};
   static const Row rows[] = {
       {part::Shutter, 0, {part::Lamp, part::Reset, part::Dimmer, part::StandAlone, part::Display, part::LAD,
                           part::Macro, part::Fan}},
