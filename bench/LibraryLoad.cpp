@@ -6,6 +6,7 @@
 // Runs without a display.
 // Usage: bench_library_load [MANUFACTURERS] [MODELS]   (defaults 300 and 20000; 0 manufacturers:
 // the shipped library only)
+//        bench_library_load engine largest|whole [ROUNDS]   (the engine loads alone, for a profiler)
 #include <pugixml.hpp>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,6 +37,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Processor seconds of the calling thread: unlike the wall clock, barely moved by other programs
+// taking turns on a loaded machine.
+double ThreadCpu() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 // Stands where the engine would and drops everything sent up.
 class CSilentRoot : public CEnginePart {
@@ -116,7 +126,7 @@ std::string ManufacturerXml(const std::string& label, unsigned int count, const 
   return text.str();
 }
 
-double PugiSeconds(const std::vector<std::string>& texts, bool plain);
+double PugiSeconds(const std::vector<std::string>& texts, bool plain, double* cpu = nullptr);
 
 // Bytes and MB/s of pugixml parsing each file on its own.
 double PugiMBs(const std::vector<fs::path>& files, std::size_t& bytes) {
@@ -175,23 +185,26 @@ void PlainDeallocate(void* block) { std::free(block); }
 
 // Seconds of pugixml parsing each text once, with the program's document memory or, if `plain`,
 // with pugixml's own (the ordinary heap).
-double PugiSeconds(const std::vector<std::string>& texts, bool plain) {
+double PugiSeconds(const std::vector<std::string>& texts, bool plain, double* cpu) {
   const pugi::allocation_function allocate = pugi::get_memory_allocation_function();
   const pugi::deallocation_function deallocate = pugi::get_memory_deallocation_function();
   if (plain) pugi::set_memory_management_functions(&PlainAllocate, &PlainDeallocate);
   const Clock::time_point start = Clock::now();
+  const double cpu_start = ThreadCpu();
   for (const std::string& text : texts) {
     pugi::xml_document doc;
     doc.load_buffer(text.data(), text.size());
   }
   const double took = Seconds(start);
+  if (cpu) *cpu = ThreadCpu() - cpu_start;
   pugi::set_memory_management_functions(allocate, deallocate);
   return took;
 }
 
 // Seconds of the engine reading the models of the given shipped files, on a manager of its own
 // that has read its list already, as after start-up.
-double EngineSeconds(const fs::path& root, const std::vector<fs::path>& files) {
+// The blocking loads read on this thread, so its processor time is the engine's.
+double EngineSeconds(const fs::path& root, const std::vector<fs::path>& files, double* cpu = nullptr) {
   const fs::path library = root / "throughput";
   fs::remove_all(library);
   fs::create_directories(library / "Factory");
@@ -203,11 +216,13 @@ double EngineSeconds(const fs::path& root, const std::vector<fs::path>& files) {
   manager.SetPathApplicationData(root / "data");
   manager.LoadXml(true);
   const Clock::time_point start = Clock::now();
+  const double cpu_start = ThreadCpu();
   {
     // One after another as the start-up with -count reads them: a series.
     const xmlmemory::CKeepChunks series;
     for (unsigned int i = 0; i < manager.GetCount(); ++i) manager.GetItem(i)->LoadBlocking();
   }
+  if (cpu) *cpu = ThreadCpu() - cpu_start;
   return Seconds(start);
 }
 
@@ -219,25 +234,51 @@ void Throughput(const fs::path& root, const char* what, const std::vector<fs::pa
     texts.push_back(ReadAll(file));
     bytes += texts.back().size();
   }
-  std::vector<double> engine, pugi, plain, ratios, plain_ratios;
+  std::vector<double> engine, pugi, plain, ratios, plain_ratios, cpu_ratios;
   for (int round = 0; round < rounds; ++round) {
-    pugi.push_back(PugiSeconds(texts, false));
+    double pugi_cpu = 0, engine_cpu = 0;
+    pugi.push_back(PugiSeconds(texts, false, &pugi_cpu));
     plain.push_back(PugiSeconds(texts, true));
-    engine.push_back(EngineSeconds(root, files));
+    engine.push_back(EngineSeconds(root, files, &engine_cpu));
     ratios.push_back(engine.back() / pugi.back());
     plain_ratios.push_back(engine.back() / plain.back());
+    cpu_ratios.push_back(engine_cpu / pugi_cpu);
   }
   std::printf("%s, %.2f MB, medians of %d rounds: engine %.1f MB/s (first round %.1f); pugixml %.1f MB/s on the"
               " program's document memory, %.1f MB/s on the ordinary heap; engine/pugixml %.2f x (first round"
-              " %.2f x), against the ordinary heap %.2f x\n",
+              " %.2f x), against the ordinary heap %.2f x; processor time engine/pugixml %.2f x (min %.2f, max %.2f)\n",
               what, bytes / 1e6, rounds, bytes / 1e6 / Median(engine), bytes / 1e6 / engine.front(),
               bytes / 1e6 / Median(pugi), bytes / 1e6 / Median(plain), Median(ratios), ratios.front(),
-              Median(plain_ratios));
+              Median(plain_ratios), Median(cpu_ratios), *std::min_element(cpu_ratios.begin(), cpu_ratios.end()),
+              *std::max_element(cpu_ratios.begin(), cpu_ratios.end()));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "engine") {
+    char pattern[] = "/tmp/bench-library-XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    std::vector<fs::path> shipped = XmlFiles(Shipped());
+    std::sort(shipped.begin(), shipped.end(),
+              [](const fs::path& a, const fs::path& b) { return fs::file_size(a) > fs::file_size(b); });
+    if (std::string(argv[2]) == "largest") shipped.resize(1);
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 20;
+    std::vector<std::string> texts;
+    for (const fs::path& file : shipped) texts.push_back(ReadAll(file));
+    std::vector<double> took, pugi, cpu_ratios;
+    for (int round = 0; round < rounds; ++round) {
+      double engine_cpu = 0, pugi_cpu = 0;
+      took.push_back(EngineSeconds(pattern, shipped, &engine_cpu));
+      pugi.push_back(PugiSeconds(texts, false, &pugi_cpu));
+      cpu_ratios.push_back(engine_cpu / pugi_cpu);
+    }
+    std::printf("engine load of %s: median %.1f ms, pugixml %.1f ms, of %d rounds; processor time engine/pugixml"
+                " %.2f x\n", argv[2], Median(took) * 1e3, Median(pugi) * 1e3, rounds, Median(cpu_ratios));
+    std::error_code ignored;
+    fs::remove_all(pattern, ignored);
+    return 0;
+  }
   const unsigned int manufacturers = argc > 1 ? static_cast<unsigned int>(std::atoi(argv[1])) : 300u;
   const unsigned int total_models = argc > 2 ? static_cast<unsigned int>(std::atoi(argv[2])) : 20000u;
   CApp::i_version = CVersion(1, 4, 34);

@@ -85,14 +85,21 @@ TRangeType WalkNames(const std::string& text) {
 
 }  // namespace
 
-TRangeType CDmxRange::StringToType(const std::string& text) {
-  // Every range of every file is looked up here. The rule ignores case, so its answer for each
-  // name it knows, taken once, answers every spelling; any other text is unknown.
-  static const std::unordered_map<std::string, TRangeType> known = [] {
-    std::unordered_map<std::string, TRangeType> names;
-    auto add = [&names](const std::string& name) {
-      names.emplace(Folded(name), WalkNames(name));
-    };
+namespace {
+
+// Every range of every file is looked up here. The rule ignores case, so its answer for each name it
+// knows, taken once, answers every spelling; any other text is unknown. Looked up by a view of the
+// upper-cased text, so a look-up neither copies the text nor allocates.
+struct THashName {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using TKnownNames = std::unordered_map<std::string, TRangeType, THashName, std::equal_to<>>;
+
+const TKnownNames& KnownNames() {
+  static const TKnownNames known = [] {
+    TKnownNames names;
+    auto add = [&names](const std::string& name) { names.emplace(Folded(name), WalkNames(name)); };
     for (const char* alias : {"Function Index", "Cold White", "Cold", "White", "White MSB", "Cold White LSB",
                               "Cold LSB", "White LSB"})
       add(alias);
@@ -102,9 +109,23 @@ TRangeType CDmxRange::StringToType(const std::string& text) {
     }
     return names;
   }();
-  const auto found = known.find(Folded(text));
+  return known;
+}
+
+TRangeType LookUpType(std::string_view text) {
+  // No name is this long: unknown, whatever it says.
+  char folded[64];
+  if (text.size() > sizeof folded) return rtUnknown;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    folded[i] = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+  const TKnownNames& known = KnownNames();
+  const auto found = known.find(std::string_view(folded, text.size()));
   return found == known.end() ? rtUnknown : found->second;
 }
+
+}  // namespace
+
+TRangeType CDmxRange::StringToType(const std::string& text) { return LookUpType(text); }
 
 void CDmxRange::Save(pugi::xml_node parent) const {
   if (!parent) return;
@@ -124,8 +145,8 @@ void CDmxRange::Save(pugi::xml_node parent) const {
 
 void CDmxRange::Load(pugi::xml_node node) {
   if (!node || node.type() != pugi::node_element) return;
-  if (xml::HasAttribute(node, "function")) {
-    TRangeType type = StringToType(xml::GetAttribute(node, "function"));
+  if (const char* function = xml::FindAttribute(node, "function")) {
+    TRangeType type = LookUpType(function);
     if (type != rtUnknown)
       m_type = type;
     else

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
@@ -28,15 +29,28 @@ bool Literal(std::string_view text, std::size_t& pos, std::string_view literal) 
 }
 
 bool Unsigned(std::string_view text, std::size_t& pos, uint32_t& out) {
-  if (pos >= text.size()) return false;
-  // strtoul is the conversion scanf itself uses; it needs a terminated copy.
-  std::string copy(text.substr(pos));
-  char* end = nullptr;
-  errno = 0;
-  unsigned long long value = strtoull_l(copy.c_str(), &end, 10, CLocale());
-  if (end == copy.c_str()) return false;
+  // strtoull's decimal rule written out, so no terminated copy of the rest of the text is needed:
+  // C-locale blanks, a sign, digits; a number past 64 bits reads as the largest, unnegated.
+  std::size_t at = pos;
+  while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  if (at >= text.size() || text[at] < '0' || text[at] > '9') return false;
+  unsigned long long value = 0;
+  bool overflow = false;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    const unsigned digit = static_cast<unsigned>(text[at] - '0');
+    if (value > (ULLONG_MAX - digit) / 10)
+      overflow = true;
+    else
+      value = value * 10 + digit;
+  }
+  if (overflow)
+    value = ULLONG_MAX;
+  else if (negative)
+    value = 0ull - value;
   out = static_cast<uint32_t>(value);
-  pos += static_cast<std::size_t>(end - copy.c_str());
+  pos = at;
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #include <climits>
 #include <sstream>
@@ -52,6 +53,14 @@ bool ParseLeadingInteger(std::string_view text, bool& negative, uint64_t& magnit
 std::string GetText(const pugi::xml_node& element) {
   pugi::xml_node first = element.first_child();
   if (!first || (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata)) return {};
+  const char* begin = first.value();
+  while (IsBlank(*begin)) ++begin;
+  const char* end = begin + std::strlen(begin);
+  while (end > begin && IsBlank(end[-1])) --end;
+  // Most texts need no inner run collapsed: taken in one copy.
+  const char* blank = begin;
+  while (blank < end && !(IsBlank(*blank) && (*blank != ' ' || IsBlank(blank[1])))) ++blank;
+  if (blank == end) return std::string(begin, end);
   std::string out;
   bool pending_blank = false;
   for (const char* p = first.value(); *p; ++p) {
@@ -72,6 +81,11 @@ std::string GetAttribute(const pugi::xml_node& element, const char* name, const 
 }
 
 bool HasAttribute(const pugi::xml_node& element, const char* name) { return static_cast<bool>(element.attribute(name)); }
+
+const char* FindAttribute(const pugi::xml_node& element, const char* name) {
+  const pugi::xml_attribute a = element.attribute(name);
+  return a ? a.value() : nullptr;
+}
 
 bool ParseInt(std::string_view text, int32_t& out) {
   bool negative = false;

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ std::string GetText(const pugi::xml_node& element);
 // The attribute's raw value, or `fallback` when the attribute is missing.
 std::string GetAttribute(const pugi::xml_node& element, const char* name, const std::string& fallback = "");
 bool HasAttribute(const pugi::xml_node& element, const char* name);
+// The attribute's raw value without a copy, or null when the attribute is missing; it lives as long
+// as the document.
+const char* FindAttribute(const pugi::xml_node& element, const char* name);
 
 // "%d"-like reads of text; false leaves `out` untouched.
 bool ParseInt(std::string_view text, int32_t& out);
@@ -56,7 +60,8 @@ class ElementIterator {
 
  private:
   void Skip() {
-    while (m_node && !(m_node.type() == pugi::node_element && (!m_name || m_name->empty() || *m_name == m_node.name())))
+    while (m_node && !(m_node.type() == pugi::node_element &&
+                       (!m_name || m_name->empty() || std::strcmp(m_name->c_str(), m_node.name()) == 0)))
       m_node = m_node.next_sibling();
   }
   pugi::xml_node m_node;

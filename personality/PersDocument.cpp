@@ -8,29 +8,35 @@
 
 namespace persdocument {
 
-unsigned int Depth(const pugi::xml_node& node, unsigned int limit) {
-  // Walks the tree without recursion, so a hostile file cannot exhaust the stack here either.
-  unsigned int deepest = 0;
-  unsigned int level = 1;
-  pugi::xml_node current = node.first_child();
-  while (current) {
-    if (current.type() == pugi::node_element) {
-      deepest = std::max(deepest, level);
-      if (deepest > limit) return deepest;
+namespace {
+
+// The library's own walk visits each node with one call and no recursion, so a hostile file cannot
+// exhaust the stack here either; it stops as soon as the nesting passes the limit.
+class CDepthWalker : public pugi::xml_tree_walker {
+ public:
+  explicit CDepthWalker(unsigned int limit) : m_limit(limit) {}
+  bool for_each(pugi::xml_node& node) override {
+    // Parents come before their children, so only a node deeper than any seen so far can count.
+    const unsigned int level = static_cast<unsigned int>(depth()) + 1;
+    if (level > m_deepest && node.type() == pugi::node_element) {
+      m_deepest = level;
+      if (m_deepest > m_limit) return false;
     }
-    if (current.first_child()) {
-      current = current.first_child();
-      ++level;
-      continue;
-    }
-    while (!current.next_sibling()) {
-      current = current.parent();
-      --level;
-      if (!current || current == node) return deepest;
-    }
-    current = current.next_sibling();
+    return true;
   }
-  return deepest;
+  unsigned int Deepest() const { return m_deepest; }
+
+ private:
+  unsigned int m_limit;
+  unsigned int m_deepest = 0;
+};
+
+}  // namespace
+
+unsigned int Depth(const pugi::xml_node& node, unsigned int limit) {
+  CDepthWalker walker(limit);
+  pugi::xml_node(node).traverse(walker);
+  return walker.Deepest();
 }
 
 namespace {

@@ -272,9 +272,10 @@ void CPersSub::Finalize() {
     unsigned int occurrence;
     std::vector<P> coop;
   };
-  const std::vector<P> gobo_coop = {part::Shutter, part::Lamp,    part::Reset, part::Dimmer,
-                                    part::StandAlone, part::Display, part::LAD, part::Macro};
-  const Row rows[] = {
+  // Built once: every sub of every model read passes here.
+  static const std::vector<P> gobo_coop = {part::Shutter,    part::Lamp,    part::Reset, part::Dimmer,
+                                           part::StandAlone, part::Display, part::LAD,   part::Macro};
+  static const Row rows[] = {
       {part::Shutter, 0, {part::Lamp, part::Reset, part::Dimmer, part::StandAlone, part::Display, part::LAD,
                           part::Macro, part::Fan}},
       {part::Gobo, 0, gobo_coop},

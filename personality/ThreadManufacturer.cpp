@@ -21,7 +21,8 @@ TThreadManufacturer::TThreadManufacturer(CColourManager* colours, CGoboManager* 
       m_strict(strict),
       m_blocking(blocking) {
   ++i_count_alive;
-  m_thread = SDL_CreateThread(&TThreadManufacturer::ThreadHandler, "TThreadManufacturer", this);
+  // A blocking load is awaited at once: reading on the caller spares a thread's start and hand-over.
+  if (!m_blocking) m_thread = SDL_CreateThread(&TThreadManufacturer::ThreadHandler, "TThreadManufacturer", this);
   if (!m_thread) Execute();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Reads one manufacturer's models from its file on a thread of its own. The loader shares nothing
+// Reads one manufacturer's models from its file on a thread of its own (a blocking load, awaited at
+// once, reads on the caller's thread instead). The loader shares nothing
 // with the engine thread but two atomic flags and the progress: it builds its models detached from
 // the tree, and the engine thread adopts the finished list once the done flag is set.
 #include <SDL_thread.h>
@@ -18,7 +19,8 @@ class CPersModel;
 
 class TThreadManufacturer {
  public:
-  // Starts reading at once; when no thread can be created the file is read before this returns.
+  // Starts reading at once; when blocking, or when no thread can be created, the file is read before
+  // this returns.
   TThreadManufacturer(CColourManager* colours, CGoboManager* gobos, const std::filesystem::path& path,
                       CPersManufacturer* manufacturer, unsigned int expected, bool strict, bool blocking);
   // Stops and waits for the thread, then deletes the models that were never handed over.

@@ -15,6 +15,9 @@ TEST(Scan, NumbersLikeScanfConversions) {
   } unsigned_cases[] = {
       {"12,3", true, 12, 2}, {"  7x", true, 7, 3}, {"-1", true, 4294967295u, 2}, {"+5", true, 5, 2},
       {"x1", false, 0, 0},   {"", false, 0, 0},    {"- 1", false, 0, 0},         {"4294967297", true, 1, 10},
+      // Past 64 bits the number reads as the largest whatever its sign; at 64 bits a '-' still negates.
+      {"99999999999999999999", true, 4294967295u, 20}, {"-99999999999999999999", true, 4294967295u, 21},
+      {"-18446744073709551615", true, 1, 21}, {" \v\f-4x", true, 4294967292u, 5}, {"-", false, 0, 0},
   };
   for (const UCase& c : unsigned_cases) {
     SCOPED_TRACE(c.text);
