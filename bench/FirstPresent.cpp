@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "frame/App2.h"
+#include "frame/ProgramParts.h"
 
 namespace {
 long long NowNs() {
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   long long closing = 0;
   {
-    CApp2 app(CVersion(1, 4, 34), argc, argv, std::string());
+    CApp2 app(CVersion(1, 4, 34), argc, argv, std::string(), ProgramParts());
     app.PrepareLoop();
     while (app.GetPresentCount() == 0 && app.Frame()) {
     }

@@ -15,11 +15,9 @@
 #include "app/Platform.h"
 #include "app/Schedular.h"
 #include "app/UpdateCheck.h"
-#include "clipboard/PrxClipboard.h"
 #include "frame/Engine.h"
 #include "frame/Options.h"
 #include "proxy/ProxyBuilder.h"
-#include "screens/AreaMain.h"
 #ifdef BRAKFELD_BENCH
 #include <ctime>
 
@@ -51,9 +49,9 @@ TiDevice CApp2::i_idevice = DEVICE_UNKNOWN;
 uint32_t CApp2::i_debug_counter = 0;
 SDL_Renderer* (*CApp2::i_create_renderer)(SDL_Window*, int, Uint32) = &SDL_CreateRenderer;
 std::atomic<bool> CApp2::i_hang_up{false};
+float CApp2::i_frames_per_second = 25.0f;
 
 namespace {
-constexpr float c_frames_per_second = 25.0f;
 
 void OnHangUp(int) { CApp2::i_hang_up = true; }
 
@@ -71,8 +69,8 @@ void JoinBands(unsigned int& first, unsigned int& count, unsigned int other_firs
 }
 }  // namespace
 
-CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& device)
-    : CApp(version, argc, argv) {
+CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& device, TApp2Parts parts)
+    : CApp(version, argc, argv), m_parts(std::move(parts)) {
   if (IsRefused()) {
     m_quit = true;
     m_exit_status = c_exit_refused;
@@ -93,7 +91,7 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   if (SDLNet_Init() != 0) std::printf("ERROR SDLNet_Init\n");
   UpdateIpAddress();
   PrintLogInfo();
-  m_pacer = std::make_unique<CSchedular2>(c_frames_per_second);
+  m_pacer = std::make_unique<CSchedular2>(i_frames_per_second);
   GetDisplayMode();
   DetermineDevice(device);
   Log("CApp", iDeviceToString(i_idevice) + " device detected.", 3);
@@ -115,7 +113,6 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   CAreaButton::i_append_device = &CApp2::AppendDeviceForButton;
   CAreaEditField::i_ctrl_held = &CApp2::GetCtrl;
   CAreaFaderSoft::i_fine_steps = [] { return GetShift() || GetCtrl(); };
-  CAreaMain::i_restart_screen_resolution = [] { RestartScreenResolution(); };
 
   int width = 0, height = 0, flags = 0;
   GetResolution(width, height, flags);
@@ -125,10 +122,9 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
     return;
   }
 
-  i_proxy = new CProxyBuilder(i_engine, CPrxClipboard::Link());
+  i_proxy = new CProxyBuilder(i_engine, m_parts.clipboard);
   i_engine->SetProxy(i_proxy);
-  m_root = new CAreaMain(nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), i_proxy);
-  m_root->Resize(false);
+  MakeRoot(width, height);
   SDL_SetEventFilter(&CApp2::YourEventFilter, this);
   CheckForUpdate();
 }
@@ -363,11 +359,16 @@ void CApp2::Restart() {
     EndWithoutRenderer();
     return;
   }
-  SetRootArea(nullptr);
-  m_root = new CAreaMain(nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), i_proxy);
-  m_root->Resize(false);
+  MakeRoot(width, height);
   i_render_cache.Resize(static_cast<unsigned>(width), static_cast<unsigned>(height), false);
   CreateWindowTexture();
+}
+
+void CApp2::MakeRoot(int width, int height) {
+  SetRootArea(nullptr);
+  if (!m_parts.make_root) return;
+  SetRootArea(m_parts.make_root(static_cast<unsigned>(width), static_cast<unsigned>(height), i_proxy));
+  if (m_root) m_root->Resize(false);
 }
 
 void CApp2::Paint() {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "core/OrlamoImage.h"
 #include "core/Point.h"
 #include "core/Rect.h"
+#include "proxy/ClipboardLink.h"
 #include "ui/PointerType.h"
 
 class CArea2;
@@ -40,6 +42,15 @@ struct TScreenResolution {
   int32_t height = 600;
 };
 
+// What the window shows and the clipboard the proxy root creates. The frame runs the engine, the
+// window and the loop; the program's screens and clipboard come from its main.
+struct TApp2Parts {
+  // Makes the root area at the window's size on the proxy root: at start and at every restart.
+  // Without it the window shows nothing.
+  std::function<CArea2*(unsigned width, unsigned height, CProxyBuilder* proxy)> make_root;
+  CClipboardLink clipboard;
+};
+
 class CApp2 : public CApp {
  public:
   // Exit statuses of the program besides 0.
@@ -49,7 +60,7 @@ class CApp2 : public CApp {
   static constexpr int c_exit_unsaved = 3;
 
   // Starts everything; a refused instance (CApp::IsRefused) starts nothing and quits at once.
-  CApp2(const CVersion& version, int argc, char** argv, const std::string& device);
+  CApp2(const CVersion& version, int argc, char** argv, const std::string& device, TApp2Parts parts = {});
   ~CApp2() override;
 
   // The SDL lines of the start-up report, then CApp's.
@@ -171,6 +182,8 @@ class CApp2 : public CApp {
   static SDL_Renderer* (*i_create_renderer)(SDL_Window* window, int index, Uint32 flags);
   // Set by SIGHUP (the terminal went away); the next frame quits as for SIGTERM.
   static std::atomic<bool> i_hang_up;
+  // Frames per second of the loop, read when the application starts; tests run it faster.
+  static float i_frames_per_second;
 
  private:
   void HandleKey(const SDL_KeyboardEvent& event, bool down);
@@ -189,7 +202,10 @@ class CApp2 : public CApp {
   void Paint();
   // No renderer could be made: the loop ends and the normal shutdown saves every edit.
   void EndWithoutRenderer();
+  // Replaces the root area with a new one of the parts at this size.
+  void MakeRoot(int width, int height);
 
+  TApp2Parts m_parts;
   std::unique_ptr<CSchedular2> m_pacer;
   CArea2* m_root = nullptr;
   CPoint m_mouse;

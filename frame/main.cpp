@@ -4,13 +4,14 @@
 
 #include "app/ProgramVersion.h"
 #include "frame/App2.h"
+#include "frame/ProgramParts.h"
 
 int main(int argc, char** argv) {
   // libcurl's global set-up is not thread-safe: once, before any thread of ours starts.
   curl_global_init(CURL_GLOBAL_DEFAULT);
   int status = 0;
   {
-    CApp2 app(ProgramVersion(), argc, argv, std::string());
+    CApp2 app(ProgramVersion(), argc, argv, std::string(), ProgramParts());
     app.Loop();
     status = app.GetExitStatus();
   }

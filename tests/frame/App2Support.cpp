@@ -1,8 +1,11 @@
 #include "tests/frame/App2Support.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
 #include "app/ProgramVersion.h"
+#include "core/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace app2_test {
@@ -12,7 +15,43 @@ uint64_t g_ticks = 0;
 uint64_t FakeTicks() { return g_ticks; }
 
 std::string Name(const CArea2* area) { return area ? "area" : "null"; }
+
+// Sets the tests' rates before the application starts (its engine thread and its pacer read them
+// then) and gives the program's back after it has ended: the first base of TestApp.
+class TestRates {
+ public:
+  TestRates() : m_engine_hertz(g_hertz_engine), m_frames_per_second(CApp2::i_frames_per_second) {
+    g_hertz_engine = c_test_engine_hertz;
+    CApp2::i_frames_per_second = c_test_frames_per_second;
+  }
+  ~TestRates() {
+    g_hertz_engine = m_engine_hertz;
+    CApp2::i_frames_per_second = m_frames_per_second;
+  }
+  TestRates(const TestRates&) = delete;
+  TestRates& operator=(const TestRates&) = delete;
+
+ private:
+  uint32_t m_engine_hertz;
+  float m_frames_per_second;
+};
+
+class TestApp : private TestRates, public CApp2 {
+ public:
+  using CApp2::CApp2;
+};
 }  // namespace
+
+TApp2Parts StandInParts(std::vector<TRootMade>* made) {
+  TApp2Parts parts;
+  parts.make_root = [made](unsigned width, unsigned height, CProxyBuilder* proxy) -> CArea2* {
+    if (made) made->push_back(TRootMade{width, height, proxy});
+    auto* root = new CArea2(nullptr, width, height);
+    root->SetVisible(true);
+    return root;
+  };
+  return parts;
+}
 
 CRecorder::CRecorder(CArea2* parent, const CRect& rect, std::vector<std::string>* log, std::string name)
     : CArea2(parent, static_cast<unsigned>(rect.GetWidth()), static_cast<unsigned>(rect.GetHeight())),
@@ -92,7 +131,7 @@ void NewHome() {
   setenv("HOME", home->Path().c_str(), 1);
 }
 
-std::unique_ptr<CApp2> StartApp(bool fresh_home) {
+std::unique_ptr<CApp2> StartApp(bool fresh_home, TApp2Parts parts) {
   if (fresh_home) NewHome();
   // A refused local port: the update check at start-up fails at once.
   setenv("BRAKFELD_UPDATE_URL", "http://127.0.0.1:9/versions.txt", 1);
@@ -105,7 +144,7 @@ std::unique_ptr<CApp2> StartApp(bool fresh_home) {
   CApp2::i_ctrl = CApp2::i_shift = CApp2::i_alt = false;
   // A restart or resize that an earlier application asked for in its last frame is not this one's.
   CApp2::i_restart_screen_resolution = CApp2::i_resize_screen_resolution = false;
-  auto app = std::make_unique<CApp2>(ProgramVersion(), 1, argv, std::string());
+  std::unique_ptr<CApp2> app = std::make_unique<TestApp>(ProgramVersion(), 1, argv, std::string(), std::move(parts));
   FlushEvents();
   return app;
 }
@@ -160,6 +199,27 @@ CRect Rect(int left, int top, int width, int height) {
   CRect rect;
   rect.Init(left, top, width, height);
   return rect;
+}
+
+std::filesystem::path ApplicationData() {
+  return std::filesystem::path(std::getenv("HOME")) / "Orlamo Handelwerks" / "Brakfeld";
+}
+
+std::string ReadLogs() {
+  std::string all;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(ApplicationData() / "Logs", error)) {
+    std::string text;
+    if (files::ReadAll(entry.path(), text)) all += text;
+  }
+  return all;
+}
+
+uint32_t WindowPixel(int x, int y) {
+  uint32_t word = 0;
+  SDL_Rect one{x, y, 1, 1};
+  EXPECT_EQ(SDL_RenderReadPixels(CApp2::i_renderer, &one, SDL_PIXELFORMAT_ABGR8888, &word, 4), 0) << SDL_GetError();
+  return word;
 }
 
 }  // namespace app2_test

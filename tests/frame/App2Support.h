@@ -3,7 +3,9 @@
 // every call it gets, and helpers that push SDL events.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,10 +48,26 @@ class CRecorder : public CArea2 {
   std::string m_name;
 };
 
+// A root area the stand-in parts made: its size and the proxy root it was given.
+struct TRootMade {
+  unsigned width = 0;
+  unsigned height = 0;
+  CProxyBuilder* proxy = nullptr;
+};
+// Parts whose root is a plain visible area of the window's size, noted in `made`, and no clipboard.
+TApp2Parts StandInParts(std::vector<TRootMade>* made = nullptr);
+
+// The engine's and the loop's rates of the tests: ten times the program's, so that frames and
+// ticks take milliseconds. StartApp runs its application at them.
+constexpr uint32_t c_test_engine_hertz = 400;
+constexpr float c_test_frames_per_second = 250.0f;
+
 // A fresh home folder of its own (so no options or logs of an earlier start are seen).
 void NewHome();
-// Starts the program's application object, from the build folder, in a fresh home unless told.
-std::unique_ptr<CApp2> StartApp(bool fresh_home = true);
+// Starts the application object, from the build folder, in a fresh home unless told, with the
+// given parts (the stand-in ones unless given) at the tests' rates; the program's rates are back
+// once it is deleted.
+std::unique_ptr<CApp2> StartApp(bool fresh_home = true, TApp2Parts parts = StandInParts());
 // Puts the time in milliseconds that the input code reads.
 void SetTicks(uint64_t ticks);
 // Empties SDL's queue (the dummy audio driver queues a device event at start).
@@ -63,5 +81,24 @@ void PushUserEvent(int code);
 void PushQuit();
 
 CRect Rect(int left, int top, int width, int height);
+
+// The program's data folder in the test's home, and every log file in it, joined.
+std::filesystem::path ApplicationData();
+std::string ReadLogs();
+// The window's pixel, as the renderer holds it.
+uint32_t WindowPixel(int x, int y);
+
+// Runs frames until the condition holds; the engine thread answers in its own time, so the limit is
+// a wall-clock one, generous enough for a sanitizer build on a busy machine.
+template <typename Condition>
+bool FramesUntil(CApp2& app, Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  do {
+    app.Frame();
+    if (condition()) return true;
+    SDL_Delay(2);
+  } while (std::chrono::steady_clock::now() < deadline);
+  return condition();
+}
 
 }  // namespace app2_test

@@ -1,21 +1,14 @@
 // Start-up, the window, the main loop's painting and quitting, and shutdown.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <regex>
-#include <sstream>
+#include <vector>
 
-#include "clipboard/PrxClipboard.h"
 #include "core/CmdMacro.h"
 #include "core/Files.h"
 #include "frame/Engine.h"
-#include "proxy/ProxyBuilder.h"
-#include "screens/AreaMain.h"
 #include "tests/frame/App2Support.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "ui/Texture.h"
@@ -24,89 +17,6 @@ using namespace app2_test;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The colour of the shipped skin's backgrounds, which the main screen paints around its screens.
-const CColour8 c_skin_background(40, 44, 52, 255);
-
-fs::path ApplicationData() { return fs::path(std::getenv("HOME")) / "Orlamo Handelwerks" / "Brakfeld"; }
-
-std::string ReadLogs() {
-  std::string all;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(ApplicationData() / "Logs", error)) {
-    std::string text;
-    if (files::ReadAll(entry.path(), text)) all += text;
-  }
-  return all;
-}
-
-uint32_t WindowPixel(int x, int y) {
-  uint32_t word = 0;
-  SDL_Rect one{x, y, 1, 1};
-  EXPECT_EQ(SDL_RenderReadPixels(CApp2::i_renderer, &one, SDL_PIXELFORMAT_ABGR8888, &word, 4), 0) << SDL_GetError();
-  return word;
-}
-
-// Runs frames until the condition holds; the engine thread answers in its own time, so the limit is
-// a wall-clock one, generous enough for a sanitizer build on a busy machine.
-template <typename Condition>
-bool FramesUntil(CApp2& app, Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  do {
-    app.Frame();
-    if (condition()) return true;
-    SDL_Delay(2);
-  } while (std::chrono::steady_clock::now() < deadline);
-  return condition();
-}
-
-TEST(App2Test, StartsWithItsReportAndTheDefaultWindowAndShutsDownCleanly) {
-  std::string logs;
-  {
-    auto app = StartApp();
-    ASSERT_NE(CApp2::i_window, nullptr);
-    ASSERT_NE(CApp2::i_renderer, nullptr);
-    int width = 0, height = 0;
-    SDL_GetWindowSize(CApp2::i_window, &width, &height);
-    EXPECT_EQ(width, 1024);
-    EXPECT_EQ(height, 768);
-    EXPECT_STREQ(SDL_GetWindowTitle(CApp2::i_window), "Brakfeld");
-    auto* root = dynamic_cast<CAreaMain*>(app->GetRootArea());
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->GetWidth(), 1024u);
-    EXPECT_EQ(root->GetHeight(), 768u);
-    EXPECT_EQ(root->GetProxy(), CApp2::GetProxy());
-    EXPECT_EQ(CApp2::i_idevice, DEVICE_DESKTOP);
-    EXPECT_FALSE(CApp2::IsResizable());
-    PushQuit();
-    app->Loop();
-    EXPECT_TRUE(app->GetQuit());
-    // The default screen paints its background over the whole window in the first frame.
-    EXPECT_EQ(app->GetPresentCount(), 1u);
-  }
-  EXPECT_EQ(CApp2::i_window, nullptr);
-  EXPECT_EQ(CApp2::GetEngine(), nullptr);
-  logs = ReadLogs();
-  for (const char* line : {"[App] Platform: ", "[App] Number of logical CPU cores: ", "[App] Display #0 (",
-                           "[App] Binary path: ", "IP address", "[App] debug counter = 0"}) {
-    EXPECT_NE(logs.find(line), std::string::npos) << line << "\n" << logs;
-  }
-}
-
-TEST(App2Test, TheProxyRootHearsTheEngineAndCountsWhatItHeardAtShutdown) {
-  {
-    auto app = StartApp();
-    app->PrepareLoop();
-    EXPECT_NE(g_clipboard, nullptr);
-    // The options mirror takes the engine's defaults once their answers have arrived.
-    ASSERT_TRUE(FramesUntil(*app, [] { return CApp2::GetProxy()->GetOptions()->GetCheckUpdates(); }));
-  }
-  EXPECT_EQ(g_clipboard, nullptr);
-  const std::string logs = ReadLogs();
-  std::smatch match;
-  ASSERT_TRUE(std::regex_search(logs, match, std::regex(R"(\[Proxy\] Proxy received (\d+) macros)"))) << logs;
-  EXPECT_GT(std::stoul(match[1].str()), 0u);
-}
 
 TEST(App2Test, WritesTheOptionsFileAtExit) {
   {
@@ -203,36 +113,6 @@ TEST(App2Test, EditsTheLibraryRefusesAtQuitAreKeptAsideAndTheStatusSaysSo) {
       << logs;
 }
 
-TEST(App2Test, TheScreenSizeOptionSizesTheWindow) {
-  struct Case {
-    const char* option;
-    int width, height;
-  };
-  const Case cases[] = {{"SXGA (1280x1024)", 1280, 1024}, {"WSVGA (1024x600)", 1024, 600}};
-  for (const auto& c : cases) {
-    NewHome();
-    fs::create_directories(ApplicationData());
-    std::ofstream(ApplicationData() / "options.xml")
-        << "<?xml version=\"1.0\"?>\n<orlamo application=\"Brakfeld\" version=\"1.4.34\"><options><screen_size>"
-        << c.option << "</screen_size></options></orlamo>\n";
-    auto app = StartApp(false);
-    app->PrepareLoop();
-    int width = 0, height = 0;
-    EXPECT_TRUE(FramesUntil(*app, [&] {
-      SDL_GetWindowSize(CApp2::i_window, &width, &height);
-      return width == c.width && height == c.height;
-    })) << c.option << ": " << width << "x" << height;
-    EXPECT_EQ(app->GetRootArea()->GetWidth(), static_cast<unsigned>(c.width));
-    EXPECT_EQ(app->GetRootArea()->GetHeight(), static_cast<unsigned>(c.height));
-    EXPECT_EQ(CApp2::i_render_cache.GetWidth(), c.width);
-    EXPECT_EQ(CApp2::i_render_cache.GetHeight(), c.height);
-    // Once the options mirror has the size too, the main screen paints the background of that size
-    // over the whole window.
-    EXPECT_TRUE(FramesUntil(*app, [&] { return WindowPixel(c.width - 1, c.height - 1) == c_skin_background.GetUnsigned(); }))
-        << c.option << ": " << WindowPixel(c.width - 1, c.height - 1);
-  }
-}
-
 TEST(App2Test, PaintsAndPresentsOnlyWhatIsInvalidated) {
   auto app = StartApp();
   std::vector<std::string> log;
@@ -304,26 +184,46 @@ TEST(App2Test, RowsTheTextureRefusedReachItInALaterFrame) {
   EXPECT_EQ(app->GetPresentCount(), 2u);
 }
 
-TEST(App2Test, ARestartRebuildsEverythingEvenAtTheSameSize) {
-  auto app = StartApp();
+// The root comes from the parts main hands in: at start and again at every restart, at the
+// window's size and on the proxy root; a drag from the old root does not outlive it.
+TEST(App2Test, TheRootIsMadeByThePartsAtStartAndAtEveryRestart) {
+  std::vector<TRootMade> made;
+  auto app = StartApp(true, StandInParts(&made));
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].width, 1024u);
+  EXPECT_EQ(made[0].height, 768u);
+  ASSERT_NE(CApp2::GetProxy(), nullptr);
+  EXPECT_EQ(made[0].proxy, CApp2::GetProxy());
+  CArea2* first = app->GetRootArea();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetWidth(), 1024u);
   app->PrepareLoop();
   app->Frame();
-  std::vector<std::string> log;
-  auto* old_root = new CRecorder(nullptr, Rect(0, 0, 1024, 768), &log);
-  app->SetRootArea(old_root);
-  CApp2::DragStart(old_root);
-  const uint64_t presents = app->GetPresentCount();
+  CApp2::DragStart(first);
   CApp2::RestartScreenResolution();
   app->Frame();
-  EXPECT_FALSE(CApp2::i_restart_screen_resolution);
-  EXPECT_NE(dynamic_cast<CAreaMain*>(app->GetRootArea()), nullptr);
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(made[1].width, 1024u);
+  EXPECT_EQ(made[1].height, 768u);
+  EXPECT_EQ(made[1].proxy, CApp2::GetProxy());
+  EXPECT_NE(app->GetRootArea(), nullptr);
   EXPECT_EQ(CApp2::GetDragFromArea(), nullptr);
-  EXPECT_EQ(app->GetPresentCount(), presents + 1);
-  int width = 0, height = 0;
-  SDL_GetWindowSize(CApp2::i_window, &width, &height);
-  EXPECT_EQ(width, 1024);
-  EXPECT_EQ(height, 768);
-  EXPECT_EQ(WindowPixel(1023, 767), c_skin_background.GetUnsigned());
+}
+
+// Without a root the window and the loop still run, and a quit ends them.
+TEST(App2Test, WithoutARootTheLoopRunsAndQuits) {
+  auto app = StartApp(true, TApp2Parts{});
+  EXPECT_EQ(app->GetRootArea(), nullptr);
+  app->PrepareLoop();
+  EXPECT_TRUE(app->Frame());
+  PushMouseButton(true, 10, 10);
+  PushMouseButton(false, 10, 10);
+  PushKey(true, SDLK_a, 0);
+  EXPECT_TRUE(app->Frame());
+  PushQuit();
+  app->Loop();
+  EXPECT_TRUE(app->GetQuit());
+  EXPECT_EQ(app->GetPresentCount(), 0u);
 }
 
 TEST(App2Test, AVetoedQuitKeepsTheLoopRunning) {

@@ -1,0 +1,124 @@
+// The frame with the program's own parts: the main screen as its root and the clipboard of its
+// proxy root, from start-up to shutdown.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "clipboard/PrxClipboard.h"
+#include "frame/ProgramParts.h"
+#include "proxy/ProxyBuilder.h"
+#include "screens/AreaMain.h"
+#include "tests/frame/App2Support.h"
+
+using namespace app2_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The colour of the shipped skin's backgrounds, which the main screen paints around its screens.
+const CColour8 c_skin_background(40, 44, 52, 255);
+
+TEST(App2Test, StartsWithItsReportAndTheDefaultWindowAndShutsDownCleanly) {
+  std::string logs;
+  {
+    auto app = StartApp(true, ProgramParts());
+    ASSERT_NE(CApp2::i_window, nullptr);
+    ASSERT_NE(CApp2::i_renderer, nullptr);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(CApp2::i_window, &width, &height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    EXPECT_STREQ(SDL_GetWindowTitle(CApp2::i_window), "Brakfeld");
+    auto* root = dynamic_cast<CAreaMain*>(app->GetRootArea());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetWidth(), 1024u);
+    EXPECT_EQ(root->GetHeight(), 768u);
+    EXPECT_EQ(root->GetProxy(), CApp2::GetProxy());
+    EXPECT_EQ(CApp2::i_idevice, DEVICE_DESKTOP);
+    EXPECT_FALSE(CApp2::IsResizable());
+    PushQuit();
+    app->Loop();
+    EXPECT_TRUE(app->GetQuit());
+    // The default screen paints its background over the whole window in the first frame.
+    EXPECT_EQ(app->GetPresentCount(), 1u);
+  }
+  EXPECT_EQ(CApp2::i_window, nullptr);
+  EXPECT_EQ(CApp2::GetEngine(), nullptr);
+  logs = ReadLogs();
+  for (const char* line : {"[App] Platform: ", "[App] Number of logical CPU cores: ", "[App] Display #0 (",
+                           "[App] Binary path: ", "IP address", "[App] debug counter = 0"}) {
+    EXPECT_NE(logs.find(line), std::string::npos) << line << "\n" << logs;
+  }
+}
+
+TEST(App2Test, TheProxyRootHearsTheEngineAndCountsWhatItHeardAtShutdown) {
+  {
+    auto app = StartApp(true, ProgramParts());
+    app->PrepareLoop();
+    EXPECT_NE(g_clipboard, nullptr);
+    // The options mirror takes the engine's defaults once their answers have arrived.
+    ASSERT_TRUE(FramesUntil(*app, [] { return CApp2::GetProxy()->GetOptions()->GetCheckUpdates(); }));
+  }
+  EXPECT_EQ(g_clipboard, nullptr);
+  const std::string logs = ReadLogs();
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(logs, match, std::regex(R"(\[Proxy\] Proxy received (\d+) macros)"))) << logs;
+  EXPECT_GT(std::stoul(match[1].str()), 0u);
+}
+
+TEST(App2Test, TheScreenSizeOptionSizesTheWindow) {
+  struct Case {
+    const char* option;
+    int width, height;
+  };
+  const Case cases[] = {{"SXGA (1280x1024)", 1280, 1024}, {"WSVGA (1024x600)", 1024, 600}};
+  for (const auto& c : cases) {
+    NewHome();
+    fs::create_directories(ApplicationData());
+    std::ofstream(ApplicationData() / "options.xml")
+        << "<?xml version=\"1.0\"?>\n<orlamo application=\"Brakfeld\" version=\"1.4.34\"><options><screen_size>"
+        << c.option << "</screen_size></options></orlamo>\n";
+    auto app = StartApp(false, ProgramParts());
+    app->PrepareLoop();
+    int width = 0, height = 0;
+    EXPECT_TRUE(FramesUntil(*app, [&] {
+      SDL_GetWindowSize(CApp2::i_window, &width, &height);
+      return width == c.width && height == c.height;
+    })) << c.option << ": " << width << "x" << height;
+    EXPECT_EQ(app->GetRootArea()->GetWidth(), static_cast<unsigned>(c.width));
+    EXPECT_EQ(app->GetRootArea()->GetHeight(), static_cast<unsigned>(c.height));
+    EXPECT_EQ(CApp2::i_render_cache.GetWidth(), c.width);
+    EXPECT_EQ(CApp2::i_render_cache.GetHeight(), c.height);
+    // Once the options mirror has the size too, the main screen paints the background of that size
+    // over the whole window.
+    EXPECT_TRUE(FramesUntil(*app, [&] { return WindowPixel(c.width - 1, c.height - 1) == c_skin_background.GetUnsigned(); }))
+        << c.option << ": " << WindowPixel(c.width - 1, c.height - 1);
+  }
+}
+
+TEST(App2Test, ARestartRebuildsEverythingEvenAtTheSameSize) {
+  auto app = StartApp(true, ProgramParts());
+  app->PrepareLoop();
+  app->Frame();
+  std::vector<std::string> log;
+  auto* old_root = new CRecorder(nullptr, Rect(0, 0, 1024, 768), &log);
+  app->SetRootArea(old_root);
+  CApp2::DragStart(old_root);
+  const uint64_t presents = app->GetPresentCount();
+  CApp2::RestartScreenResolution();
+  app->Frame();
+  EXPECT_FALSE(CApp2::i_restart_screen_resolution);
+  EXPECT_NE(dynamic_cast<CAreaMain*>(app->GetRootArea()), nullptr);
+  EXPECT_EQ(CApp2::GetDragFromArea(), nullptr);
+  EXPECT_EQ(app->GetPresentCount(), presents + 1);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(CApp2::i_window, &width, &height);
+  EXPECT_EQ(width, 1024);
+  EXPECT_EQ(height, 768);
+  EXPECT_EQ(WindowPixel(1023, 767), c_skin_background.GetUnsigned());
+}
+
+}  // namespace
