@@ -79,6 +79,8 @@ void CAreaPartMacro::OnCloseOther(CArea2* popup, TModalResult result, const CRec
   const unsigned int minimum = m_dialog_multi->GetMin();
   const unsigned int maximum = m_dialog_multi->GetMax();
   m_dialog_multi = nullptr;
+  // Held by Insert, Add is still down: the dialog took the key's release.
+  m_buttons[BUTTON_ADD]->ClickUp();
   if (result != MODAL_RESULT_OK || !m_part || m_chosen.size() != 1) return;
   AddSeries(count, minimum, maximum);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -384,6 +385,8 @@ class CArea2 : public CObserver {
   std::string m_font_name = "arial";
   bool m_popup_fills_owner = false;
   std::map<long, CArea2*> m_fingers;
+  // Fingers whose press went to the children here and has not been released yet.
+  std::set<long> m_pressed_fingers;
   bool m_focus_ability = false;
   CArea2* m_focus = nullptr;
   bool* m_deleted = nullptr;  // the innermost deletion watch

@@ -38,9 +38,11 @@ void CArea2::MouseDown(long finger, const CPoint& point, TMouseButton button, bo
     }
     return;
   }
+  m_pressed_fingers.insert(finger);
   TopmostFirst(point, finger, true, handled,
                [&](CArea2* child, const CPoint& at) { child->MouseDown(finger, at, button, handled); });
   if (handled) return;
+  m_pressed_fingers.erase(finger);
   RemoveFinger(finger);
   OnMouseDown(point, button, handled);
 }
@@ -109,8 +111,18 @@ void CArea2::MouseMove(long finger, const CPoint& point) {
 
 void CArea2::MouseUp(long finger, const CPoint& point, bool& handled) {
   if (!m_visible) return;
+  const bool pressed = m_pressed_fingers.erase(finger) > 0;
   if (m_popup) {
+    bool deleted = false;
+    CDeletionWatch watch(this, deleted);
     m_popup->MouseUp(finger, point - m_popup->GetTopLeft(), handled);
+    if (deleted || !pressed) return;
+    // A popup opened during the press (a long click's dialog) takes the release, but the child that
+    // took the press hears it too, or it would stay held.
+    if (CArea2* child = GetFinger(finger)) {
+      bool ended = false;
+      child->MouseUp(finger, point - child->GetTopLeft(), ended);
+    }
     return;
   }
   // The capture keeps the release even when the pointer has left the child; nothing else here hears it.

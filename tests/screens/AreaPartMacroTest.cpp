@@ -2,6 +2,8 @@
 // series of ranges, the range dialog, the shortcuts it leaves alone, and a part that goes away.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "clipboard/PrxClip.h"
 #include "clipboard/PrxClipboard.h"
 #include "dialogs/DialogMultiSlot.h"
@@ -112,6 +114,64 @@ TEST_F(AreaPartMacroTest, HoldingAddOpensTheSeriesWhichStopsBeforeItPasses255) {
     ASSERT_TRUE(screens.Settle());
     EXPECT_EQ(part->GetCountRange(), 0u) << "one undo takes the whole series back";
     EXPECT_EQ(support::ScreenHarness::Rows(*screen.GetRangesGrid()), 0u);
+    model->RemoveWheel({part});
+    ASSERT_TRUE(screens.Settle());
+  }
+}
+
+// Add comes up after the series, whether held with the mouse (the dialog takes the release) or with
+// Insert (the dialog takes the key's release): holding it again opens the series again and a short
+// press adds one range.
+TEST_F(AreaPartMacroTest, AddWorksAgainRightAfterTheSeries) {
+  struct Case {
+    const char* name;
+    std::function<void(CAreaButtonSoft&)> hold;
+    std::function<void(CAreaButtonSoft&)> click;
+  };
+  const Case cases[] = {
+      {"mouse",
+       [this](CAreaButtonSoft& add) {
+         screens.Hold(add, 0.6f);
+         screens.Release(add);
+       },
+       [this](CAreaButtonSoft& add) { screens.Click(add); }},
+      {"Insert key",
+       [this](CAreaButtonSoft&) {
+         screens.KeyDown(SDLK_INSERT);
+         screens.TickSeconds(0.6f);
+         screens.KeyUp(SDLK_INSERT);
+       },
+       [this](CAreaButtonSoft&) { screens.Key(SDLK_INSERT); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPrxPersWheel* part = MakePart(part::Macro);
+    CAreaPartMacro& screen = OpenMacro(part);
+    screen.OnSelect(screen.GetAvailableGrid(), 0, 0);
+    CAreaButtonSoft& add = *screen.GetButton(CAreaPartMacro::BUTTON_ADD);
+    c.hold(add);
+    ASSERT_NE(screen.GetMultiDialog(), nullptr);
+    Type("2");
+    screens.Key(SDLK_RETURN);
+    screens.Key(SDLK_RETURN);
+    screens.Key(SDLK_RETURN);
+    Confirm();
+    ASSERT_EQ(screen.GetMultiDialog(), nullptr);
+    ASSERT_EQ(part->GetCountRange(), 2u);
+    EXPECT_FALSE(add.GetDown());
+
+    c.hold(add);
+    ASSERT_NE(screen.GetMultiDialog(), nullptr) << "the second long press opens the series again";
+    screens.Key(SDLK_ESCAPE);
+    Confirm();
+    EXPECT_EQ(screen.GetMultiDialog(), nullptr);
+    EXPECT_EQ(part->GetCountRange(), 2u);
+    EXPECT_FALSE(add.GetDown()) << "a cancelled series leaves Add up too";
+
+    c.click(add);
+    ASSERT_TRUE(screens.Settle());
+    EXPECT_EQ(part->GetCountRange(), 3u) << "a short press adds one range";
+    EXPECT_FALSE(add.GetDown());
     model->RemoveWheel({part});
     ASSERT_TRUE(screens.Settle());
   }

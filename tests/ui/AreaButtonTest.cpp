@@ -154,6 +154,46 @@ TEST_F(AreaButtonTest, ClickDownOnADisabledButtonAndClickUpOnAnUpButtonDoNothing
   EXPECT_FALSE(window.Press(CPoint(20, 20)));  // goes on to the areas below
 }
 
+// A long click that opens a dialog over the button's own owner: the dialog takes the release, and
+// the button still hears that its press ended, so it is up, stops repeating, and its next long
+// press and its next short click work as before.
+TEST_F(AreaButtonTest, ALongClickThatOpensADialogOverItsOwnerStillEndsAtTheRelease) {
+  for (const bool repetition : {false, true}) {
+    SCOPED_TRACE(repetition ? "repeating" : "plain");
+    CAreaButton* button = AddButton();
+    button->SetRepetition(repetition);
+    area_test::Log dialog_log;
+    area_test::Probe* dialog = nullptr;
+    button->SetOnClickLong(log.Owner("long",
+                                     [&](CArea2*) {
+                                       dialog = new area_test::Probe(&window.Root(), "dialog", &dialog_log,
+                                                                     Rect(0, 0, 40, 20));
+                                       window.Root().AddPopup(dialog, false);
+                                     }),
+                           &CallLog::Function);
+    for (int hold = 0; hold < 2; ++hold) {
+      SCOPED_TRACE(hold == 0 ? "first long press" : "second long press");
+      log.calls.clear();
+      dialog_log.clear();
+      dialog = nullptr;
+      Hold(13);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog_log, area_test::Log{"dialog up " + (CPoint(20, 20) - dialog->GetTopLeft()).ToString()})
+          << "the dialog hears the release as before";
+      EXPECT_FALSE(button->GetDown());
+      window.Tick(50);  // held, a repeating button would be clicking by now
+      EXPECT_EQ(log.calls, (Calls{"down", "long", "up"}));
+      dialog->SetModalResult(MODAL_RESULT_OK);
+      window.Tick();
+      ASSERT_EQ(window.Root().GetPopup(), nullptr);
+    }
+    log.calls.clear();
+    Hold(2);
+    EXPECT_EQ(log.calls, (Calls{"down", "click", "up"}));
+    window.Root().RemoveArea(button);
+  }
+}
+
 TEST_F(AreaButtonTest, AReportMayDeleteItsButton) {
   struct Case {
     const char* deleter;

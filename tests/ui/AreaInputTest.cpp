@@ -160,6 +160,16 @@ TEST(AreaInputTest, EventsReachTheAreasTheRoutingRulesName) {
        },
        {"sound negative", "sound negative", "dialog down 10:10", "dialog move 4294967226:4294967266",
         "dialog up 129:69", "dialog key 107:0"}},
+      {"a dialog opened during a press takes the release, and the pressed child hears it once too",
+       [](Screen& s) {
+         s.button->takes = {"down"};
+         s.window.Press(CPoint(125, 15));
+         s.OpenDialog();
+         s.window.Release(CPoint(199, 99));
+         s.window.Press(CPoint(80, 40));
+         s.window.Release(CPoint(80, 40));
+       },
+       {"button down 5:5", "dialog up 129:69", "button up 79:89", "dialog down 10:10", "dialog up 10:10"}},
       {"a hidden area hears nothing",
        [](Screen& s) {
          s.root->SetVisible(false);

@@ -176,6 +176,22 @@ TEST(AreaPopupTest, AButtonThatRemovesItsOwnPopupRunsClean) {
   EXPECT_EQ(o.log, (Log{"button click 2:2", "dialog deleted", "button deleted"}));
 }
 
+// A dialog opened during a press on the screen, whose release makes the root remove the screen:
+// the screen, gone with its dialog, does not go on to hand the release to its pressed child.
+TEST(AreaPopupTest, ADialogWhoseReleaseRemovesItsOwnerRunsClean) {
+  Owner o;
+  o.inner->takes = {"down"};
+  o.window.Press(CPoint(5, 5));
+  Probe* dialog = o.Open();
+  o.screen->on_destroyed = [&o] { o.log.push_back("screen deleted"); };
+  o.inner->on_destroyed = [&o] { o.log.push_back("inner deleted"); };
+  dialog->on_up = [&o] { o.window.Root().RemoveArea(o.screen); };
+  o.window.Release(CPoint(5, 5));
+  EXPECT_EQ(o.window.Root().GetCountArea(), 0u);
+  EXPECT_EQ(std::count(o.log.begin(), o.log.end(), "inner up 5:5"), 0);
+  EXPECT_EQ(std::count(o.log.begin(), o.log.end(), "screen deleted"), 1);
+}
+
 TEST(AreaPopupTest, APopupFollowsItsOwnersVisibility) {
   Owner o;
   o.screen->SetVisible(false);

@@ -49,6 +49,7 @@ class Probe : public CArea2 {
   std::function<void(CTexture&)> on_paint;
   std::function<void(CArea2*, TModalResult)> on_close;
   std::function<void()> on_click;
+  std::function<void()> on_up;
   std::function<void()> on_timer;
   std::function<void()> on_destroyed;
 
@@ -57,7 +58,10 @@ class Probe : public CArea2 {
  protected:
   void OnMouseDown(const CPoint& p, TMouseButton, bool& handled) override { Hook("down", p, handled); }
   void OnMouseMove(const CPoint& p) override { Record("move", p); }
-  void OnMouseUp(const CPoint& p, bool& handled) override { Hook("up", p, handled); }
+  void OnMouseUp(const CPoint& p, bool& handled) override {
+    Hook("up", p, handled);
+    if (on_up) on_up();  // last: the handler may delete this area
+  }
   void OnMouseDblClick(const CPoint& p, TMouseButton, bool& handled) override { Hook("dblclick", p, handled); }
   void OnMouseClick(const CPoint& p, TMouseButton, bool& handled) override {
     Hook("click", p, handled);
