@@ -133,6 +133,8 @@ bool QueryInt(const pugi::xml_node& element, const char* name, int32_t& out) {
   return a && Noted(ParseInt(a.value(), out));
 }
 
+bool QueryIntValue(const char* value, int32_t& out) { return value && Noted(ParseInt(value, out)); }
+
 bool QueryUnsigned(const pugi::xml_node& element, const char* name, uint32_t& out) {
   pugi::xml_attribute a = element.attribute(name);
   return a && Noted(ParseUnsigned(a.value(), out));
