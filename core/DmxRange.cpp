@@ -173,7 +173,9 @@ void CDmxRange::Load(pugi::xml_node node) {
     m_offset = static_cast<unsigned int>(std::clamp(offset, 0, static_cast<int32_t>(c_max_offset)));
   }
   // "min,max"; each number keeps its low 8 bits, and a number that does not read keeps its field.
-  const std::string text = xml::GetText(node);
+  // Read from the raw text: the numbers skip blanks themselves and a blank run before the comma
+  // fails it either way, so trimming and collapsing first would change nothing.
+  const std::string_view text = xml::GetRawText(node);
   std::size_t pos = 0;
   uint32_t value = 0;
   bool whole = false;

@@ -19,6 +19,9 @@ namespace xml {
 
 // The element's text under the rules above; empty when the first child is not text.
 std::string GetText(const pugi::xml_node& element);
+// The same text as the file holds it, neither trimmed nor collapsed, without a copy; for readers
+// that skip blanks themselves. It lives as long as the document.
+std::string_view GetRawText(const pugi::xml_node& element);
 
 // The attribute's raw value, or `fallback` when the attribute is missing.
 std::string GetAttribute(const pugi::xml_node& element, const char* name, const std::string& fallback = "");
