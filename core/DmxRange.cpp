@@ -145,7 +145,17 @@ void CDmxRange::Save(pugi::xml_node parent) const {
 
 void CDmxRange::Load(pugi::xml_node node) {
   if (!node || node.type() != pugi::node_element) return;
-  if (const char* function = xml::FindAttribute(node, "function")) {
+  // Both attributes in one walk; the first of each name counts, as with a look-up by name.
+  const char* function = nullptr;
+  const char* offset_text = nullptr;
+  for (pugi::xml_attribute a = node.first_attribute(); a && !(function && offset_text); a = a.next_attribute()) {
+    const char* name = a.name();
+    if (!function && xml::NameIs(name, "function"))
+      function = a.value();
+    else if (!offset_text && xml::NameIs(name, "offset"))
+      offset_text = a.value();
+  }
+  if (function) {
     TRangeType type = LookUpType(function);
     if (type != rtUnknown)
       m_type = type;
@@ -153,7 +163,7 @@ void CDmxRange::Load(pugi::xml_node node) {
       repairs::Note("unknown range functions ignored");
   }
   int32_t offset = 0;
-  if (xml::QueryInt(node, "offset", offset)) {
+  if (xml::QueryIntValue(offset_text, offset)) {
     // A channel offset outside one universe would make channel counts huge.
     if (offset < 0 || offset > static_cast<int32_t>(c_max_offset)) {
       core::Log("DmxRange", "Offset " + std::to_string(offset) + " out of range, clamped to 0.." +
@@ -163,7 +173,9 @@ void CDmxRange::Load(pugi::xml_node node) {
     m_offset = static_cast<unsigned int>(std::clamp(offset, 0, static_cast<int32_t>(c_max_offset)));
   }
   // "min,max"; each number keeps its low 8 bits, and a number that does not read keeps its field.
-  const std::string text = xml::GetText(node);
+  // Read from the raw text: the numbers skip blanks themselves and a blank run before the comma
+  // fails it either way, so trimming and collapsing first would change nothing.
+  const std::string_view text = xml::GetRawText(node);
   std::size_t pos = 0;
   uint32_t value = 0;
   bool whole = false;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <new>
+#include <thread>
 
 #include "core/HugeChunk.h"
 
@@ -19,11 +21,27 @@ struct TFreeBlock {
   TFreeBlock* next;
 };
 
+// Held for a few instructions at a time, so a thread that finds it taken spins briefly, then
+// yields; uncontended it costs one exchange and a store, against two library calls for a mutex.
+class CSpinLock {
+ public:
+  void lock() noexcept {
+    while (m_flag.exchange(true, std::memory_order_acquire)) {
+      for (int spin = 0; m_flag.load(std::memory_order_relaxed); ++spin)
+        if (spin >= 64) std::this_thread::yield();
+    }
+  }
+  void unlock() noexcept { m_flag.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> m_flag{false};
+};
+
 class CPool {
  public:
   void* Allocate(std::size_t size) {
     const std::size_t index = ClassOf(size);
-    const std::lock_guard<std::mutex> lock(m_mutex);
+    const std::lock_guard<CSpinLock> lock(m_lock);
     if (TFreeBlock* block = m_free[index]) {
       m_free[index] = block->next;
       m_in_use += (index + 1) * c_granule;
@@ -39,7 +57,7 @@ class CPool {
 
   void Free(void* block, std::size_t size) noexcept {
     const std::size_t index = ClassOf(size);
-    const std::lock_guard<std::mutex> lock(m_mutex);
+    const std::lock_guard<CSpinLock> lock(m_lock);
     auto* freed = static_cast<TFreeBlock*>(block);
     freed->next = m_free[index];
     m_free[index] = freed;
@@ -47,12 +65,12 @@ class CPool {
   }
 
   std::size_t Reserved() {
-    const std::lock_guard<std::mutex> lock(m_mutex);
+    const std::lock_guard<CSpinLock> lock(m_lock);
     return m_reserved;
   }
 
   std::size_t InUse() {
-    const std::lock_guard<std::mutex> lock(m_mutex);
+    const std::lock_guard<CSpinLock> lock(m_lock);
     return m_in_use;
   }
 
@@ -75,7 +93,7 @@ class CPool {
     m_reserved += c_chunk;
   }
 
-  std::mutex m_mutex;
+  CSpinLock m_lock;
   std::array<TFreeBlock*, c_classes> m_free{};
   char* m_next = nullptr;
   char* m_end = nullptr;

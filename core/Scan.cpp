@@ -40,10 +40,12 @@ bool Unsigned(std::string_view text, std::size_t& pos, uint32_t& out) {
   bool overflow = false;
   for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
     const unsigned digit = static_cast<unsigned>(text[at] - '0');
-    if (value > (ULLONG_MAX - digit) / 10)
+    // Checked without a division: every range value of a file passes here.
+    unsigned long long next = 0;
+    if (__builtin_mul_overflow(value, 10ull, &next) || __builtin_add_overflow(next, digit, &next))
       overflow = true;
     else
-      value = value * 10 + digit;
+      value = next;
   }
   if (overflow)
     value = ULLONG_MAX;

@@ -75,6 +75,12 @@ std::string GetText(const pugi::xml_node& element) {
   return out;
 }
 
+std::string_view GetRawText(const pugi::xml_node& element) {
+  pugi::xml_node first = element.first_child();
+  if (!first || (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata)) return {};
+  return first.value();
+}
+
 std::string GetAttribute(const pugi::xml_node& element, const char* name, const std::string& fallback) {
   pugi::xml_attribute a = element.attribute(name);
   return a ? std::string(a.value()) : fallback;
@@ -132,6 +138,8 @@ bool QueryInt(const pugi::xml_node& element, const char* name, int32_t& out) {
   pugi::xml_attribute a = element.attribute(name);
   return a && Noted(ParseInt(a.value(), out));
 }
+
+bool QueryIntValue(const char* value, int32_t& out) { return value && Noted(ParseInt(value, out)); }
 
 bool QueryUnsigned(const pugi::xml_node& element, const char* name, uint32_t& out) {
   pugi::xml_attribute a = element.attribute(name);

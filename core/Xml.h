@@ -19,6 +19,9 @@ namespace xml {
 
 // The element's text under the rules above; empty when the first child is not text.
 std::string GetText(const pugi::xml_node& element);
+// The same text as the file holds it, neither trimmed nor collapsed, without a copy; for readers
+// that skip blanks themselves. It lives as long as the document.
+std::string_view GetRawText(const pugi::xml_node& element);
 
 // The attribute's raw value, or `fallback` when the attribute is missing.
 std::string GetAttribute(const pugi::xml_node& element, const char* name, const std::string& fallback = "");
@@ -37,6 +40,25 @@ bool QueryInt(const pugi::xml_node& element, const char* name, int32_t& out);
 bool QueryUnsigned(const pugi::xml_node& element, const char* name, uint32_t& out);
 bool QueryDouble(const pugi::xml_node& element, const char* name, double& out);
 bool QueryFloat(const pugi::xml_node& element, const char* name, float& out);
+// Exact comparison of a node or attribute name, inlined: the per-element dispatch of a load runs it
+// for every child.
+inline bool NameIs(const char* name, const char* expected) {
+  while (*expected && *name == *expected) {
+    ++name;
+    ++expected;
+  }
+  return *name == *expected;
+}
+// The same, ASCII letters of either case alike; `expected` is written in lower case.
+inline bool NameIsIgnoringCase(const char* name, const char* expected) {
+  for (;; ++name, ++expected) {
+    const char c = *name >= 'A' && *name <= 'Z' ? static_cast<char>(*name - 'A' + 'a') : *name;
+    if (c != *expected) return false;
+    if (!c) return true;
+  }
+}
+// QueryInt on a raw value already found (null when the attribute is missing).
+bool QueryIntValue(const char* value, int32_t& out);
 
 // Element children only, optionally of one name: `for (pugi::xml_node c : xml::Elements(parent, "mode"))`.
 struct ElementFilter {

@@ -365,8 +365,8 @@ void CPersSlot::Load(pugi::xml_node slot) {
   if (!slot) return;
   CDmxRange working;
   for (pugi::xml_node child : xml::Elements(slot)) {
-    const std::string_view name = child.name();
-    if (EqualsIgnoringCase(name, "range")) {
+    const char* name = child.name();
+    if (xml::NameIsIgnoringCase(name, "range")) {
       working.Load(child);
       AddRange(working, -1, true);
       continue;
@@ -379,7 +379,7 @@ void CPersSlot::Load(pugi::xml_node slot) {
         repairs::Note("slots of mixed kinds (the last kind kept)");
       m_part = read;
     };
-    if (EqualsIgnoringCase(name, "colour")) {
+    if (xml::NameIsIgnoringCase(name, "colour")) {
       kind(part::ColourFix);
       if (m_colours.size() >= c_max_colours) {
         repairs::Note("colours beyond the most a slot holds dropped");
@@ -397,10 +397,10 @@ void CPersSlot::Load(pugi::xml_node slot) {
           colour.Parse(text);
       }
       AddColour(colour, text, -1, true);
-    } else if (EqualsIgnoringCase(name, "gobo")) {
+    } else if (xml::NameIsIgnoringCase(name, "gobo")) {
       kind(part::Gobo);
       SetGobo(m_gobo_manager ? m_gobo_manager->GetItemGobo(text) : nullptr, true);
-    } else if (EqualsIgnoringCase(name, "prism")) {
+    } else if (xml::NameIsIgnoringCase(name, "prism")) {
       kind(part::Prism);
       std::size_t pos = 0;
       uint32_t facet = 0;

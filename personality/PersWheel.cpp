@@ -619,11 +619,11 @@ void CPersWheel::Load(pugi::xml_node element) {
   if (timed && xml::QueryFloat(element, "time", time)) m_time = time;
   CDmxRange working;
   for (pugi::xml_node child : xml::Elements(element)) {
-    const std::string name = child.name();
-    if (name == "range") {
+    const char* name = child.name();
+    if (xml::NameIs(name, "range")) {
       working.Load(child);
       AddRange(working, true);
-    } else if (name == "slot") {
+    } else if (xml::NameIs(name, "slot")) {
       AddSlot(true, -1, false)->Load(child);
     }
   }

@@ -61,6 +61,7 @@ void CPersWheel::CalculateIdleRanges() const {
   m_idle_stale = false;
   m_idle.clear();
   if (m_offsets_stale) CalculateOffsets();
+  m_idle.reserve(m_offsets.size());
   for (unsigned int offset : m_offsets) m_idle.emplace_back(rtIdle, offset, 0, 255);
   for (const CPersRange* range : m_ranges) ProcessRange(range->GetDmxRange());
   for (const CPersSlot* slot : m_slots)

@@ -153,6 +153,14 @@ TEST(DmxRange, LoadKeepsWhatTheElementDoesNotGive) {
       {R"(<range offset="4x">  5 , 6</range>)", 63, 4, 5, 66},
       {R"(<range offset="nope"/>)", 63, 9, 55, 66},
       {R"(<range>-1,abc</range>)", 63, 9, 255, 66},
+      // Blanks around the numbers are skipped, but not between the first number and its comma.
+      {"<range>\n\t5,\t\n 6 </range>", 63, 9, 5, 6},
+      {"<range>\n\t5\t,\n6\n</range>", 63, 9, 5, 66},
+      {"<range><![CDATA[ 7,8 ]]></range>", 63, 9, 7, 8},
+      {"<range><b/>1,2</range>", 63, 9, 55, 66},
+      // The first attribute of each name counts; names are matched exactly.
+      {R"(<range offset="3" label="x" function="Tilt" offset="8" function="Nope">1,2</range>)", 40, 3, 1, 2},
+      {R"(<range Function="Tilt" OFFSET="3">1,2</range>)", 63, 9, 1, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xml);

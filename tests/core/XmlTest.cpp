@@ -17,6 +17,23 @@ TEST(Xml, TextIsFirstChildTrimmedAndCollapsed) {
   EXPECT_EQ(xml::GetText(r.child("e")), "x y");
 }
 
+TEST(Xml, NameComparisonsMatchWholeNames) {
+  struct Case {
+    const char* name;
+    const char* expected;
+    bool exact, ignoring_case;
+  } cases[] = {
+      {"range", "range", true, true},  {"Range", "range", false, true}, {"RANGE", "range", false, true},
+      {"rang", "range", false, false}, {"ranges", "range", false, false}, {"", "range", false, false},
+      {"", "", true, true},            {"r@nge", "range", false, false}, {"slot", "range", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " / " + c.expected);
+    EXPECT_EQ(xml::NameIs(c.name, c.expected), c.exact);
+    EXPECT_EQ(xml::NameIsIgnoringCase(c.name, c.expected), c.ignoring_case);
+  }
+}
+
 TEST(Xml, NumbersReadLikeScanf) {
   struct Case {
     const char* text;
