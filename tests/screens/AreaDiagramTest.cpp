@@ -8,7 +8,7 @@
 
 #include "proxy/PrxSelectionPersModel.h"
 #include "screens/AreaDiagram.h"
-#include "screens/AreaDiagramChannel.h"
+#include "screens/DiagramChannel.h"
 #include "screens/AreaDiagramMode.h"
 #include "screens/AreaDiagramSub.h"
 #include "tests/screens/AreaDiagramFixture.h"
@@ -22,9 +22,9 @@ CRect Rect(int left, int top, int width, int height) {
   return rect;
 }
 
-std::vector<unsigned int> Offsets(const std::vector<CAreaDiagramChannel*>& columns) {
+std::vector<unsigned int> Offsets(const std::vector<CDiagramChannel>& columns) {
   std::vector<unsigned int> offsets;
-  for (const CAreaDiagramChannel* column : columns) offsets.push_back(column->GetOffset());
+  for (const CDiagramChannel& column : columns) offsets.push_back(column.GetOffset());
   return offsets;
 }
 
@@ -83,9 +83,9 @@ TEST_F(AreaDiagramTest, EachRowPlacesChannelsBeforeInAndAfterItsSubs) {
   // 800 free pixels over 16 channels: 50-pixel columns, 150-pixel blocks, nothing left over.
   const CAreaDiagramMode& cells = *diagram->GetRow(0);
   int x = 50;
-  for (const CAreaDiagramChannel* column : cells.GetColumnsLeading()) {
-    EXPECT_EQ(column->GetRect().GetLeft(), x);
-    EXPECT_EQ(column->GetWidth(), 50u);
+  for (const CDiagramChannel& column : cells.GetColumnsLeading()) {
+    EXPECT_EQ(column.GetRect().GetLeft(), x);
+    EXPECT_EQ(column.GetWidth(), 50u);
     x += 50;
   }
   for (const CAreaDiagramSub* block : cells.GetSubs()) {
@@ -104,7 +104,7 @@ TEST_F(AreaDiagramTest, AOneChannelRowWithMuchRoomCapsItsColumnInsteadOfLeavingI
   const CAreaDiagramMode& single = *diagram->GetRow(0);
   ASSERT_EQ(single.GetElementsWide(), 1u);
   ASSERT_EQ(single.GetColumnsTrailing().size(), 1u);
-  const CAreaDiagramChannel& column = *single.GetColumnsTrailing()[0];
+  const CDiagramChannel& column = single.GetColumnsTrailing()[0];
   EXPECT_EQ(column.GetWidth(), CAreaDiagramMode::c_width_column_max);
   EXPECT_EQ(column.GetHeight(), single.GetHeight());
   EXPECT_EQ(column.GetRect().GetLeft(), 50);
@@ -186,9 +186,9 @@ TEST_F(AreaDiagramTest, ASubBlockCaptionsItsNumberByWidthAndSizesItsCaptionByHei
   for (const Height& h : heights) {
     block->SetRect(Rect(0, 0, 150, h.block));
     EXPECT_EQ(block->GetCaptionBar()->GetHeight(), h.caption) << h.block;
-    EXPECT_EQ(block->GetColumns()[0]->GetTop(), static_cast<int>(h.caption) + 1);
+    EXPECT_EQ(block->GetColumns()[0].GetTop(), static_cast<int>(h.caption) + 1);
     unsigned int width = 0;
-    for (const CAreaDiagramChannel* column : block->GetColumns()) width += column->GetWidth();
+    for (const CDiagramChannel& column : block->GetColumns()) width += column.GetWidth();
     EXPECT_EQ(width, 149u) << "the columns fill the block but its last pixel";
   }
 }
