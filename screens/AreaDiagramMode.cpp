@@ -28,8 +28,8 @@ CAreaDiagramMode::CAreaDiagramMode(CArea2* parent, CProxyBuilder* builder, unsig
   m_end = new CAreaCaptionBar(this, true);
   AddArea(m_end);
   m_list_mode = new CSubjectList<CPrxPersMode>(CSubjectList<CPrxPersMode>::c_max_default);
-  m_list_sub = new CSubjectList<CPrxPersSub>(CSubjectList<CPrxPersSub>::c_max_default);
-  m_list_wheel = new CSubjectList<CPrxPersWheel>(CSubjectList<CPrxPersWheel>::c_max_default);
+  m_list_sub = new CSubjectList<CPrxPersSub>(c_max_shown);
+  m_list_wheel = new CSubjectList<CPrxPersWheel>(c_max_shown);
   // What one row shows of the largest models exceeds the usual bound.
   m_list_slot = new CSubjectList<CPrxPersSlot>(c_max_shown);
   m_list_range = new CSubjectList<CPrxPersRange>(c_max_shown);
@@ -105,12 +105,25 @@ void CAreaDiagramMode::RebuildLists() {
 }
 
 void CAreaDiagramMode::RebuildListsSubAndWheel() {
-  SubjectListBuildSub(this, m_list_sub, m_model);
+  // Only the subs the row shows: another mode's subs never change this row.
+  m_list_sub->Clear(this);
+  for (unsigned int i = 0; m_model && i < m_model->GetCountSub(m_mode); ++i)
+    m_list_sub->Add(this, m_model->GetItemSub(m_mode, i));
   RebuildListWheel();
 }
 
 void CAreaDiagramMode::RebuildListWheel() {
-  SubjectListBuildWheel(this, m_list_wheel, m_model);
+  // Only the parts the row shows: the model level, the mode and the subs it shows.
+  m_list_wheel->Clear(this);
+  const auto add = [&](const CPrxPersSub* container) {
+    for (unsigned int w = 0; container && w < container->GetCountWheel(); ++w)
+      m_list_wheel->Add(this, container->GetItemWheel(w));
+  };
+  if (m_model) {
+    add(m_model);
+    add(m_mode);
+    for (unsigned int i = 0; i < m_model->GetCountSub(m_mode); ++i) add(m_model->GetItemSub(m_mode, i));
+  }
   MarkStale(true);
 }
 

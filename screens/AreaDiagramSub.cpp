@@ -47,6 +47,10 @@ void CAreaDiagramSub::Swap(CSubject* old_subject, CSubject* new_subject) {
   if (old_subject) RemoveSubject(old_subject);
   if (!GetVisible()) return;
   if (new_subject && !IsSubject(new_subject)) AddSubject(new_subject);
+  if (m_taking) {
+    m_taken = true;
+    return;
+  }
   UpdateControls();
 }
 
@@ -76,9 +80,14 @@ void CAreaDiagramSub::TakeSub(CPrxPersSub* sub) {
 }
 
 void CAreaDiagramSub::Set(CPrxPersModel* model, CPrxPersMode* mode, CPrxPersSub* sub) {
+  // One refresh for all three: the block shows nothing in between.
+  m_taking = true;
+  m_taken = false;
   TakeModel(model);
   TakeMode(mode);
   TakeSub(sub);
+  m_taking = false;
+  if (m_taken) UpdateControls();
 }
 
 void CAreaDiagramSub::Pick(CPrxPersModel* model) {

@@ -79,4 +79,7 @@ class CAreaDiagramSub : public CArea2 {
   unsigned int m_sub_index;
   CPrxSelectionPersModel* m_selection;
   CDiagramChannels m_columns{*this};
+  // While Set takes its three subjects, and whether one of them asked for a refresh.
+  bool m_taking = false;
+  bool m_taken = false;
 };

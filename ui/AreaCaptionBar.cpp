@@ -70,7 +70,11 @@ void CAreaCaptionBar::SetColourBrush(const CColour8& colour) {
 
 void CAreaCaptionBar::SetColourFont(const CColour8&) {}
 
-void CAreaCaptionBar::OnResize() {
+void CAreaCaptionBar::OnResize() { m_frame_stale = true; }
+
+void CAreaCaptionBar::BuildFrame() {
+  if (!m_frame_stale) return;
+  m_frame_stale = false;
   CGlyphManager& glyphs = CGlyphManager::Instance();
   if (m_orientation == ORIENTATION_VERTICAL) {
     glyphs.GetFrameCaption(m_frame, GetHeight(), GetWidth());
@@ -84,6 +88,7 @@ void CAreaCaptionBar::OnResize() {
 }
 
 void CAreaCaptionBar::OnPaint(CTexture& view) {
+  BuildFrame();
   view.Fill(CColour8(0, 0, 0, 255), false);
   const bool vertical = m_orientation == ORIENTATION_VERTICAL;
   const unsigned int width = view.GetWidth();

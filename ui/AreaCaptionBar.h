@@ -33,8 +33,13 @@ class CAreaCaptionBar : public CArea2 {
   // The length a vertical bar's text is drawn in.
   unsigned int TextLength() const;
 
+  // Builds the frame for the bar's size and pen when a layout or the pen made it stale.
+  void BuildFrame();
+
   std::string m_label;
   COrlamoImage m_frame;
+  // Built at the next paint: a bar laid out many times before it shows builds it once.
+  bool m_frame_stale = true;
   TOrientation m_orientation = ORIENTATION_VERTICAL;
   bool m_flip;
 };
