@@ -46,7 +46,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto c_period = std::chrono::milliseconds(40);
 constexpr int c_timeout_ms = 240000;
 constexpr int c_idle_frames = 50;
-constexpr int c_max_frames = 50;
+constexpr int c_max_frames = 200;
 std::string c_manufacturer = "Astera";
 std::string c_model = "FP3 Hyperion Tube";
 
@@ -174,6 +174,9 @@ bool Round(TRound& round) {
     return false;
   }
 
+  unsigned subs = model->GetCountSub(nullptr);
+  for (unsigned m = 0; m < model->GetCountMode(); ++m) subs += model->GetItemMode(m)->GetCountSub();
+  std::printf("  (%u modes, %u subs)\n", model->GetCountMode(), subs);
   support::PaintHarness window(1024, 768);
   auto* main = window.SetRoot(new CAreaMain(nullptr, 1024, 768, &pump.Proxy()));
   Frame(pump, window);

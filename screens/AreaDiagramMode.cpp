@@ -130,7 +130,17 @@ void CAreaDiagramMode::RebuildListWheel() {
 void CAreaDiagramMode::RebuildListsShown() {
   m_list_slot->Clear(this);
   m_list_range->Clear(this);
-  if (!m_model || !GetVisible()) return;
+  m_shown_next = 0;
+  m_shown_building = m_model && GetVisible();
+  ContinueListsShown(false);
+}
+
+void CAreaDiagramMode::ContinueListsShown(bool complete) {
+  if (!m_shown_building) return;
+  if (!m_model) {
+    m_shown_building = false;
+    return;
+  }
   const auto add = [&](const CPrxPersSub* container) {
     for (unsigned int w = 0; container && w < container->GetCountWheel(); ++w) {
       const CPrxPersWheel* wheel = container->GetItemWheel(w);
@@ -143,9 +153,22 @@ void CAreaDiagramMode::RebuildListsShown() {
       }
     }
   };
-  add(m_model);
-  add(m_mode);
-  for (unsigned int i = 0; i < m_model->GetCountSub(m_mode); ++i) add(m_model->GetItemSub(m_mode, i));
+  // The model level, the mode, then each sub shown: one container at least, more while the
+  // frame's budget lasts, so that the largest rows spread their observing over frames.
+  const unsigned int count = 2 + m_model->GetCountSub(m_mode);
+  const unsigned int first = m_shown_next;
+  while (m_shown_next < count && (complete || m_shown_next == first || diagram::BudgetLeft())) {
+    const unsigned int k = m_shown_next++;
+    add(k == 0 ? static_cast<const CPrxPersSub*>(m_model)
+               : k == 1 ? static_cast<const CPrxPersSub*>(m_mode) : m_model->GetItemSub(m_mode, k - 2));
+  }
+  if (m_shown_next < count) {
+    SetTimerWanted(true);
+    return;
+  }
+  m_shown_building = false;
+  // A change made while the row was still taking up its parts shows now.
+  if (first > 0) MarkStale(false);
 }
 
 void CAreaDiagramMode::MarkStale(bool lists) {
@@ -156,11 +179,12 @@ void CAreaDiagramMode::MarkStale(bool lists) {
   SetTimerWanted(true);
 }
 
-void CAreaDiagramMode::Flush() {
+void CAreaDiagramMode::Flush(bool complete) {
   if (m_stale_lists) {
     m_stale_lists = false;
     RebuildListsShown();
   }
+  ContinueListsShown(complete);
   if (!m_stale_columns) return;
   m_stale_columns = false;
   m_leading.MarkStale();
@@ -170,17 +194,17 @@ void CAreaDiagramMode::Flush() {
 
 // Reading the row is done seldom (tests, benchmarks); it settles what a change left open.
 const std::vector<CDiagramChannel>& CAreaDiagramMode::GetColumnsLeading() const {
-  const_cast<CAreaDiagramMode*>(this)->Flush();
+  const_cast<CAreaDiagramMode*>(this)->Flush(true);
   return m_leading.Get();
 }
 
 const std::vector<CAreaDiagramSub*>& CAreaDiagramMode::GetSubs() const {
-  const_cast<CAreaDiagramMode*>(this)->Flush();
+  const_cast<CAreaDiagramMode*>(this)->Flush(true);
   return m_subs;
 }
 
 const std::vector<CDiagramChannel>& CAreaDiagramMode::GetColumnsTrailing() const {
-  const_cast<CAreaDiagramMode*>(this)->Flush();
+  const_cast<CAreaDiagramMode*>(this)->Flush(true);
   return m_trailing.Get();
 }
 
@@ -224,9 +248,18 @@ void CAreaDiagramMode::CreateOrRemoveAreas() {
   bool changed = leading.size() != m_leading.size() || trailing.size() != m_trailing.size();
   m_leading.Set(m_model, m_mode, nullptr, leading);
   const unsigned int subs = m_model ? m_model->GetCountSub(m_mode) : 0;
-  changed = diagram::Fit(*this, m_subs, subs, [&](size_t index) {
-              return new CAreaDiagramSub(this, m_proxy, m_mode_index, static_cast<unsigned int>(index));
-            }) || changed;
+  while (m_subs.size() > subs) {
+    RemoveArea(m_subs.back());
+    m_subs.pop_back();
+    changed = true;
+  }
+  // A few blocks at once, more while the frame's budget lasts, the rest at the next ticks.
+  for (size_t made = 0; m_subs.size() < subs && (made < c_blocks_at_once || diagram::BudgetLeft()); ++made) {
+    AddBlock();
+    changed = true;
+  }
+  m_blocks_pending = m_subs.size() < subs;
+  if (m_blocks_pending) SetTimerWanted(true);
   m_trailing.Set(m_model, m_mode, nullptr, trailing);
   if (changed) Resize(false);
 }
@@ -364,31 +397,58 @@ void CAreaDiagramMode::UpdateObserverRange(CPrxPersRange*, unsigned int code) {
   if (code != NOTIFY_MODIFIED && code != NOTIFY_RELEASE) MarkStale(false);
 }
 
+int CAreaDiagramMode::ColumnWidth() const {
+  const int x0 = m_caption->GetLeft() + static_cast<int>(m_caption->GetWidth());
+  const int free = m_end->GetLeft() - x0;
+  // More channels than pixels, or no room at all: the columns keep their geometry.
+  if (free <= 0) return 0;
+  const unsigned int column = m_elements_wide == 0 ? 10u : static_cast<unsigned int>(free) / m_elements_wide;
+  // A row with few channels and much room caps its columns rather than leave them unplaced.
+  return static_cast<int>(std::min(column, c_width_column_max));
+}
+
+int CAreaDiagramMode::PlaceBlocks(size_t from, int w) {
+  const int height = static_cast<int>(GetHeight());
+  int x = m_caption->GetLeft() + static_cast<int>(m_caption->GetWidth()) + w * static_cast<int>(m_leading.size());
+  // Blocks still to be made keep their room, so that what follows them stands where it belongs.
+  for (unsigned int j = 0; m_model && j < m_model->GetCountSub(m_mode); ++j) {
+    CPrxPersSub* sub = m_model->GetItemSub(m_mode, j);
+    const int count = sub ? static_cast<int>(sub->GetOffsets().size()) : 0;
+    if (j >= from && j < m_subs.size()) m_subs[j]->SetRect(Rect(x, 0, w * count, height));
+    x += w * count;
+  }
+  return x;
+}
+
+void CAreaDiagramMode::BuildPending() {
+  const unsigned int subs = m_model ? m_model->GetCountSub(m_mode) : 0;
+  const size_t first = m_subs.size();
+  while (m_subs.size() < subs && diagram::BudgetLeft()) AddBlock();
+  m_blocks_pending = m_subs.size() < subs;
+  // Only the new blocks are placed and painted; the rest of the row stands as painted.
+  const int w = ColumnWidth();
+  if (w > 0 && m_subs.size() > first) PlaceBlocks(first, w);
+}
+
+void CAreaDiagramMode::AddBlock() {
+  auto* block = new CAreaDiagramSub(this, m_proxy, m_mode_index, static_cast<unsigned int>(m_subs.size()));
+  m_subs.push_back(block);
+  AddArea(block, false);
+}
+
 void CAreaDiagramMode::OnResize() {
   const int width = static_cast<int>(GetWidth());
   const int height = static_cast<int>(GetHeight());
   m_caption->SetRect(Rect(m_caption->GetLeft(), 0, static_cast<int>(m_caption->GetWidth()), height));
   m_end->SetRect(Rect(width - static_cast<int>(c_width_end), 0, static_cast<int>(c_width_end), height));
-  const int x0 = m_caption->GetLeft() + static_cast<int>(m_caption->GetWidth());
-  const int free = m_end->GetLeft() - x0;
-  // More channels than pixels, or no room at all: the columns keep their geometry.
-  if (free <= 0) return;
-  unsigned int column = m_elements_wide == 0 ? 10u : static_cast<unsigned int>(free) / m_elements_wide;
-  if (column == 0) return;
-  // A row with few channels and much room caps its columns rather than leave them unplaced.
-  column = std::min(column, c_width_column_max);
-  const int w = static_cast<int>(column);
-  int x = x0;
+  const int w = ColumnWidth();
+  if (w == 0) return;
+  int x = m_caption->GetLeft() + static_cast<int>(m_caption->GetWidth());
   for (size_t i = 0; i < m_leading.size(); ++i) {
     m_leading.SetRect(i, Rect(x, 0, w, height));
     x += w;
   }
-  for (unsigned int j = 0; m_model && j < m_model->GetCountSub(m_mode) && j < m_subs.size(); ++j) {
-    CPrxPersSub* sub = m_model->GetItemSub(m_mode, j);
-    const int count = sub ? static_cast<int>(sub->GetOffsets().size()) : 0;
-    m_subs[j]->SetRect(Rect(x, 0, w * count, height));
-    x += w * count;
-  }
+  x = PlaceBlocks(0, w);
   for (size_t i = 0; i < m_trailing.size(); ++i) {
     m_trailing.SetRect(i, Rect(x, 0, w, height));
     x += w;
@@ -397,20 +457,21 @@ void CAreaDiagramMode::OnResize() {
 }
 
 void CAreaDiagramMode::OnPaint(CTexture& view) {
-  Flush();
+  Flush(false);
   m_leading.Paint(view, true);
   m_trailing.Paint(view, true);
 }
 
 void CAreaDiagramMode::OnPaintPart(CTexture& view) {
-  Flush();
+  Flush(false);
   m_leading.Paint(view, false);
   m_trailing.Paint(view, false);
 }
 
 void CAreaDiagramMode::OnTimer(float) {
-  Flush();
-  SetTimerWanted(false);
+  Flush(false);
+  if (m_blocks_pending) BuildPending();
+  SetTimerWanted(m_blocks_pending || m_shown_building);
 }
 
 void CAreaDiagramMode::OnVisible() {

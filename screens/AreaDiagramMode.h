@@ -28,6 +28,8 @@ class CAreaDiagramMode : public CArea2 {
   static constexpr unsigned int c_width_end = 10;
   // The widest column: a row with fewer channels than room keeps its columns at this width.
   static constexpr unsigned int c_width_column_max = 999;
+  // Blocks a refresh makes whatever the frame's budget says; a larger row spreads over frames.
+  static constexpr size_t c_blocks_at_once = 8;
   // The most slots, and ranges, the row observes.
   static constexpr unsigned int c_max_shown = 1u << 20;
 
@@ -49,6 +51,11 @@ class CAreaDiagramMode : public CArea2 {
   // Each brings what the row shows up to date first.
   const std::vector<CDiagramChannel>& GetColumnsLeading() const;
   const std::vector<CAreaDiagramSub*>& GetSubs() const;
+  // Works out what a change left open (the parts, slots and ranges observed, the columns' content);
+  // without complete, observing a large row's parts may go on at the next ticks.
+  void Flush(bool complete);
+  // Whether blocks are still to be made at the next ticks.
+  bool GetBlocksPending() const { return m_blocks_pending; }
   const std::vector<CDiagramChannel>& GetColumnsTrailing() const;
   CDiagramChannels& GetStripLeading() { return m_leading; }
   CDiagramChannels& GetStripTrailing() { return m_trailing; }
@@ -80,12 +87,18 @@ class CAreaDiagramMode : public CArea2 {
   void RebuildLists();
   void RebuildListsSubAndWheel();
   void RebuildListWheel();
+  // The width of one channel from the last layout; 0 when the row has no room for its channels.
+  int ColumnWidth() const;
+  // Places the blocks from that index on; returns where the blocks end.
+  int PlaceBlocks(size_t from, int column_width);
+  // Makes blocks while the frame's budget lasts and places them.
+  void BuildPending();
+  void AddBlock();
   // What the columns show may have changed; with lists, which slots and ranges they show too.
   void MarkStale(bool lists);
-  // Works out what MarkStale left open.
-  void Flush();
   // The slots and ranges of every part the row and its blocks show.
   void RebuildListsShown();
+  void ContinueListsShown(bool complete);
 
   CProxyBuilder* m_proxy;
   CPrxPersModel* m_model = nullptr;
@@ -101,6 +114,11 @@ class CAreaDiagramMode : public CArea2 {
   std::vector<CAreaDiagramSub*> m_subs;
   CDiagramChannels m_leading{*this};
   CDiagramChannels m_trailing{*this};
+  bool m_blocks_pending = false;
+  // Observing the slots and ranges shown goes on from this container (0 the model level, 1 the
+  // mode, then the subs) while building.
+  unsigned int m_shown_next = 0;
+  bool m_shown_building = false;
   bool m_stale_lists = false;
   bool m_stale_columns = false;
   unsigned int m_mode_index;

@@ -15,7 +15,8 @@ constexpr unsigned int c_text_margin = 10;
 }  // namespace
 
 CAreaCaptionBar::CAreaCaptionBar(CArea2* parent, bool flip)
-    : CArea2(parent, true, CApp::GetRetina() ? 100 : 50, 200), m_flip(flip) {
+    // No background copy: the paint covers the whole bar before it draws the frame.
+    : CArea2(parent, false, CApp::GetRetina() ? 100 : 50, 200), m_flip(flip) {
   SetClassName("CAreaCaptionBar");
   CArea2::SetColourFont(GetColourBrush());
   CArea2::SetFontSize(CApp::GetRetina() ? 36 : 18);

@@ -7,7 +7,7 @@
 
 class CAreaCaptionBar : public CArea2 {
  public:
-  // Vertical, 50 x 200 (doubled on retina), over the parent's background; flip turns the frame.
+  // Vertical, 50 x 200 (doubled on retina), on black; flip turns the frame.
   CAreaCaptionBar(CArea2* parent, bool flip);
 
   void SetLabel(const std::string& text, bool translate, bool upper);
