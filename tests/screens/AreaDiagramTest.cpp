@@ -193,4 +193,39 @@ TEST_F(AreaDiagramTest, ASubBlockCaptionsItsNumberByWidthAndSizesItsCaptionByHei
   }
 }
 
+// A model of many modes may be built over several ticks; every row is placed once, where it stays,
+// and in the end there is a row per mode in order.
+TEST_F(AreaDiagramTest, ManyModesAreBuiltOverTicksWithEveryRowPlacedOnceForGood) {
+  CAreaDiagram* diagram = Make(800, 700);
+  CPrxPersModel* trio = Model("Trio");
+  ASSERT_NE(trio, nullptr);
+  for (int i = 0; i < 60; ++i) trio->AddMode();
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(trio->GetCountMode(), 63u);
+  Select(trio);
+  ASSERT_GE(diagram->GetCountRow(), CAreaDiagram::c_rows_at_once);
+  EXPECT_EQ(diagram->GetCountRowShown(), 63u);
+  std::vector<CRect> placed;
+  for (int tick = 0; tick < 500 && placed.size() < 63u; ++tick) {
+    for (unsigned int r = static_cast<unsigned int>(placed.size()); r < diagram->GetCountRow(); ++r)
+      placed.push_back(diagram->GetRow(r)->GetRect());
+    window->Tick();
+    window->Frame();
+  }
+  ASSERT_EQ(diagram->GetCountRow(), 63u);
+  ASSERT_EQ(placed.size(), 63u);
+  for (unsigned int r = 0; r < 63u; ++r) {
+    SCOPED_TRACE(r);
+    const CRect now = diagram->GetRow(r)->GetRect();
+    EXPECT_EQ(now.GetTop(), placed[r].GetTop());
+    EXPECT_EQ(now.GetHeight(), placed[r].GetHeight());
+    EXPECT_EQ(diagram->GetRow(r)->GetMode(), trio->GetItemMode(r));
+    if (r > 0) {
+      EXPECT_EQ(now.GetTop(), diagram->GetRow(r - 1)->GetBottom() + 1) << "1 pixel apart";
+    }
+  }
+  EXPECT_EQ(diagram->GetRow(62)->GetBottom(), 700) << "sharing the height";
+  EXPECT_FALSE(window->Frame()) << "nothing left to paint";
+}
+
 }  // namespace
