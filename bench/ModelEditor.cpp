@@ -1,9 +1,13 @@
-// The model editor on the largest model of the shipped factory library, headless on the engine
-// pump (the real engine thread; this thread drains and paints at the program's pace of one frame
-// per 40 ms) with the real main screen painted into a 1024 x 768 picture:
-// - the engine's own load of the model's manufacturer (from Load until the mirror hears the file
-//   was read, and until the mirror is filled), beside the screen's time from Edit (the model
-//   selected, view 2 pushed) to its first painted frame, and the resident growth that Edit brings;
+// The model editor on the largest models of the shipped factory library, headless on the engine
+// pump (the real engine thread; this thread drains, ticks and paints at the program's pace of one
+// frame per 40 ms) with the real main screen painted into a 1024 x 768 picture:
+// - the engine's own load of the model's manufacturer (until the mirror hears the file was read,
+//   and until the mirror is filled), and the heap that load takes (engine objects and mirrors);
+// - Edit (the model selected, view 2 pushed, inside the first frame) until the frame after which
+//   the editor shows the model: a diagram row per mode with a block per sub, and nothing left
+//   waiting to be painted: the frames, the time, and the longest single frame meanwhile;
+// - the heap in use (and the resident size) that the open editor adds, and what is left of it
+//   after closing the editor (view back);
 // - a range's minimum changed by command: the pump frames until the change is painted, and the
 //   time that painting frame took;
 // - the interface thread's CPU time of an idle frame with the editor open, beside that of the
@@ -12,6 +16,7 @@
 //
 //   cmake -S . -B build -DBRAKFELD_BENCH=ON && cmake --build build --target bench_model_editor
 //   build/bench_model_editor [ROUNDS [MANUFACTURER/MODEL ...]]   (default 5, "Astera/FP3 Hyperion Tube")
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -27,6 +32,8 @@
 #include "proxy/PrxPersRange.h"
 #include "proxy/PrxSelectionPersModel.h"
 #include "screens/AreaMain.h"
+#include "screens/AreaDiagram.h"
+#include "screens/AreaDiagramMode.h"
 #include "screens/AreaModel.h"
 #include "tests/support/EnginePump.h"
 #include "tests/support/PaintHarness.h"
@@ -39,7 +46,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto c_period = std::chrono::milliseconds(40);
 constexpr int c_timeout_ms = 240000;
 constexpr int c_idle_frames = 50;
-constexpr int c_max_frames = 50;
+constexpr int c_max_frames = 200;
 std::string c_manufacturer = "Astera";
 std::string c_model = "FP3 Hyperion Tube";
 
@@ -66,9 +73,29 @@ double ResidentMiB() {
 }
 
 struct TRound {
-  double engine_read_ms, engine_fill_ms, edit_ms, resident_mib, range_frames, range_paint_ms, idle_main_ms,
+  double engine_read_ms, engine_fill_ms, load_heap_mib, edit_ms, edit_frames, edit_longest_ms, open_heap_mib,
+      open_resident_mib, closed_heap_mib, closed_resident_mib, range_frames, range_paint_ms, idle_main_ms,
       idle_editor_ms;
 };
+
+// The heap in use, in MiB.
+double HeapMiB() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Whether the editor shows the model: a diagram row per mode, each with a block per sub.
+bool Shown(const CAreaMain& main, CPrxPersModel& model) {
+  const auto* editor = dynamic_cast<const CAreaModel*>(main.GetScreen(VIEW_MODEL));
+  if (!editor || !editor->GetVisible() || !editor->GetDiagram()) return false;
+  const CAreaDiagram& diagram = *editor->GetDiagram();
+  if (diagram.GetCountRow() != std::max(model.GetCountMode(), 1u)) return false;
+  for (unsigned m = 0; m < diagram.GetCountRow(); ++m) {
+    const CAreaDiagramMode& row = *diagram.GetRow(m);
+    if (row.GetModel() != &model || row.GetSubs().size() != model.GetCountSub(model.GetItemMode(m))) return false;
+  }
+  return true;
+}
 
 // One frame of the program: the engine's answers, the timer tick, the paint.
 bool Frame(support::EnginePump& pump, support::PaintHarness& window) {
@@ -122,6 +149,7 @@ bool Round(TRound& round) {
 
   // The engine's load, at the program's pace.
   const auto start = Clock::now();
+  const double heap_unloaded = HeapMiB();
   manufacturer->Load();
   auto next = start;
   while (manufacturer->GetState() != c_manufacturer_loaded) {
@@ -139,30 +167,53 @@ bool Round(TRound& round) {
     return false;
   }
   round.engine_fill_ms = Milliseconds(pump.LastDelivery() - start);
+  round.load_heap_mib = HeapMiB() - heap_unloaded;
   CPrxPersModel* model = manufacturer->GetItemFirst(c_model);
   if (!model || model->GetLabel() != c_model) {
     std::printf("no model \"%s\"\n", c_model.c_str());
     return false;
   }
 
+  unsigned subs = model->GetCountSub(nullptr);
+  for (unsigned m = 0; m < model->GetCountMode(); ++m) subs += model->GetItemMode(m)->GetCountSub();
+  std::printf("  (%u modes, %u subs)\n", model->GetCountMode(), subs);
   support::PaintHarness window(1024, 768);
   auto* main = window.SetRoot(new CAreaMain(nullptr, 1024, 768, &pump.Proxy()));
   Frame(pump, window);
   round.idle_main_ms = IdleFrameMs(pump, window);
 
-  // Edit: the model selected and the editor pushed, as the library browser does, then painted.
+  // Edit, handled inside the first frame, then frames at the program's pace until the model shows.
+  malloc_trim(0);
+  const double heap = HeapMiB();
   const double resident = ResidentMiB();
   const auto edit = Clock::now();
-  pump.Proxy().GetSelectionUserModel()->Set(model, false);
-  main->AddView(VIEW_MODEL);
-  window.Frame();
+  next = edit;
+  round.edit_longest_ms = 0;
+  round.edit_frames = 0;
+  for (int frame = 1; frame <= c_max_frames; ++frame) {
+    std::this_thread::sleep_until(next);
+    next += c_period;
+    const auto begin = Clock::now();
+    if (frame == 1) {
+      pump.Proxy().GetSelectionUserModel()->Set(model, false);
+      main->AddView(VIEW_MODEL);
+    }
+    Frame(pump, window);
+    round.edit_longest_ms = std::max(round.edit_longest_ms, Milliseconds(Clock::now() - begin));
+    if (Shown(*main, *model) && !window.Waiting()) {
+      round.edit_frames = frame;
+      break;
+    }
+  }
   round.edit_ms = Milliseconds(Clock::now() - edit);
-  round.resident_mib = ResidentMiB() - resident;
+  if (round.edit_frames == 0) std::printf("the editor did not show the model within %d frames\n", c_max_frames);
   if (!pump.Settle(c_timeout_ms)) {
     std::printf("the engine did not settle after Edit\n");
     return false;
   }
   Frame(pump, window);
+  round.open_heap_mib = HeapMiB() - heap;
+  round.open_resident_mib = ResidentMiB() - resident;
   round.idle_editor_ms = IdleFrameMs(pump, window);
 
   // A range's minimum changed: frames until the answer is painted.
@@ -190,6 +241,13 @@ bool Round(TRound& round) {
       break;
     }
   }
+
+  // Close: back to the browser, a few frames, then what is left.
+  main->OnChangeView(VIEW_BACK);
+  for (int frame = 0; frame < 5; ++frame) Frame(pump, window);
+  malloc_trim(0);
+  round.closed_heap_mib = HeapMiB() - heap;
+  round.closed_resident_mib = ResidentMiB() - resident;
   return true;
 }
 
@@ -233,14 +291,16 @@ static int Measure(int rounds) {
   };
   std::printf(
       "\"%s\" of \"%s\", medians of %d rounds:\n"
-      "  engine load: %.0f ms until the file was read, %.0f ms until the mirror was filled\n"
-      "  Edit to the first painted frame: %.1f ms (target at most the engine's load again); resident growth "
-      "%.1f MiB (target under 64)\n"
-      "  a range's minimum changed: painted on pump frame %.0f (0: not within %d frames; target within 2); that "
-      "frame painted in %.2f ms (target within 40)\n"
+      "  engine load: %.0f ms until the file was read, %.0f ms until the mirror was filled; heap +%.1f MiB\n"
+      "  Edit to the model shown: %.0f frames, %.1f ms, longest frame %.1f ms (targets 4, 160, 40)\n"
+      "  open editor: heap +%.1f MiB, resident +%.1f MiB; after closing: heap %+.1f MiB, resident %+.1f MiB\n"
+      "  a range's minimum changed: painted on pump frame %.0f (0: not within %d frames); that frame painted in "
+      "%.2f ms\n"
       "  idle frame CPU: %.3f ms with the editor open, %.3f ms with the main screen alone\n",
       c_model.c_str(), c_manufacturer.c_str(), rounds, median(&TRound::engine_read_ms), median(&TRound::engine_fill_ms),
-      median(&TRound::edit_ms), median(&TRound::resident_mib), median(&TRound::range_frames),
+      median(&TRound::load_heap_mib), median(&TRound::edit_frames), median(&TRound::edit_ms),
+      median(&TRound::edit_longest_ms), median(&TRound::open_heap_mib), median(&TRound::open_resident_mib),
+      median(&TRound::closed_heap_mib), median(&TRound::closed_resident_mib), median(&TRound::range_frames),
       c_max_frames, median(&TRound::range_paint_ms), median(&TRound::idle_editor_ms), median(&TRound::idle_main_ms));
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "proxy/PrxPersModel.h"
 #include "proxy/PrxSelectionPersModel.h"
 #include "proxy/ProxyBuilder.h"
+#include "screens/AreaDiagramHelpers.h"
 #include "screens/AreaDiagramMode.h"
 
 CAreaDiagram::CAreaDiagram(CArea2* parent, CProxyBuilder* builder)
@@ -32,17 +33,43 @@ void CAreaDiagram::SetModel(CPrxPersModel* model) {
 }
 
 void CAreaDiagram::UpdateControls() {
-  const unsigned int rows = m_model ? std::max(m_model->GetCountMode(), 1u) : 0u;
+  m_rows = m_model ? std::max(m_model->GetCountMode(), 1u) : 0u;
   bool changed = false;
-  while (GetCountArea() > rows) {
+  while (GetCountArea() > m_rows) {
     RemoveArea(GetItemArea(GetCountArea() - 1));
     changed = true;
   }
-  while (GetCountArea() < rows) {
-    AddArea(new CAreaDiagramMode(this, m_proxy, GetCountArea()), false);
+  // A few rows at once, more while the frame's budget lasts, the rest at the next ticks.
+  for (unsigned int made = 0; GetCountArea() < m_rows && (made < c_rows_at_once || diagram::BudgetLeft()); ++made) {
+    AddRow();
     changed = true;
   }
+  if (GetCountArea() < m_rows) SetTimerWanted(true);
   if (changed) Resize(false);
+}
+
+void CAreaDiagram::AddRow() {
+  auto* row = new CAreaDiagramMode(this, m_proxy, GetCountArea());
+  AddArea(row, false);
+  // Within the budget: what the row observes is worked out now, not at its first tick.
+  row->Flush(false);
+}
+
+std::vector<CRect> CAreaDiagram::RowRects() const {
+  std::vector<CRect> rects(m_rows);
+  std::vector<CRect*> places;
+  for (CRect& rect : rects) places.push_back(&rect);
+  ArrangeControls(places, GetRectRelative(), 1, ORIENTATION_VERTICAL);
+  return rects;
+}
+
+void CAreaDiagram::OnTimer(float) {
+  const unsigned int first = GetCountArea();
+  while (GetCountArea() < m_rows && (GetCountArea() == first || diagram::BudgetLeft())) AddRow();
+  // Only the new rows are placed: the rows made before keep their place and their picture.
+  const std::vector<CRect> rects = RowRects();
+  for (unsigned int i = first; i < GetCountArea() && i < rects.size(); ++i) GetItemArea(i)->SetRect(rects[i]);
+  SetTimerWanted(GetCountArea() < m_rows);
 }
 
 void CAreaDiagram::UpdateObserver(CSubject* subject, unsigned int code) {
@@ -63,10 +90,10 @@ void CAreaDiagram::UpdateObserverModel(unsigned int code) {
   }
 }
 
+// Rows still to be made keep their share of the height, so a row never moves while the rest are made.
 void CAreaDiagram::OnResize() {
-  std::vector<CArea2*> rows;
-  for (unsigned int i = 0; i < GetCountArea(); ++i) rows.push_back(GetItemArea(i));
-  ArrangeControls(rows, GetRectRelative(), 1, ORIENTATION_VERTICAL);
+  const std::vector<CRect> rects = RowRects();
+  for (unsigned int i = 0; i < GetCountArea() && i < rects.size(); ++i) GetItemArea(i)->SetRect(rects[i]);
 }
 
 void CAreaDiagram::OnVisible() {

@@ -8,6 +8,8 @@
 //
 // Nothing else: it follows the user-model selection and the mirrors by itself while it is visible,
 // and lets go of everything while it is hidden. SetModel shows a model directly instead.
+#include <vector>
+
 #include "ui/Area.h"
 
 class CAreaDiagramMode;
@@ -17,6 +19,9 @@ class CPrxSelectionPersModel;
 
 class CAreaDiagram : public CArea2 {
  public:
+  // Rows a refresh makes whatever the frame's budget says; a model of many modes spreads over frames.
+  static constexpr unsigned int c_rows_at_once = 4;
+
   CAreaDiagram(CArea2* parent, CProxyBuilder* builder);
   ~CAreaDiagram() override;
 
@@ -26,7 +31,9 @@ class CAreaDiagram : public CArea2 {
   void UpdateControls();
 
   CPrxPersModel* GetModel() const { return m_model; }
+  // The rows made so far; GetCountRowShown is how many the model asks for.
   unsigned int GetCountRow() const { return GetCountArea(); }
+  unsigned int GetCountRowShown() const { return m_rows; }
   CAreaDiagramMode* GetRow(unsigned int index) const;
 
   void UpdateObserver(CSubject* subject, unsigned int code) override;
@@ -35,10 +42,16 @@ class CAreaDiagram : public CArea2 {
 
  protected:
   void OnResize() override;
+  void OnTimer(float period) override;
   void OnVisible() override;
 
  private:
+  void AddRow();
+  // The places of all rows the model asks for.
+  std::vector<CRect> RowRects() const;
+
   CPrxSelectionPersModel* m_selection;
   CProxyBuilder* m_proxy;
   CPrxPersModel* m_model = nullptr;
+  unsigned int m_rows = 0;
 };

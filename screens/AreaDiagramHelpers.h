@@ -1,9 +1,9 @@
 #pragma once
 // What the channel diagram's rows, blocks and columns share: finding a listed mirror from the
-// subject that notified, a rectangle from its sides, and bringing a list of child areas to a count.
+// subject that notified, the building budget of a frame, and a rectangle from its sides.
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
-#include <vector>
 
 #include "core/Rect.h"
 #include "core/Subject.h"
@@ -19,31 +19,21 @@ T* FindIn(const CSubjectList<T>& list, CSubject* subject) {
   return item && list.Contains(item) ? item : nullptr;
 }
 
+// Whether building may go on in this frame. Every diagram, row and block shares one budget a
+// frame, opened by the first to build once the last one is most of a frame period old; painting
+// what was built takes about as long again.
+inline bool BudgetLeft() {
+  static std::chrono::steady_clock::time_point opened{};
+  const auto now = std::chrono::steady_clock::now();
+  if (now - opened > std::chrono::milliseconds(30)) opened = now;
+  return now - opened < std::chrono::milliseconds(12);
+}
+
 // Negative sides count as 0.
 inline CRect Rect(int left, int top, int width, int height) {
   CRect rect;
   rect.Init(left, top, std::max(width, 0), std::max(height, 0));
   return rect;
-}
-
-// Removes areas from the end of the list, or appends new ones (`make(index)`) as children of the
-// parent, until the list holds `count`; true when it changed.
-template <typename T, typename Make>
-bool Fit(CArea2& parent, std::vector<T*>& areas, std::size_t count, Make make) {
-  bool changed = false;
-  while (areas.size() > count) {
-    T* area = areas.back();
-    areas.pop_back();
-    parent.RemoveArea(area);
-    changed = true;
-  }
-  while (areas.size() < count) {
-    T* area = make(areas.size());
-    areas.push_back(area);
-    parent.AddArea(area, false);
-    changed = true;
-  }
-  return changed;
 }
 
 }  // namespace diagram

@@ -6,13 +6,16 @@
 
 #include "app/Notify.h"
 #include "proxy/PrxPersModel.h"
+#include "proxy/PrxPersRange.h"
+#include "proxy/PrxPersSlot.h"
+#include "proxy/PrxPersWheel.h"
 #include "proxy/PrxSelectionPersModel.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/UtilitiesPrxPersonality.h"
-#include "screens/AreaDiagramChannel.h"
 #include "screens/AreaDiagramHelpers.h"
 #include "screens/AreaDiagramSub.h"
 #include "ui/AreaCaptionBar.h"
+#include "ui/Texture.h"
 
 using diagram::FindIn;
 using diagram::Rect;
@@ -25,8 +28,11 @@ CAreaDiagramMode::CAreaDiagramMode(CArea2* parent, CProxyBuilder* builder, unsig
   m_end = new CAreaCaptionBar(this, true);
   AddArea(m_end);
   m_list_mode = new CSubjectList<CPrxPersMode>(CSubjectList<CPrxPersMode>::c_max_default);
-  m_list_sub = new CSubjectList<CPrxPersSub>(CSubjectList<CPrxPersSub>::c_max_default);
-  m_list_wheel = new CSubjectList<CPrxPersWheel>(CSubjectList<CPrxPersWheel>::c_max_default);
+  m_list_sub = new CSubjectList<CPrxPersSub>(c_max_shown);
+  m_list_wheel = new CSubjectList<CPrxPersWheel>(c_max_shown);
+  // What one row shows of the largest models exceeds the usual bound.
+  m_list_slot = new CSubjectList<CPrxPersSlot>(c_max_shown);
+  m_list_range = new CSubjectList<CPrxPersRange>(c_max_shown);
 }
 
 CAreaDiagramMode::~CAreaDiagramMode() {
@@ -37,13 +43,18 @@ CAreaDiagramMode::~CAreaDiagramMode() {
   m_list_mode->Clear(this);
   m_list_sub->Clear(this);
   m_list_wheel->Clear(this);
+  m_list_slot->Clear(this);
+  m_list_range->Clear(this);
   delete m_list_mode;
   delete m_list_sub;
   delete m_list_wheel;
+  delete m_list_slot;
+  delete m_list_range;
 }
 
 void CAreaDiagramMode::Set(CPrxPersModel* model, CPrxPersMode* mode) {
   if (model != m_model) {
+    DropColumns(m_model, m_mode);
     if (m_model) RemoveSubject(m_model);
     m_model = model;
     // The new model's mode at once: the refresh never mixes one model with another's mode.
@@ -55,6 +66,7 @@ void CAreaDiagramMode::Set(CPrxPersModel* model, CPrxPersMode* mode) {
     }
   }
   if (mode != m_mode) {
+    DropColumns(nullptr, m_mode);
     m_mode = mode;
     if (GetVisible() && m_mode) {
       RebuildListsSubAndWheel();
@@ -63,7 +75,13 @@ void CAreaDiagramMode::Set(CPrxPersModel* model, CPrxPersMode* mode) {
   }
 }
 
+void CAreaDiagramMode::DropColumns(const CPrxPersModel* model, const CPrxPersMode* mode) {
+  m_leading.Drop(model, mode, nullptr);
+  m_trailing.Drop(model, mode, nullptr);
+}
+
 void CAreaDiagramMode::ForgetModel() {
+  DropColumns(m_model, m_mode);
   if (m_model) RemoveSubject(m_model);
   m_model = nullptr;
   if (!GetVisible()) return;
@@ -87,11 +105,108 @@ void CAreaDiagramMode::RebuildLists() {
 }
 
 void CAreaDiagramMode::RebuildListsSubAndWheel() {
-  SubjectListBuildSub(this, m_list_sub, m_model);
+  // Only the subs the row shows: another mode's subs never change this row.
+  m_list_sub->Clear(this);
+  for (unsigned int i = 0; m_model && i < m_model->GetCountSub(m_mode); ++i)
+    m_list_sub->Add(this, m_model->GetItemSub(m_mode, i));
   RebuildListWheel();
 }
 
-void CAreaDiagramMode::RebuildListWheel() { SubjectListBuildWheel(this, m_list_wheel, m_model); }
+void CAreaDiagramMode::RebuildListWheel() {
+  // Only the parts the row shows: the model level, the mode and the subs it shows.
+  m_list_wheel->Clear(this);
+  const auto add = [&](const CPrxPersSub* container) {
+    for (unsigned int w = 0; container && w < container->GetCountWheel(); ++w)
+      m_list_wheel->Add(this, container->GetItemWheel(w));
+  };
+  if (m_model) {
+    add(m_model);
+    add(m_mode);
+    for (unsigned int i = 0; i < m_model->GetCountSub(m_mode); ++i) add(m_model->GetItemSub(m_mode, i));
+  }
+  MarkStale(true);
+}
+
+void CAreaDiagramMode::RebuildListsShown() {
+  m_list_slot->Clear(this);
+  m_list_range->Clear(this);
+  m_shown_next = 0;
+  m_shown_building = m_model && GetVisible();
+  ContinueListsShown(false);
+}
+
+void CAreaDiagramMode::ContinueListsShown(bool complete) {
+  if (!m_shown_building) return;
+  if (!m_model) {
+    m_shown_building = false;
+    return;
+  }
+  const auto add = [&](const CPrxPersSub* container) {
+    for (unsigned int w = 0; container && w < container->GetCountWheel(); ++w) {
+      const CPrxPersWheel* wheel = container->GetItemWheel(w);
+      if (!wheel) continue;
+      for (unsigned int r = 0; r < wheel->GetCountRange(); ++r) m_list_range->Add(this, wheel->GetItemRange(r));
+      for (unsigned int s = 0; s < wheel->GetCountSlot(); ++s) {
+        CPrxPersSlot* slot = wheel->GetItemSlot(s);
+        m_list_slot->Add(this, slot);
+        for (unsigned int r = 0; slot && r < slot->GetCountRange(); ++r) m_list_range->Add(this, slot->GetItemRange(r));
+      }
+    }
+  };
+  // The model level, the mode, then each sub shown: one container at least, more while the
+  // frame's budget lasts, so that the largest rows spread their observing over frames.
+  const unsigned int count = 2 + m_model->GetCountSub(m_mode);
+  const unsigned int first = m_shown_next;
+  while (m_shown_next < count && (complete || m_shown_next == first || diagram::BudgetLeft())) {
+    const unsigned int k = m_shown_next++;
+    add(k == 0 ? static_cast<const CPrxPersSub*>(m_model)
+               : k == 1 ? static_cast<const CPrxPersSub*>(m_mode) : m_model->GetItemSub(m_mode, k - 2));
+  }
+  if (m_shown_next < count) {
+    SetTimerWanted(true);
+    return;
+  }
+  m_shown_building = false;
+  // A change made while the row was still taking up its parts shows now.
+  if (first > 0) MarkStale(false);
+}
+
+void CAreaDiagramMode::MarkStale(bool lists) {
+  m_stale_lists = m_stale_lists || lists;
+  if (m_stale_columns && !lists) return;
+  m_stale_columns = true;
+  InvalidatePart();
+  SetTimerWanted(true);
+}
+
+void CAreaDiagramMode::Flush(bool complete) {
+  if (m_stale_lists) {
+    m_stale_lists = false;
+    RebuildListsShown();
+  }
+  ContinueListsShown(complete);
+  if (!m_stale_columns) return;
+  m_stale_columns = false;
+  m_leading.MarkStale();
+  m_trailing.MarkStale();
+  for (CAreaDiagramSub* block : m_subs) block->MarkColumnsStale();
+}
+
+// Reading the row is done seldom (tests, benchmarks); it settles what a change left open.
+const std::vector<CDiagramChannel>& CAreaDiagramMode::GetColumnsLeading() const {
+  const_cast<CAreaDiagramMode*>(this)->Flush(true);
+  return m_leading.Get();
+}
+
+const std::vector<CAreaDiagramSub*>& CAreaDiagramMode::GetSubs() const {
+  const_cast<CAreaDiagramMode*>(this)->Flush(true);
+  return m_subs;
+}
+
+const std::vector<CDiagramChannel>& CAreaDiagramMode::GetColumnsTrailing() const {
+  const_cast<CAreaDiagramMode*>(this)->Flush(true);
+  return m_trailing.Get();
+}
 
 void CAreaDiagramMode::SetElementsWide(unsigned int elements) {
   if (elements == m_elements_wide) return;
@@ -126,35 +241,32 @@ void CAreaDiagramMode::Offsets(std::vector<unsigned int>& leading, std::vector<u
     for (unsigned int offset = high + 1; offset <= highest; ++offset) trailing.push_back(offset);
 }
 
-bool CAreaDiagramMode::Columns(std::vector<CAreaDiagramChannel*>& columns, size_t count) {
-  return diagram::Fit(*this, columns, count, [&](size_t) { return new CAreaDiagramChannel(this, m_proxy); });
-}
-
+// The columns take their channels at once; the blocks pick their subs as they are made.
 void CAreaDiagramMode::CreateOrRemoveAreas() {
   std::vector<unsigned int> leading, trailing;
   Offsets(leading, trailing);
-  bool changed = Columns(m_leading, leading.size());
+  bool changed = leading.size() != m_leading.size() || trailing.size() != m_trailing.size();
+  m_leading.Set(m_model, m_mode, nullptr, leading);
   const unsigned int subs = m_model ? m_model->GetCountSub(m_mode) : 0;
-  changed = diagram::Fit(*this, m_subs, subs, [&](size_t index) {
-              return new CAreaDiagramSub(this, m_proxy, m_mode_index, static_cast<unsigned int>(index));
-            }) || changed;
-  changed = Columns(m_trailing, trailing.size()) || changed;
+  while (m_subs.size() > subs) {
+    RemoveArea(m_subs.back());
+    m_subs.pop_back();
+    changed = true;
+  }
+  // A few blocks at once, more while the frame's budget lasts, the rest at the next ticks.
+  for (size_t made = 0; m_subs.size() < subs && (made < c_blocks_at_once || diagram::BudgetLeft()); ++made) {
+    AddBlock();
+    changed = true;
+  }
+  m_blocks_pending = m_subs.size() < subs;
+  if (m_blocks_pending) SetTimerWanted(true);
+  m_trailing.Set(m_model, m_mode, nullptr, trailing);
   if (changed) Resize(false);
 }
 
 void CAreaDiagramMode::UpdateControls() {
   CreateOrRemoveAreas();
-  std::vector<unsigned int> leading, trailing;
-  Offsets(leading, trailing);
-  const auto assign = [&](const std::vector<CAreaDiagramChannel*>& columns, const std::vector<unsigned int>& offsets) {
-    for (size_t i = 0; i < columns.size() && i < offsets.size(); ++i) {
-      columns[i]->SetModel(m_model);
-      columns[i]->SetMode(m_mode);
-      columns[i]->SetOffset(offsets[i]);
-    }
-  };
-  assign(m_leading, leading);
-  assign(m_trailing, trailing);
+  MarkStale(true);
   std::string caption = "mode";
   if (m_mode) {
     caption = m_mode->GetLabel();
@@ -187,6 +299,10 @@ void CAreaDiagramMode::UpdateObserver(CSubject* subject, unsigned int code) {
     UpdateObserverSub(sub, code);
   } else if (CPrxPersWheel* wheel = FindIn(*m_list_wheel, subject)) {
     UpdateObserverWheel(wheel, code);
+  } else if (CPrxPersSlot* slot = FindIn(*m_list_slot, subject)) {
+    UpdateObserverSlot(slot, code);
+  } else if (CPrxPersRange* range = FindIn(*m_list_range, subject)) {
+    UpdateObserverRange(range, code);
   }
 }
 
@@ -233,6 +349,7 @@ void CAreaDiagramMode::UpdateObserverMode(CPrxPersMode* mode, unsigned int code)
       case NOTIFY_RELEASE:
         m_list_mode->Erase(mode);
         RemoveSubject(mode);
+        DropColumns(nullptr, m_mode);
         m_mode = nullptr;
         break;
       default: break;
@@ -260,10 +377,63 @@ void CAreaDiagramMode::UpdateObserverSub(CPrxPersSub* sub, unsigned int code) {
 void CAreaDiagramMode::UpdateObserverWheel(CPrxPersWheel* wheel, unsigned int code) {
   if (code == NOTIFY_UNKNOWN || code == NOTIFY_LIST_RANGE) {
     Resize(false);
+    MarkStale(true);
+  } else if (code == NOTIFY_LIST_SLOT) {
+    MarkStale(true);
+  } else if (code == NOTIFY_PART || code == NOTIFY_LABEL) {
+    // A part that changes its kind (a paste answered after the count) changes its names and spans.
+    MarkStale(false);
   } else if (code == NOTIFY_RELEASE) {
     m_list_wheel->Erase(wheel);
     RemoveSubject(wheel);
   }
+}
+
+void CAreaDiagramMode::UpdateObserverSlot(CPrxPersSlot*, unsigned int code) {
+  if (code == NOTIFY_LIST_RANGE) MarkStale(true);
+}
+
+void CAreaDiagramMode::UpdateObserverRange(CPrxPersRange*, unsigned int code) {
+  if (code != NOTIFY_MODIFIED && code != NOTIFY_RELEASE) MarkStale(false);
+}
+
+int CAreaDiagramMode::ColumnWidth() const {
+  const int x0 = m_caption->GetLeft() + static_cast<int>(m_caption->GetWidth());
+  const int free = m_end->GetLeft() - x0;
+  // More channels than pixels, or no room at all: the columns keep their geometry.
+  if (free <= 0) return 0;
+  const unsigned int column = m_elements_wide == 0 ? 10u : static_cast<unsigned int>(free) / m_elements_wide;
+  // A row with few channels and much room caps its columns rather than leave them unplaced.
+  return static_cast<int>(std::min(column, c_width_column_max));
+}
+
+int CAreaDiagramMode::PlaceBlocks(size_t from, int w) {
+  const int height = static_cast<int>(GetHeight());
+  int x = m_caption->GetLeft() + static_cast<int>(m_caption->GetWidth()) + w * static_cast<int>(m_leading.size());
+  // Blocks still to be made keep their room, so that what follows them stands where it belongs.
+  for (unsigned int j = 0; m_model && j < m_model->GetCountSub(m_mode); ++j) {
+    CPrxPersSub* sub = m_model->GetItemSub(m_mode, j);
+    const int count = sub ? static_cast<int>(sub->GetOffsets().size()) : 0;
+    if (j >= from && j < m_subs.size()) m_subs[j]->SetRect(Rect(x, 0, w * count, height));
+    x += w * count;
+  }
+  return x;
+}
+
+void CAreaDiagramMode::BuildPending() {
+  const unsigned int subs = m_model ? m_model->GetCountSub(m_mode) : 0;
+  const size_t first = m_subs.size();
+  while (m_subs.size() < subs && diagram::BudgetLeft()) AddBlock();
+  m_blocks_pending = m_subs.size() < subs;
+  // Only the new blocks are placed and painted; the rest of the row stands as painted.
+  const int w = ColumnWidth();
+  if (w > 0 && m_subs.size() > first) PlaceBlocks(first, w);
+}
+
+void CAreaDiagramMode::AddBlock() {
+  auto* block = new CAreaDiagramSub(this, m_proxy, m_mode_index, static_cast<unsigned int>(m_subs.size()));
+  m_subs.push_back(block);
+  AddArea(block, false);
 }
 
 void CAreaDiagramMode::OnResize() {
@@ -271,31 +441,37 @@ void CAreaDiagramMode::OnResize() {
   const int height = static_cast<int>(GetHeight());
   m_caption->SetRect(Rect(m_caption->GetLeft(), 0, static_cast<int>(m_caption->GetWidth()), height));
   m_end->SetRect(Rect(width - static_cast<int>(c_width_end), 0, static_cast<int>(c_width_end), height));
-  const int x0 = m_caption->GetLeft() + static_cast<int>(m_caption->GetWidth());
-  const int free = m_end->GetLeft() - x0;
-  // More channels than pixels, or no room at all: the columns keep their geometry.
-  if (free <= 0) return;
-  unsigned int column = m_elements_wide == 0 ? 10u : static_cast<unsigned int>(free) / m_elements_wide;
-  if (column == 0) return;
-  // A row with few channels and much room caps its columns rather than leave them unplaced.
-  column = std::min(column, c_width_column_max);
-  const int w = static_cast<int>(column);
-  int x = x0;
-  for (CAreaDiagramChannel* channel : m_leading) {
-    channel->SetRect(Rect(x, 0, w, height));
+  const int w = ColumnWidth();
+  if (w == 0) return;
+  int x = m_caption->GetLeft() + static_cast<int>(m_caption->GetWidth());
+  for (size_t i = 0; i < m_leading.size(); ++i) {
+    m_leading.SetRect(i, Rect(x, 0, w, height));
     x += w;
   }
-  for (unsigned int j = 0; m_model && j < m_model->GetCountSub(m_mode) && j < m_subs.size(); ++j) {
-    CPrxPersSub* sub = m_model->GetItemSub(m_mode, j);
-    const int count = sub ? static_cast<int>(sub->GetOffsets().size()) : 0;
-    m_subs[j]->SetRect(Rect(x, 0, w * count, height));
-    x += w * count;
-  }
-  for (CAreaDiagramChannel* channel : m_trailing) {
-    channel->SetRect(Rect(x, 0, w, height));
+  x = PlaceBlocks(0, w);
+  for (size_t i = 0; i < m_trailing.size(); ++i) {
+    m_trailing.SetRect(i, Rect(x, 0, w, height));
     x += w;
   }
   m_end->SetLeft(x);
+}
+
+void CAreaDiagramMode::OnPaint(CTexture& view) {
+  Flush(false);
+  m_leading.Paint(view, true);
+  m_trailing.Paint(view, true);
+}
+
+void CAreaDiagramMode::OnPaintPart(CTexture& view) {
+  Flush(false);
+  m_leading.Paint(view, false);
+  m_trailing.Paint(view, false);
+}
+
+void CAreaDiagramMode::OnTimer(float) {
+  Flush(false);
+  if (m_blocks_pending) BuildPending();
+  SetTimerWanted(m_blocks_pending || m_shown_building);
 }
 
 void CAreaDiagramMode::OnVisible() {
@@ -306,6 +482,7 @@ void CAreaDiagramMode::OnVisible() {
   }
   // Hidden: let go of the selection and the model without refreshing.
   RemoveSubject(m_selection);
+  DropColumns(m_model, m_mode);
   if (m_model) RemoveSubject(m_model);
   m_model = nullptr;
   m_mode = nullptr;

@@ -2,18 +2,22 @@
 // CAreaDiagramMode: one mode row of the channel diagram: a caption with the mode's label, then
 // one column per channel before the subs, one block per sub, one column per channel after them,
 // and a narrow end bar. The row picks the mode at its index from the first selected user model and
-// follows the model, its modes, subs and parts itself.
+// follows the model, its modes, subs and parts itself. It paints its own columns and observes each
+// part, slot and range it shows (its blocks' too) once; a change there is worked out at the next
+// tick or paint, and only the columns whose content changed are repainted.
 #include <vector>
 
+#include "screens/DiagramChannel.h"
 #include "ui/Area.h"
 
 class CAreaCaptionBar;
-class CAreaDiagramChannel;
 class CAreaDiagramSub;
 class CProxyBuilder;
 class CPrxPersMode;
 class CPrxPersModel;
 class CPrxPersSub;
+class CPrxPersRange;
+class CPrxPersSlot;
 class CPrxPersWheel;
 class CPrxSelectionPersModel;
 template <typename T>
@@ -24,6 +28,10 @@ class CAreaDiagramMode : public CArea2 {
   static constexpr unsigned int c_width_end = 10;
   // The widest column: a row with fewer channels than room keeps its columns at this width.
   static constexpr unsigned int c_width_column_max = 999;
+  // Blocks a refresh makes whatever the frame's budget says; a larger row spreads over frames.
+  static constexpr size_t c_blocks_at_once = 8;
+  // The most slots, and ranges, the row observes.
+  static constexpr unsigned int c_max_shown = 1u << 20;
 
   CAreaDiagramMode(CArea2* parent, CProxyBuilder* builder, unsigned int mode_index);
   ~CAreaDiagramMode() override;
@@ -40,9 +48,17 @@ class CAreaDiagramMode : public CArea2 {
   unsigned int GetElementsWide() const { return m_elements_wide; }
   CAreaCaptionBar* GetCaptionBar() const { return m_caption; }
   CAreaCaptionBar* GetEndBar() const { return m_end; }
-  const std::vector<CAreaDiagramChannel*>& GetColumnsLeading() const { return m_leading; }
-  const std::vector<CAreaDiagramSub*>& GetSubs() const { return m_subs; }
-  const std::vector<CAreaDiagramChannel*>& GetColumnsTrailing() const { return m_trailing; }
+  // Each brings what the row shows up to date first.
+  const std::vector<CDiagramChannel>& GetColumnsLeading() const;
+  const std::vector<CAreaDiagramSub*>& GetSubs() const;
+  // Works out what a change left open (the parts, slots and ranges observed, the columns' content);
+  // without complete, observing a large row's parts may go on at the next ticks.
+  void Flush(bool complete);
+  // Whether blocks are still to be made at the next ticks.
+  bool GetBlocksPending() const { return m_blocks_pending; }
+  const std::vector<CDiagramChannel>& GetColumnsTrailing() const;
+  CDiagramChannels& GetStripLeading() { return m_leading; }
+  CDiagramChannels& GetStripTrailing() { return m_trailing; }
 
   void UpdateObserver(CSubject* subject, unsigned int code) override;
   void UpdateObserverSelectionModel(unsigned int code);
@@ -50,9 +66,14 @@ class CAreaDiagramMode : public CArea2 {
   void UpdateObserverMode(CPrxPersMode* mode, unsigned int code);
   void UpdateObserverSub(CPrxPersSub* sub, unsigned int code);
   void UpdateObserverWheel(CPrxPersWheel* wheel, unsigned int code);
+  void UpdateObserverSlot(CPrxPersSlot* slot, unsigned int code);
+  void UpdateObserverRange(CPrxPersRange* range, unsigned int code);
 
  protected:
   void OnResize() override;
+  void OnPaint(CTexture& view) override;
+  void OnPaintPart(CTexture& view) override;
+  void OnTimer(float period) override;
   void OnVisible() override;
 
  private:
@@ -61,11 +82,23 @@ class CAreaDiagramMode : public CArea2 {
   void FollowSelection();
   // Stops observing the model and forgets it; rebuilds the lists and refreshes while visible.
   void ForgetModel();
+  // The columns stop reading a model or mode the row lets go of.
+  void DropColumns(const CPrxPersModel* model, const CPrxPersMode* mode);
   void RebuildLists();
   void RebuildListsSubAndWheel();
   void RebuildListWheel();
-  // Brings a column list to a count, from its end; true when it changed.
-  bool Columns(std::vector<CAreaDiagramChannel*>& columns, size_t count);
+  // The width of one channel from the last layout; 0 when the row has no room for its channels.
+  int ColumnWidth() const;
+  // Places the blocks from that index on; returns where the blocks end.
+  int PlaceBlocks(size_t from, int column_width);
+  // Makes blocks while the frame's budget lasts and places them.
+  void BuildPending();
+  void AddBlock();
+  // What the columns show may have changed; with lists, which slots and ranges they show too.
+  void MarkStale(bool lists);
+  // The slots and ranges of every part the row and its blocks show.
+  void RebuildListsShown();
+  void ContinueListsShown(bool complete);
 
   CProxyBuilder* m_proxy;
   CPrxPersModel* m_model = nullptr;
@@ -76,9 +109,18 @@ class CAreaDiagramMode : public CArea2 {
   CSubjectList<CPrxPersMode>* m_list_mode;
   CSubjectList<CPrxPersSub>* m_list_sub;
   CSubjectList<CPrxPersWheel>* m_list_wheel;
+  CSubjectList<CPrxPersSlot>* m_list_slot;
+  CSubjectList<CPrxPersRange>* m_list_range;
   std::vector<CAreaDiagramSub*> m_subs;
-  std::vector<CAreaDiagramChannel*> m_leading;
-  std::vector<CAreaDiagramChannel*> m_trailing;
+  CDiagramChannels m_leading{*this};
+  CDiagramChannels m_trailing{*this};
+  bool m_blocks_pending = false;
+  // Observing the slots and ranges shown goes on from this container (0 the model level, 1 the
+  // mode, then the subs) while building.
+  unsigned int m_shown_next = 0;
+  bool m_shown_building = false;
+  bool m_stale_lists = false;
+  bool m_stale_columns = false;
   unsigned int m_mode_index;
   unsigned int m_elements_wide = 1;
 };

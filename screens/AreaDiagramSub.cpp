@@ -9,9 +9,9 @@
 #include "proxy/PrxPersWheel.h"
 #include "proxy/PrxSelectionPersModel.h"
 #include "proxy/ProxyBuilder.h"
-#include "screens/AreaDiagramChannel.h"
 #include "screens/AreaDiagramHelpers.h"
 #include "ui/AreaCaptionBar.h"
+#include "ui/Texture.h"
 
 CAreaDiagramSub::CAreaDiagramSub(CArea2* parent, CProxyBuilder* builder, unsigned int mode_index,
                                  unsigned int sub_index)
@@ -34,6 +34,7 @@ CAreaDiagramSub::CAreaDiagramSub(CArea2* parent, CProxyBuilder* builder, unsigne
 CAreaDiagramSub::~CAreaDiagramSub() { Release(); }
 
 void CAreaDiagramSub::Release() {
+  m_columns.Drop(m_model, m_mode, m_sub);
   RemoveSubject(m_selection);
   for (CSubject* subject : {static_cast<CSubject*>(m_model), static_cast<CSubject*>(m_mode), static_cast<CSubject*>(m_sub)})
     if (subject) RemoveSubject(subject);
@@ -46,6 +47,10 @@ void CAreaDiagramSub::Swap(CSubject* old_subject, CSubject* new_subject) {
   if (old_subject) RemoveSubject(old_subject);
   if (!GetVisible()) return;
   if (new_subject && !IsSubject(new_subject)) AddSubject(new_subject);
+  if (m_taking) {
+    m_taken = true;
+    return;
+  }
   UpdateControls();
 }
 
@@ -53,6 +58,8 @@ void CAreaDiagramSub::TakeModel(CPrxPersModel* model) {
   if (model == m_model) return;
   CPrxPersModel* old = m_model;
   m_model = model;
+  // The columns may still read the old one until the next refresh.
+  m_columns.Drop(old, nullptr, nullptr);
   Swap(old, model);
 }
 
@@ -60,6 +67,7 @@ void CAreaDiagramSub::TakeMode(CPrxPersMode* mode) {
   if (mode == m_mode) return;
   CPrxPersMode* old = m_mode;
   m_mode = mode;
+  m_columns.Drop(nullptr, old, nullptr);
   Swap(old, mode);
 }
 
@@ -67,13 +75,19 @@ void CAreaDiagramSub::TakeSub(CPrxPersSub* sub) {
   if (sub == m_sub) return;
   CPrxPersSub* old = m_sub;
   m_sub = sub;
+  m_columns.Drop(nullptr, nullptr, old);
   Swap(old, sub);
 }
 
 void CAreaDiagramSub::Set(CPrxPersModel* model, CPrxPersMode* mode, CPrxPersSub* sub) {
+  // One refresh for all three: the block shows nothing in between.
+  m_taking = true;
+  m_taken = false;
   TakeModel(model);
   TakeMode(mode);
   TakeSub(sub);
+  m_taking = false;
+  if (m_taken) UpdateControls();
 }
 
 void CAreaDiagramSub::Pick(CPrxPersModel* model) {
@@ -112,8 +126,11 @@ void CAreaDiagramSub::SetCaption() {
 }
 
 void CAreaDiagramSub::AddOrRemoveAreas(unsigned int count) {
-  if (diagram::Fit(*this, m_columns, count, [&](size_t) { return new CAreaDiagramChannel(this, m_proxy); }))
-    Resize(false);
+  if (count == m_columns.size()) return;
+  std::vector<unsigned int> offsets = m_columns.GetOffsets();
+  offsets.resize(count, offsets.empty() ? 0 : offsets.back());
+  m_columns.Set(m_sub ? m_sub->GetModel() : nullptr, m_sub ? m_sub->GetMode() : nullptr, m_sub, offsets);
+  Resize(false);
 }
 
 void CAreaDiagramSub::UpdateControls() {
@@ -121,17 +138,11 @@ void CAreaDiagramSub::UpdateControls() {
   DetermineOffsets(offsets);
   SetCaption();
   AddOrRemoveAreas(static_cast<unsigned int>(offsets.size()));
+  const std::vector<unsigned int> shown(offsets.begin(), offsets.end());
+  if (m_sub) m_columns.Set(m_sub->GetModel(), m_sub->GetMode(), m_sub, shown);
   // The sub's channels, traced for whoever debugs a layout.
   std::string trace;
-  unsigned int i = 0;
-  for (unsigned int offset : offsets) {
-    trace += std::to_string(offset) + " ";
-    CAreaDiagramChannel* column = m_columns[i++];
-    column->SetModel(m_sub->GetModel());
-    column->SetMode(m_sub->GetMode());
-    column->SetSub(m_sub);
-    column->SetOffset(offset);
-  }
+  for (unsigned int offset : offsets) trace += std::to_string(offset) + " ";
   CApp::Log("CAreaDiagramSub", trace, 3);
 }
 
@@ -191,9 +202,19 @@ void CAreaDiagramSub::OnResize() {
   const int caption = std::clamp(static_cast<int>(static_cast<float>(height) * 0.2f), 10, 30);
   m_caption->SetRect(diagram::Rect(m_caption->GetLeft(), 1, width - 1, caption));
   const int top = m_caption->GetBottom();
-  ArrangeControls(std::vector<CArea2*>(m_columns.begin(), m_columns.end()), diagram::Rect(0, top, width - 1, height - top),
-                  0, ORIENTATION_HORIZONTAL);
+  std::vector<CRect> rects(m_columns.size());
+  std::vector<CRect*> places;
+  for (size_t i = 0; i < m_columns.size(); ++i) {
+    rects[i] = m_columns.GetRect(i);
+    places.push_back(&rects[i]);
+  }
+  ArrangeControls(places, diagram::Rect(0, top, width - 1, height - top), 0, ORIENTATION_HORIZONTAL);
+  for (size_t i = 0; i < rects.size(); ++i) m_columns.SetRect(i, rects[i]);
 }
+
+void CAreaDiagramSub::OnPaint(CTexture& view) { m_columns.Paint(view, true); }
+
+void CAreaDiagramSub::OnPaintPart(CTexture& view) { m_columns.Paint(view, false); }
 
 void CAreaDiagramSub::OnVisible() {
   if (GetVisible()) {

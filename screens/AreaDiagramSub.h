@@ -1,14 +1,15 @@
 #pragma once
 // CAreaDiagramSub: one sub (a cell of a multi-cell fixture) inside a mode row of the channel
-// diagram: a caption with the sub's number over one column per channel of the sub. It picks its
-// mode and sub from the first selected user model by its two indices and follows them itself.
+// diagram: a caption with the sub's number over one column per channel of the sub, which the block
+// paints itself. It picks its mode and sub from the first selected user model by its two indices
+// and follows them itself; the row that holds it tells it when the sub's parts change.
 #include <set>
 #include <vector>
 
+#include "screens/DiagramChannel.h"
 #include "ui/Area.h"
 
 class CAreaCaptionBar;
-class CAreaDiagramChannel;
 class CProxyBuilder;
 class CPrxPersMode;
 class CPrxPersModel;
@@ -29,14 +30,19 @@ class CAreaDiagramSub : public CArea2 {
   // Adds the channel offsets of the sub's parts (nothing without a sub).
   void DetermineOffsets(std::set<unsigned int>& offsets) const;
   void SetCaption();
+  // Brings the columns to that many, laying the block out again when the number changed.
   void AddOrRemoveAreas(unsigned int count);
   void UpdateControls();
+  // A part, slot or range of the sub, its mode or its model changed.
+  void MarkColumnsStale() { m_columns.MarkStale(); }
 
   CPrxPersModel* GetModel() const { return m_model; }
   CPrxPersMode* GetMode() const { return m_mode; }
   CPrxPersSub* GetSub() const { return m_sub; }
   CAreaCaptionBar* GetCaptionBar() const { return m_caption; }
-  const std::vector<CAreaDiagramChannel*>& GetColumns() const { return m_columns; }
+  const std::vector<CDiagramChannel>& GetColumns() const { return m_columns.Get(); }
+  const CDiagramChannels& GetStrip() const { return m_columns; }
+  CDiagramChannels& GetStrip() { return m_columns; }
 
   void UpdateObserver(CSubject* subject, unsigned int code) override;
   void UpdateObserverSelectionModel(unsigned int code);
@@ -46,6 +52,8 @@ class CAreaDiagramSub : public CArea2 {
 
  protected:
   void OnResize() override;
+  void OnPaint(CTexture& view) override;
+  void OnPaintPart(CTexture& view) override;
   void OnVisible() override;
 
  private:
@@ -70,5 +78,8 @@ class CAreaDiagramSub : public CArea2 {
   unsigned int m_mode_index;
   unsigned int m_sub_index;
   CPrxSelectionPersModel* m_selection;
-  std::vector<CAreaDiagramChannel*> m_columns;
+  CDiagramChannels m_columns{*this};
+  // While Set takes its three subjects, and whether one of them asked for a refresh.
+  bool m_taking = false;
+  bool m_taken = false;
 };

@@ -310,6 +310,15 @@ void CArea2::Invalidate() {
   if (CArea2* holder = Holder()) holder->MarkPaintPath();
 }
 
+void CArea2::InvalidatePart() {
+  m_invalidated_part = true;
+  if (m_transparent && m_parent) {
+    m_parent->Invalidate();
+    return;
+  }
+  if (CArea2* holder = Holder()) holder->MarkPaintPath();
+}
+
 void CArea2::InvalidatePopupBackwardsRecursively() {
   for (CArea2* area = this; area; area = area->m_parent) {
     if (area->m_popup) area->m_popup->Invalidate();
@@ -320,10 +329,12 @@ bool CArea2::GetInvalidatedRecursive() const {
   if (!m_visible) return false;
   // Nothing under an open popup shows, so only the popup can make the window repaint.
   if (m_popup) return m_popup->GetInvalidatedRecursive();
-  if (m_invalidated) return true;
+  if (m_invalidated || m_invalidated_part) return true;
   if (!m_invalidated_below) return false;
   for (const CArea2* child : m_children) {
-    if ((child->m_invalidated || child->m_invalidated_below) && child->GetInvalidatedRecursive()) return true;
+    if ((child->m_invalidated || child->m_invalidated_part || child->m_invalidated_below) &&
+        child->GetInvalidatedRecursive())
+      return true;
   }
   // Whatever marked the way is hidden or painted; showing an area invalidates it again.
   m_invalidated_below = false;
@@ -347,17 +358,22 @@ void CArea2::PaintRecursive(CTextureAdapter& view, const CPoint& origin, bool fo
     }
     OnPaint(own);
     m_invalidated = false;  // an Invalidate from inside OnPaint is dropped
+    m_invalidated_part = false;
     if (m_popup) {
       m_popup->PaintRecursive(own, at, true);
       return;
     }
+  } else if (m_invalidated_part) {
+    OnPaintPart(own);
+    m_invalidated_part = false;
   }
   if (!paint && !m_invalidated_below) return;
   // Cleared first: a child that invalidates a sibling while painting marks the way again.
   m_invalidated_below = false;
   for (size_t i = 0; i < m_children.size(); ++i) {
     CArea2* child = m_children[i];
-    if (paint || child->m_invalidated || child->m_invalidated_below) child->PaintRecursive(own, at, paint);
+    if (paint || child->m_invalidated || child->m_invalidated_part || child->m_invalidated_below)
+      child->PaintRecursive(own, at, paint);
   }
 }
 
@@ -391,5 +407,6 @@ void CArea2::GrayOut(CBaseImage& picture) const {
 
 void CArea2::OnResize() {}
 void CArea2::OnPaint(CTexture&) {}
+void CArea2::OnPaintPart(CTexture&) {}
 bool CArea2::OnPaintOverlay(CPoint&, COrlamoImage&) const { return false; }
 void CArea2::OnVisible() {}

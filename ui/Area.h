@@ -133,6 +133,10 @@ class CArea2 : public CObserver {
   // painting follow only marked branches instead of walking the tree.
   virtual void Invalidate();
   bool GetInvalidated() const { return m_invalidated; }
+  // Asks for OnPaintPart at the next paint instead of a whole repaint: the area repaints only what
+  // changed, over its picture of the last paint. A whole invalidation takes it over.
+  void InvalidatePart();
+  bool GetInvalidatedPart() const { return m_invalidated_part; }
   // Whether an area inside this one was invalidated since this area's last paint or check.
   bool GetInvalidatedBelow() const { return m_invalidated_below; }
   void InvalidatePopupBackwardsRecursively();
@@ -296,6 +300,8 @@ class CArea2 : public CObserver {
   virtual void OnResize();
   // Draws the area into its view, which already holds its brush colour or copied background.
   virtual void OnPaint(CTexture& view);
+  // Repaints the parts that changed into the view, which still holds the last paint; nothing here.
+  virtual void OnPaintPart(CTexture& view);
   virtual bool OnPaintOverlay(CPoint& point, COrlamoImage& image) const;
   virtual void OnVisible();
   // The popup is closing with that result; it is deleted after this returns.
@@ -373,6 +379,7 @@ class CArea2 : public CObserver {
   bool m_visible = false;
   bool m_enabled = true;
   bool m_invalidated = true;
+  bool m_invalidated_part = false;
   mutable bool m_invalidated_below = false;
   bool m_timer_wanted = true;
   bool m_timer_below = true;

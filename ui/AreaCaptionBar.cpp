@@ -15,7 +15,8 @@ constexpr unsigned int c_text_margin = 10;
 }  // namespace
 
 CAreaCaptionBar::CAreaCaptionBar(CArea2* parent, bool flip)
-    : CArea2(parent, true, CApp::GetRetina() ? 100 : 50, 200), m_flip(flip) {
+    // No background copy: the paint covers the whole bar before it draws the frame.
+    : CArea2(parent, false, CApp::GetRetina() ? 100 : 50, 200), m_flip(flip) {
   SetClassName("CAreaCaptionBar");
   CArea2::SetColourFont(GetColourBrush());
   CArea2::SetFontSize(CApp::GetRetina() ? 36 : 18);
@@ -70,7 +71,11 @@ void CAreaCaptionBar::SetColourBrush(const CColour8& colour) {
 
 void CAreaCaptionBar::SetColourFont(const CColour8&) {}
 
-void CAreaCaptionBar::OnResize() {
+void CAreaCaptionBar::OnResize() { m_frame_stale = true; }
+
+void CAreaCaptionBar::BuildFrame() {
+  if (!m_frame_stale) return;
+  m_frame_stale = false;
   CGlyphManager& glyphs = CGlyphManager::Instance();
   if (m_orientation == ORIENTATION_VERTICAL) {
     glyphs.GetFrameCaption(m_frame, GetHeight(), GetWidth());
@@ -84,6 +89,7 @@ void CAreaCaptionBar::OnResize() {
 }
 
 void CAreaCaptionBar::OnPaint(CTexture& view) {
+  BuildFrame();
   view.Fill(CColour8(0, 0, 0, 255), false);
   const bool vertical = m_orientation == ORIENTATION_VERTICAL;
   const unsigned int width = view.GetWidth();

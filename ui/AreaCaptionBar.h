@@ -7,7 +7,7 @@
 
 class CAreaCaptionBar : public CArea2 {
  public:
-  // Vertical, 50 x 200 (doubled on retina), over the parent's background; flip turns the frame.
+  // Vertical, 50 x 200 (doubled on retina), on black; flip turns the frame.
   CAreaCaptionBar(CArea2* parent, bool flip);
 
   void SetLabel(const std::string& text, bool translate, bool upper);
@@ -33,8 +33,13 @@ class CAreaCaptionBar : public CArea2 {
   // The length a vertical bar's text is drawn in.
   unsigned int TextLength() const;
 
+  // Builds the frame for the bar's size and pen when a layout or the pen made it stale.
+  void BuildFrame();
+
   std::string m_label;
   COrlamoImage m_frame;
+  // Built at the next paint: a bar laid out many times before it shows builds it once.
+  bool m_frame_stale = true;
   TOrientation m_orientation = ORIENTATION_VERTICAL;
   bool m_flip;
 };

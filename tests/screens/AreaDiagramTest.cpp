@@ -8,7 +8,7 @@
 
 #include "proxy/PrxSelectionPersModel.h"
 #include "screens/AreaDiagram.h"
-#include "screens/AreaDiagramChannel.h"
+#include "screens/DiagramChannel.h"
 #include "screens/AreaDiagramMode.h"
 #include "screens/AreaDiagramSub.h"
 #include "tests/screens/AreaDiagramFixture.h"
@@ -22,9 +22,9 @@ CRect Rect(int left, int top, int width, int height) {
   return rect;
 }
 
-std::vector<unsigned int> Offsets(const std::vector<CAreaDiagramChannel*>& columns) {
+std::vector<unsigned int> Offsets(const std::vector<CDiagramChannel>& columns) {
   std::vector<unsigned int> offsets;
-  for (const CAreaDiagramChannel* column : columns) offsets.push_back(column->GetOffset());
+  for (const CDiagramChannel& column : columns) offsets.push_back(column.GetOffset());
   return offsets;
 }
 
@@ -83,9 +83,9 @@ TEST_F(AreaDiagramTest, EachRowPlacesChannelsBeforeInAndAfterItsSubs) {
   // 800 free pixels over 16 channels: 50-pixel columns, 150-pixel blocks, nothing left over.
   const CAreaDiagramMode& cells = *diagram->GetRow(0);
   int x = 50;
-  for (const CAreaDiagramChannel* column : cells.GetColumnsLeading()) {
-    EXPECT_EQ(column->GetRect().GetLeft(), x);
-    EXPECT_EQ(column->GetWidth(), 50u);
+  for (const CDiagramChannel& column : cells.GetColumnsLeading()) {
+    EXPECT_EQ(column.GetRect().GetLeft(), x);
+    EXPECT_EQ(column.GetWidth(), 50u);
     x += 50;
   }
   for (const CAreaDiagramSub* block : cells.GetSubs()) {
@@ -104,7 +104,7 @@ TEST_F(AreaDiagramTest, AOneChannelRowWithMuchRoomCapsItsColumnInsteadOfLeavingI
   const CAreaDiagramMode& single = *diagram->GetRow(0);
   ASSERT_EQ(single.GetElementsWide(), 1u);
   ASSERT_EQ(single.GetColumnsTrailing().size(), 1u);
-  const CAreaDiagramChannel& column = *single.GetColumnsTrailing()[0];
+  const CDiagramChannel& column = single.GetColumnsTrailing()[0];
   EXPECT_EQ(column.GetWidth(), CAreaDiagramMode::c_width_column_max);
   EXPECT_EQ(column.GetHeight(), single.GetHeight());
   EXPECT_EQ(column.GetRect().GetLeft(), 50);
@@ -186,11 +186,46 @@ TEST_F(AreaDiagramTest, ASubBlockCaptionsItsNumberByWidthAndSizesItsCaptionByHei
   for (const Height& h : heights) {
     block->SetRect(Rect(0, 0, 150, h.block));
     EXPECT_EQ(block->GetCaptionBar()->GetHeight(), h.caption) << h.block;
-    EXPECT_EQ(block->GetColumns()[0]->GetTop(), static_cast<int>(h.caption) + 1);
+    EXPECT_EQ(block->GetColumns()[0].GetTop(), static_cast<int>(h.caption) + 1);
     unsigned int width = 0;
-    for (const CAreaDiagramChannel* column : block->GetColumns()) width += column->GetWidth();
+    for (const CDiagramChannel& column : block->GetColumns()) width += column.GetWidth();
     EXPECT_EQ(width, 149u) << "the columns fill the block but its last pixel";
   }
+}
+
+// A model of many modes may be built over several ticks; every row is placed once, where it stays,
+// and in the end there is a row per mode in order.
+TEST_F(AreaDiagramTest, ManyModesAreBuiltOverTicksWithEveryRowPlacedOnceForGood) {
+  CAreaDiagram* diagram = Make(800, 700);
+  CPrxPersModel* trio = Model("Trio");
+  ASSERT_NE(trio, nullptr);
+  for (int i = 0; i < 60; ++i) trio->AddMode();
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(trio->GetCountMode(), 63u);
+  Select(trio);
+  ASSERT_GE(diagram->GetCountRow(), CAreaDiagram::c_rows_at_once);
+  EXPECT_EQ(diagram->GetCountRowShown(), 63u);
+  std::vector<CRect> placed;
+  for (int tick = 0; tick < 500 && placed.size() < 63u; ++tick) {
+    for (unsigned int r = static_cast<unsigned int>(placed.size()); r < diagram->GetCountRow(); ++r)
+      placed.push_back(diagram->GetRow(r)->GetRect());
+    window->Tick();
+    window->Frame();
+  }
+  ASSERT_EQ(diagram->GetCountRow(), 63u);
+  ASSERT_EQ(placed.size(), 63u);
+  for (unsigned int r = 0; r < 63u; ++r) {
+    SCOPED_TRACE(r);
+    const CRect now = diagram->GetRow(r)->GetRect();
+    EXPECT_EQ(now.GetTop(), placed[r].GetTop());
+    EXPECT_EQ(now.GetHeight(), placed[r].GetHeight());
+    EXPECT_EQ(diagram->GetRow(r)->GetMode(), trio->GetItemMode(r));
+    if (r > 0) {
+      EXPECT_EQ(now.GetTop(), diagram->GetRow(r - 1)->GetBottom() + 1) << "1 pixel apart";
+    }
+  }
+  EXPECT_EQ(diagram->GetRow(62)->GetBottom(), 700) << "sharing the height";
+  EXPECT_FALSE(window->Frame()) << "nothing left to paint";
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "dialogs/DialogSelectPart.h"
 #include "dialogs/DialogUnsigned.h"
 #include "screens/AreaDiagram.h"
-#include "screens/AreaDiagramChannel.h"
+#include "screens/DiagramChannel.h"
 #include "screens/AreaDiagramMode.h"
 #include "screens/AreaDiagramSub.h"
 #include "ui/AreaLabel.h"
@@ -551,13 +551,13 @@ TEST_F(AreaModelCommandsTest, APastedPartIsNamedByItsKindInTheDiagram) {
   const auto names = [&] {
     std::vector<std::string> shown;
     const CAreaDiagramMode& row = *diagram.GetRow(1);
-    std::vector<CAreaDiagramChannel*> columns = row.GetColumnsLeading();
+    std::vector<CDiagramChannel> columns = row.GetColumnsLeading();
     for (const CAreaDiagramSub* block : row.GetSubs())
       columns.insert(columns.end(), block->GetColumns().begin(), block->GetColumns().end());
     columns.insert(columns.end(), row.GetColumnsTrailing().begin(), row.GetColumnsTrailing().end());
-    for (const CAreaDiagramChannel* column : columns) {
+    for (const CDiagramChannel& column : columns) {
       std::string lines;
-      for (const std::string& line : column->GetLabelText()->GetLinesShown()) lines += (lines.empty() ? "" : " ") + line;
+      for (const std::string& line : column.GetLinesShown()) lines += (lines.empty() ? "" : " ") + line;
       shown.push_back(lines);
     }
     return shown;

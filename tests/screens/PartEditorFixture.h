@@ -22,7 +22,7 @@
 #include "proxy/PrxSelectionPersRange.h"
 #include "proxy/PrxSelectionPersWheel.h"
 #include "screens/AreaDiagram.h"
-#include "screens/AreaDiagramChannel.h"
+#include "screens/DiagramChannel.h"
 #include "screens/AreaDiagramMode.h"
 #include "screens/AreaDiagramSub.h"
 #include "screens/AreaMain.h"
@@ -132,8 +132,8 @@ class PartEditorTest : public testing::Test {
   // The offsets of every channel column the diagram shows, row by row.
   static std::vector<unsigned> DiagramOffsets(const CAreaDiagram& diagram) {
     std::vector<unsigned> offsets;
-    auto add = [&](const std::vector<CAreaDiagramChannel*>& columns) {
-      for (const CAreaDiagramChannel* column : columns) offsets.push_back(column->GetOffset());
+    auto add = [&](const std::vector<CDiagramChannel>& columns) {
+      for (const CDiagramChannel& column : columns) offsets.push_back(column.GetOffset());
     };
     for (unsigned i = 0; i < diagram.GetCountRow(); ++i) {
       add(diagram.GetRow(i)->GetColumnsLeading());
