@@ -73,6 +73,17 @@ int CPrxPersManager::IndexOf(const CPrxPersManufacturer* manufacturer) const {
   return IndexIn(m_manufacturers, manufacturer);
 }
 
+int CPrxPersManager::IndexInEngine(const CPrxPersManufacturer* manufacturer) const {
+  return ::IndexInEngine(m_manufacturers, m_removed, manufacturer);
+}
+
+unsigned CPrxPersManager::UsersInEngine() const {
+  unsigned users = GetCountUser();
+  for (const CPrxPersManufacturer* m : m_removed)
+    if (m->GetUser() && IndexOf(m) >= 0 && users > 0) --users;
+  return users;
+}
+
 int CPrxPersManager::IndexOfFactory(const CPrxPersManufacturer* manufacturer) const {
   const int position = IndexOf(manufacturer);
   return position < 0 ? -1 : position - static_cast<int>(GetCountUser());
@@ -84,7 +95,7 @@ void CPrxPersManager::Send(const CCmdMacro& macro) {
 
 void CPrxPersManager::Add() {
   // Placed where the undo addresses it, whatever else was sent before the mirror heard of it.
-  const unsigned position = m_users_in_flight.Next(GetCountUser());
+  const unsigned position = m_users_in_flight.Next(UsersInEngine());
   CCmdItem add(rcp::PersManager, cmd::Add);
   add.SetIndex(static_cast<int>(position));
   CCmdItem undo(rcp::PersManager, cmd::Remove);
@@ -99,7 +110,7 @@ void CPrxPersManager::Add(const CClipPasteManufacturer& manufacturer) {
 void CPrxPersManager::Add(const std::vector<const CClipPasteManufacturer*>& manufacturers) {
   // One batch: each record is created and filled at its own index past the one before it, and the
   // undo takes them away from the last to the first.
-  const unsigned first = m_users_in_flight.Next(GetCountUser(), static_cast<unsigned>(manufacturers.size()));
+  const unsigned first = m_users_in_flight.Next(UsersInEngine(), static_cast<unsigned>(manufacturers.size()));
   CCmdMacro macro;
   unsigned position = first;
   for (const CClipPasteManufacturer* manufacturer : manufacturers) {
@@ -117,11 +128,11 @@ void CPrxPersManager::Add(const std::vector<const CClipPasteManufacturer*>& manu
 }
 
 void CPrxPersManager::CopyFromFactory(const CPrxPersManufacturer* source) {
-  const int position = IndexOf(source);
+  const int position = IndexInEngine(source);
   if (position < 0) return;
   CCmdItem copy(rcp::PersManager, cmd::Copy);
   copy.SetArgument1(CArg(static_cast<unsigned>(position)));
-  const unsigned at = m_users_in_flight.Next(GetCountUser());
+  const unsigned at = m_users_in_flight.Next(UsersInEngine());
   copy.SetIndex(static_cast<int>(at));
   CCmdItem undo(rcp::PersManager, cmd::Remove);
   undo.SetArgument1(CArg(at));
@@ -169,6 +180,11 @@ void CPrxPersManager::SendRemovalWhenComplete() {
     m->AddUndos(macro, position);
   }
   m_removed.insert(m_removed.end(), named.begin(), named.end());
+  // The answer to this count is the first the engine sends after the removal: the mirrors go then,
+  // so that what arrives before it is routed as the engine sent it and what follows as it is now.
+  CCmdItem count(rcp::PersManager, cmd::GetCount);
+  count.SetArgument2(CArg(++m_removal_serial));
+  macro.Add(count);
   Send(macro);
 }
 
@@ -213,7 +229,12 @@ void CPrxPersManager::Process(const CCmdItem& item) {
         case NOTIFY_INSERT: Insert(item.GetArgument2().GetUnsigned()); return;
         default: Send(Requests(item, {cmd::GetCount})); return;
       }
-    case cmd::GetCount: SetCount(item.GetArgument1().GetUnsigned()); return;
+    case cmd::GetCount:
+      if (!m_removed.empty() && item.GetArgument2().GetType() == atUnsigned &&
+          item.GetArgument2().GetUnsigned() == m_removal_serial)
+        DeleteRemoved();
+      SetCount(item.GetArgument1().GetUnsigned());
+      return;
     case cmd::ccExportRafinUser:
       m_export_succeeded = static_cast<bool>(item.GetArgument1());
       Notify(NOTIFY_REPORT);
@@ -251,6 +272,17 @@ void CPrxPersManager::DeleteAt(std::size_t position) {
   std::erase(m_removed, gone);
   m_removal.Forget(gone);
   ::DeleteAt(m_manufacturers, position);
+}
+
+void CPrxPersManager::DeleteRemoved() {
+  std::size_t users = 0;
+  ::DeleteRemoved(m_manufacturers, m_removed, [&](const CPrxPersManufacturer* gone) {
+    if (gone->GetUser()) ++users;
+    m_removal.Forget(gone);
+  });
+  // Creations in flight are counted by the growth of the user mirrors from here on.
+  m_users_seen = m_users_seen > users ? m_users_seen - static_cast<unsigned>(users) : 0;
+  Notify(NOTIFY_LIST);
 }
 
 void CPrxPersManager::SetCount(unsigned count) {

@@ -47,6 +47,10 @@ class CPrxPersManager : public CSubject {
   // The type-ahead: an equal label, factory then user, else the first not less, factory then user.
   CPrxPersManufacturer* GetItemFirst(const std::string& text) const;
   int IndexOf(const CPrxPersManufacturer* manufacturer) const;
+  // Where the engine holds it now, which every command addresses: the manufacturers whose removal
+  // was sent are gone there already, while their mirrors stay listed until its answer. -1 for one
+  // of those.
+  int IndexInEngine(const CPrxPersManufacturer* manufacturer) const;
   // Its position among the factory manufacturers; -1 for null.
   int IndexOfFactory(const CPrxPersManufacturer* manufacturer) const;
 
@@ -105,12 +109,18 @@ class CPrxPersManager : public CSubject {
   std::size_t Surplus() const;
   void DeleteAt(std::size_t position);
   void SendRemovalWhenComplete();
+  // The engine has removed the manufacturers whose removal went to it: their mirrors go.
+  void DeleteRemoved();
+  // The user manufacturers the engine holds now.
+  unsigned UsersInEngine() const;
 
   std::vector<std::unique_ptr<CPrxPersManufacturer>> m_manufacturers;
   CProxyPersonality* m_proxy;
   CPendingRemoval<CPrxPersManufacturer> m_removal{"manufacturer"};
   // Mirrors whose removal went to the engine: the next shrink deletes them.
   std::vector<const CPrxPersManufacturer*> m_removed;
+  // Tells the answer that ends the removal on its way from any other count answer.
+  unsigned m_removal_serial = 0;
   CCreationsInFlight m_users_in_flight;
   unsigned m_users_seen = 0;
   bool m_front_rule = false;

@@ -50,10 +50,16 @@ CPrxPersModel* CPrxPersManufacturer::GetItemFirst(const std::string& text) const
 
 int CPrxPersManufacturer::IndexOf(const CPrxPersModel* model) const { return IndexIn(m_models, model); }
 
+int CPrxPersManufacturer::IndexInEngine(const CPrxPersModel* model) const {
+  return ::IndexInEngine(m_models, m_removed, model);
+}
+
 int CPrxPersManufacturer::GetIndex() const { return m_manager ? m_manager->IndexOf(this) : -1; }
 
+int CPrxPersManufacturer::GetIndexInEngine() const { return m_manager ? m_manager->IndexInEngine(this) : -1; }
+
 int CPrxPersManufacturer::SetIndex(CCmdItem& item) const {
-  item.SetIndex(GetIndex());
+  item.SetIndex(GetIndexInEngine());
   return 1;
 }
 
@@ -98,7 +104,7 @@ void CPrxPersManufacturer::SetLabel(const std::string& label) {
 }
 
 void CPrxPersManufacturer::Add(const std::string& user_name) {
-  const unsigned position = m_models_in_flight.Next(GetCount());
+  const unsigned position = m_models_in_flight.Next(CountInEngine(m_models, m_removed));
   CCmdItem add = Address(cmd::Add);
   add.SetIndexSub(static_cast<int>(position));  // where the undo addresses it
   add.SetArgument2(CArg(user_name));
@@ -113,7 +119,7 @@ void CPrxPersManufacturer::Add(const std::string& user_name, const CClipPasteMod
 
 void CPrxPersManufacturer::Add(const std::string& user_name, const std::vector<const CClipPasteModel*>& models,
                                bool with_user_name) {
-  const unsigned first = m_models_in_flight.Next(GetCount(), static_cast<unsigned>(models.size()));
+  const unsigned first = m_models_in_flight.Next(CountInEngine(m_models, m_removed), static_cast<unsigned>(models.size()));
   unsigned position = first;
   CCmdMacro macro;
   // Each is placed where its commands and the undo address it, also when the mirror does not list
@@ -136,12 +142,12 @@ void CPrxPersManufacturer::Add(const std::string& user_name, const std::vector<c
 
 void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {
   const CPrxPersManufacturer* owner = source ? source->GetManufacturer() : nullptr;
-  if (!owner || owner->GetIndex() < 0 || source->GetIndex() < 0) return;
+  if (!owner || owner->GetIndexInEngine() < 0 || owner->IndexInEngine(source) < 0) return;
   CCmdItem copy = Address(cmd::Copy);
-  copy.SetArgument1(CArg(static_cast<unsigned>(owner->GetIndex())));
-  copy.SetArgument2(CArg(static_cast<unsigned>(source->GetIndex())));
+  copy.SetArgument1(CArg(static_cast<unsigned>(owner->GetIndexInEngine())));
+  copy.SetArgument2(CArg(static_cast<unsigned>(owner->IndexInEngine(source))));
   // Placed where the undo addresses it, whatever else was sent before the mirror heard of it.
-  const unsigned position = m_models_in_flight.Next(GetCount());
+  const unsigned position = m_models_in_flight.Next(CountInEngine(m_models, m_removed));
   copy.SetIndexSub(static_cast<int>(position));
   CCmdItem undo = Address(cmd::Remove);
   undo.SetArgument1(CArg(position));
@@ -159,8 +165,8 @@ void CPrxPersManufacturer::SendRemovalWhenComplete() {
   // A removal that waited behind another goes once the other's mirrors have gone.
   if (!m_removal.Take(named, m_removed.empty())) return;
   CCmdMacro macro;
-  for (int position : PositionsIn(m_models, named)) {
-    m_removed.push_back(m_models[position].get());
+  const std::vector<int> positions = PositionsIn(m_models, named);
+  for (int position : positions) {
     const CPrxPersModel& model = *m_models[position];
     CCmdItem remove = Address(cmd::Remove);
     remove.SetArgument1(CArg(model.GetLabel()));
@@ -171,7 +177,14 @@ void CPrxPersManufacturer::SendRemovalWhenComplete() {
     macro.AddUndo(add);
     model.AddUndos(macro);
   }
-  if (macro.GetCount() > 0) Send(macro);
+  if (macro.GetCount() == 0) return;
+  // Only now: the undo items above address the models where the engine holds them before the removal.
+  for (int position : positions) m_removed.push_back(m_models[position].get());
+  // The answer to this count is the first after the removal: the mirrors go then (see the manager).
+  CCmdItem count = Address(cmd::GetCount);
+  count.SetArgument2(CArg(++m_removal_serial));
+  macro.Add(count);
+  Send(macro);
 }
 
 void CPrxPersManufacturer::Clear() {
@@ -248,7 +261,14 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
   const CArg& value = item.GetArgument1();
   switch (item.GetCommand()) {
     case cmd::Notify: ProcessNotify(item); return;
-    case cmd::GetCount: SetCount(value.GetUnsigned()); return;
+    case cmd::GetCount:
+      if (!m_removed.empty() && item.GetArgument2().GetType() == atUnsigned &&
+          item.GetArgument2().GetUnsigned() == m_removal_serial) {
+        ::DeleteRemoved(m_models, m_removed, [this](const CPrxPersModel* gone) { m_removal.Forget(gone); });
+        Notify(NOTIFY_LIST);
+      }
+      SetCount(value.GetUnsigned());
+      return;
     case cmd::GetLabel: StoreAnswer(*this, m_label, value.GetString(), NOTIFY_LABEL); return;
     case cmd::GetState:
       StoreAnswer(*this, m_state, value.GetUnsigned(), NOTIFY_STATE);
@@ -284,7 +304,7 @@ void CPrxPersManufacturer::SetCount(unsigned count) {
   CCmdMacro requests;
   for (unsigned m = 0; m < count; ++m) {
     CCmdItem request(rcp::PersModel, cmd::ccDigest);
-    request.SetIndex(GetIndex());
+    request.SetIndex(GetIndexInEngine());
     request.SetIndexSub(static_cast<int>(m));
     requests.Add(request);
   }

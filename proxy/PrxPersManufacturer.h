@@ -44,8 +44,13 @@ class CPrxPersManufacturer : public CSubject {
   // The first model whose label is not less than `text` (ignoring case), else the last model.
   CPrxPersModel* GetItemFirst(const std::string& text) const;
   int IndexOf(const CPrxPersModel* model) const;
+  // Where the engine holds the model now, which every command addresses: the models whose removal
+  // was sent are gone there already, while their mirrors stay listed until its answer.
+  int IndexInEngine(const CPrxPersModel* model) const;
   // Its position in the library mirror, level 0 of what it sends; -1 without one.
   int GetIndex() const;
+  // Where the engine holds it now, which its commands address (CPrxPersManager::IndexInEngine).
+  int GetIndexInEngine() const;
   CPrxPersManager* GetManager() const { return m_manager; }
 
   // Complete: its models are loaded and its digest equals the engine's, asked for after the last
@@ -118,6 +123,8 @@ class CPrxPersManufacturer : public CSubject {
   CPendingRemoval<CPrxPersModel> m_removal{"model"};
   // Models whose removal went to the engine: the next shrink deletes them, wherever they stand.
   std::vector<const CPrxPersModel*> m_removed;
+  // Tells the answer that ends the removal on its way from any other count answer.
+  unsigned m_removal_serial = 0;
   CCreationsInFlight m_models_in_flight;
   std::string m_label;
   CProxyPersonality* m_proxy;

@@ -52,7 +52,7 @@ int CPrxPersModel::GetIndex() const { return m_manufacturer ? m_manufacturer->In
 int CPrxPersModel::SetIndex(CCmdItem& item) const {
   if (!m_manufacturer) return 1;
   const int level = m_manufacturer->SetIndex(item);
-  item.SetIndex(static_cast<unsigned>(level), GetIndex());
+  item.SetIndex(static_cast<unsigned>(level), m_manufacturer->IndexInEngine(this));
   return level + 1;
 }
 
