@@ -202,7 +202,15 @@ void CPrxPersManager::Receive(const CCmdItem& item) {
   } else if (rcp::InPersonalityTree(recepient)) {
     CPrxPersManufacturer* manufacturer = ItemIn(m_manufacturers, item.GetIndex());
     if (!manufacturer) return;
-    manufacturer->Receive(item);
+    if (m_removed.empty()) {
+      manufacturer->Receive(item);
+    } else {
+      // Sent before the engine heard of the removal: routed by the places then, while what the
+      // mirror asks in return addresses the manufacturer where it is now.
+      CCmdItem routed(item);
+      routed.SetIndex(IndexInEngine(manufacturer));
+      manufacturer->Receive(routed);
+    }
     SendRemovalWhenComplete();
   }
 }

@@ -234,7 +234,14 @@ void CPrxPersManufacturer::Receive(const CCmdItem& item) {
   if (recepient == rcp::PersManufacturer) {
     Process(item);
   } else if (CPrxPersModel* model = ItemIn(m_models, item.GetIndexSub())) {
-    model->Receive(item);
+    if (m_removed.empty()) {
+      model->Receive(item);
+    } else {
+      // As the manager does: routed by the places the engine sent it from, answered where it is now.
+      CCmdItem routed(item);
+      routed.SetIndexSub(IndexInEngine(model));
+      model->Receive(routed);
+    }
     SendRemovalWhenComplete();
   }
 }
