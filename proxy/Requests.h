@@ -122,3 +122,16 @@ bool StoreAnswer(CSubject& mirror, V& cached, const V& value, unsigned code) {
   mirror.Notify(code);
   return true;
 }
+
+// A removal batch ends with a count request that carries a serial: the engine answers it after the
+// removal, before anything sent later, so its answer tells the mirror when the removed are gone.
+inline void AddRemovalCount(CCmdMacro& macro, CCmdItem request, unsigned serial) {
+  request.ClearArguments();
+  request.SetArgument2(CArg(serial));
+  macro.Add(request);
+}
+
+// Whether a count answer is the one to the removal batch of `serial`.
+inline bool AnswersRemoval(const CCmdItem& answer, unsigned serial) {
+  return serial != 0 && answer.GetArgument2().GetType() == atUnsigned && answer.GetArgument2().GetUnsigned() == serial;
+}
