@@ -152,7 +152,15 @@ class CCreationsInFlight {
     m_count = shown >= m_count ? 0 : m_count - static_cast<unsigned>(shown);
   }
   void Clear() { m_count = 0; }
+  // The serial of the count request sent after the latest creation; the answer to it shows every
+  // creation sent, whatever undos took some away meanwhile (growth alone would not tell).
+  void SetSerial(unsigned serial) { m_serial = serial; }
+  // After a count answer carrying `serial` has resized the list.
+  void Answered(unsigned serial) {
+    if (serial != 0 && serial == m_serial) m_count = 0;
+  }
 
  private:
   unsigned m_count = 0;
+  unsigned m_serial = 0;
 };

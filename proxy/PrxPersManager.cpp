@@ -100,7 +100,9 @@ void CPrxPersManager::Add() {
   add.SetIndex(static_cast<int>(position));
   CCmdItem undo(rcp::PersManager, cmd::Remove);
   undo.SetArgument1(CArg(position));
-  Send(Undoable(add, undo));
+  CCmdMacro macro = Undoable(add, undo);
+  AddCreationCount(macro);
+  Send(macro);
 }
 
 void CPrxPersManager::Add(const CClipPasteManufacturer& manufacturer) {
@@ -124,7 +126,9 @@ void CPrxPersManager::Add(const std::vector<const CClipPasteManufacturer*>& manu
     ++position;
   }
   while (position-- > first) AddUndoSet(macro, CCmdItem(rcp::PersManager, cmd::Remove), CArg(position));
-  if (macro.GetCount() > 0) Send(macro);
+  if (macro.GetCount() == 0) return;
+  AddCreationCount(macro);
+  Send(macro);
 }
 
 void CPrxPersManager::CopyFromFactory(const CPrxPersManufacturer* source) {
@@ -136,7 +140,15 @@ void CPrxPersManager::CopyFromFactory(const CPrxPersManufacturer* source) {
   copy.SetIndex(static_cast<int>(at));
   CCmdItem undo(rcp::PersManager, cmd::Remove);
   undo.SetArgument1(CArg(at));
-  Send(Undoable(copy, undo));
+  CCmdMacro macro = Undoable(copy, undo);
+  AddCreationCount(macro);
+  Send(macro);
+}
+
+void CPrxPersManager::AddCreationCount(CCmdMacro& macro) {
+  const unsigned serial = ++m_serial;
+  m_users_in_flight.SetSerial(serial);
+  AddRemovalCount(macro, CCmdItem(rcp::PersManager, cmd::GetCount), serial);
 }
 
 void CPrxPersManager::Remove(const std::vector<CPrxPersManufacturer*>& manufacturers) {
@@ -182,9 +194,8 @@ void CPrxPersManager::SendRemovalWhenComplete() {
   m_removed.insert(m_removed.end(), named.begin(), named.end());
   // The answer to this count is the first the engine sends after the removal: the mirrors go then,
   // so that what arrives before it is routed as the engine sent it and what follows as it is now.
-  CCmdItem count(rcp::PersManager, cmd::GetCount);
-  count.SetArgument2(CArg(++m_removal_serial));
-  macro.Add(count);
+  m_removal_serial = ++m_serial;
+  AddRemovalCount(macro, CCmdItem(rcp::PersManager, cmd::GetCount), m_removal_serial);
   Send(macro);
 }
 
@@ -238,10 +249,9 @@ void CPrxPersManager::Process(const CCmdItem& item) {
         default: Send(Requests(item, {cmd::GetCount})); return;
       }
     case cmd::GetCount:
-      if (!m_removed.empty() && item.GetArgument2().GetType() == atUnsigned &&
-          item.GetArgument2().GetUnsigned() == m_removal_serial)
-        DeleteRemoved();
+      if (!m_removed.empty() && AnswersRemoval(item, m_removal_serial)) DeleteRemoved();
       SetCount(item.GetArgument1().GetUnsigned());
+      m_users_in_flight.Answered(CountSerial(item));
       return;
     case cmd::ccExportRafinUser:
       m_export_succeeded = static_cast<bool>(item.GetArgument1());
@@ -263,6 +273,8 @@ void CPrxPersManager::Insert(unsigned index) {
   Notify(NOTIFY_LIST);
   // The new mirror and every one that moved learn anew what they mirror.
   for (std::size_t p = index; p < m_manufacturers.size(); ++p) m_manufacturers[p]->GetInitialInfo();
+  // Only user manufacturers are added while running.
+  if (at < m_manufacturers.size()) m_manufacturers[at]->PresumeUser();
 }
 
 std::size_t CPrxPersManager::Surplus() const {
@@ -296,10 +308,14 @@ void CPrxPersManager::DeleteRemoved() {
 void CPrxPersManager::SetCount(unsigned count) {
   const bool changed = m_manufacturers.size() != count;
   while (m_manufacturers.size() > count) DeleteAt(Surplus());
+  // While running, the engine adds only user manufacturers: a mirror that joins a filled list counts
+  // as one at once, so that the next creation's place is right before its kind is heard.
+  const bool running = GetCountFactory() > 0;
   while (m_manufacturers.size() < count) {
     const std::size_t at = m_front_rule ? m_manufacturers.size() : GetCountUser();
     m_manufacturers.insert(m_manufacturers.begin() + static_cast<std::ptrdiff_t>(at),
                            std::make_unique<CPrxPersManufacturer>(m_proxy));
+    if (running && !m_front_rule) m_manufacturers[at]->PresumeUser();
   }
   CCmdMacro requests;
   for (unsigned p = 0; p < count; ++p) {

@@ -111,6 +111,8 @@ class CPrxPersManager : public CSubject {
   void SendRemovalWhenComplete();
   // The engine has removed the manufacturers whose removal went to it: their mirrors go.
   void DeleteRemoved();
+  // Ends a creation batch with a count request whose answer shows every creation sent.
+  void AddCreationCount(CCmdMacro& macro);
   // The user manufacturers the engine holds now.
   unsigned UsersInEngine() const;
 
@@ -119,7 +121,8 @@ class CPrxPersManager : public CSubject {
   CPendingRemoval<CPrxPersManufacturer> m_removal{"manufacturer"};
   // Mirrors whose removal went to the engine: the next shrink deletes them.
   std::vector<const CPrxPersManufacturer*> m_removed;
-  // Tells the answer that ends the removal on its way from any other count answer.
+  // Count requests after creations and removals carry serials: the answer to a removal's ends it.
+  unsigned m_serial = 0;
   unsigned m_removal_serial = 0;
   CCreationsInFlight m_users_in_flight;
   unsigned m_users_seen = 0;

@@ -95,6 +95,9 @@ class CPrxPersManufacturer : public CSubject {
   void Receive(const CCmdItem& item);
   // Forgets state, kind and models and asks the engine for what it tells a new mirror.
   void GetInitialInfo();
+  // Counts as a user manufacturer before the engine has said so (the engine adds only those while
+  // running); the engine's answer corrects it.
+  void PresumeUser() { m_user = true; }
   // Once per drain of the engine's answers: asks again about the models a waiting removal names.
   void OnDrained() { m_removal.Recheck(); }
   // While out of sync, asks once a second (the time shared by every manufacturer mirror) whether

@@ -160,7 +160,13 @@ TEST_F(PasteTest, EachPasteFormCreatesAtTheEndFillsWhatItCreatedAndUndoesByRemov
       m_root, m_engine,
       {{"a manufacturer after the one user manufacturer, before the factory one",
         [&] { m_root.GetPersonalityManager()->Add(manufacturer); },
-        Then({{rcp::PersManager, cmd::Add, {1}, CArg("Mine")}}, [&](CCmdMacro& m) { manufacturer.SetCommands(m, 1); }),
+        [&] {
+          // Ends with the count request whose answer shows the creation.
+          std::vector<Item> items =
+              Then({{rcp::PersManager, cmd::Add, {1}, CArg("Mine")}}, [&](CCmdMacro& m) { manufacturer.SetCommands(m, 1); });
+          items.push_back({rcp::PersManager, cmd::GetCount, {}, CArg(), U(1)});
+          return items;
+        }(),
         {{rcp::PersManager, cmd::Remove, {}, U(1)}}},
        {"a model, placed where its commands go", [&] { mine.Add(model); },
         Then({{rcp::PersManufacturer, cmd::Add, {0, 1}, CArg("Spot")}}, [&](CCmdMacro& m) { model.SetCommands(m, 0, 1); }),

@@ -207,11 +207,13 @@ TEST_F(PrxPersManagerTest, EditsAndRequestsOfTheLibrary) {
   Build(c_two_and_three);
   CPrxPersManager& manager = Manager();
   support::ExpectEdits(m_root, m_engine, {
-      {"Add", [&] { manager.Add(); }, {{rcp::PersManager, cmd::Add, {2}}}, {{rcp::PersManager, cmd::Remove, {}, CArg(2u)}}},
+      // Each creation ends with a count request whose answer shows it, undone or not.
+      {"Add", [&] { manager.Add(); }, {{rcp::PersManager, cmd::Add, {2}}, {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}},
+       {{rcp::PersManager, cmd::Remove, {}, CArg(2u)}}},
       // Placed past the manufacturer added before, which the engine has not reported yet.
       {"CopyFromFactory",
        [&] { manager.CopyFromFactory(manager.GetItem(3)); },
-       {{rcp::PersManager, cmd::Copy, {3}, CArg(3u)}},
+       {{rcp::PersManager, cmd::Copy, {3}, CArg(3u)}, {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(2u)}},
        {{rcp::PersManager, cmd::Remove, {}, CArg(3u)}}},
       {"CopyFromFactory of nothing", [&] { manager.CopyFromFactory(nullptr); }, {}, {}},
       // The engine has no reload; recorded, its undo would clear the whole library.
