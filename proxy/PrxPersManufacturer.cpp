@@ -110,7 +110,15 @@ void CPrxPersManufacturer::Add(const std::string& user_name) {
   add.SetArgument2(CArg(user_name));
   CCmdItem undo = Address(cmd::Remove);
   undo.SetArgument1(CArg(position));
-  Send(Undoable(add, undo));
+  CCmdMacro macro = Undoable(add, undo);
+  AddCreationCount(macro);
+  Send(macro);
+}
+
+void CPrxPersManufacturer::AddCreationCount(CCmdMacro& macro) {
+  const unsigned serial = ++m_serial;
+  m_models_in_flight.SetSerial(serial);
+  AddRemovalCount(macro, Address(cmd::GetCount), serial);
 }
 
 void CPrxPersManufacturer::Add(const std::string& user_name, const CClipPasteModel& model, bool with_user_name) {
@@ -137,7 +145,9 @@ void CPrxPersManufacturer::Add(const std::string& user_name, const std::vector<c
     ++position;
   }
   while (position-- > first) AddUndoSet(macro, Address(cmd::Remove), CArg(position));
-  if (macro.GetCount() > 0) Send(macro);
+  if (macro.GetCount() == 0) return;
+  AddCreationCount(macro);
+  Send(macro);
 }
 
 void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {
@@ -151,7 +161,9 @@ void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {
   copy.SetIndexSub(static_cast<int>(position));
   CCmdItem undo = Address(cmd::Remove);
   undo.SetArgument1(CArg(position));
-  Send(Undoable(copy, undo));
+  CCmdMacro macro = Undoable(copy, undo);
+  AddCreationCount(macro);
+  Send(macro);
 }
 
 void CPrxPersManufacturer::Remove(const std::vector<CPrxPersModel*>& models) {
@@ -181,9 +193,8 @@ void CPrxPersManufacturer::SendRemovalWhenComplete() {
   // Only now: the undo items above address the models where the engine holds them before the removal.
   for (int position : positions) m_removed.push_back(m_models[position].get());
   // The answer to this count is the first after the removal: the mirrors go then (see the manager).
-  CCmdItem count = Address(cmd::GetCount);
-  count.SetArgument2(CArg(++m_removal_serial));
-  macro.Add(count);
+  m_removal_serial = ++m_serial;
+  AddRemovalCount(macro, Address(cmd::GetCount), m_removal_serial);
   Send(macro);
 }
 
@@ -269,12 +280,12 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
   switch (item.GetCommand()) {
     case cmd::Notify: ProcessNotify(item); return;
     case cmd::GetCount:
-      if (!m_removed.empty() && item.GetArgument2().GetType() == atUnsigned &&
-          item.GetArgument2().GetUnsigned() == m_removal_serial) {
+      if (!m_removed.empty() && AnswersRemoval(item, m_removal_serial)) {
         ::DeleteRemoved(m_models, m_removed, [this](const CPrxPersModel* gone) { m_removal.Forget(gone); });
         Notify(NOTIFY_LIST);
       }
       SetCount(value.GetUnsigned());
+      m_models_in_flight.Answered(CountSerial(item));
       return;
     case cmd::GetLabel: StoreAnswer(*this, m_label, value.GetString(), NOTIFY_LABEL); return;
     case cmd::GetState:

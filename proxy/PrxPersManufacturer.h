@@ -116,6 +116,8 @@ class CPrxPersManufacturer : public CSubject {
   void ProcessNotify(const CCmdItem& item);
   void SetCount(unsigned count);
   void SendRemovalWhenComplete();
+  // Ends a creation batch with a count request whose answer shows every creation sent.
+  void AddCreationCount(CCmdMacro& macro);
   void Add(const std::string& user_name, const CClipPasteModel& model, bool with_user_name);
   void Add(const std::string& user_name, const std::vector<const CClipPasteModel*>& models, bool with_user_name);
   CCmdItem Address(TCmdCommand command) const;
@@ -126,7 +128,8 @@ class CPrxPersManufacturer : public CSubject {
   CPendingRemoval<CPrxPersModel> m_removal{"model"};
   // Models whose removal went to the engine: the next shrink deletes them, wherever they stand.
   std::vector<const CPrxPersModel*> m_removed;
-  // Tells the answer that ends the removal on its way from any other count answer.
+  // Count requests after creations and removals carry serials: the answer to a removal's ends it.
+  unsigned m_serial = 0;
   unsigned m_removal_serial = 0;
   CCreationsInFlight m_models_in_flight;
   std::string m_label;

@@ -228,6 +228,7 @@ void CPrxPersModel::Process(const CCmdItem& item) {
     case cmd::GetCountMode:
       if (SetCountMode(value.GetUnsigned(), requests, AnswersRemoval(item, m_modes_removal_serial)))
         list_changed(NOTIFY_LIST_MODE);
+      m_modes_in_flight.Answered(CountSerial(item));
       break;
     case cmd::GetCountSub:
       if (SetCountSub(value.GetUnsigned(), requests)) list_changed(NOTIFY_LIST_SUB);
@@ -367,7 +368,15 @@ void CPrxPersModel::AddMode() {
   add.SetIndexSubSub(static_cast<int>(position));  // where the undo addresses it
   CCmdItem undo = Address(cmd::ccRemoveMode);
   undo.SetArgument1(CArg(position));
-  Send(Undoable(add, undo));
+  CCmdMacro macro = Undoable(add, undo);
+  AddModeCreationCount(macro);
+  Send(macro);
+}
+
+void CPrxPersModel::AddModeCreationCount(CCmdMacro& macro) {
+  const unsigned serial = ++m_modes_serial;
+  m_modes_in_flight.SetSerial(serial);
+  AddRemovalCount(macro, Address(cmd::GetCountMode), serial);
 }
 
 void CPrxPersModel::AddMode(const CClipPasteMode& mode) { AddMode(std::vector<const CClipPasteMode*>{&mode}); }
@@ -393,7 +402,9 @@ void CPrxPersModel::AddMode(const std::vector<const CClipPasteMode*>& modes) {
     remove.SetIndexSubSub(static_cast<int>(position));
     AddUndoSet(macro, remove, CArg(position));
   }
-  if (macro.GetCount() > 0) Send(macro);
+  if (macro.GetCount() == 0) return;
+  AddModeCreationCount(macro);
+  Send(macro);
 }
 
 void CPrxPersModel::AddWheel(TPart part, bool flag) {
@@ -460,7 +471,8 @@ void CPrxPersModel::Remove(const std::vector<CPrxPersMode*>& modes) {
       });
   // In the order the engine removes them, from the highest down.
   m_modes_removed.insert(m_modes_removed.end(), named.rbegin(), named.rend());
-  AddRemovalCount(macro, Address(cmd::GetCountMode), ++m_modes_removal_serial);
+  m_modes_removal_serial = ++m_modes_serial;
+  AddRemovalCount(macro, Address(cmd::GetCountMode), m_modes_removal_serial);
   Send(macro);
 }
 

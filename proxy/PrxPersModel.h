@@ -164,6 +164,8 @@ class CPrxPersModel : public CPrxPersMode {
   std::unique_ptr<CPrxPersSub> NewSub() override;
 
  private:
+  // Ends a batch that creates modes with a count request whose answer shows every creation sent.
+  void AddModeCreationCount(CCmdMacro& macro);
   bool SetCountMode(unsigned count, CCmdMacro& requests, bool removal_answered = false);
   bool SetCountChange(unsigned count, CCmdMacro& requests);
   void AddUndosChanges(CCmdMacro& macro) const;
@@ -186,6 +188,7 @@ class CPrxPersModel : public CPrxPersMode {
   // count request that ends the last removal.
   std::vector<const CPrxPersMode*> m_modes_removed;
   unsigned m_modes_removal_serial = 0;
+  unsigned m_modes_serial = 0;
   // Items reached it since it last asked for the digest; and the last answer confirmed it.
   bool m_heard = true;
   bool m_complete = false;
