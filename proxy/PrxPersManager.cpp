@@ -271,10 +271,10 @@ void CPrxPersManager::Insert(unsigned index) {
   m_manufacturers.insert(m_manufacturers.begin() + static_cast<std::ptrdiff_t>(at),
                          std::make_unique<CPrxPersManufacturer>(m_proxy));
   Notify(NOTIFY_LIST);
-  // The new mirror and every one that moved learn anew what they mirror.
-  for (std::size_t p = index; p < m_manufacturers.size(); ++p) m_manufacturers[p]->GetInitialInfo();
-  // Only user manufacturers are added while running.
-  if (at < m_manufacturers.size()) m_manufacturers[at]->PresumeUser();
+  // The engine inserts without moving any other, so only the new mirror has something to learn;
+  // the others keep their manufacturers, models and load state. Only user ones are added while running.
+  m_manufacturers[at]->GetInitialInfo();
+  m_manufacturers[at]->PresumeUser();
 }
 
 std::size_t CPrxPersManager::Surplus() const {

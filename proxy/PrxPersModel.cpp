@@ -454,12 +454,12 @@ void CPrxPersModel::Remove(const std::vector<CPrxPersMode*>& modes) {
   }
   if (positions.empty()) return;
   auto mode_at = [&](int at) { return named[static_cast<std::size_t>(std::find(positions.begin(), positions.end(), at) - positions.begin())]; };
-  // Removed by label, which the engine keeps unique among a model's modes.
+  // Removed by index, not by label: a rename sent just before has not reached the mirror yet.
   CCmdMacro macro = Removal(
       positions,
       [&](int at) {
         CCmdItem remove = Address(cmd::ccRemoveMode);
-        remove.SetArgument1(CArg(mode_at(at)->GetLabel()));
+        remove.SetArgument1(CArg(static_cast<unsigned>(at)));
         return remove;
       },
       [&](int at, CCmdMacro& undo) {

@@ -81,16 +81,18 @@ TEST_F(PrxPersManagerTest, NotificationsAskForTheCount) {
   EXPECT_FALSE(m_root.CanUndo());
 }
 
-TEST_F(PrxPersManagerTest, AnInsertionTakesItsPlaceAndEveryMirrorFromThereAsksAnew) {
+// The engine inserts without moving any other manufacturer, so the mirrors after the new one keep
+// what they hold (loaded models included) and only the new one asks.
+TEST_F(PrxPersManagerTest, AnInsertionTakesItsPlaceAndOnlyTheNewMirrorAsks) {
   struct Case {
     unsigned index;
     std::vector<std::string> labels;
     std::vector<int> asking;
   };
   const Case cases[] = {
-      {2, {"Alpha", "Beta", "", "Acme", "Mono", "Zeta"}, {2, 3, 4, 5}},  // labels stay until answered
+      {2, {"Alpha", "Beta", "", "Acme", "Mono", "Zeta"}, {2}},
       {5, {"Alpha", "Beta", "Acme", "Mono", "Zeta", ""}, {5}},
-      {9, {"Alpha", "Beta", "Acme", "Mono", "Zeta", ""}, {}},  // past the end: appended, not asked
+      {9, {"Alpha", "Beta", "Acme", "Mono", "Zeta", ""}, {5}},  // past the end: appended
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
