@@ -170,7 +170,7 @@ void CPrxPersManager::Clear() {
 void CPrxPersManager::SendRemovalWhenComplete() {
   std::vector<CPrxPersManufacturer*> named;
   // A removal that waited behind another goes once the other's mirrors have gone.
-  if (!m_removal.Take(named, m_removed.empty())) return;
+  if (!m_removal.Take(named, m_removed.empty() && m_history_serial == 0)) return;
   std::erase_if(named, [](const CPrxPersManufacturer* m) { return !m->GetUser(); });
   if (named.empty()) return;
   // Re-created from the lowest position up, each at the position it had, so that every other
@@ -235,6 +235,18 @@ void CPrxPersManager::OnDrained() {
   for (const auto& manufacturer : m_manufacturers) manufacturer->OnDrained();
 }
 
+void CPrxPersManager::OnHistoryMoved() {
+  const bool waiting = !m_removal.Empty() ||
+                       std::any_of(m_manufacturers.begin(), m_manufacturers.end(),
+                                   [](const auto& m) { return m->HasRemovalWaiting(); });
+  if (!waiting) return;
+  m_history_serial = ++m_serial;
+  CCmdMacro macro;
+  AddRemovalCount(macro, CCmdItem(rcp::PersManager, cmd::GetCount), m_history_serial);
+  for (const auto& manufacturer : m_manufacturers) manufacturer->OnHistoryMoved(macro);
+  Send(macro);
+}
+
 void CPrxPersManager::OnClock(float seconds) {
   for (std::size_t i = 0; i < m_manufacturers.size(); ++i) m_manufacturers[i]->OnClock(seconds);
 }
@@ -250,6 +262,7 @@ void CPrxPersManager::Process(const CCmdItem& item) {
       }
     case cmd::GetCount:
       if (!m_removed.empty() && AnswersRemoval(item, m_removal_serial)) DeleteRemoved();
+      if (CountSerial(item) != 0 && CountSerial(item) == m_history_serial) m_history_serial = 0;
       SetCount(item.GetArgument1().GetUnsigned());
       m_users_in_flight.Answered(CountSerial(item));
       return;

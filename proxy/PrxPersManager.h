@@ -91,6 +91,9 @@ class CPrxPersManager : public CSubject {
   void Receive(const CCmdItem& item);
   // After each drain of the engine's answers: a waiting removal asks again where things changed.
   void OnDrained();
+  // An undo or a redo went to the engine: a waiting removal is sent only once the engine has
+  // answered a count asked after it, so that the places its undo names are the engine's.
+  void OnHistoryMoved();
   void OnClock(float seconds);
 
   // Empties the list (detaching the observer), then adds the ranges of every manufacturer in list
@@ -124,6 +127,7 @@ class CPrxPersManager : public CSubject {
   // Count requests after creations and removals carry serials: the answer to a removal's ends it.
   unsigned m_serial = 0;
   unsigned m_removal_serial = 0;
+  unsigned m_history_serial = 0;
   CCreationsInFlight m_users_in_flight;
   unsigned m_users_seen = 0;
   bool m_front_rule = false;

@@ -175,7 +175,7 @@ void CPrxPersManufacturer::Remove(const std::vector<CPrxPersModel*>& models) {
 void CPrxPersManufacturer::SendRemovalWhenComplete() {
   std::vector<CPrxPersModel*> named;
   // A removal that waited behind another goes once the other's mirrors have gone.
-  if (!m_removal.Take(named, m_removed.empty())) return;
+  if (!m_removal.Take(named, m_removed.empty() && m_history_serial == 0)) return;
   CCmdMacro macro;
   const std::vector<int> positions = PositionsIn(m_models, named);
   for (int position : positions) {
@@ -284,6 +284,7 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
         ::DeleteRemoved(m_models, m_removed, [this](const CPrxPersModel* gone) { m_removal.Forget(gone); });
         Notify(NOTIFY_LIST);
       }
+      if (CountSerial(item) != 0 && CountSerial(item) == m_history_serial) m_history_serial = 0;
       SetCount(value.GetUnsigned());
       m_models_in_flight.Answered(CountSerial(item));
       return;
@@ -370,4 +371,10 @@ void CPrxPersManufacturer::SubjectListBuildRange(CObserver* observer, CSubjectLi
   if (!list) return;
   list->Clear(observer);
   if (manufacturer) manufacturer->SubjectListAddRange(observer, list);
+}
+
+void CPrxPersManufacturer::OnHistoryMoved(CCmdMacro& macro) {
+  if (m_removal.Empty()) return;
+  m_history_serial = ++m_serial;
+  AddRemovalCount(macro, Address(cmd::GetCount), m_history_serial);
 }

@@ -100,6 +100,10 @@ class CPrxPersManufacturer : public CSubject {
   void PresumeUser() { m_user = true; }
   // Once per drain of the engine's answers: asks again about the models a waiting removal names.
   void OnDrained() { m_removal.Recheck(); }
+  bool HasRemovalWaiting() const { return !m_removal.Empty(); }
+  // An undo or a redo went to the engine: with a removal waiting, appends a count request to
+  // `macro` and sends the removal only after its answer (CPrxPersManager::OnHistoryMoved).
+  void OnHistoryMoved(CCmdMacro& macro);
   // While out of sync, asks once a second (the time shared by every manufacturer mirror) whether
   // the engine's digest now equals its own. Nothing drives it.
   void OnClock(float seconds);
@@ -131,6 +135,7 @@ class CPrxPersManufacturer : public CSubject {
   // Count requests after creations and removals carry serials: the answer to a removal's ends it.
   unsigned m_serial = 0;
   unsigned m_removal_serial = 0;
+  unsigned m_history_serial = 0;
   CCreationsInFlight m_models_in_flight;
   std::string m_label;
   CProxyPersonality* m_proxy;

@@ -285,7 +285,11 @@ void RunSeed(unsigned seed, unsigned operations) {
       std::size_t lowest = sequence.Root().GetCountUndo();
       for (unsigned n = 1 + sequence.Pick(3); n > 0 && done < operations; --n, ++done) {
         last = sequence.Operate();
-        history_used = history_used || last == "undo" || last == "redo";
+        const bool history = last == "undo" || last == "redo";
+        history_used = history_used || history;
+        // An undo or a redo ends the frame: what it changes reaches the mirrors with the engine's
+        // answers, and a screen acts again only on what it shows then.
+        if (history) n = 1;
         lowest = std::min(lowest, sequence.Root().GetCountUndo());
         if (trace) std::printf("op %u: %s (undo steps %zu)\n", done + 1, sequence.Described().c_str(), sequence.Root().GetCountUndo());
       }
