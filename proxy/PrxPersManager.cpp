@@ -178,9 +178,11 @@ void CPrxPersManager::SendRemovalWhenComplete() {
   std::sort(named.begin(), named.end(),
             [this](const CPrxPersManufacturer* a, const CPrxPersManufacturer* b) { return IndexOf(a) < IndexOf(b); });
   CCmdMacro macro;
-  for (const CPrxPersManufacturer* m : named) {
+  // By index from the highest down, not by label: a rename sent meanwhile may not have reached
+  // the mirror, while a manufacturer never moves.
+  for (auto it = named.rbegin(); it != named.rend(); ++it) {
     CCmdItem remove(rcp::PersManager, cmd::Remove);
-    remove.SetArgument1(CArg(m->GetLabel()));
+    remove.SetArgument1(CArg(static_cast<unsigned>(IndexOf(*it))));
     macro.Add(remove);
   }
   for (const CPrxPersManufacturer* m : named) {

@@ -178,11 +178,15 @@ void CPrxPersManufacturer::SendRemovalWhenComplete() {
   if (!m_removal.Take(named, m_removed.empty() && m_history_serial == 0)) return;
   CCmdMacro macro;
   const std::vector<int> positions = PositionsIn(m_models, named);
+  // By index from the highest down, not by label: a rename sent meanwhile may not have reached
+  // the mirror, while a model never moves.
+  for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+    CCmdItem remove = Address(cmd::Remove);
+    remove.SetArgument1(CArg(static_cast<unsigned>(*it)));
+    macro.Add(remove);
+  }
   for (int position : positions) {
     const CPrxPersModel& model = *m_models[position];
-    CCmdItem remove = Address(cmd::Remove);
-    remove.SetArgument1(CArg(model.GetLabel()));
-    macro.Add(remove);
     CCmdItem add = Address(cmd::Add);
     add.SetIndexSub(position);
     add.SetArgument1(CArg(model.GetLabel()));

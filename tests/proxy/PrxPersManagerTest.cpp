@@ -277,8 +277,8 @@ TEST_F(PrxPersManagerTest, ARemovalWaitsForCompleteMirrorsAndItsUndoAddressesWhe
   Feed({Confirm(2)});
   ASSERT_EQ(m_engine.m_macros.size(), 1u);
   const CCmdMacro removal = m_engine.m_macros[0];
-  EXPECT_EQ(support::Items(removal), (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg("A")},
-                                                        {rcp::PersManager, cmd::Remove, {}, CArg("C")},
+  EXPECT_EQ(support::Items(removal), (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg(2u)},
+                                                        {rcp::PersManager, cmd::Remove, {}, CArg(0u)},
                                                         {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
   EXPECT_EQ(WithoutModelItems(support::UndoItems(removal)),
             (std::vector<Item>{{rcp::PersManager, cmd::Add, {0}, CArg("A")},
@@ -335,7 +335,7 @@ TEST_F(PrxPersManagerTest, AMirrorNotLoadedIsLoadedFirstAndADifferingDigestWaits
   Feed({Confirm(1)});
   ASSERT_TRUE(m_root.CanUndo());
   EXPECT_EQ(support::Items(m_engine.m_macros.back()),
-            (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg("B")}, {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
+            (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg(1u)}, {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
   EXPECT_EQ(WithoutModelItems(support::UndoItems(m_engine.m_macros.back())),
             (std::vector<Item>{{rcp::PersManager, cmd::Add, {1}, CArg("B")},
                                {rcp::PersManufacturer, cmd::SetLabel, {1}, CArg("B")},
@@ -351,14 +351,14 @@ TEST_F(PrxPersManagerTest, ASecondRemovalIsCarriedOutAfterTheFirst) {
   Feed({Confirm(0), Confirm(1)});
   ASSERT_EQ(m_root.GetCountUndo(), 1u);
   EXPECT_EQ(support::Items(m_engine.m_macros.back()),
-            (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg("A")}, {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
+            (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg(0u)}, {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
   EXPECT_EQ(Manager().GetRemovalWaiting().size(), 1u);
   m_engine.m_macros.clear();
   Feed({Count(2)});
   ASSERT_EQ(m_root.GetCountUndo(), 2u);
   ASSERT_FALSE(m_engine.m_macros.empty());
   const CCmdMacro second = m_engine.m_macros.back();
-  EXPECT_EQ(support::Items(second), (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg("B")}, {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(2u)}}));
+  EXPECT_EQ(support::Items(second), (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg(0u)}, {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(2u)}}));
   EXPECT_EQ(WithoutModelItems(support::UndoItems(second)).front(), (Item{rcp::PersManager, cmd::Add, {0}, CArg("B")}));
   EXPECT_TRUE(Manager().GetRemovalWaiting().empty());
 }
@@ -375,7 +375,7 @@ TEST_F(PrxPersManagerTest, AWaitingRemovalLeavesOutAMirrorThatGoes) {
   Feed({Confirm(0)});
   ASSERT_TRUE(m_root.CanUndo());
   EXPECT_EQ(support::Items(m_engine.m_macros.back()),
-            (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg("A")}, {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
+            (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg(0u)}, {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
 }
 
 TEST_F(PrxPersManagerTest, AWaitingRemovalWhoseEveryManufacturerWentEndsWithALogLine) {
