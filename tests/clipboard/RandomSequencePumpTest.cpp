@@ -3,7 +3,8 @@
 // the engine back what it held before them (redoing them, what it held after).
 //
 // BRAKFELD_RANDOM_SEEDS (default 3) seeds from BRAKFELD_RANDOM_FIRST_SEED (default 1), each of
-// BRAKFELD_RANDOM_OPS operations (default 150). A failure names its seed and operation.
+// BRAKFELD_RANDOM_OPS operations (default 150). A failure names its seed and operation; with
+// BRAKFELD_RANDOM_TRACE set, each operation is printed and a failing undo is taken step by step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -329,9 +330,8 @@ void RunSeed(unsigned seed, unsigned operations) {
 
 }  // namespace
 
-// Left out of the default run: seed 2 finds commands that address a manufacturer by its mirror's
-// place while the removal of one before it is on its way; run it by hand with the variables above.
-TEST(RandomSequencePump, DISABLED_EveryMirrorFollowsItsEngineTwinAndUndoGivesBackTheStart) {
+// A few seeds by default (seconds); many more by hand with the variables above.
+TEST(RandomSequencePump, EveryMirrorFollowsItsEngineTwinAndUndoGivesBackTheStart) {
   const unsigned first = Setting("BRAKFELD_RANDOM_FIRST_SEED", 1);
   const unsigned seeds = Setting("BRAKFELD_RANDOM_SEEDS", 3);
   const unsigned operations = Setting("BRAKFELD_RANDOM_OPS", 150);
