@@ -21,7 +21,7 @@ CPrxPersManager::~CPrxPersManager() {
 
 unsigned CPrxPersManager::GetCountFactory() const {
   return static_cast<unsigned>(std::count_if(m_manufacturers.begin(), m_manufacturers.end(),
-                                             [](const auto& m) { return !m->GetUser(); }));
+                                             [](const auto& m) { return !m->CountsAsUser(); }));
 }
 
 CPrxPersManufacturer* CPrxPersManager::GetItem(unsigned index) const { return ItemIn(m_manufacturers, index); }
@@ -80,7 +80,7 @@ int CPrxPersManager::IndexInEngine(const CPrxPersManufacturer* manufacturer) con
 unsigned CPrxPersManager::UsersInEngine() const {
   unsigned users = GetCountUser();
   for (const CPrxPersManufacturer* m : m_removed)
-    if (m->GetUser() && IndexOf(m) >= 0 && users > 0) --users;
+    if (m->CountsAsUser() && IndexOf(m) >= 0 && users > 0) --users;
   return users;
 }
 
@@ -312,7 +312,7 @@ void CPrxPersManager::DeleteAt(std::size_t position) {
 void CPrxPersManager::DeleteRemoved() {
   std::size_t users = 0;
   ::DeleteRemoved(m_manufacturers, m_removed, [&](const CPrxPersManufacturer* gone) {
-    if (gone->GetUser()) ++users;
+    if (gone->CountsAsUser()) ++users;
     m_removal.Forget(gone);
   });
   // Creations in flight are counted by the growth of the user mirrors from here on.

@@ -297,7 +297,10 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
       StoreAnswer(*this, m_state, value.GetUnsigned(), NOTIFY_STATE);
       if (m_state == c_loaded) Send(Requests(item, {cmd::GetCount}));
       return;
-    case cmd::GetUser: StoreAnswer(*this, m_user, static_cast<bool>(value), NOTIFY_USER); return;
+    case cmd::GetUser:
+      m_user_presumed = false;
+      StoreAnswer(*this, m_user, static_cast<bool>(value), NOTIFY_USER);
+      return;
     case cmd::ccGetModified: StoreAnswer(*this, m_modified, static_cast<bool>(value), NOTIFY_MODIFIED); return;
     case cmd::ccDigest:
       if (static_cast<CDigest>(value) != GetDigest()) {
@@ -337,6 +340,7 @@ void CPrxPersManufacturer::SetCount(unsigned count) {
 }
 
 void CPrxPersManufacturer::GetInitialInfo() {
+  m_user_presumed = false;
   m_heard = true;
   m_complete = false;
   if (m_state != 0) {

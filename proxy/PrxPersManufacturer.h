@@ -97,7 +97,9 @@ class CPrxPersManufacturer : public CSubject {
   void GetInitialInfo();
   // Counts as a user manufacturer before the engine has said so (the engine adds only those while
   // running); the engine's answer corrects it.
-  void PresumeUser() { m_user = true; }
+  void PresumeUser() { m_user_presumed = true; }
+  // Its kind for the places of the library mirror: user, or presumed to be one.
+  bool CountsAsUser() const { return m_user || m_user_presumed; }
   // Once per drain of the engine's answers: asks again about the models a waiting removal names.
   void OnDrained() { m_removal.Recheck(); }
   bool HasRemovalWaiting() const { return !m_removal.Empty(); }
@@ -142,6 +144,7 @@ class CPrxPersManufacturer : public CSubject {
   CPrxPersManager* m_manager;
   TPersManufacturerState m_state = 0;
   bool m_user = false;
+  bool m_user_presumed = false;
   bool m_modified = true;
   bool m_out_of_sync = false;
   // Items reached it since it last asked for the digest; and the last answer confirmed it.
