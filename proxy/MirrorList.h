@@ -70,6 +70,48 @@ bool ResizeRemoving(std::vector<std::unique_ptr<T>>& list, unsigned count, std::
   return changed;
 }
 
+// Where the engine holds a listed mirror while the removals of `removed` are on their way: those
+// are gone there already, though their mirrors stay listed until the engine's answer. -1 for a
+// mirror that is itself being removed, or not listed.
+template <typename T>
+int IndexInEngine(const std::vector<std::unique_ptr<T>>& list, const std::vector<const T*>& removed, const T* item) {
+  const int position = IndexIn(list, item);
+  if (position < 0) return -1;
+  int before = 0;
+  for (const T* gone : removed) {
+    const int at = IndexIn(list, gone);
+    if (at == position) return -1;
+    if (at >= 0 && at < position) ++before;
+  }
+  return position - before;
+}
+
+// How many of a list the engine holds while the removals of `removed` are on their way.
+template <typename T>
+unsigned CountInEngine(const std::vector<std::unique_ptr<T>>& list, const std::vector<const T*>& removed) {
+  std::size_t gone = 0;
+  for (const T* mirror : removed)
+    if (IndexIn(list, mirror) >= 0) ++gone;
+  return static_cast<unsigned>(list.size() - gone);
+}
+
+// The engine has answered a removal: the mirrors of `removed` leave the list, wherever they stand;
+// `going` hears of each just before. The number deleted.
+template <typename T, typename Going>
+std::size_t DeleteRemoved(std::vector<std::unique_ptr<T>>& list, std::vector<const T*>& removed, Going going) {
+  std::size_t deleted = 0;
+  while (!removed.empty()) {
+    const T* mirror = removed.back();
+    removed.pop_back();
+    const int at = IndexIn(list, mirror);
+    if (at < 0) continue;
+    going(list[static_cast<std::size_t>(at)].get());
+    DeleteAt(list, static_cast<std::size_t>(at));
+    ++deleted;
+  }
+  return deleted;
+}
+
 // The mirror at a position of an owned list; null out of range (a negative index included).
 template <typename T>
 T* ItemIn(const std::vector<std::unique_ptr<T>>& list, long long index) {
@@ -110,7 +152,15 @@ class CCreationsInFlight {
     m_count = shown >= m_count ? 0 : m_count - static_cast<unsigned>(shown);
   }
   void Clear() { m_count = 0; }
+  // The serial of the count request sent after the latest creation; the answer to it shows every
+  // creation sent, whatever undos took some away meanwhile (growth alone would not tell).
+  void SetSerial(unsigned serial) { m_serial = serial; }
+  // After a count answer carrying `serial` has resized the list.
+  void Answered(unsigned serial) {
+    if (serial != 0 && serial == m_serial) m_count = 0;
+  }
 
  private:
   unsigned m_count = 0;
+  unsigned m_serial = 0;
 };

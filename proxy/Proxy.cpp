@@ -32,6 +32,7 @@ void CProxy::Undo() {
   m_undo.pop_front();
   m_redo.push_front(inverse);
   m_engine->Receive(inverse);
+  OnHistoryMoved();
   Notify(NOTIFY_UNKNOWN);
 }
 
@@ -42,6 +43,7 @@ void CProxy::Redo() {
   m_redo.pop_front();
   m_undo.push_front(again);
   m_engine->Receive(again);
+  OnHistoryMoved();
   Notify(NOTIFY_UNKNOWN);
 }
 

@@ -17,3 +17,7 @@ CProxyPersonality::~CProxyPersonality() {
   delete m_gobo_manager;
   m_gobo_manager = nullptr;
 }
+
+void CProxyPersonality::OnHistoryMoved() {
+  if (m_personality_manager) m_personality_manager->OnHistoryMoved();
+}

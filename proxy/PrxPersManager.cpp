@@ -21,7 +21,7 @@ CPrxPersManager::~CPrxPersManager() {
 
 unsigned CPrxPersManager::GetCountFactory() const {
   return static_cast<unsigned>(std::count_if(m_manufacturers.begin(), m_manufacturers.end(),
-                                             [](const auto& m) { return !m->GetUser(); }));
+                                             [](const auto& m) { return !m->CountsAsUser(); }));
 }
 
 CPrxPersManufacturer* CPrxPersManager::GetItem(unsigned index) const { return ItemIn(m_manufacturers, index); }
@@ -73,6 +73,17 @@ int CPrxPersManager::IndexOf(const CPrxPersManufacturer* manufacturer) const {
   return IndexIn(m_manufacturers, manufacturer);
 }
 
+int CPrxPersManager::IndexInEngine(const CPrxPersManufacturer* manufacturer) const {
+  return ::IndexInEngine(m_manufacturers, m_removed, manufacturer);
+}
+
+unsigned CPrxPersManager::UsersInEngine() const {
+  unsigned users = GetCountUser();
+  for (const CPrxPersManufacturer* m : m_removed)
+    if (m->CountsAsUser() && IndexOf(m) >= 0 && users > 0) --users;
+  return users;
+}
+
 int CPrxPersManager::IndexOfFactory(const CPrxPersManufacturer* manufacturer) const {
   const int position = IndexOf(manufacturer);
   return position < 0 ? -1 : position - static_cast<int>(GetCountUser());
@@ -84,12 +95,14 @@ void CPrxPersManager::Send(const CCmdMacro& macro) {
 
 void CPrxPersManager::Add() {
   // Placed where the undo addresses it, whatever else was sent before the mirror heard of it.
-  const unsigned position = m_users_in_flight.Next(GetCountUser());
+  const unsigned position = m_users_in_flight.Next(UsersInEngine());
   CCmdItem add(rcp::PersManager, cmd::Add);
   add.SetIndex(static_cast<int>(position));
   CCmdItem undo(rcp::PersManager, cmd::Remove);
   undo.SetArgument1(CArg(position));
-  Send(Undoable(add, undo));
+  CCmdMacro macro = Undoable(add, undo);
+  AddCreationCount(macro);
+  Send(macro);
 }
 
 void CPrxPersManager::Add(const CClipPasteManufacturer& manufacturer) {
@@ -99,7 +112,7 @@ void CPrxPersManager::Add(const CClipPasteManufacturer& manufacturer) {
 void CPrxPersManager::Add(const std::vector<const CClipPasteManufacturer*>& manufacturers) {
   // One batch: each record is created and filled at its own index past the one before it, and the
   // undo takes them away from the last to the first.
-  const unsigned first = m_users_in_flight.Next(GetCountUser(), static_cast<unsigned>(manufacturers.size()));
+  const unsigned first = m_users_in_flight.Next(UsersInEngine(), static_cast<unsigned>(manufacturers.size()));
   CCmdMacro macro;
   unsigned position = first;
   for (const CClipPasteManufacturer* manufacturer : manufacturers) {
@@ -113,19 +126,29 @@ void CPrxPersManager::Add(const std::vector<const CClipPasteManufacturer*>& manu
     ++position;
   }
   while (position-- > first) AddUndoSet(macro, CCmdItem(rcp::PersManager, cmd::Remove), CArg(position));
-  if (macro.GetCount() > 0) Send(macro);
+  if (macro.GetCount() == 0) return;
+  AddCreationCount(macro);
+  Send(macro);
 }
 
 void CPrxPersManager::CopyFromFactory(const CPrxPersManufacturer* source) {
-  const int position = IndexOf(source);
+  const int position = IndexInEngine(source);
   if (position < 0) return;
   CCmdItem copy(rcp::PersManager, cmd::Copy);
   copy.SetArgument1(CArg(static_cast<unsigned>(position)));
-  const unsigned at = m_users_in_flight.Next(GetCountUser());
+  const unsigned at = m_users_in_flight.Next(UsersInEngine());
   copy.SetIndex(static_cast<int>(at));
   CCmdItem undo(rcp::PersManager, cmd::Remove);
   undo.SetArgument1(CArg(at));
-  Send(Undoable(copy, undo));
+  CCmdMacro macro = Undoable(copy, undo);
+  AddCreationCount(macro);
+  Send(macro);
+}
+
+void CPrxPersManager::AddCreationCount(CCmdMacro& macro) {
+  const unsigned serial = ++m_serial;
+  m_users_in_flight.SetSerial(serial);
+  AddRemovalCount(macro, CCmdItem(rcp::PersManager, cmd::GetCount), serial);
 }
 
 void CPrxPersManager::Remove(const std::vector<CPrxPersManufacturer*>& manufacturers) {
@@ -147,7 +170,7 @@ void CPrxPersManager::Clear() {
 void CPrxPersManager::SendRemovalWhenComplete() {
   std::vector<CPrxPersManufacturer*> named;
   // A removal that waited behind another goes once the other's mirrors have gone.
-  if (!m_removal.Take(named, m_removed.empty())) return;
+  if (!m_removal.Take(named, m_removed.empty() && m_history_serial == 0)) return;
   std::erase_if(named, [](const CPrxPersManufacturer* m) { return !m->GetUser(); });
   if (named.empty()) return;
   // Re-created from the lowest position up, each at the position it had, so that every other
@@ -155,9 +178,11 @@ void CPrxPersManager::SendRemovalWhenComplete() {
   std::sort(named.begin(), named.end(),
             [this](const CPrxPersManufacturer* a, const CPrxPersManufacturer* b) { return IndexOf(a) < IndexOf(b); });
   CCmdMacro macro;
-  for (const CPrxPersManufacturer* m : named) {
+  // By index from the highest down, not by label: a rename sent meanwhile may not have reached
+  // the mirror, while a manufacturer never moves.
+  for (auto it = named.rbegin(); it != named.rend(); ++it) {
     CCmdItem remove(rcp::PersManager, cmd::Remove);
-    remove.SetArgument1(CArg(m->GetLabel()));
+    remove.SetArgument1(CArg(static_cast<unsigned>(IndexOf(*it))));
     macro.Add(remove);
   }
   for (const CPrxPersManufacturer* m : named) {
@@ -169,6 +194,10 @@ void CPrxPersManager::SendRemovalWhenComplete() {
     m->AddUndos(macro, position);
   }
   m_removed.insert(m_removed.end(), named.begin(), named.end());
+  // The answer to this count is the first the engine sends after the removal: the mirrors go then,
+  // so that what arrives before it is routed as the engine sent it and what follows as it is now.
+  m_removal_serial = ++m_serial;
+  AddRemovalCount(macro, CCmdItem(rcp::PersManager, cmd::GetCount), m_removal_serial);
   Send(macro);
 }
 
@@ -186,7 +215,15 @@ void CPrxPersManager::Receive(const CCmdItem& item) {
   } else if (rcp::InPersonalityTree(recepient)) {
     CPrxPersManufacturer* manufacturer = ItemIn(m_manufacturers, item.GetIndex());
     if (!manufacturer) return;
-    manufacturer->Receive(item);
+    if (m_removed.empty()) {
+      manufacturer->Receive(item);
+    } else {
+      // Sent before the engine heard of the removal: routed by the places then, while what the
+      // mirror asks in return addresses the manufacturer where it is now.
+      CCmdItem routed(item);
+      routed.SetIndex(IndexInEngine(manufacturer));
+      manufacturer->Receive(routed);
+    }
     SendRemovalWhenComplete();
   }
 }
@@ -198,6 +235,18 @@ void CPrxPersManager::OnDrained() {
   m_users_seen = users;
   m_removal.Recheck();
   for (const auto& manufacturer : m_manufacturers) manufacturer->OnDrained();
+}
+
+void CPrxPersManager::OnHistoryMoved() {
+  const bool waiting = !m_removal.Empty() ||
+                       std::any_of(m_manufacturers.begin(), m_manufacturers.end(),
+                                   [](const auto& m) { return m->HasRemovalWaiting(); });
+  if (!waiting) return;
+  m_history_serial = ++m_serial;
+  CCmdMacro macro;
+  AddRemovalCount(macro, CCmdItem(rcp::PersManager, cmd::GetCount), m_history_serial);
+  for (const auto& manufacturer : m_manufacturers) manufacturer->OnHistoryMoved(macro);
+  Send(macro);
 }
 
 void CPrxPersManager::OnClock(float seconds) {
@@ -213,7 +262,12 @@ void CPrxPersManager::Process(const CCmdItem& item) {
         case NOTIFY_INSERT: Insert(item.GetArgument2().GetUnsigned()); return;
         default: Send(Requests(item, {cmd::GetCount})); return;
       }
-    case cmd::GetCount: SetCount(item.GetArgument1().GetUnsigned()); return;
+    case cmd::GetCount:
+      if (!m_removed.empty() && AnswersRemoval(item, m_removal_serial)) DeleteRemoved();
+      if (CountSerial(item) != 0 && CountSerial(item) == m_history_serial) m_history_serial = 0;
+      SetCount(item.GetArgument1().GetUnsigned());
+      m_users_in_flight.Answered(CountSerial(item));
+      return;
     case cmd::ccExportRafinUser:
       m_export_succeeded = static_cast<bool>(item.GetArgument1());
       Notify(NOTIFY_REPORT);
@@ -232,8 +286,10 @@ void CPrxPersManager::Insert(unsigned index) {
   m_manufacturers.insert(m_manufacturers.begin() + static_cast<std::ptrdiff_t>(at),
                          std::make_unique<CPrxPersManufacturer>(m_proxy));
   Notify(NOTIFY_LIST);
-  // The new mirror and every one that moved learn anew what they mirror.
-  for (std::size_t p = index; p < m_manufacturers.size(); ++p) m_manufacturers[p]->GetInitialInfo();
+  // The engine inserts without moving any other, so only the new mirror has something to learn;
+  // the others keep their manufacturers, models and load state. Only user ones are added while running.
+  m_manufacturers[at]->GetInitialInfo();
+  m_manufacturers[at]->PresumeUser();
 }
 
 std::size_t CPrxPersManager::Surplus() const {
@@ -253,13 +309,28 @@ void CPrxPersManager::DeleteAt(std::size_t position) {
   ::DeleteAt(m_manufacturers, position);
 }
 
+void CPrxPersManager::DeleteRemoved() {
+  std::size_t users = 0;
+  ::DeleteRemoved(m_manufacturers, m_removed, [&](const CPrxPersManufacturer* gone) {
+    if (gone->CountsAsUser()) ++users;
+    m_removal.Forget(gone);
+  });
+  // Creations in flight are counted by the growth of the user mirrors from here on.
+  m_users_seen = m_users_seen > users ? m_users_seen - static_cast<unsigned>(users) : 0;
+  Notify(NOTIFY_LIST);
+}
+
 void CPrxPersManager::SetCount(unsigned count) {
   const bool changed = m_manufacturers.size() != count;
   while (m_manufacturers.size() > count) DeleteAt(Surplus());
+  // While running, the engine adds only user manufacturers: a mirror that joins a filled list counts
+  // as one at once, so that the next creation's place is right before its kind is heard.
+  const bool running = GetCountFactory() > 0;
   while (m_manufacturers.size() < count) {
     const std::size_t at = m_front_rule ? m_manufacturers.size() : GetCountUser();
     m_manufacturers.insert(m_manufacturers.begin() + static_cast<std::ptrdiff_t>(at),
                            std::make_unique<CPrxPersManufacturer>(m_proxy));
+    if (running && !m_front_rule) m_manufacturers[at]->PresumeUser();
   }
   CCmdMacro requests;
   for (unsigned p = 0; p < count; ++p) {

@@ -47,6 +47,10 @@ class CPrxPersManager : public CSubject {
   // The type-ahead: an equal label, factory then user, else the first not less, factory then user.
   CPrxPersManufacturer* GetItemFirst(const std::string& text) const;
   int IndexOf(const CPrxPersManufacturer* manufacturer) const;
+  // Where the engine holds it now, which every command addresses: the manufacturers whose removal
+  // was sent are gone there already, while their mirrors stay listed until its answer. -1 for one
+  // of those.
+  int IndexInEngine(const CPrxPersManufacturer* manufacturer) const;
   // Its position among the factory manufacturers; -1 for null.
   int IndexOfFactory(const CPrxPersManufacturer* manufacturer) const;
 
@@ -87,6 +91,9 @@ class CPrxPersManager : public CSubject {
   void Receive(const CCmdItem& item);
   // After each drain of the engine's answers: a waiting removal asks again where things changed.
   void OnDrained();
+  // An undo or a redo went to the engine: a waiting removal is sent only once the engine has
+  // answered a count asked after it, so that the places its undo names are the engine's.
+  void OnHistoryMoved();
   void OnClock(float seconds);
 
   // Empties the list (detaching the observer), then adds the ranges of every manufacturer in list
@@ -105,12 +112,22 @@ class CPrxPersManager : public CSubject {
   std::size_t Surplus() const;
   void DeleteAt(std::size_t position);
   void SendRemovalWhenComplete();
+  // The engine has removed the manufacturers whose removal went to it: their mirrors go.
+  void DeleteRemoved();
+  // Ends a creation batch with a count request whose answer shows every creation sent.
+  void AddCreationCount(CCmdMacro& macro);
+  // The user manufacturers the engine holds now.
+  unsigned UsersInEngine() const;
 
   std::vector<std::unique_ptr<CPrxPersManufacturer>> m_manufacturers;
   CProxyPersonality* m_proxy;
   CPendingRemoval<CPrxPersManufacturer> m_removal{"manufacturer"};
   // Mirrors whose removal went to the engine: the next shrink deletes them.
   std::vector<const CPrxPersManufacturer*> m_removed;
+  // Count requests after creations and removals carry serials: the answer to a removal's ends it.
+  unsigned m_serial = 0;
+  unsigned m_removal_serial = 0;
+  unsigned m_history_serial = 0;
   CCreationsInFlight m_users_in_flight;
   unsigned m_users_seen = 0;
   bool m_front_rule = false;

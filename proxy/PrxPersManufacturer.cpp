@@ -50,10 +50,16 @@ CPrxPersModel* CPrxPersManufacturer::GetItemFirst(const std::string& text) const
 
 int CPrxPersManufacturer::IndexOf(const CPrxPersModel* model) const { return IndexIn(m_models, model); }
 
+int CPrxPersManufacturer::IndexInEngine(const CPrxPersModel* model) const {
+  return ::IndexInEngine(m_models, m_removed, model);
+}
+
 int CPrxPersManufacturer::GetIndex() const { return m_manager ? m_manager->IndexOf(this) : -1; }
 
+int CPrxPersManufacturer::GetIndexInEngine() const { return m_manager ? m_manager->IndexInEngine(this) : -1; }
+
 int CPrxPersManufacturer::SetIndex(CCmdItem& item) const {
-  item.SetIndex(GetIndex());
+  item.SetIndex(GetIndexInEngine());
   return 1;
 }
 
@@ -98,13 +104,21 @@ void CPrxPersManufacturer::SetLabel(const std::string& label) {
 }
 
 void CPrxPersManufacturer::Add(const std::string& user_name) {
-  const unsigned position = m_models_in_flight.Next(GetCount());
+  const unsigned position = m_models_in_flight.Next(CountInEngine(m_models, m_removed));
   CCmdItem add = Address(cmd::Add);
   add.SetIndexSub(static_cast<int>(position));  // where the undo addresses it
   add.SetArgument2(CArg(user_name));
   CCmdItem undo = Address(cmd::Remove);
   undo.SetArgument1(CArg(position));
-  Send(Undoable(add, undo));
+  CCmdMacro macro = Undoable(add, undo);
+  AddCreationCount(macro);
+  Send(macro);
+}
+
+void CPrxPersManufacturer::AddCreationCount(CCmdMacro& macro) {
+  const unsigned serial = ++m_serial;
+  m_models_in_flight.SetSerial(serial);
+  AddRemovalCount(macro, Address(cmd::GetCount), serial);
 }
 
 void CPrxPersManufacturer::Add(const std::string& user_name, const CClipPasteModel& model, bool with_user_name) {
@@ -113,7 +127,7 @@ void CPrxPersManufacturer::Add(const std::string& user_name, const CClipPasteMod
 
 void CPrxPersManufacturer::Add(const std::string& user_name, const std::vector<const CClipPasteModel*>& models,
                                bool with_user_name) {
-  const unsigned first = m_models_in_flight.Next(GetCount(), static_cast<unsigned>(models.size()));
+  const unsigned first = m_models_in_flight.Next(CountInEngine(m_models, m_removed), static_cast<unsigned>(models.size()));
   unsigned position = first;
   CCmdMacro macro;
   // Each is placed where its commands and the undo address it, also when the mirror does not list
@@ -131,21 +145,25 @@ void CPrxPersManufacturer::Add(const std::string& user_name, const std::vector<c
     ++position;
   }
   while (position-- > first) AddUndoSet(macro, Address(cmd::Remove), CArg(position));
-  if (macro.GetCount() > 0) Send(macro);
+  if (macro.GetCount() == 0) return;
+  AddCreationCount(macro);
+  Send(macro);
 }
 
 void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {
   const CPrxPersManufacturer* owner = source ? source->GetManufacturer() : nullptr;
-  if (!owner || owner->GetIndex() < 0 || source->GetIndex() < 0) return;
+  if (!owner || owner->GetIndexInEngine() < 0 || owner->IndexInEngine(source) < 0) return;
   CCmdItem copy = Address(cmd::Copy);
-  copy.SetArgument1(CArg(static_cast<unsigned>(owner->GetIndex())));
-  copy.SetArgument2(CArg(static_cast<unsigned>(source->GetIndex())));
+  copy.SetArgument1(CArg(static_cast<unsigned>(owner->GetIndexInEngine())));
+  copy.SetArgument2(CArg(static_cast<unsigned>(owner->IndexInEngine(source))));
   // Placed where the undo addresses it, whatever else was sent before the mirror heard of it.
-  const unsigned position = m_models_in_flight.Next(GetCount());
+  const unsigned position = m_models_in_flight.Next(CountInEngine(m_models, m_removed));
   copy.SetIndexSub(static_cast<int>(position));
   CCmdItem undo = Address(cmd::Remove);
   undo.SetArgument1(CArg(position));
-  Send(Undoable(copy, undo));
+  CCmdMacro macro = Undoable(copy, undo);
+  AddCreationCount(macro);
+  Send(macro);
 }
 
 void CPrxPersManufacturer::Remove(const std::vector<CPrxPersModel*>& models) {
@@ -157,21 +175,31 @@ void CPrxPersManufacturer::Remove(const std::vector<CPrxPersModel*>& models) {
 void CPrxPersManufacturer::SendRemovalWhenComplete() {
   std::vector<CPrxPersModel*> named;
   // A removal that waited behind another goes once the other's mirrors have gone.
-  if (!m_removal.Take(named, m_removed.empty())) return;
+  if (!m_removal.Take(named, m_removed.empty() && m_history_serial == 0)) return;
   CCmdMacro macro;
-  for (int position : PositionsIn(m_models, named)) {
-    m_removed.push_back(m_models[position].get());
-    const CPrxPersModel& model = *m_models[position];
+  const std::vector<int> positions = PositionsIn(m_models, named);
+  // By index from the highest down, not by label: a rename sent meanwhile may not have reached
+  // the mirror, while a model never moves.
+  for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
     CCmdItem remove = Address(cmd::Remove);
-    remove.SetArgument1(CArg(model.GetLabel()));
+    remove.SetArgument1(CArg(static_cast<unsigned>(*it)));
     macro.Add(remove);
+  }
+  for (int position : positions) {
+    const CPrxPersModel& model = *m_models[position];
     CCmdItem add = Address(cmd::Add);
     add.SetIndexSub(position);
     add.SetArgument1(CArg(model.GetLabel()));
     macro.AddUndo(add);
     model.AddUndos(macro);
   }
-  if (macro.GetCount() > 0) Send(macro);
+  if (macro.GetCount() == 0) return;
+  // Only now: the undo items above address the models where the engine holds them before the removal.
+  for (int position : positions) m_removed.push_back(m_models[position].get());
+  // The answer to this count is the first after the removal: the mirrors go then (see the manager).
+  m_removal_serial = ++m_serial;
+  AddRemovalCount(macro, Address(cmd::GetCount), m_removal_serial);
+  Send(macro);
 }
 
 void CPrxPersManufacturer::Clear() {
@@ -221,7 +249,14 @@ void CPrxPersManufacturer::Receive(const CCmdItem& item) {
   if (recepient == rcp::PersManufacturer) {
     Process(item);
   } else if (CPrxPersModel* model = ItemIn(m_models, item.GetIndexSub())) {
-    model->Receive(item);
+    if (m_removed.empty()) {
+      model->Receive(item);
+    } else {
+      // As the manager does: routed by the places the engine sent it from, answered where it is now.
+      CCmdItem routed(item);
+      routed.SetIndexSub(IndexInEngine(model));
+      model->Receive(routed);
+    }
     SendRemovalWhenComplete();
   }
 }
@@ -248,13 +283,24 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
   const CArg& value = item.GetArgument1();
   switch (item.GetCommand()) {
     case cmd::Notify: ProcessNotify(item); return;
-    case cmd::GetCount: SetCount(value.GetUnsigned()); return;
+    case cmd::GetCount:
+      if (!m_removed.empty() && AnswersRemoval(item, m_removal_serial)) {
+        ::DeleteRemoved(m_models, m_removed, [this](const CPrxPersModel* gone) { m_removal.Forget(gone); });
+        Notify(NOTIFY_LIST);
+      }
+      if (CountSerial(item) != 0 && CountSerial(item) == m_history_serial) m_history_serial = 0;
+      SetCount(value.GetUnsigned());
+      m_models_in_flight.Answered(CountSerial(item));
+      return;
     case cmd::GetLabel: StoreAnswer(*this, m_label, value.GetString(), NOTIFY_LABEL); return;
     case cmd::GetState:
       StoreAnswer(*this, m_state, value.GetUnsigned(), NOTIFY_STATE);
       if (m_state == c_loaded) Send(Requests(item, {cmd::GetCount}));
       return;
-    case cmd::GetUser: StoreAnswer(*this, m_user, static_cast<bool>(value), NOTIFY_USER); return;
+    case cmd::GetUser:
+      m_user_presumed = false;
+      StoreAnswer(*this, m_user, static_cast<bool>(value), NOTIFY_USER);
+      return;
     case cmd::ccGetModified: StoreAnswer(*this, m_modified, static_cast<bool>(value), NOTIFY_MODIFIED); return;
     case cmd::ccDigest:
       if (static_cast<CDigest>(value) != GetDigest()) {
@@ -284,7 +330,7 @@ void CPrxPersManufacturer::SetCount(unsigned count) {
   CCmdMacro requests;
   for (unsigned m = 0; m < count; ++m) {
     CCmdItem request(rcp::PersModel, cmd::ccDigest);
-    request.SetIndex(GetIndex());
+    request.SetIndex(GetIndexInEngine());
     request.SetIndexSub(static_cast<int>(m));
     requests.Add(request);
   }
@@ -294,6 +340,7 @@ void CPrxPersManufacturer::SetCount(unsigned count) {
 }
 
 void CPrxPersManufacturer::GetInitialInfo() {
+  m_user_presumed = false;
   m_heard = true;
   m_complete = false;
   if (m_state != 0) {
@@ -332,4 +379,10 @@ void CPrxPersManufacturer::SubjectListBuildRange(CObserver* observer, CSubjectLi
   if (!list) return;
   list->Clear(observer);
   if (manufacturer) manufacturer->SubjectListAddRange(observer, list);
+}
+
+void CPrxPersManufacturer::OnHistoryMoved(CCmdMacro& macro) {
+  if (m_removal.Empty()) return;
+  m_history_serial = ++m_serial;
+  AddRemovalCount(macro, Address(cmd::GetCount), m_history_serial);
 }

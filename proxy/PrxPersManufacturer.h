@@ -44,8 +44,13 @@ class CPrxPersManufacturer : public CSubject {
   // The first model whose label is not less than `text` (ignoring case), else the last model.
   CPrxPersModel* GetItemFirst(const std::string& text) const;
   int IndexOf(const CPrxPersModel* model) const;
+  // Where the engine holds the model now, which every command addresses: the models whose removal
+  // was sent are gone there already, while their mirrors stay listed until its answer.
+  int IndexInEngine(const CPrxPersModel* model) const;
   // Its position in the library mirror, level 0 of what it sends; -1 without one.
   int GetIndex() const;
+  // Where the engine holds it now, which its commands address (CPrxPersManager::IndexInEngine).
+  int GetIndexInEngine() const;
   CPrxPersManager* GetManager() const { return m_manager; }
 
   // Complete: its models are loaded and its digest equals the engine's, asked for after the last
@@ -90,8 +95,17 @@ class CPrxPersManufacturer : public CSubject {
   void Receive(const CCmdItem& item);
   // Forgets state, kind and models and asks the engine for what it tells a new mirror.
   void GetInitialInfo();
+  // Counts as a user manufacturer before the engine has said so (the engine adds only those while
+  // running); the engine's answer corrects it.
+  void PresumeUser() { m_user_presumed = true; }
+  // Its kind for the places of the library mirror: user, or presumed to be one.
+  bool CountsAsUser() const { return m_user || m_user_presumed; }
   // Once per drain of the engine's answers: asks again about the models a waiting removal names.
   void OnDrained() { m_removal.Recheck(); }
+  bool HasRemovalWaiting() const { return !m_removal.Empty(); }
+  // An undo or a redo went to the engine: with a removal waiting, appends a count request to
+  // `macro` and sends the removal only after its answer (CPrxPersManager::OnHistoryMoved).
+  void OnHistoryMoved(CCmdMacro& macro);
   // While out of sync, asks once a second (the time shared by every manufacturer mirror) whether
   // the engine's digest now equals its own. Nothing drives it.
   void OnClock(float seconds);
@@ -108,6 +122,8 @@ class CPrxPersManufacturer : public CSubject {
   void ProcessNotify(const CCmdItem& item);
   void SetCount(unsigned count);
   void SendRemovalWhenComplete();
+  // Ends a creation batch with a count request whose answer shows every creation sent.
+  void AddCreationCount(CCmdMacro& macro);
   void Add(const std::string& user_name, const CClipPasteModel& model, bool with_user_name);
   void Add(const std::string& user_name, const std::vector<const CClipPasteModel*>& models, bool with_user_name);
   CCmdItem Address(TCmdCommand command) const;
@@ -118,12 +134,17 @@ class CPrxPersManufacturer : public CSubject {
   CPendingRemoval<CPrxPersModel> m_removal{"model"};
   // Models whose removal went to the engine: the next shrink deletes them, wherever they stand.
   std::vector<const CPrxPersModel*> m_removed;
+  // Count requests after creations and removals carry serials: the answer to a removal's ends it.
+  unsigned m_serial = 0;
+  unsigned m_removal_serial = 0;
+  unsigned m_history_serial = 0;
   CCreationsInFlight m_models_in_flight;
   std::string m_label;
   CProxyPersonality* m_proxy;
   CPrxPersManager* m_manager;
   TPersManufacturerState m_state = 0;
   bool m_user = false;
+  bool m_user_presumed = false;
   bool m_modified = true;
   bool m_out_of_sync = false;
   // Items reached it since it last asked for the digest; and the last answer confirmed it.

@@ -37,7 +37,7 @@ int CPrxPersMode::GetIndex() const { return m_model ? m_model->IndexOf(this) : -
 int CPrxPersMode::SetIndex(CCmdItem& item) const {
   if (!m_model) return 1;
   const int level = m_model->SetIndex(item);
-  item.SetIndex(static_cast<unsigned>(level), GetIndex());
+  item.SetIndex(static_cast<unsigned>(level), m_model->IndexInEngine(this));
   return level + 1;
 }
 

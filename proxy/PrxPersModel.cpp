@@ -52,7 +52,7 @@ int CPrxPersModel::GetIndex() const { return m_manufacturer ? m_manufacturer->In
 int CPrxPersModel::SetIndex(CCmdItem& item) const {
   if (!m_manufacturer) return 1;
   const int level = m_manufacturer->SetIndex(item);
-  item.SetIndex(static_cast<unsigned>(level), GetIndex());
+  item.SetIndex(static_cast<unsigned>(level), m_manufacturer->IndexInEngine(this));
   return level + 1;
 }
 
@@ -93,10 +93,18 @@ std::unique_ptr<CPrxPersWheel> CPrxPersModel::NewWheel() {
 
 std::unique_ptr<CPrxPersSub> CPrxPersModel::NewSub() { return std::make_unique<CPrxPersSub>(m_proxy, this); }
 
-bool CPrxPersModel::SetCountMode(unsigned count, CCmdMacro& requests) {
+int CPrxPersModel::IndexInEngine(const CPrxPersMode* mode) const {
+  return ::IndexInEngine(m_modes, m_modes_removed, mode);
+}
+
+bool CPrxPersModel::SetCountMode(unsigned count, CCmdMacro& requests, bool removal_answered) {
+  bool changed = false;
+  if (removal_answered) changed = ::DeleteRemoved(m_modes, m_modes_removed, [](const CPrxPersMode*) {}) > 0;
   const std::size_t before = m_modes.size();
-  const bool changed =
-      ResizeFromBack(m_modes, count, [this] { return std::make_unique<CPrxPersMode>(m_proxy, this); });
+  changed = ResizeRemoving(
+                m_modes, count, m_modes_removed, [this] { return std::make_unique<CPrxPersMode>(m_proxy, this); },
+                [](const CPrxPersMode*) {}) ||
+            changed;
   m_modes_in_flight.Grown(before, m_modes.size());
   CCmdItem address(m_recepient);
   const int level = SetIndex(address);
@@ -218,7 +226,9 @@ void CPrxPersModel::Process(const CCmdItem& item) {
       if (SetCountWheel(value.GetUnsigned(), requests)) list_changed(NOTIFY_LIST_WHEEL);
       break;
     case cmd::GetCountMode:
-      if (SetCountMode(value.GetUnsigned(), requests)) list_changed(NOTIFY_LIST_MODE);
+      if (SetCountMode(value.GetUnsigned(), requests, AnswersRemoval(item, m_modes_removal_serial)))
+        list_changed(NOTIFY_LIST_MODE);
+      m_modes_in_flight.Answered(CountSerial(item));
       break;
     case cmd::GetCountSub:
       if (SetCountSub(value.GetUnsigned(), requests)) list_changed(NOTIFY_LIST_SUB);
@@ -353,12 +363,20 @@ void CPrxPersModel::SetMatrixWidth(unsigned width) {
 }
 
 void CPrxPersModel::AddMode() {
-  const unsigned position = m_modes_in_flight.Next(GetCountMode());
+  const unsigned position = m_modes_in_flight.Next(CountInEngine(m_modes, m_modes_removed));
   CCmdItem add = Address(cmd::ccAddMode);
   add.SetIndexSubSub(static_cast<int>(position));  // where the undo addresses it
   CCmdItem undo = Address(cmd::ccRemoveMode);
   undo.SetArgument1(CArg(position));
-  Send(Undoable(add, undo));
+  CCmdMacro macro = Undoable(add, undo);
+  AddModeCreationCount(macro);
+  Send(macro);
+}
+
+void CPrxPersModel::AddModeCreationCount(CCmdMacro& macro) {
+  const unsigned serial = ++m_modes_serial;
+  m_modes_in_flight.SetSerial(serial);
+  AddRemovalCount(macro, Address(cmd::GetCountMode), serial);
 }
 
 void CPrxPersModel::AddMode(const CClipPasteMode& mode) { AddMode(std::vector<const CClipPasteMode*>{&mode}); }
@@ -366,7 +384,7 @@ void CPrxPersModel::AddMode(const CClipPasteMode& mode) { AddMode(std::vector<co
 void CPrxPersModel::AddMode(const std::vector<const CClipPasteMode*>& modes) {
   // One batch: each mode is created and filled at its own index past the one before it, and the
   // undo takes them away from the last to the first.
-  const unsigned first = m_modes_in_flight.Next(GetCountMode(), static_cast<unsigned>(modes.size()));
+  const unsigned first = m_modes_in_flight.Next(CountInEngine(m_modes, m_modes_removed), static_cast<unsigned>(modes.size()));
   unsigned position = first;
   CCmdMacro macro;
   for (const CClipPasteMode* mode : modes) {
@@ -384,7 +402,9 @@ void CPrxPersModel::AddMode(const std::vector<const CClipPasteMode*>& modes) {
     remove.SetIndexSubSub(static_cast<int>(position));
     AddUndoSet(macro, remove, CArg(position));
   }
-  if (macro.GetCount() > 0) Send(macro);
+  if (macro.GetCount() == 0) return;
+  AddModeCreationCount(macro);
+  Send(macro);
 }
 
 void CPrxPersModel::AddWheel(TPart part, bool flag) {
@@ -410,7 +430,7 @@ void CPrxPersModel::AddChange(const std::string& user_name, const std::string& n
 }
 
 void CPrxPersModel::Move(const CPrxPersMode* mode, int distance) {
-  const int position = IndexOf(mode);
+  const int position = IndexInEngine(mode);
   if (position < 0) return;
   CCmdItem move = Address(cmd::ccMoveMode);
   move.SetArgument1(CArg(static_cast<float>(distance)));
@@ -422,23 +442,38 @@ void CPrxPersModel::Move(const CPrxPersMode* mode, int distance) {
 }
 
 void CPrxPersModel::Remove(const std::vector<CPrxPersMode*>& modes) {
-  const std::vector<int> positions = PositionsIn(m_modes, modes);
+  // Where the engine holds them: a mode whose removal is on its way already is left out.
+  std::vector<const CPrxPersMode*> named;
+  std::vector<int> positions;
+  for (int position : PositionsIn(m_modes, modes)) {
+    const CPrxPersMode* mode = m_modes[static_cast<std::size_t>(position)].get();
+    const int at = IndexInEngine(mode);
+    if (at < 0) continue;
+    named.push_back(mode);
+    positions.push_back(at);
+  }
   if (positions.empty()) return;
-  // Removed by label, which the engine keeps unique among a model's modes.
-  Send(Removal(
+  auto mode_at = [&](int at) { return named[static_cast<std::size_t>(std::find(positions.begin(), positions.end(), at) - positions.begin())]; };
+  // Removed by index, not by label: a rename sent just before has not reached the mirror yet.
+  CCmdMacro macro = Removal(
       positions,
-      [this](int position) {
+      [&](int at) {
         CCmdItem remove = Address(cmd::ccRemoveMode);
-        remove.SetArgument1(CArg(m_modes[position]->GetLabel()));
+        remove.SetArgument1(CArg(static_cast<unsigned>(at)));
         return remove;
       },
-      [this](int position, CCmdMacro& macro) {
+      [&](int at, CCmdMacro& undo) {
         CCmdItem add = Address(cmd::ccAddMode);
-        add.SetIndexSubSub(position);
-        add.SetArgument1(CArg(m_modes[position]->GetLabel()));
-        macro.AddUndo(add);
-        m_modes[position]->AddUndos(macro);
-      }));
+        add.SetIndexSubSub(at);
+        add.SetArgument1(CArg(mode_at(at)->GetLabel()));
+        undo.AddUndo(add);
+        mode_at(at)->AddUndos(undo);
+      });
+  // In the order the engine removes them, from the highest down.
+  m_modes_removed.insert(m_modes_removed.end(), named.rbegin(), named.rend());
+  m_modes_removal_serial = ++m_modes_serial;
+  AddRemovalCount(macro, Address(cmd::GetCountMode), m_modes_removal_serial);
+  Send(macro);
 }
 
 void CPrxPersModel::ClearModes() {

@@ -92,6 +92,9 @@ class CPrxPersModel : public CPrxPersMode {
   // The first mode whose label equals the text ignoring ASCII case; null if none.
   CPrxPersMode* GetItemMode(const std::string& label) const;
   int IndexOf(const CPrxPersMode* mode) const;
+  // Where the engine holds the mode now, which every command addresses: a mode whose removal was
+  // sent is gone there already, while its mirror stays listed until the answer. -1 for one of those.
+  int IndexInEngine(const CPrxPersMode* mode) const;
   int IndexOf(const CPrxPersChange* change) const;
   unsigned GetCountChange() const { return static_cast<unsigned>(m_changes.size()); }
   CPrxPersChange* GetItemChange(unsigned index) const;
@@ -161,7 +164,9 @@ class CPrxPersModel : public CPrxPersMode {
   std::unique_ptr<CPrxPersSub> NewSub() override;
 
  private:
-  bool SetCountMode(unsigned count, CCmdMacro& requests);
+  // Ends a batch that creates modes with a count request whose answer shows every creation sent.
+  void AddModeCreationCount(CCmdMacro& macro);
+  bool SetCountMode(unsigned count, CCmdMacro& requests, bool removal_answered = false);
   bool SetCountChange(unsigned count, CCmdMacro& requests);
   void AddUndosChanges(CCmdMacro& macro) const;
   TFixtureClass CalculateClass();
@@ -179,6 +184,11 @@ class CPrxPersModel : public CPrxPersMode {
   unsigned m_count_channel_max = 1;
   bool m_dirty = false;
   CCreationsInFlight m_modes_in_flight;
+  // Modes whose removal went to the engine, in the order it removes them, and the serial of the
+  // count request that ends the last removal.
+  std::vector<const CPrxPersMode*> m_modes_removed;
+  unsigned m_modes_removal_serial = 0;
+  unsigned m_modes_serial = 0;
   // Items reached it since it last asked for the digest; and the last answer confirmed it.
   bool m_heard = true;
   bool m_complete = false;

@@ -122,3 +122,27 @@ bool StoreAnswer(CSubject& mirror, V& cached, const V& value, unsigned code) {
   mirror.Notify(code);
   return true;
 }
+
+// Serials for the count requests below, unique across every list.
+inline unsigned NextCountSerial() {
+  static unsigned serial = 0;
+  return ++serial;
+}
+
+// The serial a count answer carries; 0 for none.
+inline unsigned CountSerial(const CCmdItem& answer) {
+  return answer.GetArgument2().GetType() == atUnsigned ? answer.GetArgument2().GetUnsigned() : 0;
+}
+
+// A removal batch ends with a count request that carries a serial: the engine answers it after the
+// removal, before anything sent later, so its answer tells the mirror when the removed are gone.
+inline void AddRemovalCount(CCmdMacro& macro, CCmdItem request, unsigned serial) {
+  request.ClearArguments();
+  request.SetArgument2(CArg(serial));
+  macro.Add(request);
+}
+
+// Whether a count answer is the one to the removal batch of `serial`.
+inline bool AnswersRemoval(const CCmdItem& answer, unsigned serial) {
+  return serial != 0 && answer.GetArgument2().GetType() == atUnsigned && answer.GetArgument2().GetUnsigned() == serial;
+}

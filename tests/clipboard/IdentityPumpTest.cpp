@@ -4,6 +4,7 @@
 // mirrors that screens hold while their neighbours go and come back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -335,4 +336,55 @@ TEST_F(IdentityPumpTest, HeldModelMirrorsKeepTheirModelsWhileANeighbourGoes) {
   ASSERT_EQ(mine.GetCount(), 3u);
   EXPECT_EQ(mine.GetItem(0)->GetLabel(), "A");
   EXPECT_EQ(mine.GetItem(2)->GetLabel(), "C");
+}
+
+// While the removal of a manufacturer is on its way (sent, its mirror still listed until the
+// engine's count answer), edits of a manufacturer after it, a new manufacturer and their undo items
+// address the engine's objects, not the mirrors' places.
+TEST_F(IdentityPumpTest, EditsWhileAManufacturerRemovalIsOnItsWayReachTheirOwnManufacturers) {
+  const CDigest before = Engine().GetDigest();
+  CPrxPersManufacturer* mine = Manager().GetItem(0);
+  CPrxPersManufacturer* other = Manager().GetItem(1);
+  // One pass of the answers per frame, as at the program's pace: the count answer comes a frame later.
+  m_pump.Engine().SetDrainBudget(std::chrono::milliseconds(0));
+  Manager().Remove({mine});
+  ASSERT_TRUE(m_pump.Until([&] { return Manager().GetRemovalWaiting().empty(); }));
+  ASSERT_EQ(Manager().IndexOf(mine), 0) << "still listed: the count answer has not come";
+  other->SetLabel("Renamed");
+  other->Add("me");
+  Manager().Add();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Renamed", "Manufacturer01"}));
+  EXPECT_EQ(ModelCounts(), (std::vector<unsigned>{3, 0}));
+  EXPECT_EQ(Manager().GetItem(0), other) << "the held mirror keeps its manufacturer";
+  EXPECT_EQ(CheckAll(), "");
+  for (int undo = 0; undo < 4; ++undo) Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
+  EXPECT_EQ(Engine().GetDigest(), before);
+  EXPECT_EQ(CheckAll(), "");
+}
+
+// The same one level down: a model removal on its way, then edits of a model after it and a new
+// model, each undone exactly.
+TEST_F(IdentityPumpTest, EditsWhileAModelRemovalIsOnItsWayReachTheirOwnModels) {
+  const CDigest before = Engine().GetDigest();
+  CPrxPersManufacturer& mine = *Manager().GetItem(0);
+  CPrxPersModel* a = mine.GetItem(0);
+  CPrxPersModel* c = mine.GetItem(2);
+  m_pump.Engine().SetDrainBudget(std::chrono::milliseconds(0));
+  mine.Remove({a});
+  ASSERT_TRUE(m_pump.Until([&] { return mine.IndexOf(a) >= 0 && mine.IndexInEngine(a) < 0; }));
+  c->SetLabel("C2");
+  mine.Add("me");
+  ASSERT_TRUE(Complete());
+  std::vector<std::string> models;
+  for (unsigned i = 0; i < Engine().GetItem(0)->GetCount(); ++i) models.push_back(Engine().GetItem(0)->GetItem(i)->GetLabel());
+  EXPECT_EQ(models, (std::vector<std::string>{"B", "C2", "Model01"}));
+  EXPECT_EQ(mine.GetItem(1), c) << "the held mirror keeps its model";
+  EXPECT_EQ(CheckAll(), "");
+  for (int undo = 0; undo < 3; ++undo) Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Engine().GetDigest(), before);
+  EXPECT_EQ(CheckAll(), "");
 }

@@ -139,6 +139,12 @@ TEST_F(PasteTest, SlotsAndARangeIntoAPartAppendAfterItsOwn) {
   EXPECT_EQ(support::UndoItems(ranges), (std::vector<Item>{{rcp::PersModelWheel, cmd::ccRemoveRange, part, U(3)}}));
 }
 
+// Items followed by the count request that ends a creation batch, with its serial.
+std::vector<Item> Counted(std::vector<Item> items, Item count) {
+  items.push_back(std::move(count));
+  return items;
+}
+
 // Items followed by the commands a snapshot appends.
 template <typename Fill>
 std::vector<Item> Then(std::vector<Item> items, Fill fill) {
@@ -160,19 +166,24 @@ TEST_F(PasteTest, EachPasteFormCreatesAtTheEndFillsWhatItCreatedAndUndoesByRemov
       m_root, m_engine,
       {{"a manufacturer after the one user manufacturer, before the factory one",
         [&] { m_root.GetPersonalityManager()->Add(manufacturer); },
-        Then({{rcp::PersManager, cmd::Add, {1}, CArg("Mine")}}, [&](CCmdMacro& m) { manufacturer.SetCommands(m, 1); }),
+        // Each creation batch ends with the count request whose answer shows it.
+        Counted(Then({{rcp::PersManager, cmd::Add, {1}, CArg("Mine")}}, [&](CCmdMacro& m) { manufacturer.SetCommands(m, 1); }),
+                {rcp::PersManager, cmd::GetCount, {}, CArg(), U(1)}),
         {{rcp::PersManager, cmd::Remove, {}, U(1)}}},
        {"a model, placed where its commands go", [&] { mine.Add(model); },
-        Then({{rcp::PersManufacturer, cmd::Add, {0, 1}, CArg("Spot")}}, [&](CCmdMacro& m) { model.SetCommands(m, 0, 1); }),
+        Counted(Then({{rcp::PersManufacturer, cmd::Add, {0, 1}, CArg("Spot")}}, [&](CCmdMacro& m) { model.SetCommands(m, 0, 1); }),
+                {rcp::PersManufacturer, cmd::GetCount, {0}, CArg(), U(1)}),
         {{rcp::PersManufacturer, cmd::Remove, {0}, U(1)}}},
        // Past the model pasted before, which the engine has not reported yet.
        {"a model with the user name of the engine's first entry", [&] { mine.Add("eve", model); },
-        Then({{rcp::PersManufacturer, cmd::Add, {0, 2}, CArg("Spot"), CArg("eve")}},
-             [&](CCmdMacro& m) { model.SetCommands(m, 0, 2); }),
+        Counted(Then({{rcp::PersManufacturer, cmd::Add, {0, 2}, CArg("Spot"), CArg("eve")}},
+                     [&](CCmdMacro& m) { model.SetCommands(m, 0, 2); }),
+                {rcp::PersManufacturer, cmd::GetCount, {0}, CArg(), U(2)}),
         {{rcp::PersManufacturer, cmd::Remove, {0}, U(2)}}},
        {"a mode", [&] { Model().AddMode(mode); },
-        Then({{rcp::PersModel, cmd::ccAddMode, {0, 0, 1}, CArg("Basic")}},
-             [&](CCmdMacro& m) { mode.SetCommands(m, 0, 0, 1); }),
+        Counted(Then({{rcp::PersModel, cmd::ccAddMode, {0, 0, 1}, CArg("Basic")}},
+                     [&](CCmdMacro& m) { mode.SetCommands(m, 0, 0, 1); }),
+                {rcp::PersModel, cmd::GetCountMode, {0, 0}, CArg(), U(1)}),
         {{rcp::PersModel, cmd::ccRemoveMode, {0, 0, 1}, U(1)}}},
        {"two model-level subs into a model without", [&] { Model().AddSub(std::vector<CPrxClipSub>{sub, sub}); },
         Then({add_model_sub},

@@ -3,11 +3,14 @@
 // the engine back what it held before them (redoing them, what it held after).
 //
 // BRAKFELD_RANDOM_SEEDS (default 3) seeds from BRAKFELD_RANDOM_FIRST_SEED (default 1), each of
-// BRAKFELD_RANDOM_OPS operations (default 150). A failure names its seed and operation.
+// BRAKFELD_RANDOM_OPS operations (default 150). A failure names its seed and operation; with
+// BRAKFELD_RANDOM_TRACE set, each operation is printed and a failing undo is taken step by step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -127,10 +130,19 @@ class Sequence {
 
   // One operation as a screen issues it; returns its name.
   std::string Operate() {
+    m_last = OperateOnce();
+    return m_last;
+  }
+  // The last operation with the manufacturer and model it was drawn for.
+  std::string Described() const { return m_last + " " + m_where; }
+
+  std::string OperateOnce() {
     CPrxPersManufacturer* user = User();
     CPrxPersModel* model = Model(user);
     // A copy is taken of complete mirrors only, as the screens wait for them.
     const bool complete = user && user->IsComplete();
+    m_where = user ? "in " + user->GetLabel() + " (" + std::to_string(user->GetIndex()) + ")" : "";
+    if (model) m_where += ", model " + model->GetLabel() + " (" + std::to_string(model->GetIndex()) + ")";
     switch (Pick(20)) {
       case 0: Manager().Add(); return "add manufacturer";
       case 1:
@@ -239,6 +251,8 @@ class Sequence {
   support::EnginePump& m_pump;
   std::mt19937 m_random;
   unsigned m_labels = 0;
+  std::string m_last;
+  std::string m_where;
 };
 
 void RunSeed(unsigned seed, unsigned operations) {
@@ -256,6 +270,9 @@ void RunSeed(unsigned seed, unsigned operations) {
   ASSERT_TRUE(sequence.Complete());
   ASSERT_EQ(sequence.Check(), "");
 
+  // With BRAKFELD_RANDOM_TRACE set, each operation is printed and a failing undo is taken one step
+  // at a time against the states seen after each frame, to name the first step that goes wrong.
+  const bool trace = std::getenv("BRAKFELD_RANDOM_TRACE") != nullptr;
   unsigned done = 0;
   while (done < operations) {
     // A run of steps that the history can hold whole, then taken back and done again.
@@ -263,17 +280,41 @@ void RunSeed(unsigned seed, unsigned operations) {
     const CDigest start = sequence.Engine().GetDigest();
     std::string last;
     bool history_used = false;  // an undo or a redo was drawn within the run
+    std::map<std::size_t, std::string> seen;  // undo steps -> the state after a frame (trace only)
+    if (trace) seen[0] = sequence.Unstamped();
     while (done < operations && sequence.Root().GetCountUndo() + 3 < CProxy::c_max_undo) {
+      std::size_t lowest = sequence.Root().GetCountUndo();
       for (unsigned n = 1 + sequence.Pick(3); n > 0 && done < operations; --n, ++done) {
         last = sequence.Operate();
-        history_used = history_used || last == "undo" || last == "redo";
+        const bool history = last == "undo" || last == "redo";
+        history_used = history_used || history;
+        // An undo or a redo ends the frame: what it changes reaches the mirrors with the engine's
+        // answers, and a screen acts again only on what it shows then.
+        if (history) n = 1;
+        lowest = std::min(lowest, sequence.Root().GetCountUndo());
+        if (trace) std::printf("op %u: %s (undo steps %zu)\n", done + 1, sequence.Described().c_str(), sequence.Root().GetCountUndo());
       }
       ASSERT_TRUE(sequence.Complete()) << "seed " << seed << ", operation " << done;
       ASSERT_EQ(sequence.Check(), "") << "seed " << seed << ", after operation " << done << " (" << last << ")";
+      if (trace) {
+        seen.erase(seen.upper_bound(lowest), seen.end());
+        seen[sequence.Root().GetCountUndo()] = sequence.Unstamped();
+        std::printf("-- frame, undo steps %zu\n", sequence.Root().GetCountUndo());
+      }
     }
     const std::string end = sequence.Unstamped();
     const std::size_t steps = sequence.Root().GetCountUndo();
-    while (sequence.Root().CanUndo()) sequence.Root().Undo();
+    while (sequence.Root().CanUndo()) {
+      sequence.Root().Undo();
+      if (!trace) continue;
+      ASSERT_TRUE(sequence.Complete());
+      const auto it = seen.find(sequence.Root().GetCountUndo());
+      if (it != seen.end() && it->second != sequence.Unstamped()) {
+        std::printf("undoing to %zu steps differs:\n--- then\n%s--- now\n%s", it->first, it->second.c_str(),
+                    sequence.Unstamped().c_str());
+        break;
+      }
+    }
     ASSERT_TRUE(sequence.Complete());
     ASSERT_EQ(sequence.Check(), "") << "seed " << seed << ", undoing before operation " << done;
     ASSERT_EQ(sequence.Engine().GetDigest(), start) << "seed " << seed << ", undoing " << steps << " steps before operation " << done;
@@ -289,9 +330,8 @@ void RunSeed(unsigned seed, unsigned operations) {
 
 }  // namespace
 
-// Left out of the default run: seed 2 finds commands that address a manufacturer by its mirror's
-// place while the removal of one before it is on its way; run it by hand with the variables above.
-TEST(RandomSequencePump, DISABLED_EveryMirrorFollowsItsEngineTwinAndUndoGivesBackTheStart) {
+// A few seeds by default (seconds); many more by hand with the variables above.
+TEST(RandomSequencePump, EveryMirrorFollowsItsEngineTwinAndUndoGivesBackTheStart) {
   const unsigned first = Setting("BRAKFELD_RANDOM_FIRST_SEED", 1);
   const unsigned seeds = Setting("BRAKFELD_RANDOM_SEEDS", 3);
   const unsigned operations = Setting("BRAKFELD_RANDOM_OPS", 150);

@@ -81,16 +81,18 @@ TEST_F(PrxPersManagerTest, NotificationsAskForTheCount) {
   EXPECT_FALSE(m_root.CanUndo());
 }
 
-TEST_F(PrxPersManagerTest, AnInsertionTakesItsPlaceAndEveryMirrorFromThereAsksAnew) {
+// The engine inserts without moving any other manufacturer, so the mirrors after the new one keep
+// what they hold (loaded models included) and only the new one asks.
+TEST_F(PrxPersManagerTest, AnInsertionTakesItsPlaceAndOnlyTheNewMirrorAsks) {
   struct Case {
     unsigned index;
     std::vector<std::string> labels;
     std::vector<int> asking;
   };
   const Case cases[] = {
-      {2, {"Alpha", "Beta", "", "Acme", "Mono", "Zeta"}, {2, 3, 4, 5}},  // labels stay until answered
+      {2, {"Alpha", "Beta", "", "Acme", "Mono", "Zeta"}, {2}},
       {5, {"Alpha", "Beta", "Acme", "Mono", "Zeta", ""}, {5}},
-      {9, {"Alpha", "Beta", "Acme", "Mono", "Zeta", ""}, {}},  // past the end: appended, not asked
+      {9, {"Alpha", "Beta", "Acme", "Mono", "Zeta", ""}, {5}},  // past the end: appended
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
@@ -207,11 +209,13 @@ TEST_F(PrxPersManagerTest, EditsAndRequestsOfTheLibrary) {
   Build(c_two_and_three);
   CPrxPersManager& manager = Manager();
   support::ExpectEdits(m_root, m_engine, {
-      {"Add", [&] { manager.Add(); }, {{rcp::PersManager, cmd::Add, {2}}}, {{rcp::PersManager, cmd::Remove, {}, CArg(2u)}}},
+      // Each creation ends with a count request whose answer shows it, undone or not.
+      {"Add", [&] { manager.Add(); }, {{rcp::PersManager, cmd::Add, {2}}, {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}},
+       {{rcp::PersManager, cmd::Remove, {}, CArg(2u)}}},
       // Placed past the manufacturer added before, which the engine has not reported yet.
       {"CopyFromFactory",
        [&] { manager.CopyFromFactory(manager.GetItem(3)); },
-       {{rcp::PersManager, cmd::Copy, {3}, CArg(3u)}},
+       {{rcp::PersManager, cmd::Copy, {3}, CArg(3u)}, {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(2u)}},
        {{rcp::PersManager, cmd::Remove, {}, CArg(3u)}}},
       {"CopyFromFactory of nothing", [&] { manager.CopyFromFactory(nullptr); }, {}, {}},
       // The engine has no reload; recorded, its undo would clear the whole library.
@@ -273,8 +277,9 @@ TEST_F(PrxPersManagerTest, ARemovalWaitsForCompleteMirrorsAndItsUndoAddressesWhe
   Feed({Confirm(2)});
   ASSERT_EQ(m_engine.m_macros.size(), 1u);
   const CCmdMacro removal = m_engine.m_macros[0];
-  EXPECT_EQ(support::Items(removal), (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg("A")},
-                                                        {rcp::PersManager, cmd::Remove, {}, CArg("C")}}));
+  EXPECT_EQ(support::Items(removal), (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg(2u)},
+                                                        {rcp::PersManager, cmd::Remove, {}, CArg(0u)},
+                                                        {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
   EXPECT_EQ(WithoutModelItems(support::UndoItems(removal)),
             (std::vector<Item>{{rcp::PersManager, cmd::Add, {0}, CArg("A")},
                                {rcp::PersManufacturer, cmd::SetLabel, {0}, CArg("A")},
@@ -330,7 +335,7 @@ TEST_F(PrxPersManagerTest, AMirrorNotLoadedIsLoadedFirstAndADifferingDigestWaits
   Feed({Confirm(1)});
   ASSERT_TRUE(m_root.CanUndo());
   EXPECT_EQ(support::Items(m_engine.m_macros.back()),
-            (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg("B")}}));
+            (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg(1u)}, {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
   EXPECT_EQ(WithoutModelItems(support::UndoItems(m_engine.m_macros.back())),
             (std::vector<Item>{{rcp::PersManager, cmd::Add, {1}, CArg("B")},
                                {rcp::PersManufacturer, cmd::SetLabel, {1}, CArg("B")},
@@ -346,14 +351,14 @@ TEST_F(PrxPersManagerTest, ASecondRemovalIsCarriedOutAfterTheFirst) {
   Feed({Confirm(0), Confirm(1)});
   ASSERT_EQ(m_root.GetCountUndo(), 1u);
   EXPECT_EQ(support::Items(m_engine.m_macros.back()),
-            (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg("A")}}));
+            (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg(0u)}, {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
   EXPECT_EQ(Manager().GetRemovalWaiting().size(), 1u);
   m_engine.m_macros.clear();
   Feed({Count(2)});
   ASSERT_EQ(m_root.GetCountUndo(), 2u);
   ASSERT_FALSE(m_engine.m_macros.empty());
   const CCmdMacro second = m_engine.m_macros.back();
-  EXPECT_EQ(support::Items(second), (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg("B")}}));
+  EXPECT_EQ(support::Items(second), (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg(0u)}, {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(2u)}}));
   EXPECT_EQ(WithoutModelItems(support::UndoItems(second)).front(), (Item{rcp::PersManager, cmd::Add, {0}, CArg("B")}));
   EXPECT_TRUE(Manager().GetRemovalWaiting().empty());
 }
@@ -370,7 +375,7 @@ TEST_F(PrxPersManagerTest, AWaitingRemovalLeavesOutAMirrorThatGoes) {
   Feed({Confirm(0)});
   ASSERT_TRUE(m_root.CanUndo());
   EXPECT_EQ(support::Items(m_engine.m_macros.back()),
-            (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg("A")}}));
+            (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg(0u)}, {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
 }
 
 TEST_F(PrxPersManagerTest, AWaitingRemovalWhoseEveryManufacturerWentEndsWithALogLine) {

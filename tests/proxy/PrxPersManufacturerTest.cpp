@@ -229,12 +229,12 @@ TEST_F(PrxPersManufacturerTest, EditsAndRequestsOfAManufacturer) {
        {{rcp::PersManufacturer, cmd::SetLabel, {1}, CArg("Mine")}}},
       {"Add",
        [&] { mirror.Add("Cleo"); },
-       {{rcp::PersManufacturer, cmd::Add, {1, 4}, CArg(), CArg("Cleo")}},
+       {{rcp::PersManufacturer, cmd::Add, {1, 4}, CArg(), CArg("Cleo")}, {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(1u)}},
        {{rcp::PersManufacturer, cmd::Remove, {1}, CArg(4u)}}},
       // Placed past the model added before, which the engine has not reported yet.
       {"CopyFromFactory",
        [&] { mirror.CopyFromFactory(wash); },
-       {{rcp::PersManufacturer, cmd::Copy, {1, 5}, CArg(0u), CArg(1u)}},
+       {{rcp::PersManufacturer, cmd::Copy, {1, 5}, CArg(0u), CArg(1u)}, {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(2u)}},
        {{rcp::PersManufacturer, cmd::Remove, {1}, CArg(5u)}}},
       {"Remove of nothing", [&] { mirror.Remove({}); }, {}, {}},
       {"Clear",
@@ -274,7 +274,7 @@ TEST_F(PrxPersManufacturerTest, AModelRemovalWaitsUntilTheModelMirrorIsComplete)
 
   Feed({{rcp::PersModel, cmd::ccDigest, {1, 1}, CArg(m1->GetDigest())}});
   ASSERT_TRUE(m_root.CanUndo());
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}}));
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::Remove, {1}, CArg(1u)}, {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(1u)}}));
 
   // The answer deletes the removed model's mirror, wherever it stands; a removal waiting for a
   // model that then goes ends with a log line.
@@ -307,14 +307,14 @@ TEST_F(PrxPersManufacturerTest, AModelIsCompleteWhenConfirmedAndOnlyWhileItsManu
 TEST_F(PrxPersManufacturerTest, RemovalInDescendingOrder) {
   Build({"Mine", true, {"m0", "m1", "m2", "m3"}});
   support::ExpectEdits(m_root, m_engine, {{"descending", [&] { RemoveConfirmed({Mirror().GetItem(3), Mirror().GetItem(1)}); },
-      {{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}, {rcp::PersManufacturer, cmd::Remove, {1}, CArg("m3")}},
+      {{rcp::PersManufacturer, cmd::Remove, {1}, CArg(3u)}, {rcp::PersManufacturer, cmd::Remove, {1}, CArg(1u)}, {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(1u)}},
       Joined({ModelUndo(1, "m1"), ModelUndo(3, "m3")})}});
 }
 
 TEST_F(PrxPersManufacturerTest, RemovalInAscendingOrder) {
   Build({"Mine", true, {"m0", "m1", "m2", "m3"}});
   support::ExpectEdits(m_root, m_engine, {{"ascending", [&] { RemoveConfirmed({Mirror().GetItem(1), Mirror().GetItem(3)}); },
-      {{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}, {rcp::PersManufacturer, cmd::Remove, {1}, CArg("m3")}},
+      {{rcp::PersManufacturer, cmd::Remove, {1}, CArg(3u)}, {rcp::PersManufacturer, cmd::Remove, {1}, CArg(1u)}, {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(1u)}},
       Joined({ModelUndo(1, "m1"), ModelUndo(3, "m3")})}});
 }
 
@@ -322,5 +322,5 @@ TEST_F(PrxPersManufacturerTest, RemovalOfRepeatsANullAndAnotherManufacturersMode
   Build({"Mine", true, {"m0", "m1", "m2", "m3"}});
   CPrxPersModel* wash = m_root.GetPersonalityManager()->GetItem(0)->GetItem(1);
   support::ExpectEdits(m_root, m_engine, {{"repeats", [&] { RemoveConfirmed({Mirror().GetItem(1), nullptr, wash, Mirror().GetItem(1)}); },
-      {{rcp::PersManufacturer, cmd::Remove, {1}, CArg("m1")}}, ModelUndo(1, "m1")}});
+      {{rcp::PersManufacturer, cmd::Remove, {1}, CArg(1u)}, {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(1u)}}, ModelUndo(1, "m1")}});
 }

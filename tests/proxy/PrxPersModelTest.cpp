@@ -370,7 +370,7 @@ TEST_F(PrxPersModelTest, EditsOfTheModelAndItsModes) {
       {"SetMatrixWidth, unchanged, is sent", [&] { model.SetMatrixWidth(0); },
        {{rcp::PersModel, cmd::ccSetMatrixWidth, p, CArg(0u)}}, {{rcp::PersModel, cmd::ccSetMatrixWidth, p, CArg(0u)}}},
       // Each creation names the place its undo addresses, past those the engine has not reported yet.
-      {"AddMode", [&] { model.AddMode(); }, {{rcp::PersModel, cmd::ccAddMode, Path({2})}},
+      {"AddMode", [&] { model.AddMode(); }, {{rcp::PersModel, cmd::ccAddMode, Path({2})}, {rcp::PersModel, cmd::GetCountMode, p, CArg(), CArg(1u)}},
        {{rcp::PersModel, cmd::ccRemoveMode, p, CArg(2u)}}},
       {"AddSub(3)", [&] { model.AddSub(3); }, {{rcp::PersModel, cmd::AddSub, Path({5}), CArg(3u)}},
        std::vector<Item>(3, {rcp::PersModel, cmd::ccRemoveSub, p, CArg(5u)})},
@@ -401,22 +401,20 @@ TEST_F(PrxPersModelTest, EditsOfTheModelAndItsModes) {
       {"RemoveWheel of nothing", [&] { model.RemoveWheel({}); }, {}, {}},
       {"RemoveSub 1 and 3 of five", [&] { model.RemoveSub({s3, s1}); }, remove_subs, remove_subs_undo},
       {"RemoveSub of another owner's sub", [&] { full->RemoveSub({s1}); }, {}, {}},
-      {"Remove a mode", [&] { model.Remove({full}); }, {{rcp::PersModel, cmd::ccRemoveMode, p, CArg("Full")}},
-       full_undo},
-      {"Remove of nothing", [&] { model.Remove({nullptr}); }, {}, {}},
       {"mode ClearSubs", [&] { full->ClearSubs(); },
        {{rcp::PersMode, cmd::ccRemoveSub, Path({1}), CArg(1u)}, {rcp::PersMode, cmd::ccRemoveSub, Path({1}), CArg(0u)}},
        {{rcp::PersMode, cmd::AddSub, Path({1, 0})}, {rcp::PersMode, cmd::AddSub, Path({1, 1})}}},
+      {"Remove a mode", [&] { model.Remove({full}); },
+       {{rcp::PersModel, cmd::ccRemoveMode, p, CArg(1u)}, {rcp::PersModel, cmd::GetCountMode, p, CArg(), CArg(2u)}},
+       full_undo},
+      {"Remove of nothing", [&] { model.Remove({nullptr}); }, {}, {}},
+      // A mode whose removal is on its way is left out: the engine holds it no more.
       {"ClearModes", [&] { model.ClearModes(); },
-       {{rcp::PersModel, cmd::ccRemoveMode, p, CArg("Full")}, {rcp::PersModel, cmd::ccRemoveMode, p, CArg("Basic")}},
-       [&] {
-         std::vector<Item> undo = {{rcp::PersModel, cmd::ccAddMode, Path({0}), CArg("Basic")},
-                                   {rcp::PersMode, cmd::SetLabel, Path({0}), CArg("Basic")},
-                                   {rcp::PersMode, cmd::ccSetMatrixMapping, Path({0}), CArg(9u)},
-                                   {rcp::PersMode, cmd::ccSetMatrixWidth, Path({0}), CArg(0u)}};
-         undo.insert(undo.end(), full_undo.begin(), full_undo.end());
-         return undo;
-       }()},
+       {{rcp::PersModel, cmd::ccRemoveMode, p, CArg(0u)}, {rcp::PersModel, cmd::GetCountMode, p, CArg(), CArg(3u)}},
+       {{rcp::PersModel, cmd::ccAddMode, Path({0}), CArg("Basic")},
+        {rcp::PersMode, cmd::SetLabel, Path({0}), CArg("Basic")},
+        {rcp::PersMode, cmd::ccSetMatrixMapping, Path({0}), CArg(9u)},
+        {rcp::PersMode, cmd::ccSetMatrixWidth, Path({0}), CArg(0u)}}},
   });
   m_engine.m_macros.clear();
   model.SetAnglePan(std::nanf(""));

@@ -113,6 +113,8 @@ TEST_F(AreaModelCommandsTest, ModesAreAddedRemovedMovedAndCleared) {
   Press(B::BUTTON_MODE_REMOVE);
   EXPECT_EQ(Labels(pump), "Basic," + added);
   EXPECT_EQ(Modes().GetRows(), 3u);
+  // The removed modes' mirrors went with them, so nothing is selected: select one to enable the button.
+  Select(&Basic());
   Hold(B::BUTTON_MODE_REMOVE);
   EXPECT_EQ(pump.GetCountMode(), 0u);
   EXPECT_EQ(Modes().GetRows(), 1u);
