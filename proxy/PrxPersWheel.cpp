@@ -316,9 +316,11 @@ void CPrxPersWheel::Process(const CCmdItem& item) {
 }
 
 void CPrxPersWheel::SetCountSlot(unsigned count, CCmdMacro& requests) {
+  const std::size_t before = m_slots.size();
   const bool changed = ResizeFromBack(m_slots, count, [this] {
     return std::make_unique<CPrxPersSlot>(m_gobos, this, m_part, m_recepient_slot);
   });
+  m_slots_in_flight.Grown(before, m_slots.size());
   CCmdItem address(m_recepient);
   const int level = SetIndex(address);
   AskDigests(address, m_recepient_slot, level, m_slots.size(), requests);
@@ -513,7 +515,9 @@ void CPrxPersWheel::AddSlot(unsigned min, unsigned max, int position) {
 }
 
 void CPrxPersWheel::AddSlot(const std::vector<const CClipPasteSlot*>& slots) {
-  const unsigned before = GetCountSlot();
+  if (slots.empty()) return;
+  // Past the slots of pastes still on their way: their count answer has not shown them yet.
+  const unsigned before = m_slots_in_flight.Next(GetCountSlot(), static_cast<unsigned>(slots.size()));
   CCmdMacro macro;
   for (std::size_t i = 0; i < slots.size(); ++i) {
     // Without the engine's default range: the snapshot's own ranges count from 0.

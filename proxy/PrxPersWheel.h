@@ -164,6 +164,7 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   std::vector<std::unique_ptr<CPrxPersSlot>> m_slots;
   std::vector<std::unique_ptr<CPrxPersRange>> m_ranges;
   CCreationsInFlight m_ranges_in_flight;
+  CCreationsInFlight m_slots_in_flight;
   std::set<unsigned> m_offsets;
   CPrxGoboManager* m_gobos;
   CPrxPersModel* m_model;

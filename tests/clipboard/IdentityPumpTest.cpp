@@ -26,7 +26,9 @@ const char c_factory[] = R"(<?xml version="1.0"?>
       <part type="Focus"><range function="Control" offset="2">0,255</range></part>
       <sub><part type="Dimmer"><range function="Control" offset="3">0,255</range></part></sub>
     </mode>
-    <mode label="Full"><part type="Zoom"><range function="Control" offset="4">0,255</range></part></mode>
+    <mode label="Full"><part type="Zoom"><range function="Control" offset="4">0,255</range></part>
+      <part type="Colour Fix"><slot><colour value="0xFF0000">Red</colour><range function="On" offset="5">0,9</range></slot>
+        <slot><colour value="0x0000FF">Blue</colour><range function="On" offset="5">10,19</range></slot></part></mode>
   </model>
 </manufacturer></personalities>)";
 
@@ -281,6 +283,35 @@ TEST_F(IdentityModelTest, RangesThePartRefusesAreLeftOutAndRecordNothing) {
   Root().Undo();
   ASSERT_TRUE(Complete());
   EXPECT_EQ(EngineSpot().GetDigest(), before);
+}
+
+// Slots pasted by two actions in one frame: the second paste's slots go past the first's, which
+// the slot count does not show yet, and each undo takes away its own paste.
+TEST_F(IdentityModelTest, SlotsPastedByTwoActionsInOneFrameEachLandWhole) {
+  CPrxPersWheel& colours = *Spot().GetItemMode(1)->GetItemWheel(1);
+  ASSERT_EQ(colours.GetCountSlot(), 2u);
+  const CDigest before = EngineSpot().GetDigest();
+  const CPrxClip red = Clip(*colours.GetItemSlot(0));
+  const CPrxClip blue = Clip(*colours.GetItemSlot(1));
+  const std::size_t undos = Root().GetCountUndo();
+  colours.AddSlot(std::vector<CPrxClipSlot>{red.GetSlot(), blue.GetSlot()});
+  colours.AddSlot(std::vector<CPrxClipSlot>{red.GetSlot(), blue.GetSlot()});
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(CheckAll(), "");
+  CPersWheel& engine = *EngineSpot().GetItem(1)->GetItemWheel(1);
+  ASSERT_EQ(engine.GetCountSlot(), 6u);
+  for (unsigned i = 2; i < 6; ++i) {
+    EXPECT_EQ(engine.GetItemSlot(i)->GetCountRange(), 1u) << "slot " << i;
+    EXPECT_EQ(engine.GetItemSlot(i)->GetDigest(), engine.GetItemSlot(i % 2)->GetDigest()) << "slot " << i;
+  }
+  EXPECT_EQ(Root().GetCountUndo(), undos + 2);
+  Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(engine.GetCountSlot(), 4u);
+  Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(EngineSpot().GetDigest(), before);
+  EXPECT_EQ(CheckAll(), "");
 }
 
 // Case 5: a second removal asked while the first waits for its mirrors is carried out after it.
