@@ -154,7 +154,8 @@ void CPrxPersManager::AddCreationCount(CCmdMacro& macro) {
 void CPrxPersManager::Remove(const std::vector<CPrxPersManufacturer*>& manufacturers) {
   std::vector<CPrxPersManufacturer*> named;
   for (CPrxPersManufacturer* m : manufacturers) {
-    if (!m || !m->GetUser() || IndexOf(m) < 0) continue;
+    // A manufacturer just added counts as a user one before the engine has told its kind.
+    if (!m || !m->CountsAsUser() || IndexOf(m) < 0) continue;
     if (std::find(named.begin(), named.end(), m) == named.end()) named.push_back(m);
   }
   if (!named.empty()) m_removal.Set(std::move(named));
@@ -171,7 +172,7 @@ void CPrxPersManager::SendRemovalWhenComplete() {
   std::vector<CPrxPersManufacturer*> named;
   // A removal that waited behind another goes once the other's mirrors have gone.
   if (!m_removal.Take(named, m_removed.empty() && m_history_serial == 0)) return;
-  std::erase_if(named, [](const CPrxPersManufacturer* m) { return !m->GetUser(); });
+  std::erase_if(named, [](const CPrxPersManufacturer* m) { return !m->CountsAsUser(); });
   if (named.empty()) return;
   // Re-created from the lowest position up, each at the position it had, so that every other
   // manufacturer is back at its index too.
