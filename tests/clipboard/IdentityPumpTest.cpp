@@ -396,6 +396,30 @@ TEST_F(IdentityPumpTest, EditsWhileAManufacturerRemovalIsOnItsWayReachTheirOwnMa
   EXPECT_EQ(CheckAll(), "");
 }
 
+// A manufacturer just added is listed, and counted among the user ones, before the engine has told
+// its kind: removing it then is carried out, not dropped.
+TEST_F(IdentityPumpTest, AManufacturerRemovedBeforeItsKindIsHeardGoes) {
+  const CDigest before = Engine().GetDigest();
+  m_pump.Engine().SetDrainBudget(std::chrono::milliseconds(0));
+  Manager().Add();
+  ASSERT_TRUE(m_pump.Until([&] { return Manager().GetCountUser() == 3; }));
+  CPrxPersManufacturer* added = Manager().GetItemUser(2);
+  ASSERT_NE(added, nullptr);
+  ASSERT_FALSE(added->GetUser()) << "the engine has not told its kind yet";
+  const std::size_t undos = Root().GetCountUndo();
+  Manager().Remove({added});
+  EXPECT_EQ(Manager().GetRemovalWaiting().size(), 1u);
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
+  EXPECT_EQ(Root().GetCountUndo(), undos + 1);
+  EXPECT_EQ(CheckAll(), "");
+  Root().Undo();
+  Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Engine().GetDigest(), before);
+  EXPECT_EQ(CheckAll(), "");
+}
+
 // The same one level down: a model removal on its way, then edits of a model after it and a new
 // model, each undone exactly.
 TEST_F(IdentityPumpTest, EditsWhileAModelRemovalIsOnItsWayReachTheirOwnModels) {
