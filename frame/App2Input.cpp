@@ -254,6 +254,9 @@ void CApp2::PollEvents() {
           i_resize_screen_resolution = true;
           i_screen_resolution = TScreenResolution{event.window.data1, event.window.data2};
         }
+        // The window system may have dropped what was shown (a picture presented before the window
+        // was mapped, or one uncovered): present the whole picture again, as nothing else changes.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN) m_present_pending = true;
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
