@@ -175,15 +175,16 @@ class Program:
         deadline = began + timeout
         while True:
             shot = self.settle(max(deadline - time.time(), 0.5))
-            if until is None or until(shot):
+            # A window just made is blank until its first picture reaches the screen: wait for it.
+            if (until is None or until(shot)) and not shot.blank():
                 break
             if time.time() > deadline:
                 self.keep(shot, name + "-timeout")
+                if shot.blank():
+                    raise Failure("step '%s': the picture is blank" % name)
                 raise Failure("step '%s': the screen never showed what was waited for" % name)
             time.sleep(0.1)
         self.keep(shot, name)
-        if shot.blank():
-            raise Failure("step '%s': the picture is blank" % name)
         if changed and self.previous is not None and shot.rgb == self.previous.rgb:
             raise Failure("step '%s': the screen did not change" % name)
         self.previous = shot
