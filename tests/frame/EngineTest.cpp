@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "tests/support/AppServices.h"
 #include "tests/support/EnginePump.h"
 #include "tests/support/PersTreeCheck.h"
+#include "tests/support/TimeLimits.h"
 
 namespace {
 
@@ -251,7 +253,7 @@ TEST_F(EngineTest, ThreadStopsWithinATick) {
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   // One 25 ms tick, with room for the scheduling of a machine running many tests at once; a thread
   // that slept out a longer wait or waited for work before it looked would take far longer.
-  EXPECT_LT(took.count(), 25 + 175);
+  EXPECT_LT(took.count(), 25 + 175 * std::min(support::c_sanitizerSlowdown, 3));
   m_engine.reset();  // saves, closes and joins
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(CApp::GetPathApplicationData()) / "options.xml"));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/PaintHarness.h"
+#include "tests/support/TimeLimits.h"
 #include "tests/ui/ShippedGlyphs.h"
 #include "ui/AreaGrid.h"
 #include "ui/AreaScrollbar.h"
@@ -695,7 +696,7 @@ TEST_F(AreaGridTest, AHugeLabelIsPaintedInACellWithinAFrame) {
     EXPECT_TRUE(window.Frame());
     fastest = std::min(fastest, std::chrono::steady_clock::now() - start);
   }
-  EXPECT_LT(fastest, std::chrono::microseconds(16667));
+  EXPECT_LT(fastest, support::c_frameLimit);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/PaintHarness.h"
+#include "tests/support/TimeLimits.h"
 #include "ui/Area.h"
 #include "ui/FontManager.h"
 #include "ui/Utf8.h"
@@ -253,7 +254,7 @@ TEST_F(AreaTextTest, AHugeLabelIsShortenedAtOnce) {
   const auto start = std::chrono::steady_clock::now();
   m_area->ShrinkText(111, size, text);
   const auto spent = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(spent, std::chrono::milliseconds(16));
+  EXPECT_LT(spent, support::c_frameLimit);
   EXPECT_EQ(size, 9);
   EXPECT_LE(Width(text, size), 111u);
   EXPECT_GT(Width(text, size), 80u) << "no more is cut than must be: " << text;
