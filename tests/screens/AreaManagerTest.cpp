@@ -672,7 +672,9 @@ class BrowserUploadTest : public BrowserTest {
 TEST_F(BrowserUploadTest, ASentModelArrivesAndItsChangeLogListsTheEntry) {
   support::FtpServer server;
   ASSERT_TRUE(server.Running());
-  ASSERT_TRUE(StartWith(server.Url()));
+  // The big model at a bounded speed: sent in under a second, but never before the progress shows.
+  ASSERT_TRUE(StartWith(server.Url(), "Big"));
+  CUploadThread::SetMaxSendSpeed(96 * 1024);
   CPrxPersModel* model = UserModels().GetItem(0);
   ASSERT_NE(model, nullptr);
   const unsigned entries = model->GetCountChange();
