@@ -254,8 +254,11 @@ void CPrxPersModel::Process(const CCmdItem& item) {
       break;
     case cmd::ccGetModified: StoreAnswer(*this, m_modified, static_cast<bool>(value), NOTIFY_MODIFIED); break;
     case cmd::ccDigest:
-      if (static_cast<CDigest>(value) == GetDigest() && !m_heard) m_complete = true;
-      ProcessCommon(item);
+    case cmd::ccSubtreeDigest:
+      if (static_cast<CDigest>(value) != GetDigest())
+        OnDigestDiffers(item, [this](const CCmdItem& notify) { Receive(notify); }, requests, NOTIFY_UNKNOWN);
+      else if (!m_heard)
+        m_complete = true;
       break;
     default: ProcessCommon(item); break;
   }

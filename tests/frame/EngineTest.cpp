@@ -277,6 +277,46 @@ TEST(EngineFill, AManufacturersMirrorsFillWithinAFewFramesWhateverTheDepth) {
   EXPECT_EQ(support::FirstDifference(*pump.Engine().GetPersonalityManager()->GetItem(0), mirror), "");
 }
 
+// The same manufacturer comes in one answer: after the state that tells it was read, the mirror asks
+// once for its subtree and sends nothing more until the tree is confirmed; what arrives is about one
+// item per value mirrored, however deep the tree. A subtree request naming nothing is not answered.
+TEST(EngineFill, AManufacturersModelsComeInOneSubtreeAnswer) {
+  std::string text;
+  ASSERT_TRUE(files::ReadAll(std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources" / "personalities" / "LEDJ.xml", text));
+  support::EnginePump pump;
+  pump.Lay("Personalities", "LEDJ.xml", text);
+  ASSERT_TRUE(pump.Start());
+  ASSERT_TRUE(pump.Settle());
+  CPrxPersManufacturer& mirror = *pump.Proxy().GetPersonalityManager()->GetItemFactory(0u);
+  const uint64_t down = pump.ItemsDown();
+  mirror.Load();
+  ASSERT_TRUE(pump.Settle());
+  CPersManufacturer& engine = *pump.Engine().GetPersonalityManager()->GetItem(0);
+  ASSERT_GT(engine.GetCount(), 1u);
+  EXPECT_EQ(support::FirstDifference(engine, mirror), "");
+  const auto& up = pump.ItemsUpByCommand();
+  EXPECT_EQ(up.count(cmd::ccGetSubtree) ? up.at(cmd::ccGetSubtree) : 0u, 1u);
+  EXPECT_EQ(up.count(cmd::ccSubtreeDigest) ? up.at(cmd::ccSubtreeDigest) : 0u, 1u);
+  // Load, the state asked after its notification, the subtree: no request per model or per level.
+  EXPECT_LE(pump.ItemsDown() - down, 4u);
+  mirror.CheckComplete();
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_TRUE(mirror.IsComplete());
+
+  const uint64_t answers = pump.ItemsUp();
+  CCmdMacro nothing;
+  CCmdItem absent(rcp::PersManufacturer, cmd::ccGetSubtree);
+  absent.SetIndex(99);
+  nothing.Add(absent);
+  CCmdItem absent_model(rcp::PersModel, cmd::ccGetSubtree);
+  absent_model.SetIndex(0);
+  absent_model.SetIndexSub(static_cast<int>(engine.GetCount()));
+  nothing.Add(absent_model);
+  pump.Proxy().SendToEngine(nothing);
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_EQ(pump.ItemsUp(), answers);
+}
+
 TEST(EngineCommandLine, SwitchesAreRecognisedOnlyAsExactArguments) {
   // Only the pump's home, with an empty library: the switches are tested, not a count or an export
   // of the shipped library.

@@ -129,13 +129,86 @@ TEST_F(PrxPersManufacturerTest, AnswersAreStoredAndToldOnlyWhenTheyDiffer) {
   EXPECT_FALSE(mirror.GetModified());
   EXPECT_TRUE(m_engine.m_macros.empty());
 
-  // A loaded state asks for the count each time, told or not.
+  // A loaded state asks for the models each time, told or not: while none is mirrored, for the
+  // whole subtree in one answer; once some are, for the count, so that only those that differ refill.
   m_observer.Clear();
   Feed({Answer(cmd::GetState, CArg(1u))});
   Feed({Answer(cmd::GetState, CArg(1u))});
   EXPECT_EQ(m_observer.m_codes, std::vector<unsigned>{NOTIFY_STATE});
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::GetCount, {1}},
-                                                    {rcp::PersManufacturer, cmd::GetCount, {1}}}));
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::ccGetSubtree, {1}},
+                                                    {rcp::PersManufacturer, cmd::ccGetSubtree, {1}}}));
+  Feed({Answer(cmd::GetCount, CArg(1u))});
+  m_engine.m_macros.clear();
+  Feed({Answer(cmd::GetState, CArg(1u))});
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::GetCount, {1}}}));
+}
+
+namespace {
+
+// Checks the completeness of the first model as soon as the list shows one, as a screen copying it
+// does.
+class CheckingObserver : public CObserver {
+ public:
+  explicit CheckingObserver(CPrxPersManufacturer& manufacturer) : m_manufacturer(manufacturer) {}
+  void UpdateObserver(CSubject*, unsigned code) override {
+    if (code == NOTIFY_LIST && m_manufacturer.GetCount() > 0) m_manufacturer.GetItem(0u)->CheckComplete();
+  }
+
+ private:
+  CPrxPersManufacturer& m_manufacturer;
+};
+
+}  // namespace
+
+TEST_F(PrxPersManufacturerTest, ASubtreeAnswerFillsTheModelsAndAsksOnlyWhatItLeavesUnlike) {
+  const std::vector<Item> content = {
+      Answer(cmd::GetLabel, CArg("Mine")),
+      Answer(cmd::GetState, CArg(1u)),
+      Answer(cmd::GetCount, CArg(2u)),
+      {rcp::PersModel, cmd::GetLabel, {1, 0}, CArg("m0")},
+      {rcp::PersModel, cmd::GetCountMode, {1, 0}, CArg(1u)},
+      {rcp::PersMode, cmd::GetLabel, {1, 0, 0}, CArg("Standard")},
+      {rcp::PersModel, cmd::GetLabel, {1, 1}, CArg("m1")}};
+  auto answer = [&](const CArg& digest) {
+    std::vector<Item> items = {Answer(cmd::ccGetSubtree, CArg())};
+    items.insert(items.end(), content.begin(), content.end());
+    items.push_back(Answer(cmd::ccSubtreeDigest, digest));
+    return items;
+  };
+  // The digest the engine closes with: that of a twin that received the same content.
+  support::RecordingEngine twin_engine;
+  CProxyBuilder twin{&twin_engine};
+  support::Feed(twin, {{rcp::PersManager, cmd::GetCount, {}, CArg(2u)}});
+  support::Feed(twin, content);
+  const CDigest filled = twin.GetPersonalityManager()->GetItem(1)->GetDigest();
+
+  Feed({{rcp::PersManager, cmd::GetCount, {}, CArg(2u)}});
+  m_engine.m_macros.clear();
+  CPrxPersManufacturer& mirror = Mirror();
+  CheckingObserver checking(mirror);
+  mirror.Attach(&checking);
+  Feed(answer(CArg(filled)));
+  ASSERT_EQ(mirror.GetCount(), 2u);
+  EXPECT_EQ(mirror.GetItem(1)->GetLabel(), "m1");
+  ASSERT_EQ(mirror.GetItem(0)->GetCountMode(), 1u);
+  EXPECT_EQ(mirror.GetItem(0)->GetItemMode(0)->GetLabel(), "Standard");
+  EXPECT_EQ(mirror.GetDigest(), filled);
+  // The answer held what every new mirror would have asked; only the completeness check, which
+  // tells more than the answer, went.
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccDigest, {1, 0}}}));
+  mirror.Detach(&checking);
+
+  // A closing digest that still differs: it asks level by level, and from then on by count.
+  Feed(answer(CArg(CDigest())));
+  EXPECT_EQ(ManufacturerItems(m_engine.TakeSent()),
+            (std::vector<Item>{{rcp::PersManufacturer, cmd::ccGetModified, {1}},
+                               {rcp::PersManufacturer, cmd::GetLabel, {1}},
+                               {rcp::PersManufacturer, cmd::GetState, {1}},
+                               {rcp::PersManufacturer, cmd::GetUser, {1}}}));
+  mirror.GetInitialInfo();
+  m_engine.m_macros.clear();
+  Feed({Answer(cmd::GetState, CArg(1u))});
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::GetCount, {1}}}));
 }
 
 TEST_F(PrxPersManufacturerTest, TheModelListFollowsTheCountFromTheBack) {
@@ -164,9 +237,13 @@ TEST_F(PrxPersManufacturerTest, TheModelListFollowsTheCountFromTheBack) {
   EXPECT_EQ(m_observer.m_codes, std::vector<unsigned>{NOTIFY_LIST}) << "an equal count only checks";
   EXPECT_EQ(m_engine.TakeSent().size(), 6u);
 
-  // A new model mirror that differs from the engine's model asks for what it mirrors.
-  Feed({{rcp::PersModel, cmd::ccDigest, {1, 2}, CArg(CDigest())}, {rcp::PersModel, cmd::GetLabel, {1, 2}, CArg("m2")},
-        {rcp::PersModel, cmd::GetLabel, {1, 3}, CArg("past the end")}});
+  // A new model mirror that differs from the engine's model asks for its subtree; should the digest
+  // that closes the answer still differ, it asks level by level.
+  Feed({{rcp::PersModel, cmd::ccDigest, {1, 2}, CArg(CDigest())}});
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccGetSubtree, {1, 2}}}));
+  Feed({{rcp::PersModel, cmd::ccGetSubtree, {1, 2}}, {rcp::PersModel, cmd::GetLabel, {1, 2}, CArg("m2")},
+        {rcp::PersModel, cmd::GetLabel, {1, 3}, CArg("past the end")},
+        {rcp::PersModel, cmd::ccSubtreeDigest, {1, 2}, CArg(CDigest())}});
   EXPECT_EQ(m_engine.TakeSent(), ModelRefetch({1, 2}));
   EXPECT_EQ(mirror.GetItem(2)->GetLabel(), "m2");
   EXPECT_EQ(mirror.GetItem("M2"), mirror.GetItem(2));
@@ -267,9 +344,10 @@ TEST_F(PrxPersManufacturerTest, AModelRemovalWaitsUntilTheModelMirrorIsComplete)
 
   // Still filling: it asks for everything, and once that has arrived, for the digest again.
   Feed({{rcp::PersModel, cmd::ccDigest, {1, 1}, CArg(CDigest())}});
-  std::vector<Item> asked = ModelRefetch({1, 1});
-  asked.push_back({rcp::PersModel, cmd::ccDigest, {1, 1}});
-  EXPECT_EQ(m_engine.TakeSent(), asked);
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccGetSubtree, {1, 1}}}));
+  Feed({{rcp::PersModel, cmd::ccGetSubtree, {1, 1}}, {rcp::PersModel, cmd::GetLabel, {1, 1}, CArg("m1")},
+        {rcp::PersModel, cmd::ccSubtreeDigest, {1, 1}, CArg(m1->GetDigest())}});
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccDigest, {1, 1}}}));
   EXPECT_FALSE(m_root.CanUndo());
 
   Feed({{rcp::PersModel, cmd::ccDigest, {1, 1}, CArg(m1->GetDigest())}});
