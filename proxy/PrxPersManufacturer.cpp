@@ -252,16 +252,13 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
     case cmd::GetLabel: StoreAnswer(*this, m_label, value.GetString(), NOTIFY_LABEL); return;
     case cmd::GetState:
       StoreAnswer(*this, m_state, value.GetUnsigned(), NOTIFY_STATE);
-      // Models not mirrored yet come whole in one answer; those mirrored refill where they differ.
-      if (m_state == c_loaded)
-        Send(Requests(item, {m_models.empty() && !m_subtree_failed ? cmd::ccGetSubtree : cmd::GetCount}));
+      if (m_state == c_loaded) Send(Requests(item, {cmd::GetCount}));
       return;
     case cmd::GetUser: StoreAnswer(*this, m_user, static_cast<bool>(value), NOTIFY_USER); return;
     case cmd::ccGetModified: StoreAnswer(*this, m_modified, static_cast<bool>(value), NOTIFY_MODIFIED); return;
     case cmd::ccDigest:
     case cmd::ccSubtreeDigest:
       if (static_cast<CDigest>(value) != GetDigest()) {
-        if (item.GetCommand() == cmd::ccSubtreeDigest) m_subtree_failed = true;
         m_out_of_sync = true;
         m_complete = false;
         ProcessNotify(MadeUpNotify(rcp::PersManufacturer, NOTIFY_UNKNOWN, item.GetIndex()));

@@ -126,8 +126,6 @@ class CPrxPersManufacturer : public CSubject {
   bool m_user = false;
   bool m_modified = true;
   bool m_out_of_sync = false;
-  // A subtree answer left it unlike the engine: it fills level by level from then on.
-  bool m_subtree_failed = false;
   // Items reached it since it last asked for the digest; and the last answer confirmed it.
   bool m_heard = true;
   bool m_complete = false;

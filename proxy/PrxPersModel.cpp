@@ -255,10 +255,8 @@ void CPrxPersModel::Process(const CCmdItem& item) {
     case cmd::ccGetModified: StoreAnswer(*this, m_modified, static_cast<bool>(value), NOTIFY_MODIFIED); break;
     case cmd::ccDigest:
     case cmd::ccSubtreeDigest:
-      if (static_cast<CDigest>(value) != GetDigest())
-        OnDigestDiffers(item, [this](const CCmdItem& notify) { Receive(notify); }, requests, NOTIFY_UNKNOWN);
-      else if (!m_heard)
-        m_complete = true;
+      if (static_cast<CDigest>(value) == GetDigest() && !m_heard) m_complete = true;
+      ProcessCommon(item);
       break;
     default: ProcessCommon(item); break;
   }

@@ -158,21 +158,6 @@ inline bool AnsweredBySubtree(const CCmdItem& item) {
   }
 }
 
-// A model or manufacturer mirror whose digest differs from the engine's: after an ordinary digest
-// answer it asks for its whole subtree; after the digest that closes a subtree answer (which should
-// have made them equal) it asks level by level, by the notification `unknown` handed to `receive`.
-template <typename Receive>
-void OnDigestDiffers(const CCmdItem& answer, Receive receive, CCmdMacro& requests, unsigned unknown) {
-  if (answer.GetCommand() == cmd::ccSubtreeDigest) {
-    receive(MadeUpNotify(answer, unknown));
-    return;
-  }
-  CCmdItem request(answer);
-  request.ClearArguments();
-  request.SetCommand(cmd::ccGetSubtree);
-  requests.Add(request);
-}
-
 // Stores an answer that differs from the cached value and then tells the mirror's observers `code`;
 // true when it did.
 template <typename V>

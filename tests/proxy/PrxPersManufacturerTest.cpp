@@ -129,18 +129,13 @@ TEST_F(PrxPersManufacturerTest, AnswersAreStoredAndToldOnlyWhenTheyDiffer) {
   EXPECT_FALSE(mirror.GetModified());
   EXPECT_TRUE(m_engine.m_macros.empty());
 
-  // A loaded state asks for the models each time, told or not: while none is mirrored, for the
-  // whole subtree in one answer; once some are, for the count, so that only those that differ refill.
+  // A loaded state asks for the count each time, told or not.
   m_observer.Clear();
   Feed({Answer(cmd::GetState, CArg(1u))});
   Feed({Answer(cmd::GetState, CArg(1u))});
   EXPECT_EQ(m_observer.m_codes, std::vector<unsigned>{NOTIFY_STATE});
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::ccGetSubtree, {1}},
-                                                    {rcp::PersManufacturer, cmd::ccGetSubtree, {1}}}));
-  Feed({Answer(cmd::GetCount, CArg(1u))});
-  m_engine.m_macros.clear();
-  Feed({Answer(cmd::GetState, CArg(1u))});
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::GetCount, {1}}}));
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::GetCount, {1}},
+                                                    {rcp::PersManufacturer, cmd::GetCount, {1}}}));
 }
 
 namespace {
@@ -198,17 +193,13 @@ TEST_F(PrxPersManufacturerTest, ASubtreeAnswerFillsTheModelsAndAsksOnlyWhatItLea
   EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccDigest, {1, 0}}}));
   mirror.Detach(&checking);
 
-  // A closing digest that still differs: it asks level by level, and from then on by count.
+  // A closing digest that still differs: it asks level by level.
   Feed(answer(CArg(CDigest())));
   EXPECT_EQ(ManufacturerItems(m_engine.TakeSent()),
             (std::vector<Item>{{rcp::PersManufacturer, cmd::ccGetModified, {1}},
                                {rcp::PersManufacturer, cmd::GetLabel, {1}},
                                {rcp::PersManufacturer, cmd::GetState, {1}},
                                {rcp::PersManufacturer, cmd::GetUser, {1}}}));
-  mirror.GetInitialInfo();
-  m_engine.m_macros.clear();
-  Feed({Answer(cmd::GetState, CArg(1u))});
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::GetCount, {1}}}));
 }
 
 TEST_F(PrxPersManufacturerTest, TheModelListFollowsTheCountFromTheBack) {
@@ -237,13 +228,9 @@ TEST_F(PrxPersManufacturerTest, TheModelListFollowsTheCountFromTheBack) {
   EXPECT_EQ(m_observer.m_codes, std::vector<unsigned>{NOTIFY_LIST}) << "an equal count only checks";
   EXPECT_EQ(m_engine.TakeSent().size(), 6u);
 
-  // A new model mirror that differs from the engine's model asks for its subtree; should the digest
-  // that closes the answer still differ, it asks level by level.
-  Feed({{rcp::PersModel, cmd::ccDigest, {1, 2}, CArg(CDigest())}});
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccGetSubtree, {1, 2}}}));
-  Feed({{rcp::PersModel, cmd::ccGetSubtree, {1, 2}}, {rcp::PersModel, cmd::GetLabel, {1, 2}, CArg("m2")},
-        {rcp::PersModel, cmd::GetLabel, {1, 3}, CArg("past the end")},
-        {rcp::PersModel, cmd::ccSubtreeDigest, {1, 2}, CArg(CDigest())}});
+  // A new model mirror that differs from the engine's model asks for what it mirrors.
+  Feed({{rcp::PersModel, cmd::ccDigest, {1, 2}, CArg(CDigest())}, {rcp::PersModel, cmd::GetLabel, {1, 2}, CArg("m2")},
+        {rcp::PersModel, cmd::GetLabel, {1, 3}, CArg("past the end")}});
   EXPECT_EQ(m_engine.TakeSent(), ModelRefetch({1, 2}));
   EXPECT_EQ(mirror.GetItem(2)->GetLabel(), "m2");
   EXPECT_EQ(mirror.GetItem("M2"), mirror.GetItem(2));
@@ -344,10 +331,9 @@ TEST_F(PrxPersManufacturerTest, AModelRemovalWaitsUntilTheModelMirrorIsComplete)
 
   // Still filling: it asks for everything, and once that has arrived, for the digest again.
   Feed({{rcp::PersModel, cmd::ccDigest, {1, 1}, CArg(CDigest())}});
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccGetSubtree, {1, 1}}}));
-  Feed({{rcp::PersModel, cmd::ccGetSubtree, {1, 1}}, {rcp::PersModel, cmd::GetLabel, {1, 1}, CArg("m1")},
-        {rcp::PersModel, cmd::ccSubtreeDigest, {1, 1}, CArg(m1->GetDigest())}});
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccDigest, {1, 1}}}));
+  std::vector<Item> asked = ModelRefetch({1, 1});
+  asked.push_back({rcp::PersModel, cmd::ccDigest, {1, 1}});
+  EXPECT_EQ(m_engine.TakeSent(), asked);
   EXPECT_FALSE(m_root.CanUndo());
 
   Feed({{rcp::PersModel, cmd::ccDigest, {1, 1}, CArg(m1->GetDigest())}});
