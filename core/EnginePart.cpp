@@ -2,7 +2,19 @@
 
 #include "core/Digest.h"
 
+namespace {
+thread_local CCmdMacro* t_capture = nullptr;
+}  // namespace
+
+CEnginePart::CCapture::CCapture(CCmdMacro& into) : m_before(t_capture) { t_capture = &into; }
+
+CEnginePart::CCapture::~CCapture() { t_capture = m_before; }
+
 void CEnginePart::Send(const CCmdMacro& macro) {
+  if (t_capture) {
+    t_capture->AddItems(macro);
+    return;
+  }
   if (m_parent) m_parent->Send(macro);
 }
 

@@ -279,6 +279,54 @@ TEST(EngineFill, AManufacturersMirrorsFillWithinAFewFramesWhateverTheDepth) {
   EXPECT_EQ(support::FirstDifference(*pump.Engine().GetPersonalityManager()->GetItem(0), mirror), "");
 }
 
+// The same manufacturer in one answer: a mirror that has forgotten its models and asks for its
+// subtree holds the engine's whole tree again without asking for anything below the models (the
+// count its state answer asks for, and a digest per model, are all that follows). A subtree
+// request naming nothing is not answered.
+TEST(EngineFill, AManufacturersSubtreeComesInOneAnswer) {
+  std::string text;
+  ASSERT_TRUE(files::ReadAll(std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources" / "personalities" / "LEDJ.xml", text));
+  support::EnginePump pump;
+  pump.Lay("Personalities", "LEDJ.xml", text);
+  ASSERT_TRUE(pump.Start());
+  ASSERT_TRUE(pump.Settle());
+  CPrxPersManufacturer& mirror = *pump.Proxy().GetPersonalityManager()->GetItemFactory(0u);
+  mirror.Load();
+  ASSERT_TRUE(pump.Settle());
+  CPersManufacturer& engine = *pump.Engine().GetPersonalityManager()->GetItem(0);
+  ASSERT_GT(engine.GetCount(), 1u);
+
+  const uint64_t down = pump.ItemsDown();
+  mirror.GetInitialInfo();
+  ASSERT_EQ(mirror.GetCount(), 0u);
+  CCmdMacro request;
+  CCmdItem subtree(rcp::PersManufacturer, cmd::ccGetSubtree);
+  subtree.SetIndex(mirror.GetIndex());
+  request.Add(subtree);
+  pump.Proxy().SendToEngine(request);
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_EQ(support::FirstDifference(engine, mirror), "");
+  const auto& up = pump.ItemsUpByCommand();
+  EXPECT_EQ(up.count(cmd::ccSubtreeDigest) ? up.at(cmd::ccSubtreeDigest) : 0u, 1u);
+  EXPECT_LE(pump.ItemsDown() - down, 3u + engine.GetCount());
+  mirror.CheckComplete();
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_TRUE(mirror.IsComplete());
+
+  const uint64_t answers = pump.ItemsUp();
+  CCmdMacro nothing;
+  CCmdItem absent(rcp::PersManufacturer, cmd::ccGetSubtree);
+  absent.SetIndex(99);
+  nothing.Add(absent);
+  CCmdItem absent_model(rcp::PersModel, cmd::ccGetSubtree);
+  absent_model.SetIndex(0);
+  absent_model.SetIndexSub(static_cast<int>(engine.GetCount()));
+  nothing.Add(absent_model);
+  pump.Proxy().SendToEngine(nothing);
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_EQ(pump.ItemsUp(), answers);
+}
+
 TEST(EngineCommandLine, SwitchesAreRecognisedOnlyAsExactArguments) {
   // Only the pump's home, with an empty library: the switches are tested, not a count or an export
   // of the shipped library.
