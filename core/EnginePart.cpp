@@ -2,6 +2,8 @@
 
 #include "core/Digest.h"
 
+#include <utility>
+
 namespace {
 thread_local CCmdMacro* t_capture = nullptr;
 }  // namespace
@@ -16,6 +18,17 @@ void CEnginePart::Send(const CCmdMacro& macro) {
     return;
   }
   if (m_parent) m_parent->Send(macro);
+}
+
+void CEnginePart::Send(CCmdMacro&& macro) {
+  if (t_capture) {
+    t_capture->AddItems(std::move(macro));
+    return;
+  }
+  if (m_parent)
+    m_parent->Send(std::move(macro));
+  else
+    Send(static_cast<const CCmdMacro&>(macro));
 }
 
 void CEnginePart::NotifyUpwards(const CCmdItem& item) {

@@ -28,6 +28,9 @@ class CEnginePart {
   // Passes the batch to the parent; without a parent it is dropped. While a CCapture lives on this
   // thread, the batch is appended to the capture's instead.
   virtual void Send(const CCmdMacro& macro);
+  // The same, handing the items over instead of copying them on the way up. A part that overrides
+  // the copying form and has no parent receives it there.
+  virtual void Send(CCmdMacro&& macro);
 
   // Collects, on its thread and for its lifetime, the batches the parts send, so that answers to
   // requests made up by the engine itself can be gathered into one.

@@ -81,6 +81,13 @@ void CEngine::Send(const CCmdMacro& macro) {
   m_queue_up.back().AddItems(macro);
 }
 
+void CEngine::Send(CCmdMacro&& macro) {
+  if (macro.GetCount() == 0) return;
+  CSdlMutexGuard guard(m_mutex_up);
+  if (m_queue_up.empty()) m_queue_up.emplace_back();
+  m_queue_up.back().AddItems(std::move(macro));
+}
+
 void CEngine::NotifyUpwards(const CCmdItem& item) {
   CSdlMutexGuard guard(m_mutex_up);
   if (m_queue_up.empty()) m_queue_up.emplace_back();

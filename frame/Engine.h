@@ -43,6 +43,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   void Receive(const CCmdMacro& macro) override;
   // Engine thread: appends a copy of the batch to the upward queue.
   void Send(const CCmdMacro& macro) override;
+  // Engine thread: hands the batch's items over to the upward queue.
+  void Send(CCmdMacro&& macro) override;
   void NotifyUpwards(const CCmdItem& item) override;
   void InvalidateDigest() override {}
   CDigest CalculateDigest() const override;

@@ -152,5 +152,5 @@ void CPersChange::Receive(const CCmdItem& item) {
     default:
       break;
   }
-  if (replies.GetCount() > 0) Send(replies);
+  if (replies.GetCount() > 0) Send(std::move(replies));
 }

@@ -375,8 +375,8 @@ CDigest CPersManager::CalculateDigest() const {
 void CPersManager::Receive(const CCmdItem& item) {
   const TCmdRecepient r = item.GetRecepient();
   if (item.GetCommand() == cmd::ccGetSubtree) {
-    const CCmdMacro answer = AnswerSubtree(*this, item);
-    if (answer.GetCount() > 0) Send(answer);
+    CCmdMacro answer = AnswerSubtree(*this, item);
+    if (answer.GetCount() > 0) Send(std::move(answer));
   } else if (r == rcp::PersManager) {
     Process(item);
   } else if (rcp::InPersonalityTree(r)) {
@@ -432,5 +432,5 @@ void CPersManager::Process(const CCmdItem& item) {
     default:
       break;
   }
-  if (replies.GetCount() > 0) Send(replies);
+  if (replies.GetCount() > 0) Send(std::move(replies));
 }

@@ -223,5 +223,5 @@ void CPersRange::Receive(const CCmdItem& item) {
     default:
       break;
   }
-  if (replies.GetCount() > 0) Send(replies);
+  if (replies.GetCount() > 0) Send(std::move(replies));
 }
