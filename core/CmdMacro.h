@@ -20,7 +20,8 @@ class CCmdMacro {
   void AddItems(const CCmdMacro& other) { m_items.insert(m_items.end(), other.m_items.begin(), other.m_items.end()); }
   // The same, taking the items instead of copying them; the other batch is left empty of items.
   void AddItems(CCmdMacro&& other) {
-    if (m_items.empty()) {
+    // An empty batch takes the other's storage whole unless its own room is enough.
+    if (m_items.empty() && m_items.capacity() < other.m_items.size()) {
       m_items.swap(other.m_items);
     } else {
       m_items.insert(m_items.end(), std::make_move_iterator(other.m_items.begin()),

@@ -71,8 +71,8 @@ void CPersChange::SendDigest() {
   CCmdItem item(rcp::PersChange, cmd::ccDigest);
   item.SetArgument1(CArg(GetDigest()));
   CCmdMacro macro;
-  macro.Add(item);
-  Send(macro);
+  macro.Add(std::move(item));
+  Send(std::move(macro));
 }
 
 CDigest CPersChange::CalculateDigest() const {

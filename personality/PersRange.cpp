@@ -128,8 +128,8 @@ void CPersRange::SendDigest() {
   CCmdItem item(GetRecipient(), cmd::ccDigest);
   item.SetArgument1(CArg(GetDigest()));
   CCmdMacro macro;
-  macro.Add(item);
-  Send(macro);
+  macro.Add(std::move(item));
+  Send(std::move(macro));
 }
 
 CDigest CPersRange::CalculateDigest() const {

@@ -1,7 +1,9 @@
 #include "personality/PersSubtree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "core/Attribute.h"
@@ -109,7 +111,7 @@ TKind KindOf(TCmdRecepient recepient) {
 
 class CSubtree {
  public:
-  CSubtree(CEnginePart& root, CCmdMacro& answer) : m_root(root), m_answer(answer) {}
+  explicit CSubtree(CEnginePart& root) : m_root(root) {}
 
   // Asks `address` (its deepest index at `level`) and everything below it.
   void Walk(const CCmdItem& address, unsigned level) {
@@ -120,10 +122,9 @@ class CSubtree {
       request.SetCommand(get.command);
       request.SetArgument1(get.argument1);
       request.SetArgument2(get.argument2);
-      const unsigned before = m_answer.GetCount();
       Ask(request);
-      if (m_answer.GetCount() == before) continue;
-      const CCmdItem& answer = m_answer.ItemAt(m_answer.GetCount() - 1);
+      if (m_reply.GetCount() == 0) continue;
+      const CCmdItem& answer = m_reply.ItemAt(m_reply.GetCount() - 1);
       for (std::size_t c = 0; c < kind.children.size(); ++c) {
         const TChildren& children = kind.children[c];
         if (children.count != get.command) continue;
@@ -132,6 +133,7 @@ class CSubtree {
         else if (HoldsSlots(answer.GetArgument1().GetUnsigned()))
           counts[c] = answer.GetArgument2().GetUnsigned();
       }
+      Keep();
     }
     // A count beyond what routing can address is left to the ordinary requests.
     if (level + 1 >= CCmdItem::c_levels) return;
@@ -145,12 +147,44 @@ class CSubtree {
     }
   }
 
+  // The object's replies to one request, in Reply() until the next.
   void Ask(const CCmdItem& request) {
-    CEnginePart::CCapture capture(m_answer);
+    m_reply = CCmdMacro();
+    CEnginePart::CCapture capture(m_reply);
     m_root.Receive(request);
+  }
+  const CCmdMacro& Reply() const { return m_reply; }
+
+  // The answer, opening with `open` and closing with `close`: its records are moved once more, into
+  // a batch of their exact number.
+  CCmdMacro Take(const CCmdItem& open, const CCmdItem& close) {
+    unsigned count = 2;
+    for (const CCmdMacro& chunk : m_chunks) count += chunk.GetCount();
+    CCmdMacro answer;
+    answer.Reserve(count);
+    answer.Add(open);
+    for (CCmdMacro& chunk : m_chunks) {
+      answer.AddItems(std::move(chunk));
+      chunk = CCmdMacro();
+    }
+    answer.Add(close);
+    m_chunks.clear();
+    return answer;
   }
 
  private:
+  // Large answers are gathered in chunks of a fixed size, so that no record is moved while they
+  // grow and their memory is reused from one chunk to the next.
+  static constexpr unsigned c_chunk = 4096;
+
+  void Keep() {
+    if (m_chunks.empty() || m_chunks.back().GetCount() + m_reply.GetCount() > c_chunk) {
+      m_chunks.emplace_back();
+      m_chunks.back().Reserve(std::max(c_chunk, m_reply.GetCount()));
+    }
+    m_chunks.back().AddItems(std::move(m_reply));
+  }
+
   // Kinds are few; each is built once per answer.
   const TKind& Kind(TCmdRecepient recepient) {
     for (const auto& [r, kind] : m_kinds)
@@ -160,7 +194,8 @@ class CSubtree {
   }
 
   CEnginePart& m_root;
-  CCmdMacro& m_answer;
+  CCmdMacro m_reply;
+  std::vector<CCmdMacro> m_chunks;
   std::vector<std::pair<TCmdRecepient, TKind>> m_kinds;
 };
 
@@ -175,25 +210,22 @@ int LevelOf(const CCmdItem& item) {
 }  // namespace
 
 CCmdMacro AnswerSubtree(CEnginePart& root, const CCmdItem& request) {
-  CCmdMacro answer;
   const int level = LevelOf(request);
-  if (level < 0 || KindOf(request.GetRecepient()).gets.empty()) return answer;
+  if (level < 0 || KindOf(request.GetRecepient()).gets.empty()) return CCmdMacro();
   CCmdItem address(request);
   address.ClearArguments();
+  CSubtree subtree(root);
   // The digest first: only an object that exists answers it.
-  CCmdMacro digest;
-  CSubtree(root, digest).Ask([&] {
+  subtree.Ask([&] {
     CCmdItem item(address);
     item.SetCommand(cmd::ccDigest);
     return item;
   }());
-  if (digest.GetCount() == 0) return answer;
+  if (subtree.Reply().GetCount() == 0) return CCmdMacro();
+  CCmdItem close = subtree.Reply().ItemAt(subtree.Reply().GetCount() - 1);
+  close.SetCommand(cmd::ccSubtreeDigest);
   CCmdItem open(address);
   open.SetCommand(cmd::ccGetSubtree);
-  answer.Add(open);
-  CSubtree(root, answer).Walk(address, static_cast<unsigned>(level));
-  CCmdItem close = digest.ItemAt(digest.GetCount() - 1);
-  close.SetCommand(cmd::ccSubtreeDigest);
-  answer.Add(close);
-  return answer;
+  subtree.Walk(address, static_cast<unsigned>(level));
+  return subtree.Take(open, close);
 }
