@@ -155,6 +155,59 @@ CArg& CArg::operator=(const CArg& other) {
   return *this;
 }
 
+CArg::CArg(CArg&& other) noexcept { *this = std::move(other); }
+
+CArg& CArg::operator=(CArg&& other) noexcept {
+  if (this == &other) return *this;
+  m_type = other.m_type;
+  switch (m_type) {
+    case atString:
+      m_text = std::move(other.m_text);
+      break;
+    case atUnsigned:
+      CopyNumbers(other);
+      m_text = std::move(other.m_text);
+      break;
+    case atAction:
+    case atActionlist:
+      m_action_list = other.m_action_list;
+      m_action = other.m_action;
+      m_text = std::move(other.m_text);
+      break;
+    case atPath:
+    case atImage:
+      TakeRare(other);
+      break;
+    default:
+      CopyNumbers(other);
+      break;
+  }
+  return *this;
+}
+
+void CArg::TakeRare(CArg& other) noexcept {
+  const bool path = m_type == atPath;
+  if (!other.m_rare) {
+    // The source holds an empty value of the kind: so does the target afterwards.
+    if (m_rare && path) m_rare->path.clear();
+    if (m_rare && !path) m_rare->image = COrlamoImage();
+    return;
+  }
+  if (!m_rare) {
+    // The target held nothing rare: the source's block becomes its own, less the member not copied.
+    m_rare = std::move(other.m_rare);
+    if (path)
+      m_rare->image = COrlamoImage();
+    else
+      m_rare->path.clear();
+    return;
+  }
+  if (path)
+    m_rare->path = std::move(other.m_rare->path);
+  else
+    m_rare->image = std::move(other.m_rare->image);
+}
+
 CArg& CArg::operator=(float value) {
   m_type = atFloat;
   m_value = value;

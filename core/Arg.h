@@ -120,10 +120,15 @@ class CArg {
   CArg(const CConnection& value);
   CArg(const CTimecode& value);
   CArg(const CArg& other);
+  // Gives what the copy gives, taking the text, path and picture instead of copying them; the
+  // source is left valid with unspecified contents.
+  CArg(CArg&& other) noexcept;
   ~CArg() = default;
 
   // Copies the kind, then only the members of the new kind; the others keep what they held.
   CArg& operator=(const CArg& other);
+  // As the copy, by the same rule; the members copied are taken from the source instead.
+  CArg& operator=(CArg&& other) noexcept;
   // Each sets the kind and stores the value; every other member keeps what it held.
   CArg& operator=(float value);
   CArg& operator=(unsigned int value);
@@ -286,6 +291,8 @@ class CArg {
     std::memcpy(m_payload + offset, static_cast<const void*>(&copy), sizeof(T));
   }
   void CopyNumbers(const CArg& other);
+  // The path or the picture (by the kind) from another argument, by the copy rule.
+  void TakeRare(CArg& other) noexcept;
   void SetColourSlot(unsigned int i, const CColour16& colour);
 
   TArgumentType m_type = atUnknown;

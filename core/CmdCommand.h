@@ -452,6 +452,11 @@ inline constexpr TCmdCommand ccSetFilter = 573;
 inline constexpr TCmdCommand ccImport = 575;
 inline constexpr TCmdCommand ccExportRafinUser = 576;
 inline constexpr TCmdCommand ccGetReadOnly = 625;
+// An object's whole subtree in one answer: the request itself (it opens the answer), every value
+// and count of the object and of everything below it, parents before children, then the object's
+// digest under ccSubtreeDigest (it closes the answer).
+inline constexpr TCmdCommand ccGetSubtree = 626;
+inline constexpr TCmdCommand ccSubtreeDigest = 627;
 
 // The command of a record that names none.
 inline constexpr TCmdCommand NoCommand = 397;

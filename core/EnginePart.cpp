@@ -2,8 +2,33 @@
 
 #include "core/Digest.h"
 
+#include <utility>
+
+namespace {
+thread_local CCmdMacro* t_capture = nullptr;
+}  // namespace
+
+CEnginePart::CCapture::CCapture(CCmdMacro& into) : m_before(t_capture) { t_capture = &into; }
+
+CEnginePart::CCapture::~CCapture() { t_capture = m_before; }
+
 void CEnginePart::Send(const CCmdMacro& macro) {
+  if (t_capture) {
+    t_capture->AddItems(macro);
+    return;
+  }
   if (m_parent) m_parent->Send(macro);
+}
+
+void CEnginePart::Send(CCmdMacro&& macro) {
+  if (t_capture) {
+    t_capture->AddItems(std::move(macro));
+    return;
+  }
+  if (m_parent)
+    m_parent->Send(std::move(macro));
+  else
+    Send(static_cast<const CCmdMacro&>(macro));
 }
 
 void CEnginePart::NotifyUpwards(const CCmdItem& item) {

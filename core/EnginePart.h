@@ -25,8 +25,25 @@ class CEnginePart {
   static void operator delete(void* block, std::size_t size) noexcept { nodepool::Free(block, size); }
 
   virtual void Receive(const CCmdItem& item) = 0;
-  // Passes the batch to the parent; without a parent it is dropped.
+  // Passes the batch to the parent; without a parent it is dropped. While a CCapture lives on this
+  // thread, the batch is appended to the capture's instead.
   virtual void Send(const CCmdMacro& macro);
+  // The same, handing the items over instead of copying them on the way up. A part that overrides
+  // the copying form and has no parent receives it there.
+  virtual void Send(CCmdMacro&& macro);
+
+  // Collects, on its thread and for its lifetime, the batches the parts send, so that answers to
+  // requests made up by the engine itself can be gathered into one.
+  class CCapture {
+   public:
+    explicit CCapture(CCmdMacro& into);
+    CCapture(const CCapture&) = delete;
+    CCapture& operator=(const CCapture&) = delete;
+    ~CCapture();
+
+   private:
+    CCmdMacro* m_before;
+  };
   // Marks this part stale, then passes the record to the parent.
   virtual void NotifyUpwards(const CCmdItem& item);
   // Marks this part and the parts above it stale, stopping at the first that already is.

@@ -77,13 +77,22 @@ void CEngine::Receive(const CCmdMacro& macro) {
 void CEngine::Send(const CCmdMacro& macro) {
   if (macro.GetCount() == 0) return;
   CSdlMutexGuard guard(m_mutex_up);
-  if (m_queue_up.empty()) m_queue_up.emplace_back();
+  if (m_queue_up.empty() || m_queue_up.back().GetCount() >= c_join_limit) m_queue_up.emplace_back();
   m_queue_up.back().AddItems(macro);
+}
+
+void CEngine::Send(CCmdMacro&& macro) {
+  if (macro.GetCount() == 0) return;
+  CSdlMutexGuard guard(m_mutex_up);
+  // A large batch keeps a place of its own: joining it would move every record of one of the two.
+  if (m_queue_up.empty() || m_queue_up.back().GetCount() >= c_join_limit || macro.GetCount() >= c_join_limit)
+    m_queue_up.emplace_back();
+  m_queue_up.back().AddItems(std::move(macro));
 }
 
 void CEngine::NotifyUpwards(const CCmdItem& item) {
   CSdlMutexGuard guard(m_mutex_up);
-  if (m_queue_up.empty()) m_queue_up.emplace_back();
+  if (m_queue_up.empty() || m_queue_up.back().GetCount() >= c_join_limit) m_queue_up.emplace_back();
   m_queue_up.back().Add(item);
 }
 

@@ -2,8 +2,8 @@
 // The root of the engine side: the engine thread "EngineThread", the two queues of command batches
 // that are the only road between it and the user-interface thread, and the engine-side managers.
 // Lock order: the upward mutex may be held while the downward one is taken, never the reverse.
-// Batches that meet in a queue are joined into one, in order: the receiving side takes everything
-// that has arrived in one go. The engine answers as soon as requests arrive, not at its next tick,
+// Batches that meet in a queue are joined into one, in order, up to a size past which a batch keeps
+// its own place; the receiving side takes everything that has arrived in one go. The engine answers as soon as requests arrive, not at its next tick,
 // and a frame's drain waits a little for the answers to the requests it sent itself, so a mirror
 // that fills level by level does so within a few frames.
 #include <SDL_mutex.h>
@@ -43,6 +43,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   void Receive(const CCmdMacro& macro) override;
   // Engine thread: appends a copy of the batch to the upward queue.
   void Send(const CCmdMacro& macro) override;
+  // Engine thread: hands the batch's items over to the upward queue.
+  void Send(CCmdMacro&& macro) override;
   void NotifyUpwards(const CCmdItem& item) override;
   void InvalidateDigest() override {}
   CDigest CalculateDigest() const override;
@@ -52,6 +54,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   static constexpr std::chrono::milliseconds c_drain_budget{12};
   // Tests: a longer wait, so that a slow machine does not push answers into the next frame.
   void SetDrainBudget(std::chrono::milliseconds budget) { m_drain_budget = budget; }
+  // A batch of this many items or more is not joined with another on the upward queue.
+  static constexpr unsigned c_join_limit = 4096;
   // Items carried after which the freed memory is given back to the system once the traffic stops.
   static constexpr uint64_t c_trim_items = 20000;
 

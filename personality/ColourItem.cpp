@@ -62,5 +62,5 @@ void CColourItem::Receive(const CCmdItem& item) {
     default:
       break;
   }
-  if (answers.GetCount() > 0) Send(answers);
+  if (answers.GetCount() > 0) Send(std::move(answers));
 }

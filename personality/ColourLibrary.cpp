@@ -171,7 +171,7 @@ void CColourLibrary::Receive(const CCmdItem& item) {
     default:
       break;
   }
-  if (answers.GetCount() > 0) Send(answers);
+  if (answers.GetCount() > 0) Send(std::move(answers));
 }
 
 bool SortLT(const CColourLibrary* a, const CColourLibrary* b) { return *a < *b; }

@@ -271,5 +271,5 @@ void CColourManager::Receive(const CCmdItem& item) {
     default:
       break;
   }
-  if (answers.GetCount() > 0) Send(answers);
+  if (answers.GetCount() > 0) Send(std::move(answers));
 }

@@ -71,8 +71,8 @@ void CPersChange::SendDigest() {
   CCmdItem item(rcp::PersChange, cmd::ccDigest);
   item.SetArgument1(CArg(GetDigest()));
   CCmdMacro macro;
-  macro.Add(item);
-  Send(macro);
+  macro.Add(std::move(item));
+  Send(std::move(macro));
 }
 
 CDigest CPersChange::CalculateDigest() const {
@@ -152,5 +152,5 @@ void CPersChange::Receive(const CCmdItem& item) {
     default:
       break;
   }
-  if (replies.GetCount() > 0) Send(replies);
+  if (replies.GetCount() > 0) Send(std::move(replies));
 }

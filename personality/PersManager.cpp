@@ -13,6 +13,7 @@
 #include "personality/Labels.h"
 #include "personality/PersDocument.h"
 #include "personality/PersModel.h"
+#include "personality/PersSubtree.h"
 
 bool g_flag_count = false;
 bool g_flag_rafin_export = false;
@@ -373,7 +374,10 @@ CDigest CPersManager::CalculateDigest() const {
 
 void CPersManager::Receive(const CCmdItem& item) {
   const TCmdRecepient r = item.GetRecepient();
-  if (r == rcp::PersManager) {
+  if (item.GetCommand() == cmd::ccGetSubtree) {
+    CCmdMacro answer = AnswerSubtree(*this, item);
+    if (answer.GetCount() > 0) Send(std::move(answer));
+  } else if (r == rcp::PersManager) {
     Process(item);
   } else if (rcp::InPersonalityTree(r)) {
     if (CPersManufacturer* m = GetItem(static_cast<unsigned int>(item.GetIndex()))) m->Receive(item);
@@ -428,5 +432,5 @@ void CPersManager::Process(const CCmdItem& item) {
     default:
       break;
   }
-  if (replies.GetCount() > 0) Send(replies);
+  if (replies.GetCount() > 0) Send(std::move(replies));
 }

@@ -419,5 +419,5 @@ void CPersManufacturer::Process(const CCmdItem& item) {
     default:
       break;
   }
-  if (replies.GetCount() > 0) Send(replies);
+  if (replies.GetCount() > 0) Send(std::move(replies));
 }

@@ -111,8 +111,8 @@ void CPersModel::Notify(unsigned int code) {
   SetIndex(item);
   item.SetArgument1(CArg(code));
   CCmdMacro macro;
-  macro.Add(item);
-  Send(macro);
+  macro.Add(std::move(item));
+  Send(std::move(macro));
 }
 
 void CPersModel::UpdateProxy(TCmdCommand command, const CArg& argument) {

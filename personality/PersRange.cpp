@@ -128,8 +128,8 @@ void CPersRange::SendDigest() {
   CCmdItem item(GetRecipient(), cmd::ccDigest);
   item.SetArgument1(CArg(GetDigest()));
   CCmdMacro macro;
-  macro.Add(item);
-  Send(macro);
+  macro.Add(std::move(item));
+  Send(std::move(macro));
 }
 
 CDigest CPersRange::CalculateDigest() const {
@@ -223,5 +223,5 @@ void CPersRange::Receive(const CCmdItem& item) {
     default:
       break;
   }
-  if (replies.GetCount() > 0) Send(replies);
+  if (replies.GetCount() > 0) Send(std::move(replies));
 }

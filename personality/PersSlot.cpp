@@ -506,6 +506,6 @@ void CPersSlot::Process(const CCmdItem& item) {
       return;
   }
   CCmdMacro macro;
-  macro.Add(reply);
-  Send(macro);
+  macro.Add(std::move(reply));
+  Send(std::move(macro));
 }

@@ -47,8 +47,8 @@ void CPersSlotColour::SendDigest() {
   CCmdItem item(GetRecipient(), cmd::ccDigest);
   item.SetArgument1(CArg(GetDigest()));
   CCmdMacro macro;
-  macro.Add(item);
-  Send(macro);
+  macro.Add(std::move(item));
+  Send(std::move(macro));
 }
 
 CDigest CPersSlotColour::CalculateDigest() const {
@@ -83,6 +83,6 @@ void CPersSlotColour::Receive(const CCmdItem& item) {
       return;
   }
   CCmdMacro macro;
-  macro.Add(reply);
-  Send(macro);
+  macro.Add(std::move(reply));
+  Send(std::move(macro));
 }

@@ -594,7 +594,7 @@ void CPersWheel::Process(const CCmdItem& item) {
     default:
       break;
   }
-  if (replies.GetCount() > 0) Send(replies);
+  if (replies.GetCount() > 0) Send(std::move(replies));
 }
 
 void CPersWheel::Save(pugi::xml_node element) const {

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Notify.h"
 #include "proxy/EngineLink.h"
+#include "proxy/Requests.h"
 
 CProxy::CProxy(CEngineLink* engine) : m_engine(engine) {}
 
@@ -21,6 +22,13 @@ void CProxy::SendToEngine(const CCmdMacro& macro) {
     while (m_undo.size() > c_max_undo) m_undo.pop_back();
     m_redo.clear();
     Notify(NOTIFY_UNKNOWN);
+  }
+  if (m_in_subtree && !macro.GetUndoable()) {
+    CCmdMacro kept;
+    for (unsigned i = 0; i < macro.GetCount(); ++i)
+      if (!AnsweredBySubtree(macro.ItemAt(i))) kept.Add(macro.ItemAt(i));
+    if (kept.GetCount() > 0) m_engine->Receive(kept);
+    return;
   }
   m_engine->Receive(macro);
 }

@@ -23,6 +23,11 @@ class CProxy : public CSubject {
   virtual void Refresh() {}
   // A batch from the engine's upward queue; the edition's root routes it to the mirrors.
   virtual void SendToProxy(const CCmdMacro& macro);
+  // Between the two, a subtree answer is being received: the mirrors' reads that it answers already
+  // are not sent.
+  void BeginSubtree() { m_in_subtree = true; }
+  void EndSubtree() { m_in_subtree = false; }
+  bool InSubtree() const { return m_in_subtree; }
   // After a drain of the upward queue that handed over at least one batch.
   virtual void OnDrained() {}
   // After an undo or a redo went to the engine: what it changes reaches the mirrors only with the
@@ -46,6 +51,7 @@ class CProxy : public CSubject {
 
  private:
   CEngineLink* m_engine;
+  bool m_in_subtree = false;
   std::deque<CCmdMacro> m_undo;  // newest first
   std::deque<CCmdMacro> m_redo;  // newest first
 };

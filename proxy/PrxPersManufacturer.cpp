@@ -303,6 +303,7 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
       return;
     case cmd::ccGetModified: StoreAnswer(*this, m_modified, static_cast<bool>(value), NOTIFY_MODIFIED); return;
     case cmd::ccDigest:
+    case cmd::ccSubtreeDigest:
       if (static_cast<CDigest>(value) != GetDigest()) {
         m_out_of_sync = true;
         m_complete = false;
@@ -328,7 +329,9 @@ void CPrxPersManufacturer::SetCount(unsigned count) {
       [this](const CPrxPersModel* gone) { m_removal.Forget(gone); });
   m_models_in_flight.Grown(before, m_models.size());
   CCmdMacro requests;
-  for (unsigned m = 0; m < count; ++m) {
+  // Within a subtree answer the models' content follows.
+  const unsigned asked = m_proxy && m_proxy->InSubtree() ? 0 : count;
+  for (unsigned m = 0; m < asked; ++m) {
     CCmdItem request(rcp::PersModel, cmd::ccDigest);
     request.SetIndex(GetIndexInEngine());
     request.SetIndexSub(static_cast<int>(m));

@@ -139,6 +139,7 @@ bool CPrxPersMode::ProcessCommon(const CCmdItem& item) {
   switch (item.GetCommand()) {
     case cmd::GetLabel: StoreAnswer(*this, m_label, value.GetString(), NOTIFY_LABEL); return true;
     case cmd::ccDigest:
+    case cmd::ccSubtreeDigest:
       if (static_cast<CDigest>(value) != GetDigest()) Receive(MadeUpNotify(item, NOTIFY_UNKNOWN));
       return true;
     case cmd::ccGetMatrix:

@@ -264,6 +264,7 @@ void CPrxPersModel::Process(const CCmdItem& item) {
       break;
     case cmd::ccGetModified: StoreAnswer(*this, m_modified, static_cast<bool>(value), NOTIFY_MODIFIED); break;
     case cmd::ccDigest:
+    case cmd::ccSubtreeDigest:
       if (static_cast<CDigest>(value) == GetDigest() && !m_heard) m_complete = true;
       ProcessCommon(item);
       break;

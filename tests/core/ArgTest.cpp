@@ -324,3 +324,110 @@ TEST(Arg, CompareXMatchesWildcardsOnTheCallingSide) {
   EXPECT_FALSE(any_channel.CompareX(CArg(CMidiAddress(MIDI_NOTE_ON, 5, 61))));
   EXPECT_FALSE(any_channel.CompareX(CArg(1u)));
 }
+
+namespace {
+
+// Everything an argument shows, whatever its kind.
+struct TArgShown {
+  TArgumentType type;
+  float value, min, max, fallback;
+  std::string text;
+  std::filesystem::path path;
+  COrlamoImage image;
+  CAction* action;
+  uint64_t action_list;
+  std::vector<unsigned char> payload;
+  bool operator==(const TArgShown&) const = default;
+};
+
+TArgShown Shown(const CArg& arg) {
+  return {arg.GetType(),
+          static_cast<float>(arg),
+          arg.GetMin(),
+          arg.GetMax(),
+          arg.GetDefault(),
+          arg.GetString(),
+          arg.GetPath(),
+          static_cast<COrlamoImage>(arg),
+          arg.GetAction(),
+          arg.GetActionlist(),
+          std::vector<unsigned char>(arg.GetPayload(), arg.GetPayload() + CArg::c_payload_size)};
+}
+
+// An argument of `type` whose every member holds something, told apart by `seed`; with
+// `rare` false it holds no path nor picture.
+CArg Loaded(TArgumentType type, int seed, bool rare = true) {
+  static char actions[2];
+  CArg arg(reinterpret_cast<CAction*>(&actions[seed % 2]));
+  if (rare) {
+    COrlamoImage picture(2, 1 + static_cast<unsigned>(seed));
+    picture.SetPixel(1u, 0u, CColour8(static_cast<uint8_t>(seed), 2, 3));
+    arg = CArg(picture);
+    arg = CArg(std::filesystem::path("dir" + std::to_string(seed) + "/a-path-too-long-for-any-short-string-buffer"));
+  }
+  arg = std::string("a text long enough to live outside the string itself, number ") + std::to_string(seed);
+  arg = c_red;
+  arg.AddColour(seed ? c_green : c_blue);
+  arg = 1.25f + static_cast<float>(seed);
+  arg.SetMin(-2.0f - static_cast<float>(seed));
+  arg.SetMax(7.0f + static_cast<float>(seed));
+  arg.SetDefault(3.0f + static_cast<float>(seed));
+  arg.SetType(type);
+  return arg;
+}
+
+}  // namespace
+
+TEST(Arg, MovingGivesExactlyWhatCopyingGivesForEveryKind) {
+  for (unsigned t = atFloat; t <= atUnknown; ++t) {
+    const auto type = static_cast<TArgumentType>(t);
+    SCOPED_TRACE(CArg::TypeToString(type));
+    for (bool source_rare : {true, false}) {
+      for (bool target_rare : {true, false}) {
+        // Into a fresh argument.
+        const CArg source = Loaded(type, 1, source_rare);
+        CArg moved_from = Loaded(type, 1, source_rare);
+        const CArg copied(source);
+        const CArg moved(std::move(moved_from));
+        EXPECT_EQ(Shown(moved), Shown(copied));
+
+        // Over an argument of another kind that holds its own members.
+        CArg copy_target = Loaded(atDigest, 0, target_rare);
+        CArg move_target = Loaded(atDigest, 0, target_rare);
+        copy_target = source;
+        CArg moving = Loaded(type, 1, source_rare);
+        move_target = std::move(moving);
+        EXPECT_EQ(Shown(move_target), Shown(copy_target));
+      }
+    }
+    // The same through command records, which move their two arguments.
+    CCmdItem item;
+    item.SetArgument1(Loaded(type, 1));
+    item.SetArgument2(Loaded(type, 0, false));
+    const CCmdItem copy(item);
+    const CCmdItem moved(std::move(item));
+    EXPECT_EQ(Shown(moved.GetArgument1()), Shown(copy.GetArgument1()));
+    EXPECT_EQ(Shown(moved.GetArgument2()), Shown(copy.GetArgument2()));
+  }
+  // Moving into itself changes nothing.
+  CArg self = Loaded(atString, 1);
+  const TArgShown before = Shown(self);
+  CArg& alias = self;
+  self = std::move(alias);
+  EXPECT_EQ(Shown(self), before);
+  EXPECT_NE(before.action, nullptr);
+  EXPECT_NE(before.path, std::filesystem::path());
+}
+
+TEST(Arg, MovingTakesTheTextAndTheRareMembersInsteadOfCopyingThem) {
+  CArg text = Loaded(atString, 1);
+  CArg taken(std::move(text));
+  EXPECT_EQ(taken.GetString(), Shown(Loaded(atString, 1)).text);
+  // The source gave its text away: a long text is taken, not copied.
+  EXPECT_EQ(text.GetString(), "");
+
+  CArg path = Loaded(atPath, 1);
+  CArg path_taken(std::move(path));
+  EXPECT_EQ(path_taken.GetPath(), Shown(Loaded(atPath, 1)).path);
+  EXPECT_EQ(path.GetPath(), std::filesystem::path());
+}

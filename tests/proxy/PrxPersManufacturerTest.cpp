@@ -138,6 +138,70 @@ TEST_F(PrxPersManufacturerTest, AnswersAreStoredAndToldOnlyWhenTheyDiffer) {
                                                     {rcp::PersManufacturer, cmd::GetCount, {1}}}));
 }
 
+namespace {
+
+// Checks the completeness of the first model as soon as the list shows one, as a screen copying it
+// does.
+class CheckingObserver : public CObserver {
+ public:
+  explicit CheckingObserver(CPrxPersManufacturer& manufacturer) : m_manufacturer(manufacturer) {}
+  void UpdateObserver(CSubject*, unsigned code) override {
+    if (code == NOTIFY_LIST && m_manufacturer.GetCount() > 0) m_manufacturer.GetItem(0u)->CheckComplete();
+  }
+
+ private:
+  CPrxPersManufacturer& m_manufacturer;
+};
+
+}  // namespace
+
+TEST_F(PrxPersManufacturerTest, ASubtreeAnswerFillsTheModelsAndAsksOnlyWhatItLeavesUnlike) {
+  const std::vector<Item> content = {
+      Answer(cmd::GetLabel, CArg("Mine")),
+      Answer(cmd::GetState, CArg(1u)),
+      Answer(cmd::GetCount, CArg(2u)),
+      {rcp::PersModel, cmd::GetLabel, {1, 0}, CArg("m0")},
+      {rcp::PersModel, cmd::GetCountMode, {1, 0}, CArg(1u)},
+      {rcp::PersMode, cmd::GetLabel, {1, 0, 0}, CArg("Standard")},
+      {rcp::PersModel, cmd::GetLabel, {1, 1}, CArg("m1")}};
+  auto answer = [&](const CArg& digest) {
+    std::vector<Item> items = {Answer(cmd::ccGetSubtree, CArg())};
+    items.insert(items.end(), content.begin(), content.end());
+    items.push_back(Answer(cmd::ccSubtreeDigest, digest));
+    return items;
+  };
+  // The digest the engine closes with: that of a twin that received the same content.
+  support::RecordingEngine twin_engine;
+  CProxyBuilder twin{&twin_engine};
+  support::Feed(twin, {{rcp::PersManager, cmd::GetCount, {}, CArg(2u)}});
+  support::Feed(twin, content);
+  const CDigest filled = twin.GetPersonalityManager()->GetItem(1)->GetDigest();
+
+  Feed({{rcp::PersManager, cmd::GetCount, {}, CArg(2u)}});
+  m_engine.m_macros.clear();
+  CPrxPersManufacturer& mirror = Mirror();
+  CheckingObserver checking(mirror);
+  mirror.Attach(&checking);
+  Feed(answer(CArg(filled)));
+  ASSERT_EQ(mirror.GetCount(), 2u);
+  EXPECT_EQ(mirror.GetItem(1)->GetLabel(), "m1");
+  ASSERT_EQ(mirror.GetItem(0)->GetCountMode(), 1u);
+  EXPECT_EQ(mirror.GetItem(0)->GetItemMode(0)->GetLabel(), "Standard");
+  EXPECT_EQ(mirror.GetDigest(), filled);
+  // The answer held what every new mirror would have asked; only the completeness check, which
+  // tells more than the answer, went.
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccDigest, {1, 0}}}));
+  mirror.Detach(&checking);
+
+  // A closing digest that still differs: it asks level by level.
+  Feed(answer(CArg(CDigest())));
+  EXPECT_EQ(ManufacturerItems(m_engine.TakeSent()),
+            (std::vector<Item>{{rcp::PersManufacturer, cmd::ccGetModified, {1}},
+                               {rcp::PersManufacturer, cmd::GetLabel, {1}},
+                               {rcp::PersManufacturer, cmd::GetState, {1}},
+                               {rcp::PersManufacturer, cmd::GetUser, {1}}}));
+}
+
 TEST_F(PrxPersManufacturerTest, TheModelListFollowsTheCountFromTheBack) {
   Build({"Mine", true, {"m0", "m1", "m2"}});
   CPrxPersManufacturer& mirror = Mirror();
