@@ -30,7 +30,7 @@ struct TFreeBlock {
 };
 static_assert(sizeof(TFreeBlock) <= c_granule);
 
-constexpr std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / c_granule; }
+[[maybe_unused]] constexpr std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / c_granule; }
 constexpr std::size_t BytesOf(std::size_t index) { return (index + 1) * c_granule; }
 
 // Held for a few instructions at a time, so a thread that finds it taken spins briefly, then
@@ -220,7 +220,7 @@ void Register(TLocal& local) {
   Shared().Register(&local);
 }
 
-void* AllocateSlow(TLocal& local, std::size_t index) {
+[[maybe_unused]] void* AllocateSlow(TLocal& local, std::size_t index) {
   if (local.retired) return Shared().AllocateRetired(index);
   if (!local.registered) Register(local);
   if (TFreeBlock* batch = Shared().TakeBatch(index)) {
@@ -243,7 +243,7 @@ void* AllocateSlow(TLocal& local, std::size_t index) {
 
 // All but the most recently freed blocks go back to the others, as one batch: whoever takes it
 // later still gets the blocks newest first, as from one list.
-void GiveBack(TLocal& local, std::size_t index) {
+[[maybe_unused]] void GiveBack(TLocal& local, std::size_t index) {
   TFreeBlock* last = local.free[index];
   for (std::size_t i = 1; i < c_batch; ++i) last = last->next;
   TFreeBlock* batch = last->next;
