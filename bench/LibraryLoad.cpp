@@ -7,6 +7,8 @@
 // Usage: bench_library_load [MANUFACTURERS] [MODELS]   (defaults 300 and 20000; 0 manufacturers:
 // the shipped library only)
 //        bench_library_load engine largest|whole [ROUNDS]   (the engine loads alone, for a profiler)
+//        bench_library_load memory LABEL   (resident growth of the engine alone reading one factory
+//        manufacturer's models, to set beside bench_protocol's growth of the whole program)
 #include <pugixml.hpp>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -253,9 +255,44 @@ void Throughput(const fs::path& root, const char* what, const std::vector<fs::pa
               *std::max_element(cpu_ratios.begin(), cpu_ratios.end()));
 }
 
+// Resident growth of an engine reading one factory manufacturer's models after its start-up list
+// read, as the browser's first click on it has the engine do.
+int MemoryOf(const std::string& label) {
+  char pattern[] = "/tmp/bench-library-XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  const fs::path root = pattern;
+  int status = 1;
+  {
+    CSilentRoot engine;
+    CPersManager manager(&engine);
+    fs::create_directories(root / "library" / "Factory");
+    for (const fs::path& file : XmlFiles(Shipped())) fs::copy_file(file, root / "library" / "Factory" / file.filename());
+    manager.SetPath(root / "library");
+    manager.SetPathShipped(root / "no-shipped");
+    manager.SetPathApplicationData(root / "data");
+    manager.LoadXml(true);
+    CPersManufacturer* manufacturer = manager.GetItemFactory(label);
+    if (manufacturer) {
+      malloc_trim(0);
+      const long before = ResidentKb();
+      manufacturer->LoadBlocking();
+      const long after = ResidentKb();
+      std::printf("engine alone, \"%s\": %u models read, resident growth %.1f MiB\n", label.c_str(),
+                  manufacturer->GetCount(), (after - before) / 1024.0);
+      status = 0;
+    } else {
+      std::printf("no factory manufacturer \"%s\" among %u\n", label.c_str(), manager.GetCount());
+    }
+  }
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "memory") return MemoryOf(argv[2]);
   if (argc > 2 && std::string(argv[1]) == "engine") {
     char pattern[] = "/tmp/bench-library-XXXXXX";
     if (!mkdtemp(pattern)) return 1;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
+#include <array>
+#include <cstdint>
 
 #include "core/AsciiCase.h"
 #include "core/Log.h"
@@ -88,18 +89,44 @@ TRangeType WalkNames(const std::string& text) {
 namespace {
 
 // Every range of every file is looked up here. The rule ignores case, so its answer for each name it
-// knows, taken once, answers every spelling; any other text is unknown. Looked up by a view of the
-// upper-cased text, so a look-up neither copies the text nor allocates.
-struct THashName {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+// knows, taken once, answers every spelling; any other text is unknown. The text is upper-cased and
+// hashed in one pass into a stack copy, then found in an open table: no copy on the heap, no division.
+constexpr std::size_t c_longest_name = 64;
+constexpr std::size_t c_table_size = 1024;  // a power of two, several times the names
+
+std::uint32_t Step(std::uint32_t hash, char c) { return (hash ^ static_cast<unsigned char>(c)) * 16777619u; }
+constexpr std::uint32_t c_hash_start = 2166136261u;
+
+struct TKnownName {
+  std::string folded;
+  TRangeType type = rtUnknown;
+  bool used = false;
 };
-using TKnownNames = std::unordered_map<std::string, TRangeType, THashName, std::equal_to<>>;
+
+using TKnownNames = std::array<TKnownName, c_table_size>;
+
+std::uint32_t Hash(std::string_view folded) {
+  std::uint32_t hash = c_hash_start;
+  for (char c : folded) hash = Step(hash, c);
+  return hash;
+}
 
 const TKnownNames& KnownNames() {
   static const TKnownNames known = [] {
     TKnownNames names;
-    auto add = [&names](const std::string& name) { names.emplace(Folded(name), WalkNames(name)); };
+    // The first answer for a name stands.
+    auto add = [&names](const std::string& name) {
+      const std::string folded = Folded(name);
+      if (folded.size() > c_longest_name) return;
+      for (std::size_t slot = Hash(folded) & (c_table_size - 1);; slot = (slot + 1) & (c_table_size - 1)) {
+        if (names[slot].used) {
+          if (names[slot].folded == folded) return;
+          continue;
+        }
+        names[slot] = TKnownName{folded, WalkNames(name), true};
+        return;
+      }
+    };
     for (const char* alias : {"Function Index", "Cold White", "Cold", "White", "White MSB", "Cold White LSB",
                               "Cold LSB", "White LSB"})
       add(alias);
@@ -114,13 +141,19 @@ const TKnownNames& KnownNames() {
 
 TRangeType LookUpType(std::string_view text) {
   // No name is this long: unknown, whatever it says.
-  char folded[64];
-  if (text.size() > sizeof folded) return rtUnknown;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    folded[i] = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+  if (text.size() > c_longest_name) return rtUnknown;
+  char folded[c_longest_name];
+  std::uint32_t hash = c_hash_start;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+    folded[i] = c;
+    hash = Step(hash, c);
+  }
+  const std::string_view name(folded, text.size());
   const TKnownNames& known = KnownNames();
-  const auto found = known.find(std::string_view(folded, text.size()));
-  return found == known.end() ? rtUnknown : found->second;
+  for (std::size_t slot = hash & (c_table_size - 1); known[slot].used; slot = (slot + 1) & (c_table_size - 1))
+    if (known[slot].folded == name) return known[slot].type;
+  return rtUnknown;
 }
 
 }  // namespace

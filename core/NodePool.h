@@ -3,7 +3,8 @@
 // thousands of ranges, slots and colours). Blocks come from large chunks the kernel may back with
 // huge pages, so building a tree costs a few page faults instead of one per 4 KiB, and they carry no
 // per-block header. Freed blocks are kept per size for the next object of that size; chunks are
-// never given back. Safe to use from any thread. Under AddressSanitizer every block comes from the
+// never given back. Safe to use from any thread: each thread hands out and takes back blocks of its
+// own without a lock, trading them with the others in batches. Under AddressSanitizer every block comes from the
 // ordinary heap, so the sanitizer still sees each object on its own.
 #include <cstddef>
 #include <new>

@@ -9,7 +9,7 @@ class CBasePersonalityMode {
   // The most subs a mode may present, model-level subs included; the editor enforces it.
   static constexpr unsigned int c_max_subs = 512;
 
-  std::string GetLabel() const { return m_label; }
+  const std::string& GetLabel() const { return m_label; }
   unsigned int GetMatrixWidth() const { return m_matrix_width; }
   TMatrixMapping GetMatrixMappingMethod() const { return m_matrix_mapping; }
 

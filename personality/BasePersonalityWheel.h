@@ -20,7 +20,7 @@ class CBasePersonalityWheel {
   virtual bool GetSupportsShake() const = 0;
   virtual bool GetSupportsRotation() const = 0;
 
-  std::string GetLabel() const { return m_label; }
+  const std::string& GetLabel() const { return m_label; }
   TPart GetPart() const { return m_part; }
   float GetTime() const { return m_time; }
 

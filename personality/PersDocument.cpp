@@ -1,7 +1,12 @@
 #include "personality/PersDocument.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 #include "core/Files.h"
@@ -57,36 +62,57 @@ bool Checked(pugi::xml_document& doc, const pugi::xml_parse_result& result, std:
 
 }  // namespace
 
-bool Load(pugi::xml_document& doc, const std::filesystem::path& path, std::string& error) {
+namespace {
+
+// What a file that cannot be opened as a plain file is refused with: the system's words for why
+// its size cannot be taken, or "cannot be read".
+bool Refused(const std::filesystem::path& path, std::string& error) {
   std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    error = ec.message();
-    return false;
+  (void)std::filesystem::file_size(path, ec);
+  error = ec ? ec.message() : "cannot be read";
+  return false;
+}
+
+}  // namespace
+
+bool Load(pugi::xml_document& doc, const std::filesystem::path& path, std::string& error) {
+  // One descriptor for the size and the bytes: no buffered stream and no second look-up by name.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Refused(path, error);
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return Refused(path, error);
   }
+  const auto size = static_cast<std::uintmax_t>(status.st_size);
   if (size > c_max_bytes) {
+    ::close(fd);
     error = "file larger than " + std::to_string(c_max_bytes >> 20) + " MiB";
     return false;
   }
   // Read straight into a buffer the document takes over and parses in place: no zero fill and no
   // second copy of the file, which on a large library is most of the memory traffic of a load.
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    error = "cannot be read";
-    return false;
-  }
   const std::size_t bytes = static_cast<std::size_t>(size);
   void* buffer = pugi::get_memory_allocation_function()(bytes == 0 ? 1 : bytes);
   if (!buffer) {
-    std::fclose(file);
+    ::close(fd);
     error = "out of memory";
     return false;
   }
-  const std::size_t read = bytes == 0 ? 0 : std::fread(buffer, 1, bytes, file);
+  std::size_t read = 0;
+  while (read < bytes) {
+    const ssize_t got = ::read(fd, static_cast<char*>(buffer) + read, bytes - read);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    read += static_cast<std::size_t>(got);
+  }
   // A file that grew since its size was taken is refused as well: its tail was not read.
-  const bool complete = read == bytes && std::fgetc(file) == EOF;
-  std::fclose(file);
-  if (!complete) {
+  char extra = 0;
+  ssize_t more = 0;
+  do more = ::read(fd, &extra, 1);
+  while (more < 0 && errno == EINTR);
+  ::close(fd);
+  if (read != bytes || more != 0) {
     pugi::get_memory_deallocation_function()(buffer);
     error = "cannot be read";
     return false;

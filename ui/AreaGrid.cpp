@@ -31,8 +31,10 @@ CAreaGrid::CAreaGrid(CArea2* parent, bool has_scrollbar, bool frame_selected_cel
 }
 
 void CAreaGrid::SetColourPen(const CColour8& colour) {
+  // The frame is painted in the pen: only a new pen needs it painted again.
+  const bool changed = !(colour == GetColourPen());
   CArea2::SetColourPen(colour);
-  Resize(false);
+  if (changed) Resize(false);
 }
 
 void CAreaGrid::SetRowHeight(unsigned int height) {

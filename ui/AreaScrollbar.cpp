@@ -107,8 +107,10 @@ void CAreaScrollbar::CalculatePositionHorizontal(int x) { m_position = PositionA
 void CAreaScrollbar::CalculatePositionVertical(int y) { m_position = PositionAt(y); }
 
 void CAreaScrollbar::SetColourPen(const CColour8& colour) {
+  // The frame is painted in the pen: only a new pen needs it painted again.
+  const bool changed = !(colour == GetColourPen());
   CArea2::SetColourPen(colour);
-  Resize(false);
+  if (changed) Resize(false);
 }
 
 void CAreaScrollbar::OnMouseDown(const CPoint& point, TMouseButton, bool& handled) {
