@@ -78,6 +78,14 @@ struct TRound {
       idle_editor_ms;
 };
 
+// Tells a perf started with --control fifo:FIFO (named by BENCH_PERF_CTL) to enable or disable.
+void PerfControl(const char* command) {
+  const char* fifo = std::getenv("BENCH_PERF_CTL");
+  if (!fifo) return;
+  std::ofstream control(fifo);
+  control << command << std::endl;
+}
+
 // The heap in use, in MiB.
 double HeapMiB() {
   const struct mallinfo2 info = mallinfo2();
@@ -190,6 +198,9 @@ bool Round(TRound& round) {
   next = edit;
   round.edit_longest_ms = 0;
   round.edit_frames = 0;
+  // BENCH_FRAMES=1 prints every frame's time; BENCH_PERF_CTL=FIFO enables perf (--control fifo:) over the frames.
+  const bool each_frame = std::getenv("BENCH_FRAMES") != nullptr;
+  PerfControl("enable");
   for (int frame = 1; frame <= c_max_frames; ++frame) {
     std::this_thread::sleep_until(next);
     next += c_period;
@@ -198,14 +209,25 @@ bool Round(TRound& round) {
       pump.Proxy().GetSelectionUserModel()->Set(model, false);
       main->AddView(VIEW_MODEL);
     }
-    Frame(pump, window);
+    const auto viewed = Clock::now();
+    pump.Frame();
+    const auto drained = Clock::now();
+    window.Tick();
+    const auto ticked = Clock::now();
+    window.Frame();
+    if (each_frame)
+      std::printf("    frame %d: view %.1f, drain %.1f, tick %.1f, paint %.1f ms\n", frame, Milliseconds(viewed - begin),
+                  Milliseconds(drained - viewed), Milliseconds(ticked - drained), Milliseconds(Clock::now() - ticked));
     round.edit_longest_ms = std::max(round.edit_longest_ms, Milliseconds(Clock::now() - begin));
+    if (const char* last = std::getenv("BENCH_PERF_FRAMES"); last && frame == std::atoi(last)) PerfControl("disable");
     if (Shown(*main, *model) && !window.Waiting()) {
       round.edit_frames = frame;
       break;
     }
   }
   round.edit_ms = Milliseconds(Clock::now() - edit);
+  if (const char* dump = std::getenv("BENCH_DUMP")) std::ofstream(dump) << window.Dump();
+  PerfControl("disable");
   if (round.edit_frames == 0) std::printf("the editor did not show the model within %d frames\n", c_max_frames);
   if (!pump.Settle(c_timeout_ms)) {
     std::printf("the engine did not settle after Edit\n");
