@@ -73,7 +73,7 @@ double ResidentMiB() {
 }
 
 struct TRound {
-  double engine_read_ms, engine_fill_ms, load_heap_mib, edit_ms, edit_frames, edit_longest_ms, open_heap_mib,
+  double engine_read_ms, engine_fill_ms, load_heap_mib, edit_ms, edit_cpu_ms, edit_frames, edit_longest_ms, open_heap_mib,
       open_resident_mib, closed_heap_mib, closed_resident_mib, range_frames, range_paint_ms, idle_main_ms,
       idle_editor_ms;
 };
@@ -195,6 +195,7 @@ bool Round(TRound& round) {
   const double heap = HeapMiB();
   const double resident = ResidentMiB();
   const auto edit = Clock::now();
+  const double edit_cpu = ThreadCpuMs();
   next = edit;
   round.edit_longest_ms = 0;
   round.edit_frames = 0;
@@ -226,6 +227,7 @@ bool Round(TRound& round) {
     }
   }
   round.edit_ms = Milliseconds(Clock::now() - edit);
+  round.edit_cpu_ms = ThreadCpuMs() - edit_cpu;
   if (const char* dump = std::getenv("BENCH_DUMP")) std::ofstream(dump) << window.Dump();
   PerfControl("disable");
   if (round.edit_frames == 0) std::printf("the editor did not show the model within %d frames\n", c_max_frames);
@@ -270,6 +272,8 @@ bool Round(TRound& round) {
   malloc_trim(0);
   round.closed_heap_mib = HeapMiB() - heap;
   round.closed_resident_mib = ResidentMiB() - resident;
+  // BENCH_EXIT_CLOSED=1 ends here, for a heap profiler to list what is still held after closing.
+  if (std::getenv("BENCH_EXIT_CLOSED")) std::exit(0);
   return true;
 }
 
@@ -314,14 +318,14 @@ static int Measure(int rounds) {
   std::printf(
       "\"%s\" of \"%s\", medians of %d rounds:\n"
       "  engine load: %.0f ms until the file was read, %.0f ms until the mirror was filled; heap +%.1f MiB\n"
-      "  Edit to the model shown: %.0f frames, %.1f ms, longest frame %.1f ms (targets 4, 160, 40)\n"
+      "  Edit to the model shown: %.0f frames, %.1f ms, longest frame %.1f ms (targets 4, 160, 40); %.1f ms CPU\n"
       "  open editor: heap +%.1f MiB, resident +%.1f MiB; after closing: heap %+.1f MiB, resident %+.1f MiB\n"
       "  a range's minimum changed: painted on pump frame %.0f (0: not within %d frames); that frame painted in "
       "%.2f ms\n"
       "  idle frame CPU: %.3f ms with the editor open, %.3f ms with the main screen alone\n",
       c_model.c_str(), c_manufacturer.c_str(), rounds, median(&TRound::engine_read_ms), median(&TRound::engine_fill_ms),
       median(&TRound::load_heap_mib), median(&TRound::edit_frames), median(&TRound::edit_ms),
-      median(&TRound::edit_longest_ms), median(&TRound::open_heap_mib), median(&TRound::open_resident_mib),
+      median(&TRound::edit_longest_ms), median(&TRound::edit_cpu_ms), median(&TRound::open_heap_mib), median(&TRound::open_resident_mib),
       median(&TRound::closed_heap_mib), median(&TRound::closed_resident_mib), median(&TRound::range_frames),
       c_max_frames, median(&TRound::range_paint_ms), median(&TRound::idle_editor_ms), median(&TRound::idle_main_ms));
   return 0;
