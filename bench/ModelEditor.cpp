@@ -237,6 +237,8 @@ bool Round(TRound& round) {
   }
   Frame(pump, window);
   round.open_heap_mib = HeapMiB() - heap;
+  // BENCH_EXIT_OPEN=1 ends with the editor open, for a heap profiler to list what it holds.
+  if (std::getenv("BENCH_EXIT_OPEN")) std::exit(0);
   round.open_resident_mib = ResidentMiB() - resident;
   round.idle_editor_ms = IdleFrameMs(pump, window);
 
