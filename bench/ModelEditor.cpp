@@ -73,10 +73,18 @@ double ResidentMiB() {
 }
 
 struct TRound {
-  double engine_read_ms, engine_fill_ms, load_heap_mib, edit_ms, edit_frames, edit_longest_ms, open_heap_mib,
+  double engine_read_ms, engine_fill_ms, load_heap_mib, edit_ms, edit_cpu_ms, edit_frames, edit_longest_ms, open_heap_mib,
       open_resident_mib, closed_heap_mib, closed_resident_mib, range_frames, range_paint_ms, idle_main_ms,
       idle_editor_ms;
 };
+
+// Tells a perf started with --control fifo:FIFO (named by BENCH_PERF_CTL) to enable or disable.
+void PerfControl(const char* command) {
+  const char* fifo = std::getenv("BENCH_PERF_CTL");
+  if (!fifo) return;
+  std::ofstream control(fifo);
+  control << command << std::endl;
+}
 
 // The heap in use, in MiB.
 double HeapMiB() {
@@ -187,9 +195,13 @@ bool Round(TRound& round) {
   const double heap = HeapMiB();
   const double resident = ResidentMiB();
   const auto edit = Clock::now();
+  const double edit_cpu = ThreadCpuMs();
   next = edit;
   round.edit_longest_ms = 0;
   round.edit_frames = 0;
+  // BENCH_FRAMES=1 prints every frame's time; BENCH_PERF_CTL=FIFO enables perf (--control fifo:) over the frames.
+  const bool each_frame = std::getenv("BENCH_FRAMES") != nullptr;
+  PerfControl("enable");
   for (int frame = 1; frame <= c_max_frames; ++frame) {
     std::this_thread::sleep_until(next);
     next += c_period;
@@ -198,14 +210,26 @@ bool Round(TRound& round) {
       pump.Proxy().GetSelectionUserModel()->Set(model, false);
       main->AddView(VIEW_MODEL);
     }
-    Frame(pump, window);
+    const auto viewed = Clock::now();
+    pump.Frame();
+    const auto drained = Clock::now();
+    window.Tick();
+    const auto ticked = Clock::now();
+    window.Frame();
+    if (each_frame)
+      std::printf("    frame %d: view %.1f, drain %.1f, tick %.1f, paint %.1f ms\n", frame, Milliseconds(viewed - begin),
+                  Milliseconds(drained - viewed), Milliseconds(ticked - drained), Milliseconds(Clock::now() - ticked));
     round.edit_longest_ms = std::max(round.edit_longest_ms, Milliseconds(Clock::now() - begin));
+    if (const char* last = std::getenv("BENCH_PERF_FRAMES"); last && frame == std::atoi(last)) PerfControl("disable");
     if (Shown(*main, *model) && !window.Waiting()) {
       round.edit_frames = frame;
       break;
     }
   }
   round.edit_ms = Milliseconds(Clock::now() - edit);
+  round.edit_cpu_ms = ThreadCpuMs() - edit_cpu;
+  if (const char* dump = std::getenv("BENCH_DUMP")) std::ofstream(dump) << window.Dump();
+  PerfControl("disable");
   if (round.edit_frames == 0) std::printf("the editor did not show the model within %d frames\n", c_max_frames);
   if (!pump.Settle(c_timeout_ms)) {
     std::printf("the engine did not settle after Edit\n");
@@ -213,6 +237,8 @@ bool Round(TRound& round) {
   }
   Frame(pump, window);
   round.open_heap_mib = HeapMiB() - heap;
+  // BENCH_EXIT_OPEN=1 ends with the editor open, for a heap profiler to list what it holds.
+  if (std::getenv("BENCH_EXIT_OPEN")) std::exit(0);
   round.open_resident_mib = ResidentMiB() - resident;
   round.idle_editor_ms = IdleFrameMs(pump, window);
 
@@ -248,6 +274,8 @@ bool Round(TRound& round) {
   malloc_trim(0);
   round.closed_heap_mib = HeapMiB() - heap;
   round.closed_resident_mib = ResidentMiB() - resident;
+  // BENCH_EXIT_CLOSED=1 ends here, for a heap profiler to list what is still held after closing.
+  if (std::getenv("BENCH_EXIT_CLOSED")) std::exit(0);
   return true;
 }
 
@@ -292,14 +320,14 @@ static int Measure(int rounds) {
   std::printf(
       "\"%s\" of \"%s\", medians of %d rounds:\n"
       "  engine load: %.0f ms until the file was read, %.0f ms until the mirror was filled; heap +%.1f MiB\n"
-      "  Edit to the model shown: %.0f frames, %.1f ms, longest frame %.1f ms (targets 4, 160, 40)\n"
+      "  Edit to the model shown: %.0f frames, %.1f ms, longest frame %.1f ms (targets 4, 160, 40); %.1f ms CPU\n"
       "  open editor: heap +%.1f MiB, resident +%.1f MiB; after closing: heap %+.1f MiB, resident %+.1f MiB\n"
       "  a range's minimum changed: painted on pump frame %.0f (0: not within %d frames); that frame painted in "
       "%.2f ms\n"
       "  idle frame CPU: %.3f ms with the editor open, %.3f ms with the main screen alone\n",
       c_model.c_str(), c_manufacturer.c_str(), rounds, median(&TRound::engine_read_ms), median(&TRound::engine_fill_ms),
       median(&TRound::load_heap_mib), median(&TRound::edit_frames), median(&TRound::edit_ms),
-      median(&TRound::edit_longest_ms), median(&TRound::open_heap_mib), median(&TRound::open_resident_mib),
+      median(&TRound::edit_longest_ms), median(&TRound::edit_cpu_ms), median(&TRound::open_heap_mib), median(&TRound::open_resident_mib),
       median(&TRound::closed_heap_mib), median(&TRound::closed_resident_mib), median(&TRound::range_frames),
       c_max_frames, median(&TRound::range_paint_ms), median(&TRound::idle_editor_ms), median(&TRound::idle_main_ms));
   return 0;

@@ -29,6 +29,8 @@ void CSubject::Attach(CObserver* observer) {
 void CSubject::Detach(CObserver* observer) {
   if (!observer) return;
   std::erase(m_observers, observer);
+  // A list watched for a while (an editor open on a large model) gives its room back when left alone.
+  if (m_observers.empty()) std::vector<CObserver*>().swap(m_observers);
   // The observer forgets this subject too, so its destruction never calls back into a dead subject.
   observer->m_subjects.erase(this);
 }

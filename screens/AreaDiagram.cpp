@@ -7,15 +7,21 @@
 #include "proxy/PrxPersModel.h"
 #include "proxy/PrxSelectionPersModel.h"
 #include "proxy/ProxyBuilder.h"
+#include "proxy/SubjectList.h"
+#include "proxy/UtilitiesPrxPersonality.h"
 #include "screens/AreaDiagramHelpers.h"
 #include "screens/AreaDiagramMode.h"
 
 CAreaDiagram::CAreaDiagram(CArea2* parent, CProxyBuilder* builder)
-    : CArea2(parent, false), m_selection(builder->GetSelectionUserModel()), m_proxy(builder) {
+    : CArea2(parent, false),
+      m_selection(builder->GetSelectionUserModel()),
+      m_proxy(builder),
+      m_list_mode(std::make_unique<CSubjectList<CPrxPersMode>>()) {
   SetClassName("CAreaDiagram");
 }
 
 CAreaDiagram::~CAreaDiagram() {
+  m_list_mode->Clear(this);
   RemoveSubject(m_selection);
   if (m_model) RemoveSubject(m_model);
 }
@@ -29,7 +35,13 @@ void CAreaDiagram::SetModel(CPrxPersModel* model) {
   if (m_model) RemoveSubject(m_model);
   m_model = model;
   if (m_model && GetVisible() && !IsSubject(m_model)) AddSubject(m_model);
+  RebuildListMode();
   UpdateControls();
+}
+
+void CAreaDiagram::RebuildListMode() {
+  m_list_mode->Clear(this);
+  if (m_model && GetVisible()) SubjectListBuildMode(this, m_list_mode.get(), m_model);
 }
 
 void CAreaDiagram::UpdateControls() {
@@ -76,6 +88,21 @@ void CAreaDiagram::UpdateObserver(CSubject* subject, unsigned int code) {
   if (!subject) return;
   if (m_model && subject == static_cast<CSubject*>(m_model)) UpdateObserverModel(code);
   if (subject == static_cast<CSubject*>(m_selection)) UpdateObserverSelectionModel(code);
+  if (CPrxPersMode* mode = diagram::FindIn(*m_list_mode, subject)) UpdateObserverMode(mode, code);
+}
+
+void CAreaDiagram::UpdateObserverMode(CPrxPersMode* mode, unsigned int code) {
+  if (code == NOTIFY_RELEASE) {
+    m_list_mode->Erase(mode);
+    RemoveSubject(mode);
+    return;
+  }
+  if (code != NOTIFY_LIST_SUB && code != NOTIFY_LIST_WHEEL) return;
+  for (unsigned int i = 0; i < GetCountRow(); ++i) {
+    CAreaDiagramMode* row = GetRow(i);
+    // A row hears its own mode itself.
+    if (row->GetVisible() && row->GetModel() == m_model && row->GetMode() != mode) row->UpdateObserverMode(mode, code);
+  }
 }
 
 void CAreaDiagram::UpdateObserverSelectionModel(unsigned int) { SetModel(m_selection->GetItem(0)); }
@@ -84,8 +111,10 @@ void CAreaDiagram::UpdateObserverModel(unsigned int code) {
   if (code == NOTIFY_RELEASE) {
     RemoveSubject(m_model);
     m_model = nullptr;
+    RebuildListMode();
     UpdateControls();
   } else if (code == NOTIFY_UNKNOWN || code == NOTIFY_LIST_MODE) {
+    RebuildListMode();
     UpdateControls();
   }
 }
@@ -102,6 +131,7 @@ void CAreaDiagram::OnVisible() {
     SetModel(m_selection->GetItem(0));
     // A model taken while hidden is observed from now on.
     if (m_model && !IsSubject(m_model)) AddSubject(m_model);
+    if (m_list_mode->empty()) RebuildListMode();
     return;
   }
   RemoveSubject(m_selection);

@@ -8,6 +8,7 @@
 //
 // Nothing else: it follows the user-model selection and the mirrors by itself while it is visible,
 // and lets go of everything while it is hidden. SetModel shows a model directly instead.
+#include <memory>
 #include <vector>
 
 #include "ui/Area.h"
@@ -15,7 +16,10 @@
 class CAreaDiagramMode;
 class CProxyBuilder;
 class CPrxPersModel;
+class CPrxPersMode;
 class CPrxSelectionPersModel;
+template <typename T>
+class CSubjectList;
 
 class CAreaDiagram : public CArea2 {
  public:
@@ -39,6 +43,8 @@ class CAreaDiagram : public CArea2 {
   void UpdateObserver(CSubject* subject, unsigned int code) override;
   void UpdateObserverSelectionModel(unsigned int code);
   void UpdateObserverModel(unsigned int code);
+  // Another mode's subs or parts changed: every other row may change its column width.
+  void UpdateObserverMode(CPrxPersMode* mode, unsigned int code);
 
  protected:
   void OnResize() override;
@@ -47,6 +53,8 @@ class CAreaDiagram : public CArea2 {
 
  private:
   void AddRow();
+  // Observes every mode of the model shown while visible, once for all rows.
+  void RebuildListMode();
   // The places of all rows the model asks for.
   std::vector<CRect> RowRects() const;
 
@@ -54,4 +62,5 @@ class CAreaDiagram : public CArea2 {
   CProxyBuilder* m_proxy;
   CPrxPersModel* m_model = nullptr;
   unsigned int m_rows = 0;
+  std::unique_ptr<CSubjectList<CPrxPersMode>> m_list_mode;
 };

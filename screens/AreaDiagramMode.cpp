@@ -68,6 +68,7 @@ void CAreaDiagramMode::Set(CPrxPersModel* model, CPrxPersMode* mode) {
   if (mode != m_mode) {
     DropColumns(nullptr, m_mode);
     m_mode = mode;
+    if (GetVisible()) RebuildListMode();
     if (GetVisible() && m_mode) {
       RebuildListsSubAndWheel();
       UpdateControls();
@@ -100,8 +101,14 @@ void CAreaDiagramMode::FollowSelection() {
 }
 
 void CAreaDiagramMode::RebuildLists() {
-  SubjectListBuildMode(this, m_list_mode, m_model);
+  RebuildListMode();
   RebuildListsSubAndWheel();
+}
+
+void CAreaDiagramMode::RebuildListMode() {
+  // Its own mode only: the panel hears the other modes once for all rows and passes their changes on.
+  m_list_mode->Clear(this);
+  if (m_model && m_mode) m_list_mode->Add(this, m_mode);
 }
 
 void CAreaDiagramMode::RebuildListsSubAndWheel() {

@@ -85,6 +85,7 @@ class CAreaDiagramMode : public CArea2 {
   // The columns stop reading a model or mode the row lets go of.
   void DropColumns(const CPrxPersModel* model, const CPrxPersMode* mode);
   void RebuildLists();
+  void RebuildListMode();
   void RebuildListsSubAndWheel();
   void RebuildListWheel();
   // The width of one channel from the last layout; 0 when the row has no room for its channels.

@@ -1,7 +1,10 @@
 #include "ui/AreaCaptionBar.h"
 
+#include <algorithm>
+
 #include "app/App.h"
 #include "core/TextCase.h"
+#include "ui/FontManager.h"
 #include "ui/GlyphManager.h"
 #include "ui/Texture.h"
 
@@ -42,18 +45,23 @@ void CAreaCaptionBar::SetFlip(bool flip) {
 }
 
 void CAreaCaptionBar::ShrinkString(std::string& text, unsigned int& width, unsigned int& height) {
-  GetTextSize(text, width, height);
   if (m_orientation != ORIENTATION_VERTICAL) {
-    while (height > 0.6 * GetHeight() && GetFontSize() > 1) {
-      SetFontSize(GetFontSize() - 1);
-      GetTextSize(text, width, height);
-    }
+    // A text's height is its font's line height whatever the text, so only the size found is measured.
+    int size = GetFontSize();
+    while (size > 1 && LineHeight(size) > 0.6 * GetHeight()) --size;
+    SetFontSize(size);
+    GetTextSize(text, width, height);
     return;
   }
   // Fitted to the length it is drawn in (the bar less 10 at each end), so that no end is cut; the
   // area's rule cuts whole characters, so that a non-ASCII caption stays valid UTF-8.
   ShrinkTextByReplacingWithDots(TextLength(), GetFontSize(), text);
   GetTextSize(text, width, height);
+}
+
+unsigned int CAreaCaptionBar::LineHeight(int size) const {
+  TTF_Font* font = CFontManager::Instance().GetFont(GetFontName(), static_cast<unsigned int>(std::max(size, 0)));
+  return font ? static_cast<unsigned int>(std::max(TTF_FontLineSkip(font), 0)) : 0;
 }
 
 unsigned int CAreaCaptionBar::TextLength() const { return GetHeight() > 2 * c_text_margin ? GetHeight() - 2 * c_text_margin : 0; }

@@ -32,6 +32,8 @@ class CAreaCaptionBar : public CArea2 {
  private:
   // The length a vertical bar's text is drawn in.
   unsigned int TextLength() const;
+  // The height a text takes at that font size.
+  unsigned int LineHeight(int size) const;
 
   // Builds the frame for the bar's size and pen when a layout or the pen made it stale.
   void BuildFrame();

@@ -16,15 +16,13 @@ std::string LabelOf(const std::filesystem::path& path) {
 
 }  // namespace
 
-CFont::CFont(const std::filesystem::path& path, unsigned int size) : m_path(path), m_size(size) {
+CFont::CFont(const std::filesystem::path& path, unsigned int size) : m_path(path), m_label(LabelOf(path)), m_size(size) {
   m_handle = TTF_OpenFont(path.string().c_str(), static_cast<int>(std::min(size, 65535u)));
 }
 
 CFont::~CFont() {
   if (m_handle) TTF_CloseFont(m_handle);
 }
-
-std::string CFont::GetLabel() const { return LabelOf(m_path); }
 
 bool CFont::operator==(const CFont& other) const { return m_path == other.m_path && m_size == other.m_size; }
 

@@ -18,13 +18,14 @@ class CFont {
   TTF_Font* GetHandle() const { return m_handle; }
   unsigned int GetSize() const { return m_size; }
   // The file name up to its last '.', the whole name without one.
-  std::string GetLabel() const;
+  const std::string& GetLabel() const { return m_label; }
   bool operator==(const CFont& other) const;
   bool operator!=(const CFont& other) const { return !(*this == other); }
 
  private:
   TTF_Font* m_handle = nullptr;
   std::filesystem::path m_path;
+  std::string m_label;  // worked out once: every area's font lookup compares it
   unsigned int m_size;
 };
 

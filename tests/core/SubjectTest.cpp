@@ -226,6 +226,23 @@ TEST(Subject, DirectDetachUndoesTheLinkOnBothSides) {
   EXPECT_TRUE(log.empty());
 }
 
+// Many mirrors watched for a while by a large editor: once left alone, none keeps room for observers.
+TEST(Subject, ASubjectLeftWithoutObserversKeepsNoRoomForThem) {
+  std::vector<Call> log;
+  CRecorder first("first", log), second("second", log);
+  CSubject subject;
+  first.AddSubject(&subject);
+  second.AddSubject(&subject);
+  first.RemoveSubject(&subject);
+  EXPECT_EQ(subject.GetObservers(), std::vector<CObserver*>{&second}) << "one left: the list stays";
+  second.RemoveSubject(&subject);
+  EXPECT_EQ(subject.GetObservers().capacity(), 0u);
+  // Watched again afterwards, it works as before.
+  first.AddSubject(&subject);
+  subject.Notify(5);
+  EXPECT_EQ(log, (std::vector<Call>{{"first", &subject, 5}}));
+}
+
 TEST(Subject, NullsAreIgnoredAndCopiesStartEmpty) {
   std::vector<Call> log;
   CSubject subject;

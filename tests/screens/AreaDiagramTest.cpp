@@ -229,3 +229,32 @@ TEST_F(AreaDiagramTest, ManyModesAreBuiltOverTicksWithEveryRowPlacedOnceForGood)
 }
 
 }  // namespace
+
+// A row observes its own mode only (the panel hears the others once); another mode losing its subs
+// still resizes every row.
+TEST_F(AreaDiagramTest, AnotherModesSubsChangingResizesEveryRowAndARowObservesOnlyItsOwnMode) {
+  CAreaDiagram* diagram = Make(800);
+  Select(Model("Blocks"));
+  CPrxPersMode* cells = Mode("Blocks", "Cells");
+  ASSERT_NE(cells, nullptr);
+  ASSERT_EQ(diagram->GetCountRow(), 4u);
+  for (unsigned int r = 0; r < 4; ++r) {
+    SCOPED_TRACE(r);
+    const CPrxPersMode* own = diagram->GetRow(r)->GetMode();
+    for (unsigned int m = 0; m < 4; ++m) {
+      CPrxPersMode* mode = Model("Blocks")->GetItemMode(m);
+      EXPECT_EQ(diagram->GetRow(r)->IsSubject(mode), mode == own) << "mode " << m;
+    }
+  }
+
+  std::vector<CPrxPersSub*> subs;
+  for (unsigned int i = 0; i < cells->GetCountSub(); ++i) subs.push_back(cells->GetItemSub(i));
+  cells->RemoveSub(subs);
+  ASSERT_TRUE(Settle());
+  // Without the cells' subs the widest channel is the fourth: every row's columns widen to match.
+  for (unsigned int r = 0; r < 4; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(diagram->GetRow(r)->GetElementsWide(), 4u);
+  }
+  EXPECT_EQ(diagram->GetRow(1)->GetColumnsTrailing()[0].GetWidth(), 200u);
+}
