@@ -3,8 +3,9 @@
 #include "app/App.h"
 #include "app/Notify.h"
 #include "proxy/EngineLink.h"
+#include "proxy/Requests.h"
 
-CProxy::CProxy(CEngineLink* engine) : m_engine(engine) {}
+CProxy::CProxy(CEngineLink* engine) : m_engine(engine) { ResetCountSerials(); }
 
 CProxy::~CProxy() {
   CApp::Log("Proxy", "Proxy received " + std::to_string(m_received) + " macros", 1);
@@ -22,6 +23,7 @@ void CProxy::SendToEngine(const CCmdMacro& macro) {
     m_redo.clear();
     Notify(NOTIFY_UNKNOWN);
   }
+  NoteCountsSent(macro);
   m_engine->Receive(macro);
 }
 
@@ -31,6 +33,7 @@ void CProxy::Undo() {
   inverse.Swap();
   m_undo.pop_front();
   m_redo.push_front(inverse);
+  NoteCountsSent(inverse);
   m_engine->Receive(inverse);
   OnHistoryMoved();
   Notify(NOTIFY_UNKNOWN);
@@ -42,6 +45,7 @@ void CProxy::Redo() {
   again.Swap();
   m_redo.pop_front();
   m_undo.push_front(again);
+  NoteCountsSent(again);
   m_engine->Receive(again);
   OnHistoryMoved();
   Notify(NOTIFY_UNKNOWN);
