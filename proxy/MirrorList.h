@@ -205,19 +205,19 @@ class CListInFlight {
   // those places) too.
   void EndRemoval(CCmdMacro& macro, const CCmdItem& count, const std::vector<const T*>& mirrors,
                   const std::vector<int>& places) {
-    const unsigned serial = Named(false, places);
+    const unsigned serial = Named(false, places, count);
     m_marked.push_back(serial);
     for (const T* mirror : mirrors) {
       m_removed.push_back(mirror);
       m_serial_of[mirror] = serial;
     }
     AddRemovalCount(macro, count, serial);
-    AddUndoCount(macro, count, Named(true, places));
+    AddUndoCount(macro, count, Named(true, places, count));
   }
   // Ends a batch that creates at the engine places `places` (ascending, as after the batch).
   void EndCreation(CCmdMacro& macro, const CCmdItem& count, const std::vector<int>& places) {
-    AddRemovalCount(macro, count, Named(true, places));
-    AddUndoCount(macro, count, Named(false, places));
+    AddRemovalCount(macro, count, Named(true, places, count));
+    AddUndoCount(macro, count, Named(false, places, count));
   }
 
   // A count answer: what its serial names is done at its places, then the list is made as long as
@@ -247,10 +247,12 @@ class CListInFlight {
     std::vector<int> places;
   };
 
-  unsigned Named(bool insert, const std::vector<int>& places) {
+  unsigned Named(bool insert, const std::vector<int>& places, const CCmdItem& count) {
     const unsigned serial = NextCountSerial();
     m_changes[serial] = Change{insert, places};
-    NamedCounts()[serial].children = static_cast<unsigned>(places.size());
+    CNamedCount& named = NamedCounts()[serial];
+    named.command = count.GetCommand();
+    named.children = static_cast<unsigned>(places.size());
     return serial;
   }
   // Whether a change of this list is on its way and may pass over one more count.

@@ -154,6 +154,7 @@ inline bool AnswersRemoval(const CCmdItem& answer, unsigned serial) {
 // may still pass over meanwhile: the engine tells some counts as each child comes or goes, before
 // it answers the batch's own count request.
 struct CNamedCount {
+  TCmdCommand command = cmd::NoCommand;
   unsigned on_way = 0;
   unsigned skips = 0;
   unsigned children = 0;
@@ -171,7 +172,8 @@ inline void NoteCountsSent(const CCmdMacro& macro) {
     const unsigned serial = CountSerial(macro.ItemAt(i));
     if (serial == 0) continue;
     const auto found = named.find(serial);
-    if (found == named.end()) continue;
+    // Only the count request itself: other items may carry the same number as a value.
+    if (found == named.end() || found->second.command != macro.ItemAt(i).GetCommand()) continue;
     ++found->second.on_way;
     found->second.skips = found->second.children + 1;
   }

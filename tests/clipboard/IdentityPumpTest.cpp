@@ -638,3 +638,100 @@ TEST_F(IdentityModelTest, HeldSubPartSlotAndRangeMirrorsKeepTheirObjectsWhileNei
     ASSERT_EQ(level.index_of(held[2]), 2);
   }
 }
+
+namespace {
+
+// What the mirrors show of a model below its own values: per mode its subs' parts and its parts,
+// per part its kind, label, slots (colours and ranges) and ranges.
+std::string Shown(const CPrxPersWheel& wheel) {
+  std::string text = "[" + std::to_string(static_cast<unsigned>(wheel.GetPart())) + " '" + wheel.GetLabel() + "'";
+  auto range = [](const CPrxPersRange& r) {
+    return " r" + std::to_string(r.GetType()) + "@" + std::to_string(r.GetOffset()) + ":" + std::to_string(r.GetMin()) +
+           "-" + std::to_string(r.GetMax());
+  };
+  for (unsigned i = 0; i < wheel.GetCountSlot(); ++i) {
+    const CPrxPersSlot& slot = *wheel.GetItemSlot(i);
+    text += " slot(" + std::to_string(slot.GetCountColour()) + " colours";
+    for (unsigned j = 0; j < slot.GetCountRange(); ++j) text += range(*slot.GetItemRange(j));
+    text += ")";
+  }
+  for (unsigned i = 0; i < wheel.GetCountRange(); ++i) text += range(*wheel.GetItemRange(i));
+  return text + "]";
+}
+
+std::string Shown(const CPrxPersModel& model) {
+  std::string text;
+  for (unsigned i = 0; i < model.GetCountWheel(); ++i) text += Shown(*model.GetItemWheel(i));
+  for (unsigned m = 0; m < model.GetCountMode(); ++m) {
+    const CPrxPersMode& mode = *model.GetItemMode(m);
+    text += "\nmode " + mode.GetLabel() + ":";
+    for (unsigned s = 0; s < mode.GetCountSub(); ++s) {
+      text += " sub{";
+      for (unsigned i = 0; i < mode.GetItemSub(s)->GetCountWheel(); ++i) text += Shown(*mode.GetItemSub(s)->GetItemWheel(i));
+      text += "}";
+    }
+    for (unsigned i = 0; i < mode.GetCountWheel(); ++i) text += Shown(*mode.GetItemWheel(i));
+  }
+  return text;
+}
+
+}  // namespace
+
+// Removals in the middle of sub, part, slot and range lists with edits of held mirrors in the same
+// frame, an undo re-creating a part in front of a held one and an edit through it afterwards; then
+// saved and started again: the library shows what the mirrors showed before quitting.
+TEST_F(IdentityModelTest, AfterLowerLevelRemovalsAndUndosASavedLibraryStartsAsTheMirrorsShowedIt) {
+  CPrxPersMode& basic = *Spot().GetItemMode(0);
+  CPrxPersMode& full = *Spot().GetItemMode(1);
+  basic.AddSub(2u);
+  full.AddWheel(part::Custom, false);
+  full.GetItemWheel(1)->AddSlot(false, -1);
+  ASSERT_TRUE(Complete());
+  basic.GetItemSub(1)->AddWheel(part::Focus, false);
+  basic.GetItemSub(2)->AddWheel(part::Zoom, false);
+  full.GetItemWheel(1)->GetItemSlot(0)->AddRange(CDmxRange(rtShake, 6, 20, 29));
+  full.GetItemWheel(1)->GetItemSlot(0)->AddRange(CDmxRange(rtOn, 7, 30, 39));
+  ASSERT_TRUE(Complete());
+  CPrxPersSub* zoom_sub = basic.GetItemSub(2);
+  CPrxPersWheel* colours = full.GetItemWheel(1);
+  CPrxPersWheel* custom = full.GetItemWheel(2);
+  CPrxPersSlot* red = colours->GetItemSlot(0);
+  CPrxPersSlot* third = colours->GetItemSlot(2);
+  CPrxPersRange* on = red->GetItemRange(2);
+
+  basic.RemoveSub({basic.GetItemSub(1)});
+  zoom_sub->AddWheel(part::Iris, false);
+  colours->Remove(std::vector<CPrxPersSlot*>{colours->GetItemSlot(1)});
+  third->AddColour(CColour8(0, 255, 0), "Green");
+  red->RemoveRange(1);
+  on->SetMinMax(40, 49);
+  full.RemoveWheel({full.GetItemWheel(0)});
+  custom->SetLabel("kept");
+  ASSERT_TRUE(Complete());
+  Root().Undo();  // the label
+  Root().Undo();  // the Zoom part comes back in front of the held Custom part
+  ASSERT_TRUE(Complete());
+  ASSERT_EQ(full.IndexOfWheel(custom), 2);
+  custom->SetLabel("kept again");
+  ASSERT_TRUE(Complete());
+  ASSERT_EQ(CheckAll(), "");
+  EXPECT_EQ(custom->GetLabel(), "kept again");
+  EXPECT_EQ(zoom_sub->GetCountWheel(), 2u);
+  EXPECT_EQ(third->GetCountColour(), 1u);
+  EXPECT_EQ(on->GetMin(), 40);
+  const std::string shown = Shown(Spot());
+
+  m_pump.Stop();
+  ASSERT_TRUE(m_pump.Start());
+  ASSERT_TRUE(Settle());
+  for (unsigned i = 0; i < Manager().GetCount(); ++i) Manager().GetItem(i)->Load();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(CheckAll(), "");
+  CPrxPersManufacturer& mine = *Manager().GetItem(0);
+  ASSERT_EQ(mine.GetLabel(), "Mine");
+  const CPrxPersModel* spot = nullptr;
+  for (unsigned i = 0; i < mine.GetCount(); ++i)
+    if (mine.GetItem(i)->GetLabel() == "Spot") spot = mine.GetItem(i);
+  ASSERT_NE(spot, nullptr);
+  EXPECT_EQ(Shown(*spot), shown);
+}

@@ -135,7 +135,7 @@ struct EditCase {
 };
 
 // Items followed by the count request that ends a batch changing a list's places.
-inline std::vector<Item> Counted(std::vector<Item> items, const Item& count) {
+inline std::vector<Item> WithCount(std::vector<Item> items, const Item& count) {
   items.push_back(count);
   return items;
 }

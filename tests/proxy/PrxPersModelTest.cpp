@@ -398,15 +398,15 @@ TEST_F(PrxPersModelTest, EditsOfTheModelAndItsModes) {
   // and re-creates.
   support::ExpectEdits(m_root, m_engine, {
       {"RemoveWheel 1 and 3", [&] { model.RemoveWheel({w1, w3}); },
-       support::Counted(remove_parts, {rcp::PersModel, cmd::GetCountWheel, p, CArg(), CArg(1u)}),
-       support::Counted(remove_parts_undo, {rcp::PersModel, cmd::GetCountWheel, p, CArg(), CArg(2u)})},
+       support::WithCount(remove_parts, {rcp::PersModel, cmd::GetCountWheel, p, CArg(), CArg(1u)}),
+       support::WithCount(remove_parts_undo, {rcp::PersModel, cmd::GetCountWheel, p, CArg(), CArg(2u)})},
       // Parts whose removal is on its way are left out: the engine holds them no more.
       {"RemoveWheel of those again, unsorted, repeated, with a null", [&] { model.RemoveWheel({w3, nullptr, w1, w3}); },
        {}, {}},
       {"RemoveWheel of nothing", [&] { model.RemoveWheel({}); }, {}, {}},
       {"RemoveSub 1 and 3 of five", [&] { model.RemoveSub({s3, s1}); },
-       support::Counted(remove_subs, {rcp::PersModel, cmd::GetCountSub, p, CArg(), CArg(3u)}),
-       support::Counted(remove_subs_undo, {rcp::PersModel, cmd::GetCountSub, p, CArg(), CArg(4u)})},
+       support::WithCount(remove_subs, {rcp::PersModel, cmd::GetCountSub, p, CArg(), CArg(3u)}),
+       support::WithCount(remove_subs_undo, {rcp::PersModel, cmd::GetCountSub, p, CArg(), CArg(4u)})},
       {"RemoveSub of another owner's sub", [&] { full->RemoveSub({s1}); }, {}, {}},
       {"mode ClearSubs", [&] { full->ClearSubs(); },
        {{rcp::PersMode, cmd::ccRemoveSub, Path({1}), CArg(1u)}, {rcp::PersMode, cmd::ccRemoveSub, Path({1}), CArg(0u)},

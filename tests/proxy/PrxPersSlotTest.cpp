@@ -255,7 +255,7 @@ TEST_F(PrxPersSlotTest, EditsOfASlot) {
        // A removal and its undo end with count requests whose serials name the place.
        {"the second range", [&] { slot.RemoveRange(1); },
         {SlotItem(cmd::ccRemoveRange, CArg(1u)), SlotItem(cmd::ccGetCountRange, CArg(), CArg(1u))},
-        support::Counted(second, SlotItem(cmd::ccGetCountRange, CArg(), CArg(2u)))},
+        support::WithCount(second, SlotItem(cmd::ccGetCountRange, CArg(), CArg(2u)))},
        {"no range there", [&] { slot.RemoveRange(2); }, {}, {}},
        {"the fourth colour comes back at its place", [&] { slot.RemoveColour(3); },
         {SlotItem(cmd::ccRemoveColour, CArg(3u))}, {colour_back}},

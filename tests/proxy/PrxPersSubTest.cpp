@@ -140,15 +140,15 @@ TEST_F(PrxPersSubTest, EditsOfASubsParts) {
       {"Move nothing", [&] { sub.Move(nullptr, 1); }, {}, {}},
       // A removal and its undo end with count requests whose serials name the places.
       {"RemoveWheel 3 and 1", [&] { sub.RemoveWheel({w3, w1}); },
-       support::Counted(remove, {rcp::PersModelSub, cmd::GetCountWheel, s, CArg(), CArg(1u)}),
-       support::Counted(undo, {rcp::PersModelSub, cmd::GetCountWheel, s, CArg(), CArg(2u)})},
+       support::WithCount(remove, {rcp::PersModelSub, cmd::GetCountWheel, s, CArg(), CArg(1u)}),
+       support::WithCount(undo, {rcp::PersModelSub, cmd::GetCountWheel, s, CArg(), CArg(2u)})},
       {"RemoveWheel 1 and 3 again: on their way already", [&] { sub.RemoveWheel({w1, w3}); }, {}, {}},
       {"Move of a part on its way out", [&] { sub.Move(w1, 2); }, {}, {}},
       {"RemoveWheel of the model's own part", [&] { sub.RemoveWheel({&Part()}); }, {}, {}},
       {"ClearParts of a mode's sub", [&] { ModeSub().ClearParts(); },
        {{rcp::PersModeSub, cmd::ccRemoveWheel, {0, 0, 0, 0}, CArg(0u)},
         {rcp::PersModeSub, cmd::GetCountWheel, {0, 0, 0, 0}, CArg(), CArg(3u)}},
-       support::Counted(restore({0, 0, 0, 0, 0}, rcp::PersModeSub, rcp::PersModeSubWheel, part::Shutter),
+       support::WithCount(restore({0, 0, 0, 0, 0}, rcp::PersModeSub, rcp::PersModeSubWheel, part::Shutter),
                {rcp::PersModeSub, cmd::GetCountWheel, {0, 0, 0, 0}, CArg(), CArg(4u)})},
   });
 
