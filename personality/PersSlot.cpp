@@ -482,6 +482,7 @@ void CPersSlot::Process(const CCmdItem& item) {
       return;
     case cmd::ccGetCountRange:
       reply.SetArgument1(CArg(GetCountRange()));
+      reply.SetArgument2(item.GetArgument2());  // names the request to the asker
       break;
     case cmd::ccGetGobo:
       reply.SetArgument1(CArg(m_gobo ? m_gobo->GetTag() : std::string()));

@@ -563,12 +563,15 @@ void CPersWheel::Process(const CCmdItem& item) {
     case cmd::ccRemoveRange:
       RemoveRange(GetItemRange(a1.GetUnsigned()), false);
       break;
+    // Count answers carry back the request's second argument, which names the request to the asker.
     case cmd::ccGetCountRange:
       reply.SetArgument1(CArg(GetCountRange()));
+      reply.SetArgument2(item.GetArgument2());
       replies.Add(reply);
       break;
     case cmd::ccGetCountSlot:
       reply.SetArgument1(CArg(GetCountSlotAnswer()));
+      reply.SetArgument2(item.GetArgument2());
       replies.Add(reply);
       break;
     case cmd::ccDigest:

@@ -2,8 +2,11 @@
 // The owned child lists of the mirrors that follow the engine by count answers.
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <vector>
+
+#include "proxy/Requests.h"
 
 // Takes the mirror at a position out of an owned list, then deletes it (it tells its observers), so
 // that nothing that hears of its end finds it still listed.
@@ -163,4 +166,157 @@ class CCreationsInFlight {
  private:
   unsigned m_count = 0;
   unsigned m_serial = 0;
+};
+
+// What the changes of one owned list on their way to the engine do to its places. A removal's
+// mirrors stay listed (what the engine sent before it is routed as sent) but leave every engine
+// place until the count answer that ends the removal deletes them. Each removal, and each creation
+// in the middle, ends its batch and its undo with a count request carrying a serial that names
+// where it removes or creates, so that the answer (to the batch, its undo or its redo) deletes or
+// inserts mirrors there and every other mirror keeps the object it mirrors.
+template <typename T>
+class CListInFlight {
+ public:
+  using List = std::vector<std::unique_ptr<T>>;
+
+  int IndexInEngine(const List& list, const T* item) const { return ::IndexInEngine(list, m_removed, item); }
+  unsigned CountInEngine(const List& list) const { return ::CountInEngine(list, m_removed); }
+
+  // The engine places of those of `items` that are listed and not on their way out already,
+  // ascending; `mirrors` receives the mirror at each.
+  template <typename U>
+  std::vector<int> Places(const List& list, const std::vector<U*>& items, std::vector<const T*>& mirrors) const {
+    std::vector<T*> own;
+    for (U* item : items) own.push_back(item);
+    mirrors.clear();
+    std::vector<int> places;
+    for (int position : PositionsIn(list, own)) {
+      const T* mirror = list[static_cast<std::size_t>(position)].get();
+      const int at = IndexInEngine(list, mirror);
+      if (at < 0) continue;
+      mirrors.push_back(mirror);
+      places.push_back(at);
+    }
+    return places;
+  }
+
+  // Ends a batch that removes `mirrors` from the engine places `places` (as Places gives them):
+  // they are on their way out; the batch ends with `count`, its undo (which re-creates them at
+  // those places) too.
+  void EndRemoval(CCmdMacro& macro, const CCmdItem& count, const std::vector<const T*>& mirrors,
+                  const std::vector<int>& places) {
+    const unsigned serial = Named(false, places, count);
+    m_marked.push_back(serial);
+    for (const T* mirror : mirrors) {
+      m_removed.push_back(mirror);
+      m_serial_of[mirror] = serial;
+    }
+    AddRemovalCount(macro, count, serial);
+    AddUndoCount(macro, count, Named(true, places, count));
+  }
+  // Ends a batch that creates at the engine places `places` (ascending, as after the batch).
+  void EndCreation(CCmdMacro& macro, const CCmdItem& count, const std::vector<int>& places) {
+    AddRemovalCount(macro, count, Named(true, places, count));
+    AddUndoCount(macro, count, Named(false, places, count));
+  }
+
+  // A count answer: what its serial names is done at its places, then the list is made as long as
+  // the engine's (surplus from the removals on their way, else the back; new mirrors at the back).
+  // True when the list changed.
+  template <typename Make>
+  bool Resize(List& list, const CCmdItem& answer, unsigned count, Make make) {
+    const unsigned serial = CountSerial(answer);
+    // A count told before the answer to a change on its way would resize at the back: that
+    // answer comes soon and resizes at the right places.
+    if (serial == 0 && PassOver()) return false;
+    if (m_changes.count(serial) > 0) {
+      CNamedCount& named = NamedCounts()[serial];
+      if (named.on_way > 0) --named.on_way;
+    }
+    bool changed = Apply(list, serial, make);
+    changed = ResizeRemoving(list, count, m_removed, make, [](const T*) {}) || changed;
+    std::erase_if(m_serial_of, [&](const auto& mark) {
+      return std::find(m_removed.begin(), m_removed.end(), mark.first) == m_removed.end();
+    });
+    return changed;
+  }
+
+ private:
+  struct Change {
+    bool insert;
+    std::vector<int> places;
+  };
+
+  unsigned Named(bool insert, const std::vector<int>& places, const CCmdItem& count) {
+    const unsigned serial = NextCountSerial();
+    m_changes[serial] = Change{insert, places};
+    CNamedCount& named = NamedCounts()[serial];
+    named.command = count.GetCommand();
+    named.children = static_cast<unsigned>(places.size());
+    return serial;
+  }
+  // Whether a change of this list is on its way and may pass over one more count.
+  bool PassOver() const {
+    std::map<unsigned, CNamedCount>& named = NamedCounts();
+    for (const auto& [serial, change] : m_changes) {
+      const auto found = named.find(serial);
+      if (found == named.end() || found->second.on_way == 0 || found->second.skips == 0) continue;
+      --found->second.skips;
+      return true;
+    }
+    return false;
+  }
+  static void AddUndoCount(CCmdMacro& macro, CCmdItem count, unsigned serial) {
+    count.ClearArguments();
+    count.SetArgument2(CArg(serial));
+    macro.AddUndo(count);
+  }
+  void Unmark(const T* mirror) {
+    std::erase(m_removed, mirror);
+    m_serial_of.erase(mirror);
+  }
+  template <typename Make>
+  bool Apply(List& list, unsigned serial, Make make) {
+    const auto found = m_changes.find(serial);
+    if (serial == 0 || found == m_changes.end()) return false;
+    const Change& change = found->second;
+    bool changed = false;
+    if (change.insert) {
+      for (int place : change.places) {
+        const std::size_t at = std::min(static_cast<std::size_t>(std::max(place, 0)), list.size());
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), make());
+        changed = true;
+      }
+      return changed;
+    }
+    // The engine has done this removal and every one sent before it: their mirrors go (a count
+    // answer between may have taken some already).
+    if (std::erase(m_marked, serial) > 0) {
+      const std::vector<const T*> removed = m_removed;
+      for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
+        if (m_serial_of[*it] > serial) continue;
+        const int at = IndexIn(list, *it);
+        Unmark(*it);
+        if (at < 0) continue;
+        DeleteAt(list, static_cast<std::size_t>(at));
+        changed = true;
+      }
+      return changed;
+    }
+    // A redo: nothing was marked, the places name them.
+    for (auto it = change.places.rbegin(); it != change.places.rend(); ++it) {
+      if (*it < 0 || static_cast<std::size_t>(*it) >= list.size()) continue;
+      Unmark(list[static_cast<std::size_t>(*it)].get());
+      DeleteAt(list, static_cast<std::size_t>(*it));
+      changed = true;
+    }
+    return changed;
+  }
+
+  std::vector<const T*> m_removed;
+  // The serial of the removal of each of m_removed; the serials of removals sent with marks and
+  // not answered yet (any other removal answered is a redo, which the places name).
+  std::map<const T*, unsigned> m_serial_of;
+  std::vector<unsigned> m_marked;
+  std::map<unsigned, Change> m_changes;
 };

@@ -5,7 +5,7 @@
 #include "proxy/EngineLink.h"
 #include "proxy/Requests.h"
 
-CProxy::CProxy(CEngineLink* engine) : m_engine(engine) {}
+CProxy::CProxy(CEngineLink* engine) : m_engine(engine) { ResetCountSerials(); }
 
 CProxy::~CProxy() {
   CApp::Log("Proxy", "Proxy received " + std::to_string(m_received) + " macros", 1);
@@ -27,9 +27,11 @@ void CProxy::SendToEngine(const CCmdMacro& macro) {
     CCmdMacro kept;
     for (unsigned i = 0; i < macro.GetCount(); ++i)
       if (!AnsweredBySubtree(macro.ItemAt(i))) kept.Add(macro.ItemAt(i));
+    NoteCountsSent(kept);
     if (kept.GetCount() > 0) m_engine->Receive(kept);
     return;
   }
+  NoteCountsSent(macro);
   m_engine->Receive(macro);
 }
 
@@ -39,6 +41,7 @@ void CProxy::Undo() {
   inverse.Swap();
   m_undo.pop_front();
   m_redo.push_front(inverse);
+  NoteCountsSent(inverse);
   m_engine->Receive(inverse);
   OnHistoryMoved();
   Notify(NOTIFY_UNKNOWN);
@@ -50,6 +53,7 @@ void CProxy::Redo() {
   again.Swap();
   m_redo.pop_front();
   m_undo.push_front(again);
+  NoteCountsSent(again);
   m_engine->Receive(again);
   OnHistoryMoved();
   Notify(NOTIFY_UNKNOWN);

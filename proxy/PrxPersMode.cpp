@@ -45,6 +45,8 @@ CPrxPersSub* CPrxPersMode::GetItemSub(unsigned index) const { return ItemIn(m_su
 
 int CPrxPersMode::IndexOfSub(const CPrxPersSub* sub) const { return IndexIn(m_subs, sub); }
 
+int CPrxPersMode::IndexInEngineOfSub(const CPrxPersSub* sub) const { return m_subs_places.IndexInEngine(m_subs, sub); }
+
 void CPrxPersMode::InvalidateCountChannel() {
   if (m_count_stale) return;
   m_count_stale = true;
@@ -89,9 +91,9 @@ std::unique_ptr<CPrxPersWheel> CPrxPersMode::NewWheel() {
 
 std::unique_ptr<CPrxPersSub> CPrxPersMode::NewSub() { return std::make_unique<CPrxPersSub>(m_proxy, m_model, this); }
 
-bool CPrxPersMode::SetCountSub(unsigned count, CCmdMacro& requests) {
+bool CPrxPersMode::SetCountSub(const CCmdItem& answer, CCmdMacro& requests) {
   const std::size_t before = m_subs.size();
-  const bool changed = ResizeFromBack(m_subs, count, [this] { return NewSub(); });
+  const bool changed = m_subs_places.Resize(m_subs, answer, answer.GetArgument1().GetUnsigned(), [this] { return NewSub(); });
   m_subs_in_flight.Grown(before, m_subs.size());
   if (!m_subs.empty()) {
     CCmdItem address(m_recepient);
@@ -168,13 +170,13 @@ void CPrxPersMode::Process(const CCmdItem& item) {
       break;
     }
     case cmd::GetCountWheel:
-      if (SetCountWheel(item.GetArgument1().GetUnsigned(), requests)) {
+      if (SetCountWheel(item, requests)) {
         InvalidateCountChannel();
         Notify(NOTIFY_LIST_WHEEL);
       }
       break;
     case cmd::GetCountSub:
-      if (SetCountSub(item.GetArgument1().GetUnsigned(), requests)) {
+      if (SetCountSub(item, requests)) {
         InvalidateCountChannel();
         Notify(NOTIFY_LIST_SUB);
       }
@@ -216,7 +218,7 @@ void CPrxPersMode::SetLabel(const std::string& label) {
 void CPrxPersMode::AddSub(unsigned n) {
   // Placed where the undo addresses them, past what was sent before the mirror heard of it; each
   // undo item removes the first of them in turn.
-  const unsigned position = m_subs_in_flight.Next(GetCountSub(), std::max(n, 1u));
+  const unsigned position = m_subs_in_flight.Next(m_subs_places.CountInEngine(m_subs), std::max(n, 1u));
   CCmdItem add = Address(cmd::AddSub);
   add.SetIndex(static_cast<unsigned>(SetIndex(add)), static_cast<int>(position));
   add.SetArgument1(CArg(n));
@@ -229,7 +231,7 @@ void CPrxPersMode::AddSub(unsigned n) {
 }
 
 void CPrxPersMode::AddSub(const std::vector<const CClipPasteSub*>& subs) {
-  const unsigned before = m_subs_in_flight.Next(GetCountSub(), static_cast<unsigned>(subs.size()));
+  const unsigned before = m_subs_in_flight.Next(m_subs_places.CountInEngine(m_subs), static_cast<unsigned>(subs.size()));
   CCmdItem remove = Address(cmd::ccRemoveSub);
   remove.SetIndex(static_cast<unsigned>(SetIndex(remove)), static_cast<int>(before));
   const TCmdRecepient recepient = m_recepient == rcp::PersModel ? rcp::PersModelSub : rcp::PersModeSub;
@@ -248,21 +250,24 @@ void CPrxPersMode::AddSub(const std::vector<const CClipPasteSub*>& subs) {
 }
 
 void CPrxPersMode::RemoveSub(const std::vector<CPrxPersSub*>& subs) {
-  const std::vector<int> positions = PositionsIn(m_subs, subs);
-  if (positions.empty()) return;
-  Send(Removal(
-      positions,
-      [this](int position) {
-        CCmdItem remove = Address(cmd::ccRemoveSub);
-        remove.SetArgument1(CArg(static_cast<unsigned>(position)));
-        return remove;
-      },
-      [this](int position, CCmdMacro& macro) {
-        CCmdItem add = Address(cmd::AddSub);
-        add.SetIndex(static_cast<unsigned>(SetIndex(add)), position);
-        macro.AddUndo(add);
-        m_subs[position]->AddUndos(macro);
-      }));
+  // By engine place: a sub whose removal is on its way already is left out.
+  std::vector<const CPrxPersSub*> mirrors;
+  const std::vector<int> places = m_subs_places.Places(m_subs, subs, mirrors);
+  if (places.empty()) return;
+  CCmdMacro macro;
+  for (std::size_t i = places.size(); i-- > 0;) {
+    CCmdItem remove = Address(cmd::ccRemoveSub);
+    remove.SetArgument1(CArg(static_cast<unsigned>(places[i])));
+    macro.Add(remove);
+  }
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    CCmdItem add = Address(cmd::AddSub);
+    add.SetIndex(static_cast<unsigned>(SetIndex(add)), places[i]);
+    macro.AddUndo(add);
+    mirrors[i]->AddUndos(macro);
+  }
+  m_subs_places.EndRemoval(macro, Address(cmd::GetCountSub), mirrors, places);
+  Send(macro);
 }
 
 void CPrxPersMode::ClearSubs() {

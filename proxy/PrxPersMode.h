@@ -34,6 +34,8 @@ class CPrxPersMode : public CPrxPersSub, public CBasePersonalityMode {
   unsigned GetCountSub() const { return static_cast<unsigned>(m_subs.size()); }
   CPrxPersSub* GetItemSub(unsigned index) const;
   int IndexOfSub(const CPrxPersSub* sub) const;
+  // Where the engine holds the sub now, which its commands address; -1 while its removal is on its way.
+  int IndexInEngineOfSub(const CPrxPersSub* sub) const;
   // The offsets of its own parts, without its subs'.
   std::set<unsigned> GetOffsetsExcSubs();
   // The largest count of its own parts; 0 without parts.
@@ -68,9 +70,9 @@ class CPrxPersMode : public CPrxPersSub, public CBasePersonalityMode {
   bool RequestsFor(unsigned code, std::vector<TCmdCommand>& gets) const;
   // Answers handled alike by mode and model (label, matrix, digest); false for others.
   bool ProcessCommon(const CCmdItem& item);
-  // Makes the sub list as long as the engine's (shrinking from the back) and asks every sub for its
-  // digest; true when the list changed.
-  bool SetCountSub(unsigned count, CCmdMacro& requests);
+  // Makes the sub list as long as the engine's (removing and inserting where the answer's serial
+  // names, else at the back) and asks every sub for its digest; true when the list changed.
+  bool SetCountSub(const CCmdItem& answer, CCmdMacro& requests);
   // Undo items that restore its label, matrix mapping and matrix width.
   void AddUndosSettings(CCmdMacro& macro) const;
   // Undo items that re-create every sub and part, each appended, then what fills it.
@@ -78,5 +80,6 @@ class CPrxPersMode : public CPrxPersSub, public CBasePersonalityMode {
 
   std::vector<std::unique_ptr<CPrxPersSub>> m_subs;
   CCreationsInFlight m_subs_in_flight;
+  CListInFlight<CPrxPersSub> m_subs_places;
   std::set<unsigned> m_offsets_parts;
 };

@@ -223,7 +223,7 @@ void CPrxPersModel::Process(const CCmdItem& item) {
       }
       break;
     case cmd::GetCountWheel:
-      if (SetCountWheel(value.GetUnsigned(), requests)) list_changed(NOTIFY_LIST_WHEEL);
+      if (SetCountWheel(item, requests)) list_changed(NOTIFY_LIST_WHEEL);
       break;
     case cmd::GetCountMode:
       if (SetCountMode(value.GetUnsigned(), requests, AnswersRemoval(item, m_modes_removal_serial)))
@@ -231,7 +231,7 @@ void CPrxPersModel::Process(const CCmdItem& item) {
       m_modes_in_flight.Answered(CountSerial(item));
       break;
     case cmd::GetCountSub:
-      if (SetCountSub(value.GetUnsigned(), requests)) list_changed(NOTIFY_LIST_SUB);
+      if (SetCountSub(item, requests)) list_changed(NOTIFY_LIST_SUB);
       break;
     case cmd::GetLabel:
       if (StoreAnswer(*this, m_label, value.GetString(), NOTIFY_LABEL)) m_dirty = true;

@@ -42,9 +42,15 @@ int CPrxPersRange::GetIndex() const {
   return -1;
 }
 
+int CPrxPersRange::IndexInEngine() const {
+  if (m_wheel) return m_wheel->IndexInEngine(this);
+  if (m_slot) return m_slot->IndexInEngine(this);
+  return -1;
+}
+
 int CPrxPersRange::SetIndex(CCmdItem& item) const {
   const int level = m_wheel ? m_wheel->SetIndex(item) : m_slot ? m_slot->SetIndex(item) : 0;
-  item.SetIndex(static_cast<unsigned>(level), GetIndex());
+  item.SetIndex(static_cast<unsigned>(level), IndexInEngine());
   return level + 1;
 }
 
@@ -155,7 +161,7 @@ void CPrxPersRange::AddUndoOffset(CCmdMacro& macro) const {
 void CPrxPersRange::AddUndosCreate(CCmdMacro& macro) const {
   CCmdItem add(m_wheel ? m_wheel->GetRecepient() : m_slot ? m_slot->GetRecepient() : m_recepient, cmd::ccAddRange);
   const int level = m_wheel ? m_wheel->SetIndex(add) : m_slot ? m_slot->SetIndex(add) : 0;
-  add.SetIndex(static_cast<unsigned>(level), GetIndex());
+  add.SetIndex(static_cast<unsigned>(level), IndexInEngine());
   add.SetArgument1(CArg(static_cast<unsigned>(m_type)));
   macro.AddUndo(add);
   AddUndos(macro);

@@ -35,6 +35,8 @@ class CPrxPersRange : public CSubject {
 
   // The owner's path and its own position; returns the next level.
   int SetIndex(CCmdItem& item) const;
+  // Where the engine holds it now, which its commands address; -1 while its removal is on its way.
+  int IndexInEngine() const;
   void Send(const CCmdMacro& macro);
   // Tells the owner that the channel offsets changed.
   void InvalidateOffset();

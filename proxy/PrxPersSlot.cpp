@@ -87,6 +87,8 @@ int CPrxPersSlot::IndexOf(const CPrxPersRange* range) const { return IndexIn(m_r
 
 int CPrxPersSlot::IndexOf(const CPrxPersSlotColour* colour) const { return IndexIn(m_colours, colour); }
 
+int CPrxPersSlot::IndexInEngine(const CPrxPersRange* range) const { return m_ranges_places.IndexInEngine(m_ranges, range); }
+
 std::vector<int> CPrxPersSlot::PositionsOf(const std::vector<CPrxPersRange*>& ranges) const {
   return PositionsIn(m_ranges, ranges);
 }
@@ -132,7 +134,7 @@ void CPrxPersSlot::CalculateOffsets() {
 
 int CPrxPersSlot::SetIndex(CCmdItem& item) const {
   const int level = m_wheel ? m_wheel->SetIndex(item) : 0;
-  item.SetIndex(static_cast<unsigned>(level), GetIndex());
+  item.SetIndex(static_cast<unsigned>(level), m_wheel ? m_wheel->IndexInEngine(this) : -1);
   return level + 1;
 }
 
@@ -196,7 +198,7 @@ void CPrxPersSlot::Process(const CCmdItem& item) {
       if (m_part != part::Gobo && m_gobo) ask(cmd::ccGetGobo);
       if ((m_part == part::ColourFix || m_part == part::Gobo) && m_facet != 1) ask_facet();
       break;
-    case cmd::ccGetCountRange: SetCountRange(value.GetUnsigned(), requests); break;
+    case cmd::ccGetCountRange: SetCountRange(value.GetUnsigned(), requests, item); break;
     case cmd::ccGetGobo:
       StoreAnswer(*this, m_gobo, m_gobos ? m_gobos->StringToGobo(value.GetString()) : nullptr, NOTIFY_ARGUMENT);
       break;
@@ -217,8 +219,8 @@ void CPrxPersSlot::SetCountItem(unsigned count, CCmdMacro& requests) {
   if (changed) Notify(NOTIFY_LIST);
 }
 
-void CPrxPersSlot::SetCountRange(unsigned count, CCmdMacro& requests) {
-  const bool changed = ResizeFromBack(m_ranges, count, [this] {
+void CPrxPersSlot::SetCountRange(unsigned count, CCmdMacro& requests, const CCmdItem& answer) {
+  const bool changed = m_ranges_places.Resize(m_ranges, answer, count, [this] {
     return std::make_unique<CPrxPersRange>(this, m_recepient_range);
   });
   AskDigests(Address(cmd::ccDigest), m_recepient_range, ChildLevel(), m_ranges.size(), requests);
@@ -240,7 +242,7 @@ void CPrxPersSlot::AddRange(const CDmxRange& range) {
   CCmdItem add = Address(cmd::ccAddRange);
   add.SetArgument1(CArg(range));
   CCmdItem undo = Address(cmd::ccRemoveRange);
-  undo.SetArgument1(CArg(GetCountRange()));
+  undo.SetArgument1(CArg(m_ranges_places.CountInEngine(m_ranges)));
   Send(Undoable(add, undo));
 }
 
@@ -272,14 +274,23 @@ void CPrxPersSlot::SetRanges(const std::vector<CDmxRange>& ranges) {
 }
 
 void CPrxPersSlot::RemoveRange(unsigned index) {
-  const CPrxPersRange* range = ItemIn(m_ranges, index);
-  if (!range) return;
   CCmdMacro macro;
-  CCmdItem remove = Address(cmd::ccRemoveRange);
-  remove.SetArgument1(CArg(index));
-  macro.Add(remove);
-  range->AddUndosCreate(macro);
-  Send(macro);
+  AddRemoval({ItemIn(m_ranges, index)}, macro);
+  if (macro.GetCount() > 0) Send(macro);
+}
+
+void CPrxPersSlot::AddRemoval(const std::vector<CPrxPersRange*>& ranges, CCmdMacro& macro) {
+  // By engine place: a range whose removal is on its way already is left out.
+  std::vector<const CPrxPersRange*> mirrors;
+  const std::vector<int> places = m_ranges_places.Places(m_ranges, ranges, mirrors);
+  if (places.empty()) return;
+  for (std::size_t i = places.size(); i-- > 0;) {
+    CCmdItem remove = Address(cmd::ccRemoveRange);
+    remove.SetArgument1(CArg(static_cast<unsigned>(places[i])));
+    macro.Add(remove);
+  }
+  for (const CPrxPersRange* range : mirrors) range->AddUndosCreate(macro);
+  m_ranges_places.EndRemoval(macro, Address(cmd::ccGetCountRange), mirrors, places);
 }
 
 void CPrxPersSlot::RemoveColour(unsigned index) {
@@ -308,5 +319,6 @@ void CPrxPersSlot::AddUndos(CCmdMacro& macro) const {
   if (m_gobo) AddUndoSet(macro, Address(cmd::ccSetGobo), CArg(m_gobo->GetTag()));
   if (m_facet != 1) AddUndoSet(macro, Address(cmd::ccSetFacet), CArg(m_facet));
   for (const auto& colour : m_colours) colour->AddUndosCreate(macro);
-  for (const auto& range : m_ranges) range->AddUndosCreate(macro);
+  for (const auto& range : m_ranges)
+    if (IndexInEngine(range.get()) >= 0) range->AddUndosCreate(macro);  // else gone in the engine already
 }

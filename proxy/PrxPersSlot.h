@@ -14,6 +14,7 @@
 #include "core/DmxRange.h"
 #include "core/RangeType.h"
 #include "core/Subject.h"
+#include "proxy/MirrorList.h"
 
 class CCmdItem;
 class CCmdMacro;
@@ -53,6 +54,8 @@ class CPrxPersSlot : public CSubject {
   unsigned GetCount(TRangeType type) const;
   int IndexOf(const CPrxPersRange* range) const;
   int IndexOf(const CPrxPersSlotColour* colour) const;
+  // Where the engine holds one of its ranges now; -1 while its removal is on its way.
+  int IndexInEngine(const CPrxPersRange* range) const;
   // Its position in its part; -1 without part.
   int GetIndex() const;
   // The positions of those of the given ranges or colours that are its own, ascending and each once.
@@ -76,7 +79,8 @@ class CPrxPersSlot : public CSubject {
   // Make the colour or range list as long as the engine's (shrinking from the back) and ask each
   // child for its digest in `requests`.
   void SetCountItem(unsigned count, CCmdMacro& requests);
-  void SetCountRange(unsigned count, CCmdMacro& requests);
+  // A count answer's serial names where ranges went or came.
+  void SetCountRange(unsigned count, CCmdMacro& requests, const CCmdItem& answer);
 
   // Edits. Each is one batch through the part and one step of the undo history.
   void AddColour(const CColour8& colour, const std::string& label);
@@ -89,6 +93,9 @@ class CPrxPersSlot : public CSubject {
   // when it has one, else its own.
   void SetRanges(const std::vector<CDmxRange>& ranges);
   void RemoveRange(unsigned index);
+  // Appends to a batch the removal of those of the ranges that are its own, each re-created at
+  // its place on undo.
+  void AddRemoval(const std::vector<CPrxPersRange*>& ranges, CCmdMacro& macro);
   void RemoveColour(unsigned index);
   void SplitColour();
   // Undo items that fill a slot re-created empty at its place: gobo, facet, colours, ranges.
@@ -103,6 +110,7 @@ class CPrxPersSlot : public CSubject {
   CPrxGoboManager* m_gobos;
   CPrxPersWheel* m_wheel;
   std::vector<std::unique_ptr<CPrxPersRange>> m_ranges;
+  CListInFlight<CPrxPersRange> m_ranges_places;
   std::vector<std::unique_ptr<CPrxPersSlotColour>> m_colours;
   unsigned m_facet = 1;
   TPart m_part;

@@ -41,11 +41,15 @@ int CPrxPersSub::GetIndex() const {
 
 int CPrxPersSub::SetIndex(CCmdItem& item) const {
   int level = 0;
-  if (m_mode)
+  int place = -1;
+  if (m_mode) {
     level = m_mode->SetIndex(item);
-  else if (m_model)
+    place = m_mode->IndexInEngineOfSub(this);
+  } else if (m_model) {
     level = m_model->SetIndex(item);
-  item.SetIndex(static_cast<unsigned>(level), GetIndex());
+    place = m_model->IndexInEngineOfSub(this);
+  }
+  item.SetIndex(static_cast<unsigned>(level), place);
   return level + 1;
 }
 
@@ -87,6 +91,10 @@ CPrxPersWheel* CPrxPersSub::GetItemWheelAttribute(TAttribute attribute) const {
 }
 
 int CPrxPersSub::IndexOfWheel(const CPrxPersWheel* wheel) const { return IndexIn(m_wheels, wheel); }
+
+int CPrxPersSub::IndexInEngineOfWheel(const CPrxPersWheel* wheel) const {
+  return m_wheels_places.IndexInEngine(m_wheels, wheel);
+}
 
 bool CPrxPersSub::SupportsAttribute(TAttribute attribute) const {
   const CPrxPersWheel* wheel = GetItemWheelAttribute(attribute);
@@ -149,9 +157,10 @@ std::unique_ptr<CPrxPersWheel> CPrxPersSub::NewWheel() {
   return std::make_unique<CPrxPersWheel>(gobos, m_model, this);
 }
 
-bool CPrxPersSub::SetCountWheel(unsigned count, CCmdMacro& requests) {
+bool CPrxPersSub::SetCountWheel(const CCmdItem& answer, CCmdMacro& requests) {
   const std::size_t before = m_wheels.size();
-  const bool changed = ResizeFromBack(m_wheels, count, [this] { return NewWheel(); });
+  const bool changed =
+      m_wheels_places.Resize(m_wheels, answer, answer.GetArgument1().GetUnsigned(), [this] { return NewWheel(); });
   m_wheels_in_flight.Grown(before, m_wheels.size());
   if (!m_wheels.empty()) {
     CCmdItem address(m_recepient);
@@ -192,7 +201,7 @@ void CPrxPersSub::Process(const CCmdItem& item) {
         requests = Requests(item, {cmd::GetCountWheel});
       break;
     case cmd::GetCountWheel:
-      if (SetCountWheel(value.GetUnsigned(), requests)) {
+      if (SetCountWheel(item, requests)) {
         InvalidateCountChannel();
         Notify(NOTIFY_LIST_WHEEL);
       }
@@ -245,7 +254,8 @@ void CPrxPersSub::AddWheel(const std::vector<const CClipPasteWheel*>& wheels) {
     kept.push_back(wheel);
   }
   if (kept.empty()) return;
-  const unsigned before = m_wheels_in_flight.Next(GetCountWheel(), static_cast<unsigned>(kept.size()));
+  const unsigned before =
+      m_wheels_in_flight.Next(m_wheels_places.CountInEngine(m_wheels), static_cast<unsigned>(kept.size()));
   unsigned position = before;
   CCmdMacro macro;
   for (const CClipPasteWheel* wheel : kept) {
@@ -274,23 +284,26 @@ TCmdRecepient CPrxPersSub::WheelRecepient() const {
 }
 
 void CPrxPersSub::RemoveWheel(const std::vector<CPrxPersWheel*>& wheels) {
-  const std::vector<int> positions = PositionsIn(m_wheels, wheels);
-  if (positions.empty()) return;
-  Send(Removal(
-      positions,
-      [this](int position) {
-        CCmdItem remove = Address(cmd::ccRemoveWheel);
-        remove.SetArgument1(CArg(static_cast<unsigned>(position)));
-        return remove;
-      },
-      [this](int position, CCmdMacro& macro) {
-        CCmdItem add = Address(cmd::ccAddWheel);
-        add.SetIndex(static_cast<unsigned>(SetIndex(add)), position);
-        add.SetArgument1(CArg(static_cast<unsigned>(m_wheels[position]->GetPart())));
-        add.SetArgument2(CArg(false));
-        macro.AddUndo(add);
-        m_wheels[position]->AddUndos(macro);
-      }));
+  // By engine place: a part whose removal is on its way already is left out.
+  std::vector<const CPrxPersWheel*> mirrors;
+  const std::vector<int> places = m_wheels_places.Places(m_wheels, wheels, mirrors);
+  if (places.empty()) return;
+  CCmdMacro macro;
+  for (std::size_t i = places.size(); i-- > 0;) {
+    CCmdItem remove = Address(cmd::ccRemoveWheel);
+    remove.SetArgument1(CArg(static_cast<unsigned>(places[i])));
+    macro.Add(remove);
+  }
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    CCmdItem add = Address(cmd::ccAddWheel);
+    add.SetIndex(static_cast<unsigned>(SetIndex(add)), places[i]);
+    add.SetArgument1(CArg(static_cast<unsigned>(mirrors[i]->GetPart())));
+    add.SetArgument2(CArg(false));
+    macro.AddUndo(add);
+    mirrors[i]->AddUndos(macro);
+  }
+  m_wheels_places.EndRemoval(macro, Address(cmd::GetCountWheel), mirrors, places);
+  Send(macro);
 }
 
 void CPrxPersSub::ClearParts() {
@@ -300,7 +313,7 @@ void CPrxPersSub::ClearParts() {
 }
 
 void CPrxPersSub::Move(const CPrxPersWheel* wheel, int distance) {
-  const int position = IndexOfWheel(wheel);
+  const int position = IndexInEngineOfWheel(wheel);
   if (position < 0) return;
   CCmdItem move = Address(cmd::ccMoveWheel);
   move.SetArgument1(CArg(static_cast<float>(distance)));

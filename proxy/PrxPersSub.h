@@ -75,6 +75,8 @@ class CPrxPersSub : public CSubject {
   // The part that carries an attribute: of the attribute's kind, at its occurrence.
   CPrxPersWheel* GetItemWheelAttribute(TAttribute attribute) const;
   int IndexOfWheel(const CPrxPersWheel* wheel) const;
+  // Where the engine holds the part now, which its commands address; -1 while its removal is on its way.
+  int IndexInEngineOfWheel(const CPrxPersWheel* wheel) const;
   bool GetSupportsColourMix() const;
   // The part for the RGB attribute (the first Colour Mix part) has a red, green or blue range.
   bool GetSupportsColourRgb() const;
@@ -94,13 +96,14 @@ class CPrxPersSub : public CSubject {
   CCmdItem Address(TCmdCommand command) const;
   // The recipient of its parts.
   TCmdRecepient WheelRecepient() const;
-  // Makes the part list as long as the engine's (shrinking from the back) and asks every part for
-  // its digest; true when the list changed.
-  bool SetCountWheel(unsigned count, CCmdMacro& requests);
+  // Makes the part list as long as the engine's (removing and inserting where the answer's serial
+  // names, else at the back) and asks every part for its digest; true when the list changed.
+  bool SetCountWheel(const CCmdItem& answer, CCmdMacro& requests);
   // The place of a new part: past those sent before the mirror heard of them.
-  unsigned NextWheel() { return m_wheels_in_flight.Next(GetCountWheel()); }
+  unsigned NextWheel() { return m_wheels_in_flight.Next(m_wheels_places.CountInEngine(m_wheels)); }
   std::vector<std::unique_ptr<CPrxPersWheel>> m_wheels;
   CCreationsInFlight m_wheels_in_flight;
+  CListInFlight<CPrxPersWheel> m_wheels_places;
   CProxyPersonality* m_proxy;
   CPrxPersModel* m_model;
   bool m_count_stale = true;

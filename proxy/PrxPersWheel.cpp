@@ -129,6 +129,12 @@ int CPrxPersWheel::IndexOf(const CPrxPersSlot* slot) const { return IndexIn(m_sl
 
 int CPrxPersWheel::IndexOf(const CPrxPersRange* range) const { return IndexIn(m_ranges, range); }
 
+int CPrxPersWheel::IndexInEngine(const CPrxPersSlot* slot) const { return m_slots_places.IndexInEngine(m_slots, slot); }
+
+int CPrxPersWheel::IndexInEngine(const CPrxPersRange* range) const {
+  return m_ranges_places.IndexInEngine(m_ranges, range);
+}
+
 void CPrxPersWheel::SubjectListAddSlot(CObserver* observer, CSubjectList<CPrxPersSlot>* list) const {
   if (!list) return;
   for (const auto& slot : m_slots) list->Add(observer, slot.get());
@@ -239,7 +245,7 @@ int CPrxPersWheel::ChildLevel() const {
 int CPrxPersWheel::SetIndex(CCmdItem& item) const {
   const CPrxPersSub* owner = Owner();
   const int level = owner ? owner->SetIndex(item) : 0;
-  item.SetIndex(static_cast<unsigned>(level), GetIndex());
+  item.SetIndex(static_cast<unsigned>(level), owner ? owner->IndexInEngineOfWheel(this) : -1);
   return level + 1;
 }
 
@@ -299,8 +305,8 @@ void CPrxPersWheel::Process(const CCmdItem& item) {
         if (!timed && m_time != c_default_time) ask_time();
       }
       break;
-    case cmd::ccGetCountRange: SetCountRange(value.GetUnsigned(), requests); break;
-    case cmd::ccGetCountSlot: SetCountSlot(value.GetUnsigned(), requests); break;
+    case cmd::ccGetCountRange: SetCountRange(value.GetUnsigned(), requests, item); break;
+    case cmd::ccGetCountSlot: SetCountSlot(value.GetUnsigned(), requests, item); break;
     case cmd::ccDigest:
       if (static_cast<CDigest>(value) != GetDigest()) Receive(MadeUpNotify(item, NOTIFY_UNKNOWN));
       break;
@@ -315,9 +321,9 @@ void CPrxPersWheel::Process(const CCmdItem& item) {
   if (requests.GetCount() > 0) Send(requests);
 }
 
-void CPrxPersWheel::SetCountSlot(unsigned count, CCmdMacro& requests) {
+void CPrxPersWheel::SetCountSlot(unsigned count, CCmdMacro& requests, const CCmdItem& answer) {
   const std::size_t before = m_slots.size();
-  const bool changed = ResizeFromBack(m_slots, count, [this] {
+  const bool changed = m_slots_places.Resize(m_slots, answer, count, [this] {
     return std::make_unique<CPrxPersSlot>(m_gobos, this, m_part, m_recepient_slot);
   });
   m_slots_in_flight.Grown(before, m_slots.size());
@@ -329,9 +335,9 @@ void CPrxPersWheel::SetCountSlot(unsigned count, CCmdMacro& requests) {
   Notify(NOTIFY_LIST_SLOT);
 }
 
-void CPrxPersWheel::SetCountRange(unsigned count, CCmdMacro& requests) {
+void CPrxPersWheel::SetCountRange(unsigned count, CCmdMacro& requests, const CCmdItem& answer) {
   const std::size_t before = m_ranges.size();
-  const bool changed = ResizeFromBack(m_ranges, count, [this] {
+  const bool changed = m_ranges_places.Resize(m_ranges, answer, count, [this] {
     return std::make_unique<CPrxPersRange>(this, m_recepient_range);
   });
   m_ranges_in_flight.Grown(before, m_ranges.size());
@@ -370,7 +376,7 @@ void CPrxPersWheel::Add(const std::vector<TRangeType>& types) {
     macro.Add(add);
     // Each removes the range at the first added position, so together they remove all added.
     CCmdItem undo = Address(cmd::ccRemoveRange);
-    undo.SetArgument1(CArg(GetCountRange()));
+    undo.SetArgument1(CArg(m_ranges_places.CountInEngine(m_ranges)));
     macro.AddUndo(undo);
   }
   Send(macro);
@@ -385,43 +391,49 @@ void CPrxPersWheel::Add(const std::vector<CDmxRange>& ranges) {
     macro.Add(add);
     // As for added types: each undo removes the range at the first added position.
     CCmdItem undo = Address(cmd::ccRemoveRange);
-    undo.SetArgument1(CArg(GetCountRange()));
+    undo.SetArgument1(CArg(m_ranges_places.CountInEngine(m_ranges)));
     macro.AddUndo(undo);
   }
   Send(macro);
 }
 
 void CPrxPersWheel::Remove(const std::vector<CPrxPersRange*>& ranges) {
-  const std::vector<int> positions = PositionsIn(m_ranges, ranges);
-  if (positions.empty()) return;
-  Send(Removal(
-      positions,
-      [this](int position) {
-        CCmdItem remove = Address(cmd::ccRemoveRange);
-        remove.SetArgument1(CArg(static_cast<unsigned>(position)));
-        return remove;
-      },
-      [this](int position, CCmdMacro& macro) { m_ranges[static_cast<std::size_t>(position)]->AddUndosCreate(macro); }));
+  // By engine place: a range whose removal is on its way already is left out.
+  std::vector<const CPrxPersRange*> mirrors;
+  const std::vector<int> places = m_ranges_places.Places(m_ranges, ranges, mirrors);
+  if (places.empty()) return;
+  CCmdMacro macro;
+  for (std::size_t i = places.size(); i-- > 0;) {
+    CCmdItem remove = Address(cmd::ccRemoveRange);
+    remove.SetArgument1(CArg(static_cast<unsigned>(places[i])));
+    macro.Add(remove);
+  }
+  for (const CPrxPersRange* range : mirrors) range->AddUndosCreate(macro);
+  m_ranges_places.EndRemoval(macro, Address(cmd::ccGetCountRange), mirrors, places);
+  Send(macro);
 }
 
 void CPrxPersWheel::Remove(const std::vector<CPrxPersSlot*>& slots) {
-  const std::vector<int> positions = PositionsIn(m_slots, slots);
-  if (positions.empty()) return;
+  // By engine place, as for ranges.
+  std::vector<const CPrxPersSlot*> mirrors;
+  const std::vector<int> places = m_slots_places.Places(m_slots, slots, mirrors);
+  if (places.empty()) return;
   const int level = ChildLevel();
-  Send(Removal(
-      positions,
-      [this](int position) {
-        CCmdItem remove = Address(cmd::ccRemoveSlot);
-        remove.SetArgument1(CArg(static_cast<unsigned>(position)));
-        return remove;
-      },
-      [this, level](int position, CCmdMacro& macro) {
-        CCmdItem add = Address(cmd::ccAddSlot);
-        add.SetIndex(static_cast<unsigned>(level), position);
-        add.SetArgument1(CArg(false));
-        macro.AddUndo(add);
-        m_slots[static_cast<std::size_t>(position)]->AddUndos(macro);
-      }));
+  CCmdMacro macro;
+  for (std::size_t i = places.size(); i-- > 0;) {
+    CCmdItem remove = Address(cmd::ccRemoveSlot);
+    remove.SetArgument1(CArg(static_cast<unsigned>(places[i])));
+    macro.Add(remove);
+  }
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    CCmdItem add = Address(cmd::ccAddSlot);
+    add.SetIndex(static_cast<unsigned>(level), places[i]);
+    add.SetArgument1(CArg(false));
+    macro.AddUndo(add);
+    mirrors[i]->AddUndos(macro);
+  }
+  m_slots_places.EndRemoval(macro, Address(cmd::ccGetCountSlot), mirrors, places);
+  Send(macro);
 }
 
 void CPrxPersWheel::SendMove(TCmdCommand command, int position, int distance) {
@@ -435,17 +447,17 @@ void CPrxPersWheel::SendMove(TCmdCommand command, int position, int distance) {
 }
 
 void CPrxPersWheel::Move(const CPrxPersRange* range, int distance) {
-  if (const int position = IndexOf(range); position >= 0) SendMove(cmd::ccMoveRange, position, distance);
+  if (const int position = IndexInEngine(range); position >= 0) SendMove(cmd::ccMoveRange, position, distance);
 }
 
 void CPrxPersWheel::Move(const CPrxPersSlot* slot, int distance) {
-  if (const int position = IndexOf(slot); position >= 0) SendMove(cmd::ccMoveSlot, position, distance);
+  if (const int position = IndexInEngine(slot); position >= 0) SendMove(cmd::ccMoveSlot, position, distance);
 }
 
 void CPrxPersWheel::Flip(const std::vector<CPrxPersRange*>& ranges) {
   CCmdMacro macro;
   for (const CPrxPersRange* range : ranges) {
-    if (IndexOf(range) < 0) continue;
+    if (IndexInEngine(range) < 0) continue;
     CCmdItem flip(range->GetRecepient(), cmd::ccFlip);
     range->SetIndex(flip);
     macro.Add(flip);
@@ -457,7 +469,9 @@ void CPrxPersWheel::Flip(const std::vector<CPrxPersRange*>& ranges) {
 void CPrxPersWheel::ClearRanges() {
   CCmdMacro macro;
   macro.Add(Address(cmd::ccClearRanges));
-  for (const auto& range : m_ranges) range->AddUndosCreate(macro);
+  // Those on their way out are gone in the engine already.
+  for (const auto& range : m_ranges)
+    if (IndexInEngine(range.get()) >= 0) range->AddUndosCreate(macro);
   Send(macro);
 }
 
@@ -465,6 +479,7 @@ void CPrxPersWheel::ClearSlots() {
   CCmdMacro macro;
   macro.Add(Address(cmd::ccClearSlots));
   for (const auto& slot : m_slots) {
+    if (IndexInEngine(slot.get()) < 0) continue;  // gone in the engine already
     AddUndoSet(macro, Address(cmd::ccAddSlot), CArg(false));
     slot->AddUndos(macro);
   }
@@ -481,22 +496,30 @@ CCmdMacro CPrxPersWheel::OneItem(TCmdCommand command, const CArg& value) const {
 
 void CPrxPersWheel::SetOffsetAllRanges(unsigned offset) {
   CCmdMacro macro = OneItem(cmd::ccSetOffsetAllRanges, CArg(offset));
-  for (const auto& range : m_ranges) range->AddUndoOffset(macro);
+  for (const auto& range : m_ranges)
+    if (IndexInEngine(range.get()) >= 0) range->AddUndoOffset(macro);
   Send(macro);
 }
 
 void CPrxPersWheel::SetOffsetAllSlots(unsigned offset) {
   CCmdMacro macro = OneItem(cmd::ccSetOffsetAllSlots, CArg(offset));
   for (const auto& slot : m_slots)
-    for (unsigned i = 0; i < slot->GetCountRange(); ++i) slot->GetItemRange(i)->AddUndoOffset(macro);
+    if (IndexInEngine(slot.get()) >= 0)
+      for (unsigned i = 0; i < slot->GetCountRange(); ++i)
+        if (slot->IndexInEngine(slot->GetItemRange(i)) >= 0) slot->GetItemRange(i)->AddUndoOffset(macro);
   Send(macro);
 }
 
 void CPrxPersWheel::SendAddSlot(const CCmdItem& add, int position) {
-  CCmdItem undo = Address(cmd::ccRemoveSlot);
+  const unsigned count = m_slots_places.CountInEngine(m_slots);
   // -1 read as unsigned is beyond any count: the slot was appended.
-  undo.SetArgument1(CArg(std::min(static_cast<unsigned>(position), GetCountSlot())));
-  Send(Undoable(add, undo));
+  const unsigned at = std::min(static_cast<unsigned>(position), count);
+  CCmdItem undo = Address(cmd::ccRemoveSlot);
+  undo.SetArgument1(CArg(at));
+  CCmdMacro macro = Undoable(add, undo);
+  // A slot inserted before others takes that place among the mirrors too.
+  if (at < count) m_slots_places.EndCreation(macro, Address(cmd::ccGetCountSlot), {static_cast<int>(at)});
+  Send(macro);
 }
 
 void CPrxPersWheel::AddSlot(bool with_content, int position) {
@@ -517,7 +540,7 @@ void CPrxPersWheel::AddSlot(unsigned min, unsigned max, int position) {
 void CPrxPersWheel::AddSlot(const std::vector<const CClipPasteSlot*>& slots) {
   if (slots.empty()) return;
   // Past the slots of pastes still on their way: their count answer has not shown them yet.
-  const unsigned before = m_slots_in_flight.Next(GetCountSlot(), static_cast<unsigned>(slots.size()));
+  const unsigned before = m_slots_in_flight.Next(m_slots_places.CountInEngine(m_slots), static_cast<unsigned>(slots.size()));
   CCmdMacro macro;
   for (std::size_t i = 0; i < slots.size(); ++i) {
     // Without the engine's default range: the snapshot's own ranges count from 0.
@@ -530,7 +553,7 @@ void CPrxPersWheel::AddSlot(const std::vector<const CClipPasteSlot*>& slots) {
   if (macro.GetCount() > 0) Send(macro);
 }
 
-void CPrxPersWheel::AddRange(const CClipPasteRange& range) { AddRange(range, GetCountRange()); }
+void CPrxPersWheel::AddRange(const CClipPasteRange& range) { AddRange(range, m_ranges_places.CountInEngine(m_ranges)); }
 
 void CPrxPersWheel::AddRange(const CClipPasteRange& range, unsigned position) {
   CCmdMacro macro;
@@ -558,7 +581,7 @@ std::vector<TRangeType> CPrxPersWheel::AddRange(const std::vector<const CClipPas
     kept.push_back(range);
   }
   if (kept.empty()) return left_out;
-  const unsigned first = m_ranges_in_flight.Next(GetCountRange(), static_cast<unsigned>(kept.size()));
+  const unsigned first = m_ranges_in_flight.Next(m_ranges_places.CountInEngine(m_ranges), static_cast<unsigned>(kept.size()));
   unsigned position = first;
   CCmdMacro macro;
   for (const CClipPasteRange* range : kept) {
@@ -604,8 +627,8 @@ CCmdMacro RemovalInSlots(const std::vector<std::unique_ptr<CPrxPersSlot>>& slots
 }  // namespace
 
 void CPrxPersWheel::RemoveInSlots(const std::vector<CPrxPersRange*>& ranges) {
-  const CCmdMacro macro = RemovalInSlots(m_slots, ranges, cmd::ccRemoveRange,
-                                         [](const CPrxPersSlot& slot, unsigned i) { return slot.GetItemRange(i); });
+  CCmdMacro macro;
+  for (const auto& slot : m_slots) slot->AddRemoval(ranges, macro);
   if (macro.GetCount() > 0) Send(macro);
 }
 

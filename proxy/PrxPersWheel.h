@@ -60,6 +60,10 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   CPrxPersRange* GetItemRange(unsigned index) const;
   int IndexOf(const CPrxPersSlot* slot) const;
   int IndexOf(const CPrxPersRange* range) const;
+  // Where the engine holds a slot or part-level range of it now, which commands address; -1 while
+  // its removal is on its way.
+  int IndexInEngine(const CPrxPersSlot* slot) const;
+  int IndexInEngine(const CPrxPersRange* range) const;
   // Its position in its owner (sub, else mode, else model); -1 without one.
   int GetIndex() const;
 
@@ -87,10 +91,10 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   void Receive(const CCmdItem& item);
   // Undo items that fill the part again after it has been re-created at its place.
   void AddUndos(CCmdMacro& macro) const;
-  // Make a child list as long as the engine's (shrinking from the back) and ask each child for its
-  // digest in `requests`.
-  void SetCountSlot(unsigned count, CCmdMacro& requests);
-  void SetCountRange(unsigned count, CCmdMacro& requests);
+  // Make a child list as long as the engine's (removing and inserting where the serial of the
+  // count answer names, else at the back) and ask each child for its digest in `requests`.
+  void SetCountSlot(unsigned count, CCmdMacro& requests, const CCmdItem& answer = CCmdItem());
+  void SetCountRange(unsigned count, CCmdMacro& requests, const CCmdItem& answer = CCmdItem());
   void InvalidateCountChannel();
 
   // Edits: each one batch through the owner; the cache changes only on the engine's answers.
@@ -165,6 +169,8 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   std::vector<std::unique_ptr<CPrxPersRange>> m_ranges;
   CCreationsInFlight m_ranges_in_flight;
   CCreationsInFlight m_slots_in_flight;
+  CListInFlight<CPrxPersSlot> m_slots_places;
+  CListInFlight<CPrxPersRange> m_ranges_places;
   std::set<unsigned> m_offsets;
   CPrxGoboManager* m_gobos;
   CPrxPersModel* m_model;

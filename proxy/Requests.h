@@ -3,6 +3,7 @@
 // recipient and index path, with the command replaced, all in one batch without undo items so that
 // they never enter the undo history; it keeps an answer only when it differs from what it holds.
 #include <cstddef>
+#include <map>
 #include <vector>
 
 #include "core/CmdMacro.h"
@@ -169,10 +170,11 @@ bool StoreAnswer(CSubject& mirror, V& cached, const V& value, unsigned code) {
 }
 
 // Serials for the count requests below, unique across every list.
-inline unsigned NextCountSerial() {
+inline unsigned& CountSerials() {
   static unsigned serial = 0;
-  return ++serial;
+  return serial;
 }
+inline unsigned NextCountSerial() { return ++CountSerials(); }
 
 // The serial a count answer carries; 0 for none.
 inline unsigned CountSerial(const CCmdItem& answer) {
@@ -190,4 +192,40 @@ inline void AddRemovalCount(CCmdMacro& macro, CCmdItem request, unsigned serial)
 // Whether a count answer is the one to the removal batch of `serial`.
 inline bool AnswersRemoval(const CCmdItem& answer, unsigned serial) {
   return serial != 0 && answer.GetArgument2().GetType() == atUnsigned && answer.GetArgument2().GetUnsigned() == serial;
+}
+
+// Count serials that name a change of a list's places (proxy/MirrorList.h), with how many batches
+// carrying each are on their way to the engine and how many count items without a serial the list
+// may still pass over meanwhile: the engine tells some counts as each child comes or goes, before
+// it answers the batch's own count request.
+struct CNamedCount {
+  TCmdCommand command = cmd::NoCommand;
+  unsigned on_way = 0;
+  unsigned skips = 0;
+  unsigned children = 0;
+};
+inline std::map<unsigned, CNamedCount>& NamedCounts() {
+  static std::map<unsigned, CNamedCount> named;
+  return named;
+}
+
+// Every batch to the engine (done, undone or redone) passes here: the named counts it carries are
+// on their way.
+inline void NoteCountsSent(const CCmdMacro& macro) {
+  std::map<unsigned, CNamedCount>& named = NamedCounts();
+  for (unsigned i = 0; i < macro.GetCount(); ++i) {
+    const unsigned serial = CountSerial(macro.ItemAt(i));
+    if (serial == 0) continue;
+    const auto found = named.find(serial);
+    // Only the count request itself: other items may carry the same number as a value.
+    if (found == named.end() || found->second.command != macro.ItemAt(i).GetCommand()) continue;
+    ++found->second.on_way;
+    found->second.skips = found->second.children + 1;
+  }
+}
+
+// A new proxy root starts its session's serials and named counts afresh.
+inline void ResetCountSerials() {
+  CountSerials() = 0;
+  NamedCounts().clear();
 }

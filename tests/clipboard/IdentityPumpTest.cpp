@@ -6,13 +6,24 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "clipboard/PrxClip.h"
 #include "clipboard/PrxClipboard.h"
+#include "core/DmxRange.h"
 #include "core/Files.h"
+#include "personality/PersMode.h"
+#include "personality/PersModel.h"
+#include "personality/PersRange.h"
+#include "personality/PersSlot.h"
+#include "personality/PersSub.h"
+#include "personality/PersWheel.h"
 #include "proxy/PrxPersManager.h"
+#include "proxy/PrxPersRange.h"
+#include "proxy/PrxPersSlot.h"
+#include "proxy/PrxPersWheel.h"
 #include "tests/support/EnginePump.h"
 #include "tests/support/PersTreeCheck.h"
 
@@ -442,4 +453,285 @@ TEST_F(IdentityPumpTest, EditsWhileAModelRemovalIsOnItsWayReachTheirOwnModels) {
   ASSERT_TRUE(Complete());
   EXPECT_EQ(Engine().GetDigest(), before);
   EXPECT_EQ(CheckAll(), "");
+}
+
+namespace {
+
+// One level below the mode for the held-mirror sequences: three distinguishable children of one
+// owner made by `prepare`, their mirrors and engine twins by place, a removal, an edit, and where
+// the engine shows that edit.
+struct HeldLevel {
+  const char* what;
+  std::function<void()> prepare;
+  std::function<std::vector<CSubject*>()> mirrors;
+  std::function<int(const CSubject*)> index_of;
+  std::function<void(const std::vector<CSubject*>&)> remove;
+  std::function<void(CSubject*)> edit;
+  std::function<CDigest(unsigned)> engine_digest;
+  std::function<bool(unsigned)> edited_at;
+};
+
+template <typename T>
+std::vector<T*> As(const std::vector<CSubject*>& items) {
+  std::vector<T*> out;
+  for (CSubject* item : items) out.push_back(static_cast<T*>(item));
+  return out;
+}
+
+template <typename T, typename Owner, typename Count, typename Item>
+std::vector<CSubject*> Children(const Owner& owner, Count count, Item item) {
+  std::vector<CSubject*> out;
+  for (unsigned i = 0; i < (owner.*count)(); ++i) out.push_back((owner.*item)(i));
+  return out;
+}
+
+}  // namespace
+
+// Case 6 below the mode: a screen holds the mirrors of three subs (parts, slots, ranges); the
+// middle one and then the first go in one frame, with an edit of the last in between. Every held
+// mirror keeps its object, the edit reaches it, each undo re-creating a child in the middle leaves
+// the held mirror on its own object, and redo and undo again give back exactly what was there.
+TEST_F(IdentityModelTest, HeldSubPartSlotAndRangeMirrorsKeepTheirObjectsWhileNeighboursGoAndComeBack) {
+  CPrxPersMode& basic = *Spot().GetItemMode(0);
+  CPrxPersMode& full = *Spot().GetItemMode(1);
+  auto engine_basic = [&] { return EngineSpot().GetItem(0); };
+  auto engine_full = [&] { return EngineSpot().GetItem(1); };
+  const std::vector<HeldLevel> levels{
+      {"subs of a mode",
+       [&] {
+         basic.AddSub(2u);
+         ASSERT_TRUE(Complete());
+         ASSERT_EQ(basic.GetCountSub(), 3u);
+         basic.GetItemSub(1)->AddWheel(part::Focus, false);
+         basic.GetItemSub(2)->AddWheel(part::Zoom, false);
+       },
+       [&] { return Children<CPrxPersSub>(basic, &CPrxPersMode::GetCountSub, &CPrxPersMode::GetItemSub); },
+       [&](const CSubject* s) { return basic.IndexOfSub(static_cast<const CPrxPersSub*>(s)); },
+       [&](const std::vector<CSubject*>& s) { basic.RemoveSub(As<CPrxPersSub>(s)); },
+       [&](CSubject* s) { static_cast<CPrxPersSub*>(s)->AddWheel(part::Iris, false); },
+       [&](unsigned at) { return engine_basic()->GetItemSub(at)->GetDigest(); },
+       [&](unsigned at) {
+         const CPersSub* sub = engine_basic()->GetItemSub(at);
+         return sub && sub->GetCountWheel() == 2 && sub->GetItemWheel(0)->GetPart() == part::Zoom &&
+                sub->GetItemWheel(1)->GetPart() == part::Iris;
+       }},
+      {"parts of a mode",
+       [&] { full.AddWheel(part::Custom, false); },
+       [&] {
+         std::vector<CSubject*> out;
+         for (unsigned i = 0; i < full.GetCountWheel(); ++i) out.push_back(full.GetItemWheel(i));
+         return out;
+       },
+       [&](const CSubject* s) { return full.IndexOfWheel(static_cast<const CPrxPersWheel*>(s)); },
+       [&](const std::vector<CSubject*>& s) { full.RemoveWheel(As<CPrxPersWheel>(s)); },
+       [&](CSubject* s) { static_cast<CPrxPersWheel*>(s)->SetLabel("edited"); },
+       [&](unsigned at) { return engine_full()->GetItemWheel(at)->GetDigest(); },
+       [&](unsigned at) {
+         const CPersWheel* wheel = engine_full()->GetItemWheel(at);
+         return wheel && wheel->GetPart() == part::Custom && wheel->GetLabel() == "edited";
+       }},
+      {"slots of a part",
+       [&] { full.GetItemWheel(1)->AddSlot(false, -1); },
+       [&] {
+         CPrxPersWheel& colours = *full.GetItemWheel(1);
+         std::vector<CSubject*> out;
+         for (unsigned i = 0; i < colours.GetCountSlot(); ++i) out.push_back(colours.GetItemSlot(i));
+         return out;
+       },
+       [&](const CSubject* s) { return full.GetItemWheel(1)->IndexOf(static_cast<const CPrxPersSlot*>(s)); },
+       [&](const std::vector<CSubject*>& s) { full.GetItemWheel(1)->Remove(As<CPrxPersSlot>(s)); },
+       [&](CSubject* s) { static_cast<CPrxPersSlot*>(s)->AddColour(CColour8(0, 255, 0), "Green"); },
+       [&](unsigned at) { return engine_full()->GetItemWheel(1)->GetItemSlot(at)->GetDigest(); },
+       [&](unsigned at) {
+         const CPersSlot* slot = engine_full()->GetItemWheel(1)->GetItemSlot(at);
+         return slot && slot->GetCountColour() == 1 && slot->GetCountRange() == 0;
+       }},
+      {"ranges of a part",
+       [&] {
+         Spot().AddWheel(part::ColourMix, false);
+         ASSERT_TRUE(Complete());
+         Spot().GetItemWheel(1)->Add(std::vector<TRangeType>{rtRed, rtGreen, rtBlue});
+       },
+       [&] {
+         CPrxPersWheel& mix = *Spot().GetItemWheel(1);
+         std::vector<CSubject*> out;
+         for (unsigned i = 0; i < mix.GetCountRange(); ++i) out.push_back(mix.GetItemRange(i));
+         return out;
+       },
+       [&](const CSubject* s) { return Spot().GetItemWheel(1)->IndexOf(static_cast<const CPrxPersRange*>(s)); },
+       [&](const std::vector<CSubject*>& s) { Spot().GetItemWheel(1)->Remove(As<CPrxPersRange>(s)); },
+       [&](CSubject* s) { static_cast<CPrxPersRange*>(s)->SetOffset(9); },
+       [&](unsigned at) { return EngineSpot().GetItemWheel(1)->GetItemRange(at)->GetDigest(); },
+       [&](unsigned at) {
+         const CPersRange* range = EngineSpot().GetItemWheel(1)->GetItemRange(at);
+         return range && range->GetType() == rtBlue && range->GetOffset() == 9;
+       }},
+      {"ranges of a slot",
+       [&] {
+         CPrxPersSlot& red = *full.GetItemWheel(1)->GetItemSlot(0);
+         red.AddRange(CDmxRange(rtShake, 6, 20, 29));
+         red.AddRange(CDmxRange(rtOn, 7, 30, 39));
+       },
+       [&] {
+         CPrxPersSlot& red = *full.GetItemWheel(1)->GetItemSlot(0);
+         std::vector<CSubject*> out;
+         for (unsigned i = 0; i < red.GetCountRange(); ++i) out.push_back(red.GetItemRange(i));
+         return out;
+       },
+       [&](const CSubject* s) {
+         return full.GetItemWheel(1)->GetItemSlot(0)->IndexOf(static_cast<const CPrxPersRange*>(s));
+       },
+       [&](const std::vector<CSubject*>& s) { full.GetItemWheel(1)->RemoveInSlots(As<CPrxPersRange>(s)); },
+       [&](CSubject* s) { static_cast<CPrxPersRange*>(s)->SetOffset(12); },
+       [&](unsigned at) { return engine_full()->GetItemWheel(1)->GetItemSlot(0)->GetItem(at)->GetDigest(); },
+       [&](unsigned at) {
+         const CPersRange* range = engine_full()->GetItemWheel(1)->GetItemSlot(0)->GetItem(at);
+         return range && range->GetMin() == 30 && range->GetOffset() == 12;
+       }},
+  };
+  for (const HeldLevel& level : levels) {
+    SCOPED_TRACE(level.what);
+    level.prepare();
+    ASSERT_TRUE(Complete());
+    ASSERT_EQ(CheckAll(), "");
+    std::vector<CSubject*> held = level.mirrors();
+    ASSERT_EQ(held.size(), 3u);
+    const CDigest before = EngineSpot().GetDigest();
+    const std::size_t undos = Root().GetCountUndo();
+    // One frame: the middle one goes, the last is edited, then the first goes.
+    level.remove({held[1]});
+    level.edit(held[2]);
+    level.remove({held[0]});
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(CheckAll(), "");
+    EXPECT_EQ(level.index_of(held[0]), -1);
+    EXPECT_EQ(level.index_of(held[1]), -1);
+    ASSERT_EQ(level.index_of(held[2]), 0) << "the held mirror is still listed";
+    EXPECT_TRUE(level.edited_at(0)) << "the edit reached its own object";
+    EXPECT_EQ(held[2]->GetDigest(), level.engine_digest(0));
+    ASSERT_EQ(Root().GetCountUndo(), undos + 3);
+
+    // Each undo re-creates one in front of the held mirror.
+    Root().Undo();
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(CheckAll(), "");
+    ASSERT_EQ(level.index_of(held[2]), 1) << "re-created in front of it";
+    EXPECT_EQ(held[2]->GetDigest(), level.engine_digest(1));
+    Root().Undo();
+    Root().Undo();
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(EngineSpot().GetDigest(), before);
+    EXPECT_EQ(CheckAll(), "");
+    ASSERT_EQ(level.index_of(held[2]), 2);
+    EXPECT_EQ(held[2]->GetDigest(), level.engine_digest(2));
+
+    // Redo removes at the same places, and undo brings them back again.
+    for (int i = 0; i < 3; ++i) Root().Redo();
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(CheckAll(), "");
+    ASSERT_EQ(level.index_of(held[2]), 0);
+    EXPECT_TRUE(level.edited_at(0));
+    for (int i = 0; i < 3; ++i) Root().Undo();
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(EngineSpot().GetDigest(), before);
+    EXPECT_EQ(CheckAll(), "");
+    ASSERT_EQ(level.index_of(held[2]), 2);
+  }
+}
+
+namespace {
+
+// What the mirrors show of a model below its own values: per mode its subs' parts and its parts,
+// per part its kind, label, slots (colours and ranges) and ranges.
+std::string Shown(const CPrxPersWheel& wheel) {
+  std::string text = "[" + std::to_string(static_cast<unsigned>(wheel.GetPart())) + " '" + wheel.GetLabel() + "'";
+  auto range = [](const CPrxPersRange& r) {
+    return " r" + std::to_string(r.GetType()) + "@" + std::to_string(r.GetOffset()) + ":" + std::to_string(r.GetMin()) +
+           "-" + std::to_string(r.GetMax());
+  };
+  for (unsigned i = 0; i < wheel.GetCountSlot(); ++i) {
+    const CPrxPersSlot& slot = *wheel.GetItemSlot(i);
+    text += " slot(" + std::to_string(slot.GetCountColour()) + " colours";
+    for (unsigned j = 0; j < slot.GetCountRange(); ++j) text += range(*slot.GetItemRange(j));
+    text += ")";
+  }
+  for (unsigned i = 0; i < wheel.GetCountRange(); ++i) text += range(*wheel.GetItemRange(i));
+  return text + "]";
+}
+
+std::string Shown(const CPrxPersModel& model) {
+  std::string text;
+  for (unsigned i = 0; i < model.GetCountWheel(); ++i) text += Shown(*model.GetItemWheel(i));
+  for (unsigned m = 0; m < model.GetCountMode(); ++m) {
+    const CPrxPersMode& mode = *model.GetItemMode(m);
+    text += "\nmode " + mode.GetLabel() + ":";
+    for (unsigned s = 0; s < mode.GetCountSub(); ++s) {
+      text += " sub{";
+      for (unsigned i = 0; i < mode.GetItemSub(s)->GetCountWheel(); ++i) text += Shown(*mode.GetItemSub(s)->GetItemWheel(i));
+      text += "}";
+    }
+    for (unsigned i = 0; i < mode.GetCountWheel(); ++i) text += Shown(*mode.GetItemWheel(i));
+  }
+  return text;
+}
+
+}  // namespace
+
+// Removals in the middle of sub, part, slot and range lists with edits of held mirrors in the same
+// frame, an undo re-creating a part in front of a held one and an edit through it afterwards; then
+// saved and started again: the library shows what the mirrors showed before quitting.
+TEST_F(IdentityModelTest, AfterLowerLevelRemovalsAndUndosASavedLibraryStartsAsTheMirrorsShowedIt) {
+  CPrxPersMode& basic = *Spot().GetItemMode(0);
+  CPrxPersMode& full = *Spot().GetItemMode(1);
+  basic.AddSub(2u);
+  full.AddWheel(part::Custom, false);
+  full.GetItemWheel(1)->AddSlot(false, -1);
+  ASSERT_TRUE(Complete());
+  basic.GetItemSub(1)->AddWheel(part::Focus, false);
+  basic.GetItemSub(2)->AddWheel(part::Zoom, false);
+  full.GetItemWheel(1)->GetItemSlot(0)->AddRange(CDmxRange(rtShake, 6, 20, 29));
+  full.GetItemWheel(1)->GetItemSlot(0)->AddRange(CDmxRange(rtOn, 7, 30, 39));
+  ASSERT_TRUE(Complete());
+  CPrxPersSub* zoom_sub = basic.GetItemSub(2);
+  CPrxPersWheel* colours = full.GetItemWheel(1);
+  CPrxPersWheel* custom = full.GetItemWheel(2);
+  CPrxPersSlot* red = colours->GetItemSlot(0);
+  CPrxPersSlot* third = colours->GetItemSlot(2);
+  CPrxPersRange* on = red->GetItemRange(2);
+
+  basic.RemoveSub({basic.GetItemSub(1)});
+  zoom_sub->AddWheel(part::Iris, false);
+  colours->Remove(std::vector<CPrxPersSlot*>{colours->GetItemSlot(1)});
+  third->AddColour(CColour8(0, 255, 0), "Green");
+  red->RemoveRange(1);
+  on->SetMinMax(40, 49);
+  full.RemoveWheel({full.GetItemWheel(0)});
+  custom->SetLabel("kept");
+  ASSERT_TRUE(Complete());
+  Root().Undo();  // the label
+  Root().Undo();  // the Zoom part comes back in front of the held Custom part
+  ASSERT_TRUE(Complete());
+  ASSERT_EQ(full.IndexOfWheel(custom), 2);
+  custom->SetLabel("kept again");
+  ASSERT_TRUE(Complete());
+  ASSERT_EQ(CheckAll(), "");
+  EXPECT_EQ(custom->GetLabel(), "kept again");
+  EXPECT_EQ(zoom_sub->GetCountWheel(), 2u);
+  EXPECT_EQ(third->GetCountColour(), 1u);
+  EXPECT_EQ(on->GetMin(), 40);
+  const std::string shown = Shown(Spot());
+
+  m_pump.Stop();
+  ASSERT_TRUE(m_pump.Start());
+  ASSERT_TRUE(Settle());
+  for (unsigned i = 0; i < Manager().GetCount(); ++i) Manager().GetItem(i)->Load();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(CheckAll(), "");
+  CPrxPersManufacturer& mine = *Manager().GetItem(0);
+  ASSERT_EQ(mine.GetLabel(), "Mine");
+  const CPrxPersModel* spot = nullptr;
+  for (unsigned i = 0; i < mine.GetCount(); ++i)
+    if (mine.GetItem(i)->GetLabel() == "Spot") spot = mine.GetItem(i);
+  ASSERT_NE(spot, nullptr);
+  EXPECT_EQ(Shown(*spot), shown);
 }

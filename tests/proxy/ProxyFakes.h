@@ -134,6 +134,12 @@ struct EditCase {
   std::vector<Item> undo;
 };
 
+// Items followed by the count request that ends a batch changing a list's places.
+inline std::vector<Item> WithCount(std::vector<Item> items, const Item& count) {
+  items.push_back(count);
+  return items;
+}
+
 // Runs the edits one after the other and compares each one's batch, and whether the history grew.
 inline void ExpectEdits(CProxy& root, RecordingEngine& engine, const std::vector<EditCase>& cases) {
   engine.m_macros.clear();

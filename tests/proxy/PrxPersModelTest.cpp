@@ -394,16 +394,25 @@ TEST_F(PrxPersModelTest, EditsOfTheModelAndItsModes) {
       {"Move nothing", [&] { model.Move(static_cast<const CPrxPersMode*>(nullptr), 1); }, {}, {}},
   });
   m_root.ClearUndoAndRedo();  // the history keeps sixteen steps
+  // A removal and its undo end with count requests whose serials name where the engine removes
+  // and re-creates.
   support::ExpectEdits(m_root, m_engine, {
-      {"RemoveWheel 1 and 3", [&] { model.RemoveWheel({w1, w3}); }, remove_parts, remove_parts_undo},
-      {"RemoveWheel unsorted, repeated, with a null", [&] { model.RemoveWheel({w3, nullptr, w1, w3}); }, remove_parts,
-       remove_parts_undo},
+      {"RemoveWheel 1 and 3", [&] { model.RemoveWheel({w1, w3}); },
+       support::WithCount(remove_parts, {rcp::PersModel, cmd::GetCountWheel, p, CArg(), CArg(1u)}),
+       support::WithCount(remove_parts_undo, {rcp::PersModel, cmd::GetCountWheel, p, CArg(), CArg(2u)})},
+      // Parts whose removal is on its way are left out: the engine holds them no more.
+      {"RemoveWheel of those again, unsorted, repeated, with a null", [&] { model.RemoveWheel({w3, nullptr, w1, w3}); },
+       {}, {}},
       {"RemoveWheel of nothing", [&] { model.RemoveWheel({}); }, {}, {}},
-      {"RemoveSub 1 and 3 of five", [&] { model.RemoveSub({s3, s1}); }, remove_subs, remove_subs_undo},
+      {"RemoveSub 1 and 3 of five", [&] { model.RemoveSub({s3, s1}); },
+       support::WithCount(remove_subs, {rcp::PersModel, cmd::GetCountSub, p, CArg(), CArg(3u)}),
+       support::WithCount(remove_subs_undo, {rcp::PersModel, cmd::GetCountSub, p, CArg(), CArg(4u)})},
       {"RemoveSub of another owner's sub", [&] { full->RemoveSub({s1}); }, {}, {}},
       {"mode ClearSubs", [&] { full->ClearSubs(); },
-       {{rcp::PersMode, cmd::ccRemoveSub, Path({1}), CArg(1u)}, {rcp::PersMode, cmd::ccRemoveSub, Path({1}), CArg(0u)}},
-       {{rcp::PersMode, cmd::AddSub, Path({1, 0})}, {rcp::PersMode, cmd::AddSub, Path({1, 1})}}},
+       {{rcp::PersMode, cmd::ccRemoveSub, Path({1}), CArg(1u)}, {rcp::PersMode, cmd::ccRemoveSub, Path({1}), CArg(0u)},
+        {rcp::PersMode, cmd::GetCountSub, Path({1}), CArg(), CArg(5u)}},
+       {{rcp::PersMode, cmd::AddSub, Path({1, 0})}, {rcp::PersMode, cmd::AddSub, Path({1, 1})},
+        {rcp::PersMode, cmd::GetCountSub, Path({1}), CArg(), CArg(6u)}}},
       {"Remove a mode", [&] { model.Remove({full}); },
        {{rcp::PersModel, cmd::ccRemoveMode, p, CArg(1u)}, {rcp::PersModel, cmd::GetCountMode, p, CArg(), CArg(2u)}},
        full_undo},

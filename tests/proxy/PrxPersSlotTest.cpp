@@ -252,7 +252,10 @@ TEST_F(PrxPersSlotTest, EditsOfASlot) {
         {SlotItem(cmd::ccClearRanges), SlotItem(cmd::ccAddRange, range(2, 1, 2, rtOff)),
          SlotItem(cmd::ccAddRange, range(2, 3, 4, rtShake)), SlotItem(cmd::ccAddRange, range(2, 5, 6, rtOn))},
         set_ranges_undo},
-       {"the second range", [&] { slot.RemoveRange(1); }, {SlotItem(cmd::ccRemoveRange, CArg(1u))}, second},
+       // A removal and its undo end with count requests whose serials name the place.
+       {"the second range", [&] { slot.RemoveRange(1); },
+        {SlotItem(cmd::ccRemoveRange, CArg(1u)), SlotItem(cmd::ccGetCountRange, CArg(), CArg(1u))},
+        support::WithCount(second, SlotItem(cmd::ccGetCountRange, CArg(), CArg(2u)))},
        {"no range there", [&] { slot.RemoveRange(2); }, {}, {}},
        {"the fourth colour comes back at its place", [&] { slot.RemoveColour(3); },
         {SlotItem(cmd::ccRemoveColour, CArg(3u))}, {colour_back}},
@@ -260,7 +263,8 @@ TEST_F(PrxPersSlotTest, EditsOfASlot) {
        {"a split; undo removes the two neighbours' colours it may have taken and gives the slot its own back",
         [&] { slot.SplitColour(); }, {SlotItem(cmd::ccSplitColour)}, split_undo}});
 
-  Grow({SlotItem(cmd::ccGetCountRange, CArg(0u))});
+  // The answer to the removal's count request, as if the first range had gone too.
+  Grow({SlotItem(cmd::ccGetCountRange, CArg(0u), CArg(1u))});
   support::ExpectEdits(m_root, m_engine,
                        {{"pasted ranges into a slot without ranges keep their offsets",
                          [&] { slot.SetRanges({CDmxRange(rtOff, 7, 1, 2), CDmxRange(rtShake, 8, 3, 4)}); },

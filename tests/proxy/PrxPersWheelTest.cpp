@@ -110,68 +110,13 @@ TEST_F(PrxPersWheelTest, EveryEditOfAPartAndWhatUndoesIt) {
     return SlotItem(slot, cmd::ccAddColour, CArg(colour), CArg(label), {position});
   };
   // What re-fills a slot re-created empty: its colours, then its ranges.
-  const std::vector<Item> fill_s0 = Join({{colour_back(0, 0, CColour8(0, 0, 0), "c0"),
-                                           colour_back(0, 1, CColour8(1, 0, 0), "c1"),
-                                           colour_back(0, 2, CColour8(2, 0, 0), "c2")},
-                                          slot_range(0), slot_range(1)});
+  const std::vector<Item> fill_s0_colours = {colour_back(0, 0, CColour8(0, 0, 0), "c0"),
+                                             colour_back(0, 1, CColour8(1, 0, 0), "c1"),
+                                             colour_back(0, 2, CColour8(2, 0, 0), "c2")};
+  const std::vector<Item> fill_s0 = Join({fill_s0_colours, slot_range(0), slot_range(1)});
   const std::vector<Item> fill_s1 = {colour_back(1, 0, CColour8(9, 9, 9), "grey")};
 
-  support::ExpectEdits(
-      m_root, m_engine,
-      {{"the cached label", [&] { part.SetLabel(""); }, {}, {}},
-       {"a label", [&] { part.SetLabel("Wheel"); }, {PartItem(cmd::SetLabel, CArg("Wheel"))},
-        {PartItem(cmd::SetLabel, CArg(std::string()))}},
-       {"the cached time", [&] { part.SetTime(part.GetTime()); }, {}, {}},
-       {"a time", [&] { part.SetTime(2.5f); }, {PartItem(cmd::ccSetTime, F(2.5f))},
-        {PartItem(cmd::ccSetTime, F(part.GetTime()))}},
-       {"no types", [&] { part.Add(std::vector<TRangeType>{}); }, {}, {}},
-       {"two types; each undo removes the first added position", [&] { part.Add({rtOff, rtShake}); },
-        {PartItem(cmd::ccAddRange, U(rtOff)), PartItem(cmd::ccAddRange, U(rtShake))},
-        {PartItem(cmd::ccRemoveRange, U(3)), PartItem(cmd::ccRemoveRange, U(3))}},
-       {"ranges in any order, a null and a repeat, and a slot's range",
-        [&] { part.Remove(std::vector<CPrxPersRange*>{r2, nullptr, r0, r2, s0->GetItemRange(0)}); },
-        {PartItem(cmd::ccRemoveRange, U(2)), PartItem(cmd::ccRemoveRange, U(0))},
-        Join({part_range(0), part_range(2)})},
-       {"nothing of its own", [&] { part.Remove(std::vector<CPrxPersRange*>{nullptr}); }, {}, {}},
-       {"a range moved", [&] { part.Move(r1, 1); }, {PartItem(cmd::ccMoveRange, F(1), F(1))},
-        {PartItem(cmd::ccMoveRange, F(-1), F(2))}},
-       {"no range to move", [&] { part.Move(static_cast<const CPrxPersRange*>(nullptr), 1); }, {}, {}},
-       {"a flip undoes itself", [&] { part.Flip({r0, r2}); },
-        {{rcp::PersModelRange, cmd::ccFlip, Below({0})}, {rcp::PersModelRange, cmd::ccFlip, Below({2})}},
-        {{rcp::PersModelRange, cmd::ccFlip, Below({0})}, {rcp::PersModelRange, cmd::ccFlip, Below({2})}}},
-       {"no flip", [&] { part.Flip({}); }, {}, {}},
-       {"clearing ranges restores only the part-level ones", [&] { part.ClearRanges(); },
-        {PartItem(cmd::ccClearRanges)}, Join({part_range(0), part_range(1), part_range(2)})},
-       {"a slot at 1", [&] { part.AddSlot(true, 1); }, {PartItem(cmd::ccAddSlot, CArg(true), CArg(), {1})},
-        {PartItem(cmd::ccRemoveSlot, U(1))}},
-       {"a slot appended", [&] { part.AddSlot(true, -1); }, {PartItem(cmd::ccAddSlot, CArg(true))},
-        {PartItem(cmd::ccRemoveSlot, U(3))}},
-       {"a slot beyond the last", [&] { part.AddSlot(10u, 20u, 7); },
-        {PartItem(cmd::ccAddSlot, U(10), U(20), {7})}, {PartItem(cmd::ccRemoveSlot, U(3))}},
-       {"slots 0 and 1, given backwards", [&] { part.Remove(std::vector<CPrxPersSlot*>{s1, s0}); },
-        {PartItem(cmd::ccRemoveSlot, U(1)), PartItem(cmd::ccRemoveSlot, U(0))},
-        Join({{PartItem(cmd::ccAddSlot, CArg(false), CArg(), {0})}, fill_s0,
-              {PartItem(cmd::ccAddSlot, CArg(false), CArg(), {1})}, fill_s1})},
-       {"a slot moved", [&] { part.Move(s2, -2); }, {PartItem(cmd::ccMoveSlot, F(-2), F(2))},
-        {PartItem(cmd::ccMoveSlot, F(2), F(0))}},
-       {"clearing slots", [&] { part.ClearSlots(); }, {PartItem(cmd::ccClearSlots)},
-        Join({{PartItem(cmd::ccAddSlot, CArg(false))}, fill_s0, {PartItem(cmd::ccAddSlot, CArg(false))}, fill_s1,
-              {PartItem(cmd::ccAddSlot, CArg(false))}})},
-       {"colours 2 and 0 of one slot and a part-level range",
-        [&] { part.RemoveInSlots(std::vector<CPrxPersSlotColour*>{s0->GetItemColour(0), nullptr, s0->GetItemColour(2)}); },
-        {SlotItem(0, cmd::ccRemoveColour, U(2)), SlotItem(0, cmd::ccRemoveColour, U(0))},
-        {colour_back(0, 0, CColour8(0, 0, 0), "c0"), colour_back(0, 2, CColour8(2, 0, 0), "c2")}},
-       {"colours of two slots", [&] { part.RemoveInSlots(std::vector<CPrxPersSlotColour*>{s1->GetItemColour(0), s0->GetItemColour(1)}); },
-        {SlotItem(0, cmd::ccRemoveColour, U(1)), SlotItem(1, cmd::ccRemoveColour, U(0))},
-        {colour_back(0, 1, CColour8(1, 0, 0), "c1"), colour_back(1, 0, CColour8(9, 9, 9), "grey")}},
-       {"ranges of a slot, not the part's own",
-        [&] { part.RemoveInSlots(std::vector<CPrxPersRange*>{s0->GetItemRange(1), r0, s0->GetItemRange(0)}); },
-        {SlotItem(0, cmd::ccRemoveRange, U(1)), SlotItem(0, cmd::ccRemoveRange, U(0))},
-        Join({slot_range(0), slot_range(1)})},
-       {"nothing in slots", [&] { part.RemoveInSlots(std::vector<CPrxPersRange*>{r0}); }, {}, {}}});
-
-  // The history keeps 16 steps: these rows start from an empty one.
-  m_root.ClearUndoAndRedo();
+  // Ranges as given and offsets for all, before the removals below.
   support::ExpectEdits(
       m_root, m_engine,
       {
@@ -191,6 +136,77 @@ TEST_F(PrxPersWheelTest, EveryEditOfAPartAndWhatUndoesIt) {
         [&] { part.SetOffsetAllSlots(2); }, {PartItem(cmd::ccSetOffsetAllSlots, U(2))},
         {{rcp::PersModelSlotRange, cmd::ccSetOffset, Below({0, 0}), U(4)},
          {rcp::PersModelSlotRange, cmd::ccSetOffset, Below({0, 1}), U(4)}}}});
+
+  // The history keeps 16 steps: these rows start from an empty one.
+  m_root.ClearUndoAndRedo();
+  support::ExpectEdits(
+      m_root, m_engine,
+      {{"the cached label", [&] { part.SetLabel(""); }, {}, {}},
+       {"a label", [&] { part.SetLabel("Wheel"); }, {PartItem(cmd::SetLabel, CArg("Wheel"))},
+        {PartItem(cmd::SetLabel, CArg(std::string()))}},
+       {"the cached time", [&] { part.SetTime(part.GetTime()); }, {}, {}},
+       {"a time", [&] { part.SetTime(2.5f); }, {PartItem(cmd::ccSetTime, F(2.5f))},
+        {PartItem(cmd::ccSetTime, F(part.GetTime()))}},
+       {"no types", [&] { part.Add(std::vector<TRangeType>{}); }, {}, {}},
+       {"two types; each undo removes the first added position", [&] { part.Add({rtOff, rtShake}); },
+        {PartItem(cmd::ccAddRange, U(rtOff)), PartItem(cmd::ccAddRange, U(rtShake))},
+        {PartItem(cmd::ccRemoveRange, U(3)), PartItem(cmd::ccRemoveRange, U(3))}},
+       {"a range moved", [&] { part.Move(r1, 1); }, {PartItem(cmd::ccMoveRange, F(1), F(1))},
+        {PartItem(cmd::ccMoveRange, F(-1), F(2))}},
+       {"no range to move", [&] { part.Move(static_cast<const CPrxPersRange*>(nullptr), 1); }, {}, {}},
+       {"a flip undoes itself", [&] { part.Flip({r0, r2}); },
+        {{rcp::PersModelRange, cmd::ccFlip, Below({0})}, {rcp::PersModelRange, cmd::ccFlip, Below({2})}},
+        {{rcp::PersModelRange, cmd::ccFlip, Below({0})}, {rcp::PersModelRange, cmd::ccFlip, Below({2})}}},
+       {"no flip", [&] { part.Flip({}); }, {}, {}},
+       {"clearing ranges restores only the part-level ones", [&] { part.ClearRanges(); },
+        {PartItem(cmd::ccClearRanges)}, Join({part_range(0), part_range(1), part_range(2)})},
+       // A removal and its undo end with count requests whose serials name the places.
+       {"ranges in any order, a null and a repeat, and a slot's range",
+        [&] { part.Remove(std::vector<CPrxPersRange*>{r2, nullptr, r0, r2, s0->GetItemRange(0)}); },
+        {PartItem(cmd::ccRemoveRange, U(2)), PartItem(cmd::ccRemoveRange, U(0)), PartItem(cmd::ccGetCountRange, CArg(), U(1))},
+        Join({part_range(0), part_range(2), {PartItem(cmd::ccGetCountRange, CArg(), U(2))}})},
+       {"nothing of its own", [&] { part.Remove(std::vector<CPrxPersRange*>{nullptr}); }, {}, {}},
+       {"ranges on their way out: not again, and neither moved nor flipped",
+        [&] {
+          part.Remove(std::vector<CPrxPersRange*>{r0});
+          part.Move(r2, -1);
+          part.Flip({r0});
+        },
+        {}, {}},
+       {"the range left is where the engine holds it", [&] { part.Move(r1, 1); },
+        {PartItem(cmd::ccMoveRange, F(1), F(0))}, {PartItem(cmd::ccMoveRange, F(-1), F(1))}},
+       {"(the history keeps 16 steps)", [&] { m_root.ClearUndoAndRedo(); }, {}, {}},
+       {"a slot inserted at 1 is placed there by its count", [&] { part.AddSlot(true, 1); },
+        {PartItem(cmd::ccAddSlot, CArg(true), CArg(), {1}), PartItem(cmd::ccGetCountSlot, CArg(), U(3))},
+        {PartItem(cmd::ccRemoveSlot, U(1)), PartItem(cmd::ccGetCountSlot, CArg(), U(4))}},
+       {"a slot appended", [&] { part.AddSlot(true, -1); }, {PartItem(cmd::ccAddSlot, CArg(true))},
+        {PartItem(cmd::ccRemoveSlot, U(3))}},
+       {"a slot beyond the last", [&] { part.AddSlot(10u, 20u, 7); },
+        {PartItem(cmd::ccAddSlot, U(10), U(20), {7})}, {PartItem(cmd::ccRemoveSlot, U(3))}},
+       {"a slot moved", [&] { part.Move(s2, -2); }, {PartItem(cmd::ccMoveSlot, F(-2), F(2))},
+        {PartItem(cmd::ccMoveSlot, F(2), F(0))}},
+       {"clearing slots", [&] { part.ClearSlots(); }, {PartItem(cmd::ccClearSlots)},
+        Join({{PartItem(cmd::ccAddSlot, CArg(false))}, fill_s0, {PartItem(cmd::ccAddSlot, CArg(false))}, fill_s1,
+              {PartItem(cmd::ccAddSlot, CArg(false))}})},
+       {"colours 2 and 0 of one slot and a part-level range",
+        [&] { part.RemoveInSlots(std::vector<CPrxPersSlotColour*>{s0->GetItemColour(0), nullptr, s0->GetItemColour(2)}); },
+        {SlotItem(0, cmd::ccRemoveColour, U(2)), SlotItem(0, cmd::ccRemoveColour, U(0))},
+        {colour_back(0, 0, CColour8(0, 0, 0), "c0"), colour_back(0, 2, CColour8(2, 0, 0), "c2")}},
+       {"colours of two slots", [&] { part.RemoveInSlots(std::vector<CPrxPersSlotColour*>{s1->GetItemColour(0), s0->GetItemColour(1)}); },
+        {SlotItem(0, cmd::ccRemoveColour, U(1)), SlotItem(1, cmd::ccRemoveColour, U(0))},
+        {colour_back(0, 1, CColour8(1, 0, 0), "c1"), colour_back(1, 0, CColour8(9, 9, 9), "grey")}},
+       {"ranges of a slot, not the part's own",
+        [&] { part.RemoveInSlots(std::vector<CPrxPersRange*>{s0->GetItemRange(1), r0, s0->GetItemRange(0)}); },
+        {SlotItem(0, cmd::ccRemoveRange, U(1)), SlotItem(0, cmd::ccRemoveRange, U(0)),
+         SlotItem(0, cmd::ccGetCountRange, CArg(), U(5))},
+        Join({slot_range(0), slot_range(1), {SlotItem(0, cmd::ccGetCountRange, CArg(), U(6))}})},
+       {"slots 0 and 1, given backwards", [&] { part.Remove(std::vector<CPrxPersSlot*>{s1, s0}); },
+        {PartItem(cmd::ccRemoveSlot, U(1)), PartItem(cmd::ccRemoveSlot, U(0)), PartItem(cmd::ccGetCountSlot, CArg(), U(7))},
+        // Slot 0's ranges are on their way out (above): gone in the engine, not re-created.
+        Join({{PartItem(cmd::ccAddSlot, CArg(false), CArg(), {0})}, fill_s0_colours,
+              {PartItem(cmd::ccAddSlot, CArg(false), CArg(), {1})}, fill_s1,
+              {PartItem(cmd::ccGetCountSlot, CArg(), U(8))}})},
+       {"nothing in slots", [&] { part.RemoveInSlots(std::vector<CPrxPersRange*>{r0}); }, {}, {}}});
 
   part.SetTime(NAN);
   ASSERT_EQ(m_engine.m_macros.size(), 1u) << "a NaN always differs";
