@@ -443,3 +443,38 @@ TEST_F(IdentityPumpTest, EditsWhileAModelRemovalIsOnItsWayReachTheirOwnModels) {
   EXPECT_EQ(Engine().GetDigest(), before);
   EXPECT_EQ(CheckAll(), "");
 }
+
+// A mode moved and then removed or moved again by actions of one frame: each addresses the mode
+// the user chose where the engine holds it after the move, and the undos give back the start.
+TEST_F(IdentityModelTest, ModeEditsAfterAMoveInTheSameFrameReachTheModeChosen) {
+  const CDigest before = EngineSpot().GetDigest();
+  const std::size_t undos = Root().GetCountUndo();
+  auto labels = [&] {
+    std::vector<std::string> out;
+    for (unsigned i = 0; i < EngineSpot().GetCount(); ++i) out.push_back(EngineSpot().GetItem(i)->GetLabel());
+    return out;
+  };
+  CPrxPersMode* basic = Spot().GetItemMode(0);
+  CPrxPersMode* full = Spot().GetItemMode(1);
+  Spot().AddMode();
+  Spot().Move(basic, 1);
+  Spot().Move(basic, 1);
+  full->SetLabel("Full2");
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Full2", "01", "Basic"}));
+  EXPECT_EQ(Spot().GetItemMode(2), basic) << "the held mirror follows its mode";
+  EXPECT_EQ(Spot().GetItemMode(0), full);
+  EXPECT_EQ(CheckAll(), "");
+
+  Spot().Move(full, 1);
+  Spot().Remove({full});
+  Spot().Move(basic, -1);
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Basic", "01"}));
+  EXPECT_EQ(CheckAll(), "");
+  while (Root().GetCountUndo() > undos) Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(EngineSpot().GetDigest(), before);
+  EXPECT_EQ(CheckAll(), "");
+}
+
