@@ -70,6 +70,11 @@ CCmdItem CPrxPersManufacturer::Address(TCmdCommand command) const {
 }
 
 void CPrxPersManufacturer::Send(const CCmdMacro& macro) {
+  // As for a model: an edit on its way makes an earlier confirmation stale.
+  if (macro.GetUndoable()) {
+    m_heard = true;
+    m_complete = false;
+  }
   if (m_proxy) m_proxy->SendToEngine(macro);
 }
 

@@ -58,6 +58,12 @@ int CPrxPersModel::SetIndex(CCmdItem& item) const {
 }
 
 void CPrxPersModel::Send(const CCmdMacro& macro) {
+  // An edit on its way makes an earlier confirmation stale: a removal waiting for it would build
+  // its undo from what the engine no longer holds.
+  if (macro.GetUndoable()) {
+    m_heard = true;
+    m_complete = false;
+  }
   if (m_manufacturer) m_manufacturer->Send(macro);
 }
 

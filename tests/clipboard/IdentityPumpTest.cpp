@@ -478,3 +478,19 @@ TEST_F(IdentityModelTest, ModeEditsAfterAMoveInTheSameFrameReachTheModeChosen) {
   EXPECT_EQ(CheckAll(), "");
 }
 
+// A model whose removal waits for its mirrors, and a mode of it removed in the same frame: the
+// undo of the model's removal re-creates what the engine held, not the mode already gone.
+TEST_F(IdentityModelTest, AModeRemovedWhileItsModelsRemovalWaitsIsNotCreatedTwiceByTheUndo) {
+  const CDigest before = Engine().GetDigest();
+  const std::size_t undos = Root().GetCountUndo();
+  Mine().Remove({&Spot()});
+  Spot().Remove({Spot().GetItemMode(0)});
+  Spot().Move(Spot().GetItemMode(1), -1);
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Engine().GetItem(0)->GetCount(), 3u);
+  EXPECT_EQ(CheckAll(), "");
+  while (Root().GetCountUndo() > undos) Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Engine().GetDigest(), before);
+  EXPECT_EQ(CheckAll(), "");
+}
