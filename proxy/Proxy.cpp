@@ -32,7 +32,7 @@ void CProxy::Undo() {
   m_undo.pop_front();
   m_redo.push_front(inverse);
   m_engine->Receive(inverse);
-  OnHistoryMoved();
+  OnHistoryMoved(inverse);
   Notify(NOTIFY_UNKNOWN);
 }
 
@@ -43,7 +43,7 @@ void CProxy::Redo() {
   m_redo.pop_front();
   m_undo.push_front(again);
   m_engine->Receive(again);
-  OnHistoryMoved();
+  OnHistoryMoved(again);
   Notify(NOTIFY_UNKNOWN);
 }
 

@@ -494,3 +494,29 @@ TEST_F(IdentityModelTest, AModeRemovedWhileItsModelsRemovalWaitsIsNotCreatedTwic
   EXPECT_EQ(Engine().GetDigest(), before);
   EXPECT_EQ(CheckAll(), "");
 }
+
+// A manufacturer's removal waits while a redo takes away a manufacturer before it: the removal
+// still reaches the manufacturer the user chose, and the undos give back the start.
+TEST_F(IdentityPumpTest, ARemovalWaitingThroughARedoRemovesTheManufacturerChosen) {
+  Manager().Add();
+  ASSERT_TRUE(Complete());
+  const CDigest before = Engine().GetDigest();
+  const std::size_t undos = Root().GetCountUndo();
+  Manager().Remove({Manager().GetItem(0)});
+  ASSERT_TRUE(Complete());
+  Root().Undo();
+  ASSERT_TRUE(Complete());
+  ASSERT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other", "Manufacturer01"}));
+  CPrxPersManufacturer* other = Manager().GetItem(1);
+  other->CheckComplete();  // not confirmed: the removal waits
+  Manager().Remove({other});
+  Root().Redo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Labels(), std::vector<std::string>{"Manufacturer01"});
+  EXPECT_EQ(CheckAll(), "");
+  while (Root().GetCountUndo() > undos) Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other", "Manufacturer01"}));
+  EXPECT_EQ(Engine().GetDigest(), before);
+  EXPECT_EQ(CheckAll(), "");
+}
