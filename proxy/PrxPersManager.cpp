@@ -244,20 +244,21 @@ void CPrxPersManager::OnHistoryMoved(const CCmdMacro& sent) {
                                    [](const auto& m) { return m->HasRemovalWaiting(); });
   if (!waiting) return;
   m_history_serial = ++m_serial;
-  if (!m_removal.Empty()) {
-    std::vector<CCmdItem> changes;
-    for (unsigned i = 0; i < sent.GetCount(); ++i) {
-      const CCmdItem& item = sent.ItemAt(i);
-      if (item.GetRecepient() != rcp::PersManager) continue;
-      const TCmdCommand command = item.GetCommand();
-      if (command == cmd::Add || command == cmd::Copy || command == cmd::Remove || command == cmd::Clear)
-        changes.push_back(item);  // kept whole: a batch that also creates is left to the count
-    }
-    if (!changes.empty()) m_history.emplace_back(m_history_serial, std::move(changes));
+  std::vector<CCmdItem> changes;
+  for (unsigned i = 0; i < sent.GetCount(); ++i) {
+    const CCmdItem& item = sent.ItemAt(i);
+    if (item.GetRecepient() != rcp::PersManager) continue;
+    const TCmdCommand command = item.GetCommand();
+    if (command == cmd::Add || command == cmd::Copy || command == cmd::Remove || command == cmd::Clear)
+      changes.push_back(item);  // kept whole: a batch that also creates is left to the count
   }
+  const bool moves_manufacturers = !changes.empty();
+  if (moves_manufacturers && !m_removal.Empty()) m_history.emplace_back(m_history_serial, std::move(changes));
   CCmdMacro macro;
   AddRemovalCount(macro, CCmdItem(rcp::PersManager, cmd::GetCount), m_history_serial);
-  for (const auto& manufacturer : m_manufacturers) manufacturer->OnHistoryMoved(macro);
+  // The manufacturers' places in `sent` are the engine's only when it moves none of them.
+  for (const auto& manufacturer : m_manufacturers)
+    manufacturer->OnHistoryMoved(macro, moves_manufacturers ? CCmdMacro() : sent);
   Send(macro);
 }
 

@@ -520,3 +520,48 @@ TEST_F(IdentityPumpTest, ARemovalWaitingThroughARedoRemovesTheManufacturerChosen
   EXPECT_EQ(Engine().GetDigest(), before);
   EXPECT_EQ(CheckAll(), "");
 }
+
+// The same for models: a model's removal waits while an undo brings back a model before it, or a
+// redo takes one away again.
+TEST_F(IdentityPumpTest, AModelRemovalWaitingThroughAnUndoOrRedoRemovesTheModelChosen) {
+  auto models = [&] {
+    std::vector<std::string> out;
+    for (unsigned i = 0; i < Engine().GetItem(0)->GetCount(); ++i) out.push_back(Engine().GetItem(0)->GetItem(i)->GetLabel());
+    return out;
+  };
+  struct Case {
+    const char* what;
+    bool redo;
+    std::vector<std::string> expected;
+  };
+  for (const Case& c : {Case{"undo brings A back", false, {"A", "C"}}, Case{"redo takes A away", true, {"C"}}}) {
+    SCOPED_TRACE(c.what);
+    const CDigest before = Engine().GetDigest();
+    const std::size_t undos = Root().GetCountUndo();
+    CPrxPersManufacturer& mine = *Manager().GetItem(0);
+    mine.Remove({mine.GetItem(0)});
+    ASSERT_TRUE(Complete());
+    if (c.redo) {
+      Root().Undo();
+      ASSERT_TRUE(Complete());
+    }
+    CPrxPersModel* b = mine.GetItem(c.redo ? 1 : 0);
+    ASSERT_EQ(b->GetLabel(), "B");
+    b->CheckComplete();  // not confirmed: the removal waits
+    mine.Remove({b});
+    if (c.redo) {
+      Root().Redo();
+    } else {
+      Root().Undo();
+    }
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(models(), c.expected);
+    EXPECT_EQ(CheckAll(), "");
+    while (Root().GetCountUndo() > undos) Root().Undo();
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(models(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(Engine().GetDigest(), before);
+    EXPECT_EQ(CheckAll(), "");
+    Root().ClearUndoAndRedo();
+  }
+}
