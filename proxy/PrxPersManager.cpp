@@ -253,12 +253,37 @@ void CPrxPersManager::OnHistoryMoved(const CCmdMacro& sent) {
       changes.push_back(item);  // kept whole: a batch that also creates is left to the count
   }
   const bool moves_manufacturers = !changes.empty();
-  if (moves_manufacturers && !m_removal.Empty()) m_history.emplace_back(m_history_serial, std::move(changes));
+  // Where the engine holds a manufacturer after these changes; -1 when gone or not to be told.
+  auto after = [&](const CPrxPersManufacturer* m) {
+    int at = IndexInEngine(m);
+    unsigned users = UsersInEngine();
+    for (const CCmdItem& item : changes) {
+      if (at < 0) break;
+      if (item.GetCommand() == cmd::Clear) return -1;
+      if (item.GetCommand() == cmd::Remove) {
+        if (item.GetArgument1().GetType() != atUnsigned) return -1;
+        const int gone = static_cast<int>(item.GetArgument1().GetUnsigned());
+        if (gone == at) return -1;
+        if (gone < at) --at;
+        if (users > 0) --users;
+      } else {
+        const int asked = item.GetIndex();
+        const int placed = asked >= 0 && static_cast<unsigned>(asked) <= users ? asked : static_cast<int>(users);
+        if (placed <= at) ++at;
+        ++users;
+      }
+    }
+    return at;
+  };
   CCmdMacro macro;
   AddRemovalCount(macro, CCmdItem(rcp::PersManager, cmd::GetCount), m_history_serial);
-  // The manufacturers' places in `sent` are the engine's only when it moves none of them.
-  for (const auto& manufacturer : m_manufacturers)
-    manufacturer->OnHistoryMoved(macro, moves_manufacturers ? CCmdMacro() : sent);
+  for (const auto& manufacturer : m_manufacturers) {
+    // The manufacturers' places in `sent` are the engine's only when it moves none of them.
+    const int at = after(manufacturer.get());
+    if (at >= 0) manufacturer->OnHistoryMoved(macro, moves_manufacturers ? CCmdMacro() : sent, at);
+  }
+  // Taken at the answer above, before the manufacturers' answers, which name the places after it.
+  if (moves_manufacturers) m_history.emplace_back(m_history_serial, std::move(changes));
   Send(macro);
 }
 

@@ -387,10 +387,11 @@ void CPrxPersManufacturer::SubjectListBuildRange(CObserver* observer, CSubjectLi
   if (manufacturer) manufacturer->SubjectListAddRange(observer, list);
 }
 
-void CPrxPersManufacturer::OnHistoryMoved(CCmdMacro& macro, const CCmdMacro& sent) {
+void CPrxPersManufacturer::OnHistoryMoved(CCmdMacro& macro, const CCmdMacro& sent, int index) {
   if (m_removal.Empty()) return;
   m_history_serial = ++m_serial;
-  const CCmdItem count = Address(cmd::GetCount);
+  CCmdItem count = Address(cmd::GetCount);
+  count.SetIndex(index);
   AddRemovalCount(macro, count, m_history_serial);
   std::vector<CCmdItem> changes;
   for (unsigned i = 0; i < sent.GetCount(); ++i) {

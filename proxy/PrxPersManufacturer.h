@@ -108,7 +108,8 @@ class CPrxPersManufacturer : public CSubject {
   // `macro` and sends the removal only after its answer (CPrxPersManager::OnHistoryMoved). The
   // models that `sent` (the undo's or redo's items; empty when it moves manufacturers) removes or
   // creates here leave or join the list at that answer, each other mirror keeping its model.
-  void OnHistoryMoved(CCmdMacro& macro, const CCmdMacro& sent);
+  // `index`: where the engine holds this manufacturer once it has carried out `sent`.
+  void OnHistoryMoved(CCmdMacro& macro, const CCmdMacro& sent, int index);
   // While out of sync, asks once a second (the time shared by every manufacturer mirror) whether
   // the engine's digest now equals its own. Nothing drives it.
   void OnClock(float seconds);

@@ -565,3 +565,27 @@ TEST_F(IdentityPumpTest, AModelRemovalWaitingThroughAnUndoOrRedoRemovesTheModelC
     Root().ClearUndoAndRedo();
   }
 }
+
+// A model's removal waits while an undo brings back a manufacturer before its own: the count that
+// lets the removal go addresses the manufacturer where the engine holds it after the undo.
+TEST_F(IdentityPumpTest, AModelRemovalWaitingWhileAnUndoBringsBackAManufacturerBeforeItGoes) {
+  const CDigest before = Engine().GetDigest();
+  const std::size_t undos = Root().GetCountUndo();
+  Manager().Remove({Manager().GetItem(0)});
+  ASSERT_TRUE(Complete());
+  ASSERT_EQ(Labels(), std::vector<std::string>{"Other"});
+  CPrxPersManufacturer& other = *Manager().GetItem(0);
+  CPrxPersModel* d = other.GetItem(0);
+  d->CheckComplete();  // not confirmed: the removal waits
+  other.Remove({d});
+  Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_FALSE(other.HasRemovalWaiting()) << "the removal went";
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
+  EXPECT_EQ(ModelCounts(), (std::vector<unsigned>{3, 1}));
+  EXPECT_EQ(CheckAll(), "");
+  while (Root().GetCountUndo() > undos) Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Engine().GetDigest(), before);
+  EXPECT_EQ(CheckAll(), "");
+}
