@@ -56,7 +56,9 @@ class CPrxPersManufacturer : public CSubject {
 
   // Complete: its models are loaded and its digest equals the engine's, asked for after the last
   // item that reached it. What is built from it then holds exactly what the engine holds.
-  bool IsComplete() const { return m_complete; }
+  // Not while a removal of its models waits or is on its way: the undo of its own removal would
+  // bring those models back a second time.
+  bool IsComplete() const { return m_complete && m_removal.Empty() && m_removed.empty(); }
   // Forgets an earlier confirmation, has the engine load the models when they are not, and asks
   // for the engine's digest.
   void CheckComplete();
