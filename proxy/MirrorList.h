@@ -155,6 +155,7 @@ class CCreationsInFlight {
     m_count = shown >= m_count ? 0 : m_count - static_cast<unsigned>(shown);
   }
   void Clear() { m_count = 0; }
+  unsigned GetCount() const { return m_count; }
   // The serial of the count request sent after the latest creation; the answer to it shows every
   // creation sent, whatever undos took some away meanwhile (growth alone would not tell).
   void SetSerial(unsigned serial) { m_serial = serial; }

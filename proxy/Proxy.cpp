@@ -43,7 +43,7 @@ void CProxy::Undo() {
   m_redo.push_front(inverse);
   NoteCountsSent(inverse);
   m_engine->Receive(inverse);
-  OnHistoryMoved();
+  OnHistoryMoved(inverse);
   Notify(NOTIFY_UNKNOWN);
 }
 
@@ -55,7 +55,7 @@ void CProxy::Redo() {
   m_undo.push_front(again);
   NoteCountsSent(again);
   m_engine->Receive(again);
-  OnHistoryMoved();
+  OnHistoryMoved(again);
   Notify(NOTIFY_UNKNOWN);
 }
 

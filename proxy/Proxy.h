@@ -30,9 +30,9 @@ class CProxy : public CSubject {
   bool InSubtree() const { return m_in_subtree; }
   // After a drain of the upward queue that handed over at least one batch.
   virtual void OnDrained() {}
-  // After an undo or a redo went to the engine: what it changes reaches the mirrors only with the
-  // engine's answers.
-  virtual void OnHistoryMoved() {}
+  // After an undo or a redo went to the engine (`sent`, its items): what it changes reaches the
+  // mirrors only with the engine's answers.
+  virtual void OnHistoryMoved(const CCmdMacro& /*sent*/) {}
   virtual void OnClock(float) {}
 
   // Records an undoable batch (the redo history is then cleared), then hands it to the engine.

@@ -18,6 +18,6 @@ CProxyPersonality::~CProxyPersonality() {
   m_gobo_manager = nullptr;
 }
 
-void CProxyPersonality::OnHistoryMoved() {
-  if (m_personality_manager) m_personality_manager->OnHistoryMoved();
+void CProxyPersonality::OnHistoryMoved(const CCmdMacro& sent) {
+  if (m_personality_manager) m_personality_manager->OnHistoryMoved(sent);
 }

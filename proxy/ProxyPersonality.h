@@ -17,7 +17,7 @@ class CProxyPersonality : public CProxy {
   CProxyPersonality& operator=(const CProxyPersonality&) = delete;
 
   CPrxPersManager* GetPersonalityManager() const { return m_personality_manager; }
-  void OnHistoryMoved() override;
+  void OnHistoryMoved(const CCmdMacro& sent) override;
   CPrxColourManager* GetColourManager() const { return m_colour_manager; }
   CPrxGoboManager* GetGoboManager() const { return m_gobo_manager; }
   CPrxOptions* GetOptions() const { return m_options; }

@@ -238,15 +238,52 @@ void CPrxPersManager::OnDrained() {
   for (const auto& manufacturer : m_manufacturers) manufacturer->OnDrained();
 }
 
-void CPrxPersManager::OnHistoryMoved() {
+void CPrxPersManager::OnHistoryMoved(const CCmdMacro& sent) {
   const bool waiting = !m_removal.Empty() ||
                        std::any_of(m_manufacturers.begin(), m_manufacturers.end(),
                                    [](const auto& m) { return m->HasRemovalWaiting(); });
   if (!waiting) return;
   m_history_serial = ++m_serial;
+  std::vector<CCmdItem> changes;
+  for (unsigned i = 0; i < sent.GetCount(); ++i) {
+    const CCmdItem& item = sent.ItemAt(i);
+    if (item.GetRecepient() != rcp::PersManager) continue;
+    const TCmdCommand command = item.GetCommand();
+    if (command == cmd::Add || command == cmd::Copy || command == cmd::Remove || command == cmd::Clear)
+      changes.push_back(item);  // kept whole: a batch that also creates is left to the count
+  }
+  const bool moves_manufacturers = !changes.empty();
+  // Where the engine holds a manufacturer after these changes; -1 when gone or not to be told.
+  auto after = [&](const CPrxPersManufacturer* m) {
+    int at = IndexInEngine(m);
+    unsigned users = UsersInEngine();
+    for (const CCmdItem& item : changes) {
+      if (at < 0) break;
+      if (item.GetCommand() == cmd::Clear) return -1;
+      if (item.GetCommand() == cmd::Remove) {
+        if (item.GetArgument1().GetType() != atUnsigned) return -1;
+        const int gone = static_cast<int>(item.GetArgument1().GetUnsigned());
+        if (gone == at) return -1;
+        if (gone < at) --at;
+        if (users > 0) --users;
+      } else {
+        const int asked = item.GetIndex();
+        const int placed = asked >= 0 && static_cast<unsigned>(asked) <= users ? asked : static_cast<int>(users);
+        if (placed <= at) ++at;
+        ++users;
+      }
+    }
+    return at;
+  };
   CCmdMacro macro;
   AddRemovalCount(macro, CCmdItem(rcp::PersManager, cmd::GetCount), m_history_serial);
-  for (const auto& manufacturer : m_manufacturers) manufacturer->OnHistoryMoved(macro);
+  for (const auto& manufacturer : m_manufacturers) {
+    // The manufacturers' places in `sent` are the engine's only when it moves none of them.
+    const int at = after(manufacturer.get());
+    if (at >= 0) manufacturer->OnHistoryMoved(macro, moves_manufacturers ? CCmdMacro() : sent, at);
+  }
+  // Taken at the answer above, before the manufacturers' answers, which name the places after it.
+  if (moves_manufacturers) m_history.emplace_back(m_history_serial, std::move(changes));
   Send(macro);
 }
 
@@ -265,6 +302,7 @@ void CPrxPersManager::Process(const CCmdItem& item) {
       }
     case cmd::GetCount:
       if (!m_removed.empty() && AnswersRemoval(item, m_removal_serial)) DeleteRemoved();
+      if (CountSerial(item) != 0) TakeHistory(CountSerial(item));
       if (CountSerial(item) != 0 && CountSerial(item) == m_history_serial) m_history_serial = 0;
       SetCount(item.GetArgument1().GetUnsigned());
       m_users_in_flight.Answered(CountSerial(item));
@@ -291,6 +329,23 @@ void CPrxPersManager::Insert(unsigned index) {
   // the others keep their manufacturers, models and load state. Only user ones are added while running.
   m_manufacturers[at]->GetInitialInfo();
   m_manufacturers[at]->PresumeUser();
+}
+
+void CPrxPersManager::TakeHistory(unsigned serial) {
+  if (m_history.empty() || m_history.front().first != serial) return;
+  const std::vector<CCmdItem> changes = std::move(m_history.front().second);
+  m_history.erase(m_history.begin());
+  // With removals of its own on their way the list does not show the engine's places; creations
+  // reach it on their own (an insertion's notice, a count); in both cases the count rules.
+  if (!m_removed.empty() || m_front_rule) return;
+  for (const CCmdItem& item : changes)
+    if (item.GetCommand() != cmd::Remove || item.GetArgument1().GetType() != atUnsigned) return;
+  for (const CCmdItem& item : changes) {
+    const unsigned at = item.GetArgument1().GetUnsigned();
+    if (at >= GetCountUser()) return;
+    DeleteAt(at);
+    Notify(NOTIFY_LIST);
+  }
 }
 
 std::size_t CPrxPersManager::Surplus() const {

@@ -13,6 +13,7 @@
 // engine's), because its undo re-creates them from what their mirrors hold.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Subject.h"
@@ -92,8 +93,10 @@ class CPrxPersManager : public CSubject {
   // After each drain of the engine's answers: a waiting removal asks again where things changed.
   void OnDrained();
   // An undo or a redo went to the engine: a waiting removal is sent only once the engine has
-  // answered a count asked after it, so that the places its undo names are the engine's.
-  void OnHistoryMoved();
+  // answered a count asked after it, so that the places its undo names are the engine's. The
+  // manufacturers it removes leave the list at that answer, every other mirror staying with its
+  // manufacturer, so that the waiting removal still names the ones chosen.
+  void OnHistoryMoved(const CCmdMacro& sent);
   void OnClock(float seconds);
 
   // Empties the list (detaching the observer), then adds the ranges of every manufacturer in list
@@ -118,6 +121,9 @@ class CPrxPersManager : public CSubject {
   void AddCreationCount(CCmdMacro& macro);
   // The user manufacturers the engine holds now.
   unsigned UsersInEngine() const;
+  // The answer to the count after an undo or a redo: the mirrors of the manufacturers it removed
+  // go, wherever they stand, when the list showed everything before it.
+  void TakeHistory(unsigned serial);
 
   std::vector<std::unique_ptr<CPrxPersManufacturer>> m_manufacturers;
   CProxyPersonality* m_proxy;
@@ -128,6 +134,9 @@ class CPrxPersManager : public CSubject {
   unsigned m_serial = 0;
   unsigned m_removal_serial = 0;
   unsigned m_history_serial = 0;
+  // The manufacturers' removals and creations of each undo or redo sent while a removal waits, by
+  // the serial of the count asked after it.
+  std::vector<std::pair<unsigned, std::vector<CCmdItem>>> m_history;
   CCreationsInFlight m_users_in_flight;
   unsigned m_users_seen = 0;
   bool m_front_rule = false;

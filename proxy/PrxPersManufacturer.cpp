@@ -70,6 +70,11 @@ CCmdItem CPrxPersManufacturer::Address(TCmdCommand command) const {
 }
 
 void CPrxPersManufacturer::Send(const CCmdMacro& macro) {
+  // As for a model: an edit on its way makes an earlier confirmation stale.
+  if (macro.GetUndoable()) {
+    m_heard = true;
+    m_complete = false;
+  }
   if (m_proxy) m_proxy->SendToEngine(macro);
 }
 
@@ -288,6 +293,7 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
         ::DeleteRemoved(m_models, m_removed, [this](const CPrxPersModel* gone) { m_removal.Forget(gone); });
         Notify(NOTIFY_LIST);
       }
+      if (CountSerial(item) != 0) TakeHistory(CountSerial(item));
       if (CountSerial(item) != 0 && CountSerial(item) == m_history_serial) m_history_serial = 0;
       SetCount(value.GetUnsigned());
       m_models_in_flight.Answered(CountSerial(item));
@@ -384,8 +390,44 @@ void CPrxPersManufacturer::SubjectListBuildRange(CObserver* observer, CSubjectLi
   if (manufacturer) manufacturer->SubjectListAddRange(observer, list);
 }
 
-void CPrxPersManufacturer::OnHistoryMoved(CCmdMacro& macro) {
+void CPrxPersManufacturer::OnHistoryMoved(CCmdMacro& macro, const CCmdMacro& sent, int index) {
   if (m_removal.Empty()) return;
   m_history_serial = ++m_serial;
-  AddRemovalCount(macro, Address(cmd::GetCount), m_history_serial);
+  CCmdItem count = Address(cmd::GetCount);
+  count.SetIndex(index);
+  AddRemovalCount(macro, count, m_history_serial);
+  std::vector<CCmdItem> changes;
+  for (unsigned i = 0; i < sent.GetCount(); ++i) {
+    const CCmdItem& item = sent.ItemAt(i);
+    const TCmdCommand command = item.GetCommand();
+    if (item.GetRecepient() != rcp::PersManufacturer || item.GetIndex() != count.GetIndex()) continue;
+    if (command == cmd::Add || command == cmd::Copy || command == cmd::Remove || command == cmd::Clear)
+      changes.push_back(item);
+  }
+  if (!changes.empty()) m_history.emplace_back(m_history_serial, std::move(changes));
+}
+
+void CPrxPersManufacturer::TakeHistory(unsigned serial) {
+  if (m_history.empty() || m_history.front().first != serial) return;
+  const std::vector<CCmdItem> changes = std::move(m_history.front().second);
+  m_history.erase(m_history.begin());
+  // With removals of its own on their way the list does not show the engine's places: the count
+  // then resizes it by its own rule.
+  if (!m_removed.empty()) return;
+  for (const CCmdItem& item : changes) {
+    const TCmdCommand command = item.GetCommand();
+    if (command == cmd::Clear) return;
+    if (command == cmd::Remove) {
+      const CArg& at = item.GetArgument1();
+      if (at.GetType() != atUnsigned || at.GetUnsigned() >= m_models.size()) return;
+      m_removal.Forget(m_models[at.GetUnsigned()].get());
+      DeleteAt(m_models, at.GetUnsigned());
+    } else {
+      // The engine inserts where asked within its list, else appends.
+      const int asked = item.GetIndexSub();
+      const std::size_t at = asked >= 0 && static_cast<std::size_t>(asked) < m_models.size() ? static_cast<std::size_t>(asked) : m_models.size();
+      m_models.insert(m_models.begin() + static_cast<std::ptrdiff_t>(at), std::make_unique<CPrxPersModel>(m_proxy, this));
+    }
+    Notify(NOTIFY_LIST);
+  }
 }

@@ -4,6 +4,7 @@
 // the engine's answers; its edits are batches sent to the engine.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CmdItem.h"
@@ -55,7 +56,9 @@ class CPrxPersManufacturer : public CSubject {
 
   // Complete: its models are loaded and its digest equals the engine's, asked for after the last
   // item that reached it. What is built from it then holds exactly what the engine holds.
-  bool IsComplete() const { return m_complete; }
+  // Not while a removal of its models waits or is on its way: the undo of its own removal would
+  // bring those models back a second time.
+  bool IsComplete() const { return m_complete && m_removal.Empty() && m_removed.empty(); }
   // Forgets an earlier confirmation, has the engine load the models when they are not, and asks
   // for the engine's digest.
   void CheckComplete();
@@ -104,8 +107,11 @@ class CPrxPersManufacturer : public CSubject {
   void OnDrained() { m_removal.Recheck(); }
   bool HasRemovalWaiting() const { return !m_removal.Empty(); }
   // An undo or a redo went to the engine: with a removal waiting, appends a count request to
-  // `macro` and sends the removal only after its answer (CPrxPersManager::OnHistoryMoved).
-  void OnHistoryMoved(CCmdMacro& macro);
+  // `macro` and sends the removal only after its answer (CPrxPersManager::OnHistoryMoved). The
+  // models that `sent` (the undo's or redo's items; empty when it moves manufacturers) removes or
+  // creates here leave or join the list at that answer, each other mirror keeping its model.
+  // `index`: where the engine holds this manufacturer once it has carried out `sent`.
+  void OnHistoryMoved(CCmdMacro& macro, const CCmdMacro& sent, int index);
   // While out of sync, asks once a second (the time shared by every manufacturer mirror) whether
   // the engine's digest now equals its own. Nothing drives it.
   void OnClock(float seconds);
@@ -122,6 +128,9 @@ class CPrxPersManufacturer : public CSubject {
   void ProcessNotify(const CCmdItem& item);
   void SetCount(unsigned count);
   void SendRemovalWhenComplete();
+  // At the answer to the count after an undo or a redo: its removals and creations of models, as
+  // the engine carries them out, when the list showed everything before it.
+  void TakeHistory(unsigned serial);
   // Ends a creation batch with a count request whose answer shows every creation sent.
   void AddCreationCount(CCmdMacro& macro);
   void Add(const std::string& user_name, const CClipPasteModel& model, bool with_user_name);
@@ -138,6 +147,9 @@ class CPrxPersManufacturer : public CSubject {
   unsigned m_serial = 0;
   unsigned m_removal_serial = 0;
   unsigned m_history_serial = 0;
+  // The removals and creations of models of each undo or redo sent while a removal waits, by the
+  // serial of the count asked after it.
+  std::vector<std::pair<unsigned, std::vector<CCmdItem>>> m_history;
   CCreationsInFlight m_models_in_flight;
   std::string m_label;
   CProxyPersonality* m_proxy;

@@ -1,6 +1,7 @@
 #include "proxy/PrxPersModel.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/Notify.h"
 #include "core/AsciiCase.h"
@@ -57,6 +58,12 @@ int CPrxPersModel::SetIndex(CCmdItem& item) const {
 }
 
 void CPrxPersModel::Send(const CCmdMacro& macro) {
+  // An edit on its way makes an earlier confirmation stale: a removal waiting for it would build
+  // its undo from what the engine no longer holds.
+  if (macro.GetUndoable()) {
+    m_heard = true;
+    m_complete = false;
+  }
   if (m_manufacturer) m_manufacturer->Send(macro);
 }
 
@@ -94,7 +101,40 @@ std::unique_ptr<CPrxPersWheel> CPrxPersModel::NewWheel() {
 std::unique_ptr<CPrxPersSub> CPrxPersModel::NewSub() { return std::make_unique<CPrxPersSub>(m_proxy, this); }
 
 int CPrxPersModel::IndexInEngine(const CPrxPersMode* mode) const {
+  if (m_modes_order_serial != 0) {
+    const auto it = std::find(m_modes_order.begin(), m_modes_order.end(), mode);
+    return !mode || it == m_modes_order.end() ? -1 : static_cast<int>(it - m_modes_order.begin());
+  }
   return ::IndexInEngine(m_modes, m_modes_removed, mode);
+}
+
+void CPrxPersModel::FollowModeOrder() {
+  if (m_modes_order_serial != 0) return;
+  m_modes_order.clear();
+  for (const auto& mode : m_modes)
+    if (::IndexInEngine(m_modes, m_modes_removed, mode.get()) >= 0) m_modes_order.push_back(mode.get());
+  m_modes_order.insert(m_modes_order.end(), m_modes_in_flight.GetCount(), nullptr);
+}
+
+bool CPrxPersModel::TakeModeOrder() {
+  std::vector<const CPrxPersMode*> order = std::move(m_modes_order);
+  m_modes_order.clear();
+  m_modes_order_serial = 0;
+  // Anything else (an undo sent meanwhile) leaves the list to the positional refresh.
+  if (order.size() != m_modes.size() || !m_modes_removed.empty()) return false;
+  std::vector<const CPrxPersMode*> others;  // the modes created meanwhile, in their order
+  for (const auto& mode : m_modes)
+    if (std::find(order.begin(), order.end(), mode.get()) == order.end()) others.push_back(mode.get());
+  auto other = others.begin();
+  for (const CPrxPersMode*& slot : order)
+    if (!slot) slot = other == others.end() ? nullptr : *other++;
+  if (other != others.end() || std::find(order.begin(), order.end(), nullptr) != order.end()) return false;
+  bool changed = false;
+  for (std::size_t i = 0; i < order.size(); ++i) changed = changed || m_modes[i].get() != order[i];
+  std::vector<std::unique_ptr<CPrxPersMode>> taken;
+  for (const CPrxPersMode* mode : order) taken.push_back(std::move(m_modes[static_cast<std::size_t>(IndexIn(m_modes, mode))]));
+  m_modes = std::move(taken);
+  return changed;
 }
 
 bool CPrxPersModel::SetCountMode(unsigned count, CCmdMacro& requests, bool removal_answered) {
@@ -225,11 +265,13 @@ void CPrxPersModel::Process(const CCmdItem& item) {
     case cmd::GetCountWheel:
       if (SetCountWheel(item, requests)) list_changed(NOTIFY_LIST_WHEEL);
       break;
-    case cmd::GetCountMode:
-      if (SetCountMode(value.GetUnsigned(), requests, AnswersRemoval(item, m_modes_removal_serial)))
-        list_changed(NOTIFY_LIST_MODE);
+    case cmd::GetCountMode: {
+      bool changed = SetCountMode(value.GetUnsigned(), requests, AnswersRemoval(item, m_modes_removal_serial));
+      if (AnswersRemoval(item, m_modes_order_serial)) changed = TakeModeOrder() || changed;
+      if (changed) list_changed(NOTIFY_LIST_MODE);
       m_modes_in_flight.Answered(CountSerial(item));
       break;
+    }
     case cmd::GetCountSub:
       if (SetCountSub(item, requests)) list_changed(NOTIFY_LIST_SUB);
       break;
@@ -370,6 +412,7 @@ void CPrxPersModel::AddMode() {
   CCmdItem undo = Address(cmd::ccRemoveMode);
   undo.SetArgument1(CArg(position));
   CCmdMacro macro = Undoable(add, undo);
+  if (m_modes_order_serial != 0) m_modes_order.push_back(nullptr);
   AddModeCreationCount(macro);
   Send(macro);
 }
@@ -377,6 +420,7 @@ void CPrxPersModel::AddMode() {
 void CPrxPersModel::AddModeCreationCount(CCmdMacro& macro) {
   const unsigned serial = ++m_modes_serial;
   m_modes_in_flight.SetSerial(serial);
+  if (m_modes_order_serial != 0) m_modes_order_serial = serial;
   AddRemovalCount(macro, Address(cmd::GetCountMode), serial);
 }
 
@@ -404,6 +448,7 @@ void CPrxPersModel::AddMode(const std::vector<const CClipPasteMode*>& modes) {
     AddUndoSet(macro, remove, CArg(position));
   }
   if (macro.GetCount() == 0) return;
+  if (m_modes_order_serial != 0) m_modes_order.insert(m_modes_order.end(), modes.size(), nullptr);
   AddModeCreationCount(macro);
   Send(macro);
 }
@@ -439,7 +484,19 @@ void CPrxPersModel::Move(const CPrxPersMode* mode, int distance) {
   CCmdItem undo = Address(cmd::ccMoveMode);
   undo.SetArgument1(CArg(static_cast<float>(-distance)));
   undo.SetArgument2(CArg(static_cast<float>(position + distance)));
-  Send(Undoable(move, undo));
+  CCmdMacro macro = Undoable(move, undo);
+  // The mirrors keep their places until the engine's answer; what is sent meanwhile addresses the
+  // modes where the move puts them, step by step as the engine moves them.
+  FollowModeOrder();
+  for (int step = std::abs(distance), at = position; step > 0; --step) {
+    const int other = distance > 0 ? at + 1 : at - 1;
+    if (other < 0 || other >= static_cast<int>(m_modes_order.size())) continue;
+    std::swap(m_modes_order[static_cast<std::size_t>(at)], m_modes_order[static_cast<std::size_t>(other)]);
+    at = other;
+  }
+  m_modes_order_serial = ++m_modes_serial;
+  AddRemovalCount(macro, Address(cmd::GetCountMode), m_modes_order_serial);
+  Send(macro);
 }
 
 void CPrxPersModel::Remove(const std::vector<CPrxPersMode*>& modes) {
@@ -473,6 +530,10 @@ void CPrxPersModel::Remove(const std::vector<CPrxPersMode*>& modes) {
   // In the order the engine removes them, from the highest down.
   m_modes_removed.insert(m_modes_removed.end(), named.rbegin(), named.rend());
   m_modes_removal_serial = ++m_modes_serial;
+  if (m_modes_order_serial != 0) {
+    for (const CPrxPersMode* mode : named) std::erase(m_modes_order, mode);
+    m_modes_order_serial = m_modes_removal_serial;
+  }
   AddRemovalCount(macro, Address(cmd::GetCountMode), m_modes_removal_serial);
   Send(macro);
 }

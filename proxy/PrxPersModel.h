@@ -167,6 +167,11 @@ class CPrxPersModel : public CPrxPersMode {
   // Ends a batch that creates modes with a count request whose answer shows every creation sent.
   void AddModeCreationCount(CCmdMacro& macro);
   bool SetCountMode(unsigned count, CCmdMacro& requests, bool removal_answered = false);
+  // Starts following the engine's order of the modes as sent, when it does not already.
+  void FollowModeOrder();
+  // The engine has answered the last batch that changed that order: the mirrors take it, each
+  // staying with its mode. True when the list changed.
+  bool TakeModeOrder();
   bool SetCountChange(unsigned count, CCmdMacro& requests);
   void AddUndosChanges(CCmdMacro& macro) const;
   TFixtureClass CalculateClass();
@@ -189,6 +194,11 @@ class CPrxPersModel : public CPrxPersMode {
   std::vector<const CPrxPersMode*> m_modes_removed;
   unsigned m_modes_removal_serial = 0;
   unsigned m_modes_serial = 0;
+  // While a move is on its way: the engine's order of the modes after everything sent (null for
+  // a mode created and not mirrored yet), and the serial of the count request that ends the last
+  // batch changing it; 0 when not following.
+  std::vector<const CPrxPersMode*> m_modes_order;
+  unsigned m_modes_order_serial = 0;
   // Items reached it since it last asked for the digest; and the last answer confirmed it.
   bool m_heard = true;
   bool m_complete = false;

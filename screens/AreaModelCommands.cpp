@@ -100,12 +100,8 @@ void CAreaModel::OnLongClick(CArea2* source) {
 
 void CAreaModel::MoveMode(int distance) {
   if (!m_model || !OneSelected(m_selection_mode)) return;
+  // The mode's mirror moves with it once the engine answers, so the selection stays as it is.
   m_model->Move(m_selection_mode->GetItem(0), distance);
-  if (distance < 0) {
-    m_selection_mode->Previous(m_model);
-  } else {
-    m_selection_mode->Next(m_model);
-  }
 }
 
 void CAreaModel::MovePart(int distance) {

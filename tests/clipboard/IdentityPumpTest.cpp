@@ -735,3 +735,149 @@ TEST_F(IdentityModelTest, AfterLowerLevelRemovalsAndUndosASavedLibraryStartsAsTh
   ASSERT_NE(spot, nullptr);
   EXPECT_EQ(Shown(*spot), shown);
 }
+
+// A mode moved and then removed or moved again by actions of one frame: each addresses the mode
+// the user chose where the engine holds it after the move, and the undos give back the start.
+TEST_F(IdentityModelTest, ModeEditsAfterAMoveInTheSameFrameReachTheModeChosen) {
+  const CDigest before = EngineSpot().GetDigest();
+  const std::size_t undos = Root().GetCountUndo();
+  auto labels = [&] {
+    std::vector<std::string> out;
+    for (unsigned i = 0; i < EngineSpot().GetCount(); ++i) out.push_back(EngineSpot().GetItem(i)->GetLabel());
+    return out;
+  };
+  CPrxPersMode* basic = Spot().GetItemMode(0);
+  CPrxPersMode* full = Spot().GetItemMode(1);
+  Spot().AddMode();
+  Spot().Move(basic, 1);
+  Spot().Move(basic, 1);
+  full->SetLabel("Full2");
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Full2", "01", "Basic"}));
+  EXPECT_EQ(Spot().GetItemMode(2), basic) << "the held mirror follows its mode";
+  EXPECT_EQ(Spot().GetItemMode(0), full);
+  EXPECT_EQ(CheckAll(), "");
+
+  Spot().Move(full, 1);
+  Spot().Remove({full});
+  Spot().Move(basic, -1);
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Basic", "01"}));
+  EXPECT_EQ(CheckAll(), "");
+  while (Root().GetCountUndo() > undos) Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(EngineSpot().GetDigest(), before);
+  EXPECT_EQ(CheckAll(), "");
+}
+
+// A model whose removal waits for its mirrors, and a mode of it removed in the same frame: the
+// undo of the model's removal re-creates what the engine held, not the mode already gone.
+TEST_F(IdentityModelTest, AModeRemovedWhileItsModelsRemovalWaitsIsNotCreatedTwiceByTheUndo) {
+  const CDigest before = Engine().GetDigest();
+  const std::size_t undos = Root().GetCountUndo();
+  Mine().Remove({&Spot()});
+  Spot().Remove({Spot().GetItemMode(0)});
+  Spot().Move(Spot().GetItemMode(1), -1);
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Engine().GetItem(0)->GetCount(), 3u);
+  EXPECT_EQ(CheckAll(), "");
+  while (Root().GetCountUndo() > undos) Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Engine().GetDigest(), before);
+  EXPECT_EQ(CheckAll(), "");
+}
+
+// A manufacturer's removal waits while a redo takes away a manufacturer before it: the removal
+// still reaches the manufacturer the user chose, and the undos give back the start.
+TEST_F(IdentityPumpTest, ARemovalWaitingThroughARedoRemovesTheManufacturerChosen) {
+  Manager().Add();
+  ASSERT_TRUE(Complete());
+  const CDigest before = Engine().GetDigest();
+  const std::size_t undos = Root().GetCountUndo();
+  Manager().Remove({Manager().GetItem(0)});
+  ASSERT_TRUE(Complete());
+  Root().Undo();
+  ASSERT_TRUE(Complete());
+  ASSERT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other", "Manufacturer01"}));
+  CPrxPersManufacturer* other = Manager().GetItem(1);
+  other->CheckComplete();  // not confirmed: the removal waits
+  Manager().Remove({other});
+  Root().Redo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Labels(), std::vector<std::string>{"Manufacturer01"});
+  EXPECT_EQ(CheckAll(), "");
+  while (Root().GetCountUndo() > undos) Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other", "Manufacturer01"}));
+  EXPECT_EQ(Engine().GetDigest(), before);
+  EXPECT_EQ(CheckAll(), "");
+}
+
+// The same for models: a model's removal waits while an undo brings back a model before it, or a
+// redo takes one away again.
+TEST_F(IdentityPumpTest, AModelRemovalWaitingThroughAnUndoOrRedoRemovesTheModelChosen) {
+  auto models = [&] {
+    std::vector<std::string> out;
+    for (unsigned i = 0; i < Engine().GetItem(0)->GetCount(); ++i) out.push_back(Engine().GetItem(0)->GetItem(i)->GetLabel());
+    return out;
+  };
+  struct Case {
+    const char* what;
+    bool redo;
+    std::vector<std::string> expected;
+  };
+  for (const Case& c : {Case{"undo brings A back", false, {"A", "C"}}, Case{"redo takes A away", true, {"C"}}}) {
+    SCOPED_TRACE(c.what);
+    const CDigest before = Engine().GetDigest();
+    const std::size_t undos = Root().GetCountUndo();
+    CPrxPersManufacturer& mine = *Manager().GetItem(0);
+    mine.Remove({mine.GetItem(0)});
+    ASSERT_TRUE(Complete());
+    if (c.redo) {
+      Root().Undo();
+      ASSERT_TRUE(Complete());
+    }
+    CPrxPersModel* b = mine.GetItem(c.redo ? 1 : 0);
+    ASSERT_EQ(b->GetLabel(), "B");
+    b->CheckComplete();  // not confirmed: the removal waits
+    mine.Remove({b});
+    if (c.redo) {
+      Root().Redo();
+    } else {
+      Root().Undo();
+    }
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(models(), c.expected);
+    EXPECT_EQ(CheckAll(), "");
+    while (Root().GetCountUndo() > undos) Root().Undo();
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(models(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(Engine().GetDigest(), before);
+    EXPECT_EQ(CheckAll(), "");
+    Root().ClearUndoAndRedo();
+  }
+}
+
+// A model's removal waits while an undo brings back a manufacturer before its own: the count that
+// lets the removal go addresses the manufacturer where the engine holds it after the undo.
+TEST_F(IdentityPumpTest, AModelRemovalWaitingWhileAnUndoBringsBackAManufacturerBeforeItGoes) {
+  const CDigest before = Engine().GetDigest();
+  const std::size_t undos = Root().GetCountUndo();
+  Manager().Remove({Manager().GetItem(0)});
+  ASSERT_TRUE(Complete());
+  ASSERT_EQ(Labels(), std::vector<std::string>{"Other"});
+  CPrxPersManufacturer& other = *Manager().GetItem(0);
+  CPrxPersModel* d = other.GetItem(0);
+  d->CheckComplete();  // not confirmed: the removal waits
+  other.Remove({d});
+  Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_FALSE(other.HasRemovalWaiting()) << "the removal went";
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
+  EXPECT_EQ(ModelCounts(), (std::vector<unsigned>{3, 1}));
+  EXPECT_EQ(CheckAll(), "");
+  while (Root().GetCountUndo() > undos) Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Engine().GetDigest(), before);
+  EXPECT_EQ(CheckAll(), "");
+}

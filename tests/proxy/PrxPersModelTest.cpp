@@ -343,12 +343,12 @@ TEST_F(PrxPersModelTest, EditsOfTheModelAndItsModes) {
   const std::vector<Item> remove_subs_undo = {{rcp::PersModel, cmd::AddSub, Path({1})},
                                               {rcp::PersModel, cmd::AddSub, Path({3})}};
   const std::vector<Item> full_undo = {
-      {rcp::PersModel, cmd::ccAddMode, Path({1}), CArg("Full")},
-      {rcp::PersMode, cmd::SetLabel, Path({1}), CArg("Full")},
-      {rcp::PersMode, cmd::ccSetMatrixMapping, Path({1}), CArg(9u)},
-      {rcp::PersMode, cmd::ccSetMatrixWidth, Path({1}), CArg(0u)},
-      {rcp::PersMode, cmd::AddSub, Path({1})},
-      {rcp::PersMode, cmd::AddSub, Path({1})}};
+      {rcp::PersModel, cmd::ccAddMode, Path({0}), CArg("Full")},
+      {rcp::PersMode, cmd::SetLabel, Path({0}), CArg("Full")},
+      {rcp::PersMode, cmd::ccSetMatrixMapping, Path({0}), CArg(9u)},
+      {rcp::PersMode, cmd::ccSetMatrixWidth, Path({0}), CArg(0u)},
+      {rcp::PersMode, cmd::AddSub, Path({0})},
+      {rcp::PersMode, cmd::AddSub, Path({0})}};
   const auto remove_sub = [&](unsigned n) { return std::vector<Item>(n, {rcp::PersMode, cmd::ccRemoveSub, Path({1}), CArg(2u)}); };
   support::ExpectEdits(m_root, m_engine, {
       {"SetLabel, unchanged", [&] { model.SetLabel("Spot"); }, {}, {}},
@@ -389,7 +389,9 @@ TEST_F(PrxPersModelTest, EditsOfTheModelAndItsModes) {
        {{rcp::PersModel, cmd::ccRemoveChange, p, CArg(1u), CArg("more")}}},
       {"Move a part", [&] { model.Move(w1, 2); }, {{rcp::PersModel, cmd::ccMoveWheel, p, CArg(2.0f), CArg(1.0f)}},
        {{rcp::PersModel, cmd::ccMoveWheel, p, CArg(-2.0f), CArg(3.0f)}}},
-      {"Move a mode", [&] { model.Move(full, -1); }, {{rcp::PersModel, cmd::ccMoveMode, p, CArg(-1.0f), CArg(1.0f)}},
+      // The engine's answer shows the new order; until then what is sent addresses Full at 0.
+      {"Move a mode", [&] { model.Move(full, -1); },
+       {{rcp::PersModel, cmd::ccMoveMode, p, CArg(-1.0f), CArg(1.0f)}, {rcp::PersModel, cmd::GetCountMode, p, CArg(), CArg(2u)}},
        {{rcp::PersModel, cmd::ccMoveMode, p, CArg(1.0f), CArg(0.0f)}}},
       {"Move nothing", [&] { model.Move(static_cast<const CPrxPersMode*>(nullptr), 1); }, {}, {}},
   });
@@ -409,17 +411,17 @@ TEST_F(PrxPersModelTest, EditsOfTheModelAndItsModes) {
        support::WithCount(remove_subs_undo, {rcp::PersModel, cmd::GetCountSub, p, CArg(), CArg(4u)})},
       {"RemoveSub of another owner's sub", [&] { full->RemoveSub({s1}); }, {}, {}},
       {"mode ClearSubs", [&] { full->ClearSubs(); },
-       {{rcp::PersMode, cmd::ccRemoveSub, Path({1}), CArg(1u)}, {rcp::PersMode, cmd::ccRemoveSub, Path({1}), CArg(0u)},
-        {rcp::PersMode, cmd::GetCountSub, Path({1}), CArg(), CArg(5u)}},
-       {{rcp::PersMode, cmd::AddSub, Path({1, 0})}, {rcp::PersMode, cmd::AddSub, Path({1, 1})},
-        {rcp::PersMode, cmd::GetCountSub, Path({1}), CArg(), CArg(6u)}}},
+       {{rcp::PersMode, cmd::ccRemoveSub, Path({0}), CArg(1u)}, {rcp::PersMode, cmd::ccRemoveSub, Path({0}), CArg(0u)},
+        {rcp::PersMode, cmd::GetCountSub, Path({0}), CArg(), CArg(5u)}},
+       {{rcp::PersMode, cmd::AddSub, Path({0, 0})}, {rcp::PersMode, cmd::AddSub, Path({0, 1})},
+        {rcp::PersMode, cmd::GetCountSub, Path({0}), CArg(), CArg(6u)}}},
       {"Remove a mode", [&] { model.Remove({full}); },
-       {{rcp::PersModel, cmd::ccRemoveMode, p, CArg(1u)}, {rcp::PersModel, cmd::GetCountMode, p, CArg(), CArg(2u)}},
+       {{rcp::PersModel, cmd::ccRemoveMode, p, CArg(0u)}, {rcp::PersModel, cmd::GetCountMode, p, CArg(), CArg(3u)}},
        full_undo},
       {"Remove of nothing", [&] { model.Remove({nullptr}); }, {}, {}},
       // A mode whose removal is on its way is left out: the engine holds it no more.
       {"ClearModes", [&] { model.ClearModes(); },
-       {{rcp::PersModel, cmd::ccRemoveMode, p, CArg(0u)}, {rcp::PersModel, cmd::GetCountMode, p, CArg(), CArg(3u)}},
+       {{rcp::PersModel, cmd::ccRemoveMode, p, CArg(0u)}, {rcp::PersModel, cmd::GetCountMode, p, CArg(), CArg(4u)}},
        {{rcp::PersModel, cmd::ccAddMode, Path({0}), CArg("Basic")},
         {rcp::PersMode, cmd::SetLabel, Path({0}), CArg("Basic")},
         {rcp::PersMode, cmd::ccSetMatrixMapping, Path({0}), CArg(9u)},
