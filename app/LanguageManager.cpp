@@ -19,7 +19,7 @@ namespace {
 
 const char* const c_source = "LanguageManager";
 
-void Log(const std::string& text) { CApp::Log(c_source, text, 1); }
+void LogLanguages(const std::string& text) { CApp::Log(c_source, text, 1); }
 
 std::vector<fs::path> XmlFiles(const fs::path& folder) {
   std::vector<fs::path> paths;
@@ -104,14 +104,14 @@ void CLanguageManager::CopyToUserDir() {
 }
 
 void CLanguageManager::Load() {
-  Log("Loading from \"" + m_common.string() + "\"");
+  LogLanguages("Loading from \"" + m_common.string() + "\"");
   DeleteLanguages();
   if (m_sandbox)
     LoadSandbox(m_resources.parent_path());
   else
     LoadCommon(m_common);
   std::stable_sort(m_languages.begin(), m_languages.end(), &CLanguageManager::SortLT);
-  Log(std::to_string(m_languages.size()) + " langauges loaded");
+  LogLanguages(std::to_string(m_languages.size()) + " langauges loaded");
   if (!m_sandbox) CrossCheck();
   Notify(NOTIFY_LIST);
 }
@@ -135,7 +135,7 @@ void CLanguageManager::LoadFile(const fs::path& path) {
     error = result.description();
   }
   if (!error.empty()) {
-    Log("Error loading file \"" + path.string() + "\", error = \"" + error + "\"");
+    LogLanguages("Error loading file \"" + path.string() + "\", error = \"" + error + "\"");
     return;
   }
   const pugi::xml_node show = doc.child("show");
@@ -169,6 +169,6 @@ std::vector<std::string> CLanguageManager::CrossCheck() const {
       if (!language->Exists(key, false))
         lines.push_back("\"" + language->GetLabel() + "\" does not contain phrase \"" + key + "\"");
   }
-  for (const std::string& line : lines) Log(line);
+  for (const std::string& line : lines) LogLanguages(line);
   return lines;
 }

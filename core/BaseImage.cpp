@@ -1,7 +1,9 @@
 #include "core/BaseImage.h"
 
+#include "core/ImageColours.h"
+
 namespace {
-const CColour8 c_opaque_black(0, 0, 0, 255);
+using imagecolours::c_opaque_black;
 const CColour8 c_transparent_black(0u);
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/BaseImage.h"
+#include "core/ImageColours.h"
 #include "core/ImagePlacement.h"
 #include "core/OrlamoImage.h"
 
@@ -14,8 +15,8 @@ using image_detail::ForEachPlaced;
 
 namespace {
 
-const CColour8 c_opaque_black(0, 0, 0, 255);
-const CColour8 c_clear(0u);
+using imagecolours::c_opaque_black;
+using imagecolours::c_clear;
 
 // A signed coordinate as the unsigned index that the x, y pixel access expects; anything outside
 // 0..UINT_MAX maps to a value no picture reaches.

@@ -22,7 +22,8 @@ std::string CBasePlayback::CommandToString(TPlaybackCommand command) {
 }
 
 TPlaybackCommand CBasePlayback::StringToCommand(const std::string& text) {
-  return nametable::ValueOf(c_commands, playbackcommand::Unknown, text, playbackcommand::Unknown);
+  return static_cast<TPlaybackCommand>(
+      nametable::ValueOf(c_commands, playbackcommand::Unknown, text, playbackcommand::Unknown));
 }
 
 std::string CBasePlayback::FunctionToString(TPlaybackFunction function) {

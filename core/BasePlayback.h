@@ -4,20 +4,22 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ArgValues.h"
+
+// TPlaybackCommand is the enumeration that typed arguments carry.
 using TPlaybackType = std::uint32_t;
-using TPlaybackCommand = std::uint32_t;
 using TPlaybackFunction = std::uint32_t;
 
 namespace playbackcommand {
-inline constexpr TPlaybackCommand Start = 0;
-inline constexpr TPlaybackCommand Go = 1;
-inline constexpr TPlaybackCommand GoBack = 2;
-inline constexpr TPlaybackCommand Pause = 3;
-inline constexpr TPlaybackCommand Stop = 4;
-inline constexpr TPlaybackCommand Restart = 5;
-inline constexpr TPlaybackCommand GoRelease = 6;
-inline constexpr TPlaybackCommand Flash = 7;
-inline constexpr TPlaybackCommand Unknown = 8;
+inline constexpr TPlaybackCommand Start{0};
+inline constexpr TPlaybackCommand Go{1};
+inline constexpr TPlaybackCommand GoBack{2};
+inline constexpr TPlaybackCommand Pause{3};
+inline constexpr TPlaybackCommand Stop{4};
+inline constexpr TPlaybackCommand Restart{5};
+inline constexpr TPlaybackCommand GoRelease{6};
+inline constexpr TPlaybackCommand Flash{7};
+inline constexpr TPlaybackCommand Unknown{8};
 }  // namespace playbackcommand
 
 namespace playbackfunction {

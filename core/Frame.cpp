@@ -6,7 +6,7 @@
 
 namespace {
 
-float Clamp(float v) {
+float ClampFrame(float v) {
   if (!(v > 0.0f)) return 0.0f;  // NaN included
   return v > 1.0f ? 1.0f : v;
 }
@@ -14,10 +14,10 @@ float Clamp(float v) {
 }  // namespace
 
 void CFrame::SetBlade(int index, float value) {
-  if (index >= 0 && index < c_blades) m_blades[static_cast<std::size_t>(index)] = Clamp(value);
+  if (index >= 0 && index < c_blades) m_blades[static_cast<std::size_t>(index)] = ClampFrame(value);
 }
 
-void CFrame::SetRota(float v) { m_rotation = Clamp(v); }
+void CFrame::SetRota(float v) { m_rotation = ClampFrame(v); }
 
 float CFrame::Sum() const {
   float sum = 0.0f;
@@ -27,8 +27,8 @@ float CFrame::Sum() const {
 
 template <typename Op>
 void CFrame::Apply(Op op) {
-  for (std::size_t i = 0; i < m_blades.size(); ++i) m_blades[i] = Clamp(op(m_blades[i], i));
-  m_rotation = Clamp(op(m_rotation, m_blades.size()));
+  for (std::size_t i = 0; i < m_blades.size(); ++i) m_blades[i] = ClampFrame(op(m_blades[i], i));
+  m_rotation = ClampFrame(op(m_rotation, m_blades.size()));
 }
 
 CFrame& CFrame::operator+=(const CFrame& other) {

@@ -11,12 +11,13 @@
 #include "core/AsciiCase.h"
 #include "core/Base64.h"
 #include "core/Gif.h"
+#include "core/ImageColours.h"
 #include "core/Log.h"
 #include "core/SurfaceAdapter.h"
 
 namespace {
 
-unsigned int ClampSide(unsigned int side) { return std::min(side, COrlamoImage::c_image_max_size); }
+unsigned int ClampImageSide(unsigned int side) { return std::min(side, COrlamoImage::c_image_max_size); }
 
 // A new array of width x height pixels all set to `fill`, or null for an empty size.
 CColour8* NewPixels(unsigned int width, unsigned int height, const CColour8& fill) {
@@ -32,13 +33,13 @@ CColour8* NewZeroPixels(unsigned int width, unsigned int height) {
   return count == 0 ? nullptr : static_cast<CColour8*>(std::calloc(count, sizeof(CColour8)));
 }
 
-const CColour8 c_opaque_black(0, 0, 0, 255);
+using imagecolours::c_opaque_black;
 
 }  // namespace
 
 COrlamoImage::COrlamoImage(unsigned int width, unsigned int height) {
-  width = ClampSide(width);
-  height = ClampSide(height);
+  width = ClampImageSide(width);
+  height = ClampImageSide(height);
   Adopt(NewPixels(width, height, c_opaque_black), width, height);
 }
 
@@ -101,8 +102,8 @@ void COrlamoImage::Adopt(CColour8* pixels, unsigned int width, unsigned int heig
 }
 
 void COrlamoImage::Resize(unsigned int width, unsigned int height, bool discard) {
-  width = ClampSide(width);
-  height = ClampSide(height);
+  width = ClampImageSide(width);
+  height = ClampImageSide(height);
   if (width == m_width && height == m_height) return;
   CColour8* pixels = NewZeroPixels(width, height);
   if (!discard && m_pixels && pixels) {

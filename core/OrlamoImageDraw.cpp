@@ -11,7 +11,7 @@ using image_detail::ForEachPlaced;
 
 namespace {
 
-unsigned int Coord(int64_t v) { return (v < 0 || v > INT32_MAX) ? UINT32_MAX : static_cast<unsigned int>(v); }
+unsigned int DrawCoord(int64_t v) { return (v < 0 || v > INT32_MAX) ? UINT32_MAX : static_cast<unsigned int>(v); }
 
 // Row access on the own arrays, without the virtual pixel access.
 template <typename Op>
@@ -70,8 +70,8 @@ void COrlamoImage::Tile(const COrlamoImage& source) {
 void COrlamoImage::AlphaMap(int x, int y, const COrlamoImage& mask) {
   for (unsigned int i = 0; i < mask.m_height; ++i) {
     for (unsigned int j = 0; j < mask.m_width; ++j) {
-      const unsigned int tx = Coord(int64_t{x} + j);
-      const unsigned int ty = Coord(int64_t{y} + i);
+      const unsigned int tx = DrawCoord(int64_t{x} + j);
+      const unsigned int ty = DrawCoord(int64_t{y} + i);
       if (!Inside(tx, ty)) continue;
       CColour8 pixel = GetPixel(tx, ty);
       pixel.SetFloatAlpha(mask.GetPixel(j, i).GetGrayScale());
@@ -81,7 +81,7 @@ void COrlamoImage::AlphaMap(int x, int y, const COrlamoImage& mask) {
 }
 
 void COrlamoImage::DrawCircleSymm(int cx, int cy, int x, int y, const CColour8& colour) {
-  auto set = [&](int64_t px, int64_t py) { SetPixel(Coord(px), Coord(py), colour); };
+  auto set = [&](int64_t px, int64_t py) { SetPixel(DrawCoord(px), DrawCoord(py), colour); };
   const int64_t X = cx, Y = cy;
   if (x == 0) {
     set(X, Y + y);
@@ -126,7 +126,7 @@ void COrlamoImage::DrawCircle(int cx, int cy, int r, const CColour8& colour) {
 }
 
 void COrlamoImage::FloodFill(int x, int y, const CColour8& colour) {
-  const CColour8 target = GetPixel(Coord(x), Coord(y));
+  const CColour8 target = GetPixel(DrawCoord(x), DrawCoord(y));
   if (target == colour) return;
   std::deque<CPoint> queue{CPoint(x, y)};
   while (!queue.empty()) {

@@ -3,12 +3,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/ImageColours.h"
 #include "core/OrlamoImage.h"
 
 namespace {
 
-const CColour8 c_opaque_black(0, 0, 0, 255);
-const CColour8 c_clear(0u);
+using imagecolours::c_opaque_black;
+using imagecolours::c_clear;
 
 // Truncation to an integer; values beyond the int range (or not a number) give 0.
 int TruncToInt(float v) {

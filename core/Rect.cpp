@@ -6,7 +6,7 @@
 
 namespace {
 
-int Wrap(int64_t value) { return static_cast<int>(static_cast<uint32_t>(value)); }
+int WrapRect(int64_t value) { return static_cast<int>(static_cast<uint32_t>(value)); }
 
 int ClampSide(int value) { return std::clamp(value, 0, CRect::c_max_side); }
 
@@ -14,28 +14,28 @@ int ClampSide(int value) { return std::clamp(value, 0, CRect::c_max_side); }
 
 CRect::CRect(int x1, int y1, int x2, int y2)
     : m_top_left(std::min(x1, x2), std::min(y1, y2)),
-      m_width(Wrap(int64_t{std::max(x1, x2)} - std::min(x1, x2) + 1)),
-      m_height(Wrap(int64_t{std::max(y1, y2)} - std::min(y1, y2) + 1)) {}
+      m_width(WrapRect(int64_t{std::max(x1, x2)} - std::min(x1, x2) + 1)),
+      m_height(WrapRect(int64_t{std::max(y1, y2)} - std::min(y1, y2) + 1)) {}
 
 CRect::CRect(const CPoint& topLeft, const CPoint& bottomRight)
     : m_top_left(topLeft),
-      m_width(Wrap(int64_t{bottomRight.GetX()} - topLeft.GetX() + 1)),
-      m_height(Wrap(int64_t{bottomRight.GetY()} - topLeft.GetY() + 1)) {}
+      m_width(WrapRect(int64_t{bottomRight.GetX()} - topLeft.GetX() + 1)),
+      m_height(WrapRect(int64_t{bottomRight.GetY()} - topLeft.GetY() + 1)) {}
 
-int CRect::GetRight() const { return Wrap(int64_t{GetLeft()} + m_width); }
+int CRect::GetRight() const { return WrapRect(int64_t{GetLeft()} + m_width); }
 
-int CRect::GetBottom() const { return Wrap(int64_t{GetTop()} + m_height); }
+int CRect::GetBottom() const { return WrapRect(int64_t{GetTop()} + m_height); }
 
-CPoint CRect::GetTopRight() const { return CPoint(Wrap(int64_t{GetLeft()} + m_width - 1), GetTop()); }
+CPoint CRect::GetTopRight() const { return CPoint(WrapRect(int64_t{GetLeft()} + m_width - 1), GetTop()); }
 
 CPoint CRect::GetBottomRight() const {
-  return CPoint(Wrap(int64_t{GetLeft()} + m_width - 1), Wrap(int64_t{GetTop()} + m_height - 1));
+  return CPoint(WrapRect(int64_t{GetLeft()} + m_width - 1), WrapRect(int64_t{GetTop()} + m_height - 1));
 }
 
-CPoint CRect::GetBottomLeft() const { return CPoint(GetLeft(), Wrap(int64_t{GetTop()} + m_height - 1)); }
+CPoint CRect::GetBottomLeft() const { return CPoint(GetLeft(), WrapRect(int64_t{GetTop()} + m_height - 1)); }
 
 CPoint CRect::GetCenter() const {
-  return CPoint(Wrap(int64_t{GetLeft()} + m_width / 2), Wrap(int64_t{GetTop()} + m_height / 2));
+  return CPoint(WrapRect(int64_t{GetLeft()} + m_width / 2), WrapRect(int64_t{GetTop()} + m_height / 2));
 }
 
 void CRect::SetLeft(int left) { m_top_left = CPoint(left, GetTop()); }
@@ -104,9 +104,9 @@ void CRect::Shrink(unsigned int n) {
 }
 
 void CRect::Expand(unsigned int n) {
-  m_top_left = CPoint(Wrap(int64_t{GetLeft()} - n), Wrap(int64_t{GetTop()} - n));
-  m_width = Wrap(int64_t{m_width} + 2 * int64_t{n});
-  m_height = Wrap(int64_t{m_height} + 2 * int64_t{n});
+  m_top_left = CPoint(WrapRect(int64_t{GetLeft()} - n), WrapRect(int64_t{GetTop()} - n));
+  m_width = WrapRect(int64_t{m_width} + 2 * int64_t{n});
+  m_height = WrapRect(int64_t{m_height} + 2 * int64_t{n});
 }
 
 namespace {
@@ -125,11 +125,11 @@ void CRect::ShrinkToProportion(float ratio, bool centre) {
   float r = static_cast<float>(m_height) / static_cast<float>(m_width);
   if (ratio > r) {
     int newWidth = TruncSide((r / ratio) * static_cast<float>(m_width));
-    if (centre) SetLeft(Wrap(int64_t{GetLeft()} + (m_width - newWidth) / 2));
+    if (centre) SetLeft(WrapRect(int64_t{GetLeft()} + (m_width - newWidth) / 2));
     SetWidth(newWidth);
   } else if (ratio < r) {
     int newHeight = TruncSide((ratio / r) * static_cast<float>(m_height));
-    if (centre) m_top_left = CPoint(GetLeft(), Wrap(int64_t{GetTop()} + (m_height - newHeight) / 2));
+    if (centre) m_top_left = CPoint(GetLeft(), WrapRect(int64_t{GetTop()} + (m_height - newHeight) / 2));
     SetHeight(newHeight);
   }
 }
@@ -146,9 +146,9 @@ void CRect::Clip(CPoint& point) const {
 
 CRect CRect::Absolute() const {
   CRect result;
-  result.Init(std::min(GetLeft(), Wrap(int64_t{GetLeft()} + m_width - 1)),
-              std::min(GetTop(), Wrap(int64_t{GetTop()} + m_height - 1)),
-              Wrap(std::abs(int64_t{m_width})), Wrap(std::abs(int64_t{m_height})));
+  result.Init(std::min(GetLeft(), WrapRect(int64_t{GetLeft()} + m_width - 1)),
+              std::min(GetTop(), WrapRect(int64_t{GetTop()} + m_height - 1)),
+              WrapRect(std::abs(int64_t{m_width})), WrapRect(std::abs(int64_t{m_height})));
   return result;
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 constexpr double c_max_seconds = (static_cast<double>(std::numeric_limits<uint32_t>::max()) + 1.0) * 3600.0;
 
-std::string Format(const char* format, unsigned value) {
+std::string FormatTime(const char* format, unsigned value) {
   char text[32];
   std::snprintf(text, sizeof text, format, value);
   return text;
@@ -31,7 +31,7 @@ std::string Fixed2(double value) {
 }
 
 std::string Field(uint32_t value, uint32_t wildcard, const char* format, const char* wild) {
-  return value == wildcard ? std::string(wild) : Format(format, value);
+  return value == wildcard ? std::string(wild) : FormatTime(format, value);
 }
 
 // A scanf-like pattern reader over 'd' (a "%d" number) and literal characters; returns the number
@@ -193,7 +193,7 @@ std::string CTime::GetString() const {
   text += Field(m_hour, c_any_hour, "%02u-", "XX-");
   text += Field(m_minute, c_any_minute, "%02u-", "XX-");
   text += Field(m_second, c_any_second, "%02u-", "XX-");
-  text += Format("%02u", GetHundreds());
+  text += FormatTime("%02u", GetHundreds());
   return text;
 }
 
@@ -222,7 +222,7 @@ std::string CTime::GetLabel24(bool hours, bool seconds, bool hundredths) const {
   text += Field(m_minute, c_any_minute, "%02u", "XX");
   if (seconds) {
     text += Field(m_second, c_any_second, ":%02u", ":XX");
-    if (hundredths) text += Format(".%02u", GetHundreds());
+    if (hundredths) text += FormatTime(".%02u", GetHundreds());
   }
   return text;
 }
@@ -231,12 +231,12 @@ std::string CTime::GetLabel12(bool hours, bool seconds, bool hundredths) const {
   std::string text = m_positive ? "" : "-";
   if (hours) {
     unsigned h = m_hour % 12u;
-    text += m_hour == c_any_hour ? std::string("XX:") : Format("%2u:", h == 0 ? 12u : h);
+    text += m_hour == c_any_hour ? std::string("XX:") : FormatTime("%2u:", h == 0 ? 12u : h);
   }
   text += Field(m_minute, c_any_minute, "%02u", "XX");
   if (seconds) {
     text += Field(m_second, c_any_second, ":%02u", ":XX");
-    if (hundredths) text += Format(".%02u", GetHundreds());
+    if (hundredths) text += FormatTime(".%02u", GetHundreds());
   }
   text += m_hour < 12 ? " AM" : " PM";
   return text;
@@ -257,7 +257,7 @@ std::string CTime::GetString(bool hundredths) const {
   std::string text = Field(m_hour, c_any_hour, "%02u:", "XX:");
   text += Field(m_minute, c_any_minute, "%02u:", "XX:");
   text += Field(m_second, c_any_second, "%02u", "XX");
-  if (hundredths) text += Format(".%02u", GetHundreds());
+  if (hundredths) text += FormatTime(".%02u", GetHundreds());
   return text;
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::regex& Pattern() {
+const std::regex& TimecodePattern() {
   static const std::regex pattern(CTimecode::c_regex_pattern);
   return pattern;
 }
@@ -151,7 +151,7 @@ void CTimecode::Load(const std::string& text) {
 
 bool CTimecode::Parse(const std::string& text) {
   std::smatch match;
-  if (!std::regex_match(text, match, Pattern())) return false;
+  if (!std::regex_match(text, match, TimecodePattern())) return false;
   // The groups are plain decimal numbers within range, whichever separators the text used.
   auto group = [&match](std::size_t i) {
     unsigned value = 0;

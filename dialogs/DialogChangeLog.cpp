@@ -15,7 +15,6 @@
 
 namespace {
 
-const CColour8 c_colour_brush(64, 64, 64, 255);
 
 // "YYYY-MM-DD HH:MM"; the time alone for an entry without a calendar date.
 std::string DateAndTime(const CPrxPersChange& change) {
@@ -30,7 +29,7 @@ CDialogChangeLog::CDialogChangeLog(CArea2* parent, CPrxPersModel* model)
     : CArea2(parent, false, c_width, c_height), m_model(model) {
   SetClassName("CDialogChangeLog");
   // Before the children, which copy the colours.
-  SetColourBrush(c_colour_brush);
+  SetColourBrush(dialoglayout::c_colour_brush_light);
   m_caption = new CAreaCaptionBar(this, false);
   m_caption->SetLabel("Change Log", true, true);
   AddArea(m_caption);

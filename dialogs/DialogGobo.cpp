@@ -14,7 +14,6 @@
 
 namespace {
 
-const CColour8 c_colour_brush(64, 64, 64, 255);
 // Rows of pictures decoded ahead and kept past the view on either side: a wheel notch's worth.
 constexpr unsigned int c_near_rows = 2;
 // Pictures decoded in one frame of a glide; a frame is 40 ms.
@@ -32,7 +31,7 @@ CDialogGobo::CDialogGobo(CArea2* parent, CProxyPersonality* personality)
       m_pictures(0, c_frame_budget) {
   SetClassName("CDialogGobo");
   // Before the children, which copy the colours.
-  SetColourBrush(c_colour_brush);
+  SetColourBrush(dialoglayout::c_colour_brush_light);
   m_ok = dialogparts::NewButton(this, "Ok", true, this, &CDialogGobo::WrapperChange);
   m_cancel = dialogparts::NewButton(this, "Cancel", true, this, &CDialogGobo::WrapperChange);
   m_grid_library = new CAreaGrid(this, true, false);

@@ -12,6 +12,8 @@ namespace dialoglayout {
 
 // Set on the dialog before its widgets are made, which copy them.
 inline const CColour8 c_colour_brush{48, 48, 48, 255};
+// The lighter brush of the dialogs built around a grid or a list.
+inline const CColour8 c_colour_brush_light{64, 64, 64, 255};
 // The pen of the dialogs that warn: message, notification, hold-to-close.
 inline const CColour8 c_colour_pen_warning{255, 255, 0, 255};
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-const CColour8 c_colour_brush(64, 64, 64, 255);
 // The right-hand column holds six slots; OK and Cancel take the last two.
 constexpr size_t c_button_slots = 6;
 constexpr const char* c_glyph_page = "mapping";
@@ -22,7 +21,7 @@ constexpr const char* c_glyph_page = "mapping";
 CDialogMatrixMapping::CDialogMatrixMapping(CArea2* parent) : CArea2(parent, false, c_width, c_height) {
   SetClassName("CDialogMatrixMapping");
   // Before the children, which copy the colours.
-  SetColourBrush(c_colour_brush);
+  SetColourBrush(dialoglayout::c_colour_brush_light);
   m_caption = dialogparts::NewCaption(this, "Select Matrix Mapping");
   AddArea(m_caption);
   m_grid = new CAreaGrid(this, true, false);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* c_glyph_page = "prism";
+constexpr const char* c_prism_glyph_page = "prism";
 constexpr const char* c_facet_prefix = "facet_";
 // More digits than any facet count could need; longer numbers are no facet count.
 constexpr size_t c_max_digits = 6;
@@ -54,7 +54,7 @@ unsigned int CDialogPrism::FacetNumber(const std::string& label) {
 // A glyph of several files stands once per file in the page: each counts once here.
 void CDialogPrism::UpdateControls() {
   m_facets.clear();
-  if (const CGlyphPage* page = CGlyphManager::Instance().GetItem(c_glyph_page)) {
+  if (const CGlyphPage* page = CGlyphManager::Instance().GetItem(c_prism_glyph_page)) {
     for (unsigned int i = 0; i < page->GetCount(); ++i) {
       const CGlyph* glyph = page->GetItem(i);
       if (!glyph) continue;
@@ -83,7 +83,7 @@ void CDialogPrism::OnGetCell(CArea2*, unsigned int, unsigned int row, std::strin
                              bool& highlight, std::vector<COrlamoImage>& icons) {
   if (row < m_facets.size()) {
     const CFacet& facet = m_facets[row];
-    if (CGlyph* glyph = CGlyphManager::Instance().GetItem(c_glyph_page, facet.label)) {
+    if (CGlyph* glyph = CGlyphManager::Instance().GetItem(c_prism_glyph_page, facet.label)) {
       text = glyph->GetLabel();
       highlight = facet.number == m_chosen;
       COrlamoImage picture;

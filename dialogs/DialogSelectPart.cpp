@@ -20,10 +20,9 @@
 
 namespace {
 
-const CColour8 c_colour_brush(64, 64, 64, 255);
 // The right-hand column holds six slots; OK and Cancel take the last two.
-constexpr size_t c_button_slots = 6;
-constexpr const char* c_glyph_page = "part";
+constexpr size_t c_select_button_slots = 6;
+constexpr const char* c_select_glyph_page = "part";
 
 // The characters that narrow the list, besides ASCII letters and digits.
 bool IsSearchKey(int key) {
@@ -45,7 +44,7 @@ CDialogSelectPart::CDialogSelectPart(CArea2* parent, CProxyBuilder* builder)
     : CArea2(parent, false, c_width, c_height) {
   SetClassName("CDialogSelectPart");
   // Before the children, which copy the colours.
-  SetColourBrush(c_colour_brush);
+  SetColourBrush(dialoglayout::c_colour_brush_light);
   m_caption = new CAreaCaptionBar(this, false);
   m_caption->SetLabel("Select Part", true, true);
   AddArea(m_caption);
@@ -177,7 +176,7 @@ void CDialogSelectPart::OnGetCell(CArea2*, unsigned int column, unsigned int row
     const TPart kind = m_shown[row];
     text = PartToString(kind);
     highlight = m_preselected != c_none ? IsPartSelected(kind) : kind == m_chosen;
-    icons.push_back(CGlyphManager::Instance().Get(c_glyph_page, text, c_icon_size));
+    icons.push_back(CGlyphManager::Instance().Get(c_select_glyph_page, text, c_icon_size));
   }
   colour = highlight ? GetColourBrush() : GetColourPen();
 }
@@ -270,7 +269,7 @@ void CDialogSelectPart::OnKeyUp(int key, bool& handled) {
 
 void CDialogSelectPart::OnResize() {
   const int left = dialoglayout::PlaceCaption(*this, *m_caption);
-  dialoglayout::PlaceButtonColumn(*this, *m_ok, *m_cancel, c_button_slots);
+  dialoglayout::PlaceButtonColumn(*this, *m_ok, *m_cancel, c_select_button_slots);
   m_grid->SetTopLeft(CPoint(left, 0));
   m_grid->SetWidthAndHeight(static_cast<unsigned int>(std::max(m_ok->GetLeft() - dialoglayout::c_gap - left, 0)),
                             GetHeight());

@@ -15,7 +15,6 @@
 
 namespace {
 
-const CColour8 c_colour_brush(64, 64, 64, 255);
 // The instruction, on as many lines as it needs, between the dialog's top and the notes field.
 constexpr int c_notice_top = 8;
 constexpr unsigned int c_counter_width = 100;
@@ -41,7 +40,7 @@ CDialogUpload::CDialogUpload(CArea2* parent, CProxyBuilder* builder)
     : CArea2(parent, false, c_width, c_height), m_options(builder ? builder->GetOptions() : nullptr) {
   SetClassName("CDialogUpload");
   // Before the children, which copy the colours.
-  SetColourBrush(c_colour_brush);
+  SetColourBrush(dialoglayout::c_colour_brush_light);
   m_caption = new CAreaCaptionBar(this, false);
   m_caption->SetLabel("Change notes", false, true);
   AddArea(m_caption);

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr unsigned int c_digits_per_number = 3;
+constexpr unsigned int c_typed_digits_per_number = 3;
 constexpr unsigned int c_largest_typed = 255;
 constexpr float c_pause = 1.0f;
 
@@ -24,5 +24,5 @@ void CTypedDigits::Type(CAreaUpDownSingle& up_down, unsigned int digit, bool max
     if (value > c_largest_typed || (maximum && value == 0)) value = c_largest_typed;
   }
   up_down.SetValue(value);
-  m_count = (m_count + 1) % c_digits_per_number;
+  m_count = (m_count + 1) % c_typed_digits_per_number;
 }

@@ -18,7 +18,7 @@ std::atomic<long long> CUploadThread::i_max_send_speed{0};
 
 namespace {
 
-constexpr const char* c_log_source = "Upload";
+constexpr const char* c_upload_log_source = "Upload";
 
 // Libcurl results that mean a server was found but never answered.
 bool IsConnectFailure(CURLcode code) { return code == CURLE_COULDNT_CONNECT || code == CURLE_OPERATION_TIMEDOUT; }
@@ -52,7 +52,7 @@ CUploadThread::CUploadThread(CUploadManager* manager, CURL* handle, const std::s
   m_file = std::fopen(m_path.c_str(), "rb");
   m_thread = SDL_CreateThread(&CUploadThread::ThreadHandler, "UploadThread", this);
   if (!m_thread) {
-    CApp::Log(c_log_source, std::string("Could not start the upload thread: ") + SDL_GetError(), 0);
+    CApp::Log(c_upload_log_source, std::string("Could not start the upload thread: ") + SDL_GetError(), 0);
     m_error = UPLOAD_ERROR_PREPARE;
     m_finished = true;
   }
@@ -118,7 +118,7 @@ TUploadError CUploadThread::Transfer(const std::string& temporary, const std::st
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(m_path, ec);
   if (ec) {
-    CApp::Log(c_log_source, "Cannot read the upload file", 0);
+    CApp::Log(c_upload_log_source, "Cannot read the upload file", 0);
     return UPLOAD_ERROR_PREPARE;
   }
   std::rewind(m_file);
@@ -144,7 +144,7 @@ TUploadError CUploadThread::Transfer(const std::string& temporary, const std::st
   if (result == CURLE_OK) return UPLOAD_ERROR_NONE;
   const bool cancelled = result == CURLE_ABORTED_BY_CALLBACK && i_cancel.load() != 0;
   if (!cancelled)
-    CApp::Log(c_log_source,
+    CApp::Log(c_upload_log_source,
               "Upload failed (" + std::to_string(result) + "): " +
                   (error_text[0] ? std::string(error_text) : std::string(curl_easy_strerror(result))),
               0);

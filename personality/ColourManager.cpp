@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const c_source = "ColourManager";
+const char* const c_colours_source = "ColourManager";
 
-void Log(const std::string& text) { CApp::Log(c_source, text, 1); }
+void Log(const std::string& text) { CApp::Log(c_colours_source, text, 1); }
 
 // The colour files directly in a folder, by file name so that every start reads them alike.
 std::vector<fs::path> ColourFiles(const fs::path& folder) {
@@ -64,7 +64,7 @@ CColourManager::~CColourManager() {
 bool CColourManager::CopyFilesToUserDirectory() {
   Log("Copying files from " + m_path_shipped.string());
   return factory::RefreshFactoryCopy(m_path_colours, m_path_shipped, ColourFiles(m_path_shipped), m_version_file,
-                                     c_source, c_max_file);
+                                     c_colours_source, c_max_file);
 }
 
 void CColourManager::CopyToUserDir() {
@@ -75,7 +75,7 @@ void CColourManager::Load() {
   Log("Loading from \"" + m_path_colours.string() + "\"");
   // A broken file of the factory copy is put back from the shipped one, as the copy is a cache of those.
   for (const fs::path& path : ColourFiles(m_path_colours / "Factory"))
-    if (!LoadFile(path) && factory::RestoreFactoryFile(path, m_path_shipped, c_source, c_max_file)) LoadFile(path);
+    if (!LoadFile(path) && factory::RestoreFactoryFile(path, m_path_shipped, c_colours_source, c_max_file)) LoadFile(path);
   for (const fs::path& path : ColourFiles(m_path_colours / "User")) LoadFile(path);
   {
     std::unique_lock lock(m_mutex);

@@ -32,7 +32,7 @@ std::filesystem::path ApplicationDataFolder() {
   return data.empty() ? std::filesystem::path() : std::filesystem::path(data);
 }
 
-void Log(const std::string& text) { CApp::Log(c_source, text, 1); }
+void LogPersonalities(const std::string& text) { CApp::Log(c_source, text, 1); }
 
 std::vector<std::filesystem::path> ManufacturerFiles(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> paths;
@@ -232,7 +232,7 @@ void CPersManager::SetPath(const std::filesystem::path& path) {
 void CPersManager::SetLoaded(CPersManufacturer*) {}
 
 bool CPersManager::Save() {
-  Log("Saving user personalities...");
+  LogPersonalities("Saving user personalities...");
   bool saved = true;
   for (CPersManufacturer* m : m_manufacturers)
     if (m->GetUser()) saved = m->SaveToDefaultPath() && saved;
@@ -240,7 +240,7 @@ bool CPersManager::Save() {
 }
 
 bool CPersManager::SaveIfModified() {
-  Log("Saving user personalities... (if modfied)");
+  LogPersonalities("Saving user personalities... (if modfied)");
   bool saved = true;
   for (CPersManufacturer* m : m_manufacturers)
     if (m->GetUser() && m->GetModified()) saved = m->SaveToDefaultPath() && saved;
@@ -275,9 +275,9 @@ bool CPersManager::SaveAtQuit() {
     const std::filesystem::path path = perslabel::PathInFolder(folder, m->GetLabel(), "xml");
     if (!m_path_application_data.empty() && !error &&
         files::WriteAtomic(path, m->ToXml(nullptr), c_source, files::c_mode_private))
-      Log("Could not save \"" + m->GetLabel() + "\"; its edits are kept in " + path.string());
+      LogPersonalities("Could not save \"" + m->GetLabel() + "\"; its edits are kept in " + path.string());
     else
-      Log("Could not save \"" + m->GetLabel() + "\" nor keep its edits in " + folder.string() + "; they are lost");
+      LogPersonalities("Could not save \"" + m->GetLabel() + "\" nor keep its edits in " + folder.string() + "; they are lost");
   }
   return false;
 }
@@ -290,13 +290,13 @@ void CPersManager::Load() {
   if (!m_path.empty())
     for (const char* kind : {"User", "Factory"})
       for (const std::filesystem::path& path : files::RemoveTemporaryFiles(m_path / kind, ".xml"))
-        Log("Removed " + path.string() + ", left by a save that did not finish");
+        LogPersonalities("Removed " + path.string() + ", left by a save that did not finish");
   if (m_version_file.OutOfDate()) CopyPersonalitiesToUserDirectory();
   if (LoadXml(true)) Notify(NOTIFY_LIST);
-  Log(std::to_string(GetCount()) + " Manufacturer(s) found");
+  LogPersonalities(std::to_string(GetCount()) + " Manufacturer(s) found");
   if (g_flag_count) {
-    Log(std::to_string(GetCountPersonalities()) + " Personalities loaded");
-    Log(std::to_string(GetCountModes()) + " Modes loaded");
+    LogPersonalities(std::to_string(GetCountPersonalities()) + " Personalities loaded");
+    LogPersonalities(std::to_string(GetCountModes()) + " Modes loaded");
   }
 }
 
@@ -305,7 +305,7 @@ void CPersManager::CleanUpOldFilesInApplicationDirectory() {
   const std::filesystem::path old = m_path_application_data / "Personalities" / "Factory";
   std::error_code error;
   std::filesystem::remove_all(old, error);
-  if (error) Log("Failed to remove directory: " + old.string());
+  if (error) LogPersonalities("Failed to remove directory: " + old.string());
 }
 
 bool CPersManager::CopyPersonalitiesToUserDirectory() {
@@ -316,7 +316,7 @@ bool CPersManager::CopyPersonalitiesToUserDirectory() {
 }
 
 bool CPersManager::LoadXml(bool) {
-  Log("Loading XML from \"" + m_path.string() + "\"");
+  LogPersonalities("Loading XML from \"" + m_path.string() + "\"");
   bool found = false;
   for (const bool user : {false, true}) {
     const std::vector<std::filesystem::path> paths =
@@ -336,7 +336,7 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
   pugi::xml_document doc;
   std::string error;
   if (!persdocument::Load(doc, path, error)) {
-    Log("Error loading file \"" + path.string() + "\", error = \"" + error + "\"");
+    LogPersonalities("Error loading file \"" + path.string() + "\", error = \"" + error + "\"");
     // The factory copy is a cache of the shipped files: a broken one is put back once.
     if (user || !factory::RestoreFactoryFile(path, m_path_shipped, c_source, persdocument::c_max_bytes) ||
         !persdocument::Load(doc, path, error))

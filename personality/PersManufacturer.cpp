@@ -14,7 +14,7 @@
 #include "personality/ThreadManufacturer.h"
 
 namespace {
-const char* const c_source = "PersonalityManufacturer";
+const char* const c_manufacturer_source = "PersonalityManufacturer";
 }
 
 CPersManufacturer::CPersManufacturer(CPersManager* manager, CColourManager* colours, CGoboManager* gobos,
@@ -121,7 +121,7 @@ void CPersManufacturer::SetLabel(const std::string& label, bool silent) {
     // The file names the manufacturer by its label: read it before the label changes.
     LoadBlocking();
     if (m_manager && m_manager->HasOtherUser(label, this)) {
-      CApp::Log(c_source, "Rename to \"" + label + "\" refused: another manufacturer has that label.", 1);
+      CApp::Log(c_manufacturer_source, "Rename to \"" + label + "\" refused: another manufacturer has that label.", 1);
       return;
     }
     const std::filesystem::path from = GetPath("xml");
@@ -130,14 +130,14 @@ void CPersManufacturer::SetLabel(const std::string& label, bool silent) {
     std::error_code error;
     if (to.empty() || (to != from && std::filesystem::symlink_status(to, error).type() !=
                                          std::filesystem::file_type::not_found)) {
-      CApp::Log(c_source, "Rename to \"" + label + "\" refused: its file exists already.", 1);
+      CApp::Log(c_manufacturer_source, "Rename to \"" + label + "\" refused: its file exists already.", 1);
       return;
     }
     if (to != from && std::filesystem::is_regular_file(std::filesystem::symlink_status(from, error))) {
       std::filesystem::rename(from, to, error);
       if (error) {
         // The file keeps the old name, so the label must too: else a restart shows both.
-        CApp::Log(c_source, "Failed to rename " + from.string() + ": " + error.message(), 1);
+        CApp::Log(c_manufacturer_source, "Failed to rename " + from.string() + ": " + error.message(), 1);
         return;
       }
     }
@@ -255,12 +255,12 @@ bool CPersManufacturer::SaveToCustomPath(const std::filesystem::path& path, cons
     const std::filesystem::path folder = own.parent_path();
     if (!std::filesystem::is_directory(folder, error)) {
       std::filesystem::create_directories(folder, error);
-      if (error) CApp::Log(c_source, "Failed to create directory: " + folder.string(), 1);
+      if (error) CApp::Log(c_manufacturer_source, "Failed to create directory: " + folder.string(), 1);
     }
   }
   std::string reason = "the file has no name";
-  if (path.empty() || !files::WriteAtomic(path, ToXml(model), c_source, files::c_mode_default, &reason)) {
-    CApp::Log(c_source, "Failed to save " + path.string(), 1);
+  if (path.empty() || !files::WriteAtomic(path, ToXml(model), c_manufacturer_source, files::c_mode_default, &reason)) {
+    CApp::Log(c_manufacturer_source, "Failed to save " + path.string(), 1);
     // An edit that stays unsaved is told on screen; an upload's copy reports its own failure.
     if (to_own && m_manager) m_manager->ReportSaveFailure(m_label, reason);
     return false;

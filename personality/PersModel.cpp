@@ -12,6 +12,7 @@
 #include "personality/ClassRules.h"
 #include "personality/Labels.h"
 #include "personality/PersChange.h"
+#include "personality/PersEdits.h"
 #include "personality/PersManufacturer.h"
 #include "personality/PersWheel.h"
 
@@ -38,11 +39,7 @@ void NoteLabel(const pugi::xml_node& node, const char* missing) {
     repairs::Note("labels with bytes that are not UTF-8 (kept as they are)");
 }
 
-int Truncated(const CArg& argument) {
-  const float value = static_cast<float>(argument);
-  if (!std::isfinite(value) || value > 2.0e9f || value < -2.0e9f) return 0;
-  return static_cast<int>(value);
-}
+using persedit::Truncated;
 
 void Now(CDate& date, CTime& time) {
   const bool have_date = CApp::GetClockDate(date);

@@ -10,25 +10,15 @@
 #include "core/Xml.h"
 #include "personality/ColourManager.h"
 #include "personality/GoboManager.h"
+#include "personality/PersEdits.h"
 #include "personality/PersRange.h"
 #include "personality/PersSlotColour.h"
 #include "personality/PersWheel.h"
 
 namespace {
 
-template <typename List, typename T>
-void InsertAt(List& list, T* item, int position) {
-  if (position >= 0 && static_cast<std::size_t>(position) < list.size())
-    list.insert(list.begin() + position, item);
-  else
-    list.push_back(item);
-}
-
-template <typename List, typename T>
-int Find(const List& list, const T* item) {
-  const auto it = std::find(list.begin(), list.end(), item);
-  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
-}
+using persedit::InsertAt;
+using persedit::Find;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "core/AsciiCase.h"
 #include "core/Repairs.h"
 #include "core/Xml.h"
+#include "personality/PersEdits.h"
 #include "personality/PersMode.h"
 #include "personality/PersWheel.h"
 
@@ -14,12 +15,7 @@ char ReplaceUnderScore(char c) { return c == '_' ? ' ' : c; }
 
 namespace {
 
-// Distances and positions of move commands travel as floats and are truncated.
-int Truncated(const CArg& argument) {
-  const float value = static_cast<float>(argument);
-  if (!std::isfinite(value) || value > 2.0e9f || value < -2.0e9f) return 0;
-  return static_cast<int>(value);
-}
+using persedit::Truncated;
 
 }  // namespace
 

@@ -7,24 +7,15 @@
 #include "app/Notify.h"
 #include "core/Xml.h"
 #include "personality/GoboManager.h"
+#include "personality/PersEdits.h"
 #include "personality/PersRange.h"
 #include "personality/PersSlot.h"
 #include "personality/PersSub.h"
 
 namespace {
 
-template <typename List, typename T>
-int Find(const List& list, const T* item) {
-  const auto it = std::find(list.begin(), list.end(), item);
-  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
-}
-
-// Distances and positions of move commands travel as floats and are truncated.
-int Truncated(const CArg& argument) {
-  const float value = static_cast<float>(argument);
-  if (!std::isfinite(value) || value > 2.0e9f || value < -2.0e9f) return 0;
-  return static_cast<int>(value);
-}
+using persedit::Find;
+using persedit::Truncated;
 
 // Swaps the item with its neighbour |distance| times while one exists; true when it moved.
 template <typename List, typename T>

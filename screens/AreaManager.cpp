@@ -25,6 +25,7 @@
 #include "proxy/PrxSelectionPersModel.h"
 #include "proxy/PrxUploadManager.h"
 #include "proxy/UtilitiesPrxPersonality.h"
+#include "screens/ScreenParts.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaGrid.h"
 #include "ui/GlyphManager.h"
@@ -43,13 +44,13 @@ const char* const c_labels[CAreaManager::BUTTON_COUNT] = {
 const char* const c_captions[CAreaManager::GRID_COUNT] = {"factory manufacturers", "factory models",
                                                             "user manufacturers", "user models"};
 
-const CColour8 c_pen_focused(255, 255, 255, 255);
-const CColour8 c_pen_unfocused(208, 208, 208, 255);
-constexpr unsigned int c_button_width = 100;
+using screenparts::c_pen_focused;
+using screenparts::c_pen_unfocused;
+constexpr unsigned int c_manager_button_width = 100;
 constexpr unsigned int c_spacing = 4;
 constexpr unsigned int c_copy_width = 60;
 constexpr unsigned int c_copy_height = 40;
-constexpr unsigned int c_channel_width = 60;
+constexpr unsigned int c_manager_channel_width = 60;
 constexpr unsigned int c_class_icon_size = 32;
 
 // Keys that search-as-you-type adds to the search text besides letters and digits.
@@ -62,7 +63,7 @@ bool IsSearchKey(int key) {
   }
 }
 
-CRect RectOf(int left, int top, unsigned int width, unsigned int height) {
+CRect SizedRect(int left, int top, unsigned int width, unsigned int height) {
   CRect rect;
   rect.Init(left, top, static_cast<int>(width), static_cast<int>(height));
   return rect;
@@ -204,8 +205,8 @@ void CAreaManager::OnResizeButtons() {
       nullptr,                            m_buttons[BUTTON_ADD_MODEL],           m_buttons[BUTTON_REMOVE_MODEL],
       m_buttons[BUTTON_RENAME_MODEL],     m_buttons[BUTTON_EDIT],                m_buttons[BUTTON_PROPERTIES],
       m_buttons[BUTTON_SEND],             m_buttons[BUTTON_CHANGE_LOG]};
-  const int left = static_cast<int>(GetWidth()) - static_cast<int>(c_button_width);
-  ArrangeControls(column, RectOf(left, 0, c_button_width, GetHeight()), c_spacing, ORIENTATION_VERTICAL);
+  const int left = static_cast<int>(GetWidth()) - static_cast<int>(c_manager_button_width);
+  ArrangeControls(column, SizedRect(left, 0, c_manager_button_width, GetHeight()), c_spacing, ORIENTATION_VERTICAL);
 }
 
 void CAreaManager::OnResizeGrids() {
@@ -215,22 +216,22 @@ void CAreaManager::OnResizeGrids() {
   const int width = std::max(0, static_cast<int>((right - 4) * 0.45));
   const int top = factory->GetTop();
   const int grid_height = static_cast<int>(height * 0.5);
-  factory->SetRect(RectOf(factory->GetLeft(), top, width, grid_height));
+  factory->SetRect(SizedRect(factory->GetLeft(), top, width, grid_height));
   const int models_top = top + grid_height + 4;
   const unsigned int models_height = static_cast<unsigned int>(std::max(0, height - models_top));
-  m_grids[GRID_FACTORY_MODELS]->SetRect(RectOf(factory->GetLeft(), models_top, width, models_height));
+  m_grids[GRID_FACTORY_MODELS]->SetRect(SizedRect(factory->GetLeft(), models_top, width, models_height));
   const int copy_left = factory->GetLeft() + width + 4;
   m_buttons[BUTTON_COPY_MANUFACTURER]->SetRect(
-      RectOf(copy_left, top + grid_height / 2 - 20, c_copy_width, c_copy_height));
+      SizedRect(copy_left, top + grid_height / 2 - 20, c_copy_width, c_copy_height));
   m_buttons[BUTTON_COPY_MODEL]->SetRect(
-      RectOf(copy_left, models_top + static_cast<int>(models_height) / 2 - 20, c_copy_width, c_copy_height));
+      SizedRect(copy_left, models_top + static_cast<int>(models_height) / 2 - 20, c_copy_width, c_copy_height));
   const int user_left = copy_left + static_cast<int>(c_copy_width) + 4;
   const unsigned int user_width = static_cast<unsigned int>(std::max(0, right - user_left - 4));
-  m_grids[GRID_USER_MANUFACTURERS]->SetRect(RectOf(user_left, top, user_width, grid_height));
-  m_grids[GRID_USER_MODELS]->SetRect(RectOf(user_left, models_top, user_width, models_height));
+  m_grids[GRID_USER_MANUFACTURERS]->SetRect(SizedRect(user_left, top, user_width, grid_height));
+  m_grids[GRID_USER_MODELS]->SetRect(SizedRect(user_left, models_top, user_width, models_height));
   for (TGrid g : {GRID_FACTORY_MODELS, GRID_USER_MODELS}) {
     CAreaGrid* grid = m_grids[g];
-    grid->SetCustomWidth(1, c_channel_width);
+    grid->SetCustomWidth(1, c_manager_channel_width);
     grid->SetCustomWidth(0, grid->GetWidth() > 80 ? grid->GetWidth() - 80 : 0);
   }
 }

@@ -17,15 +17,16 @@
 #include "proxy/PrxSelectionPersWheel.h"
 #include "proxy/UtilitiesPrxPersonality.h"
 #include "screens/AreaDiagram.h"
+#include "screens/ScreenParts.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaGrid.h"
 #include "ui/GlyphManager.h"
 
 namespace {
 
-const CColour8 c_pen_focused(255, 255, 255, 255);
-const CColour8 c_pen_unfocused(208, 208, 208, 255);
-constexpr unsigned int c_gap = 4;
+using screenparts::c_pen_focused;
+using screenparts::c_pen_unfocused;
+constexpr unsigned int c_model_gap = 4;
 // Between a grid and the next grid: the button column and a gap on either side.
 constexpr int c_grid_spacing = 108;
 constexpr unsigned int c_mode_channel_width = 60;
@@ -54,11 +55,7 @@ constexpr CAreaModel::TButton c_creation_order[] = {
     CAreaModel::BUTTON_PART_UP,   CAreaModel::BUTTON_PART_DOWN,
 };
 
-CRect RectOf(int left, int top, int width, int height) {
-  CRect rect;
-  rect.Init(left, top, width, height);
-  return rect;
-}
+using screenparts::RectOf;
 
 }  // namespace
 
@@ -351,7 +348,7 @@ void CAreaModel::OnResize() {
   const int grid_width = width / 3 - static_cast<int>(c_button_width);
   const int grid_height = static_cast<int>(height * 0.5);
   const int button_height = static_cast<int>(c_button_height);
-  const int gap = static_cast<int>(c_gap);
+  const int gap = static_cast<int>(c_model_gap);
 
   m_grid_mode->SetRect(RectOf(0, 0, grid_width, grid_height));
   const int sub_left = grid_width + c_grid_spacing;

@@ -19,21 +19,18 @@
 #include "proxy/PrxSelectionPersWheel.h"
 #include "proxy/SubjectList.h"
 #include "screens/PasteReport.h"
+#include "screens/ScreenParts.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/GlyphManager.h"
 
 namespace {
-const CColour8 c_pen_focus(255, 255, 255, 255);
-const CColour8 c_pen_idle(208, 208, 208, 255);
-constexpr unsigned int c_button_width = 100;
-constexpr unsigned int c_button_height = 40;
-constexpr int c_gap = 4;
+using screenparts::c_pen_focused;
+using screenparts::c_pen_unfocused;
+constexpr unsigned int c_part_button_width = 100;
+constexpr unsigned int c_part_button_height = 40;
+using screenparts::c_gap;
 
-CRect RectOf(int left, int top, int width, int height) {
-  CRect rect;
-  rect.Init(left, top, width, height);
-  return rect;
-}
+using screenparts::RectOf;
 }  // namespace
 
 CAreaPartBase::CAreaPartBase(CArea2* parent, CProxyBuilder* builder, const char* class_name, bool add_buttons)
@@ -63,7 +60,7 @@ CAreaPartBase::CAreaPartBase(CArea2* parent, CProxyBuilder* builder, const char*
     button(BUTTON_ADD_RGBW, "Add RGBW", true);
     button(BUTTON_ADD_CMY, "Add CMY", true);
     for (TButton add : {BUTTON_ADD_ALL, BUTTON_ADD_RGB, BUTTON_ADD_RGBW, BUTTON_ADD_CMY})
-      m_buttons[add]->SetWidthAndHeight(c_button_width, c_button_height);
+      m_buttons[add]->SetWidthAndHeight(c_part_button_width, c_part_button_height);
   }
   button(BUTTON_UP, "", false);
   m_buttons[BUTTON_UP]->SetIcon(CGlyphManager::Instance().Get(CGlyphManager::c_page_display, "up", 32));
@@ -157,8 +154,8 @@ void CAreaPartBase::UpdateShared() {
     m_grid_ranges->SetRows(0);
     return;
   }
-  m_grid_available->SetColourPen(GetFocus() == m_grid_available ? c_pen_focus : c_pen_idle);
-  m_grid_ranges->SetColourPen(GetFocus() == m_grid_ranges ? c_pen_focus : c_pen_idle);
+  m_grid_available->SetColourPen(GetFocus() == m_grid_available ? c_pen_focused : c_pen_unfocused);
+  m_grid_ranges->SetColourPen(GetFocus() == m_grid_ranges ? c_pen_focused : c_pen_unfocused);
   const unsigned count = m_part->GetCountRange();
   const unsigned selected = m_selection_range ? m_selection_range->GetCount() : 0;
   // A selection or a cell frame left from another part has nothing of this part to act on.
@@ -444,8 +441,8 @@ void CAreaPartBase::OnResize() {
   m_grid_available->SetRect(RectOf(0, 0, grid_width, grid_height));
   const int bottom = grid_height;
   if (m_diagram) m_diagram->SetRect(RectOf(4, bottom + 4, std::max(width - 8, 1), std::max(height - bottom - 8, 1)));
-  const int button_w = static_cast<int>(c_button_width);
-  const int button_h = static_cast<int>(c_button_height);
+  const int button_w = static_cast<int>(c_part_button_width);
+  const int button_h = static_cast<int>(c_part_button_height);
   m_buttons[BUTTON_ADD]->SetRect(RectOf(grid_width + c_gap, 0, button_w, button_h));
   m_buttons[BUTTON_REMOVE]->SetRect(RectOf(grid_width + c_gap, button_h + c_gap, button_w, button_h));
   const int right = width - button_w;

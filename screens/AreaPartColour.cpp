@@ -29,31 +29,25 @@
 #include "proxy/UtilitiesPrxPersonality.h"
 #include "screens/AreaDiagram.h"
 #include "screens/PasteReport.h"
+#include "screens/ScreenParts.h"
 #include "screens/SlotSeries.h"
 #include "screens/UtilitiesAttribute.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/GlyphManager.h"
 
 namespace {
-const CColour8 c_pen_focus(255, 255, 255, 255);
-const CColour8 c_pen_idle(208, 208, 208, 255);
-constexpr int c_button_width = 100;
-constexpr int c_button_height = 40;
-constexpr int c_gap = 4;
+using screenparts::c_pen_focused;
+using screenparts::c_pen_unfocused;
+constexpr int c_colour_button_width = 100;
+constexpr int c_colour_button_height = 40;
+using screenparts::c_gap;
 constexpr unsigned int c_width_channel = 36;
 constexpr unsigned int c_width_range = 56;
 // The part's own range types, in the order they are offered.
 constexpr TRangeType c_part_types[] = {rtScroll, rtRandom, rtFunctionManual, rtFunctionScroll, rtFunctionRandom};
 
-CRect RectOf(int left, int top, int width, int height) {
-  CRect rect;
-  rect.Init(left, top, std::max(width, 1), std::max(height, 1));
-  return rect;
-}
-
-bool HasColumn(const CRect& rect, int column) {
-  return column >= rect.GetLeft() && column < rect.GetLeft() + rect.GetWidth();
-}
+using screenparts::HasColumn;
+using screenparts::NonEmptyRectOf;
 
 template <typename T>
 bool IsIn(const std::vector<T*>& list, const T* item) {
@@ -251,8 +245,8 @@ void CAreaPartColour::UpdateControls() {
   m_buttons[BUTTON_REMOVE_COLOUR]->SetEnabled(!slots.empty() && left >= 0 && left + width <= 4);
   m_buttons[BUTTON_SPLIT_COLOUR]->SetEnabled(slots.size() == 1);
   m_grid_slots->SetRows(static_cast<unsigned>(count_slots + count_ranges));
-  m_grid_available->SetColourPen(GetFocus() == m_grid_available ? c_pen_focus : c_pen_idle);
-  m_grid_slots->SetColourPen(GetFocus() == m_grid_slots ? c_pen_focus : c_pen_idle);
+  m_grid_available->SetColourPen(GetFocus() == m_grid_available ? c_pen_focused : c_pen_unfocused);
+  m_grid_slots->SetColourPen(GetFocus() == m_grid_slots ? c_pen_focused : c_pen_unfocused);
 }
 
 void CAreaPartColour::SetLabels() {
@@ -730,28 +724,28 @@ void CAreaPartColour::OnResize() {
   const int height = static_cast<int>(GetHeight());
   const int grid_width = width / 3 - 100;
   const int grid_height = static_cast<int>(height * 0.5);
-  m_grid_available->SetRect(RectOf(0, 0, grid_width, grid_height));
+  m_grid_available->SetRect(NonEmptyRectOf(0, 0, grid_width, grid_height));
   const int available_right = m_grid_available->GetLeft() + static_cast<int>(m_grid_available->GetWidth());
-  if (m_diagram) m_diagram->SetRect(RectOf(4, grid_height + 4, width - 8, height - (grid_height + 4) - 4));
-  m_buttons[BUTTON_ADD]->SetRect(RectOf(available_right + c_gap, 0, c_button_width, c_button_height));
+  if (m_diagram) m_diagram->SetRect(NonEmptyRectOf(4, grid_height + 4, width - 8, height - (grid_height + 4) - 4));
+  m_buttons[BUTTON_ADD]->SetRect(NonEmptyRectOf(available_right + c_gap, 0, c_colour_button_width, c_colour_button_height));
   m_buttons[BUTTON_REMOVE]->SetRect(
-      RectOf(available_right + c_gap, c_button_height + c_gap, c_button_width, c_button_height));
-  const int right = width - c_button_width;
-  m_buttons[BUTTON_ADD_SLOT]->SetRect(RectOf(right, 0, c_button_width, c_button_height));
-  int top = c_button_height + c_gap;
-  m_buttons[BUTTON_REMOVE_SLOT]->SetRect(RectOf(right, top, c_button_width, c_button_height));
-  top += c_button_height + c_gap;
-  const int half = (c_button_width - 4) / 2;
-  m_buttons[BUTTON_UP]->SetRect(RectOf(right, top, half, c_button_height));
-  m_buttons[BUTTON_DOWN]->SetRect(RectOf(right + half + c_gap, top, width - (right + half + c_gap), c_button_height));
+      NonEmptyRectOf(available_right + c_gap, c_colour_button_height + c_gap, c_colour_button_width, c_colour_button_height));
+  const int right = width - c_colour_button_width;
+  m_buttons[BUTTON_ADD_SLOT]->SetRect(NonEmptyRectOf(right, 0, c_colour_button_width, c_colour_button_height));
+  int top = c_colour_button_height + c_gap;
+  m_buttons[BUTTON_REMOVE_SLOT]->SetRect(NonEmptyRectOf(right, top, c_colour_button_width, c_colour_button_height));
+  top += c_colour_button_height + c_gap;
+  const int half = (c_colour_button_width - 4) / 2;
+  m_buttons[BUTTON_UP]->SetRect(NonEmptyRectOf(right, top, half, c_colour_button_height));
+  m_buttons[BUTTON_DOWN]->SetRect(NonEmptyRectOf(right + half + c_gap, top, width - (right + half + c_gap), c_colour_button_height));
   for (TButton b : {BUTTON_CHANGE, BUTTON_FLIP, BUTTON_REMOVE_COLOUR, BUTTON_SPLIT_COLOUR}) {
-    top += c_button_height + c_gap;
-    m_buttons[b]->SetRect(RectOf(right, top, width - right, c_button_height));
+    top += c_colour_button_height + c_gap;
+    m_buttons[b]->SetRect(NonEmptyRectOf(right, top, width - right, c_colour_button_height));
   }
-  const int slots_left = available_right + c_gap + c_button_width + c_gap;
-  m_grid_slots->SetRect(RectOf(slots_left, 0, right - slots_left - c_gap, grid_height));
+  const int slots_left = available_right + c_gap + c_colour_button_width + c_gap;
+  m_grid_slots->SetRect(NonEmptyRectOf(slots_left, 0, right - slots_left - c_gap, grid_height));
   m_buttons[BUTTON_CLOSE]->SetRect(
-      RectOf(right, static_cast<int>(m_grid_slots->GetHeight()) - c_button_height, c_button_width, c_button_height));
+      NonEmptyRectOf(right, static_cast<int>(m_grid_slots->GetHeight()) - c_colour_button_height, c_colour_button_width, c_colour_button_height));
   m_grid_slots->SetCustomWidth(c_column_channel, c_width_channel);
   m_grid_slots->SetCustomWidth(c_column_range, c_width_range);
   const unsigned colour_width = m_grid_slots->GetColumnWidthLeft(0, 3);

@@ -21,18 +21,19 @@
 #include "proxy/SubjectList.h"
 #include "proxy/UtilitiesPrxPersonality.h"
 #include "screens/AreaDiagram.h"
+#include "screens/ScreenParts.h"
 #include "screens/UtilitiesAttribute.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaGrid.h"
 #include "ui/GlyphManager.h"
 
 namespace {
-const CColour8 c_pen_focus(255, 255, 255, 255);
-const CColour8 c_pen_idle(208, 208, 208, 255);
-constexpr int c_button_width = 100;
-constexpr int c_button_height = 40;
-constexpr int c_gap = 4;
-constexpr unsigned int c_channel_width = 36;
+using screenparts::c_pen_focused;
+using screenparts::c_pen_unfocused;
+constexpr int c_slotted_button_width = 100;
+constexpr int c_slotted_button_height = 40;
+using screenparts::c_gap;
+constexpr unsigned int c_slotted_channel_width = 36;
 constexpr unsigned int c_range_width = 66;
 
 // The range types a gobo or prism wheel may take once each, in the order the list shows them.
@@ -51,11 +52,7 @@ constexpr TRangeType c_available[] = {rtScroll,
                                       rtFunctionScrollRotationCcw};
 constexpr TRangeType c_column_types[] = {rtOn, rtShake, rtRotateCw, rtRotateCcw, rtScroll};
 
-CRect RectOf(int left, int top, int width, int height) {
-  CRect rect;
-  rect.Init(left, top, std::max(width, 1), std::max(height, 1));
-  return rect;
-}
+using screenparts::NonEmptyRectOf;
 
 std::string MinMax(const CPrxPersRange& range) {
   return strfmt::Printf("%u, %u", range.GetMin(), range.GetMax());
@@ -273,8 +270,8 @@ void CAreaPartSlotted::UpdateControls() {
   const CRect rect = m_grid_slot->GetSelectionRect();
   bool change = false, flip = false, clear = false, up = false, down = false;
   if (m_selection_range && m_wheel) {
-    m_grid_available->SetColourPen(GetFocus() == m_grid_available ? c_pen_focus : c_pen_idle);
-    m_grid_slot->SetColourPen(GetFocus() == m_grid_slot ? c_pen_focus : c_pen_idle);
+    m_grid_available->SetColourPen(GetFocus() == m_grid_available ? c_pen_focused : c_pen_unfocused);
+    m_grid_slot->SetColourPen(GetFocus() == m_grid_slot ? c_pen_focused : c_pen_unfocused);
     const std::vector<CPrxPersRange*> ranges = OwnRanges();
     flip = !ranges.empty();
     clear = flip && rect.GetLeft() >= 2;
@@ -483,34 +480,34 @@ void CAreaPartSlotted::OnResize() {
   const int height = static_cast<int>(GetHeight());
   const int grid_width = width / 3 - 100;
   const int grid_height = static_cast<int>(height * 0.5);
-  m_grid_available->SetRect(RectOf(0, 0, grid_width, grid_height));
+  m_grid_available->SetRect(NonEmptyRectOf(0, 0, grid_width, grid_height));
   const int bottom = m_grid_available->GetBottom();
-  if (m_diagram) m_diagram->SetRect(RectOf(4, bottom + c_gap, width - 8, height - bottom - c_gap - 4));
+  if (m_diagram) m_diagram->SetRect(NonEmptyRectOf(4, bottom + c_gap, width - 8, height - bottom - c_gap - 4));
   const int add_left = m_grid_available->GetLeft() + static_cast<int>(m_grid_available->GetWidth()) + c_gap;
-  m_buttons[BUTTON_ADD]->SetRect(RectOf(add_left, 0, c_button_width, c_button_height));
-  m_buttons[BUTTON_REMOVE]->SetRect(RectOf(add_left, c_button_height + c_gap, c_button_width, c_button_height));
-  const int right = width - c_button_width;
+  m_buttons[BUTTON_ADD]->SetRect(NonEmptyRectOf(add_left, 0, c_slotted_button_width, c_slotted_button_height));
+  m_buttons[BUTTON_REMOVE]->SetRect(NonEmptyRectOf(add_left, c_slotted_button_height + c_gap, c_slotted_button_width, c_slotted_button_height));
+  const int right = width - c_slotted_button_width;
   int top = 0;
   auto stack = [&](TButton button, int left, int button_width) {
-    m_buttons[button]->SetRect(RectOf(left, top, button_width, c_button_height));
+    m_buttons[button]->SetRect(NonEmptyRectOf(left, top, button_width, c_slotted_button_height));
   };
-  stack(BUTTON_ADD_SLOT, right, c_button_width);
-  top += c_button_height + c_gap;
-  stack(BUTTON_REMOVE_SLOT, right, c_button_width);
-  top += c_button_height + c_gap;
-  const int half = (c_button_width - c_gap) / 2;
+  stack(BUTTON_ADD_SLOT, right, c_slotted_button_width);
+  top += c_slotted_button_height + c_gap;
+  stack(BUTTON_REMOVE_SLOT, right, c_slotted_button_width);
+  top += c_slotted_button_height + c_gap;
+  const int half = (c_slotted_button_width - c_gap) / 2;
   stack(BUTTON_UP, right, half);
   stack(BUTTON_DOWN, right + half + c_gap, width - (right + half + c_gap));
-  top += c_button_height + c_gap;
+  top += c_slotted_button_height + c_gap;
   for (TButton button : {BUTTON_CHANGE, BUTTON_FLIP, BUTTON_CLEAR}) {
-    stack(button, right, c_button_width);
-    top += c_button_height + c_gap;
+    stack(button, right, c_slotted_button_width);
+    top += c_slotted_button_height + c_gap;
   }
-  const int slot_left = add_left + c_button_width + c_gap;
-  m_grid_slot->SetRect(RectOf(slot_left, 0, right - slot_left - c_gap, grid_height));
+  const int slot_left = add_left + c_slotted_button_width + c_gap;
+  m_grid_slot->SetRect(NonEmptyRectOf(slot_left, 0, right - slot_left - c_gap, grid_height));
   m_buttons[BUTTON_CLOSE]->SetRect(
-      RectOf(right, m_grid_slot->GetBottom() - c_button_height, c_button_width, c_button_height));
-  m_grid_slot->SetCustomWidth(1, c_channel_width);
+      NonEmptyRectOf(right, m_grid_slot->GetBottom() - c_slotted_button_height, c_slotted_button_width, c_slotted_button_height));
+  m_grid_slot->SetCustomWidth(1, c_slotted_channel_width);
   for (unsigned column = 2; column < c_columns; ++column) m_grid_slot->SetCustomWidth(column, c_range_width);
   m_grid_slot->SetCustomWidth(0, m_grid_slot->GetColumnWidthLeft(0, 0));
 }

@@ -22,14 +22,13 @@
 #include "proxy/PrxSelectionPersSlot.h"
 #include "screens/AreaPartSlotted.h"
 #include "screens/PasteReport.h"
+#include "screens/ScreenParts.h"
 #include "screens/SlotSeries.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaGrid.h"
 
 namespace {
-bool HasColumn(const CRect& rect, int column) {
-  return column >= rect.GetLeft() && column < rect.GetLeft() + rect.GetWidth();
-}
+using screenparts::HasColumn;
 }  // namespace
 
 void CAreaPartSlotted::OnChange(CArea2* area) {

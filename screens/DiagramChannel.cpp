@@ -25,7 +25,7 @@ CDiagramChannel::TSpan Span(const CPrxPersRange& range, bool parked) {
   return {static_cast<unsigned char>(range.GetMin()), static_cast<unsigned char>(range.GetMax())};
 }
 
-CRect Rect(int left, int top, int width, int height) {
+CRect ChannelRect(int left, int top, int width, int height) {
   CRect rect;
   rect.Init(left, top, std::max(width, 0), std::max(height, 0));
   return rect;
@@ -80,11 +80,11 @@ CColour8 CDiagramChannel::GetColour(unsigned int value) const {
 CRect CDiagramChannel::GetRectText() const {
   const int width = m_rect.GetWidth();
   const int number_top = m_rect.GetHeight() - static_cast<int>(c_number_height);
-  return Rect(m_rect.GetLeft() + 1, m_rect.GetTop() + 1, width - 2, number_top - 2);
+  return ChannelRect(m_rect.GetLeft() + 1, m_rect.GetTop() + 1, width - 2, number_top - 2);
 }
 
 CRect CDiagramChannel::GetRectNumber() const {
-  return Rect(m_rect.GetLeft(), m_rect.GetBottom() - static_cast<int>(c_number_height), m_rect.GetWidth(),
+  return ChannelRect(m_rect.GetLeft(), m_rect.GetBottom() - static_cast<int>(c_number_height), m_rect.GetWidth(),
               static_cast<int>(c_number_height));
 }
 
@@ -117,7 +117,7 @@ void CDiagramChannel::PaintBar(CBaseImage& target, const CRect& rect) const {
     const uint8_t next = y < height ? cover_at(y) : cover;
     if (y < height && next == cover) continue;
     target.FillRect(cover == 0 ? c_colour_free : cover == 1 ? c_colour_one : c_colour_overlap,
-                    Rect(rect.GetLeft(), rect.GetTop() + start, rect.GetWidth(), y - start));
+                    ChannelRect(rect.GetLeft(), rect.GetTop() + start, rect.GetWidth(), y - start));
     start = y;
     cover = next;
   }

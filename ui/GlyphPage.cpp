@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string LabelOf(const std::filesystem::path& file) {
+std::string PageLabelOf(const std::filesystem::path& file) {
   std::string label = file.filename().string();
   label = label.substr(0, label.rfind('.'));
   return label.substr(0, label.rfind('-'));
@@ -41,7 +41,7 @@ void CGlyphPage::LoadFile(const std::filesystem::path& file) {
     CApp::Log("GlyphPage", "Error loading " + file.string(), 1);
     return;
   }
-  const std::string label = LabelOf(file);
+  const std::string label = PageLabelOf(file);
   CGlyph* glyph = GetItem(label);
   if (!glyph) {
     m_owned.push_back(std::make_unique<CGlyph>());

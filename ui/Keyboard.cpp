@@ -18,7 +18,7 @@ const CColour8 c_band_colour(49, 61, 66, 255);
 
 CRect KeyRect(const CKeyboardKey& key) { return CRect(key.left, key.top, key.right, key.bottom); }
 
-bool IsShift(int key) { return key == SDLK_LSHIFT || key == SDLK_RSHIFT; }
+bool IsShiftKey(int key) { return key == SDLK_LSHIFT || key == SDLK_RSHIFT; }
 
 }  // namespace
 
@@ -126,7 +126,7 @@ void CKeyboard::OnMouseUp(const CPoint& point, bool& handled) {
 }
 
 void CKeyboard::ReleasePressed() {
-  if (!IsShift(m_pressed)) Push(SDL_KEYUP, m_pressed, m_caps || m_left_shift || m_right_shift ? KMOD_LSHIFT : 0);
+  if (!IsShiftKey(m_pressed)) Push(SDL_KEYUP, m_pressed, m_caps || m_left_shift || m_right_shift ? KMOD_LSHIFT : 0);
   m_pressed = 0;
 }
 
@@ -164,7 +164,7 @@ void CKeyboard::Line(unsigned int row, int& left, int& top, int& width, int key)
     if (k.letters != key && k.numbers != key) continue;
     left = k.left;
     top = k.top;
-    if (key == SDLK_BACKSPACE || key == SDLK_RETURN || IsShift(key) || key == ' ') width = k.right - k.left;
+    if (key == SDLK_BACKSPACE || key == SDLK_RETURN || IsShiftKey(key) || key == ' ') width = k.right - k.left;
     return;
   }
 }

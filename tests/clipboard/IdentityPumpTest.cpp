@@ -29,7 +29,7 @@
 
 namespace {
 
-const char c_factory[] = R"(<?xml version="1.0"?>
+const char c_identity_factory[] = R"(<?xml version="1.0"?>
 <personalities><manufacturer label="Acme" revision="1">
   <model label="Spot">
     <part type="Dimmer"><range function="Control" offset="0">0,255</range><range function="Control LSB" offset="1">0,255</range></part>
@@ -53,7 +53,7 @@ std::string UserFile(const std::string& label, const std::vector<std::string>& m
 class IdentityPumpTest : public testing::Test {
  protected:
   void SetUp() override {
-    m_pump.Lay("Personalities", "Acme.xml", c_factory);
+    m_pump.Lay("Personalities", "Acme.xml", c_identity_factory);
     m_pump.Lay("Personalities", "Mine.xml", UserFile("Mine", {"A", "B", "C"}), true);
     m_pump.Lay("Personalities", "Other.xml", UserFile("Other", {"D", "E"}), true);
     ASSERT_TRUE(m_pump.Start());

@@ -19,10 +19,10 @@
 #include "tests/proxy/ProxyFakes.h"
 
 using support::Item;
+using support::U;
 
 namespace {
 
-CArg U(unsigned value) { return CArg(value); }
 
 // Model (0, 0): model-level parts Gobo (one slot), Colour Fix, Custom and Dimmer, the Custom one
 // with four slots and three ranges; mode 0 "Basic" with sub 0 holding a Dimmer and a Shutter.

@@ -13,10 +13,10 @@
 #include "tests/proxy/ProxyFakes.h"
 
 using support::Item;
+using support::U;
 
 namespace {
 
-CArg U(unsigned value) { return CArg(value); }
 
 // Model (0, 0) with one mode "Std" (matrix 4 wide, mapping 2) holding one sub with a dimmer part and
 // one mode-level shutter part.

@@ -12,10 +12,10 @@
 #include "tests/proxy/ProxyFakes.h"
 
 using support::Item;
+using support::U;
 
 namespace {
 
-CArg U(unsigned value) { return CArg(value); }
 
 // User manufacturer 0 with model 0 "Spot": modes "A" and "B", one empty model-level sub, three
 // model-level parts, one change-log entry, angles 540/270, class not forced, automatic width.

@@ -21,10 +21,10 @@
 #include "tests/proxy/ProxyFakes.h"
 
 using support::Item;
+using support::U;
 
 namespace {
 
-CArg U(unsigned value) { return CArg(value); }
 
 // Model (0, 0) with one model-level part of the given kind holding one slot, built from answers as
 // the engine would give them.

@@ -13,10 +13,10 @@
 #include "tests/proxy/ProxyFakes.h"
 
 using support::Item;
+using support::U;
 
 namespace {
 
-CArg U(unsigned value) { return CArg(value); }
 
 // Model (0, 0)'s one model-level part: a gobo part labelled "Gobos" with time 2.5, two slots (the
 // first with one range) and one part-level range.

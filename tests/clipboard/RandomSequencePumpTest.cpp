@@ -29,7 +29,7 @@
 
 namespace {
 
-const char c_factory[] = R"(<?xml version="1.0"?>
+const char c_sequence_factory[] = R"(<?xml version="1.0"?>
 <personalities><manufacturer label="Acme" revision="1">
   <model label="Spot">
     <part type="Dimmer"><range function="Control" offset="0">0,255</range><range function="Control LSB" offset="1">0,255</range></part>
@@ -258,7 +258,7 @@ class Sequence {
 void RunSeed(unsigned seed, unsigned operations) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   support::EnginePump pump;
-  pump.Lay("Personalities", "Acme.xml", c_factory);
+  pump.Lay("Personalities", "Acme.xml", c_sequence_factory);
   pump.Lay("Personalities", "Mine.xml", c_user, true);
   ASSERT_TRUE(pump.Start());
   Sequence sequence(pump, seed);

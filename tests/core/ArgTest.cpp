@@ -17,10 +17,10 @@ bool PayloadIsZero(const CArg& arg, std::size_t from = 0) {
   return true;
 }
 
-const CColour16 c_red(CColour8(255, 0, 0));
+const CColour16 c_red16(CColour8(255, 0, 0));
 const CColour16 c_green(CColour8(0, 255, 0));
-const CColour16 c_blue(CColour8(0, 0, 255));
-const CColour16 c_white(CColour8(255, 255, 255));
+const CColour16 c_blue16(CColour8(0, 0, 255));
+const CColour16 c_white16(CColour8(255, 255, 255));
 const CColour16 c_empty(CColour8(0u));
 
 }  // namespace
@@ -49,7 +49,7 @@ TEST(Arg, FreshArgumentsHoldDefaultsAndNothingBeyondTheirValue) {
     TArgumentType type;
   } cases[] = {
       {CArg(1.5f), atFloat},           {CArg(2.5), atFloat},           {CArg(true), atBool},
-      {CArg(std::string("t")), atString}, {CArg("t"), atString},       {CArg(c_red), atColour},
+      {CArg(std::string("t")), atString}, {CArg("t"), atString},       {CArg(c_red16), atColour},
       {CArg(CColour8(1, 2, 3)), atColour}, {CArg(CTime(90.0)), atTime}, {CArg(CDate()), atDate},
       {CArg(CDigest()), atDigest},     {CArg(CDmxRange()), atRange},   {CArg(CPoint(1, 2)), atPoint},
       {CArg(atShape), atShape},        {CArg(std::filesystem::path("a/b")), atPath},
@@ -108,9 +108,9 @@ TEST(Arg, EqualityByKind) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   CArg percentage(atPercentage);
   percentage.LoadFromString("50%");
-  CArg wide(c_red);
+  CArg wide(c_red16);
   wide.AddColour(c_green);
-  wide = CColour16(c_blue);  // the second slot keeps green
+  wide = CColour16(c_blue16);  // the second slot keeps green
   int action_a = 0, action_b = 0;
   CArg act_a(reinterpret_cast<CAction*>(&action_a));
   CArg act_b(reinterpret_cast<CAction*>(&action_b));
@@ -128,8 +128,8 @@ TEST(Arg, EqualityByKind) {
       {"strings differ", CArg("a"), CArg("A"), false},
       {"bools", CArg(true), CArg(false), false},
       {"actions by text", act_a, act_b, true},
-      {"colour payload", CArg(c_blue), CArg(c_blue), true},
-      {"stale second slot", wide, CArg(c_blue), false},
+      {"colour payload", CArg(c_blue16), CArg(c_blue16), true},
+      {"stale second slot", wide, CArg(c_blue16), false},
       {"dates", CArg(CDate()), CArg(CDate()), true},
       {"paths", CArg(std::filesystem::path("a/b")), CArg(std::filesystem::path("a/b")), true},
       {"unknowns", CArg(), CArg(), true},
@@ -147,7 +147,7 @@ TEST(Arg, EqualityByKind) {
   EXPECT_TRUE(CArg(true) == true);
   EXPECT_TRUE(CArg("x") == std::string("x"));
   EXPECT_TRUE(CArg("x") == "x");
-  EXPECT_TRUE(wide == c_blue);
+  EXPECT_TRUE(wide == c_blue16);
   EXPECT_TRUE(CArg(5u).CompareX(CArg(5u)));
   EXPECT_FALSE(CArg(5u).CompareX(CArg(5.0f)));
 }
@@ -168,7 +168,7 @@ TEST(Arg, OrderingByKindOfTheLeftArgument) {
       {"string prefix", CArg("ab"), CArg("abc"), true, false},
       {"string bytes", CArg("b"), CArg("abc"), false, true},
       {"bool", CArg(false), CArg(true), true, false},
-      {"colour grey scale", CArg(c_white), CArg(c_red), false, true},
+      {"colour grey scale", CArg(c_white16), CArg(c_red16), false, true},
       {"date", CArg(early), CArg(late), true, false},
       {"time", CArg(CTime(5.0)), CArg(CTime(6.0)), true, false},
       {"version", CArg(CVersion(1, 10, 0)), CArg(CVersion(1, 9, 99)), false, true},
@@ -198,7 +198,7 @@ TEST(Arg, TimeFromTimecodeDependsOnTheReader) {
 
 TEST(Arg, ColourListFillsFourSlotsAndCountsUpToTheFirstEmpty) {
   CArg arg;
-  const CColour16 colours[] = {c_red, c_green, c_blue, c_white, CColour16(CColour8(9, 9, 9))};
+  const CColour16 colours[] = {c_red16, c_green, c_blue16, c_white16, CColour16(CColour8(9, 9, 9))};
   for (const CColour16& c : colours) arg.AddColour(c);
   EXPECT_EQ(arg.GetType(), atColour);
   EXPECT_EQ(arg.GetCountColour(), 4u);
@@ -208,21 +208,21 @@ TEST(Arg, ColourListFillsFourSlotsAndCountsUpToTheFirstEmpty) {
   // Opaque black is a colour, not an empty slot.
   CArg black;
   black.AddColour(CColour16());
-  black.AddColour(c_red);
+  black.AddColour(c_red16);
   EXPECT_EQ(black.GetCountColour(), 2u);
 
   // An unreadable second word leaves slot 1 empty: counting stops there.
   CArg gap(atColour);
-  gap.LoadFromString(c_red.GetStringRgbcwau() + " junk " + c_blue.GetStringRgbcwau());
-  EXPECT_EQ(gap.GetColour(2), c_blue);
+  gap.LoadFromString(c_red16.GetStringRgbcwau() + " junk " + c_blue16.GetStringRgbcwau());
+  EXPECT_EQ(gap.GetColour(2), c_blue16);
   EXPECT_EQ(gap.GetCountColour(), 1u);
-  EXPECT_EQ(gap.SaveToString(), c_red.GetStringRgbcwau());
+  EXPECT_EQ(gap.SaveToString(), c_red16.GetStringRgbcwau());
   // The next colour goes into the gap.
   gap.AddColour(c_green);
   EXPECT_EQ(gap.GetCountColour(), 3u);
 
   CArg was_float(0.3f);
-  was_float.AddColour(c_red);
+  was_float.AddColour(c_red16);
   EXPECT_EQ(was_float.GetType(), atColour);
   EXPECT_EQ(static_cast<float>(was_float), 0.3f);
 }

@@ -11,10 +11,10 @@
 
 namespace {
 
-const CColour8 c_opaque_black(0, 0, 0, 255);
-const CColour8 c_clear(0u);
-const CColour8 c_white(255, 255, 255, 255);
-const CColour8 c_red(255, 0, 0, 255);
+using support::c_opaque_black;
+using support::c_clear;
+using support::c_white;
+using support::c_red;
 
 // A view with a pixel store of its own that cannot give one of its rows whole, as a texture view cut
 // at its parent's edge; its pixels are still reached one by one.

@@ -22,9 +22,9 @@ TEST(BasePlayback, DefaultsDependOnlyOnType) {
 }
 
 TEST(BasePlayback, NameTables) {
-  EXPECT_EQ(CBasePlayback::CommandToString(2), "Go Back");
-  EXPECT_EQ(CBasePlayback::CommandToString(8), "Unknown");
-  EXPECT_EQ(CBasePlayback::CommandToString(9), "");
+  EXPECT_EQ(CBasePlayback::CommandToString(TPlaybackCommand{2}), "Go Back");
+  EXPECT_EQ(CBasePlayback::CommandToString(TPlaybackCommand{8}), "Unknown");
+  EXPECT_EQ(CBasePlayback::CommandToString(TPlaybackCommand{9}), "");
   EXPECT_EQ(CBasePlayback::FunctionToString(3), "Go-");
   EXPECT_EQ(CBasePlayback::FunctionToString(5), "-");
   EXPECT_EQ(CBasePlayback::FunctionToString(6), "");

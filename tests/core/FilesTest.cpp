@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string g_logged;
-void Capture(const std::string&, const std::string& text, int) { g_logged += text + "\n"; }
+std::string g_write_log;
+void CaptureWrite(const std::string&, const std::string& text, int) { g_write_log += text + "\n"; }
 
 unsigned ModeOf(const fs::path& path) {
   struct stat st {};
@@ -64,8 +64,8 @@ TEST(Files, FailedWriteKeepsTheOldFileAndSaysWhy) {
   tiny.rlim_cur = 4;
   auto* previous = ::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-  g_logged.clear();
-  core::SetLogSink(&Capture);
+  g_write_log.clear();
+  core::SetLogSink(&CaptureWrite);
   const bool written = files::WriteAtomic(target, "lost for good?");
   core::SetLogSink(nullptr);
   ::setrlimit(RLIMIT_FSIZE, &old);
@@ -74,7 +74,7 @@ TEST(Files, FailedWriteKeepsTheOldFileAndSaysWhy) {
   EXPECT_EQ(dir.Read("keep.txt"), "precious");
   EXPECT_EQ(support::FileNames(dir.Path()), std::vector<std::string>{"keep.txt"});
   // The reason is the write's own, not whatever the clean-up left in errno.
-  EXPECT_NE(g_logged.find(std::string("write: ") + std::strerror(EFBIG)), std::string::npos) << g_logged;
+  EXPECT_NE(g_write_log.find(std::string("write: ") + std::strerror(EFBIG)), std::string::npos) << g_write_log;
   EXPECT_FALSE(files::WriteAtomic(dir.Path() / "no" / "such" / "folder.txt", "x"));
 }
 

@@ -3,14 +3,15 @@
 #include <cmath>
 
 #include "core/OrlamoImage.h"
+#include "tests/support/ImageHelpers.h"
 
 namespace {
 
-const CColour8 c_opaque_black(0, 0, 0, 255);
-const CColour8 c_clear(0u);
-const CColour8 c_red(255, 0, 0, 255);
+using support::c_opaque_black;
+using support::c_clear;
+using support::c_red;
 const CColour8 c_blue(0, 0, 255, 255);
-const CColour8 c_white(255, 255, 255, 255);
+using support::c_white;
 
 // Each pixel gets a distinct colour from its position: red = x, green = y.
 COrlamoImage Numbered(unsigned int width, unsigned int height) {

@@ -8,12 +8,13 @@
 
 #include "core/Gif.h"
 #include "core/Log.h"
+#include "tests/support/ImageHelpers.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-const CColour8 c_opaque_black(0, 0, 0, 255);
-const CColour8 c_clear(0u);
+using support::c_opaque_black;
+using support::c_clear;
 const CColour8 P(1, 2, 3, 4), Q(5, 6, 7, 8), R(9, 10, 11, 12), S(13, 14, 15, 16);
 
 COrlamoImage TwoByTwo() {
@@ -29,14 +30,14 @@ std::vector<CColour8> Pixels(const COrlamoImage& image) {
   return std::vector<CColour8>(image.GetData(), image.GetData() + image.GetSize());
 }
 
-std::vector<std::string> g_logged;
-void Capture(const std::string&, const std::string& text, int) { g_logged.push_back(text); }
+std::vector<std::string> g_image_log;
+void CaptureImageLog(const std::string&, const std::string& text, int) { g_image_log.push_back(text); }
 
 class LogCapture {
  public:
   LogCapture() {
-    g_logged.clear();
-    core::SetLogSink(&Capture);
+    g_image_log.clear();
+    core::SetLogSink(&CaptureImageLog);
   }
   ~LogCapture() { core::SetLogSink(nullptr); }
 };
@@ -281,14 +282,14 @@ TEST(OrlamoImage, LoadFailuresLeaveThePictureAlone) {
   COrlamoImage image = TwoByTwo();
   EXPECT_FALSE(image.Load(dir.Path() / "missing.png"));
   EXPECT_FALSE(image.Load(dir.Path()));
-  EXPECT_TRUE(g_logged.empty());
+  EXPECT_TRUE(g_image_log.empty());
 
   const auto junk = dir.Write("junk.png", "not a picture at all");
   EXPECT_FALSE(image.Load(junk));
   EXPECT_EQ(image, TwoByTwo());
-  ASSERT_EQ(g_logged.size(), 1u);
-  EXPECT_EQ(g_logged[0].rfind("IMG_Load error for " + junk.string() + ": ", 0), 0u) << g_logged[0];
-  EXPECT_GT(g_logged[0].size(), ("IMG_Load error for " + junk.string() + ": ").size());
+  ASSERT_EQ(g_image_log.size(), 1u);
+  EXPECT_EQ(g_image_log[0].rfind("IMG_Load error for " + junk.string() + ": ", 0), 0u) << g_image_log[0];
+  EXPECT_GT(g_image_log[0].size(), ("IMG_Load error for " + junk.string() + ": ").size());
 }
 
 TEST(OrlamoImage, Base64CoversEveryPixelByte) {

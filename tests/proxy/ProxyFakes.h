@@ -46,6 +46,9 @@ struct Item {
   }
 };
 
+// An unsigned argument, as the engine answers counts and numbers.
+inline CArg U(unsigned value) { return CArg(value); }
+
 inline Item ToItem(const CCmdItem& item) {
   Item written{item.GetRecepient(), item.GetCommand(), {}, item.GetArgument1(), item.GetArgument2()};
   for (unsigned level = 0; level < CCmdItem::c_levels; ++level) written.levels.push_back(item.GetIndex(level));

@@ -21,10 +21,10 @@
 #include "tests/support/PersTreeCheck.h"
 
 using support::Item;
+using support::U;
 
 namespace {
 
-CArg U(unsigned value) { return CArg(value); }
 
 // Model (0, 0), grown by the test's own answers: parts that each use one offset.
 class PrxPersCountTest : public testing::Test {

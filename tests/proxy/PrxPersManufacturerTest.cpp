@@ -15,7 +15,7 @@ using support::Item;
 
 namespace {
 
-Item Notice(unsigned code) { return {rcp::PersManufacturer, cmd::Notify, {1}, CArg(code)}; }
+Item ManufacturerNotice(unsigned code) { return {rcp::PersManufacturer, cmd::Notify, {1}, CArg(code)}; }
 Item Answer(TCmdCommand command, const CArg& value) { return {rcp::PersManufacturer, command, {1}, value}; }
 
 // What a model mirror asks for when it differs from the engine's model.
@@ -106,7 +106,7 @@ TEST_F(PrxPersManufacturerTest, NotificationsAskForTheMatchingValues) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.code << (c.loaded ? " loaded" : ""));
     Build({"Mine", true, {}, c.loaded});
-    Feed({Notice(c.code)});
+    Feed({ManufacturerNotice(c.code)});
     std::vector<Item> sent;
     for (TCmdCommand get : c.gets) sent.push_back({rcp::PersManufacturer, get, {1}});
     EXPECT_EQ(m_engine.TakeSent(), sent);

@@ -51,7 +51,7 @@ class PrxPersSubTest : public testing::Test {
   support::RecordingObserver m_observer;
 };
 
-Item PartItem(TCmdCommand command, CArg a1 = CArg(), CArg a2 = CArg()) {
+Item ModelPartItem(TCmdCommand command, CArg a1 = CArg(), CArg a2 = CArg()) {
   return {rcp::PersModelWheel, command, {0, 0, 0}, std::move(a1), std::move(a2)};
 }
 
@@ -169,16 +169,16 @@ TEST_F(PrxPersSubTest, APartAsksByNotificationAndByKind) {
   const Case cases[] = {
       {NOTIFY_MODIFIED, {}},
       {NOTIFY_RELEASE, {}},
-      {NOTIFY_TIME, {PartItem(cmd::ccGetTime, CArg(5.0f))}},
-      {NOTIFY_LIST_SLOT, {PartItem(cmd::ccGetCountSlot)}},
-      {NOTIFY_LIST_RANGE, {PartItem(cmd::ccGetCountRange)}},
-      {NOTIFY_LABEL, {PartItem(cmd::GetLabel)}},
-      {NOTIFY_UNKNOWN, {PartItem(cmd::ccGetPart), PartItem(cmd::ccGetCountRange)}},
-      {NOTIFY_PART, {PartItem(cmd::ccGetPart), PartItem(cmd::ccGetCountRange)}},
+      {NOTIFY_TIME, {ModelPartItem(cmd::ccGetTime, CArg(5.0f))}},
+      {NOTIFY_LIST_SLOT, {ModelPartItem(cmd::ccGetCountSlot)}},
+      {NOTIFY_LIST_RANGE, {ModelPartItem(cmd::ccGetCountRange)}},
+      {NOTIFY_LABEL, {ModelPartItem(cmd::GetLabel)}},
+      {NOTIFY_UNKNOWN, {ModelPartItem(cmd::ccGetPart), ModelPartItem(cmd::ccGetCountRange)}},
+      {NOTIFY_PART, {ModelPartItem(cmd::ccGetPart), ModelPartItem(cmd::ccGetCountRange)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    Feed({PartItem(cmd::Notify, CArg(c.code))});
+    Feed({ModelPartItem(cmd::Notify, CArg(c.code))});
     EXPECT_EQ(m_engine.TakeSent(), c.asks);
   }
   struct KindCase {
@@ -186,27 +186,27 @@ TEST_F(PrxPersSubTest, APartAsksByNotificationAndByKind) {
     std::vector<Item> asks;
   };
   const KindCase kinds[] = {
-      {part::Lamp, {PartItem(cmd::ccGetTime, CArg(5.0f))}},
-      {part::Display, {PartItem(cmd::ccGetTime, CArg(5.0f))}},
-      {part::Custom, {PartItem(cmd::GetLabel)}},
+      {part::Lamp, {ModelPartItem(cmd::ccGetTime, CArg(5.0f))}},
+      {part::Display, {ModelPartItem(cmd::ccGetTime, CArg(5.0f))}},
+      {part::Custom, {ModelPartItem(cmd::GetLabel)}},
       {part::ColourMix, {}},
   };
   for (const KindCase& c : kinds) {
     SCOPED_TRACE(c.kind);
-    Feed({PartItem(cmd::ccGetPart, CArg(c.kind))});
+    Feed({ModelPartItem(cmd::ccGetPart, CArg(c.kind))});
     EXPECT_EQ(m_engine.TakeSent(), c.asks);
     EXPECT_EQ(Part().GetPart(), c.kind);
   }
-  Feed({PartItem(cmd::ccDigest, CArg(Part().GetDigest()))});
+  Feed({ModelPartItem(cmd::ccDigest, CArg(Part().GetDigest()))});
   EXPECT_TRUE(m_engine.m_macros.empty());
-  Feed({PartItem(cmd::ccDigest, CArg(CDigest()))});
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{PartItem(cmd::ccGetPart), PartItem(cmd::ccGetCountRange)}));
+  Feed({ModelPartItem(cmd::ccDigest, CArg(CDigest()))});
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{ModelPartItem(cmd::ccGetPart), ModelPartItem(cmd::ccGetCountRange)}));
 }
 
 TEST_F(PrxPersSubTest, APartsAnswersAndChildLists) {
   CPrxPersWheel& part = Part();
   part.Attach(&m_observer);
-  Feed({PartItem(cmd::ccGetPart, CArg(part::Gobo), CArg(4u))});
+  Feed({ModelPartItem(cmd::ccGetPart, CArg(part::Gobo), CArg(4u))});
   EXPECT_EQ(m_observer.m_codes, (std::vector<unsigned>{NOTIFY_PART, NOTIFY_LIST_SLOT}));
   ASSERT_EQ(part.GetCountSlot(), 4u);
   EXPECT_EQ(part.GetItemSlot(3)->GetPart(), part::Gobo);
@@ -216,7 +216,7 @@ TEST_F(PrxPersSubTest, APartsAnswersAndChildLists) {
   EXPECT_EQ(m_engine.TakeSent(), digests);
 
   m_observer.Clear();
-  Feed({PartItem(cmd::ccGetCountRange, CArg(3u))});
+  Feed({ModelPartItem(cmd::ccGetCountRange, CArg(3u))});
   EXPECT_EQ(m_observer.m_codes, std::vector<unsigned>{NOTIFY_LIST_RANGE});
   CPrxPersRange* kept = part.GetItemRange(0);
   support::RecordingObserver gone;
@@ -224,17 +224,17 @@ TEST_F(PrxPersSubTest, APartsAnswersAndChildLists) {
   part.GetItemRange(2)->Attach(&gone);
   m_engine.m_macros.clear();
   m_observer.Clear();
-  Feed({PartItem(cmd::ccGetCountRange, CArg(1u))});
+  Feed({ModelPartItem(cmd::ccGetCountRange, CArg(1u))});
   EXPECT_EQ(gone.m_codes, (std::vector<unsigned>{NOTIFY_RELEASE, NOTIFY_RELEASE}));
   EXPECT_EQ(part.GetItemRange(0), kept);
   EXPECT_EQ(m_observer.m_codes, std::vector<unsigned>{NOTIFY_LIST_RANGE});
   EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModelRange, cmd::ccDigest, {0, 0, 0, 0}}}));
 
   m_observer.Clear();
-  Feed({PartItem(cmd::ccGetTime, CArg(5.0f)), PartItem(cmd::GetLabel, CArg(""))});
+  Feed({ModelPartItem(cmd::ccGetTime, CArg(5.0f)), ModelPartItem(cmd::GetLabel, CArg(""))});
   EXPECT_TRUE(m_observer.m_codes.empty()) << "equal answers";
-  Feed({PartItem(cmd::ccGetTime, CArg(std::nanf(""))), PartItem(cmd::ccGetTime, CArg(std::nanf(""))),
-        PartItem(cmd::GetLabel, CArg("G"))});
+  Feed({ModelPartItem(cmd::ccGetTime, CArg(std::nanf(""))), ModelPartItem(cmd::ccGetTime, CArg(std::nanf(""))),
+        ModelPartItem(cmd::GetLabel, CArg("G"))});
   EXPECT_EQ(m_observer.m_codes, (std::vector<unsigned>{NOTIFY_TIME, NOTIFY_TIME, NOTIFY_LABEL})) << "NaN differs";
 
   // Re-created at its place, the part gets its label, time, slots and ranges back.
@@ -252,7 +252,7 @@ TEST_F(PrxPersSubTest, ChannelsAndCaptionsOfAPart) {
   CPrxPersWheel& part = Part();
   EXPECT_EQ(part.GetCountChannel(), 1u) << "no range: one channel, where the engine counts none";
   EXPECT_FALSE(part.IsOffsetUsed(0));
-  Feed({PartItem(cmd::ccGetCountRange, CArg(1u))});  // a new range mirror: Control at offset 0
+  Feed({ModelPartItem(cmd::ccGetCountRange, CArg(1u))});  // a new range mirror: Control at offset 0
   EXPECT_TRUE(part.IsOffsetUsed(0));
   EXPECT_FALSE(part.IsOffsetUsed(1));
   EXPECT_EQ(part.GetCountChannel(), 1u);
@@ -276,7 +276,7 @@ TEST_F(PrxPersSubTest, ChannelsAndCaptionsOfAPart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind << " " << c.offset);
-    Feed({PartItem(cmd::ccGetPart, CArg(c.kind)), PartItem(cmd::GetLabel, CArg(c.label))});
+    Feed({ModelPartItem(cmd::ccGetPart, CArg(c.kind)), ModelPartItem(cmd::GetLabel, CArg(c.label))});
     EXPECT_EQ(part.GetStringParts(c.offset), c.caption);
   }
 }

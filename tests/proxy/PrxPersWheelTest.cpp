@@ -22,6 +22,7 @@
 #include "tests/support/PersTreeCheck.h"
 
 using support::Item;
+using support::U;
 
 namespace {
 
@@ -39,7 +40,6 @@ Item SlotItem(int slot, TCmdCommand command, CArg a1 = CArg(), CArg a2 = CArg(),
   below.insert(below.begin(), slot);
   return {rcp::PersModelSlot, command, Below(std::move(below)), std::move(a1), std::move(a2)};
 }
-CArg U(unsigned value) { return CArg(value); }
 CArg F(float value) { return CArg(value); }
 
 // Undo items that put a range back: created at `position` of its owner `add` (an item without

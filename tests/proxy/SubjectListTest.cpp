@@ -25,7 +25,7 @@ class SubjectListTest : public testing::Test, public support::SampleTree {
 };
 
 template <typename T>
-std::set<CSubject*> Members(const CSubjectList<T>& list) {
+std::set<CSubject*> ListMembers(const CSubjectList<T>& list) {
   std::set<CSubject*> members;
   for (T* item : list) members.insert(item);
   return members;
@@ -52,49 +52,49 @@ TEST_F(SubjectListTest, BuildersCollectTheirKindUnderTheRootAndAttachTheObserver
   CSubjectList<CPrxPersRange> ranges;
   CSubjectList<CPrxPersSlotColour> colours;
   const Case cases[] = {
-      {"manufacturers", [&](CObserver* o) { SubjectListBuildManufacturer(o, &makers, Manager()); return Members(makers); },
+      {"manufacturers", [&](CObserver* o) { SubjectListBuildManufacturer(o, &makers, Manager()); return ListMembers(makers); },
        {Maker(0), Maker(1), Maker(2)}},
       {"models of one manufacturer",
-       [&](CObserver* o) { SubjectListBuildModel(o, &models, Maker(0)); return Members(models); },
+       [&](CObserver* o) { SubjectListBuildModel(o, &models, Maker(0)); return ListMembers(models); },
        {Model(0), Model(1), Model(2)}},
       {"models of every manufacturer",
-       [&](CObserver* o) { SubjectListBuildModel(o, &models, Manager()); return Members(models); },
+       [&](CObserver* o) { SubjectListBuildModel(o, &models, Manager()); return ListMembers(models); },
        {Model(0), Model(1), Model(2), Maker(1)->GetItem(0)}},
-      {"modes", [&](CObserver* o) { SubjectListBuildMode(o, &modes, m0); return Members(modes); }, {Mode(0), Mode(1)}},
+      {"modes", [&](CObserver* o) { SubjectListBuildMode(o, &modes, m0); return ListMembers(modes); }, {Mode(0), Mode(1)}},
       {"subs: the model's, then each mode's",
-       [&](CObserver* o) { SubjectListBuildSub(o, &subs, m0); return Members(subs); },
+       [&](CObserver* o) { SubjectListBuildSub(o, &subs, m0); return ListMembers(subs); },
        {Sub(0), Sub(1), ModeSub(0), ModeSub(1), ModeSub(2)}},
-      {"every part of a model", [&](CObserver* o) { SubjectListBuildWheel(o, &wheels, m0); return Members(wheels); },
+      {"every part of a model", [&](CObserver* o) { SubjectListBuildWheel(o, &wheels, m0); return ListMembers(wheels); },
        {Part(0), Part(1), Part(2), ModePart(0), ModePart(1), SubPart(0), SubPart(1)}},
       {"parts of model, mode and sub",
-       [&](CObserver* o) { SubjectListBuildWheel(o, &wheels, m0, d0, sub); return Members(wheels); },
+       [&](CObserver* o) { SubjectListBuildWheel(o, &wheels, m0, d0, sub); return ListMembers(wheels); },
        {Part(0), Part(1), Part(2), ModePart(0), ModePart(1), SubPart(0), SubPart(1)}},
       {"parts of only a sub",
-       [&](CObserver* o) { SubjectListBuildWheel(o, &wheels, nullptr, nullptr, sub); return Members(wheels); },
+       [&](CObserver* o) { SubjectListBuildWheel(o, &wheels, nullptr, nullptr, sub); return ListMembers(wheels); },
        {SubPart(0), SubPart(1)}},
       {"parts of nothing",
-       [&](CObserver* o) { SubjectListBuildWheel(o, &wheels, nullptr, nullptr, nullptr); return Members(wheels); },
+       [&](CObserver* o) { SubjectListBuildWheel(o, &wheels, nullptr, nullptr, nullptr); return ListMembers(wheels); },
        {}},
-      {"slots of a part", [&](CObserver* o) { SubjectListBuildSlot(o, &slots, Part(0)); return Members(slots); },
+      {"slots of a part", [&](CObserver* o) { SubjectListBuildSlot(o, &slots, Part(0)); return ListMembers(slots); },
        {Slot(0), Slot(1)}},
       {"slots of only a sub",
-       [&](CObserver* o) { SubjectListBuildSlot(o, &slots, nullptr, nullptr, sub); return Members(slots); },
+       [&](CObserver* o) { SubjectListBuildSlot(o, &slots, nullptr, nullptr, sub); return ListMembers(slots); },
        {}},
-      {"slots of the model", [&](CObserver* o) { SubjectListBuildSlot(o, &slots, m0, nullptr, nullptr); return Members(slots); },
+      {"slots of the model", [&](CObserver* o) { SubjectListBuildSlot(o, &slots, m0, nullptr, nullptr); return ListMembers(slots); },
        {Slot(0), Slot(1)}},
-      {"slots of every model", [&](CObserver* o) { SubjectListBuildSlot(o, &slots, Manager()); return Members(slots); },
+      {"slots of every model", [&](CObserver* o) { SubjectListBuildSlot(o, &slots, Manager()); return ListMembers(slots); },
        {Slot(0), Slot(1)}},
       {"ranges: part-level and in slots",
-       [&](CObserver* o) { SubjectListBuildRange(o, &ranges, m0, d0, sub); return Members(ranges); },
+       [&](CObserver* o) { SubjectListBuildRange(o, &ranges, m0, d0, sub); return ListMembers(ranges); },
        {Range(0), Range(1), Range(2), Slot(0)->GetItemRange(0)}},
       {"ranges of only a sub",
-       [&](CObserver* o) { SubjectListBuildRange(o, &ranges, nullptr, nullptr, sub); return Members(ranges); },
+       [&](CObserver* o) { SubjectListBuildRange(o, &ranges, nullptr, nullptr, sub); return ListMembers(ranges); },
        {}},
       {"a part's own range list",
-       [&](CObserver* o) { CPrxPersWheel::SubjectListBuildRange(o, &ranges, Part(0)); return Members(ranges); },
+       [&](CObserver* o) { CPrxPersWheel::SubjectListBuildRange(o, &ranges, Part(0)); return ListMembers(ranges); },
        {Range(0), Range(1), Range(2), Slot(0)->GetItemRange(0)}},
       {"slot colours",
-       [&](CObserver* o) { SubjectListBuildSlotColour(o, &colours, Part(0)); return Members(colours); },
+       [&](CObserver* o) { SubjectListBuildSlotColour(o, &colours, Part(0)); return ListMembers(colours); },
        {Slot(0)->GetItemColour(0), Slot(0)->GetItemColour(1)}},
   };
   for (const Case& c : cases) {
@@ -181,7 +181,7 @@ TEST_F(SubjectListTest, ContainersHoldOneListPerPart) {
   SubjectListBuildSlot(&m_observer, &slots, Manager());
   ASSERT_EQ(slots.size(), 7u) << "every part of m0; the other models have none";
   EXPECT_EQ(slots[0]->wheel, Part(0));
-  EXPECT_EQ(Members(slots[0]->list), (std::set<CSubject*>{Slot(0), Slot(1)}));
+  EXPECT_EQ(ListMembers(slots[0]->list), (std::set<CSubject*>{Slot(0), Slot(1)}));
   EXPECT_EQ(Heard(Slot(1)), 1);
 
   CSubjectListContainerRange ranges;

@@ -27,7 +27,7 @@ namespace {
 
 using modeleditor_test::AreaModelFixture;
 using support::ScreenHarness;
-using B = CAreaModel;
+using MB = CAreaModel;
 
 class AreaModelCommandsTest : public AreaModelFixture {
  protected:
@@ -55,18 +55,18 @@ class AreaModelCommandsTest : public AreaModelFixture {
     ASSERT_TRUE(screens.Settle());
   }
   // Presses the button, waits for the mirrors' answer.
-  void Press(B::TButton button) {
+  void Press(MB::TButton button) {
     screens.Click(Button(button));
     ASSERT_TRUE(screens.Settle());
   }
-  void Hold(B::TButton button) {
+  void Hold(MB::TButton button) {
     screens.Hold(Button(button), 0.6f);
     screens.Release(Button(button));
     ASSERT_TRUE(screens.Settle());
   }
   // Opens the part choice with part Add and picks a kind in its list by a click.
   CDialogSelectPart& OpenPartChoice() {
-    screens.Click(Button(B::BUTTON_PART_ADD));
+    screens.Click(Button(MB::BUTTON_PART_ADD));
     return *Screen().GetDialogSelectPart();
   }
   // Types the first two letters of the kind's name, which leave it the only row, and clicks it.
@@ -92,30 +92,30 @@ TEST(AreaModelPartToViewTest, EachKindOpensItsPartEditor) {
 
 TEST_F(AreaModelCommandsTest, ModesAreAddedRemovedMovedAndCleared) {
   CPrxPersModel& pump = Pump();
-  Press(B::BUTTON_MODE_ADD);
+  Press(MB::BUTTON_MODE_ADD);
   ASSERT_EQ(pump.GetCountMode(), 4u);
   const std::string added = pump.GetItemMode(3)->GetLabel();
 
   // Down moves the mode and keeps it selected; with two selected the arrows do nothing.
   Select(&Basic());
-  Press(B::BUTTON_MODE_DOWN);
+  Press(MB::BUTTON_MODE_DOWN);
   EXPECT_EQ(Labels(pump), "Second,Basic,Third," + added);
   EXPECT_EQ(SelectedModes().GetItem(0)->GetLabel(), "Basic");
-  Press(B::BUTTON_MODE_UP);
+  Press(MB::BUTTON_MODE_UP);
   EXPECT_EQ(Labels(pump), "Basic,Second,Third," + added);
   EXPECT_EQ(SelectedModes().GetItem(0), pump.GetItemMode(0));
   SelectedModes().Set(std::vector<CPrxPersMode*>{pump.GetItemMode(1), pump.GetItemMode(2)});
-  ASSERT_TRUE(Button(B::BUTTON_MODE_DOWN).GetEnabled());
-  Press(B::BUTTON_MODE_DOWN);
+  ASSERT_TRUE(Button(MB::BUTTON_MODE_DOWN).GetEnabled());
+  Press(MB::BUTTON_MODE_DOWN);
   EXPECT_EQ(Labels(pump), "Basic,Second,Third," + added);
 
   // A click removes the selected modes, a long press all of them.
-  Press(B::BUTTON_MODE_REMOVE);
+  Press(MB::BUTTON_MODE_REMOVE);
   EXPECT_EQ(Labels(pump), "Basic," + added);
   EXPECT_EQ(Modes().GetRows(), 3u);
   // The removed modes' mirrors went with them, so nothing is selected: select one to enable the button.
   Select(&Basic());
-  Hold(B::BUTTON_MODE_REMOVE);
+  Hold(MB::BUTTON_MODE_REMOVE);
   EXPECT_EQ(pump.GetCountMode(), 0u);
   EXPECT_EQ(Modes().GetRows(), 1u);
   // Each was one undoable edit.
@@ -126,23 +126,23 @@ TEST_F(AreaModelCommandsTest, ModesAreAddedRemovedMovedAndCleared) {
 
 TEST_F(AreaModelCommandsTest, SubsAreAddedToTheModeOrTheModelRemovedAndCleared) {
   CPrxPersModel& pump = Pump();
-  Press(B::BUTTON_SUB_ADD);
+  Press(MB::BUTTON_SUB_ADD);
   EXPECT_EQ(pump.GetCountSub(), 2u);
   Select(&Basic());
-  Press(B::BUTTON_SUB_ADD);
+  Press(MB::BUTTON_SUB_ADD);
   EXPECT_EQ(Basic().GetCountSub(), 3u);
   EXPECT_EQ(pump.GetCountSub(), 2u);
 
   Select(&Basic(), Basic().GetItemSub(0));
-  Press(B::BUTTON_SUB_REMOVE);
+  Press(MB::BUTTON_SUB_REMOVE);
   EXPECT_EQ(Basic().GetCountSub(), 2u);
   Select(&Basic(), Basic().GetItemSub(0));
-  Hold(B::BUTTON_SUB_REMOVE);
+  Hold(MB::BUTTON_SUB_REMOVE);
   EXPECT_EQ(Basic().GetCountSub(), 0u);
   EXPECT_EQ(pump.GetCountSub(), 2u);
   // A long press of sub Add opens the number dialog instead of adding one.
-  screens.Hold(Button(B::BUTTON_SUB_ADD), 0.6f);
-  screens.Release(Button(B::BUTTON_SUB_ADD));
+  screens.Hold(Button(MB::BUTTON_SUB_ADD), 0.6f);
+  screens.Release(Button(MB::BUTTON_SUB_ADD));
   EXPECT_EQ(screens.PopupClass(), "CDialogUnsigned");
   ASSERT_TRUE(screens.Settle());
   EXPECT_EQ(Basic().GetCountSub(), 0u);
@@ -165,8 +165,8 @@ TEST_F(AreaModelCommandsTest, HoldingSubAddAsksForANumberThatStaysWithinTheMostS
     SCOPED_TRACE(c.mode);
     CPrxPersMode& mode = *subs.GetItemMode(c.mode);
     Select(&mode);
-    screens.Hold(Button(B::BUTTON_SUB_ADD), 0.6f);
-    screens.Release(Button(B::BUTTON_SUB_ADD));
+    screens.Hold(Button(MB::BUTTON_SUB_ADD), 0.6f);
+    screens.Release(Button(MB::BUTTON_SUB_ADD));
     CDialogUnsigned* dialog = Screen().GetDialogUnsigned();
     if (c.offered == 0) {
       EXPECT_EQ(dialog, nullptr);
@@ -182,25 +182,25 @@ TEST_F(AreaModelCommandsTest, HoldingSubAddAsksForANumberThatStaysWithinTheMostS
     EXPECT_EQ(mode.GetCountSub(), c.count);
     EXPECT_EQ(subs.GetCountSub(&mode), 512u);
     // The dialog took the release: the button is up again for the next press.
-    EXPECT_FALSE(Button(B::BUTTON_SUB_ADD).GetDown());
+    EXPECT_FALSE(Button(MB::BUTTON_SUB_ADD).GetDown());
   }
 }
 
 TEST_F(AreaModelCommandsTest, HoldingPartRemoveClearsTheContainerAndAClickRemovesTheSelection) {
   CPrxPersModel& pump = Pump();
   SelectedParts().Set(std::vector<CPrxPersWheel*>{pump.GetItemWheel(1), pump.GetItemWheel(4)});
-  Press(B::BUTTON_PART_REMOVE);
+  Press(MB::BUTTON_PART_REMOVE);
   EXPECT_EQ(Kinds(pump), "Custom,Gobo,Gobo,Macro,Dimmer");
   // The selection is taken from the model's own parts only: a mode's part stays.
   SelectedParts().Set(std::vector<CPrxPersWheel*>{pump.GetItemWheel(0), Basic().GetItemWheel(0)});
-  Press(B::BUTTON_PART_REMOVE);
+  Press(MB::BUTTON_PART_REMOVE);
   EXPECT_EQ(Kinds(pump), "Gobo,Gobo,Macro,Dimmer");
   EXPECT_EQ(Kinds(Basic()), "Shutter");
 
-  Hold(B::BUTTON_PART_REMOVE);
+  Hold(MB::BUTTON_PART_REMOVE);
   EXPECT_EQ(pump.GetCountWheel(), 0u);
   EXPECT_EQ(Parts().GetRows(), 0u);
-  EXPECT_FALSE(Button(B::BUTTON_PART_REMOVE).GetEnabled());
+  EXPECT_FALSE(Button(MB::BUTTON_PART_REMOVE).GetEnabled());
   EXPECT_EQ(Kinds(Basic()), "Shutter");
   EXPECT_EQ(Kinds(*pump.GetItemSub(0)), "Focus");
 }
@@ -208,25 +208,25 @@ TEST_F(AreaModelCommandsTest, HoldingPartRemoveClearsTheContainerAndAClickRemove
 TEST_F(AreaModelCommandsTest, PartArrowsMoveTheOnePartSelectedWithinItsContainer) {
   CPrxPersModel& pump = Pump();
   SelectedParts().Set(pump.GetItemWheel(4), false);
-  Press(B::BUTTON_PART_UP);
+  Press(MB::BUTTON_PART_UP);
   EXPECT_EQ(Kinds(pump), "Custom,Custom,Gobo,Colour Fix,Gobo,Macro,Dimmer");
   EXPECT_EQ(SelectedParts().GetItem(0), pump.GetItemWheel(3));
-  Press(B::BUTTON_PART_DOWN);
-  Press(B::BUTTON_PART_DOWN);
+  Press(MB::BUTTON_PART_DOWN);
+  Press(MB::BUTTON_PART_DOWN);
   EXPECT_EQ(Kinds(pump), "Custom,Custom,Gobo,Gobo,Macro,Colour Fix,Dimmer");
   EXPECT_EQ(PartToString(SelectedParts().GetItem(0)->GetPart()), "Colour Fix");
   // In a sub.
   CPrxPersSub& sub = *Basic().GetItemSub(0);
   Select(&Basic(), &sub);
   SelectedParts().Set(sub.GetItemWheel(0), false);
-  Press(B::BUTTON_PART_DOWN);
+  Press(MB::BUTTON_PART_DOWN);
   EXPECT_EQ(Kinds(sub), "Iris,Zoom");
   EXPECT_EQ(SelectedParts().GetItem(0), sub.GetItemWheel(1));
 }
 
 TEST_F(AreaModelCommandsTest, RenamePropertiesEditAndCloseOpenTheirDialogOrView) {
   Select(&Basic());
-  Press(B::BUTTON_RENAME);
+  Press(MB::BUTTON_RENAME);
   EXPECT_EQ(screens.PopupClass(), "CDialogRename");
   EXPECT_EQ(screens.Popup(), static_cast<CArea2*>(Screen().GetDialogRename()));
   screens.Key(SDLK_ESCAPE);
@@ -235,14 +235,14 @@ TEST_F(AreaModelCommandsTest, RenamePropertiesEditAndCloseOpenTheirDialogOrView)
   EXPECT_EQ(screens.Main().GetView(), VIEW_MODEL);
 
   SelectedParts().Set(Basic().GetItemWheel(0), false);
-  Press(B::BUTTON_EDIT);
+  Press(MB::BUTTON_EDIT);
   EXPECT_EQ(screens.Main().GetViews(), (std::vector<TView>{VIEW_MODEL, VIEW_PART}));
   screens.Main().PopView();
   Select(nullptr);
-  Press(B::BUTTON_PROPERTIES);
+  Press(MB::BUTTON_PROPERTIES);
   EXPECT_EQ(screens.Main().GetViews(), (std::vector<TView>{VIEW_MODEL, VIEW_PROPERTIES}));
   screens.Main().PopView();
-  Press(B::BUTTON_CLOSE);
+  Press(MB::BUTTON_CLOSE);
   EXPECT_TRUE(screens.Main().GetViews().empty());
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 using modeleditor_test::AreaModelFixture;
 using support::ScreenHarness;
-using B = CAreaModel;
+using MB = CAreaModel;
 
 class AreaModelTest : public AreaModelFixture {};
 
@@ -26,8 +26,8 @@ TEST_F(AreaModelTest, WithoutAModelTheGridsAreEmptyAndOnlyPartAddTheArrowsAndClo
   // Remove, Edit, up, down.
   EXPECT_EQ(Enabled(), "00000010010011");
   // Nothing to edit, nothing to add to.
-  screens.Click(Button(B::BUTTON_MODE_ADD));
-  screens.Click(Button(B::BUTTON_PART_UP));
+  screens.Click(Button(MB::BUTTON_MODE_ADD));
+  screens.Click(Button(MB::BUTTON_PART_UP));
   ASSERT_TRUE(screens.Settle());
   EXPECT_FALSE(Proxy().CanUndo());
 }
@@ -119,12 +119,12 @@ TEST_F(AreaModelTest, ModeAddStopsAtSixteenModesAndSubAddAtFiveHundredTwelveSubs
   Open(&modes);
   EXPECT_EQ(modes.GetCountMode(), 15u);
   EXPECT_EQ(Modes().GetRows(), 16u);
-  EXPECT_TRUE(Button(B::BUTTON_MODE_ADD).GetEnabled());
-  screens.Click(Button(B::BUTTON_MODE_ADD));
+  EXPECT_TRUE(Button(MB::BUTTON_MODE_ADD).GetEnabled());
+  screens.Click(Button(MB::BUTTON_MODE_ADD));
   ASSERT_TRUE(screens.Settle());
   EXPECT_EQ(modes.GetCountMode(), 16u);
   EXPECT_EQ(Modes().GetRows(), 17u);
-  EXPECT_FALSE(Button(B::BUTTON_MODE_ADD).GetEnabled());
+  EXPECT_FALSE(Button(MB::BUTTON_MODE_ADD).GetEnabled());
 
   CPrxPersModel& subs = Model("Subs");
   Open(&subs);
@@ -132,15 +132,15 @@ TEST_F(AreaModelTest, ModeAddStopsAtSixteenModesAndSubAddAtFiveHundredTwelveSubs
   Select(&full);
   EXPECT_EQ(Subs().GetRows(), 12u);
   EXPECT_EQ(subs.GetCountSub(&full), 511u);
-  EXPECT_TRUE(Button(B::BUTTON_SUB_ADD).GetEnabled());
-  screens.Click(Button(B::BUTTON_SUB_ADD));
+  EXPECT_TRUE(Button(MB::BUTTON_SUB_ADD).GetEnabled());
+  screens.Click(Button(MB::BUTTON_SUB_ADD));
   ASSERT_TRUE(screens.Settle());
   EXPECT_EQ(full.GetCountSub(), 12u);
   EXPECT_EQ(Subs().GetRows(), 13u);
-  EXPECT_FALSE(Button(B::BUTTON_SUB_ADD).GetEnabled());
+  EXPECT_FALSE(Button(MB::BUTTON_SUB_ADD).GetEnabled());
   // The other mode, without subs of its own, has room for twelve more.
   Select(subs.GetItemMode(1));
-  EXPECT_TRUE(Button(B::BUTTON_SUB_ADD).GetEnabled());
+  EXPECT_TRUE(Button(MB::BUTTON_SUB_ADD).GetEnabled());
   EXPECT_EQ(Subs().GetRows(), 1u);
   Select(nullptr);
   EXPECT_EQ(Subs().GetRows(), 501u);
@@ -206,13 +206,13 @@ TEST_F(AreaModelTest, ThePartsGridSelectsSeveralPartsThroughTheWheelSelection) {
   CApp2::i_ctrl = false;
   EXPECT_EQ(SelectedParts().GetSelected(), (std::vector<CPrxPersWheel*>{pump.GetItemWheel(2), pump.GetItemWheel(4)}));
   EXPECT_EQ(Lit(Parts()), "2,4");
-  EXPECT_FALSE(Button(B::BUTTON_EDIT).GetEnabled());
+  EXPECT_FALSE(Button(MB::BUTTON_EDIT).GetEnabled());
   // Below the last row the selection is cleared.
   CPrxPersMode& basic = *pump.GetItemMode(0);
   Select(&basic);
   ClickRow(Parts(), 0);
   EXPECT_EQ(SelectedParts().GetSelected(), std::vector<CPrxPersWheel*>{basic.GetItemWheel(0)});
-  EXPECT_TRUE(Button(B::BUTTON_EDIT).GetEnabled());
+  EXPECT_TRUE(Button(MB::BUTTON_EDIT).GetEnabled());
   screens.Click(CPoint(ScreenHarness::Centre(Parts()).GetX(), ScreenHarness::Origin(Parts()).GetY() +
                                                                    static_cast<int>(Parts().GetHeight()) - 10));
   EXPECT_EQ(SelectedParts().GetCount(), 0u);
@@ -282,11 +282,11 @@ TEST_F(AreaModelTest, AChangeOfLanguageRelabelsTheTenTextButtons) {
   Open(&Model("Pump"));
   // As the options screen does: the language first, then the option, whose answer relabels.
   Languages().SetSelected("Deutsch");
-  EXPECT_EQ(Button(B::BUTTON_CLOSE).GetLabel(), "Close");
+  EXPECT_EQ(Button(MB::BUTTON_CLOSE).GetLabel(), "Close");
   Proxy().GetOptions()->SetLanguage("Deutsch");
   ASSERT_TRUE(screens.Settle());
   std::vector<std::string> labels;
-  for (unsigned int k = 0; k < B::BUTTON_COUNT; ++k) labels.push_back(Button(static_cast<B::TButton>(k)).GetLabel());
+  for (unsigned int k = 0; k < MB::BUTTON_COUNT; ++k) labels.push_back(Button(static_cast<MB::TButton>(k)).GetLabel());
   const std::string caption = ScreenHarness::Caption(Modes(), 0);
   // The arrows have no text.
   EXPECT_EQ(labels, (std::vector<std::string>{"Hinzufügen", "Entfernen", "Umbenennen", "Eigenschaften", "", "", "Schließen",
@@ -307,20 +307,20 @@ TEST_F(AreaModelTest, TheLayoutPlacesThreeGridsWithTheirButtonsOverTheDiagram) {
       {"sub grid", &Subs(), 342, 0, 234, 349},
       {"parts grid", &Parts(), 684, 0, 216, 349},
       {"diagram", Screen().GetDiagram(), 4, 353, 996, 341},
-      {"mode Add", &Button(B::BUTTON_MODE_ADD), 238, 0, 100, 40},
-      {"mode Remove", &Button(B::BUTTON_MODE_REMOVE), 238, 44, 100, 40},
-      {"Rename", &Button(B::BUTTON_RENAME), 238, 88, 100, 40},
-      {"Properties", &Button(B::BUTTON_PROPERTIES), 238, 132, 100, 40},
-      {"mode up", &Button(B::BUTTON_MODE_UP), 238, 176, 48, 40},
-      {"mode down", &Button(B::BUTTON_MODE_DOWN), 290, 176, 48, 40},
-      {"sub Add", &Button(B::BUTTON_SUB_ADD), 580, 0, 100, 40},
-      {"sub Remove", &Button(B::BUTTON_SUB_REMOVE), 580, 44, 100, 40},
-      {"part Add", &Button(B::BUTTON_PART_ADD), 904, 0, 100, 40},
-      {"part Remove", &Button(B::BUTTON_PART_REMOVE), 904, 44, 100, 40},
-      {"Edit", &Button(B::BUTTON_EDIT), 904, 88, 100, 40},
-      {"part up", &Button(B::BUTTON_PART_UP), 904, 132, 48, 40},
-      {"part down", &Button(B::BUTTON_PART_DOWN), 956, 132, 48, 40},
-      {"Close", &Button(B::BUTTON_CLOSE), 904, 309, 100, 40},
+      {"mode Add", &Button(MB::BUTTON_MODE_ADD), 238, 0, 100, 40},
+      {"mode Remove", &Button(MB::BUTTON_MODE_REMOVE), 238, 44, 100, 40},
+      {"Rename", &Button(MB::BUTTON_RENAME), 238, 88, 100, 40},
+      {"Properties", &Button(MB::BUTTON_PROPERTIES), 238, 132, 100, 40},
+      {"mode up", &Button(MB::BUTTON_MODE_UP), 238, 176, 48, 40},
+      {"mode down", &Button(MB::BUTTON_MODE_DOWN), 290, 176, 48, 40},
+      {"sub Add", &Button(MB::BUTTON_SUB_ADD), 580, 0, 100, 40},
+      {"sub Remove", &Button(MB::BUTTON_SUB_REMOVE), 580, 44, 100, 40},
+      {"part Add", &Button(MB::BUTTON_PART_ADD), 904, 0, 100, 40},
+      {"part Remove", &Button(MB::BUTTON_PART_REMOVE), 904, 44, 100, 40},
+      {"Edit", &Button(MB::BUTTON_EDIT), 904, 88, 100, 40},
+      {"part up", &Button(MB::BUTTON_PART_UP), 904, 132, 48, 40},
+      {"part down", &Button(MB::BUTTON_PART_DOWN), 956, 132, 48, 40},
+      {"Close", &Button(MB::BUTTON_CLOSE), 904, 309, 100, 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -335,7 +335,7 @@ TEST_F(AreaModelTest, TheLayoutPlacesThreeGridsWithTheirButtonsOverTheDiagram) {
   EXPECT_EQ(Screen().GetDiagram()->GetModel(), &Model("Pump"));
   EXPECT_EQ(Screen().GetDiagram()->GetCountRow(), 3u);
   // Drawing order: buttons, diagram, then the grids on top.
-  EXPECT_LT(Screen().IndexOf(&Button(B::BUTTON_PART_DOWN)), Screen().IndexOf(Screen().GetDiagram()));
+  EXPECT_LT(Screen().IndexOf(&Button(MB::BUTTON_PART_DOWN)), Screen().IndexOf(Screen().GetDiagram()));
   EXPECT_LT(Screen().IndexOf(Screen().GetDiagram()), Screen().IndexOf(&Modes()));
 }
 

@@ -21,9 +21,9 @@ using conformance::Text;
 
 
 // An owner that records the popups it is told about.
-class COwner : public CArea2 {
+class CToolkitOwner : public CArea2 {
  public:
-  COwner() : CArea2(nullptr, 800u, 600u) {}
+  CToolkitOwner() : CArea2(nullptr, 800u, 600u) {}
   std::string closed;
 
  protected:
@@ -46,7 +46,7 @@ struct Clicks {
 TEST(ConformanceToolkitTest, PopupsClicksGridsGlyphsAndAreas) {
   (void)support::GeneratedPictures::Shared();
   support::PaintHarness window(800, 600);
-  auto* owner = window.SetRoot(new COwner());
+  auto* owner = window.SetRoot(new CToolkitOwner());
 
   // A second popup closes the first with its result so far; RemoveArea closes without OnClose.
   owner->AddPopup(new CNamed(owner, "first"), false);

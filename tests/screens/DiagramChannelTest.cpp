@@ -19,7 +19,7 @@
 
 namespace {
 
-CRect Rect(int left, int top, int width, int height) {
+CRect ChannelRect(int left, int top, int width, int height) {
   CRect rect;
   rect.Init(left, top, width, height);
   return rect;
@@ -58,9 +58,9 @@ class DiagramChannelTest : public support::DiagramFixture {
   Strip* Make(CPrxPersMode* mode, CPrxPersSub* sub, std::vector<unsigned int> offsets, int width = 100,
               int height = 278, int top = c_top) {
     Strip* strip = window->Add<Strip>(window->Root());
-    strip->SetRect(Rect(c_left, top, width * static_cast<int>(offsets.size()), height));
+    strip->SetRect(ChannelRect(c_left, top, width * static_cast<int>(offsets.size()), height));
     strip->columns.Set(mode ? mode->GetModel() : nullptr, mode, sub, offsets);
-    for (size_t i = 0; i < offsets.size(); ++i) strip->columns.SetRect(i, Rect(static_cast<int>(i) * width, 0, width, height));
+    for (size_t i = 0; i < offsets.size(); ++i) strip->columns.SetRect(i, ChannelRect(static_cast<int>(i) * width, 0, width, height));
     return strip;
   }
   // The painted bar at value v, two pixels in from the names' left edge.
@@ -71,7 +71,7 @@ class DiagramChannelTest : public support::DiagramFixture {
   // one sub at channel 4.
   CAreaDiagramMode& Row() {
     CAreaDiagram* diagram = window->Add<CAreaDiagram>(window->Root(), &Proxy());
-    diagram->SetRect(Rect(0, 0, 50 + 500 + static_cast<int>(CAreaDiagramMode::c_width_end), 300));
+    diagram->SetRect(ChannelRect(0, 0, 50 + 500 + static_cast<int>(CAreaDiagramMode::c_width_end), 300));
     Proxy().GetSelectionUserModel()->Set(Model("Columns"), false);
     return *diagram->GetRow(0);
   }
@@ -136,7 +136,7 @@ TEST_F(DiagramChannelTest, TheNumberFontFollowsTheWidthAndANarrowColumnHasNoRoom
     SCOPED_TRACE(c.width);
     Strip* strip = Make(nullptr, nullptr, {87}, c.width, 100);
     window->PaintAll();
-    const COrlamoImage painted = window->Picture().Crop(Rect(c_left, c_top + 80, c.width, 20));
+    const COrlamoImage painted = window->Picture().Crop(ChannelRect(c_left, c_top + 80, c.width, 20));
     for (int size : {11, 9, 7}) {
       const COrlamoImage expected = number(c.width, size);
       bool same = true;

@@ -169,7 +169,7 @@ struct ScreenCase {
   TPart part;
 };
 
-const ScreenCase c_screens[] = {
+const ScreenCase c_screen_cases[] = {
     {"Browser", VIEW_MANAGER, part::Custom},         {"Options", VIEW_OPTIONS, part::Custom},
     {"ModelEditor", VIEW_MODEL, part::Custom},       {"Properties", VIEW_PROPERTIES, part::Custom},
     {"CustomPart", VIEW_PART, part::Custom},         {"TimedPart", VIEW_PART, part::Lamp},
@@ -333,7 +333,7 @@ TEST_P(ScreenTexts, EveryTextShownIsAPhraseOfEveryLanguageFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ScreenTexts,
-                         testing::Combine(testing::ValuesIn(ShippedLabels()), testing::ValuesIn(c_screens)),
+                         testing::Combine(testing::ValuesIn(ShippedLabels()), testing::ValuesIn(c_screen_cases)),
                          [](const testing::TestParamInfo<ScreenTexts::ParamType>& info) {
                            return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
                          });
@@ -387,7 +387,7 @@ TEST_P(DialogTexts, EveryTextShownIsAPhraseOfEveryLanguageFile) {
   const auto& [language, dialog] = GetParam();
   TranslatedTexts texts(language);
   ASSERT_TRUE(texts.Start());
-  const ScreenCase browser = c_screens[0];
+  const ScreenCase browser = c_screen_cases[0];
   texts.Show(browser);
   CArea2* owner = texts.screens.Main().GetScreen(VIEW_MANAGER);
   owner->AddPopup(dialog.make(texts, owner), false);

@@ -43,8 +43,8 @@ TEST(AreaPopupTest, APopupIsPlacedInTheMiddleOfItsOwnerWithinItsHeight) {
 }
 
 // root (grey) > screen (red, 0,0 100x60); a 40 x 20 dialog (blue) on the screen lies at (30, 20).
-struct Owner {
-  Owner() {
+struct PopupOwner {
+  PopupOwner() {
     window.Root().SetColourBrush(c_grey);
     screen = window.Add<Probe>(window.Root(), "screen", &log, Rect(0, 0, 100, 60));
     screen->SetColourBrush(c_red);
@@ -65,7 +65,7 @@ struct Owner {
 };
 
 TEST(AreaPopupTest, AnOwnerWithAPopupPaintsOnlyThePopupAndRepaintsWholeAfterItCloses) {
-  Owner o;
+  PopupOwner o;
   Probe* dialog = o.Open();
   o.window.Fill(c_sentinel);
   ASSERT_TRUE(o.window.Frame());
@@ -96,7 +96,7 @@ TEST(AreaPopupTest, AnOwnerWithAPopupPaintsOnlyThePopupAndRepaintsWholeAfterItCl
 
 // Nothing else changed: the close alone makes the owner paint over where the dialog was.
 TEST(AreaPopupTest, ADialogThatClosesIsPaintedOverByItsOwnerAtTheNextFrame) {
-  Owner o;
+  PopupOwner o;
   Probe* dialog = o.Open();
   o.window.PaintAll();
   ASSERT_EQ(o.window.Count(c_blue), 40u * 20u);
@@ -109,7 +109,7 @@ TEST(AreaPopupTest, ADialogThatClosesIsPaintedOverByItsOwnerAtTheNextFrame) {
 }
 
 TEST(AreaPopupTest, OpeningASecondPopupClosesTheFirstWithItsResultSoFar) {
-  Owner o;
+  PopupOwner o;
   Probe* first = o.Open("first");
   Probe* second = o.Open("second");
   EXPECT_EQ(o.log, Log{"screen close 0"});
@@ -123,7 +123,7 @@ TEST(AreaPopupTest, OpeningASecondPopupClosesTheFirstWithItsResultSoFar) {
 }
 
 TEST(AreaPopupTest, RemovingThePopupSkipsOnCloseAndDeletesItAtTheNextTick) {
-  Owner o;
+  PopupOwner o;
   Probe* dialog = o.Open();
   o.screen->RemoveArea(dialog);
   EXPECT_EQ(o.screen->GetPopup(), nullptr);
@@ -143,7 +143,7 @@ TEST(AreaPopupTest, RemovingThePopupSkipsOnCloseAndDeletesItAtTheNextTick) {
 }
 
 TEST(AreaPopupTest, APopupThatOnCloseOpensStaysOpen) {
-  Owner o;
+  PopupOwner o;
   Probe* next = nullptr;
   o.screen->on_close = [&](CArea2*, TModalResult result) {
     if (result == MODAL_RESULT_OK && !next) next = o.Open("next");
@@ -163,7 +163,7 @@ TEST(AreaPopupTest, APopupThatOnCloseOpensStaysOpen) {
 // A button in a dialog whose click makes the dialog's owner remove the dialog: the dialog and the
 // button outlive the handlers on the stack (the sanitizers would see a use after free).
 TEST(AreaPopupTest, AButtonThatRemovesItsOwnPopupRunsClean) {
-  Owner o;
+  PopupOwner o;
   Probe* dialog = o.Open();
   auto* button = o.window.Add<Probe>(*dialog, "button", &o.log, Rect(5, 5, 10, 10));
   button->on_destroyed = [&o] { o.log.push_back("button deleted"); };
@@ -179,7 +179,7 @@ TEST(AreaPopupTest, AButtonThatRemovesItsOwnPopupRunsClean) {
 // A dialog opened during a press on the screen, whose release makes the root remove the screen:
 // the screen, gone with its dialog, does not go on to hand the release to its pressed child.
 TEST(AreaPopupTest, ADialogWhoseReleaseRemovesItsOwnerRunsClean) {
-  Owner o;
+  PopupOwner o;
   o.inner->takes = {"down"};
   o.window.Press(CPoint(5, 5));
   Probe* dialog = o.Open();
@@ -193,7 +193,7 @@ TEST(AreaPopupTest, ADialogWhoseReleaseRemovesItsOwnerRunsClean) {
 }
 
 TEST(AreaPopupTest, APopupFollowsItsOwnersVisibility) {
-  Owner o;
+  PopupOwner o;
   o.screen->SetVisible(false);
   Probe* dialog = o.Open();
   EXPECT_FALSE(dialog->GetVisible());

@@ -7,7 +7,7 @@
 
 namespace {
 
-CRect R(int left, int top, int width, int height) {
+CRect RectAt(int left, int top, int width, int height) {
   CRect rect;
   rect.Init(left, top, width, height);
   return rect;
@@ -18,7 +18,7 @@ class AreaScrollbarTest : public ::testing::Test {
   AreaScrollbarTest() {
     support::LoadShippedGlyphs();
     bar = window.Add<CAreaScrollbar>(window.Root(), false);
-    bar->SetRect(R(0, 0, 40, 400));
+    bar->SetRect(RectAt(0, 0, 40, 400));
     bar->SetOnChange(this, [](void* owner, CArea2*) { ++static_cast<AreaScrollbarTest*>(owner)->changes; });
   }
 
@@ -70,7 +70,7 @@ TEST_F(AreaScrollbarTest, TheThumbIsProportionalAtLeast30LongAndStaysInsideTheBa
     EXPECT_EQ(thumb.GetWidth(), 40);
   }
   // Lying down, the thumb runs along x.
-  bar->SetRect(R(0, 0, 400, 40));
+  bar->SetRect(RectAt(0, 0, 400, 40));
   ASSERT_TRUE(bar->IsHorizontal());
   bar->Set(100, 50, 25);
   EXPECT_EQ(bar->CalculateThumb().GetLeft(), 100);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int c_size = 14;
 
-CRect R(int left, int top, int width, int height) {
+CRect TextRect(int left, int top, int width, int height) {
   CRect rect;
   rect.Init(left, top, width, height);
   return rect;
@@ -307,7 +307,7 @@ TEST(AreaLayoutTest, ARowOrColumnFillsTheRectangleWithExactSpacing) {
   };
   using Rects = std::vector<std::vector<int>>;
 
-  CArea2::ArrangeControls(areas, R(0, 0, 300, 50), 10, ORIENTATION_HORIZONTAL);
+  CArea2::ArrangeControls(areas, TextRect(0, 0, 300, 50), 10, ORIENTATION_HORIZONTAL);
   EXPECT_EQ(rects(), (Rects{{0, 0, 93, 50}, {103, 0, 94, 50}, {207, 0, 93, 50}}));
   CRect column;
   column.Init(5, 10, 40, 100);
@@ -331,7 +331,7 @@ TEST(AreaLayoutTest, ARowOrColumnFillsTheRectangleWithExactSpacing) {
     EXPECT_EQ(r[2], 0);
     EXPECT_EQ(r[3], 50);
   }
-  CArea2::ArrangeControls(areas, R(0, 0, 300, 15), 10, ORIENTATION_VERTICAL);
+  CArea2::ArrangeControls(areas, TextRect(0, 0, 300, 15), 10, ORIENTATION_VERTICAL);
   for (const auto& r : rects()) EXPECT_EQ(r[3], 0);
 
   // One area takes the whole rectangle either way; a null entry keeps its place unmoved.
@@ -341,7 +341,7 @@ TEST(AreaLayoutTest, ARowOrColumnFillsTheRectangleWithExactSpacing) {
     CArea2::ArrangeControls({areas[0]}, whole, 10, orientation);
     EXPECT_EQ(rects()[0], (std::vector<int>{3, 4, 120, 60})) << orientation;
   }
-  CArea2::ArrangeControls({areas[0], nullptr, areas[2]}, R(0, 0, 300, 50), 10, ORIENTATION_HORIZONTAL);
+  CArea2::ArrangeControls({areas[0], nullptr, areas[2]}, TextRect(0, 0, 300, 50), 10, ORIENTATION_HORIZONTAL);
   EXPECT_EQ(rects()[0], (std::vector<int>{0, 0, 93, 50}));
   EXPECT_EQ(rects()[2], (std::vector<int>{207, 0, 93, 50}));
 }
@@ -353,7 +353,7 @@ TEST(AreaLayoutTest, RectanglesAndGridsFollowTheSameRuleWithTheirOwnLimits) {
   wide.Init(0, 0, 2048, 50);
   CArea2::ArrangeControls(rects, wide, 0, ORIENTATION_HORIZONTAL);
   EXPECT_EQ(a.GetWidth(), 0);  // wider than 2047: left alone
-  CArea2::ArrangeControls(rects, R(0, 0, 100, 50), 10, ORIENTATION_HORIZONTAL);
+  CArea2::ArrangeControls(rects, TextRect(0, 0, 100, 50), 10, ORIENTATION_HORIZONTAL);
   EXPECT_EQ(a.GetWidth(), 45);
   EXPECT_EQ(b.GetLeft(), 55);
   EXPECT_EQ(b.GetWidth(), 45);
@@ -361,7 +361,7 @@ TEST(AreaLayoutTest, RectanglesAndGridsFollowTheSameRuleWithTheirOwnLimits) {
   support::PaintHarness window(800, 800);
   std::vector<CArea2*> areas;
   for (int i = 0; i < 66; ++i) areas.push_back(window.Add<CArea2>(window.Root(), 7u, 7u));
-  CArea2::ArrangeControlsGrid(areas, R(0, 0, 800, 800), 0);
+  CArea2::ArrangeControlsGrid(areas, TextRect(0, 0, 800, 800), 0);
   EXPECT_EQ(areas[0]->GetRect().GetWidth(), 100);
   EXPECT_EQ(areas[0]->GetRect().GetHeight(), 100);
   EXPECT_EQ(areas[9]->GetRect().GetLeft(), 100);  // second row, second column

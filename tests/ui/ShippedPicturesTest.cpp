@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path c_resources = fs::path(BRAKFELD_SOURCE_DIR) / "resources";
+const fs::path c_picture_resources = fs::path(BRAKFELD_SOURCE_DIR) / "resources";
 
 // The generated pictures under a resources folder, by path relative to it: the skin and every
 // glyph page but the gobo libraries, which are not generated.
@@ -51,7 +51,7 @@ TEST(ShippedPicturesTest, TheGeneratorDrawsTheCommittedPictures) {
                               "/scripts/make-resources' '" + out.Path().string() + "' >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const auto drawn = Pictures(out.Path());
-  const auto committed = Pictures(c_resources);
+  const auto committed = Pictures(c_picture_resources);
   ASSERT_FALSE(committed.empty());
   for (const auto& [name, picture] : committed) {
     const auto it = drawn.find(name);
@@ -67,8 +67,8 @@ TEST(ShippedPicturesTest, TheGeneratorDrawsTheCommittedPictures) {
 class ShippedNamesTest : public ::testing::Test {
  protected:
   ShippedNamesTest() {
-    glyphs.Load(c_resources / "glyphs");
-    skins.Load(c_resources / "skin");
+    glyphs.Load(c_picture_resources / "glyphs");
+    skins.Load(c_picture_resources / "skin");
   }
   CGlyphManager glyphs;
   CSkinManager skins;
@@ -194,7 +194,7 @@ std::map<std::string, std::vector<std::string>> IconNames() {
   for (unsigned int m = 0; m < matrixmapping::Unknown; ++m)
     names["mapping"].push_back(MatrixMappingToString(static_cast<TMatrixMapping>(m)));
   support::TempDir common("languages");
-  CLanguageManager languages(true, c_resources, common.Path());
+  CLanguageManager languages(true, c_picture_resources, common.Path());
   for (unsigned int k = 0; k < languages.GetCount(); ++k) names["language"].push_back(languages.GetItem(k)->GetIconLabel());
   return names;
 }
