@@ -366,8 +366,8 @@ CArg Loaded(TArgumentType type, int seed, bool rare = true) {
     arg = CArg(std::filesystem::path("dir" + std::to_string(seed) + "/a-path-too-long-for-any-short-string-buffer"));
   }
   arg = std::string("a text long enough to live outside the string itself, number ") + std::to_string(seed);
-  arg = c_red;
-  arg.AddColour(seed ? c_green : c_blue);
+  arg = c_red16;
+  arg.AddColour(seed ? c_green : c_blue16);
   arg = 1.25f + static_cast<float>(seed);
   arg.SetMin(-2.0f - static_cast<float>(seed));
   arg.SetMax(7.0f + static_cast<float>(seed));
