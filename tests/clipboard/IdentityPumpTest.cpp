@@ -4,6 +4,7 @@
 // mirrors that screens hold while their neighbours go and come back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -604,8 +605,10 @@ TEST_F(IdentityModelTest, HeldSubPartSlotAndRangeMirrorsKeepTheirObjectsWhileNei
     level.remove({held[0]});
     ASSERT_TRUE(Complete());
     EXPECT_EQ(CheckAll(), "");
-    EXPECT_EQ(level.index_of(held[0]), -1);
-    EXPECT_EQ(level.index_of(held[1]), -1);
+    // The removed mirrors are gone: looked for by address only, as nothing may read them now.
+    const std::vector<CSubject*> listed = level.mirrors();
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), held[0]), 0);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), held[1]), 0);
     ASSERT_EQ(level.index_of(held[2]), 0) << "the held mirror is still listed";
     EXPECT_TRUE(level.edited_at(0)) << "the edit reached its own object";
     EXPECT_EQ(held[2]->GetDigest(), level.engine_digest(0));
