@@ -1,6 +1,7 @@
 #include "core/SurfaceAdapter.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace {
@@ -122,6 +123,26 @@ void CSurfaceAdapter::SurfaceToImage(SDL_Surface* surface, COrlamoImage& image) 
   image.Resize(width, height, true);
   SurfaceLock lock(surface);
   if (!surface->pixels) return;
+  const SDL_PixelFormat* format = surface->format;
+  // Four bytes a pixel with whole bytes a channel (what pictures of the resources load as): read
+  // straight from the rows, the same values as the library's per-pixel look-up gives.
+  if (format && !format->palette && format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 &&
+      format->Bloss == 0 && (format->Amask == 0 || format->Aloss == 0) && image.GetData() &&
+      image.GetWidth() == width && image.GetHeight() == height) {
+    CColour8* target = image.GetData();
+    for (unsigned int y = 0; y < height; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                         std::size_t{y} * static_cast<std::size_t>(surface->pitch));
+      for (unsigned int x = 0; x < width; ++x) {
+        const Uint32 p = row[x];
+        const int alpha = format->Amask ? static_cast<int>((p & format->Amask) >> format->Ashift) : 255;
+        *target++ = CColour8(static_cast<int>((p & format->Rmask) >> format->Rshift),
+                             static_cast<int>((p & format->Gmask) >> format->Gshift),
+                             static_cast<int>((p & format->Bmask) >> format->Bshift), alpha);
+      }
+    }
+    return;
+  }
   for (unsigned int y = 0; y < height; ++y)
     for (unsigned int x = 0; x < width; ++x) image.SetPixel(x, y, ReadColour(surface, int(x), int(y)));
 }

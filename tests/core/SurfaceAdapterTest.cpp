@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 SDL_Surface* Argb(int width, int height) {
@@ -112,4 +114,37 @@ TEST(SurfaceAdapter, StretchDrawAndDim) {
   int remainder = -1;
   EXPECT_EQ(CSurfaceAdapter::CalculateStretchNormal(7, 3, 4, remainder), 5);
   EXPECT_EQ(remainder, 1);
+}
+
+// Every pixel format a picture file may load as gives, pixel for pixel, the colour the library's own
+// per-pixel reading gives, also with rows padded past their pixels.
+TEST(SurfaceAdapter, EveryPixelFormatReadsAsTheLibraryReadsEachPixel) {
+  struct TCase {
+    Uint32 format;
+    int pad;  // bytes after each row
+  };
+  const TCase cases[] = {{SDL_PIXELFORMAT_RGBA32, 0},   {SDL_PIXELFORMAT_ARGB8888, 0}, {SDL_PIXELFORMAT_BGRA8888, 12},
+                         {SDL_PIXELFORMAT_RGB888, 4},   {SDL_PIXELFORMAT_RGB24, 3},    {SDL_PIXELFORMAT_RGB565, 2},
+                         {SDL_PIXELFORMAT_ARGB4444, 0}, {SDL_PIXELFORMAT_ARGB2101010, 8}};
+  constexpr int width = 7, height = 5;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(c.format));
+    const int bytes = SDL_BYTESPERPIXEL(c.format);
+    const int pitch = width * bytes + c.pad;
+    std::vector<Uint8> memory(static_cast<size_t>(pitch * height));
+    for (size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<Uint8>(i * 37 + 11);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(memory.data(), width, height, bytes * 8, pitch, c.format);
+    ASSERT_NE(surface, nullptr);
+    COrlamoImage image;
+    CSurfaceAdapter::SurfaceToImage(surface, image);
+    ASSERT_EQ(image.GetWidth(), static_cast<unsigned>(width));
+    ASSERT_EQ(image.GetHeight(), static_cast<unsigned>(height));
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        ASSERT_EQ(image.GetPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)),
+                  CSurfaceAdapter::GetPixelSurface(surface, CPoint(x, y)))
+            << x << "," << y;
+    SDL_FreeSurface(surface);
+  }
 }
