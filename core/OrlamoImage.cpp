@@ -11,6 +11,7 @@
 #include "core/AsciiCase.h"
 #include "core/Base64.h"
 #include "core/Gif.h"
+#include "core/HugeChunk.h"
 #include "core/ImageColours.h"
 #include "core/Log.h"
 #include "core/SurfaceAdapter.h"
@@ -19,19 +20,38 @@ namespace {
 
 unsigned int ClampImageSide(unsigned int side) { return std::min(side, COrlamoImage::c_image_max_size); }
 
+// Arrays this large (whole-screen pictures) take whole chunks the kernel may back with huge pages:
+// a few page faults instead of one per 4 KiB, which on a virtual machine cost more than the fill.
+constexpr size_t c_chunked_bytes = hugechunk::c_size;
+
+bool Chunked(size_t count) { return hugechunk::c_used && count * sizeof(CColour8) >= c_chunked_bytes; }
+
+// A new array of `count` zero pixels, or null for none or when memory is refused.
+CColour8* AllocateZeroPixels(size_t count) {
+  if (count == 0) return nullptr;
+  if (Chunked(count)) return static_cast<CColour8*>(hugechunk::Map(count * sizeof(CColour8)));
+  return static_cast<CColour8*>(std::calloc(count, sizeof(CColour8)));
+}
+
+// An array of `count` pixels from AllocateZeroPixels or NewPixels.
+void FreePixels(CColour8* pixels, size_t count) {
+  if (!pixels) return;
+  if (Chunked(count))
+    hugechunk::Unmap(pixels, count * sizeof(CColour8));
+  else
+    std::free(pixels);
+}
+
 // A new array of width x height pixels all set to `fill`, or null for an empty size.
 CColour8* NewPixels(unsigned int width, unsigned int height, const CColour8& fill) {
   size_t count = size_t{width} * height;
   if (count == 0) return nullptr;
-  auto* pixels = static_cast<CColour8*>(std::malloc(count * sizeof(CColour8)));
+  auto* pixels = Chunked(count) ? AllocateZeroPixels(count) : static_cast<CColour8*>(std::malloc(count * sizeof(CColour8)));
   if (pixels) std::fill_n(pixels, count, fill);
   return pixels;
 }
 
-CColour8* NewZeroPixels(unsigned int width, unsigned int height) {
-  size_t count = size_t{width} * height;
-  return count == 0 ? nullptr : static_cast<CColour8*>(std::calloc(count, sizeof(CColour8)));
-}
+CColour8* NewZeroPixels(unsigned int width, unsigned int height) { return AllocateZeroPixels(size_t{width} * height); }
 
 using imagecolours::c_opaque_black;
 
@@ -88,7 +108,8 @@ bool COrlamoImage::operator==(const COrlamoImage& other) const {
 }
 
 void COrlamoImage::Free() {
-  std::free(m_pixels);
+  // The array always holds exactly the picture's pixels (only Adopt and the moves set either).
+  FreePixels(m_pixels, PixelCount());
   m_pixels = nullptr;
 }
 
