@@ -309,3 +309,37 @@ TEST(OrlamoImage, Base64CoversEveryPixelByte) {
   ASSERT_TRUE(small.DecodeBase64("CQo="));  // two bytes: only red and green change
   EXPECT_EQ(small.GetPixel(0u), CColour8(9, 10, 0, 255));
 }
+
+// Whole-screen pictures live in memory of their own kind: every way a picture gets, changes and
+// gives up its pixels must keep them, across the size where that kind starts, both ways.
+TEST(OrlamoImage, LargePicturesKeepTheirPixelsThroughCopiesResizesAndMoves) {
+  const CColour8 mark(1, 2, 3, 4), black(0, 0, 0, 255);
+  COrlamoImage big(1280, 1024);
+  EXPECT_EQ(big.GetPixel(1279u, 1023u), black);
+  big.SetPixel(0u, 0u, mark);
+  big.SetPixel(1279u, 1023u, mark);
+  COrlamoImage copy(big);
+  EXPECT_EQ(copy, big);
+  COrlamoImage assigned(3, 3);
+  assigned = big;
+  EXPECT_EQ(assigned, big);
+
+  // Smaller than the large kind, keeping the first pixels in array order, then large again.
+  assigned.Resize(100, 100, false);
+  EXPECT_EQ(assigned.GetPixel(0u, 0u), mark);
+  assigned.Resize(1024, 768, false);
+  EXPECT_EQ(assigned.GetPixel(0u, 0u), mark);
+  EXPECT_EQ(assigned.GetPixel(1023u, 767u), black);
+  assigned.Resize(1024, 768, true);
+  assigned.Resize(1100, 700, true);
+  EXPECT_EQ(assigned.GetPixel(1099u, 699u), CColour8(0, 0, 0, 0));
+
+  COrlamoImage moved(std::move(copy));
+  EXPECT_EQ(moved.GetPixel(1279u, 1023u), mark);
+  COrlamoImage target(2000, 1500);
+  target = std::move(moved);
+  EXPECT_EQ(target.GetWidth(), 1280u);
+  EXPECT_EQ(target.GetPixel(1279u, 1023u), mark);
+  target.Alloc();
+  EXPECT_EQ(target.GetPixel(0u, 0u), black);
+}
