@@ -27,15 +27,51 @@ CAudioOutManager::CAudioOutManager(bool enabled) : m_enabled(enabled) {
     std::printf("Mix_OpenAudio: %s\n", Mix_GetError());
   } else {
     m_open = true;
+    m_device_open = true;
     Mix_AllocateChannels(2);
+    Mix_QuerySpec(&m_frequency, &m_format, &m_channels);
   }
   g_audio_man = this;
 }
 
 CAudioOutManager::~CAudioOutManager() {
   Clear();
-  if (m_open) Mix_CloseAudio();
+  if (m_device_open) Mix_CloseAudio();
   if (g_audio_man == this) g_audio_man = nullptr;
+}
+
+bool CAudioOutManager::OpenDevice() {
+  if (m_device_open) return true;
+  if (!m_open) return false;
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    Log(std::string("The sound device could not be opened again: ") + Mix_GetError());
+    return false;
+  }
+  m_device_open = true;
+  Mix_AllocateChannels(2);
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  // The samples were converted for the device as it was: another one needs them decoded again.
+  if (frequency != m_frequency || format != m_format || channels != m_channels) {
+    m_frequency = frequency;
+    m_format = format;
+    m_channels = channels;
+    if (!m_folder.empty()) Load(m_folder);
+  }
+  return true;
+}
+
+void CAudioOutManager::OnClock(float seconds) {
+  if (!m_device_open) return;
+  if (Mix_Playing(-1) > 0) {
+    m_silent_seconds = 0.0f;
+    return;
+  }
+  m_silent_seconds += seconds;
+  if (m_silent_seconds < c_close_after_seconds) return;
+  Mix_CloseAudio();
+  m_device_open = false;
 }
 
 void CAudioOutManager::Load() { Load(std::filesystem::path(CApp::GetPathBinary()) / "audio"); }
@@ -43,6 +79,7 @@ void CAudioOutManager::Load() { Load(std::filesystem::path(CApp::GetPathBinary()
 void CAudioOutManager::Load(const std::filesystem::path& folder) {
   Log("Loading audios from \"" + folder.string() + "\"");
   Clear();
+  m_folder = folder;
   std::vector<std::filesystem::path> paths;
   tvar::GetFilenames(folder, "*.*", paths, true);
   for (const std::filesystem::path& path : paths) {
@@ -50,7 +87,7 @@ void CAudioOutManager::Load(const std::filesystem::path& folder) {
     const std::size_t dot = file.rfind('.');
     const std::string name = dot == std::string::npos ? file : file.substr(0, dot);
     Mix_Chunk* sample = nullptr;
-    if (m_open) {
+    if (OpenDevice()) {
       // Closed here: the mixer leaves the file open when it does not know the format.
       if (SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb")) {
         sample = Mix_LoadWAV_RW(stream, 0);
@@ -69,6 +106,12 @@ bool CAudioOutManager::Play(const std::string& name, bool unused) {
 
 bool CAudioOutManager::Play(const CAudio* audio, bool) {
   if (!audio || !m_enabled.load() || !audio->GetSample()) return false;
+  const unsigned index = IndexOf(audio);
+  if (!OpenDevice()) return false;
+  // Opening again may have decoded the samples anew.
+  if (index != static_cast<unsigned>(-1)) audio = GetItem(index);
+  if (!audio || !audio->GetSample()) return false;
+  m_silent_seconds = 0.0f;
   return Mix_PlayChannel(-1, audio->GetSample(), 0) >= 0;
 }
 

@@ -46,6 +46,11 @@ class CAudioOutManager {
   void SetEnabled(bool enabled) { m_enabled.store(enabled); }
   bool GetEnabled() const { return m_enabled.load(); }
   bool IsOpen() const { return m_open; }
+  // Once a frame: after this long without a sample playing the device is closed (an open one keeps
+  // a thread waking for every buffer of silence); the next Play opens it again.
+  static constexpr float c_close_after_seconds = 5.0f;
+  void OnClock(float seconds);
+  bool IsDeviceOpen() const { return m_device_open; }
 
   unsigned GetCount() const { return static_cast<unsigned>(m_samples.size()); }
   CAudio* GetItem(unsigned index) const;
@@ -54,9 +59,17 @@ class CAudioOutManager {
   void Clear();
 
  private:
+  bool OpenDevice();
+
   std::vector<CAudio*> m_samples;
   std::atomic<bool> m_enabled;
   bool m_open = false;
+  bool m_device_open = false;
+  float m_silent_seconds = 0.0f;
+  int m_frequency = 0;
+  Uint16 m_format = 0;
+  int m_channels = 0;
+  std::filesystem::path m_folder;
   std::function<void(const std::string&)> m_on_play;
 };
 

@@ -67,8 +67,16 @@ void CSchedularCore::Pre() {
   else
     m_surplus = ToInt32(float(m_surplus) - m_period);
   const CTime start = m_frame_start.GetTime();
-  m_average.Insert(static_cast<float>(start.CastToDouble() - m_previous_start.CastToDouble()));
+  if (!m_resumed) m_average.Insert(static_cast<float>(start.CastToDouble() - m_previous_start.CastToDouble()));
+  m_resumed = false;
   m_previous_start = start;
+}
+
+void CSchedularCore::Resume() {
+  m_slept = 0;
+  m_remaining = 0;
+  m_surplus = ToInt32(m_period);
+  m_resumed = true;
 }
 
 void CSchedularCore::Post() {

@@ -29,6 +29,9 @@ class CSchedularCore {
   void Pre();
   void Post();
   float GetDelta() const { return m_period / 1000.0f; }
+  // After the loop waited outside the pacer: the next frame starts afresh, the wait counted neither
+  // as lateness nor as surplus, and left out of the average.
+  void Resume();
 
   int32_t GetSurplus() const { return m_surplus; }
   int32_t GetSlept() const { return m_slept; }
@@ -45,6 +48,7 @@ class CSchedularCore {
   int32_t m_slept = 0;
   int32_t m_remaining = 0;
   int32_t m_surplus;
+  bool m_resumed = false;
   bool m_logs;
   TSchedularHooks m_hooks;
 };

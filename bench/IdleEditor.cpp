@@ -14,6 +14,7 @@
 
 #include "app/ProgramVersion.h"
 #include "frame/App2.h"
+#include "frame/ProgramParts.h"
 #include "personality/PersManufacturer.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   int status = 0;
   {
-    CApp2 app(ProgramVersion(), argc, argv, std::string());
+    CApp2 app(ProgramVersion(), argc, argv, std::string(), ProgramParts());
     const char* wanted = std::getenv("BRAKFELD_BENCH_MODEL");
     const std::string name = wanted ? wanted : "";
     const size_t slash = name.find('/');

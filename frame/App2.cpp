@@ -430,6 +430,7 @@ bool CApp2::Frame() {
   const float delta = m_pacer->GetDelta();
   if (i_engine) i_engine->OnClockUi(delta);
   if (CLogger* logger = GetLogger()) logger->OnClock(delta);
+  if (i_audio_man) i_audio_man->OnClock(delta);
   PollEvents();
   if (i_resize_screen_resolution) {
     if (i_resizable) ResizeScreen(i_screen_resolution.width, i_screen_resolution.height, i_render_cache);

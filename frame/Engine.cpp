@@ -217,6 +217,7 @@ void CEngine::GetCommands() {
       Route(macro.ItemAt(i));
     }
     carried += macro.GetCount();
+    m_busy = true;
     {
       std::lock_guard<std::mutex> guard(m_answer_mutex);
       m_sequence_answered = sequence;
@@ -236,6 +237,26 @@ void CEngine::SleepServing(uint32_t ms) {
     }
     GetCommands();
   }
+}
+
+bool CEngine::RestWhileIdle() {
+  if (m_busy) return false;
+  if (CPersManager* personalities = m_personality_manager.load(); personalities && personalities->GetLoadersRunning())
+    return false;
+  if (CUploadManager* uploads = m_upload_manager.load(); uploads && !uploads->IsIdle()) return false;
+  std::unique_lock<std::mutex> lock(m_wake_mutex);
+  if (m_work || m_stop.load()) return false;
+  m_resting = true;
+  m_wake.wait(lock, [&] { return m_work || m_stop.load(); });
+  m_resting = false;
+  // The tick that follows takes everything queued.
+  m_work = false;
+  return true;
+}
+
+bool CEngine::IsResting() {
+  std::lock_guard<std::mutex> guard(m_wake_mutex);
+  return m_resting && !m_work;
 }
 
 void CEngine::Route(const CCmdItem& item) {
@@ -259,6 +280,7 @@ void CEngine::Process(const CCmdItem& item) {
 }
 
 void CEngine::OnClock(float seconds) {
+  m_busy = false;
   GetCommands();
   if (CPersManager* personalities = m_personality_manager.load()) personalities->OnClock();
   if (CUploadManager* uploads = m_upload_manager.load()) uploads->OnClock(seconds);
@@ -281,6 +303,7 @@ void CEngine::Execute() {
     pacer.Pre();
     OnClock(pacer.GetDelta());
     pacer.Post();
+    if (RestWhileIdle()) pacer.GetCore().Resume();
   }
   m_ticking = false;
   if (COptions* options = m_options.load()) options->SaveIfModified();

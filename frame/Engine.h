@@ -81,6 +81,9 @@ class CEngine : public CEnginePart, public CEngineLink {
   bool IsRunning() const { return m_thread != nullptr; }
   // Whether the tick loop runs: from the end of loading until the stop flag is seen.
   bool IsTicking() const { return m_ticking.load(); }
+  // Whether the thread rests between ticks, with nothing in flight, until a request or the stop
+  // wakes it: ticks with nothing to do are not run. Any thread.
+  bool IsResting();
 
   void SetProxy(CProxy* proxy);
   // Any thread: the options' screen size, 17 (full screen) while there are no options.
@@ -133,6 +136,9 @@ class CEngine : public CEnginePart, public CEngineLink {
   // The engine thread's sleep between ticks, cut short to serve requests as they arrive.
   void SleepServing(uint32_t ms);
   void WakeEngine(bool work);
+  // After a tick: when nothing came, nothing loads and nothing uploads, waits for a request or the
+  // stop; true when it waited.
+  bool RestWhileIdle();
   // Gives freed memory back once `carried` items have gone through and the traffic has stopped.
   void TrimAfter(uint64_t& carried, uint64_t added, bool quiet);
 
@@ -166,6 +172,9 @@ class CEngine : public CEnginePart, public CEngineLink {
   std::mutex m_wake_mutex;
   std::condition_variable m_wake;
   bool m_work = false;
+  bool m_resting = false;
+  // Engine thread: something was carried since the last tick began.
+  bool m_busy = false;
   // Items carried since the last trim: engine thread, and user-interface thread.
   uint64_t m_carried_engine = 0;
   uint64_t m_carried_ui = 0;

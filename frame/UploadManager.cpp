@@ -119,6 +119,11 @@ void CUploadManager::SynchronisedNotify(unsigned code) {
     m_pending_codes.push_back(code);
 }
 
+bool CUploadManager::IsIdle() {
+  CSdlMutexGuard guard(m_lock);
+  return !m_thread && m_pending_codes.empty();
+}
+
 void CUploadManager::OnClock(float) {
   CSdlMutexGuard guard(m_lock);
   for (unsigned code : m_pending_codes) Notify(code);

@@ -47,6 +47,8 @@ class CUploadManager {
   void SynchronisedNotify(unsigned code);
   // Engine thread, every tick: sends the queued codes and collects a finished upload.
   void OnClock(float seconds);
+  // Engine thread: no upload under way and no notification waiting for a tick.
+  bool IsIdle();
 
   unsigned GetState() const;
   // The running upload's share sent, or 1 when none runs.

@@ -354,6 +354,12 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
   }
 }
 
+bool CPersManager::GetLoadersRunning() const {
+  for (const CPersManufacturer* m : m_manufacturers)
+    if (m->GetLoaderRunning()) return true;
+  return false;
+}
+
 void CPersManager::OnClock() {
   // A loader's hand-over notifies, which may look the manufacturer up in the list: one at a time.
   for (std::size_t i = 0; i < m_manufacturers.size(); ++i) m_manufacturers[i]->PollLoader();

@@ -96,6 +96,8 @@ class CPersManager : public CEnginePart {
   bool CopyPersonalitiesToUserDirectory();
   // On each engine tick: adopts the models of finished background loads.
   void OnClock();
+  // Whether a background load is under way, whose hand-over a tick must adopt.
+  bool GetLoadersRunning() const;
   // The sibling application's exports into the application data folder: "personalities.xml"
   // (factory manufacturers) and "user.personality" (user manufacturers); false when not written.
   bool ExportRafinFactory();

@@ -110,6 +110,42 @@ TEST_F(Sound, DisabledSoundsPlayNothingUntilEnabled) {
   Mix_HaltChannel(-1);
 }
 
+TEST_F(Sound, ASilentDeviceClosesAndTheNextSoundOpensItAgain) {
+  m_dir.Write("a.wav", Wav(3000));
+  CAudioOutManager manager(true);
+  manager.Load(m_dir.Path());
+  ASSERT_TRUE(manager.IsDeviceOpen());
+  ASSERT_TRUE(manager.Play("a"));
+  manager.OnClock(2 * CAudioOutManager::c_close_after_seconds);
+  EXPECT_TRUE(manager.IsDeviceOpen()) << "a sample still sounds";
+  Mix_HaltChannel(-1);
+  manager.OnClock(CAudioOutManager::c_close_after_seconds - 0.5f);
+  EXPECT_TRUE(manager.IsDeviceOpen());
+  manager.OnClock(1.0f);
+  EXPECT_FALSE(manager.IsDeviceOpen());
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 0) << "the device is really closed";
+  EXPECT_TRUE(manager.IsOpen()) << "the mixer is still there to be opened";
+
+  manager.SetEnabled(false);
+  EXPECT_FALSE(manager.Play("a"));
+  EXPECT_FALSE(manager.IsDeviceOpen()) << "nothing to play opens nothing";
+  manager.SetEnabled(true);
+  ASSERT_TRUE(manager.Play("a"));
+  EXPECT_TRUE(manager.IsDeviceOpen());
+  EXPECT_EQ(Mix_AllocateChannels(-1), 2);
+  EXPECT_GE(ChannelOf(manager.GetItem("a")->GetSample()), 0);
+  // The silence counts from the last sound, not from the first.
+  Mix_HaltChannel(-1);
+  manager.OnClock(CAudioOutManager::c_close_after_seconds - 0.5f);
+  ASSERT_TRUE(manager.Play("a"));
+  Mix_HaltChannel(-1);
+  manager.OnClock(1.0f);
+  EXPECT_TRUE(manager.IsDeviceOpen());
+  Mix_HaltChannel(-1);
+}
+
 TEST_F(Sound, TheRecorderHearsEveryNameAskedForWhileEnabled) {
   support::SoundRecorder recorder;
   ASSERT_NE(g_audio_man, nullptr);

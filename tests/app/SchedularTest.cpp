@@ -116,6 +116,29 @@ TEST(Schedular, LongSleepIsCutAndLogged) {
   EXPECT_EQ(stalled.logs.back(), "Surplus reset to 0 miliseconds");
 }
 
+TEST(Schedular, AfterAWaitOutsideThePacerTheNextFramesRunAtTheRate) {
+  FakeTime time;
+  CSchedular pacer(40, time.Hooks());
+  for (int i = 0; i < 25; ++i) Frame(pacer, time, 5);
+  const float rate = pacer.GetCore().GetAverageRate();
+  ASSERT_NEAR(rate, 40.0, 0.01);
+  time.ms += 60000;  // a minute of rest between ticks
+  pacer.GetCore().Resume();
+  time.sleeps.clear();
+  time.logs.clear();
+  for (int i = 0; i < 3; ++i) Frame(pacer, time, 5);
+  // Neither a catch-up run of frames without sleep nor an account to reset.
+  EXPECT_EQ(time.sleeps, (std::vector<uint32_t>{20, 20, 20}));
+  EXPECT_EQ(pacer.GetCore().GetSurplus(), 0);
+  EXPECT_TRUE(time.logs.empty());
+  EXPECT_NEAR(pacer.GetCore().GetAverageRate(), 40.0, 0.01) << "the rest is no frame of the average";
+
+  // Without Resume the same minute is a stall: the account is dropped and logged.
+  time.ms += 60000;
+  Frame(pacer, time, 5);
+  EXPECT_EQ(time.logs.back(), "Surplus reset to 0 miliseconds");
+}
+
 TEST(Schedular, AverageOfTheLastTwentyFrames) {
   FakeTime time;
   std::vector<std::string> logs;

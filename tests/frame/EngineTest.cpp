@@ -244,6 +244,34 @@ TEST_F(EngineTest, TheSoundSwitchIsSafeToReadFromAnyThreadUntilTheEnd) {
   EXPECT_TRUE(m_engine->GetEnableSounds());  // no options any more: the default
 }
 
+// With nothing to do the engine runs no ticks; a request wakes it and is answered at once, and a
+// stop ends it at once.
+TEST_F(EngineTest, AnIdleEngineRestsUntilARequestOrTheStop) {
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsResting(); }));
+  const uint64_t ticks = m_engine->GetCountTicks();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(m_engine->GetCountTicks(), ticks);
+  EXPECT_TRUE(m_engine->IsResting());
+
+  m_engine->OnClockUi(0.04f);
+  const std::size_t before = m_proxy->Answers().size();
+  const auto start = std::chrono::steady_clock::now();
+  Send({CCmdItem(rcp::Engine, cmd::ccBeepSuccess)});
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->HasAnsweredAll(); }));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(25 + 175 * support::c_sanitizerSlowdown));
+  m_engine->OnClockUi(0.04f);
+  ASSERT_EQ(m_proxy->Answers().size(), before + 1);
+  EXPECT_EQ(m_proxy->Answers().back().GetCommand(), cmd::ccBeepSuccess);
+  EXPECT_GT(m_engine->GetCountTicks(), ticks);
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsResting(); }));
+
+  const auto stop = std::chrono::steady_clock::now();
+  m_engine->Stop();
+  ASSERT_TRUE(support::WaitFor([&] { return !m_engine->IsTicking(); }, 1000));
+  EXPECT_LT(std::chrono::steady_clock::now() - stop, std::chrono::milliseconds(25 + 175 * support::c_sanitizerSlowdown));
+}
+
 TEST_F(EngineTest, ThreadStopsWithinATick) {
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(60));

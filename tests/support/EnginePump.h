@@ -124,9 +124,11 @@ class EnginePump {
       }
       // A tick that was under way when the queue was seen empty ends first; the one after it
       // started later and saw everything sent before.
+      // A resting engine has taken everything sent before it rested and wakes for anything after.
       const uint64_t ticks = Ticks();
-      while (Ticks() < ticks + 2 && std::chrono::steady_clock::now() < deadline) Pause();
-      if (Ticks() >= ticks + 2 && !Frame() && Idle()) return true;
+      auto quiet = [&] { return Ticks() >= ticks + 2 || m_engine->IsResting(); };
+      while (!quiet() && std::chrono::steady_clock::now() < deadline) Pause();
+      if (quiet() && !Frame() && Idle()) return true;
     }
     return false;
   }
