@@ -17,8 +17,8 @@
 #include "proxy/Proxy.h"
 
 CEngine::CEngine(int argc, char** argv) : CEnginePart(nullptr, rcp::Engine) {
-  // Fixed thresholds: with glibc's sliding ones the large command batches settle in the engine
-  // thread's heap, whose free top a trim does not give back.
+  // Fixed thresholds: glibc's sliding trim threshold grows with the large command batches, and the
+  // free top of the engine thread's heap, which malloc_trim does not reach, then stays resident.
   mallopt(M_MMAP_THRESHOLD, c_mmap_threshold);
   mallopt(M_TRIM_THRESHOLD, c_trim_threshold);
   m_mutex_up = SDL_CreateMutex();

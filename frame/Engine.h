@@ -58,8 +58,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   static constexpr unsigned c_join_limit = 4096;
   // Items carried after which the freed memory is given back to the system once the traffic stops.
   static constexpr uint64_t c_trim_items = 20000;
-  static constexpr int c_mmap_threshold = 2 << 20;
-  static constexpr int c_trim_threshold = 4 << 20;
+  static constexpr int c_mmap_threshold = 32 << 20;
+  static constexpr int c_trim_threshold = 8 << 20;
 
   // User-interface thread, once a frame: hands every upward batch to the proxy root and tells it
   // the drain is over; while the drain's own requests are answered within the budget, drains again.
