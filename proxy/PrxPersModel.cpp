@@ -22,10 +22,9 @@ float CPrxPersModel::s_clock = 0.0f;
 namespace {
 
 // Everything a model mirror asks when it learns that it may differ from the engine's model.
-const std::vector<TCmdCommand> c_gets_all = {cmd::ccGetModified,     cmd::GetLabel, cmd::GetCountMode,
-                                             cmd::GetCountSub,       cmd::GetCountWheel,
-                                             cmd::ccGetCountChange,  cmd::GetClass, cmd::ccGetAlias,
-                                             cmd::ccGetAngle,        cmd::ccGetMatrix};
+const std::vector<TCmdCommand> c_gets_all = {
+    cmd::ccGetModified,    cmd::GetLabel, cmd::GetCountMode, cmd::GetCountSub, cmd::GetCountWheel,
+    cmd::ccGetCountChange, cmd::GetClass, cmd::ccGetAlias,   cmd::ccGetAngle,  cmd::ccGetMatrix};
 
 bool Held(const CSubject& mirror) { return !mirror.GetObservers().empty(); }
 
