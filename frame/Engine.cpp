@@ -17,6 +17,10 @@
 #include "proxy/Proxy.h"
 
 CEngine::CEngine(int argc, char** argv) : CEnginePart(nullptr, rcp::Engine) {
+  // Fixed thresholds: glibc's sliding trim threshold grows with the large command batches, and the
+  // free top of the engine thread's heap, which malloc_trim does not reach, then stays resident.
+  mallopt(M_MMAP_THRESHOLD, c_mmap_threshold);
+  mallopt(M_TRIM_THRESHOLD, c_trim_threshold);
   m_mutex_up = SDL_CreateMutex();
   m_mutex_down = SDL_CreateMutex();
   for (int i = 0; i < argc; ++i) {
@@ -119,6 +123,12 @@ void CEngine::OnClockUi(float) {
     if (std::chrono::steady_clock::now() >= deadline || !WaitAnswered(sent, deadline)) break;
   }
   TrimAfter(m_carried_ui, carried, carried == 0);
+  // The mirrors dropped content: given back once the traffic is quiet.
+  if (carried == 0 && TakeReleased()) {
+    malloc_trim(0);
+    ++m_count_trims;
+    m_free_after_trim = mallinfo2().fordblks;
+  }
   // Memory freed by the interface alone (an editor closed) is given back too, once a second at most;
   // what a trim could not give back does not ask again.
   if (++m_frames_ui % 25 == 0 && carried == 0) {
@@ -146,6 +156,11 @@ uint64_t CEngine::DrainOnce() {
   }
   if (delivered) m_proxy->OnDrained();
   return items;
+}
+
+bool CEngine::TakeReleased() {
+  CSdlMutexGuard guard(m_mutex_up);
+  return m_proxy && m_proxy->TakeReleased();
 }
 
 uint64_t CEngine::GetSequenceSent() {

@@ -58,6 +58,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   static constexpr unsigned c_join_limit = 4096;
   // Items carried after which the freed memory is given back to the system once the traffic stops.
   static constexpr uint64_t c_trim_items = 20000;
+  static constexpr int c_mmap_threshold = 32 << 20;
+  static constexpr int c_trim_threshold = 8 << 20;
 
   // User-interface thread, once a frame: hands every upward batch to the proxy root and tells it
   // the drain is over; while the drain's own requests are answered within the budget, drains again.
@@ -130,6 +132,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   bool Fetch(CCmdMacro& macro, uint64_t& sequence);
   // One pass over the upward queue; the items it handed over.
   uint64_t DrainOnce();
+  // Whether the mirrors let go of much memory since the last call.
+  bool TakeReleased();
   // Until the engine has answered every batch up to `sequence`; false at the deadline or a stop.
   bool WaitAnswered(uint64_t sequence, std::chrono::steady_clock::time_point deadline);
   uint64_t GetSequenceSent();

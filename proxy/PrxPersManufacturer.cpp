@@ -99,7 +99,26 @@ void CPrxPersManufacturer::Request(TCmdCommand command) {
   Send(macro);
 }
 
-void CPrxPersManufacturer::Load() { Request(cmd::Load); }
+void CPrxPersManufacturer::Load() {
+  CCmdMacro macro;
+  macro.Add(Address(cmd::Load));
+  if (m_state == c_loaded)
+    for (const auto& model : m_models)
+      if (model->IsDropped()) model->AddRequestsAll(macro);
+  Send(macro);
+}
+
+void CPrxPersManufacturer::DropContent() {
+  if (m_state != c_loaded || !m_removal.Empty() || !m_removed.empty() || m_history_serial != 0 ||
+      m_models_in_flight.GetCount() != 0)
+    return;
+  bool dropped = false;
+  for (const auto& model : m_models) dropped = model->DropContent() || dropped;
+  if (!dropped) return;
+  m_heard = true;
+  m_complete = false;
+  if (m_proxy) m_proxy->NoteReleased();
+}
 
 void CPrxPersManufacturer::Save() { Request(cmd::ccSave); }
 
@@ -335,9 +354,14 @@ void CPrxPersManufacturer::SetCount(unsigned count) {
       [this](const CPrxPersModel* gone) { m_removal.Forget(gone); });
   m_models_in_flight.Grown(before, m_models.size());
   CCmdMacro requests;
-  // Within a subtree answer the models' content follows.
+  // Within a subtree answer the models' content follows. A mirror created just now has nothing to
+  // compare: it asks for everything at once, where a digest would cost the engine a walk of the model.
   const unsigned asked = m_proxy && m_proxy->InSubtree() ? 0 : count;
   for (unsigned m = 0; m < asked; ++m) {
+    if (m >= before && m < m_models.size() && m_removed.empty()) {
+      m_models[m]->AddRequestsAll(requests);
+      continue;
+    }
     CCmdItem request(rcp::PersModel, cmd::ccDigest);
     request.SetIndex(GetIndexInEngine());
     request.SetIndexSub(static_cast<int>(m));

@@ -65,8 +65,11 @@ class CPrxPersManufacturer : public CSubject {
   // Asks for the digest again when items reached it since it last asked.
   void RecheckComplete();
 
-  // Not recorded for undo.
+  // Not recorded for undo. Also asks again for the content of the models whose mirrors dropped it.
   void Load();
+  // The browser has left it: the models nothing holds drop the mirrors below them (asked again by
+  // Load, or by a completeness check); not while a change of its model list waits or is on its way.
+  void DropContent();
   void Save();
   // Undoable edits.
   void SetLabel(const std::string& label);

@@ -10,11 +10,73 @@
 #include "proxy/ProxyPersonality.h"
 #include "proxy/PrxPersManufacturer.h"
 #include "personality/ClassRules.h"
+#include "proxy/PrxPersRange.h"
+#include "proxy/PrxPersSlot.h"
+#include "proxy/PrxPersSlotColour.h"
 #include "proxy/PrxPersWheel.h"
 #include "proxy/Requests.h"
 #include "proxy/UtilitiesPrxPersonality.h"
 
 float CPrxPersModel::s_clock = 0.0f;
+
+namespace {
+
+// Everything a model mirror asks when it learns that it may differ from the engine's model.
+const std::vector<TCmdCommand> c_gets_all = {
+    cmd::ccGetModified,    cmd::GetLabel, cmd::GetCountMode, cmd::GetCountSub, cmd::GetCountWheel,
+    cmd::ccGetCountChange, cmd::GetClass, cmd::ccGetAlias,   cmd::ccGetAngle,  cmd::ccGetMatrix};
+
+bool Held(const CSubject& mirror) { return !mirror.GetObservers().empty(); }
+
+// Whether a list of `count` children shows a removal on its way: then its last child is not at the
+// last engine place (`place` gives a child's engine place, -1 for one on its way out).
+template <typename Place>
+bool Removing(unsigned count, Place place) {
+  return count > 0 && place(count - 1) != static_cast<int>(count - 1);
+}
+
+bool Busy(const CPrxPersSlot& slot) {
+  if (Held(slot)) return true;
+  if (Removing(slot.GetCountRange(), [&](unsigned i) { return slot.IndexInEngine(slot.GetItemRange(i)); })) return true;
+  for (unsigned i = 0; i < slot.GetCountRange(); ++i)
+    if (Held(*slot.GetItemRange(i))) return true;
+  for (unsigned i = 0; i < slot.GetCountColour(); ++i)
+    if (Held(*slot.GetItemColour(i))) return true;
+  return false;
+}
+
+bool Busy(const CPrxPersWheel& wheel) {
+  if (Held(wheel)) return true;
+  if (Removing(wheel.GetCountSlot(), [&](unsigned i) { return wheel.IndexInEngine(wheel.GetItemSlot(i)); }) ||
+      Removing(wheel.GetCountRange(), [&](unsigned i) { return wheel.IndexInEngine(wheel.GetItemRange(i)); }))
+    return true;
+  for (unsigned i = 0; i < wheel.GetCountSlot(); ++i)
+    if (Busy(*wheel.GetItemSlot(i))) return true;
+  for (unsigned i = 0; i < wheel.GetCountRange(); ++i)
+    if (Held(*wheel.GetItemRange(i))) return true;
+  return false;
+}
+
+// A sub, or the sub part of a mode or model: itself and its parts.
+bool BusyWheels(const CPrxPersSub& sub) {
+  if (Held(sub)) return true;
+  if (Removing(sub.GetCountWheel(), [&](unsigned i) { return sub.IndexInEngineOfWheel(sub.GetItemWheel(i)); }))
+    return true;
+  for (unsigned i = 0; i < sub.GetCountWheel(); ++i)
+    if (Busy(*sub.GetItemWheel(i))) return true;
+  return false;
+}
+
+bool Busy(const CPrxPersMode& mode) {
+  if (BusyWheels(mode)) return true;
+  if (Removing(mode.GetCountSub(), [&](unsigned i) { return mode.IndexInEngineOfSub(mode.GetItemSub(i)); }))
+    return true;
+  for (unsigned i = 0; i < mode.GetCountSub(); ++i)
+    if (BusyWheels(*mode.GetItemSub(i))) return true;
+  return false;
+}
+
+}  // namespace
 
 CPrxPersModel::CPrxPersModel(CProxyPersonality* proxy, CPrxPersManufacturer* manufacturer)
     : CPrxPersMode(proxy, nullptr), m_manufacturer(manufacturer) {
@@ -250,8 +312,8 @@ void CPrxPersModel::Process(const CCmdItem& item) {
       } else if (code == NOTIFY_LIST_CHANGE) {
         gets = {cmd::ccGetCountChange};
       } else if (!RequestsFor(code, gets)) {
-        gets = {cmd::ccGetModified, cmd::GetLabel,   cmd::GetCountMode, cmd::GetCountSub, cmd::GetCountWheel,
-                cmd::ccGetCountChange, cmd::GetClass, cmd::ccGetAlias, cmd::ccGetAngle, cmd::ccGetMatrix};
+        gets = c_gets_all;
+        m_dropped = false;
       }
       requests = Requests(item, gets);
       break;
@@ -313,6 +375,33 @@ void CPrxPersModel::Process(const CCmdItem& item) {
     default: ProcessCommon(item); break;
   }
   if (requests.GetCount() > 0) Send(requests);
+}
+
+void CPrxPersModel::AddRequestsAll(CCmdMacro& macro) {
+  for (TCmdCommand command : c_gets_all) macro.Add(Address(command));
+  m_dropped = false;
+}
+
+bool CPrxPersModel::DropContent() {
+  if (m_modes.empty() && m_subs.empty() && m_wheels.empty() && m_changes.empty()) return false;
+  if (!m_modes_removed.empty() || m_modes_order_serial != 0 || m_modes_in_flight.GetCount() != 0 ||
+      m_subs_in_flight.GetCount() != 0 || m_wheels_in_flight.GetCount() != 0 || Busy(*this))
+    return false;
+  if (Removing(GetCountMode(), [&](unsigned i) { return IndexInEngine(GetItemMode(i)); })) return false;
+  for (const auto& mode : m_modes)
+    if (Busy(*mode)) return false;
+  for (const auto& change : m_changes)
+    if (Held(*change)) return false;
+  DeleteFromBack(m_modes);
+  DeleteFromBack(m_changes);
+  DeleteFromBack(m_subs);
+  DeleteFromBack(m_wheels);
+  m_heard = true;
+  m_complete = false;
+  m_dropped = true;
+  InvalidateCountChannel();
+  Notify(NOTIFY_LIST_MODE);
+  return true;
 }
 
 void CPrxPersModel::OnClock(float seconds) {

@@ -140,6 +140,15 @@ class CPrxPersModel : public CPrxPersMode {
   // Asks for the digest again when items reached it since it last asked.
   void RecheckComplete();
 
+  // Appends what a mirror that knows nothing of its model asks: its values and the counts of its
+  // lists, each list then filled as it answers.
+  void AddRequestsAll(CCmdMacro& macro);
+  // Drops the mirrors below the model (modes, subs, parts, entries) while nothing holds them: no
+  // observer on the model or below it, no change of their lists on its way. Its own values stay.
+  // True when it dropped them; it then counts as dropped until it asks for everything again.
+  bool DropContent();
+  bool IsDropped() const { return m_dropped; }
+
   // While the dirty flag is set, asks about once a second (the time shared by every model mirror)
   // whether the engine's digest equals its own. Nothing sets the flag yet.
   void SetDirty() { m_dirty = true; }
@@ -188,6 +197,7 @@ class CPrxPersModel : public CPrxPersMode {
   unsigned m_count_channel_min = 1;
   unsigned m_count_channel_max = 1;
   bool m_dirty = false;
+  bool m_dropped = false;
   CCreationsInFlight m_modes_in_flight;
   // Modes whose removal went to the engine, in the order it removes them, and the serial of the
   // count request that ends the last removal.

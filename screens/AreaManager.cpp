@@ -760,6 +760,8 @@ void CAreaManager::UpdateObserverSelectionFactoryManuf() {
   for (CPrxPersManufacturer* changed : m_selection_factory_manufacturer->GetChanged()) {
     const int row = m_manager ? m_manager->IndexOfFactory(changed) : -1;
     if (row >= 0) m_grids[GRID_FACTORY_MANUFACTURERS]->InvalidateRow(static_cast<unsigned int>(row));
+    // Left: the content of its models is asked again when it is chosen next.
+    if (changed != manufacturer && !m_selection_factory_manufacturer->IsSelected(changed)) changed->DropContent();
   }
   UpdateControls();
   m_grids[GRID_FACTORY_MODELS]->InvalidateContent();

@@ -190,6 +190,24 @@ TEST_F(EngineTest, AFrameWaitsOnlyForTheRequestsItSent) {
   EXPECT_EQ(m_proxy->Answers().size(), 1u);
 }
 
+// Memory the mirrors let go of is given back once, on the first frame without traffic: never in
+// the middle of a transfer, and not again until they let go of more.
+TEST_F(EngineTest, MemoryTheMirrorsLetGoIsGivenBackOnTheFirstQuietFrame) {
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
+  SomeMoreFrames();
+  const uint64_t trims = m_engine->GetCountTrims();
+  Send({CCmdItem(rcp::Engine, cmd::ccBeepSuccess)});
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->HasAnsweredAll(); }));
+  m_proxy->NoteReleased();
+  m_engine->OnClockUi(0.04f);
+  ASSERT_EQ(m_proxy->Answers().size(), 1u);
+  EXPECT_EQ(m_engine->GetCountTrims(), trims) << "not while answers arrive";
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->GetCountTrims() > trims; }, 2000,
+                               [&] { m_engine->OnClockUi(0.04f); }));
+  for (int i = 0; i < 3; ++i) m_engine->OnClockUi(0.04f);
+  EXPECT_EQ(m_engine->GetCountTrims(), trims + 1);
+}
+
 TEST_F(EngineTest, UpwardBatchesWaitForTheProxyRoot) {
   m_engine->SetProxy(nullptr);
   // The engine takes records in order: once it has counted the second, the first one's answer is queued.

@@ -223,10 +223,17 @@ TEST_F(PrxPersManufacturerTest, TheModelListFollowsTheCountFromTheBack) {
   m_observer.Clear();
   Feed({Answer(cmd::GetCount, CArg(3u))});
   EXPECT_EQ(mirror.GetCount(), 3u);
-  EXPECT_EQ(mirror.GetItem(2)->GetLabel(), "") << "new ones fill themselves through their digest";
+  EXPECT_EQ(mirror.GetItem(2)->GetLabel(), "") << "new ones fill themselves through their answers";
+  // The kept model compares its digest; the new ones have nothing to compare and ask for all at once.
+  std::vector<Item> grown{{rcp::PersModel, cmd::ccDigest, {1, 0}}};
+  for (int m : {1, 2})
+    for (const Item& item : ModelRefetch({1, m})) grown.push_back(item);
+  EXPECT_EQ(m_engine.TakeSent(), grown);
   Feed({Answer(cmd::GetCount, CArg(3u))});
   EXPECT_EQ(m_observer.m_codes, std::vector<unsigned>{NOTIFY_LIST}) << "an equal count only checks";
-  EXPECT_EQ(m_engine.TakeSent().size(), 6u);
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccDigest, {1, 0}},
+                                                    {rcp::PersModel, cmd::ccDigest, {1, 1}},
+                                                    {rcp::PersModel, cmd::ccDigest, {1, 2}}}));
 
   // A new model mirror that differs from the engine's model asks for what it mirrors.
   Feed({{rcp::PersModel, cmd::ccDigest, {1, 2}, CArg(CDigest())}, {rcp::PersModel, cmd::GetLabel, {1, 2}, CArg("m2")},
