@@ -44,20 +44,28 @@ class CTextCache {
     m_widths.emplace(TKey{font, 0, text}, width);
   }
 
-  // The text drawn in that font and colour, drawn now if not kept; null when nothing is drawn.
+  // The text drawn in that font and colour, drawn now if not kept; null when nothing is drawn. A
+  // text is kept from its second drawing on: one drawn once (a small model's) costs no kept memory.
   const COrlamoImage* Picture(TTF_Font* font, const std::string& text, const CColour8& colour) {
     TKey key{font, Pack(colour), text};
-    if (const auto it = m_pictures.find(key); it != m_pictures.end()) return it->second.get();
+    if (const auto it = m_pictures.find(key); it != m_pictures.end()) {
+      if (it->second) return it->second.get();
+    } else {
+      if (m_pictures.size() >= c_max_widths) Clear();
+      m_pictures.emplace(std::move(key), nullptr);
+      m_scratch = COrlamoImage();
+      CArea2::CreateText(m_scratch, text, colour, font);
+      return m_scratch.GetWidth() == 0 || m_scratch.GetHeight() == 0 ? nullptr : &m_scratch;
+    }
     auto picture = std::make_unique<COrlamoImage>();
     CArea2::CreateText(*picture, text, colour, font);
     if (picture->GetWidth() == 0 || picture->GetHeight() == 0) return nullptr;
     const std::size_t bytes = std::size_t{picture->GetWidth()} * picture->GetHeight() * sizeof(CColour8);
-    if (m_picture_bytes + bytes > c_max_picture_bytes) {
-      m_pictures.clear();
-      m_picture_bytes = 0;
-    }
+    if (m_picture_bytes + bytes > c_max_picture_bytes) Clear();
     m_picture_bytes += bytes;
-    return m_pictures.emplace(std::move(key), std::move(picture)).first->second.get();
+    auto& kept = m_pictures[TKey{font, Pack(colour), text}];
+    kept = std::move(picture);
+    return kept.get();
   }
 
  private:
@@ -86,14 +94,20 @@ class CTextCache {
     if (generation == m_generation) return;
     m_generation = generation;
     m_widths.clear();
+    Clear();
+  }
+
+  void Clear() {
     m_pictures.clear();
     m_picture_bytes = 0;
   }
 
   unsigned int m_generation = CFontManager::GetGeneration();
   std::unordered_map<TKey, int, THash> m_widths;
+  // Null: drawn once, not kept yet.
   std::unordered_map<TKey, std::unique_ptr<COrlamoImage>, THash> m_pictures;
   std::size_t m_picture_bytes = 0;
+  COrlamoImage m_scratch;
 };
 
 // The lowest size the shrinking loop steps down to.
