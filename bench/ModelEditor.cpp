@@ -5,7 +5,8 @@
 //   and until the mirror is filled), and the heap that load takes (engine objects and mirrors);
 // - Edit (the model selected, view 2 pushed, inside the first frame) until the frame after which
 //   the editor shows the model: a diagram row per mode with a block per sub, and nothing left
-//   waiting to be painted: the frames, the time, and the longest single frame meanwhile;
+//   waiting to be painted: the frames, the time, and the longest single frame meanwhile; then the
+//   frames until the rows are done observing what they show (spread over frames while shown);
 // - the heap in use (and the resident size) that the open editor adds, and what is left of it
 //   after closing the editor (view back);
 // - a range's minimum changed by command: the pump frames until the change is painted, and the
@@ -73,7 +74,8 @@ double ResidentMiB() {
 }
 
 struct TRound {
-  double engine_read_ms, engine_fill_ms, load_heap_mib, edit_ms, edit_cpu_ms, edit_frames, edit_longest_ms, open_heap_mib,
+  double engine_read_ms, engine_fill_ms, load_heap_mib, edit_ms, edit_cpu_ms, edit_frames, edit_longest_ms,
+      settled_frames, settled_ms, settled_longest_ms, open_heap_mib,
       open_resident_mib, closed_heap_mib, closed_resident_mib, range_frames, range_paint_ms, idle_main_ms,
       idle_editor_ms;
 };
@@ -92,7 +94,9 @@ double HeapMiB() {
   return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
-// Whether the editor shows the model: a diagram row per mode, each with a block per sub.
+// Whether the editor shows the model: a diagram row per mode, each with a block per sub. Read as
+// the program would, without making the rows finish what they spread over frames (observing the
+// parts they show): painting reads the parts themselves.
 bool Shown(const CAreaMain& main, CPrxPersModel& model) {
   const auto* editor = dynamic_cast<const CAreaModel*>(main.GetScreen(VIEW_MODEL));
   if (!editor || !editor->GetVisible() || !editor->GetDiagram()) return false;
@@ -100,8 +104,21 @@ bool Shown(const CAreaMain& main, CPrxPersModel& model) {
   if (diagram.GetCountRow() != std::max(model.GetCountMode(), 1u)) return false;
   for (unsigned m = 0; m < diagram.GetCountRow(); ++m) {
     const CAreaDiagramMode& row = *diagram.GetRow(m);
-    if (row.GetModel() != &model || row.GetSubs().size() != model.GetCountSub(model.GetItemMode(m))) return false;
+    if (row.GetModel() != &model || row.GetMode() != model.GetItemMode(m) ||
+        row.GetCountSubMade() != model.GetCountSub(model.GetItemMode(m)))
+      return false;
   }
+  return true;
+}
+
+// Whether the diagram and its rows have nothing left to do at the next ticks.
+bool Settled(const CAreaMain& main) {
+  const auto* editor = dynamic_cast<const CAreaModel*>(main.GetScreen(VIEW_MODEL));
+  if (!editor || !editor->GetDiagram()) return false;
+  const CAreaDiagram& diagram = *editor->GetDiagram();
+  if (diagram.GetTimerWanted()) return false;
+  for (unsigned m = 0; m < diagram.GetCountRow(); ++m)
+    if (diagram.GetRow(m)->GetTimerWanted()) return false;
   return true;
 }
 
@@ -191,7 +208,8 @@ bool Round(TRound& round) {
   round.idle_main_ms = IdleFrameMs(pump, window);
 
   // Edit, handled inside the first frame, then frames at the program's pace until the model shows.
-  malloc_trim(0);
+  // BENCH_NO_TRIM=1 leaves the freed heap mapped: the open then pays no page faults for reusing it.
+  if (!std::getenv("BENCH_NO_TRIM")) malloc_trim(0);
   const double heap = HeapMiB();
   const double resident = ResidentMiB();
   const auto edit = Clock::now();
@@ -231,6 +249,18 @@ bool Round(TRound& round) {
   if (const char* dump = std::getenv("BENCH_DUMP")) std::ofstream(dump) << window.Dump();
   PerfControl("disable");
   if (round.edit_frames == 0) std::printf("the editor did not show the model within %d frames\n", c_max_frames);
+  // The rows go on observing what they show over the next frames: until they are done.
+  round.settled_frames = round.edit_frames;
+  round.settled_longest_ms = 0;
+  for (int frame = static_cast<int>(round.edit_frames) + 1; !Settled(*main) && frame <= c_max_frames; ++frame) {
+    std::this_thread::sleep_until(next);
+    next += c_period;
+    const auto begin = Clock::now();
+    Frame(pump, window);
+    round.settled_longest_ms = std::max(round.settled_longest_ms, Milliseconds(Clock::now() - begin));
+    round.settled_frames = frame;
+  }
+  round.settled_ms = Milliseconds(Clock::now() - edit);
   if (!pump.Settle(c_timeout_ms)) {
     std::printf("the engine did not settle after Edit\n");
     return false;
@@ -271,7 +301,7 @@ bool Round(TRound& round) {
   // Close: back to the browser, a few frames, then what is left.
   main->OnChangeView(VIEW_BACK);
   for (int frame = 0; frame < 5; ++frame) Frame(pump, window);
-  malloc_trim(0);
+  if (!std::getenv("BENCH_NO_TRIM")) malloc_trim(0);
   round.closed_heap_mib = HeapMiB() - heap;
   round.closed_resident_mib = ResidentMiB() - resident;
   // BENCH_EXIT_CLOSED=1 ends here, for a heap profiler to list what is still held after closing.
@@ -321,13 +351,15 @@ static int Measure(int rounds) {
       "\"%s\" of \"%s\", medians of %d rounds:\n"
       "  engine load: %.0f ms until the file was read, %.0f ms until the mirror was filled; heap +%.1f MiB\n"
       "  Edit to the model shown: %.0f frames, %.1f ms, longest frame %.1f ms (targets 4, 160, 40); %.1f ms CPU\n"
+      "  Edit to the rows done observing what they show: %.0f frames, %.1f ms, longest frame after the model shown %.1f ms\n"
       "  open editor: heap +%.1f MiB, resident +%.1f MiB; after closing: heap %+.1f MiB, resident %+.1f MiB\n"
       "  a range's minimum changed: painted on pump frame %.0f (0: not within %d frames); that frame painted in "
       "%.2f ms\n"
       "  idle frame CPU: %.3f ms with the editor open, %.3f ms with the main screen alone\n",
       c_model.c_str(), c_manufacturer.c_str(), rounds, median(&TRound::engine_read_ms), median(&TRound::engine_fill_ms),
       median(&TRound::load_heap_mib), median(&TRound::edit_frames), median(&TRound::edit_ms),
-      median(&TRound::edit_longest_ms), median(&TRound::edit_cpu_ms), median(&TRound::open_heap_mib), median(&TRound::open_resident_mib),
+      median(&TRound::edit_longest_ms), median(&TRound::edit_cpu_ms), median(&TRound::settled_frames),
+      median(&TRound::settled_ms), median(&TRound::settled_longest_ms), median(&TRound::open_heap_mib), median(&TRound::open_resident_mib),
       median(&TRound::closed_heap_mib), median(&TRound::closed_resident_mib), median(&TRound::range_frames),
       c_max_frames, median(&TRound::range_paint_ms), median(&TRound::idle_editor_ms), median(&TRound::idle_main_ms));
   return 0;

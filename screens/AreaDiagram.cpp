@@ -75,6 +75,15 @@ std::vector<CRect> CAreaDiagram::RowRects() const {
   return rects;
 }
 
+void CAreaDiagram::Timer(float period) {
+  diagram::OpenBudget();
+  // A diagram inside another's ticks leaves the flag to the outer one.
+  const bool outer = !diagram::BudgetInTicks();
+  diagram::BudgetInTicks() = true;
+  CArea2::Timer(period);
+  if (outer) diagram::BudgetInTicks() = false;
+}
+
 void CAreaDiagram::OnTimer(float) {
   const unsigned int first = GetCountArea();
   while (GetCountArea() < m_rows && (GetCountArea() == first || diagram::BudgetLeft())) AddRow();

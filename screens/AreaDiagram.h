@@ -45,6 +45,8 @@ class CAreaDiagram : public CArea2 {
   void UpdateObserverModel(unsigned int code);
   // Another mode's subs or parts changed: every other row may change its column width.
   void UpdateObserverMode(CPrxPersMode* mode, unsigned int code);
+  // Opens the frame's building budget before the rows tick.
+  void Timer(float period) override;
 
  protected:
   void OnResize() override;

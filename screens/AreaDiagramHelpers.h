@@ -19,14 +19,42 @@ T* FindIn(const CSubjectList<T>& list, CSubject* subject) {
   return item && list.Contains(item) ? item : nullptr;
 }
 
-// Whether building may go on in this frame. Every diagram, row and block shares one budget a
-// frame, opened by the first to build once the last one is most of a frame period old; painting
-// what was built takes about as long again.
-inline bool BudgetLeft() {
+constexpr std::chrono::milliseconds c_budget{12};
+
+// When this frame's building budget opened (one for every diagram, row and block).
+inline std::chrono::steady_clock::time_point& BudgetOpened() {
   static std::chrono::steady_clock::time_point opened{};
+  return opened;
+}
+
+// Whether a diagram's ticks are running, and when the last ones began.
+inline bool& BudgetInTicks() {
+  static bool ticking = false;
+  return ticking;
+}
+inline std::chrono::steady_clock::time_point& BudgetLastTicks() {
+  static std::chrono::steady_clock::time_point last{};
+  return last;
+}
+
+// A diagram's ticks begin: a budget opened before the last ticks belongs to an earlier frame, so
+// this frame gets its own, even when it follows a late one at once; one opened since (as the editor
+// opened, earlier in this frame) serves on.
+inline void OpenBudget() {
   const auto now = std::chrono::steady_clock::now();
-  if (now - opened > std::chrono::milliseconds(30)) opened = now;
-  return now - opened < std::chrono::milliseconds(12);
+  if (!BudgetInTicks() && BudgetOpened() <= BudgetLastTicks()) BudgetOpened() = now;
+  BudgetLastTicks() = now;
+}
+
+// Whether building may go on in this frame. While no diagram ticks (a refresh as the editor
+// opens) the first to build opens a budget once the last one is most of a frame period old;
+// painting what was built takes about as long again.
+inline bool BudgetLeft() {
+  constexpr std::chrono::milliseconds c_frame_most{30};
+  const auto now = std::chrono::steady_clock::now();
+  if (!BudgetInTicks() && now - BudgetLastTicks() > c_frame_most && now - BudgetOpened() > c_frame_most)
+    BudgetOpened() = now;
+  return now - BudgetOpened() < c_budget;
 }
 
 // Negative sides count as 0.

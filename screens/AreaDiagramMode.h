@@ -56,6 +56,8 @@ class CAreaDiagramMode : public CArea2 {
   void Flush(bool complete);
   // Whether blocks are still to be made at the next ticks.
   bool GetBlocksPending() const { return m_blocks_pending; }
+  // The blocks made so far, working nothing out.
+  size_t GetCountSubMade() const { return m_subs.size(); }
   const std::vector<CDiagramChannel>& GetColumnsTrailing() const;
   CDiagramChannels& GetStripLeading() { return m_leading; }
   CDiagramChannels& GetStripTrailing() { return m_trailing; }

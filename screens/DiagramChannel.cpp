@@ -70,6 +70,35 @@ struct TCollect {
   }
 };
 
+// Painters of the number and the names, shared by every strip of the thread (a large model has
+// over a thousand strips); outside the area tree, never shown by themselves, never destroyed, so
+// no strip outlives them.
+struct TPainters {
+  CAreaLabel number{nullptr, false, false};
+  CAreaLabel text{nullptr, false, false};
+
+  TPainters() {
+    number.SetColourBrush(CDiagramChannel::c_colour_brush);
+    number.SetColourFont(CDiagramChannel::c_colour_text);
+    number.SetAlignment(ALIGNMENT_CENTRE);
+    number.SetOrientation(ORIENTATION_HORIZONTAL);
+    number.SetVisible(true);
+    // Transparent: the names are drawn straight over the bar.
+    text.SetTransparent(true);
+    text.SetColourFont(CDiagramChannel::c_colour_text);
+    text.SetAlignment(ALIGNMENT_CENTRE);
+    text.SetOrientation(ORIENTATION_VERTICAL);
+    text.SetMultiline(true);
+    text.SetFit(true);
+    text.SetVisible(true);
+  }
+
+  static TPainters& Get() {
+    thread_local TPainters* painters = new TPainters;
+    return *painters;
+  }
+};
+
 }  // namespace
 
 CColour8 CDiagramChannel::GetColour(unsigned int value) const {
@@ -123,24 +152,7 @@ void CDiagramChannel::PaintBar(CBaseImage& target, const CRect& rect) const {
   }
 }
 
-CDiagramChannels::CDiagramChannels(CArea2& owner)
-    : m_owner(owner),
-      m_number(std::make_unique<CAreaLabel>(nullptr, false, false)),
-      m_text(std::make_unique<CAreaLabel>(nullptr, false, false)) {
-  m_number->SetColourBrush(CDiagramChannel::c_colour_brush);
-  m_number->SetColourFont(CDiagramChannel::c_colour_text);
-  m_number->SetAlignment(ALIGNMENT_CENTRE);
-  m_number->SetOrientation(ORIENTATION_HORIZONTAL);
-  m_number->SetVisible(true);
-  // Transparent: the names are drawn straight over the bar.
-  m_text->SetTransparent(true);
-  m_text->SetColourFont(CDiagramChannel::c_colour_text);
-  m_text->SetAlignment(ALIGNMENT_CENTRE);
-  m_text->SetOrientation(ORIENTATION_VERTICAL);
-  m_text->SetMultiline(true);
-  m_text->SetFit(true);
-  m_text->SetVisible(true);
-}
+CDiagramChannels::CDiagramChannels(CArea2& owner) : m_owner(owner) {}
 
 CDiagramChannels::~CDiagramChannels() = default;
 
@@ -258,15 +270,16 @@ void CDiagramChannels::PaintColumn(CTexture& view, CDiagramChannel& column) {
   auto* adapter = dynamic_cast<CTextureAdapter*>(&view);
   if (!adapter) return;
   const CPoint origin = adapter->GetRectangle().GetTopLeft();
-  m_number->SetRect(column.GetRectNumber());
-  m_number->SetFontSize(column.GetFontSizeNumber());
-  m_number->SetLabel(column.GetNumber(), false, false);
-  m_number->PaintRecursive(*adapter, origin, true);
-  static_cast<CArea2&>(*m_text).SetFontSize(m_owner.GetFontSize());
-  m_text->SetRect(text);
-  m_text->SetLabel(column.m_names, false, false);
-  m_text->PaintRecursive(*adapter, origin, true);
+  TPainters& painters = TPainters::Get();
+  painters.number.SetRect(column.GetRectNumber());
+  painters.number.SetFontSize(column.GetFontSizeNumber());
+  painters.number.SetLabel(column.GetNumber(), false, false);
+  painters.number.PaintRecursive(*adapter, origin, true);
+  static_cast<CArea2&>(painters.text).SetFontSize(m_owner.GetFontSize());
+  painters.text.SetRect(text);
+  painters.text.SetLabel(column.m_names, false, false);
+  painters.text.PaintRecursive(*adapter, origin, true);
   // The label keeps its last lines when it draws none.
   const bool drawn = !column.m_names.empty() && text.GetWidth() > 10 && text.GetHeight() > 10;
-  column.m_lines_shown = drawn ? m_text->GetLinesShown() : std::vector<std::string>{};
+  column.m_lines_shown = drawn ? painters.text.GetLinesShown() : std::vector<std::string>{};
 }

@@ -12,7 +12,6 @@
 //   m_columns.Paint(view, true);                        // in OnPaint (false: in OnPaintPart)
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,7 +121,4 @@ class CDiagramChannels {
   mutable std::vector<CDiagramChannel> m_columns;
   mutable std::vector<std::size_t> m_changed;
   mutable bool m_stale = false;
-  // Painters of the number and the names; outside the area tree, never shown by themselves.
-  std::unique_ptr<CAreaLabel> m_number;
-  std::unique_ptr<CAreaLabel> m_text;
 };

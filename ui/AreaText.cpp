@@ -1,6 +1,9 @@
 // Measuring, rendering, placing and fitting texts for the areas.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <unordered_map>
 
 #include "core/SurfaceAdapter.h"
 #include "ui/Area.h"
@@ -19,6 +22,93 @@ unsigned int TextWidth(const std::string& text, TTF_Font* font) {
   CArea2::GetTextSize(text, width, height, font);
   return width;
 }
+
+// Texts measured and drawn again and again (a diagram's channel numbers, its rows' captions) are
+// shaped once per font and colour. Per thread, as the fonts themselves; a font closing empties it,
+// so a reused handle never finds another font's text; past its bounds it starts afresh.
+class CTextCache {
+ public:
+  static CTextCache& Get() {
+    thread_local CTextCache cache;
+    cache.Check();
+    return cache;
+  }
+
+  // The width of the text in the font; -1 when not kept.
+  int FindWidth(TTF_Font* font, const std::string& text) const {
+    const auto it = m_widths.find(TKey{font, 0, text});
+    return it == m_widths.end() ? -1 : it->second;
+  }
+  void KeepWidth(TTF_Font* font, const std::string& text, int width) {
+    if (m_widths.size() >= c_max_widths) m_widths.clear();
+    m_widths.emplace(TKey{font, 0, text}, width);
+  }
+
+  // The text drawn in that font and colour, drawn now if not kept; null when nothing is drawn. A
+  // text is kept from its second drawing on: one drawn once (a small model's) costs no kept memory.
+  const COrlamoImage* Picture(TTF_Font* font, const std::string& text, const CColour8& colour) {
+    TKey key{font, Pack(colour), text};
+    if (const auto it = m_pictures.find(key); it != m_pictures.end()) {
+      if (it->second) return it->second.get();
+    } else {
+      if (m_pictures.size() >= c_max_widths) Clear();
+      m_pictures.emplace(std::move(key), nullptr);
+      m_scratch = COrlamoImage();
+      CArea2::CreateText(m_scratch, text, colour, font);
+      return m_scratch.GetWidth() == 0 || m_scratch.GetHeight() == 0 ? nullptr : &m_scratch;
+    }
+    auto picture = std::make_unique<COrlamoImage>();
+    CArea2::CreateText(*picture, text, colour, font);
+    if (picture->GetWidth() == 0 || picture->GetHeight() == 0) return nullptr;
+    const std::size_t bytes = std::size_t{picture->GetWidth()} * picture->GetHeight() * sizeof(CColour8);
+    if (m_picture_bytes + bytes > c_max_picture_bytes) Clear();
+    m_picture_bytes += bytes;
+    auto& kept = m_pictures[TKey{font, Pack(colour), text}];
+    kept = std::move(picture);
+    return kept.get();
+  }
+
+ private:
+  static constexpr std::size_t c_max_widths = 16384;
+  static constexpr std::size_t c_max_picture_bytes = 1u << 20;
+
+  struct TKey {
+    TTF_Font* font;
+    uint32_t colour;
+    std::string text;
+    bool operator==(const TKey&) const = default;
+  };
+  struct THash {
+    std::size_t operator()(const TKey& key) const {
+      return std::hash<std::string>()(key.text) ^ (std::hash<const void*>()(key.font) * 31u) ^ key.colour;
+    }
+  };
+
+  static uint32_t Pack(const CColour8& colour) {
+    return uint32_t{colour.GetRed()} << 24 | uint32_t{colour.GetGreen()} << 16 | uint32_t{colour.GetBlue()} << 8 |
+           colour.GetAlpha();
+  }
+
+  void Check() {
+    const unsigned int generation = CFontManager::GetGeneration();
+    if (generation == m_generation) return;
+    m_generation = generation;
+    m_widths.clear();
+    Clear();
+  }
+
+  void Clear() {
+    m_pictures.clear();
+    m_picture_bytes = 0;
+  }
+
+  unsigned int m_generation = CFontManager::GetGeneration();
+  std::unordered_map<TKey, int, THash> m_widths;
+  // Null: drawn once, not kept yet.
+  std::unordered_map<TKey, std::unique_ptr<COrlamoImage>, THash> m_pictures;
+  std::size_t m_picture_bytes = 0;
+  COrlamoImage m_scratch;
+};
 
 // The lowest size the shrinking loop steps down to.
 constexpr int c_smallest_size = 9;
@@ -53,10 +143,16 @@ void CArea2::GetTextSize(const std::string& text, unsigned int& width, unsigned 
   width = 0;
   height = 0;
   if (!font) return;
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) {
-    std::printf("TTF error : %s", SDL_GetError());
-    w = 0;
+  CTextCache& cache = CTextCache::Get();
+  int w = cache.FindWidth(font, text);
+  if (w < 0) {
+    int h = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) {
+      std::printf("TTF error : %s", SDL_GetError());
+      w = 0;
+    } else {
+      cache.KeepWidth(font, text, w);
+    }
   }
   width = static_cast<unsigned int>(std::max(w, 0));
   height = static_cast<unsigned int>(std::max(TTF_FontLineSkip(font), 0));
@@ -120,13 +216,12 @@ void CArea2::RenderTextToImage(CBaseImage& target, const std::string& text, cons
 
 void CArea2::RenderTextToImage(CBaseImage& target, const std::string& text, const CColour8&, const CColour8& colour,
                                TTF_Font* font, const CPoint& at, TAlignment horizontal, TAlignment vertical) {
-  if (target.GetWidth() == 0 || target.GetHeight() == 0) return;
-  COrlamoImage picture;
-  CreateText(picture, text, colour, font);
-  if (picture.GetWidth() == 0 || picture.GetHeight() == 0) return;
+  if (target.GetWidth() == 0 || target.GetHeight() == 0 || !font || text.empty()) return;
+  const COrlamoImage* picture = CTextCache::Get().Picture(font, text, colour);
+  if (!picture) return;
   CPoint corner = at;
-  AlignmentForImageRender(horizontal, vertical, corner, picture);
-  target.BlendText(corner, picture);
+  AlignmentForImageRender(horizontal, vertical, corner, *picture);
+  target.BlendText(corner, *picture);
 }
 
 void CArea2::AlignmentForImageRender(TAlignment horizontal, TAlignment vertical, CPoint& at,

@@ -1,12 +1,15 @@
 #include "ui/FontManager.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "app/App.h"
 #include "core/AsciiCase.h"
 #include "ui/ResourceFolders.h"
 
 namespace {
+
+std::atomic<unsigned int> g_generation{0};
 
 std::string LabelOf(const std::filesystem::path& path) {
   const std::string file = path.filename().string();
@@ -21,8 +24,12 @@ CFont::CFont(const std::filesystem::path& path, unsigned int size) : m_path(path
 }
 
 CFont::~CFont() {
-  if (m_handle) TTF_CloseFont(m_handle);
+  if (!m_handle) return;
+  TTF_CloseFont(m_handle);
+  g_generation.fetch_add(1, std::memory_order_relaxed);
 }
+
+unsigned int CFontManager::GetGeneration() { return g_generation.load(std::memory_order_relaxed); }
 
 bool CFont::operator==(const CFont& other) const { return m_path == other.m_path && m_size == other.m_size; }
 

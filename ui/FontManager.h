@@ -33,6 +33,8 @@ class CFontManager {
  public:
   // The program's one font manager (the frame's font manager static).
   static CFontManager& Instance();
+  // Changes whenever any font closes, so what is kept per font handle can tell a handle reused.
+  static unsigned int GetGeneration();
   CFontManager();
   ~CFontManager();
   CFontManager(const CFontManager&) = delete;

@@ -3,11 +3,13 @@
 // widths, the sub captions, and the width cap of a row with few channels.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "proxy/PrxSelectionPersModel.h"
 #include "screens/AreaDiagram.h"
+#include "screens/AreaDiagramHelpers.h"
 #include "screens/DiagramChannel.h"
 #include "screens/AreaDiagramMode.h"
 #include "screens/AreaDiagramSub.h"
@@ -257,4 +259,37 @@ TEST_F(AreaDiagramTest, AnotherModesSubsChangingResizesEveryRowAndARowObservesOn
     EXPECT_EQ(diagram->GetRow(r)->GetElementsWide(), 4u);
   }
   EXPECT_EQ(diagram->GetRow(1)->GetColumnsTrailing()[0].GetWidth(), 200u);
+}
+
+// The frame's building budget: ticks that follow a late frame at once still get their own budget;
+// a budget opened as the editor opens serves that frame's ticks; ticks inside ticks open nothing.
+TEST(DiagramBudget, EachFramesTicksGetOneBudgetWhateverTheGapToTheLastFrame) {
+  using namespace std::chrono_literals;
+  const auto now = std::chrono::steady_clock::now();
+  struct TCase {
+    const char* what;
+    std::chrono::milliseconds opened_ago, ticks_ago;
+    bool in_ticks, left;
+  };
+  const TCase cases[] = {
+      {"the last frame's ticks used their budget up 14 ms ago", 26ms, 26ms, false, true},
+      {"a budget opened as the editor opened, after the last ticks", 13ms, 500ms, false, false},
+      {"the editor opened within the budget", 2ms, 500ms, false, true},
+      {"ticks of an inner diagram", 20ms, 20ms, true, false},
+  };
+  for (const TCase& c : cases) {
+    diagram::BudgetOpened() = now - c.opened_ago;
+    diagram::BudgetLastTicks() = now - c.ticks_ago;
+    diagram::BudgetInTicks() = c.in_ticks;
+    diagram::OpenBudget();
+    EXPECT_EQ(diagram::BudgetLeft(), c.left) << c.what;
+  }
+  diagram::BudgetInTicks() = false;
+  // While no diagram ticks, the first to build after a frame period opens a budget by itself.
+  diagram::BudgetOpened() = now - 100ms;
+  diagram::BudgetLastTicks() = now - 100ms;
+  EXPECT_TRUE(diagram::BudgetLeft());
+  diagram::BudgetOpened() = now - 100ms;
+  diagram::BudgetLastTicks() = std::chrono::steady_clock::now() - 5ms;
+  EXPECT_FALSE(diagram::BudgetLeft()) << "a paint between ticks opens nothing";
 }

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/OrlamoImage.h"
 #include "tests/support/PaintHarness.h"
+#include "ui/Area.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -28,6 +30,46 @@ TEST(FontManagerTest, TheShippedFontsAreFoundByNameIgnoringCase) {
   ASSERT_NE(larger, nullptr);
   EXPECT_NE(larger, arial);
   EXPECT_EQ(TTF_FontHeight(larger) > TTF_FontHeight(arial), true);
+}
+
+// Texts drawn again come from what was kept per font and colour: the same pixels as drawn afresh,
+// for each colour and size apart; a font closing tells the keepers so.
+TEST(FontManagerTest, TextsDrawnAgainMatchTheirFirstDrawingAndAClosedFontIsNoticed) {
+  const unsigned int generation = CFontManager::GetGeneration();
+  {
+    CFontManager fonts;
+    fonts.Load(support::PaintHarness::FontFolder());
+    TTF_Font* small = fonts.GetFont("arial", 11);
+    TTF_Font* large = fonts.GetFont("arial", 20);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    const CColour8 black(0, 0, 0, 255), red(255, 0, 0, 255);
+    for (TTF_Font* font : {small, large})
+      for (const CColour8& colour : {black, red}) {
+        COrlamoImage fresh;
+        CArea2::CreateText(fresh, "128", colour, font);
+        ASSERT_GT(fresh.GetWidth(), 0);
+        int w = 0, h = 0;
+        ASSERT_EQ(TTF_SizeUTF8(font, "128", &w, &h), 0);
+        // First, second (kept from then on) and third drawing, each onto a clean picture.
+        for (int round = 0; round < 3; ++round) {
+          COrlamoImage drawn(fresh.GetWidth(), fresh.GetHeight());
+          COrlamoImage expected(fresh.GetWidth(), fresh.GetHeight());
+          expected.BlendText(CPoint(0, 0), fresh);
+          CArea2::RenderTextToImage(drawn, "128", CColour8(0u), colour, font, CPoint(0, 0), ALIGNMENT_LEFT,
+                                    ALIGNMENT_TOP);
+          EXPECT_TRUE(drawn == expected) << "round " << round;
+          unsigned int width = 0, height = 0;
+          CArea2::GetTextSize("128", width, height, font);
+          EXPECT_EQ(width, static_cast<unsigned int>(w)) << "round " << round;
+        }
+      }
+    // A text drawing nothing after one that drew leaves the target as it was.
+    COrlamoImage blank(20, 20), untouched(20, 20);
+    CArea2::RenderTextToImage(blank, "", CColour8(0u), black, small, CPoint(0, 0), ALIGNMENT_LEFT, ALIGNMENT_TOP);
+    EXPECT_TRUE(blank == untouched);
+  }
+  EXPECT_NE(CFontManager::GetGeneration(), generation);
 }
 
 TEST(FontManagerTest, FilesAreListedFonThenTtfThenOtfEachSortedByName) {
