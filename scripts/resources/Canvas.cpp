@@ -7,7 +7,6 @@ namespace art {
 
 namespace {
 
-constexpr double c_pi = 3.14159265358979323846;
 
 double DistanceToSegment2(double x, double y, Point a, Point b) {
   const double dx = b.x - a.x, dy = b.y - a.y;

@@ -15,6 +15,8 @@
 
 namespace art {
 
+inline constexpr double c_pi = 3.14159265358979323846;
+
 struct Point {
   double x;
   double y;

@@ -12,7 +12,7 @@ namespace art {
 
 namespace {
 
-const char* const c_folder = "glyphs/display";
+const char* const c_display_folder = "glyphs/display";
 constexpr Colour c_clear{1, 1, 1, 0};
 
 // Frame pieces: the corner is c_piece square; the side is 1 wide and c_piece high. The frame
@@ -35,11 +35,11 @@ Shape Rim(double dx) { return Outline(dx, 0, dx + c_big, c_big, c_radius, c_stro
 void AddPieces(std::vector<Picture>& pictures, const std::string& state, const Look& look, bool with_side) {
   Canvas corner(c_piece, c_piece, c_clear);
   look(corner, 0);
-  pictures.push_back({c_folder, "corner_" + state, corner.ToImage()});
+  pictures.push_back({c_display_folder, "corner_" + state, corner.ToImage()});
   if (!with_side) return;
   Canvas side(1, c_piece, c_clear);
   look(side, -c_big / 2);  // the straight middle of the top edge
-  pictures.push_back({c_folder, "side_" + state, side.ToImage()});
+  pictures.push_back({c_display_folder, "side_" + state, side.ToImage()});
 }
 
 void AddFrames(std::vector<Picture>& pictures) {
@@ -79,7 +79,7 @@ Picture Icon(const std::string& label, int width, int height, const std::functio
              Colour background = c_clear) {
   Canvas canvas(width, height, background);
   draw(canvas);
-  return {c_folder, label, canvas.ToImage()};
+  return {c_display_folder, label, canvas.ToImage()};
 }
 
 // A circular arrow turning clockwise, its head at the top pointing into the gap on the right.
@@ -131,7 +131,7 @@ void AddSwitches(std::vector<Picture>& pictures, Fonts& fonts) {
       Canvas c(size, size, Colour{0, 0, 0, 0}, 8);
       Pen pen(c, fonts, item.ink, size / 32.0);
       item.symbol(pen);
-      pictures.push_back({c_folder, item.label, c.ToImage()});
+      pictures.push_back({c_display_folder, item.label, c.ToImage()});
     }
   }
 }
@@ -150,16 +150,16 @@ void AddIcons(std::vector<Picture>& pictures) {
                           },
                           Colour{1, 1, 1, c_fill_alpha}));
   const COrlamoImage up = UpArrow(1);
-  pictures.push_back({c_folder, "up", up});
+  pictures.push_back({c_display_folder, "up", up});
   // The small arrows of the up/down controls and the move buttons.
   COrlamoImage small = UpArrow(0.5);
-  pictures.push_back({c_folder, "up", small});
+  pictures.push_back({c_display_folder, "up", small});
   small.Rotate(180);
-  pictures.push_back({c_folder, "down", small});
+  pictures.push_back({c_display_folder, "down", small});
   for (const auto& [label, degrees] : {std::pair{"right", 90u}, std::pair{"down", 180u}, std::pair{"left", 270u}}) {
     COrlamoImage turned = up;
     turned.Rotate(degrees);
-    pictures.push_back({c_folder, label, turned});
+    pictures.push_back({c_display_folder, label, turned});
   }
 }
 

@@ -23,7 +23,6 @@ namespace {
 constexpr int c_icon_sizes[] = {32, 64};
 constexpr int c_prism = 64;
 constexpr int c_samples = 8;
-constexpr double c_pi = 3.14159265358979323846;
 
 constexpr Colour Rgb(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0, 1}; }
 
@@ -35,10 +34,6 @@ const Colour c_function_tile = Rgb(104, 70, 140);
 const Colour c_plain_tile = Rgb(78, 86, 100);
 const Colour c_mapping_tile = Rgb(60, 66, 78);
 const Colour c_prism_tile = Rgb(44, 48, 58);
-
-Point At(Point centre, double radius, double degrees) {
-  return {centre.x + radius * std::cos(degrees * c_pi / 180), centre.y + radius * std::sin(degrees * c_pi / 180)};
-}
 
 Picture Tile(const std::string& page, const std::string& label, int size, Colour tile, const Symbol& symbol, Fonts& fonts) {
   Canvas c(size, size, Colour{0, 0, 0, 0}, c_samples);

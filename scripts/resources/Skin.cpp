@@ -11,7 +11,7 @@ namespace art {
 
 namespace {
 
-const char* const c_folder = "skin";
+const char* const c_skin_folder = "skin";
 
 // Keyboard: the key colours show through the keys; the picture holds the gaps, a faint rim and
 // the legends.
@@ -103,7 +103,7 @@ Shape DoubleArrow(Point a, Point b) {
 Picture Cursor(const std::string& label, const std::function<void(Canvas&)>& draw) {
   Canvas canvas(c_cursor, c_cursor, c_none);
   draw(canvas);
-  return {c_folder, label, canvas.ToImage()};
+  return {c_skin_folder, label, canvas.ToImage()};
 }
 
 void AddCursors(std::vector<Picture>& pictures) {
@@ -148,11 +148,11 @@ void AddSkinPage(std::vector<Picture>& pictures, Inputs& inputs) {
   Fonts& fonts = inputs.fonts;
   // The main screen's backgrounds, one a screen size, in the program's plain dark slate.
   const Colour slate{40 / 255.0, 44 / 255.0, 52 / 255.0, 1};
-  pictures.push_back({c_folder, "background", Canvas(1024, 768, slate).ToImage()});
-  pictures.push_back({c_folder, "background_wsvga", Canvas(1024, 600, slate).ToImage()});
-  pictures.push_back({c_folder, "background_sxga", Canvas(1280, 1024, slate).ToImage()});
-  pictures.push_back({c_folder, "keyboard", Keyboard(fonts, false)});
-  pictures.push_back({c_folder, "keyboard2", Keyboard(fonts, true)});
+  pictures.push_back({c_skin_folder, "background", Canvas(1024, 768, slate).ToImage()});
+  pictures.push_back({c_skin_folder, "background_wsvga", Canvas(1024, 600, slate).ToImage()});
+  pictures.push_back({c_skin_folder, "background_sxga", Canvas(1280, 1024, slate).ToImage()});
+  pictures.push_back({c_skin_folder, "keyboard", Keyboard(fonts, false)});
+  pictures.push_back({c_skin_folder, "keyboard2", Keyboard(fonts, true)});
   AddCursors(pictures);
 }
 

@@ -6,17 +6,16 @@ namespace art {
 
 namespace {
 
-constexpr double c_pi = 3.14159265358979323846;
-
-Point At(Point centre, double radius, double degrees) {
-  return {centre.x + radius * std::cos(degrees * c_pi / 180), centre.y + radius * std::sin(degrees * c_pi / 180)};
-}
 
 Shape Ring(Point centre, double radius, double half) {
   return Minus(Circle(centre.x, centre.y, radius + half), Circle(centre.x, centre.y, radius - half));
 }
 
 }  // namespace
+
+Point At(Point centre, double radius, double degrees) {
+  return {centre.x + radius * std::cos(degrees * c_pi / 180), centre.y + radius * std::sin(degrees * c_pi / 180)};
+}
 
 Shape Pen::Place(const Shape& shape) const { return Moved(Scaled(shape, {0, 0}, m_scale), m_offset.x, m_offset.y); }
 

@@ -9,6 +9,9 @@
 
 namespace art {
 
+// The point at that angle (degrees) on the circle about the centre.
+Point At(Point centre, double radius, double degrees);
+
 // Paints shapes given in box units onto a canvas, scaled by `scale` and moved by the offset.
 class Pen {
  public:
