@@ -1,6 +1,8 @@
 // Seeded random sequences of edits on the real engine, issued as the screens issue them, several
 // per frame: after each drain every mirror equals its engine twin, and undoing a run of steps gives
-// the engine back what it held before them (redoing them, what it held after).
+// the engine back what it held before them (redoing them, what it held after). At the end of each
+// seed, and after every BRAKFELD_RANDOM_SAVE_EVERY operations (default 500), the library is saved
+// as at quit and the program started again on the same home: its mirrors show what they showed.
 //
 // BRAKFELD_RANDOM_SEEDS (default 3) seeds from BRAKFELD_RANDOM_FIRST_SEED (default 1), each of
 // BRAKFELD_RANDOM_OPS operations (default 150). A failure names its seed and operation; with
@@ -10,16 +12,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "clipboard/PrxClip.h"
 #include "clipboard/PrxClipboard.h"
+#include "personality/Labels.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
 #include "personality/PersModel.h"
@@ -113,6 +118,24 @@ class Sequence {
       }
     }
     return out;
+  }
+
+  // The user library as its mirrors show it, in their order: each manufacturer's label with each
+  // model's label and digest (which covers everything below, change-log stamps included, since a
+  // saved file keeps them).
+  struct ShownManufacturer {
+    std::string label;
+    std::vector<std::pair<std::string, std::string>> models;
+  };
+  std::vector<ShownManufacturer> Shown() {
+    std::vector<ShownManufacturer> shown;
+    for (unsigned i = 0; i < Manager().GetCountUser(); ++i) {
+      CPrxPersManufacturer& m = *Manager().GetItem(i);
+      ShownManufacturer& entry = shown.emplace_back(ShownManufacturer{m.GetLabel(), {}});
+      for (unsigned j = 0; j < m.GetCount(); ++j)
+        entry.models.emplace_back(m.GetItem(j)->GetLabel(), m.GetItem(j)->GetDigest().GetString());
+    }
+    return shown;
   }
 
   CPrxPersManufacturer* User() {
@@ -255,6 +278,48 @@ class Sequence {
   std::string m_where;
 };
 
+std::string Text(const std::vector<Sequence::ShownManufacturer>& shown) {
+  std::string text;
+  for (const Sequence::ShownManufacturer& m : shown) {
+    text += m.label + "\n";
+    for (const auto& [label, digest] : m.models) text += "  " + label + " " + digest + "\n";
+  }
+  return text;
+}
+
+// Saves as the program does when it quits (the engine thread ends and writes what is modified),
+// starts engine and mirrors again on the same home and compares what the new mirrors show with
+// what the old ones showed, in the form a start gives it: user manufacturers and each one's models
+// in label order (what was added while running kept its place until now), and a manufacturer only
+// added, never changed and never written, gone (nothing in it was the user's).
+void SaveAndStartAgain(support::EnginePump& pump, Sequence& sequence, unsigned seed, unsigned done) {
+  SCOPED_TRACE("saved and started again after operation " + std::to_string(done));
+  std::vector<Sequence::ShownManufacturer> expected;
+  const std::vector<Sequence::ShownManufacturer> before = sequence.Shown();
+  for (unsigned i = 0; i < before.size(); ++i) {
+    const CPersManufacturer& engine = *sequence.Engine().GetItem(i);
+    std::error_code error;
+    if (!engine.GetModified() && !std::filesystem::exists(engine.GetPath("xml"), error)) continue;
+    expected.push_back(before[i]);
+  }
+  const auto less = [](const auto& a, const auto& b) { return perslabel::Less(a.first, b.first); };
+  for (Sequence::ShownManufacturer& m : expected) std::stable_sort(m.models.begin(), m.models.end(), less);
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const auto& a, const auto& b) { return perslabel::Less(a.label, b.label); });
+  const std::string unstamped = sequence.Unstamped();
+  pump.Engine().Join();
+  ASSERT_FALSE(pump.Engine().GetSaveFailed()) << "seed " << seed;
+  pump.Stop();
+  ASSERT_TRUE(pump.Start()) << "seed " << seed;
+  ASSERT_TRUE(sequence.Complete()) << "seed " << seed;
+  ASSERT_EQ(sequence.Check(), "") << "seed " << seed;
+  const std::string shown = Text(sequence.Shown());
+  if (shown != Text(expected) && std::getenv("BRAKFELD_RANDOM_TRACE"))
+    std::printf("--- engine before quitting\n%s--- engine after starting again\n%s", unstamped.c_str(),
+                sequence.Unstamped().c_str());
+  ASSERT_EQ(shown, Text(expected)) << "seed " << seed;
+}
+
 void RunSeed(unsigned seed, unsigned operations) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   support::EnginePump pump;
@@ -273,6 +338,8 @@ void RunSeed(unsigned seed, unsigned operations) {
   // With BRAKFELD_RANDOM_TRACE set, each operation is printed and a failing undo is taken one step
   // at a time against the states seen after each frame, to name the first step that goes wrong.
   const bool trace = std::getenv("BRAKFELD_RANDOM_TRACE") != nullptr;
+  const unsigned save_every = std::max(1u, Setting("BRAKFELD_RANDOM_SAVE_EVERY", 500));
+  unsigned next_save = save_every;
   unsigned done = 0;
   while (done < operations) {
     // A run of steps that the history can hold whole, then taken back and done again.
@@ -325,6 +392,12 @@ void RunSeed(unsigned seed, unsigned operations) {
       ASSERT_EQ(sequence.Unstamped(), end) << "seed " << seed << ", redoing before operation " << done;
     }
     if (testing::Test::HasFailure()) return;
+    // Between runs, where the history is cleared anyway: the program may quit here.
+    if (done >= next_save || done == operations) {
+      SaveAndStartAgain(pump, sequence, seed, done);
+      if (testing::Test::HasFailure()) return;
+      next_save = done + save_every;
+    }
   }
 }
 
