@@ -458,7 +458,7 @@ TEST_F(IdentityPumpTest, EditsWhileAModelRemovalIsOnItsWayReachTheirOwnModels) {
 
 namespace {
 
-// One level below the mode for the held-mirror sequences: three distinguishable children of one
+// One level below the model for the held-mirror sequences: three distinguishable children of one
 // owner made by `prepare`, their mirrors and engine twins by place, a removal, an edit, and where
 // the engine shows that edit.
 struct HeldLevel {
@@ -488,7 +488,7 @@ std::vector<CSubject*> Children(const Owner& owner, Count count, Item item) {
 
 }  // namespace
 
-// Case 6 below the mode: a screen holds the mirrors of three subs (parts, slots, ranges); the
+// Case 6 below the model: a screen holds the mirrors of three modes (subs, parts, slots, ranges); the
 // middle one and then the first go in one frame, with an edit of the last in between. Every held
 // mirror keeps its object, the edit reaches it, each undo re-creating a child in the middle leaves
 // the held mirror on its own object, and redo and undo again give back exactly what was there.
@@ -588,6 +588,22 @@ TEST_F(IdentityModelTest, HeldSubPartSlotAndRangeMirrorsKeepTheirObjectsWhileNei
        [&](unsigned at) {
          const CPersRange* range = engine_full()->GetItemWheel(1)->GetItemSlot(0)->GetItem(at);
          return range && range->GetMin() == 30 && range->GetOffset() == 12;
+       }},
+      // Last: its removals and undos give the rows above new mirrors of Basic and Full.
+      {"modes of a model",
+       [&] { Spot().AddMode(); },
+       [&] {
+         std::vector<CSubject*> out;
+         for (unsigned i = 0; i < Spot().GetCountMode(); ++i) out.push_back(Spot().GetItemMode(i));
+         return out;
+       },
+       [&](const CSubject* s) { return Spot().IndexOf(static_cast<const CPrxPersMode*>(s)); },
+       [&](const std::vector<CSubject*>& s) { Spot().Remove(As<CPrxPersMode>(s)); },
+       [&](CSubject* s) { static_cast<CPrxPersMode*>(s)->SetLabel("edited"); },
+       [&](unsigned at) { return EngineSpot().GetItem(at)->GetDigest(); },
+       [&](unsigned at) {
+         const CPersMode* mode = at < EngineSpot().GetCount() ? EngineSpot().GetItem(at) : nullptr;
+         return mode && mode->GetLabel() == "edited" && mode->GetCountWheel() == 0;
        }},
   };
   for (const HeldLevel& level : levels) {
