@@ -408,6 +408,39 @@ TEST_F(IdentityPumpTest, EditsWhileAManufacturerRemovalIsOnItsWayReachTheirOwnMa
   EXPECT_EQ(CheckAll(), "");
 }
 
+// A model removal and its manufacturer's removal asked in one frame, in either order: the
+// manufacturer goes only after its model, so each of the two steps removes something, the first
+// undo brings the manufacturer back without that model, the second the model, once.
+TEST_F(IdentityPumpTest, AModelRemovalAndItsManufacturersRemovalInOneFrameAreUndoneExactly) {
+  for (const bool model_first : {true, false}) {
+    SCOPED_TRACE(model_first ? "model first" : "manufacturer first");
+    const CDigest before = Engine().GetDigest();
+    const std::size_t undos = Root().GetCountUndo();
+    CPrxPersManufacturer* mine = Manager().GetItem(0);
+    ASSERT_EQ(mine->GetLabel(), "Mine");
+    if (model_first) mine->Remove({mine->GetItem(0)});
+    Manager().Remove({mine});
+    if (!model_first) mine->Remove({mine->GetItem(0)});
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(Labels(), std::vector<std::string>{"Other"});
+    EXPECT_EQ(ModelCounts(), std::vector<unsigned>{2});
+    EXPECT_EQ(CheckAll(), "");
+    ASSERT_EQ(Root().GetCountUndo(), undos + 2);
+    Root().Undo();
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
+    EXPECT_EQ(ModelCounts(), (std::vector<unsigned>{2, 2}));
+    EXPECT_EQ(CheckAll(), "");
+    Root().Undo();
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
+    EXPECT_EQ(ModelCounts(), (std::vector<unsigned>{3, 2}));
+    EXPECT_EQ(Engine().GetDigest(), before);
+    EXPECT_EQ(CheckAll(), "");
+    Root().ClearUndoAndRedo();
+  }
+}
+
 // A manufacturer just added is listed, and counted among the user ones, before the engine has told
 // its kind: removing it then is carried out, not dropped.
 TEST_F(IdentityPumpTest, AManufacturerRemovedBeforeItsKindIsHeardGoes) {
