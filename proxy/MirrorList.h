@@ -238,13 +238,15 @@ class CListInFlight {
 
   // A count answer: what its serial names is done at its places, then the list is made as long as
   // the engine's (surplus from the removals on their way, else the back; new mirrors at the back).
-  // True when the list changed.
+  // `told` when the engine tells counts of this list by itself as children come and go. True when
+  // the list changed.
   template <typename Make>
-  bool Resize(List& list, const CCmdItem& answer, unsigned count, Make make) {
+  bool Resize(List& list, const CCmdItem& answer, unsigned count, Make make, bool told = true) {
     const unsigned serial = CountSerial(answer);
     // A count told before the answer to a change on its way would resize at the back: that
-    // answer comes soon and resizes at the right places.
-    if (serial == 0 && PassOver()) return false;
+    // answer comes soon and resizes at the right places. A count only ever asked for is never
+    // passed over: it may be the one refresh after an answer that went to another mirror.
+    if (serial == 0 && told && PassOver()) return false;
     if (m_changes.count(serial) > 0) {
       CNamedCount& named = NamedCounts()[serial];
       if (named.on_way > 0) --named.on_way;

@@ -140,7 +140,7 @@ bool CPrxPersModel::TakeModeOrder() {
 bool CPrxPersModel::SetCountMode(const CCmdItem& answer, CCmdMacro& requests) {
   const std::size_t before = m_modes.size();
   const bool changed = m_modes_places.Resize(m_modes, answer, answer.GetArgument1().GetUnsigned(),
-                                             [this] { return std::make_unique<CPrxPersMode>(m_proxy, this); });
+                                             [this] { return std::make_unique<CPrxPersMode>(m_proxy, this); }, false);
   m_modes_in_flight.Grown(before, m_modes.size());
   CCmdItem address(m_recepient);
   const int level = SetIndex(address);

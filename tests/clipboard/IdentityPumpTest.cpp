@@ -822,6 +822,23 @@ TEST_F(IdentityModelTest, ModeEditsAfterAMoveInTheSameFrameReachTheModeChosen) {
   EXPECT_EQ(CheckAll(), "");
 }
 
+// A mode removal, then a removal of a model before its model, undone in one go: the answers to
+// the mode's undo reach the mirrors while the manufacturer's list still misses the model brought
+// back, so its model mirror never hears them; the refresh that follows still sets its modes right.
+TEST_F(IdentityModelTest, ModesAreRightAfterAModeAndAModelBeforeItAreBroughtBackInOneGo) {
+  const CDigest before = Engine().GetDigest();
+  const std::size_t undos = Root().GetCountUndo();
+  Spot().Remove({Spot().GetItemMode(0)});
+  ASSERT_TRUE(Complete());
+  Mine().Remove({Mine().GetItem(0)});
+  ASSERT_TRUE(Complete());
+  ASSERT_EQ(Engine().GetItem(0)->GetCount(), 3u);
+  while (Root().GetCountUndo() > undos) Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Engine().GetDigest(), before);
+  EXPECT_EQ(CheckAll(), "");
+}
+
 // A model whose removal waits for its mirrors, and a mode of it removed in the same frame: the
 // undo of the model's removal re-creates what the engine held, not the mode already gone.
 TEST_F(IdentityModelTest, AModeRemovedWhileItsModelsRemovalWaitsIsNotCreatedTwiceByTheUndo) {
