@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "proxy/Requests.h"
@@ -156,6 +157,11 @@ class CCreationsInFlight {
   }
   void Clear() { m_count = 0; }
   unsigned GetCount() const { return m_count; }
+  // Ends a batch that creates with the count request `count` carrying `serial`.
+  void EndCreation(CCmdMacro& macro, const CCmdItem& count, unsigned serial) {
+    SetSerial(serial);
+    AddRemovalCount(macro, count, serial);
+  }
   // The serial of the count request sent after the latest creation; the answer to it shows every
   // creation sent, whatever undos took some away meanwhile (growth alone would not tell).
   void SetSerial(unsigned serial) { m_serial = serial; }
@@ -183,37 +189,46 @@ class CListInFlight {
   int IndexInEngine(const List& list, const T* item) const { return ::IndexInEngine(list, m_removed, item); }
   unsigned CountInEngine(const List& list) const { return ::CountInEngine(list, m_removed); }
 
-  // The engine places of those of `items` that are listed and not on their way out already,
-  // ascending; `mirrors` receives the mirror at each.
-  template <typename U>
-  std::vector<int> Places(const List& list, const std::vector<U*>& items, std::vector<const T*>& mirrors) const {
+  // Whether a removal is on its way: some mirrors are listed that the engine no longer holds.
+  bool Removing() const { return !m_removed.empty(); }
+
+  // Appends to `macro` the removal of those of `items` that are listed and not on their way out
+  // already, by engine place (`place_of`, -1 for one the engine no longer holds): `remove` with each
+  // place as its first argument, from the highest down, then `restore(place, mirror, macro)` adds
+  // the undo items that re-create each, from the lowest up; the batch and its undo end with
+  // `count`. The serial of the removal's count; 0, with nothing appended, when none is removed.
+  template <typename U, typename Restore, typename PlaceOf>
+  unsigned AddRemoval(CCmdMacro& macro, const List& list, const std::vector<U*>& items, CCmdItem remove,
+                      const CCmdItem& count, Restore restore, PlaceOf place_of) {
     std::vector<T*> own;
     for (U* item : items) own.push_back(item);
-    mirrors.clear();
-    std::vector<int> places;
+    std::vector<std::pair<int, const T*>> going;
     for (int position : PositionsIn(list, own)) {
       const T* mirror = list[static_cast<std::size_t>(position)].get();
-      const int at = IndexInEngine(list, mirror);
-      if (at < 0) continue;
-      mirrors.push_back(mirror);
+      const int at = place_of(mirror);
+      if (at >= 0) going.emplace_back(at, mirror);
+    }
+    if (going.empty()) return 0;
+    std::sort(going.begin(), going.end());
+    std::vector<int> places;
+    std::vector<const T*> mirrors;
+    for (const auto& [at, mirror] : going) {
       places.push_back(at);
+      mirrors.push_back(mirror);
     }
-    return places;
+    for (auto it = places.rbegin(); it != places.rend(); ++it) {
+      remove.SetArgument1(CArg(static_cast<unsigned>(*it)));
+      macro.Add(remove);
+    }
+    for (std::size_t i = 0; i < places.size(); ++i) restore(places[i], mirrors[i], macro);
+    return EndRemoval(macro, count, mirrors, places);
   }
-
-  // Ends a batch that removes `mirrors` from the engine places `places` (as Places gives them):
-  // they are on their way out; the batch ends with `count`, its undo (which re-creates them at
-  // those places) too.
-  void EndRemoval(CCmdMacro& macro, const CCmdItem& count, const std::vector<const T*>& mirrors,
-                  const std::vector<int>& places) {
-    const unsigned serial = Named(false, places, count);
-    m_marked.push_back(serial);
-    for (const T* mirror : mirrors) {
-      m_removed.push_back(mirror);
-      m_serial_of[mirror] = serial;
-    }
-    AddRemovalCount(macro, count, serial);
-    AddUndoCount(macro, count, Named(true, places, count));
+  // The same, by the places this list knows.
+  template <typename U, typename Restore>
+  unsigned AddRemoval(CCmdMacro& macro, const List& list, const std::vector<U*>& items, const CCmdItem& remove,
+                      const CCmdItem& count, Restore restore) {
+    return AddRemoval(macro, list, items, remove, count, restore,
+                      [&](const T* mirror) { return IndexInEngine(list, mirror); });
   }
   // Ends a batch that creates at the engine places `places` (ascending, as after the batch).
   void EndCreation(CCmdMacro& macro, const CCmdItem& count, const std::vector<int>& places) {
@@ -223,13 +238,15 @@ class CListInFlight {
 
   // A count answer: what its serial names is done at its places, then the list is made as long as
   // the engine's (surplus from the removals on their way, else the back; new mirrors at the back).
-  // True when the list changed.
+  // `told` when the engine tells counts of this list by itself as children come and go. True when
+  // the list changed.
   template <typename Make>
-  bool Resize(List& list, const CCmdItem& answer, unsigned count, Make make) {
+  bool Resize(List& list, const CCmdItem& answer, unsigned count, Make make, bool told = true) {
     const unsigned serial = CountSerial(answer);
     // A count told before the answer to a change on its way would resize at the back: that
-    // answer comes soon and resizes at the right places.
-    if (serial == 0 && PassOver()) return false;
+    // answer comes soon and resizes at the right places. A count only ever asked for is never
+    // passed over: it may be the one refresh after an answer that went to another mirror.
+    if (serial == 0 && told && PassOver()) return false;
     if (m_changes.count(serial) > 0) {
       CNamedCount& named = NamedCounts()[serial];
       if (named.on_way > 0) --named.on_way;
@@ -248,6 +265,21 @@ class CListInFlight {
     std::vector<int> places;
   };
 
+  // Ends a batch that removes `mirrors` from the engine places `places` (ascending): they are on
+  // their way out; the batch ends with `count`, its undo (which re-creates them at those places)
+  // too. The serial of the batch's count.
+  unsigned EndRemoval(CCmdMacro& macro, const CCmdItem& count, const std::vector<const T*>& mirrors,
+                      const std::vector<int>& places) {
+    const unsigned serial = Named(false, places, count);
+    m_marked.push_back(serial);
+    for (const T* mirror : mirrors) {
+      m_removed.push_back(mirror);
+      m_serial_of[mirror] = serial;
+    }
+    AddRemovalCount(macro, count, serial);
+    AddUndoCount(macro, count, Named(true, places, count));
+    return serial;
+  }
   unsigned Named(bool insert, const std::vector<int>& places, const CCmdItem& count) {
     const unsigned serial = NextCountSerial();
     m_changes[serial] = Change{insert, places};

@@ -101,7 +101,7 @@ void CPrxPersManager::Add() {
   CCmdItem undo(rcp::PersManager, cmd::Remove);
   undo.SetArgument1(CArg(position));
   CCmdMacro macro = Undoable(add, undo);
-  AddCreationCount(macro);
+  m_users_in_flight.EndCreation(macro, CCmdItem(rcp::PersManager, cmd::GetCount), ++m_serial);
   Send(macro);
 }
 
@@ -127,7 +127,7 @@ void CPrxPersManager::Add(const std::vector<const CClipPasteManufacturer*>& manu
   }
   while (position-- > first) AddUndoSet(macro, CCmdItem(rcp::PersManager, cmd::Remove), CArg(position));
   if (macro.GetCount() == 0) return;
-  AddCreationCount(macro);
+  m_users_in_flight.EndCreation(macro, CCmdItem(rcp::PersManager, cmd::GetCount), ++m_serial);
   Send(macro);
 }
 
@@ -141,14 +141,8 @@ void CPrxPersManager::CopyFromFactory(const CPrxPersManufacturer* source) {
   CCmdItem undo(rcp::PersManager, cmd::Remove);
   undo.SetArgument1(CArg(at));
   CCmdMacro macro = Undoable(copy, undo);
-  AddCreationCount(macro);
+  m_users_in_flight.EndCreation(macro, CCmdItem(rcp::PersManager, cmd::GetCount), ++m_serial);
   Send(macro);
-}
-
-void CPrxPersManager::AddCreationCount(CCmdMacro& macro) {
-  const unsigned serial = ++m_serial;
-  m_users_in_flight.SetSerial(serial);
-  AddRemovalCount(macro, CCmdItem(rcp::PersManager, cmd::GetCount), serial);
 }
 
 void CPrxPersManager::Remove(const std::vector<CPrxPersManufacturer*>& manufacturers) {

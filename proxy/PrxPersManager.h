@@ -117,8 +117,6 @@ class CPrxPersManager : public CSubject {
   void SendRemovalWhenComplete();
   // The engine has removed the manufacturers whose removal went to it: their mirrors go.
   void DeleteRemoved();
-  // Ends a creation batch with a count request whose answer shows every creation sent.
-  void AddCreationCount(CCmdMacro& macro);
   // The user manufacturers the engine holds now.
   unsigned UsersInEngine() const;
   // The answer to the count after an undo or a redo: the mirrors of the manufacturers it removed

@@ -135,14 +135,8 @@ void CPrxPersManufacturer::Add(const std::string& user_name) {
   CCmdItem undo = Address(cmd::Remove);
   undo.SetArgument1(CArg(position));
   CCmdMacro macro = Undoable(add, undo);
-  AddCreationCount(macro);
+  m_models_in_flight.EndCreation(macro, Address(cmd::GetCount), ++m_serial);
   Send(macro);
-}
-
-void CPrxPersManufacturer::AddCreationCount(CCmdMacro& macro) {
-  const unsigned serial = ++m_serial;
-  m_models_in_flight.SetSerial(serial);
-  AddRemovalCount(macro, Address(cmd::GetCount), serial);
 }
 
 void CPrxPersManufacturer::Add(const std::string& user_name, const CClipPasteModel& model, bool with_user_name) {
@@ -170,7 +164,7 @@ void CPrxPersManufacturer::Add(const std::string& user_name, const std::vector<c
   }
   while (position-- > first) AddUndoSet(macro, Address(cmd::Remove), CArg(position));
   if (macro.GetCount() == 0) return;
-  AddCreationCount(macro);
+  m_models_in_flight.EndCreation(macro, Address(cmd::GetCount), ++m_serial);
   Send(macro);
 }
 
@@ -186,7 +180,7 @@ void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {
   CCmdItem undo = Address(cmd::Remove);
   undo.SetArgument1(CArg(position));
   CCmdMacro macro = Undoable(copy, undo);
-  AddCreationCount(macro);
+  m_models_in_flight.EndCreation(macro, Address(cmd::GetCount), ++m_serial);
   Send(macro);
 }
 

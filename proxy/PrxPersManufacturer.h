@@ -134,8 +134,6 @@ class CPrxPersManufacturer : public CSubject {
   // At the answer to the count after an undo or a redo: its removals and creations of models, as
   // the engine carries them out, when the list showed everything before it.
   void TakeHistory(unsigned serial);
-  // Ends a creation batch with a count request whose answer shows every creation sent.
-  void AddCreationCount(CCmdMacro& macro);
   void Add(const std::string& user_name, const CClipPasteModel& model, bool with_user_name);
   void Add(const std::string& user_name, const std::vector<const CClipPasteModel*>& models, bool with_user_name);
   CCmdItem Address(TCmdCommand command) const;

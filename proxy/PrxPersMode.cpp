@@ -251,23 +251,16 @@ void CPrxPersMode::AddSub(const std::vector<const CClipPasteSub*>& subs) {
 
 void CPrxPersMode::RemoveSub(const std::vector<CPrxPersSub*>& subs) {
   // By engine place: a sub whose removal is on its way already is left out.
-  std::vector<const CPrxPersSub*> mirrors;
-  const std::vector<int> places = m_subs_places.Places(m_subs, subs, mirrors);
-  if (places.empty()) return;
   CCmdMacro macro;
-  for (std::size_t i = places.size(); i-- > 0;) {
-    CCmdItem remove = Address(cmd::ccRemoveSub);
-    remove.SetArgument1(CArg(static_cast<unsigned>(places[i])));
-    macro.Add(remove);
-  }
-  for (std::size_t i = 0; i < places.size(); ++i) {
-    CCmdItem add = Address(cmd::AddSub);
-    add.SetIndex(static_cast<unsigned>(SetIndex(add)), places[i]);
-    macro.AddUndo(add);
-    mirrors[i]->AddUndos(macro);
-  }
-  m_subs_places.EndRemoval(macro, Address(cmd::GetCountSub), mirrors, places);
-  Send(macro);
+  const unsigned serial = m_subs_places.AddRemoval(
+      macro, m_subs, subs, Address(cmd::ccRemoveSub), Address(cmd::GetCountSub),
+      [this](int place, const CPrxPersSub* sub, CCmdMacro& undo) {
+        CCmdItem add = Address(cmd::AddSub);
+        add.SetIndex(static_cast<unsigned>(SetIndex(add)), place);
+        undo.AddUndo(add);
+        sub->AddUndos(undo);
+      });
+  if (serial != 0) Send(macro);
 }
 
 void CPrxPersMode::ClearSubs() {

@@ -167,14 +167,14 @@ int CPrxPersModel::IndexInEngine(const CPrxPersMode* mode) const {
     const auto it = std::find(m_modes_order.begin(), m_modes_order.end(), mode);
     return !mode || it == m_modes_order.end() ? -1 : static_cast<int>(it - m_modes_order.begin());
   }
-  return ::IndexInEngine(m_modes, m_modes_removed, mode);
+  return m_modes_places.IndexInEngine(m_modes, mode);
 }
 
 void CPrxPersModel::FollowModeOrder() {
   if (m_modes_order_serial != 0) return;
   m_modes_order.clear();
   for (const auto& mode : m_modes)
-    if (::IndexInEngine(m_modes, m_modes_removed, mode.get()) >= 0) m_modes_order.push_back(mode.get());
+    if (m_modes_places.IndexInEngine(m_modes, mode.get()) >= 0) m_modes_order.push_back(mode.get());
   m_modes_order.insert(m_modes_order.end(), m_modes_in_flight.GetCount(), nullptr);
 }
 
@@ -183,7 +183,7 @@ bool CPrxPersModel::TakeModeOrder() {
   m_modes_order.clear();
   m_modes_order_serial = 0;
   // Anything else (an undo sent meanwhile) leaves the list to the positional refresh.
-  if (order.size() != m_modes.size() || !m_modes_removed.empty()) return false;
+  if (order.size() != m_modes.size() || m_modes_places.Removing()) return false;
   std::vector<const CPrxPersMode*> others;  // the modes created meanwhile, in their order
   for (const auto& mode : m_modes)
     if (std::find(order.begin(), order.end(), mode.get()) == order.end()) others.push_back(mode.get());
@@ -199,14 +199,10 @@ bool CPrxPersModel::TakeModeOrder() {
   return changed;
 }
 
-bool CPrxPersModel::SetCountMode(unsigned count, CCmdMacro& requests, bool removal_answered) {
-  bool changed = false;
-  if (removal_answered) changed = ::DeleteRemoved(m_modes, m_modes_removed, [](const CPrxPersMode*) {}) > 0;
+bool CPrxPersModel::SetCountMode(const CCmdItem& answer, CCmdMacro& requests) {
   const std::size_t before = m_modes.size();
-  changed = ResizeRemoving(
-                m_modes, count, m_modes_removed, [this] { return std::make_unique<CPrxPersMode>(m_proxy, this); },
-                [](const CPrxPersMode*) {}) ||
-            changed;
+  const bool changed = m_modes_places.Resize(m_modes, answer, answer.GetArgument1().GetUnsigned(),
+                                             [this] { return std::make_unique<CPrxPersMode>(m_proxy, this); }, false);
   m_modes_in_flight.Grown(before, m_modes.size());
   CCmdItem address(m_recepient);
   const int level = SetIndex(address);
@@ -328,7 +324,7 @@ void CPrxPersModel::Process(const CCmdItem& item) {
       if (SetCountWheel(item, requests)) list_changed(NOTIFY_LIST_WHEEL);
       break;
     case cmd::GetCountMode: {
-      bool changed = SetCountMode(value.GetUnsigned(), requests, AnswersRemoval(item, m_modes_removal_serial));
+      bool changed = SetCountMode(item, requests);
       if (AnswersRemoval(item, m_modes_order_serial)) changed = TakeModeOrder() || changed;
       if (changed) list_changed(NOTIFY_LIST_MODE);
       m_modes_in_flight.Answered(CountSerial(item));
@@ -495,7 +491,7 @@ void CPrxPersModel::SetMatrixWidth(unsigned width) {
 }
 
 void CPrxPersModel::AddMode() {
-  const unsigned position = m_modes_in_flight.Next(CountInEngine(m_modes, m_modes_removed));
+  const unsigned position = m_modes_in_flight.Next(m_modes_places.CountInEngine(m_modes));
   CCmdItem add = Address(cmd::ccAddMode);
   add.SetIndexSubSub(static_cast<int>(position));  // where the undo addresses it
   CCmdItem undo = Address(cmd::ccRemoveMode);
@@ -507,10 +503,9 @@ void CPrxPersModel::AddMode() {
 }
 
 void CPrxPersModel::AddModeCreationCount(CCmdMacro& macro) {
-  const unsigned serial = ++m_modes_serial;
-  m_modes_in_flight.SetSerial(serial);
+  const unsigned serial = NextCountSerial();
   if (m_modes_order_serial != 0) m_modes_order_serial = serial;
-  AddRemovalCount(macro, Address(cmd::GetCountMode), serial);
+  m_modes_in_flight.EndCreation(macro, Address(cmd::GetCountMode), serial);
 }
 
 void CPrxPersModel::AddMode(const CClipPasteMode& mode) { AddMode(std::vector<const CClipPasteMode*>{&mode}); }
@@ -518,7 +513,7 @@ void CPrxPersModel::AddMode(const CClipPasteMode& mode) { AddMode(std::vector<co
 void CPrxPersModel::AddMode(const std::vector<const CClipPasteMode*>& modes) {
   // One batch: each mode is created and filled at its own index past the one before it, and the
   // undo takes them away from the last to the first.
-  const unsigned first = m_modes_in_flight.Next(CountInEngine(m_modes, m_modes_removed), static_cast<unsigned>(modes.size()));
+  const unsigned first = m_modes_in_flight.Next(m_modes_places.CountInEngine(m_modes), static_cast<unsigned>(modes.size()));
   unsigned position = first;
   CCmdMacro macro;
   for (const CClipPasteMode* mode : modes) {
@@ -583,47 +578,33 @@ void CPrxPersModel::Move(const CPrxPersMode* mode, int distance) {
     std::swap(m_modes_order[static_cast<std::size_t>(at)], m_modes_order[static_cast<std::size_t>(other)]);
     at = other;
   }
-  m_modes_order_serial = ++m_modes_serial;
+  m_modes_order_serial = NextCountSerial();
   AddRemovalCount(macro, Address(cmd::GetCountMode), m_modes_order_serial);
   Send(macro);
 }
 
 void CPrxPersModel::Remove(const std::vector<CPrxPersMode*>& modes) {
-  // Where the engine holds them: a mode whose removal is on its way already is left out.
+  // Where the engine holds them (after a move on its way too): a mode whose removal is on its way
+  // already is left out. Removed by index, not by label: a rename sent just before has not
+  // reached the mirror yet.
   std::vector<const CPrxPersMode*> named;
-  std::vector<int> positions;
-  for (int position : PositionsIn(m_modes, modes)) {
-    const CPrxPersMode* mode = m_modes[static_cast<std::size_t>(position)].get();
-    const int at = IndexInEngine(mode);
-    if (at < 0) continue;
-    named.push_back(mode);
-    positions.push_back(at);
-  }
-  if (positions.empty()) return;
-  auto mode_at = [&](int at) { return named[static_cast<std::size_t>(std::find(positions.begin(), positions.end(), at) - positions.begin())]; };
-  // Removed by index, not by label: a rename sent just before has not reached the mirror yet.
-  CCmdMacro macro = Removal(
-      positions,
-      [&](int at) {
-        CCmdItem remove = Address(cmd::ccRemoveMode);
-        remove.SetArgument1(CArg(static_cast<unsigned>(at)));
-        return remove;
-      },
-      [&](int at, CCmdMacro& undo) {
+  CCmdMacro macro;
+  const unsigned serial = m_modes_places.AddRemoval(
+      macro, m_modes, modes, Address(cmd::ccRemoveMode), Address(cmd::GetCountMode),
+      [&](int place, const CPrxPersMode* mode, CCmdMacro& undo) {
         CCmdItem add = Address(cmd::ccAddMode);
-        add.SetIndexSubSub(at);
-        add.SetArgument1(CArg(mode_at(at)->GetLabel()));
+        add.SetIndexSubSub(place);
+        add.SetArgument1(CArg(mode->GetLabel()));
         undo.AddUndo(add);
-        mode_at(at)->AddUndos(undo);
-      });
-  // In the order the engine removes them, from the highest down.
-  m_modes_removed.insert(m_modes_removed.end(), named.rbegin(), named.rend());
-  m_modes_removal_serial = ++m_modes_serial;
+        mode->AddUndos(undo);
+        named.push_back(mode);
+      },
+      [this](const CPrxPersMode* mode) { return IndexInEngine(mode); });
+  if (serial == 0) return;
   if (m_modes_order_serial != 0) {
     for (const CPrxPersMode* mode : named) std::erase(m_modes_order, mode);
-    m_modes_order_serial = m_modes_removal_serial;
+    m_modes_order_serial = serial;
   }
-  AddRemovalCount(macro, Address(cmd::GetCountMode), m_modes_removal_serial);
   Send(macro);
 }
 

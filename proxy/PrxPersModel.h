@@ -175,7 +175,9 @@ class CPrxPersModel : public CPrxPersMode {
  private:
   // Ends a batch that creates modes with a count request whose answer shows every creation sent.
   void AddModeCreationCount(CCmdMacro& macro);
-  bool SetCountMode(unsigned count, CCmdMacro& requests, bool removal_answered = false);
+  // Makes the mode list as long as the engine's (removing and inserting where the answer's serial
+  // names, else at the back) and asks every mode for its digest; true when the list changed.
+  bool SetCountMode(const CCmdItem& answer, CCmdMacro& requests);
   // Starts following the engine's order of the modes as sent, when it does not already.
   void FollowModeOrder();
   // The engine has answered the last batch that changed that order: the mirrors take it, each
@@ -199,11 +201,8 @@ class CPrxPersModel : public CPrxPersMode {
   bool m_dirty = false;
   bool m_dropped = false;
   CCreationsInFlight m_modes_in_flight;
-  // Modes whose removal went to the engine, in the order it removes them, and the serial of the
-  // count request that ends the last removal.
-  std::vector<const CPrxPersMode*> m_modes_removed;
-  unsigned m_modes_removal_serial = 0;
-  unsigned m_modes_serial = 0;
+  // Modes whose removal went to the engine, and where the engine removes and re-creates them.
+  CListInFlight<CPrxPersMode> m_modes_places;
   // While a move is on its way: the engine's order of the modes after everything sent (null for
   // a mode created and not mirrored yet), and the serial of the count request that ends the last
   // batch changing it; 0 when not following.

@@ -281,16 +281,8 @@ void CPrxPersSlot::RemoveRange(unsigned index) {
 
 void CPrxPersSlot::AddRemoval(const std::vector<CPrxPersRange*>& ranges, CCmdMacro& macro) {
   // By engine place: a range whose removal is on its way already is left out.
-  std::vector<const CPrxPersRange*> mirrors;
-  const std::vector<int> places = m_ranges_places.Places(m_ranges, ranges, mirrors);
-  if (places.empty()) return;
-  for (std::size_t i = places.size(); i-- > 0;) {
-    CCmdItem remove = Address(cmd::ccRemoveRange);
-    remove.SetArgument1(CArg(static_cast<unsigned>(places[i])));
-    macro.Add(remove);
-  }
-  for (const CPrxPersRange* range : mirrors) range->AddUndosCreate(macro);
-  m_ranges_places.EndRemoval(macro, Address(cmd::ccGetCountRange), mirrors, places);
+  m_ranges_places.AddRemoval(macro, m_ranges, ranges, Address(cmd::ccRemoveRange), Address(cmd::ccGetCountRange),
+                             [](int, const CPrxPersRange* range, CCmdMacro& undo) { range->AddUndosCreate(undo); });
 }
 
 void CPrxPersSlot::RemoveColour(unsigned index) {

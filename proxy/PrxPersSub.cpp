@@ -285,25 +285,18 @@ TCmdRecepient CPrxPersSub::WheelRecepient() const {
 
 void CPrxPersSub::RemoveWheel(const std::vector<CPrxPersWheel*>& wheels) {
   // By engine place: a part whose removal is on its way already is left out.
-  std::vector<const CPrxPersWheel*> mirrors;
-  const std::vector<int> places = m_wheels_places.Places(m_wheels, wheels, mirrors);
-  if (places.empty()) return;
   CCmdMacro macro;
-  for (std::size_t i = places.size(); i-- > 0;) {
-    CCmdItem remove = Address(cmd::ccRemoveWheel);
-    remove.SetArgument1(CArg(static_cast<unsigned>(places[i])));
-    macro.Add(remove);
-  }
-  for (std::size_t i = 0; i < places.size(); ++i) {
-    CCmdItem add = Address(cmd::ccAddWheel);
-    add.SetIndex(static_cast<unsigned>(SetIndex(add)), places[i]);
-    add.SetArgument1(CArg(static_cast<unsigned>(mirrors[i]->GetPart())));
-    add.SetArgument2(CArg(false));
-    macro.AddUndo(add);
-    mirrors[i]->AddUndos(macro);
-  }
-  m_wheels_places.EndRemoval(macro, Address(cmd::GetCountWheel), mirrors, places);
-  Send(macro);
+  const unsigned serial = m_wheels_places.AddRemoval(
+      macro, m_wheels, wheels, Address(cmd::ccRemoveWheel), Address(cmd::GetCountWheel),
+      [this](int place, const CPrxPersWheel* wheel, CCmdMacro& undo) {
+        CCmdItem add = Address(cmd::ccAddWheel);
+        add.SetIndex(static_cast<unsigned>(SetIndex(add)), place);
+        add.SetArgument1(CArg(static_cast<unsigned>(wheel->GetPart())));
+        add.SetArgument2(CArg(false));
+        undo.AddUndo(add);
+        wheel->AddUndos(undo);
+      });
+  if (serial != 0) Send(macro);
 }
 
 void CPrxPersSub::ClearParts() {

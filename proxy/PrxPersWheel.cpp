@@ -399,41 +399,27 @@ void CPrxPersWheel::Add(const std::vector<CDmxRange>& ranges) {
 
 void CPrxPersWheel::Remove(const std::vector<CPrxPersRange*>& ranges) {
   // By engine place: a range whose removal is on its way already is left out.
-  std::vector<const CPrxPersRange*> mirrors;
-  const std::vector<int> places = m_ranges_places.Places(m_ranges, ranges, mirrors);
-  if (places.empty()) return;
   CCmdMacro macro;
-  for (std::size_t i = places.size(); i-- > 0;) {
-    CCmdItem remove = Address(cmd::ccRemoveRange);
-    remove.SetArgument1(CArg(static_cast<unsigned>(places[i])));
-    macro.Add(remove);
-  }
-  for (const CPrxPersRange* range : mirrors) range->AddUndosCreate(macro);
-  m_ranges_places.EndRemoval(macro, Address(cmd::ccGetCountRange), mirrors, places);
-  Send(macro);
+  const unsigned serial =
+      m_ranges_places.AddRemoval(macro, m_ranges, ranges, Address(cmd::ccRemoveRange), Address(cmd::ccGetCountRange),
+                                 [](int, const CPrxPersRange* range, CCmdMacro& undo) { range->AddUndosCreate(undo); });
+  if (serial != 0) Send(macro);
 }
 
 void CPrxPersWheel::Remove(const std::vector<CPrxPersSlot*>& slots) {
   // By engine place, as for ranges.
-  std::vector<const CPrxPersSlot*> mirrors;
-  const std::vector<int> places = m_slots_places.Places(m_slots, slots, mirrors);
-  if (places.empty()) return;
   const int level = ChildLevel();
   CCmdMacro macro;
-  for (std::size_t i = places.size(); i-- > 0;) {
-    CCmdItem remove = Address(cmd::ccRemoveSlot);
-    remove.SetArgument1(CArg(static_cast<unsigned>(places[i])));
-    macro.Add(remove);
-  }
-  for (std::size_t i = 0; i < places.size(); ++i) {
-    CCmdItem add = Address(cmd::ccAddSlot);
-    add.SetIndex(static_cast<unsigned>(level), places[i]);
-    add.SetArgument1(CArg(false));
-    macro.AddUndo(add);
-    mirrors[i]->AddUndos(macro);
-  }
-  m_slots_places.EndRemoval(macro, Address(cmd::ccGetCountSlot), mirrors, places);
-  Send(macro);
+  const unsigned serial = m_slots_places.AddRemoval(
+      macro, m_slots, slots, Address(cmd::ccRemoveSlot), Address(cmd::ccGetCountSlot),
+      [&](int place, const CPrxPersSlot* slot, CCmdMacro& undo) {
+        CCmdItem add = Address(cmd::ccAddSlot);
+        add.SetIndex(static_cast<unsigned>(level), place);
+        add.SetArgument1(CArg(false));
+        undo.AddUndo(add);
+        slot->AddUndos(undo);
+      });
+  if (serial != 0) Send(macro);
 }
 
 void CPrxPersWheel::SendMove(TCmdCommand command, int position, int distance) {

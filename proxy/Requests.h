@@ -106,14 +106,6 @@ void AddRemoval(const std::vector<int>& positions, Remove remove, Restore restor
   for (int position : positions) restore(position, macro);
 }
 
-// The same as a batch of its own.
-template <typename Remove, typename Restore>
-CCmdMacro Removal(const std::vector<int>& positions, Remove remove, Restore restore) {
-  CCmdMacro macro;
-  AddRemoval(positions, remove, restore, macro);
-  return macro;
-}
-
 // A request of a personality mirror that a subtree answer, while it is being received, answers
 // already: the reads of values, counts and digests, except the digests of manufacturers and models,
 // which also tell whether they are complete.

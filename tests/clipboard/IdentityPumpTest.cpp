@@ -408,6 +408,39 @@ TEST_F(IdentityPumpTest, EditsWhileAManufacturerRemovalIsOnItsWayReachTheirOwnMa
   EXPECT_EQ(CheckAll(), "");
 }
 
+// A model removal and its manufacturer's removal asked in one frame, in either order: the
+// manufacturer goes only after its model, so each of the two steps removes something, the first
+// undo brings the manufacturer back without that model, the second the model, once.
+TEST_F(IdentityPumpTest, AModelRemovalAndItsManufacturersRemovalInOneFrameAreUndoneExactly) {
+  for (const bool model_first : {true, false}) {
+    SCOPED_TRACE(model_first ? "model first" : "manufacturer first");
+    const CDigest before = Engine().GetDigest();
+    const std::size_t undos = Root().GetCountUndo();
+    CPrxPersManufacturer* mine = Manager().GetItem(0);
+    ASSERT_EQ(mine->GetLabel(), "Mine");
+    if (model_first) mine->Remove({mine->GetItem(0)});
+    Manager().Remove({mine});
+    if (!model_first) mine->Remove({mine->GetItem(0)});
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(Labels(), std::vector<std::string>{"Other"});
+    EXPECT_EQ(ModelCounts(), std::vector<unsigned>{2});
+    EXPECT_EQ(CheckAll(), "");
+    ASSERT_EQ(Root().GetCountUndo(), undos + 2);
+    Root().Undo();
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
+    EXPECT_EQ(ModelCounts(), (std::vector<unsigned>{2, 2}));
+    EXPECT_EQ(CheckAll(), "");
+    Root().Undo();
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
+    EXPECT_EQ(ModelCounts(), (std::vector<unsigned>{3, 2}));
+    EXPECT_EQ(Engine().GetDigest(), before);
+    EXPECT_EQ(CheckAll(), "");
+    Root().ClearUndoAndRedo();
+  }
+}
+
 // A manufacturer just added is listed, and counted among the user ones, before the engine has told
 // its kind: removing it then is carried out, not dropped.
 TEST_F(IdentityPumpTest, AManufacturerRemovedBeforeItsKindIsHeardGoes) {
@@ -458,7 +491,7 @@ TEST_F(IdentityPumpTest, EditsWhileAModelRemovalIsOnItsWayReachTheirOwnModels) {
 
 namespace {
 
-// One level below the mode for the held-mirror sequences: three distinguishable children of one
+// One level below the model for the held-mirror sequences: three distinguishable children of one
 // owner made by `prepare`, their mirrors and engine twins by place, a removal, an edit, and where
 // the engine shows that edit.
 struct HeldLevel {
@@ -488,7 +521,7 @@ std::vector<CSubject*> Children(const Owner& owner, Count count, Item item) {
 
 }  // namespace
 
-// Case 6 below the mode: a screen holds the mirrors of three subs (parts, slots, ranges); the
+// Case 6 below the model: a screen holds the mirrors of three modes (subs, parts, slots, ranges); the
 // middle one and then the first go in one frame, with an edit of the last in between. Every held
 // mirror keeps its object, the edit reaches it, each undo re-creating a child in the middle leaves
 // the held mirror on its own object, and redo and undo again give back exactly what was there.
@@ -588,6 +621,22 @@ TEST_F(IdentityModelTest, HeldSubPartSlotAndRangeMirrorsKeepTheirObjectsWhileNei
        [&](unsigned at) {
          const CPersRange* range = engine_full()->GetItemWheel(1)->GetItemSlot(0)->GetItem(at);
          return range && range->GetMin() == 30 && range->GetOffset() == 12;
+       }},
+      // Last: its removals and undos give the rows above new mirrors of Basic and Full.
+      {"modes of a model",
+       [&] { Spot().AddMode(); },
+       [&] {
+         std::vector<CSubject*> out;
+         for (unsigned i = 0; i < Spot().GetCountMode(); ++i) out.push_back(Spot().GetItemMode(i));
+         return out;
+       },
+       [&](const CSubject* s) { return Spot().IndexOf(static_cast<const CPrxPersMode*>(s)); },
+       [&](const std::vector<CSubject*>& s) { Spot().Remove(As<CPrxPersMode>(s)); },
+       [&](CSubject* s) { static_cast<CPrxPersMode*>(s)->SetLabel("edited"); },
+       [&](unsigned at) { return EngineSpot().GetItem(at)->GetDigest(); },
+       [&](unsigned at) {
+         const CPersMode* mode = at < EngineSpot().GetCount() ? EngineSpot().GetItem(at) : nullptr;
+         return mode && mode->GetLabel() == "edited" && mode->GetCountWheel() == 0;
        }},
   };
   for (const HeldLevel& level : levels) {
@@ -770,6 +819,23 @@ TEST_F(IdentityModelTest, ModeEditsAfterAMoveInTheSameFrameReachTheModeChosen) {
   while (Root().GetCountUndo() > undos) Root().Undo();
   ASSERT_TRUE(Complete());
   EXPECT_EQ(EngineSpot().GetDigest(), before);
+  EXPECT_EQ(CheckAll(), "");
+}
+
+// A mode removal, then a removal of a model before its model, undone in one go: the answers to
+// the mode's undo reach the mirrors while the manufacturer's list still misses the model brought
+// back, so its model mirror never hears them; the refresh that follows still sets its modes right.
+TEST_F(IdentityModelTest, ModesAreRightAfterAModeAndAModelBeforeItAreBroughtBackInOneGo) {
+  const CDigest before = Engine().GetDigest();
+  const std::size_t undos = Root().GetCountUndo();
+  Spot().Remove({Spot().GetItemMode(0)});
+  ASSERT_TRUE(Complete());
+  Mine().Remove({Mine().GetItem(0)});
+  ASSERT_TRUE(Complete());
+  ASSERT_EQ(Engine().GetItem(0)->GetCount(), 3u);
+  while (Root().GetCountUndo() > undos) Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Engine().GetDigest(), before);
   EXPECT_EQ(CheckAll(), "");
 }
 

@@ -400,32 +400,33 @@ TEST_F(PrxPersModelTest, EditsOfTheModelAndItsModes) {
   // and re-creates.
   support::ExpectEdits(m_root, m_engine, {
       {"RemoveWheel 1 and 3", [&] { model.RemoveWheel({w1, w3}); },
-       support::WithCount(remove_parts, {rcp::PersModel, cmd::GetCountWheel, p, CArg(), CArg(1u)}),
-       support::WithCount(remove_parts_undo, {rcp::PersModel, cmd::GetCountWheel, p, CArg(), CArg(2u)})},
+       support::WithCount(remove_parts, {rcp::PersModel, cmd::GetCountWheel, p, CArg(), CArg(3u)}),
+       support::WithCount(remove_parts_undo, {rcp::PersModel, cmd::GetCountWheel, p, CArg(), CArg(4u)})},
       // Parts whose removal is on its way are left out: the engine holds them no more.
       {"RemoveWheel of those again, unsorted, repeated, with a null", [&] { model.RemoveWheel({w3, nullptr, w1, w3}); },
        {}, {}},
       {"RemoveWheel of nothing", [&] { model.RemoveWheel({}); }, {}, {}},
       {"RemoveSub 1 and 3 of five", [&] { model.RemoveSub({s3, s1}); },
-       support::WithCount(remove_subs, {rcp::PersModel, cmd::GetCountSub, p, CArg(), CArg(3u)}),
-       support::WithCount(remove_subs_undo, {rcp::PersModel, cmd::GetCountSub, p, CArg(), CArg(4u)})},
+       support::WithCount(remove_subs, {rcp::PersModel, cmd::GetCountSub, p, CArg(), CArg(5u)}),
+       support::WithCount(remove_subs_undo, {rcp::PersModel, cmd::GetCountSub, p, CArg(), CArg(6u)})},
       {"RemoveSub of another owner's sub", [&] { full->RemoveSub({s1}); }, {}, {}},
       {"mode ClearSubs", [&] { full->ClearSubs(); },
        {{rcp::PersMode, cmd::ccRemoveSub, Path({0}), CArg(1u)}, {rcp::PersMode, cmd::ccRemoveSub, Path({0}), CArg(0u)},
-        {rcp::PersMode, cmd::GetCountSub, Path({0}), CArg(), CArg(5u)}},
+        {rcp::PersMode, cmd::GetCountSub, Path({0}), CArg(), CArg(7u)}},
        {{rcp::PersMode, cmd::AddSub, Path({0, 0})}, {rcp::PersMode, cmd::AddSub, Path({0, 1})},
-        {rcp::PersMode, cmd::GetCountSub, Path({0}), CArg(), CArg(6u)}}},
+        {rcp::PersMode, cmd::GetCountSub, Path({0}), CArg(), CArg(8u)}}},
       {"Remove a mode", [&] { model.Remove({full}); },
-       {{rcp::PersModel, cmd::ccRemoveMode, p, CArg(0u)}, {rcp::PersModel, cmd::GetCountMode, p, CArg(), CArg(3u)}},
-       full_undo},
+       {{rcp::PersModel, cmd::ccRemoveMode, p, CArg(0u)}, {rcp::PersModel, cmd::GetCountMode, p, CArg(), CArg(9u)}},
+       support::WithCount(full_undo, {rcp::PersModel, cmd::GetCountMode, p, CArg(), CArg(10u)})},
       {"Remove of nothing", [&] { model.Remove({nullptr}); }, {}, {}},
       // A mode whose removal is on its way is left out: the engine holds it no more.
       {"ClearModes", [&] { model.ClearModes(); },
-       {{rcp::PersModel, cmd::ccRemoveMode, p, CArg(0u)}, {rcp::PersModel, cmd::GetCountMode, p, CArg(), CArg(4u)}},
+       {{rcp::PersModel, cmd::ccRemoveMode, p, CArg(0u)}, {rcp::PersModel, cmd::GetCountMode, p, CArg(), CArg(11u)}},
        {{rcp::PersModel, cmd::ccAddMode, Path({0}), CArg("Basic")},
         {rcp::PersMode, cmd::SetLabel, Path({0}), CArg("Basic")},
         {rcp::PersMode, cmd::ccSetMatrixMapping, Path({0}), CArg(9u)},
-        {rcp::PersMode, cmd::ccSetMatrixWidth, Path({0}), CArg(0u)}}},
+        {rcp::PersMode, cmd::ccSetMatrixWidth, Path({0}), CArg(0u)},
+        {rcp::PersModel, cmd::GetCountMode, p, CArg(), CArg(12u)}}},
   });
   m_engine.m_macros.clear();
   model.SetAnglePan(std::nanf(""));
