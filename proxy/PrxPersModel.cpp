@@ -380,7 +380,7 @@ void CPrxPersModel::AddRequestsAll(CCmdMacro& macro) {
 
 bool CPrxPersModel::DropContent() {
   if (m_modes.empty() && m_subs.empty() && m_wheels.empty() && m_changes.empty()) return false;
-  if (!m_modes_removed.empty() || m_modes_order_serial != 0 || m_modes_in_flight.GetCount() != 0 ||
+  if (m_modes_places.Removing() || m_modes_order_serial != 0 || m_modes_in_flight.GetCount() != 0 ||
       m_subs_in_flight.GetCount() != 0 || m_wheels_in_flight.GetCount() != 0 || Busy(*this))
     return false;
   if (Removing(GetCountMode(), [&](unsigned i) { return IndexInEngine(GetItemMode(i)); })) return false;
