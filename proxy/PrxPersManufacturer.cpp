@@ -74,6 +74,7 @@ void CPrxPersManufacturer::Send(const CCmdMacro& macro) {
   if (macro.GetUndoable()) {
     m_heard = true;
     m_complete = false;
+    m_digest_serial = 0;
   }
   if (m_proxy) m_proxy->SendToEngine(macro);
 }
@@ -83,14 +84,18 @@ void CPrxPersManufacturer::CheckComplete() {
   m_heard = false;
   CCmdMacro macro;
   if (m_state != c_loaded) macro.Add(Address(cmd::Load));
-  macro.Add(Address(cmd::ccDigest));
+  m_digest_serial = NextCountSerial();
+  macro.Add(CompletenessDigest(Address(cmd::ccDigest), m_digest_serial));
   Send(macro);
 }
 
 void CPrxPersManufacturer::RecheckComplete() {
   if (!m_heard) return;
   m_heard = false;
-  Request(cmd::ccDigest);
+  CCmdMacro macro;
+  m_digest_serial = NextCountSerial();
+  macro.Add(CompletenessDigest(Address(cmd::ccDigest), m_digest_serial));
+  Send(macro);
 }
 
 void CPrxPersManufacturer::Request(TCmdCommand command) {
@@ -327,7 +332,8 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
         m_out_of_sync = true;
         m_complete = false;
         ProcessNotify(MadeUpNotify(rcp::PersManufacturer, NOTIFY_UNKNOWN, item.GetIndex()));
-      } else if (m_state == c_loaded && !m_heard) {
+      } else if (m_state == c_loaded && !m_heard &&
+                 MayConfirm(item, m_digest_serial)) {
         m_complete = true;
       }
       return;

@@ -163,5 +163,7 @@ class CPrxPersManufacturer : public CSubject {
   // Items reached it since it last asked for the digest; and the last answer confirmed it.
   bool m_heard = true;
   bool m_complete = false;
+  // The serial of the digest request that may confirm it; 0 while none may.
+  unsigned m_digest_serial = 0;
   static float s_clock;
 };

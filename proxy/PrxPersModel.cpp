@@ -125,6 +125,7 @@ void CPrxPersModel::Send(const CCmdMacro& macro) {
   if (macro.GetUndoable()) {
     m_heard = true;
     m_complete = false;
+    m_digest_serial = 0;
   }
   if (m_manufacturer) m_manufacturer->Send(macro);
 }
@@ -226,7 +227,8 @@ void CPrxPersModel::CheckComplete() {
   m_complete = false;
   m_heard = false;
   CCmdMacro macro;
-  macro.Add(Address(cmd::ccDigest));
+  m_digest_serial = NextCountSerial();
+  macro.Add(CompletenessDigest(Address(cmd::ccDigest), m_digest_serial));
   Send(macro);
 }
 
@@ -365,7 +367,9 @@ void CPrxPersModel::Process(const CCmdItem& item) {
     case cmd::ccGetModified: StoreAnswer(*this, m_modified, static_cast<bool>(value), NOTIFY_MODIFIED); break;
     case cmd::ccDigest:
     case cmd::ccSubtreeDigest:
-      if (static_cast<CDigest>(value) == GetDigest() && !m_heard) m_complete = true;
+      if (static_cast<CDigest>(value) == GetDigest() && !m_heard &&
+          MayConfirm(item, m_digest_serial))
+        m_complete = true;
       ProcessCommon(item);
       break;
     default: ProcessCommon(item); break;

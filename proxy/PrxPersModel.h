@@ -211,6 +211,8 @@ class CPrxPersModel : public CPrxPersMode {
   // Items reached it since it last asked for the digest; and the last answer confirmed it.
   bool m_heard = true;
   bool m_complete = false;
+  // The serial of the digest request that may confirm it; 0 while none may.
+  unsigned m_digest_serial = 0;
   bool m_modified = true;
   float m_angle_pan = c_default_angle_pan;
   float m_angle_tilt = c_default_angle_tilt;

@@ -181,6 +181,20 @@ inline void AddRemovalCount(CCmdMacro& macro, CCmdItem request, unsigned serial)
   macro.Add(request);
 }
 
+// A digest request that asks whether a mirror is complete carries a serial: the answer to an
+// earlier one, asked before an edit went down, answers for the old content and confirms nothing.
+inline CCmdItem CompletenessDigest(CCmdItem request, unsigned serial) {
+  request.ClearArguments();
+  request.SetArgument2(CArg(serial));
+  return request;
+}
+// Whether a digest answer may confirm a mirror whose latest completeness request carries `serial`
+// (0 when an edit has gone down since): one without a serial answers a plain digest request.
+inline bool MayConfirm(const CCmdItem& answer, unsigned serial) {
+  if (answer.GetArgument2().GetType() != atUnsigned) return true;
+  return serial != 0 && answer.GetArgument2().GetUnsigned() == serial;
+}
+
 // Whether a count answer is the one to the removal batch of `serial`.
 inline bool AnswersRemoval(const CCmdItem& answer, unsigned serial) {
   return serial != 0 && answer.GetArgument2().GetType() == atUnsigned && answer.GetArgument2().GetUnsigned() == serial;

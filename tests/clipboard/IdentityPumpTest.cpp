@@ -856,6 +856,41 @@ TEST_F(IdentityModelTest, AModeRemovedWhileItsModelsRemovalWaitsIsNotCreatedTwic
   EXPECT_EQ(CheckAll(), "");
 }
 
+// A manufacturer's or a model's removal waits, a mode of the model is removed in the same frame,
+// and the drain's recheck asks again before the first confirmation has come back: that answer,
+// asked before the mode's removal, must not confirm the mirror, or its undo would re-create the mode
+// too.
+TEST_F(IdentityModelTest, AConfirmationAskedBeforeAModeRemovalDoesNotCompleteTheRemovedMirror) {
+  for (const bool whole_manufacturer : {true, false}) {
+    SCOPED_TRACE(whole_manufacturer ? "manufacturer" : "model");
+    const CDigest before = Engine().GetDigest();
+    const std::size_t undos = Root().GetCountUndo();
+    const unsigned modes = EngineSpot().GetCount();
+    ASSERT_GE(modes, 2u);
+    if (whole_manufacturer)
+      Manager().Remove({&Mine()});
+    else
+      Mine().Remove({&Spot()});
+    Spot().Remove({Spot().GetItemMode(1)});
+    Manager().OnDrained();  // the recheck of a drain that delivered nothing of these yet
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(CheckAll(), "");
+    ASSERT_EQ(Root().GetCountUndo(), undos + 2);
+    Root().Undo();
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
+    ASSERT_EQ(Engine().GetItem(0)->GetCount(), 4u);
+    EXPECT_EQ(EngineSpot().GetCount(), modes - 1) << "it came back without the mode";
+    EXPECT_EQ(CheckAll(), "");
+    Root().Undo();
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(EngineSpot().GetCount(), modes);
+    EXPECT_EQ(Engine().GetDigest(), before);
+    EXPECT_EQ(CheckAll(), "");
+    Root().ClearUndoAndRedo();
+  }
+}
+
 // A manufacturer's removal waits while a redo takes away a manufacturer before it: the removal
 // still reaches the manufacturer the user chose, and the undos give back the start.
 TEST_F(IdentityPumpTest, ARemovalWaitingThroughARedoRemovesTheManufacturerChosen) {

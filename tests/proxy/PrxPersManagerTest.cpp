@@ -269,8 +269,8 @@ TEST_F(PrxPersManagerTest, ARemovalWaitsForCompleteMirrorsAndItsUndoAddressesWhe
   manager.Remove({a, manager.GetItem(4), nullptr, c, a});
   EXPECT_FALSE(m_root.CanUndo()) << "nothing goes before the engine has confirmed the mirrors";
   EXPECT_EQ(manager.GetRemovalWaiting(), (std::vector<CPrxPersManufacturer*>{a, c}));
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::ccDigest, {0}},
-                                                    {rcp::PersManufacturer, cmd::ccDigest, {2}}}));
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::ccDigest, {0}, CArg(), CArg(1u)},
+                                                    {rcp::PersManufacturer, cmd::ccDigest, {2}, CArg(), CArg(2u)}}));
 
   Feed({Confirm(0)});
   EXPECT_TRUE(m_engine.m_macros.empty()) << "C is not confirmed yet";
@@ -308,7 +308,7 @@ TEST_F(PrxPersManagerTest, AMirrorNotLoadedIsLoadedFirstAndADifferingDigestWaits
   CPrxPersManufacturer* b = Manager().GetItem(1);
   Manager().Remove({b});
   EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::Load, {1}},
-                                                    {rcp::PersManufacturer, cmd::ccDigest, {1}}}));
+                                                    {rcp::PersManufacturer, cmd::ccDigest, {1}, CArg(), CArg(1u)}}));
   // Not loaded yet: equal digests do not make it complete.
   Feed({Confirm(1)});
   EXPECT_TRUE(m_engine.m_macros.empty());
@@ -318,7 +318,10 @@ TEST_F(PrxPersManagerTest, AMirrorNotLoadedIsLoadedFirstAndADifferingDigestWaits
   Feed({{rcp::PersManufacturer, cmd::GetState, {1}, CArg(1u)}});
   Feed({{rcp::PersManufacturer, cmd::GetCount, {1}, CArg(1u)}, {rcp::PersModel, cmd::GetLabel, {1, 0}, CArg("b1")}});
   std::vector<Item> sent = m_engine.TakeSent();
-  EXPECT_EQ(std::count(sent.begin(), sent.end(), Item{rcp::PersManufacturer, cmd::ccDigest, {1}}), 3)
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), Item{rcp::PersManufacturer, cmd::ccDigest, {1}, CArg(), CArg(2u)}) +
+                std::count(sent.begin(), sent.end(), Item{rcp::PersManufacturer, cmd::ccDigest, {1}, CArg(), CArg(3u)}) +
+                std::count(sent.begin(), sent.end(), Item{rcp::PersManufacturer, cmd::ccDigest, {1}, CArg(), CArg(4u)}),
+            3)
       << "asked again once per drain in which answers reached it";
 
   // A digest that still differs refetches and waits again.
@@ -329,7 +332,7 @@ TEST_F(PrxPersManagerTest, AMirrorNotLoadedIsLoadedFirstAndADifferingDigestWaits
                                {rcp::PersManufacturer, cmd::GetState, {1}},
                                {rcp::PersManufacturer, cmd::GetUser, {1}}}));
   Feed({{rcp::PersManufacturer, cmd::GetLabel, {1}, CArg("B")}});
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::ccDigest, {1}}}));
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::ccDigest, {1}, CArg(), CArg(5u)}}));
   EXPECT_FALSE(m_root.CanUndo());
 
   Feed({Confirm(1)});

@@ -190,7 +190,7 @@ TEST_F(PrxPersManufacturerTest, ASubtreeAnswerFillsTheModelsAndAsksOnlyWhatItLea
   EXPECT_EQ(mirror.GetDigest(), filled);
   // The answer held what every new mirror would have asked; only the completeness check, which
   // tells more than the answer, went.
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccDigest, {1, 0}}}));
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccDigest, {1, 0}, CArg(), CArg(1u)}}));
   mirror.Detach(&checking);
 
   // A closing digest that still differs: it asks level by level.
@@ -334,12 +334,12 @@ TEST_F(PrxPersManufacturerTest, AModelRemovalWaitsUntilTheModelMirrorIsComplete)
   CPrxPersManufacturer& mirror = Mirror();
   CPrxPersModel* m1 = mirror.GetItem(1);
   mirror.Remove({m1});
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccDigest, {1, 1}}}));
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccDigest, {1, 1}, CArg(), CArg(1u)}}));
 
   // Still filling: it asks for everything, and once that has arrived, for the digest again.
   Feed({{rcp::PersModel, cmd::ccDigest, {1, 1}, CArg(CDigest())}});
   std::vector<Item> asked = ModelRefetch({1, 1});
-  asked.push_back({rcp::PersModel, cmd::ccDigest, {1, 1}});
+  asked.push_back({rcp::PersModel, cmd::ccDigest, {1, 1}, CArg(), CArg(2u)});
   EXPECT_EQ(m_engine.TakeSent(), asked);
   EXPECT_FALSE(m_root.CanUndo());
 
@@ -365,7 +365,7 @@ TEST_F(PrxPersManufacturerTest, AModelIsCompleteWhenConfirmedAndOnlyWhileItsManu
   Build({"Mine", true, {"m0"}});
   CPrxPersModel& model = *Mirror().GetItem(0);
   model.CheckComplete();
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccDigest, {1, 0}}}));
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccDigest, {1, 0}, CArg(), CArg(1u)}}));
   EXPECT_FALSE(model.IsComplete()) << "not confirmed yet";
   Feed({{rcp::PersModel, cmd::ccDigest, {1, 0}, CArg(model.GetDigest())}});
   EXPECT_TRUE(model.IsComplete());
