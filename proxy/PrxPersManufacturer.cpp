@@ -332,8 +332,7 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
         m_out_of_sync = true;
         m_complete = false;
         ProcessNotify(MadeUpNotify(rcp::PersManufacturer, NOTIFY_UNKNOWN, item.GetIndex()));
-      } else if (m_state == c_loaded && !m_heard &&
-                 MayConfirm(item, m_digest_serial)) {
+      } else if (m_state == c_loaded && !m_heard && MayConfirm(item, m_digest_serial)) {
         m_complete = true;
       }
       return;

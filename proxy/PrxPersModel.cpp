@@ -367,8 +367,7 @@ void CPrxPersModel::Process(const CCmdItem& item) {
     case cmd::ccGetModified: StoreAnswer(*this, m_modified, static_cast<bool>(value), NOTIFY_MODIFIED); break;
     case cmd::ccDigest:
     case cmd::ccSubtreeDigest:
-      if (static_cast<CDigest>(value) == GetDigest() && !m_heard &&
-          MayConfirm(item, m_digest_serial))
+      if (static_cast<CDigest>(value) == GetDigest() && !m_heard && MayConfirm(item, m_digest_serial))
         m_complete = true;
       ProcessCommon(item);
       break;
