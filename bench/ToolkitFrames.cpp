@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
 #include "core/OrlamoImage.h"
 #include "ui/Area.h"
 #include "ui/AreaButtonSoft.h"
@@ -26,6 +25,7 @@
 #include "ui/FontManager.h"
 #include "ui/GlyphManager.h"
 #include "ui/Texture.h"
+#include "ui/ToolkitServices.h"
 
 namespace {
 
@@ -182,8 +182,13 @@ double IdleFrame(CArea2& root, bool poll) {
 int main() {
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) std::printf("SDL_Init: %s\n", SDL_GetError());
-  CApp::i_monitor_width = 1920;
-  CApp::i_monitor_height = 1080;
+  // The toolkit limits positions to the monitor.
+  struct Monitor final : IToolkitDisplay {
+    bool GetRetina() const override { return false; }
+    uint32_t GetMonitorWidth() const override { return 1920; }
+    uint32_t GetMonitorHeight() const override { return 1080; }
+  } monitor;
+  const CToolkitScope toolkit(CToolkitServices{&monitor, nullptr, nullptr, nullptr, nullptr});
   const std::filesystem::path resources = std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources";
   CFontManager::Instance().Load(resources / "fonts");
   CGlyphManager::Instance().Load(resources / "glyphs");

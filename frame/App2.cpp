@@ -15,6 +15,7 @@
 #include "app/Platform.h"
 #include "app/Schedular.h"
 #include "app/UpdateCheck.h"
+#include "frame/App2Toolkit.h"
 #include "frame/Engine.h"
 #include "frame/Options.h"
 #include "proxy/ProxyBuilder.h"
@@ -70,7 +71,7 @@ void JoinBands(unsigned int& first, unsigned int& count, unsigned int other_firs
 }  // namespace
 
 CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& device, TApp2Parts parts)
-    : CApp(version, argc, argv), m_parts(std::move(parts)) {
+    : CApp(version, argc, argv), m_toolkit(std::make_unique<CAppToolkit>()), m_parts(std::move(parts)) {
   if (IsRefused()) {
     m_quit = true;
     m_exit_status = c_exit_refused;

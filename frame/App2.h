@@ -17,6 +17,7 @@
 #include "proxy/ClipboardLink.h"
 #include "ui/PointerType.h"
 
+class CAppToolkit;
 class CArea2;
 class CAudioOutManager;
 class CEngine;
@@ -205,6 +206,8 @@ class CApp2 : public CApp {
   // Replaces the root area with a new one of the parts at this size.
   void MakeRoot(int width, int height);
 
+  // The toolkit's services, from the first line of start-up to the last of shutdown.
+  std::unique_ptr<CAppToolkit> m_toolkit;
   TApp2Parts m_parts;
   std::unique_ptr<CSchedular2> m_pacer;
   CArea2* m_root = nullptr;

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "app/App.h"
 #include "ui/FontManager.h"
 #include "ui/Texture.h"
+#include "ui/ToolkitServices.h"
 
 void (*CArea2::i_on_drag_start)(CArea2*) = nullptr;
 void (*CArea2::i_on_destroyed)(CArea2*) = nullptr;
@@ -56,7 +56,7 @@ void CArea2::Construct(unsigned int width, unsigned int height) {
     m_colour_pen = CColour8(208, 208, 208, 255);
     m_colour_brush = CColour8(0u);
     m_colour_font = m_colour_pen.Dim(0.8f);
-    m_font_size = CApp::GetRetina() ? 2 * c_default_font_size : c_default_font_size;
+    m_font_size = toolkit::GetRetina() ? 2 * c_default_font_size : c_default_font_size;
   }
   m_font_name = "arial";
   m_font = CFontManager::Instance().GetFont(m_font_name, FontSize(m_font_size));
@@ -168,8 +168,8 @@ CRect CArea2::GetClientRect() const {
 }
 
 void CArea2::SetTopLeft(const CPoint& point) {
-  const int64_t right = std::min<int64_t>(CApp::i_monitor_width, INT32_MAX);
-  const int64_t bottom = std::min<int64_t>(CApp::i_monitor_height, INT32_MAX);
+  const int64_t right = std::min<int64_t>(toolkit::GetMonitorWidth(), INT32_MAX);
+  const int64_t bottom = std::min<int64_t>(toolkit::GetMonitorHeight(), INT32_MAX);
   const CPoint limited(static_cast<int>(std::clamp<int64_t>(point.GetX(), 0, right)),
                        static_cast<int>(std::clamp<int64_t>(point.GetY(), 0, bottom)));
   if (limited == m_top_left) return;
@@ -395,7 +395,7 @@ void CArea2::PaintRect(const CRect& destination, const CRect& source, SDL_Textur
 }
 
 void CArea2::GrayOut(CBaseImage& picture) const {
-  const bool retina = CApp::GetRetina();
+  const bool retina = toolkit::GetRetina();
   const unsigned int step = retina ? 4 : 2;
   for (unsigned int y = 0; y < picture.GetHeight(); ++y) {
     for (unsigned int x = (y % 2 == 1) ? 0 : (retina ? 2 : 1); x < picture.GetWidth(); x += step) {

@@ -5,10 +5,9 @@
 // follows the first, a deletion watch tells whether the button still exists.
 #include "ui/AreaButton.h"
 
-#include "app/App.h"
-#include "app/AudioOutManager.h"
 #include "ui/SkinManager.h"
 #include "ui/Texture.h"
+#include "ui/ToolkitServices.h"
 
 std::string (*CAreaButton::i_append_device)(const std::string&) = nullptr;
 
@@ -61,7 +60,7 @@ void CAreaButton::SetOn(bool on) {
 }
 
 void CAreaButton::SetLabel(const std::string& text, bool translate) {
-  const std::string label = translate ? CApp::Translate(text, false) : text;
+  const std::string label = translate ? toolkit::Translate(text, false) : text;
   if (label == m_label) return;
   m_label = label;
   Invalidate();
@@ -88,7 +87,7 @@ void CAreaButton::SetRepeatTime(float& accumulator, float& period, float held) {
 }
 
 void CAreaButton::PlaySound() {
-  if (g_audio_man) g_audio_man->Play(m_down ? "hw_down" : "hw_up");
+  toolkit::Play(m_down ? "hw_down" : "hw_up");
 }
 
 void CAreaButton::OnMouseDown(const CPoint&, TMouseButton button, bool& handled) {

@@ -1,15 +1,14 @@
 #include "ui/AreaButtonSoft.h"
 
-#include "app/App.h"
-#include "app/AudioOutManager.h"
 #include "ui/AreaLabel.h"
 #include "ui/GlyphManager.h"
 #include "ui/Texture.h"
+#include "ui/ToolkitServices.h"
 
 CAreaButtonSoft::CAreaButtonSoft(CArea2* parent, bool fill_background)
     : CAreaButton(parent, "", false), m_fill_background(fill_background) {
   SetClassName("CAreaButtonSoft");
-  SetWidthAndHeight(CApp::GetRetina() ? 200 : 100, CApp::GetRetina() ? 80 : 40);
+  SetWidthAndHeight(toolkit::GetRetina() ? 200 : 100, toolkit::GetRetina() ? 80 : 40);
 }
 
 void CAreaButtonSoft::SetColourPen(const CColour8& colour) {
@@ -33,7 +32,7 @@ bool CAreaButtonSoft::DoesFit(const std::string& text) const {
 }
 
 void CAreaButtonSoft::PlaySound() {
-  if (g_audio_man && !GetDown()) g_audio_man->Play("positive");
+  if (!GetDown()) toolkit::Play("positive");
 }
 
 void CAreaButtonSoft::OnResize() {
@@ -75,7 +74,7 @@ void CAreaButtonSoft::OnPaint(CTexture& view) {
   const COrlamoImage& icon = GetIcon();
   if (icon.GetWidth() != 0 && icon.GetHeight() != 0) {
     CRect place(width, height);
-    place.Shrink(CApp::GetRetina() ? 16 : 8);
+    place.Shrink(toolkit::GetRetina() ? 16 : 8);
     const int restriction = GetIconHeightRestriction();
     if (restriction != -1 && restriction < place.GetHeight()) place.SetHeight(restriction);
     place.ShrinkToProportion(static_cast<float>(icon.GetHeight()) / static_cast<float>(icon.GetWidth()), true);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/App.h"
 #include "core/TextCase.h"
 #include "ui/FontManager.h"
 #include "ui/GlyphManager.h"
 #include "ui/Texture.h"
+#include "ui/ToolkitServices.h"
 
 namespace {
 
@@ -19,14 +19,14 @@ constexpr unsigned int c_text_margin = 10;
 
 CAreaCaptionBar::CAreaCaptionBar(CArea2* parent, bool flip)
     // No background copy: the paint covers the whole bar before it draws the frame.
-    : CArea2(parent, false, CApp::GetRetina() ? 100 : 50, 200), m_flip(flip) {
+    : CArea2(parent, false, toolkit::GetRetina() ? 100 : 50, 200), m_flip(flip) {
   SetClassName("CAreaCaptionBar");
   CArea2::SetColourFont(GetColourBrush());
-  CArea2::SetFontSize(CApp::GetRetina() ? 36 : 18);
+  CArea2::SetFontSize(toolkit::GetRetina() ? 36 : 18);
 }
 
 void CAreaCaptionBar::SetLabel(const std::string& text, bool translate, bool upper) {
-  const std::string label = translate ? CApp::Translate(text, upper) : upper ? ToUpperText(text) : text;
+  const std::string label = translate ? toolkit::Translate(text, upper) : upper ? ToUpperText(text) : text;
   if (label == m_label) return;
   m_label = label;
   Invalidate();

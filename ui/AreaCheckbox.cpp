@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
-#include "app/App.h"
-#include "app/AudioOutManager.h"
 #include "ui/GlyphManager.h"
 #include "ui/Texture.h"
+#include "ui/ToolkitServices.h"
 
 CAreaCheckbox::CAreaCheckbox(CArea2* parent, bool show_label)
-    : CArea2(parent, false, 200, CApp::GetRetina() ? 80 : 40),
+    : CArea2(parent, false, 200, toolkit::GetRetina() ? 80 : 40),
       m_label(new CAreaLabel(this, false, false)),
-      m_check_max_width(CApp::GetRetina() ? 80 : 40) {
+      m_check_max_width(toolkit::GetRetina() ? 80 : 40) {
   SetClassName("CAreaCheckbox");
   m_label->SetAlignment(ALIGNMENT_LEFT);
   if (show_label) AddArea(m_label, false);
@@ -56,7 +55,7 @@ void CAreaCheckbox::ClickUp() {
 void CAreaCheckbox::OnMouseDown(const CPoint&, TMouseButton, bool& handled) {
   handled = true;
   if (!GetEnabled()) return;
-  if (g_audio_man) g_audio_man->Play("positive");
+  toolkit::Play("positive");
   m_state = m_state == CHECKBOX_UNCHECKED ? CHECKBOX_CHECKED : CHECKBOX_UNCHECKED;
   Invalidate();
   m_on_change.Call(this);

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/App.h"
 #include "ui/GlyphManager.h"
 #include "ui/Texture.h"
+#include "ui/ToolkitServices.h"
 
 CAreaCounter::CAreaCounter(CArea2* parent, bool loop) : CArea2(parent, false), m_loop(loop) {
   SetClassName("CAreaCounter");
-  SetWidthAndHeight(CApp::GetRetina() ? 200 : 100, CApp::GetRetina() ? 80 : 40);
+  SetWidthAndHeight(toolkit::GetRetina() ? 200 : 100, toolkit::GetRetina() ? 80 : 40);
 }
 
 void CAreaCounter::SetValue(unsigned int value) {

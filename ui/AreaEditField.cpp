@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <regex>
 
-#include "app/App.h"
 #include "core/TextHelpers.h"
 #include "ui/GlyphManager.h"
 #include "ui/Texture.h"
+#include "ui/ToolkitServices.h"
 #include "ui/Utf8.h"
 
 bool (*CAreaEditField::i_ctrl_held)() = nullptr;
@@ -55,13 +55,13 @@ unsigned int TextWidth(const CArea2& area, const std::string& text) {
 }  // namespace
 
 CAreaEditField::CAreaEditField(CArea2* parent, bool numbers_only, bool show_label)
-    : CArea2(parent, false, 200, CApp::GetRetina() ? 80 : 40),
+    : CArea2(parent, false, 200, toolkit::GetRetina() ? 80 : 40),
       m_label(new CAreaLabel(this, false, false)),
       m_numbers_only(numbers_only) {
   SetClassName("CAreaEditField");
   m_label->SetAlignment(ALIGNMENT_RIGHT);
   if (show_label) AddArea(m_label, false);
-  SetFontSize(CApp::GetRetina() ? 36 : 12);
+  SetFontSize(toolkit::GetRetina() ? 36 : 12);
 }
 
 CAreaEditField::~CAreaEditField() {
@@ -70,7 +70,7 @@ CAreaEditField::~CAreaEditField() {
 }
 
 void CAreaEditField::SetText(const std::string& text, bool translate) {
-  const std::string value = translate ? CApp::Translate(text, false) : text;
+  const std::string value = translate ? toolkit::Translate(text, false) : text;
   if (value == m_text) return;
   m_text = value;
   m_selection = static_cast<unsigned int>(m_text.size());
@@ -79,7 +79,7 @@ void CAreaEditField::SetText(const std::string& text, bool translate) {
 }
 
 void CAreaEditField::SetValue(const std::string& text, bool translate) {
-  const std::string value = translate ? CApp::Translate(text, false) : text;
+  const std::string value = translate ? toolkit::Translate(text, false) : text;
   if (value == m_text) return;
   m_text = value;
   m_selection = static_cast<unsigned int>(m_text.size());

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/App.h"
 #include "ui/GlyphManager.h"
 #include "ui/Texture.h"
+#include "ui/ToolkitServices.h"
 
 bool (*CAreaFaderSoft::i_fine_steps)() = nullptr;
 
@@ -36,10 +36,10 @@ CAreaFaderSoft::CAreaFaderSoft(CArea2* parent, TAttribute attribute, bool auto_u
       m_colour_bar(GetColourPen()),
       m_attribute(attribute),
       m_auto_update(auto_update),
-      m_graph_margin(CApp::GetRetina() ? 22 : 18) {
+      m_graph_margin(toolkit::GetRetina() ? 22 : 18) {
   SetClassName("CAreaFaderSoft");
   if (!Vertical()) SetWidthAndHeight(180, 70);
-  SetFontSize(CApp::GetRetina() ? 12 : 8);
+  SetFontSize(toolkit::GetRetina() ? 12 : 8);
 }
 
 float CAreaFaderSoft::Limit(float level) const {
@@ -99,14 +99,14 @@ void CAreaFaderSoft::SetMax(float maximum) {
 void CAreaFaderSoft::SetDefaultLevel(float level) { m_default_level = std::clamp(level, 0.0f, 1.0f); }
 
 void CAreaFaderSoft::SetLabel(const std::string& text, bool translate, bool upper) {
-  const std::string label = translate ? CApp::Translate(text, upper) : text;
+  const std::string label = translate ? toolkit::Translate(text, upper) : text;
   if (label == m_label) return;
   m_label = label;
   Invalidate();
 }
 
 void CAreaFaderSoft::SetLabelShort(const std::string& text, bool translate, bool upper) {
-  const std::string label = translate ? CApp::Translate(text, upper) : text;
+  const std::string label = translate ? toolkit::Translate(text, upper) : text;
   if (label == m_label_short) return;
   m_label_short = label;
   Invalidate();
@@ -239,7 +239,7 @@ void CAreaFaderSoft::CreateKnob() {
 
 void CAreaFaderSoft::OnResize() {
   const COrlamoImage bar = CGlyphManager::Instance().Get(CGlyphManager::c_page_display, "graph", 32);
-  const int margin = CApp::GetRetina() ? 20 : 10;
+  const int margin = toolkit::GetRetina() ? 20 : 10;
   const int across = static_cast<int>(Vertical() ? GetWidth() : GetHeight()) - margin;
   if (Vertical()) {
     CGlyphManager::Instance().GetFrame(m_background, GetWidth(), GetHeight(), false, false);
@@ -293,7 +293,7 @@ void CAreaFaderSoft::PaintValue(CTexture& view, const CPoint& at) {
   view.Blend(at, m_graph);
   const int width = static_cast<int>(GetWidth());
   const int height = static_cast<int>(GetHeight());
-  const int d = CApp::GetRetina() ? 6 : 3;
+  const int d = toolkit::GetRetina() ? 6 : 3;
   CRect box;
   if (Vertical()) {
     box.Init(3, height - width / 2 - d, width - 6, width / 2);
@@ -313,7 +313,7 @@ void CAreaFaderSoft::PaintLabel(CTexture& view) {
   if (m_label.empty()) return;
   const int width = static_cast<int>(GetWidth());
   const int height = static_cast<int>(GetHeight());
-  const int d = CApp::GetRetina() ? 6 : 3;
+  const int d = toolkit::GetRetina() ? 6 : 3;
   CRect box;
   if (Vertical()) {
     box.Init(3, d, width - 6, width / 2);

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/App.h"
 #include "ui/AreaScrollbar.h"
 #include "ui/GlyphManager.h"
+#include "ui/ToolkitServices.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ int Clamp(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, IN
 
 CAreaGrid::CAreaGrid(CArea2* parent, bool has_scrollbar, bool frame_selected_cells)
     : CArea2(parent, !has_scrollbar, 400, 250),
-      m_row_height(CApp::GetRetina() ? 2 * c_default_row_height : c_default_row_height),
-      m_caption_height(CApp::GetRetina() ? 70 : 35),
+      m_row_height(toolkit::GetRetina() ? 2 * c_default_row_height : c_default_row_height),
+      m_caption_height(toolkit::GetRetina() ? 70 : 35),
       m_frame_selected_cells(frame_selected_cells),
       m_scrollbar_width(m_caption_height) {
   SetClassName("CAreaGrid");
@@ -39,7 +39,7 @@ void CAreaGrid::SetColourPen(const CColour8& colour) {
 
 void CAreaGrid::SetRowHeight(unsigned int height) {
   // Every span below divides by the row height.
-  m_row_height = std::max(CApp::GetRetina() ? 2 * height : height, 1u);
+  m_row_height = std::max(toolkit::GetRetina() ? 2 * height : height, 1u);
 }
 
 int CAreaGrid::ViewportWidth() const {

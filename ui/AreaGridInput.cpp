@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/App.h"
 #include "ui/AreaGrid.h"
 #include "ui/AreaScrollbar.h"
+#include "ui/ToolkitServices.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ void CAreaGrid::OnMouseWheel(const CPoint&, int steps, bool& handled) {
     return;
   }
   // Without a bar the direction follows the system's habit: macOS turns it round.
-  const bool mac = CApp::GetOperatingSystem() == OS_MACOS;
+  const bool mac = toolkit::IsMacOs();
   const bool up = mac ? steps >= 0 : steps < 0;
   CalculateScrollSnap(up ? m_scroll - row : m_scroll + row);
 }

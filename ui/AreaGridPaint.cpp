@@ -2,11 +2,11 @@
 // indicator while the list is pulled down.
 #include <algorithm>
 
-#include "app/App.h"
 #include "ui/AreaGrid.h"
 #include "ui/AreaScrollbar.h"
 #include "ui/GlyphManager.h"
 #include "ui/Texture.h"
+#include "ui/ToolkitServices.h"
 
 void CAreaGrid::OnPaint(CTexture& view) {
   const int64_t height = GetHeight();
@@ -121,7 +121,7 @@ void CAreaGrid::PaintCaption(CTexture& view) {
 
 void CAreaGrid::DrawDragingIndicator() {
   COrlamoImage indicator;
-  const bool retina = CApp::GetRetina();
+  const bool retina = toolkit::GetRetina();
   CGlyphManager::Instance().Get(indicator, CGlyphManager::c_page_display, retina ? "loadingr" : "loading",
                                 retina ? 60 : 30);
   indicator.DimAlpha(CalculateIndicatorDim());

@@ -6,14 +6,14 @@
 // step, look at the handled flag before anything else, and touch nothing after a hook.
 #include <algorithm>
 
-#include "app/AudioOutManager.h"
 #include "ui/Area.h"
+#include "ui/ToolkitServices.h"
 
 namespace {
 
 // A press outside an open dialog is refused audibly.
 void PlayNegative() {
-  if (g_audio_man) g_audio_man->Play("negative");
+  toolkit::Play("negative");
 }
 
 }  // namespace

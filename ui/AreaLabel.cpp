@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
-#include "app/App.h"
 #include "ui/FontManager.h"
 #include "ui/Texture.h"
+#include "ui/ToolkitServices.h"
 
 const CColour8 CAreaLabel::c_colour_link(64, 64, 255, 255);
 
 CAreaLabel::CAreaLabel(CArea2* parent, bool copy_background, bool fill_background)
-    : CArea2(parent, copy_background, CApp::GetRetina() ? 200 : 100, CApp::GetRetina() ? 30 : 15),
+    : CArea2(parent, copy_background, toolkit::GetRetina() ? 200 : 100, toolkit::GetRetina() ? 30 : 15),
       m_fill_background(fill_background) {
   SetClassName("CAreaLabel");
 }
 
 void CAreaLabel::SetLabel(const std::string& text, bool translate, bool upper) {
-  const std::string label = translate ? CApp::Translate(text, upper) : text;
+  const std::string label = translate ? toolkit::Translate(text, upper) : text;
   if (label == m_label) return;
   m_label = label;
   Invalidate();

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/App.h"
 #include "ui/Area.h"
+#include "ui/ToolkitServices.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void CArea2::ArrangeControlsGrid(const std::vector<CArea2*>& areas, const CRect&
 }
 
 CRect CArea2::CalculateSize(unsigned int width, unsigned int height) {
-  const unsigned int factor = CApp::GetRetina() ? 2 : 1;
+  const unsigned int factor = toolkit::GetRetina() ? 2 : 1;
   CRect rect;
   rect.Init(0, 0, ToInt(int64_t{width} * factor), ToInt(int64_t{height} * factor));
   return rect;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/App.h"
 #include "ui/GlyphManager.h"
 #include "ui/Texture.h"
+#include "ui/ToolkitServices.h"
 
 CAreaProgressBar::CAreaProgressBar(CArea2* parent)
-    : CArea2(parent, false, 200, CApp::GetRetina() ? 160 : 80),
-      m_label(CApp::Translate("progress", true)) {
+    : CArea2(parent, false, 200, toolkit::GetRetina() ? 160 : 80),
+      m_label(toolkit::Translate("progress", true)) {
   SetClassName("CAreaProgressBar");
 }
 

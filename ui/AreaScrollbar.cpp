@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/App.h"
 #include "ui/GlyphManager.h"
 #include "ui/Texture.h"
+#include "ui/ToolkitServices.h"
 
 CAreaScrollbar::CAreaScrollbar(CArea2* parent, bool caption_joint)
-    : CArea2(parent, false, CApp::GetRetina() ? 80 : 40, 100), m_caption_joint(caption_joint) {
+    : CArea2(parent, false, toolkit::GetRetina() ? 80 : 40, 100), m_caption_joint(caption_joint) {
   SetClassName("CAreaScrollbar");
 }
 

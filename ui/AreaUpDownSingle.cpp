@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/App.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCounter.h"
 #include "ui/GlyphManager.h"
+#include "ui/ToolkitServices.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ void CAreaUpDownSingle::RestrictIcons(std::initializer_list<CAreaButtonSoft*> bu
 }
 
 void CAreaUpDownSingle::OnResize() {
-  const int s = CApp::GetRetina() ? 80 : 40;
+  const int s = toolkit::GetRetina() ? 80 : 40;
   const int width = static_cast<int>(GetWidth());
   const int height = static_cast<int>(GetHeight());
   CRect rect;

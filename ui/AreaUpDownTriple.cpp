@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/App.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCounter.h"
+#include "ui/ToolkitServices.h"
 
 CAreaUpDownTriple::CAreaUpDownTriple(CArea2* parent) : CAreaUpDownSingle(parent, ORIENTATION_VERTICAL) {
   SetClassName("CAreaUpDownTriple");
@@ -27,7 +27,7 @@ int CAreaUpDownTriple::StepOf(const CArea2* button) const {
 
 void CAreaUpDownTriple::OnResize() {
   const int width = static_cast<int>(GetWidth());
-  const int row = CApp::GetRetina() ? static_cast<int>(GetHeight()) / 3 : static_cast<int>(c_size);
+  const int row = toolkit::GetRetina() ? static_cast<int>(GetHeight()) / 3 : static_cast<int>(c_size);
   CRect rect;
   rect.Init(0, 0, width, row);
   ArrangeControls({m_hundreds_up, m_tens_up, m_up}, rect, 0, ORIENTATION_HORIZONTAL);

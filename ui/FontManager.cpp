@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <atomic>
 
-#include "app/App.h"
 #include "core/AsciiCase.h"
 #include "ui/ResourceFolders.h"
+#include "ui/ToolkitServices.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ CFontManager& CFontManager::Instance() {
 }
 
 CFontManager::CFontManager() {
-  if (TTF_Init() != 0) CApp::Log("Font", std::string("TTF_Init failed: ") + TTF_GetError(), 1);
+  if (TTF_Init() != 0) toolkit::Log("Font", std::string("TTF_Init failed: ") + TTF_GetError(), 1);
 }
 
 CFontManager::~CFontManager() {
@@ -48,7 +48,7 @@ CFontManager::~CFontManager() {
   TTF_Quit();
 }
 
-void CFontManager::Load() { Load(std::filesystem::path(CApp::GetPathResourcesShared()) / "fonts"); }
+void CFontManager::Load() { Load(std::filesystem::path(toolkit::GetPathResourcesShared()) / "fonts"); }
 
 void CFontManager::Load(const std::filesystem::path& folder) {
   m_available.clear();

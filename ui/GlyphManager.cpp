@@ -1,9 +1,10 @@
 #include "ui/GlyphManager.h"
 
+#include "ui/ToolkitServices.h"
+
 #include <algorithm>
 #include <cstdint>
 
-#include "app/App.h"
 
 unsigned int g_glyph_debug = 0;
 
@@ -73,11 +74,11 @@ CGlyphManager& CGlyphManager::Instance() {
   return instance;
 }
 
-void CGlyphManager::Load() { Load(std::filesystem::path(CApp::GetPathResourcesShared()) / "glyphs"); }
+void CGlyphManager::Load() { Load(std::filesystem::path(toolkit::GetPathResourcesShared()) / "glyphs"); }
 
 void CGlyphManager::Load(const std::filesystem::path& folder) {
   m_path = folder;
-  CApp::Log("GlyphManager", "Loading from \"" + folder.string() + "\"", 1);
+  toolkit::Log("GlyphManager", "Loading from \"" + folder.string() + "\"", 1);
   m_pages.LoadSubFolders(folder, "GlyphManager");
   PrintLog();
 }
@@ -94,7 +95,7 @@ unsigned int CGlyphManager::GetCount(const std::string& page) const {
 
 const CGlyphPage* CGlyphManager::FindPage(const std::string& page) const {
   const CGlyphPage* found = GetItem(page);
-  if (!found) CApp::Log("CGlyphManager", "Could not find \"" + page + "\" page", 1);
+  if (!found) toolkit::Log("CGlyphManager", "Could not find \"" + page + "\" page", 1);
   return found;
 }
 
@@ -239,4 +240,4 @@ void CGlyphManager::FlushBuffer() {
   for (unsigned int i = 0; i < m_pages.GetCount(); ++i) m_pages.GetItem(i)->FlushBuffer();
 }
 
-void CGlyphManager::Printdebug() const { CApp::Log("GlyphManager", "Debug: " + std::to_string(g_glyph_debug), 1); }
+void CGlyphManager::Printdebug() const { toolkit::Log("GlyphManager", "Debug: " + std::to_string(g_glyph_debug), 1); }

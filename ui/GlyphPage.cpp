@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/App.h"
 #include "core/AsciiCase.h"
 #include "ui/ResourceFolders.h"
+#include "ui/ToolkitServices.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void CGlyphPage::Load() {
 
 void CGlyphPage::LoadFile(const std::filesystem::path& file) {
   if (!file.has_filename()) {
-    CApp::Log("GlyphPage", "Error loading " + file.string(), 1);
+    toolkit::Log("GlyphPage", "Error loading " + file.string(), 1);
     return;
   }
   const std::string label = PageLabelOf(file);
@@ -122,7 +122,7 @@ void CGlyphPageList::Load(const std::filesystem::path& folder) {
 void CGlyphPageList::LoadSubFolders(const std::filesystem::path& folder, const std::string& source) {
   for (const auto& sub : ui_detail::SubFolders(folder)) {
     if (GetItem(FolderName(sub))) {
-      CApp::Log(source, "Skipping \"" + sub.string() + "\": a page of that name is loaded", 1);
+      toolkit::Log(source, "Skipping \"" + sub.string() + "\": a page of that name is loaded", 1);
       continue;
     }
     Load(sub);
@@ -130,9 +130,9 @@ void CGlyphPageList::LoadSubFolders(const std::filesystem::path& folder, const s
 }
 
 void CGlyphPageList::PrintLog(const std::string& source) const {
-  CApp::Log(source, std::to_string(m_pages.size()) + " glyph pages loaded:", 1);
+  toolkit::Log(source, std::to_string(m_pages.size()) + " glyph pages loaded:", 1);
   for (const auto& page : m_pages) {
-    CApp::Log(source,
+    toolkit::Log(source,
               "Page \"" + page->GetLabel() + "\" loaded " + std::to_string(page->GetCount()) + " images from " +
                   page->GetPath().string(),
               1);

@@ -2,10 +2,10 @@
 
 #include <SDL.h>
 
-#include "app/AudioOutManager.h"
 #include "ui/KeyboardKeys.h"
 #include "ui/SkinManager.h"
 #include "ui/Texture.h"
+#include "ui/ToolkitServices.h"
 
 static_assert(CKeyboard::c_left_num_abc == c_key_left_num_abc && CKeyboard::c_right_num_abc == c_key_right_num_abc);
 
@@ -108,7 +108,7 @@ void CKeyboard::OnMouseDown(const CPoint& point, TMouseButton, bool& handled) {
     }
     // The release names this key wherever it lands, so that no key stays down in the field.
     m_pressed = key;
-    if (g_audio_man) g_audio_man->Play("keystroke");
+    toolkit::Play("keystroke");
     UpdateKeys(key);
     handled = true;
   }
@@ -145,7 +145,7 @@ void CKeyboard::OnKeyDownListen(int key, int) {
     key += 'a' - 'A';
   }
   CRect rect;
-  if (key != SDLK_CAPSLOCK && KeyToRect(key, rect) && g_audio_man) g_audio_man->Play("keystroke");
+  if (key != SDLK_CAPSLOCK && KeyToRect(key, rect)) toolkit::Play("keystroke");
   UpdateKeys(key);
 }
 

@@ -1,16 +1,17 @@
 #include "ui/SkinManager.h"
 
-#include "app/App.h"
+#include "ui/ToolkitServices.h"
+
 
 CSkinManager& CSkinManager::Instance() {
   static CSkinManager instance;
   return instance;
 }
 
-void CSkinManager::Load() { Load(std::filesystem::path(CApp::GetPathResourcesSpecific()) / "skin"); }
+void CSkinManager::Load() { Load(std::filesystem::path(toolkit::GetPathResourcesSpecific()) / "skin"); }
 
 void CSkinManager::Load(const std::filesystem::path& folder) {
-  CApp::Log("SkinManager", "Loading from \"" + folder.string() + "\"", 1);
+  toolkit::Log("SkinManager", "Loading from \"" + folder.string() + "\"", 1);
   m_pages.Load(folder);
   m_pages.LoadSubFolders(folder, "SkinManager");
   PrintLog();

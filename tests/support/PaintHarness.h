@@ -16,18 +16,20 @@
 //   window.Tick();                       // the root's Timer(0.04): closes finished popups
 //   EXPECT_EQ(window.Dump(), expected);  // the tree as text, one area a line, to see a layout change
 //
-// Sounds: add a support::SoundRecorder (tests/support/SoundRecorder.h) to hear what is played.
+// Sounds, log and translation: the toolkit's test services (tests/support/TestToolkit.h), or in the
+// programs linking the frame the program's own (tests/support/ProgramToolkit.cpp).
 // Header-only: for test programs that link the toolkit (ui); the fonts are found through
 // BRAKFELD_SOURCE_DIR, which every test program defines.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
 
-#include "app/App.h"
 #include "core/OrlamoImage.h"
 #include "ui/Area.h"
 #include "ui/FontManager.h"
 #include "ui/Texture.h"
+#include "ui/ToolkitServices.h"
 
 namespace support {
 
@@ -35,21 +37,17 @@ class PaintHarness {
  public:
   // The nominal frame period the frame hands to Timer.
   static constexpr float c_period = 0.04f;
+  // The display it installs for the toolkit: normal density on this monitor, since SetTopLeft limits
+  // positions to the monitor. A test needing another installs a support::TestToolkit after it.
   static constexpr unsigned int c_monitor_width = 1920;
   static constexpr unsigned int c_monitor_height = 1080;
 
-  explicit PaintHarness(unsigned int width = 1024, unsigned int height = 768)
-      : m_picture(width, height), m_monitor_width(CApp::i_monitor_width), m_monitor_height(CApp::i_monitor_height) {
-    // SetTopLeft limits positions to the monitor; a test needing another size sets it itself.
-    CApp::i_monitor_width = c_monitor_width;
-    CApp::i_monitor_height = c_monitor_height;
+  explicit PaintHarness(unsigned int width = 1024, unsigned int height = 768) : m_picture(width, height) {
     CFontManager::Instance().Load(FontFolder());
     SetRoot(new CArea2(nullptr, width, height));
   }
   ~PaintHarness() {
     delete m_root;
-    CApp::i_monitor_width = m_monitor_width;
-    CApp::i_monitor_height = m_monitor_height;
   }
   PaintHarness(const PaintHarness&) = delete;
   PaintHarness& operator=(const PaintHarness&) = delete;
@@ -182,8 +180,13 @@ class PaintHarness {
   CArea2* m_root = nullptr;
   unsigned int m_written_first = 0;
   unsigned int m_written_count = 0;
-  uint32_t m_monitor_width;
-  uint32_t m_monitor_height;
+  // Only the display: sounds, log and translation stay with what was installed before.
+  struct Display final : IToolkitDisplay {
+    bool GetRetina() const override { return false; }
+    uint32_t GetMonitorWidth() const override { return c_monitor_width; }
+    uint32_t GetMonitorHeight() const override { return c_monitor_height; }
+  } m_display;
+  CToolkitScope m_scope{CToolkitServices{&m_display, nullptr, nullptr, nullptr, nullptr}};
 };
 
 }  // namespace support

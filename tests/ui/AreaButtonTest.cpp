@@ -88,10 +88,10 @@ TEST_F(AreaButtonTest, PressAndReleaseReportInOrderAndAHoldOfHalfASecondIsALongC
     SCOPED_TRACE(c.name);
     CAreaButton* button = AddButton(c.long_click_function);
     log.calls.clear();
-    sounds.Clear();
+    toolkit.ClearPlayed();
     Hold(c.frames);
     EXPECT_EQ(log.calls, c.calls);
-    EXPECT_EQ(sounds.Played(), (Calls{"hw_down", "hw_up"}));
+    EXPECT_EQ(toolkit.Played(), (Calls{"hw_down", "hw_up"}));
     EXPECT_FALSE(button->GetDown());
     window.Root().RemoveArea(button);
   }
@@ -146,7 +146,7 @@ TEST_F(AreaButtonTest, ClickDownOnADisabledButtonAndClickUpOnAnUpButtonDoNothing
   button->SetEnabled(true);
   button->ClickUp();
   EXPECT_TRUE(log.calls.empty());
-  EXPECT_TRUE(sounds.Played().empty());
+  EXPECT_TRUE(toolkit.Played().empty());
   button->ClickDown();
   button->ClickUp();
   EXPECT_EQ(log.calls, (Calls{"down", "click", "up"}));
@@ -275,7 +275,7 @@ TEST_F(AreaButtonSoftTest, ASoftButtonSoundsOnlyOnItsRelease) {
   EXPECT_EQ(button->GetWidth(), 100u);
   EXPECT_EQ(button->GetHeight(), 40u);
   Hold(1);
-  EXPECT_EQ(sounds.Played(), Calls{"positive"});
+  EXPECT_EQ(toolkit.Played(), Calls{"positive"});
   EXPECT_EQ(log.calls, (Calls{"down", "click", "up"}));
 }
 

@@ -30,12 +30,12 @@ TEST_F(AreaCheckboxTest, AClickWithAnyButtonGivesZeroOrOneAndReports) {
                         Case{CHECKBOX_PARTLY, MOUSE_BUTTON_LEFT, CHECKBOX_UNCHECKED, false}}) {
     box->SetState(c.before);
     log.calls.clear();
-    sounds.Clear();
+    toolkit.ClearPlayed();
     EXPECT_TRUE(window.Press(CPoint(20, 20), 0, c.button));
     EXPECT_EQ(box->GetState(), c.after) << c.before;
     EXPECT_EQ(box->GetOn(), c.on) << c.before;
     EXPECT_EQ(log.calls, std::vector<std::string>{"change"});
-    EXPECT_EQ(sounds.Played(), std::vector<std::string>{"positive"});
+    EXPECT_EQ(toolkit.Played(), std::vector<std::string>{"positive"});
   }
 }
 
@@ -62,7 +62,7 @@ TEST_F(AreaCheckboxTest, ADisabledBoxSwallowsTheClickAndKeysAndTheWheelDoNothing
   EXPECT_FALSE(handled);
   EXPECT_EQ(box->GetState(), CHECKBOX_UNCHECKED);
   EXPECT_TRUE(log.calls.empty());
-  EXPECT_TRUE(sounds.Played().empty());
+  EXPECT_TRUE(toolkit.Played().empty());
 }
 
 TEST_F(AreaCheckboxTest, TheCheckIsASquareAtOneEndAndTheLabelTakesTheRest) {

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "tests/support/PaintHarness.h"
-#include "tests/support/SoundRecorder.h"
+#include "tests/support/TestToolkit.h"
 #include "tests/ui/AreaProbe.h"
 
 using namespace area_test;
@@ -45,12 +45,12 @@ struct Screen {
   Probe *root, *early, *late, *button, *field, *hidden;
 };
 
-// What the code under test played; opening the sound output once keeps the table quick.
-const support::SoundRecorder* g_sounds = nullptr;
+// What the code under test played, heard by the services the table installs.
+const support::TestToolkit* g_toolkit = nullptr;
 
 TEST(AreaInputTest, EventsReachTheAreasTheRoutingRulesName) {
-  support::SoundRecorder sounds;
-  g_sounds = &sounds;
+  support::TestToolkit toolkit;
+  g_toolkit = &toolkit;
   struct Case {
     const char* name;
     std::function<void(Screen&)> run;
@@ -152,7 +152,7 @@ TEST(AreaInputTest, EventsReachTheAreasTheRoutingRulesName) {
          s.window.Click(CPoint(125, 15));
          s.DblClick(CPoint(125, 15));
          s.Drop(CPoint(125, 15));
-         for (const std::string& sound : g_sounds->Played()) s.log.push_back("sound " + sound);
+         for (const std::string& sound : g_toolkit->Played()) s.log.push_back("sound " + sound);
          s.window.Press(CPoint(80, 40));
          s.window.Move(CPoint(0, 0));
          s.window.Release(CPoint(199, 99));
@@ -183,12 +183,12 @@ TEST(AreaInputTest, EventsReachTheAreasTheRoutingRulesName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    sounds.Clear();
+    toolkit.ClearPlayed();
     Screen screen;
     c.run(screen);
     EXPECT_EQ(screen.log, c.expected);
   }
-  g_sounds = nullptr;
+  g_toolkit = nullptr;
 }
 
 TEST(AreaInputTest, DragOverAnswersWithTheAreaThatTakesIt) {

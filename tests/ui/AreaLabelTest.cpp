@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/App.h"
 #include "app/LanguageManager.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/WidgetFixture.h"
@@ -128,7 +127,7 @@ TEST_F(AreaLabelTest, UpperCaseAppliesOnlyToTranslatedTexts) {
   ASSERT_TRUE(languages.CopyLanguagesToUserDirectory());
   languages.Load();
   languages.SetSelected("Deutsch");
-  CApp::i_language_man = &languages;
+  toolkit.translate = [&languages](const std::string& text, bool upper) { return languages.Translate(text, upper); };
   struct Case {
     bool translate, upper;
     const char* label;
@@ -138,7 +137,6 @@ TEST_F(AreaLabelTest, UpperCaseAppliesOnlyToTranslatedTexts) {
     label->SetLabel("Cancel", c.translate, c.upper);
     EXPECT_EQ(label->GetLabel(), c.label);
   }
-  CApp::i_language_man = nullptr;
 }
 
 TEST_F(AreaLabelTest, APressReachesTheClickFunctionOnlyWhenOneIsSet) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
 #include "tests/support/PaintHarness.h"
+#include "tests/support/TestToolkit.h"
 #include "tests/ui/AreaProbe.h"
 #include "ui/FontManager.h"
 #include "ui/Texture.h"
@@ -233,8 +233,9 @@ TEST(AreaTest, ConstructionTakesTheParentsColoursAndSizeOrTheRootsOwn) {
     bool retina;
     int font_size;
   };
+  support::TestToolkit toolkit;
   for (const Case& c : {Case{false, 14}, Case{true, 28}}) {
-    CApp::i_retina = c.retina;
+    toolkit.retina = c.retina;
     CArea2 root(nullptr, true);
     EXPECT_EQ(root.GetWidth(), 100u);
     EXPECT_EQ(root.GetHeight(), 100u);
@@ -250,7 +251,7 @@ TEST(AreaTest, ConstructionTakesTheParentsColoursAndSizeOrTheRootsOwn) {
     EXPECT_EQ(root.GetModelResult(), MODAL_RESULT_OPEN);
     EXPECT_EQ(root.GetMyClassName(), "");
   }
-  CApp::i_retina = false;
+  toolkit.retina = false;
   CArea2 parent(nullptr, 300u, 200u);
   parent.SetColourPen(c_red);
   parent.SetColourBrush(c_green);
@@ -332,8 +333,9 @@ TEST(AreaTest, ColoursAndEnablementReachTheSubtreeAndInvalidateOnlyWhatChanged) 
 
 TEST(AreaTest, PositionsAreLimitedAsEachSetterSays) {
   PaintHarness window(50, 50);
-  CApp::i_monitor_width = 1920;
-  CApp::i_monitor_height = 1080;
+  support::TestToolkit toolkit;
+  toolkit.monitor_width = 1920;
+  toolkit.monitor_height = 1080;
   struct Case {
     const char* setter;
     CPoint given, expected;
@@ -354,7 +356,7 @@ TEST(AreaTest, PositionsAreLimitedAsEachSetterSays) {
     EXPECT_EQ(area.GetTopLeft(), c.expected) << c.setter << " " << c.given.GetX() << "," << c.given.GetY();
   }
   // Without a known monitor every position set this way is (0, 0).
-  CApp::i_monitor_width = CApp::i_monitor_height = 0;
+  toolkit.monitor_width = toolkit.monitor_height = 0;
   CArea2 area(nullptr, 10u, 10u);
   area.SetTopLeft(CPoint(30, 40));
   EXPECT_EQ(area.GetTopLeft(), CPoint(0, 0));
@@ -405,8 +407,9 @@ TEST(AreaTest, GrayOutStipplesWithTheBrushColour) {
       {true, 8, {CPoint(2, 0), CPoint(3, 0), CPoint(6, 0), CPoint(7, 0), CPoint(0, 1), CPoint(1, 1), CPoint(4, 1),
                  CPoint(5, 1)}},
   };
+  support::TestToolkit toolkit;
   for (const Case& c : cases) {
-    CApp::i_retina = c.retina;
+    toolkit.retina = c.retina;
     COrlamoImage picture(c.width, 2);
     area.GrayOut(picture);
     for (unsigned int y = 0; y < 2; ++y) {
@@ -417,7 +420,6 @@ TEST(AreaTest, GrayOutStipplesWithTheBrushColour) {
       }
     }
   }
-  CApp::i_retina = false;
 }
 
 TEST(AreaTest, BackgroundCopiesChainDownFromTheBrushOfTheFirstAreaWithout) {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestToolkit.h"
 #include "tests/support/PictureFiles.h"
 
 namespace fs = std::filesystem;
@@ -52,7 +52,7 @@ class GlyphManagerTest : public ::testing::Test {
     return picture.GetPixel(static_cast<unsigned int>(x), static_cast<unsigned int>(y)).GetAlpha();
   }
 
-  support::LogCapture log;
+  support::TestToolkit toolkit;
   support::TempDir folder{"glyphs"};
   CGlyphManager glyphs;
 };
@@ -73,7 +73,7 @@ TEST_F(GlyphManagerTest, PagesAreTheSubFoldersAndIconsComeByPageAndName) {
   glyphs.Get(target, "icons", "play", 32);
   EXPECT_EQ(target.GetWidth(), 32);
 
-  const std::string text = log.Text();
+  const std::string text = toolkit.LogText();
   EXPECT_NE(text.find("2 glyph pages loaded:"), std::string::npos) << text;
   EXPECT_NE(text.find("Page \"display\" loaded 13 images from " + (folder.Path() / "display").string()),
             std::string::npos)
@@ -86,10 +86,10 @@ TEST_F(GlyphManagerTest, AMissingPageIsLoggedOnceARequest) {
   glyphs.Get(target, "x", "play", 32);
   EXPECT_EQ(target.GetWidth(), 5);
   EXPECT_EQ(glyphs.Get("x", "play", 32).GetWidth(), 0);
-  EXPECT_EQ(log.Count(message), 2u);
+  EXPECT_EQ(toolkit.LogCount(message), 2u);
   // A missing glyph of a page that exists says nothing.
   glyphs.Get(target, "icons", "pause", 32);
-  EXPECT_EQ(log.Count("Could not find"), 2u);
+  EXPECT_EQ(toolkit.LogCount("Could not find"), 2u);
 }
 
 // Corners turn a quarter clockwise from one to the next; the side, turned the same way, repeats
@@ -231,21 +231,21 @@ TEST_F(GlyphManagerTest, GridEdgesFollowTheCaptionHeight) {
 
 // A load report line with a long path is written whole (run under the sanitizers too).
 TEST(GlyphManagerLoadTest, ALongPathIsReportedWhole) {
-  support::LogCapture log;
+  support::TestToolkit toolkit;
   support::TempDir folder("long");
   fs::path page = folder.Path();
   while (page.string().size() < 300) page /= std::string(40, 'p');
   ASSERT_TRUE(support::WritePng(page / "glyph.png", 2, 2, CColour8(1, 1, 1, 255)));
   CGlyphManager glyphs;
   glyphs.Load(page.parent_path());
-  EXPECT_NE(log.Text().find("Page \"" + page.filename().string() + "\" loaded 1 images from " + page.string()),
+  EXPECT_NE(toolkit.LogText().find("Page \"" + page.filename().string() + "\" loaded 1 images from " + page.string()),
             std::string::npos);
 }
 
 // Two folders whose names differ only in case: the first listed is the page, the other is left
 // out and said so, rather than reading the first folder twice.
 TEST(GlyphManagerLoadTest, FoldersDifferingOnlyInCaseGiveOnePage) {
-  support::LogCapture log;
+  support::TestToolkit toolkit;
   support::TempDir folder("case");
   ASSERT_TRUE(support::WritePng(folder.Path() / "Icons" / "a.png", 2, 2, CColour8(1, 1, 1, 255)));
   ASSERT_TRUE(support::WritePng(folder.Path() / "icons" / "b.png", 2, 2, CColour8(1, 1, 1, 255)));
@@ -254,7 +254,7 @@ TEST(GlyphManagerLoadTest, FoldersDifferingOnlyInCaseGiveOnePage) {
   EXPECT_EQ(glyphs.GetCount("icons"), 1u);
   EXPECT_NE(glyphs.GetItem("icons", "a"), nullptr);
   EXPECT_EQ(glyphs.GetItem(1u), nullptr);
-  EXPECT_EQ(log.Count("Skipping"), 1u);
+  EXPECT_EQ(toolkit.LogCount("Skipping"), 1u);
 }
 
 }  // namespace

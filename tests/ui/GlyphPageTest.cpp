@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestToolkit.h"
 #include "tests/support/PictureFiles.h"
 #include "ui/SkinManager.h"
 
@@ -232,7 +232,7 @@ TEST_F(SkinManagerTest, TheSelectedSkinComesFirstThenTheCommonPage) {
 }
 
 TEST(SkinManagerLoadTest, NoFolderMeansNoPicturesAndTheReportSaysWhatWasLoaded) {
-  support::LogCapture log;
+  support::TestToolkit toolkit;
   CSkinManager none;
   COrlamoImage target(4, 4);
   EXPECT_FALSE(none.Get(target, "button", 32));
@@ -247,7 +247,7 @@ TEST(SkinManagerLoadTest, NoFolderMeansNoPicturesAndTheReportSaysWhatWasLoaded) 
   ASSERT_TRUE(support::WritePng(folder.Path() / "dark" / "b.png", 2, 2, c_red));
   ASSERT_TRUE(support::WritePng(folder.Path() / "dark" / "c.png", 2, 2, c_red));
   skins.Load(folder.Path());
-  const std::string text = log.Text();
+  const std::string text = toolkit.LogText();
   EXPECT_NE(text.find("Loading from \"" + folder.Path().string() + "\""), std::string::npos) << text;
   EXPECT_NE(text.find("2 glyph pages loaded:"), std::string::npos) << text;
   EXPECT_NE(text.find("Page \"dark\" loaded 2 images from " + (folder.Path() / "dark").string()), std::string::npos)

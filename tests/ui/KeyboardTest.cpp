@@ -91,13 +91,13 @@ TEST_F(KeyboardTest, PressesAndReleasesPushKeyEventsForTheKeysPressed) {
     SCOPED_TRACE(c.name);
     SDL_SetModState(c.caps ? KMOD_CAPS : KMOD_NONE);
     auto* keyboard = window.Add<CKeyboard>(window.Root());
-    sounds.Clear();
+    toolkit.ClearPlayed();
     for (const Press& press : c.presses) {
       EXPECT_TRUE(window.Press(press.at));
       EXPECT_TRUE(window.Release(press.release) || !keyboard->GetRectRelative().Contains(press.release));
     }
     EXPECT_EQ(TakeKeyEvents(), c.events);
-    EXPECT_EQ(sounds.Played(), Strings(c.presses.size(), "keystroke"));
+    EXPECT_EQ(toolkit.Played(), Strings(c.presses.size(), "keystroke"));
     EXPECT_EQ(keyboard->GetLeftShift(), c.left_shift);
     EXPECT_EQ(keyboard->GetRightShift(), c.right_shift);
     EXPECT_EQ(keyboard->GetCaps(), c.caps);
@@ -125,13 +125,13 @@ TEST_F(KeyboardTest, APressBetweenKeysIsTakenAndDoesNothingElse) {
   EXPECT_TRUE(window.Release(CPoint(300, 210)));
   EXPECT_FALSE(window.Press(CPoint(300, 250)));  // outside: for the areas below
   EXPECT_TRUE(TakeKeyEvents().empty());
-  EXPECT_TRUE(sounds.Played().empty());
+  EXPECT_TRUE(toolkit.Played().empty());
 
   keyboard->SetEnabled(false);
   EXPECT_FALSE(window.Press(c_q));
   EXPECT_FALSE(window.Release(c_q));
   EXPECT_TRUE(TakeKeyEvents().empty());
-  EXPECT_TRUE(sounds.Played().empty());
+  EXPECT_TRUE(toolkit.Played().empty());
 }
 
 TEST_F(KeyboardTest, KeysAreFoundByTheirRectanglesInclusiveCorners) {
@@ -223,7 +223,7 @@ TEST_F(KeyboardTest, APhysicalKeyboardIsMirrored) {
   EXPECT_FALSE(keyboard->GetCaps());
   keyboard->OnKeyDownListen('Q', 0);  // folded to its key
   keyboard->OnKeyDownListen(SDLK_F1, 0);  // no key here: silent
-  EXPECT_EQ(sounds.Played(), (Strings{"keystroke", "keystroke", "keystroke"}));
+  EXPECT_EQ(toolkit.Played(), (Strings{"keystroke", "keystroke", "keystroke"}));
   EXPECT_TRUE(TakeKeyEvents().empty());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the widget tests share: a headless window over the shipped fonts and glyph pages, the
-// sound recorder, and owners whose report functions log their calls in order (and may then do
-// what a real owner does, such as deleting the widget).
+// toolkit's test services (the sounds played are heard there), and owners whose report functions
+// log their calls in order (and may then do what a real owner does, such as deleting the widget).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/support/PaintHarness.h"
-#include "tests/support/SoundRecorder.h"
+#include "tests/support/TestToolkit.h"
 #include "tests/ui/AreaProbe.h"
 #include "ui/GlyphManager.h"
 
@@ -80,7 +80,7 @@ class WidgetTest : public ::testing::Test {
   }
 
   support::PaintHarness window{400, 300};
-  support::SoundRecorder sounds;
+  support::TestToolkit toolkit;
   CallLog log;
 };
 

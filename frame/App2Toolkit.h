@@ -1,0 +1,32 @@
+#pragma once
+// The toolkit's services over the application's: CApp's display flags, monitor size, folders, log
+// and translation, and the program's sound output. Installed for the toolkit while it lives; each
+// answer reads the application's current state.
+#include <cstdint>
+#include <string>
+
+#include "ui/ToolkitServices.h"
+
+class CAppToolkit final : public IToolkitDisplay,
+                          public IToolkitSounds,
+                          public IToolkitLog,
+                          public IToolkitTranslator,
+                          public IToolkitPlatform {
+ public:
+  CAppToolkit() = default;
+  CAppToolkit(const CAppToolkit&) = delete;
+  CAppToolkit& operator=(const CAppToolkit&) = delete;
+
+  bool GetRetina() const override;
+  uint32_t GetMonitorWidth() const override;
+  uint32_t GetMonitorHeight() const override;
+  void Play(const std::string& name) override;
+  void Log(const std::string& source, const std::string& text, int level) override;
+  std::string Translate(const std::string& text, bool upper) const override;
+  bool IsMacOs() const override;
+  std::string GetPathResourcesShared() const override;
+  std::string GetPathResourcesSpecific() const override;
+
+ private:
+  CToolkitScope m_scope{CToolkitServices{this, this, this, this, this}};
+};

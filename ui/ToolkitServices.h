@@ -1,0 +1,87 @@
+#pragma once
+// What the toolkit needs of the program, behind interfaces the toolkit owns: the display's density
+// and size, the sounds it plays, the log, translation and the platform's resource folders. The
+// program installs its implementation once at start-up, a test its own (tests/support/TestToolkit.h).
+// A service nobody installed answers quietly: normal density, monitor 0 x 0, silence, nothing
+// logged, texts as they stand, not macOS, empty folders.
+#include <cstdint>
+#include <string>
+
+class IToolkitDisplay {
+ public:
+  virtual ~IToolkitDisplay() = default;
+  // A high-density display: the widgets double their sizes.
+  virtual bool GetRetina() const = 0;
+  // Positions are limited to the monitor.
+  virtual uint32_t GetMonitorWidth() const = 0;
+  virtual uint32_t GetMonitorHeight() const = 0;
+};
+
+class IToolkitSounds {
+ public:
+  virtual ~IToolkitSounds() = default;
+  virtual void Play(const std::string& name) = 0;
+};
+
+class IToolkitLog {
+ public:
+  virtual ~IToolkitLog() = default;
+  // Smaller levels are more important.
+  virtual void Log(const std::string& source, const std::string& text, int level) = 0;
+};
+
+class IToolkitTranslator {
+ public:
+  virtual ~IToolkitTranslator() = default;
+  // The text in the selected language; `upper` asks for the translation in capitals.
+  virtual std::string Translate(const std::string& text, bool upper) const = 0;
+};
+
+class IToolkitPlatform {
+ public:
+  virtual ~IToolkitPlatform() = default;
+  // The system whose wheel turns the other way round.
+  virtual bool IsMacOs() const = 0;
+  virtual std::string GetPathResourcesShared() const = 0;
+  virtual std::string GetPathResourcesSpecific() const = 0;
+};
+
+// A set of services; a null member leaves that service to the scopes installed before.
+struct CToolkitServices {
+  IToolkitDisplay* display = nullptr;
+  IToolkitSounds* sounds = nullptr;
+  IToolkitLog* log = nullptr;
+  IToolkitTranslator* translator = nullptr;
+  IToolkitPlatform* platform = nullptr;
+};
+
+// Installs services for its lifetime. Each service comes from the latest living scope that gives
+// it, so scopes may end in any order without leaving a pointer to one that ended.
+class CToolkitScope {
+ public:
+  explicit CToolkitScope(const CToolkitServices& services);
+  ~CToolkitScope();
+  CToolkitScope(const CToolkitScope&) = delete;
+  CToolkitScope& operator=(const CToolkitScope&) = delete;
+
+  const CToolkitServices& GetServices() const { return m_services; }
+
+ private:
+  CToolkitServices m_services;
+};
+
+// The toolkit's calls on the installed services (the quiet answers when none is installed).
+namespace toolkit {
+
+const CToolkitServices& Installed();
+bool GetRetina();
+uint32_t GetMonitorWidth();
+uint32_t GetMonitorHeight();
+void Play(const std::string& name);
+void Log(const std::string& source, const std::string& text, int level = 1);
+std::string Translate(const std::string& text, bool upper = false);
+bool IsMacOs();
+std::string GetPathResourcesShared();
+std::string GetPathResourcesSpecific();
+
+}  // namespace toolkit
