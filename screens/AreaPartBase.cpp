@@ -9,9 +9,9 @@
 #include "ui/AreaButtonSoft.h"
 
 namespace {
-std::vector<CAreaPartEditor::TButtonSpec> RangeButtons(bool add_buttons) {
+std::vector<CAreaPartEditor::TButtonEntry> RangeButtons(bool add_buttons) {
   using B = CAreaPartBase;
-  std::vector<CAreaPartEditor::TButtonSpec> buttons = {
+  std::vector<CAreaPartEditor::TButtonEntry> buttons = {
       {B::BUTTON_ADD, ">>", false}, {B::BUTTON_REMOVE, "<<", false}, {B::BUTTON_CHANGE, "Change", true},
       {B::BUTTON_FLIP, "Flip", true}, {B::BUTTON_CLOSE, "Close", true}};
   if (add_buttons)

@@ -36,7 +36,7 @@ using screenparts::NonEmptyRectOf;
 }  // namespace
 
 CAreaPartEditor::CAreaPartEditor(CArea2* parent, CProxyBuilder* builder, const char* class_name,
-                                 const std::vector<TButtonSpec>& buttons, unsigned int button_count)
+                                 const std::vector<TButtonEntry>& buttons, unsigned int button_count)
     : CArea2(parent, false),
       CScreenFace(this),
       m_builder(builder),
@@ -44,11 +44,11 @@ CAreaPartEditor::CAreaPartEditor(CArea2* parent, CProxyBuilder* builder, const c
       m_buttons(button_count, nullptr) {
   SetClassName(class_name);
   LookUpMirrors();
-  for (const TButtonSpec& spec : buttons) {
+  for (const TButtonEntry& entry : buttons) {
     CAreaButtonSoft* created = NewButton();
-    if (*spec.label) created->SetLabel(spec.label, spec.translate);
+    if (*entry.label) created->SetLabel(entry.label, entry.translate);
     AddArea(created);
-    m_buttons[spec.which] = created;
+    m_buttons[entry.which] = created;
   }
   m_buttons[SHARED_UP]->SetIcon(CGlyphManager::Instance().Get(CGlyphManager::c_page_display, "up", 32));
   m_buttons[SHARED_DOWN]->SetIcon(CGlyphManager::Instance().Get(CGlyphManager::c_page_display, "down", 32));

@@ -58,7 +58,7 @@ class CAreaPartEditor : public CArea2, public CScreenFace {
   };
 
   // A button built with its label, in the order of the list.
-  struct TButtonSpec {
+  struct TButtonEntry {
     unsigned int which;
     const char* label;
     bool translate;
@@ -101,7 +101,7 @@ class CAreaPartEditor : public CArea2, public CScreenFace {
   // Builds the buttons in the order given, then the diagram and the types grid; the editor adds its
   // main grid after them.
   CAreaPartEditor(CArea2* parent, CProxyBuilder* builder, const char* class_name,
-                  const std::vector<TButtonSpec>& buttons, unsigned int button_count);
+                  const std::vector<TButtonEntry>& buttons, unsigned int button_count);
 
   void OnKeyDown(int key, bool& handled) override;
   void OnKeyUp(int key, bool& handled) override;

@@ -24,9 +24,9 @@ using screenparts::c_gap;
 using screenparts::HasColumn;
 using screenparts::NonEmptyRectOf;
 
-std::vector<CAreaPartEditor::TButtonSpec> SlotButtons(std::initializer_list<CAreaPartEditor::TButtonSpec> extra) {
+std::vector<CAreaPartEditor::TButtonEntry> SlotButtons(std::initializer_list<CAreaPartEditor::TButtonEntry> extra) {
   using E = CAreaPartSlots;
-  std::vector<CAreaPartEditor::TButtonSpec> buttons = {
+  std::vector<CAreaPartEditor::TButtonEntry> buttons = {
       {E::SHARED_ADD, ">>", false}, {E::SHARED_REMOVE, "<<", false}, {E::SLOTS_ADD_SLOT, "Add Slot", true},
       {E::SLOTS_REMOVE_SLOT, "Remove Slot", true}, {E::SHARED_CHANGE, "Change", true}, {E::SHARED_FLIP, "Flip", true}};
   buttons.insert(buttons.end(), extra);
@@ -36,7 +36,7 @@ std::vector<CAreaPartEditor::TButtonSpec> SlotButtons(std::initializer_list<CAre
 }  // namespace
 
 CAreaPartSlots::CAreaPartSlots(CArea2* parent, CProxyBuilder* builder, const char* class_name, unsigned int columns,
-                               std::initializer_list<TButtonSpec> extra, unsigned int button_count)
+                               std::initializer_list<TButtonEntry> extra, unsigned int button_count)
     : CAreaPartEditor(parent, builder, class_name, SlotButtons(extra), button_count),
       m_slots(std::make_unique<CSubjectList<CPrxPersSlot>>(CSubjectList<CPrxPersSlot>::c_max_default)),
       m_colours(std::make_unique<CSubjectList<CPrxPersSlotColour>>(CSubjectList<CPrxPersSlotColour>::c_max_default)) {

@@ -35,7 +35,7 @@ class CAreaPartSlots : public CAreaPartEditor {
  protected:
   // `extra`: the editor's own buttons, built between Flip and Close.
   CAreaPartSlots(CArea2* parent, CProxyBuilder* builder, const char* class_name, unsigned int columns,
-                 std::initializer_list<TButtonSpec> extra, unsigned int button_count);
+                 std::initializer_list<TButtonEntry> extra, unsigned int button_count);
 
   void OnKeyDown(int key, bool& handled) override;
   void OnKeyUp(int key, bool& handled) override;
