@@ -93,9 +93,8 @@ void CAreaPart::CreateDetail() {
   m_detail_field = new CAreaEditField(this, false, true);
   m_detail_field->SetReadOnly(true);
   AddArea(m_detail_field, !GetVisible());
-  auto* button = new CAreaButtonSoft(this, true);
+  CAreaButtonSoft* button = NewButton();
   button->SetLabel("Change", true);
-  button->SetOnClick(this, &CAreaPartBase::WrapperChange);
   AddArea(button, !GetVisible());
   m_buttons[BUTTON_DETAIL] = button;
 }
@@ -209,9 +208,9 @@ void CAreaPart::OpenDetailDialog() {
   }
 }
 
-CAreaButtonSoft* CAreaPart::KeyButton(int key) const {
+CAreaButtonSoft* CAreaPart::KeyButton(int key, bool down) const {
   if (key == SDLK_F2) return m_buttons[BUTTON_DETAIL];
-  return CAreaPartBase::KeyButton(key);
+  return CAreaPartBase::KeyButton(key, down);
 }
 
 // Consecutive channels for most kinds; a channel past the last DMX offset is never given.
@@ -245,10 +244,7 @@ void CAreaPart::OnUserEvent(int code, bool& handled) {
   if (code == 6) {
     if (!m_part || !g_clipboard) return;
     std::vector<CPrxClipRange> ranges;
-    for (unsigned i = 0; i < g_clipboard->GetCount(); ++i) {
-      const CPrxClip clip = g_clipboard->GetItem(i);
-      if (clip.GetType() == ctRange) ranges.push_back(clip.GetRange());
-    }
+    ReadClipboard(nullptr, ranges);
     if (!ranges.empty()) ReportRangesLeftOut(this, m_part->AddRange(ranges));
     return;
   }
@@ -256,11 +252,7 @@ void CAreaPart::OnUserEvent(int code, bool& handled) {
   g_clipboard->Clear();
   if (!m_selection_range || !m_selection_range->GetItem(0)) return;
   const std::vector<CPrxPersRange*> selected = m_selection_range->GetSelected();
-  for (CPrxPersRange* range : selected) {
-    CPrxClip clip;
-    clip = *range;
-    g_clipboard->Add(clip);
-  }
+  AddToClipboard(selected);
   if (code == 4 && m_part) m_part->Remove(selected);
 }
 

@@ -24,7 +24,7 @@ class CAreaPart : public CAreaPartBase {
  protected:
   void OnResize() override;
   void OnUserEvent(int code, bool& handled) override;
-  CAreaButtonSoft* KeyButton(int key) const override;
+  CAreaButtonSoft* KeyButton(int key, bool down) const override;
   void ApplyChannel(unsigned int channel, const CRect& rect) override;
   void OnCloseOther(CArea2* popup, TModalResult result, const CRect& rect) override;
   const char* ChannelCaption() const override { return "Set Channel"; }

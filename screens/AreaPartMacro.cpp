@@ -3,7 +3,6 @@
 #include "app/App.h"
 #include "core/DmxRange.h"
 #include "core/Printf.h"
-#include "dialogs/DialogMultiSlot.h"
 #include "proxy/PrxPersRange.h"
 #include "proxy/PrxPersWheel.h"
 #include "screens/PasteReport.h"
@@ -12,7 +11,7 @@
 
 CAreaPartMacro::CAreaPartMacro(CArea2* parent, CProxyBuilder* builder)
     : CAreaPartBase(parent, builder, "CAreaPartMacro", false) {
-  m_buttons[BUTTON_ADD]->SetOnClickLong(this, &CAreaPartBase::WrapperLongClick);
+  HoldButton(BUTTON_ADD);
 }
 
 unsigned int CAreaPartMacro::GetRangeIndex(unsigned int n) const {
@@ -54,9 +53,7 @@ void CAreaPartMacro::AddChosen(bool scroll) {
 void CAreaPartMacro::OnLongClick(CArea2* area) {
   if (!m_part) return;
   if (area == m_buttons[BUTTON_ADD]) {
-    if (m_chosen.size() != 1 || m_dialog_multi || GetPopup()) return;
-    m_dialog_multi = new CDialogMultiSlot(this);
-    AddPopup(m_dialog_multi, false);
+    if (m_chosen.size() == 1 && !m_dialog_multi && !GetPopup()) OpenSeriesDialog();
     return;
   }
   CAreaPartBase::OnLongClick(area);
@@ -73,20 +70,9 @@ void CAreaPartMacro::ApplyChannel(unsigned int channel, const CRect& rect) {
   }
 }
 
-void CAreaPartMacro::OnCloseOther(CArea2* popup, TModalResult result, const CRect&) {
-  if (popup != m_dialog_multi) return;
-  const unsigned int count = m_dialog_multi->GetCount();
-  const unsigned int minimum = m_dialog_multi->GetMin();
-  const unsigned int maximum = m_dialog_multi->GetMax();
-  m_dialog_multi = nullptr;
-  // Held by Insert, Add is still down: the dialog took the key's release.
-  m_buttons[BUTTON_ADD]->ClickUp();
-  if (result != MODAL_RESULT_OK || !m_part || m_chosen.size() != 1) return;
-  AddSeries(count, minimum, maximum);
-}
-
 // Ranges one after the other, of the first one's width.
 void CAreaPartMacro::AddSeries(unsigned int count, unsigned int minimum, unsigned int maximum) {
+  if (m_chosen.size() != 1) return;
   CDmxRange range(m_chosen.front(), 0, 0, 255);
   const std::vector<TSeriesLimits> series = SeriesLimits(count, minimum, maximum);
   std::vector<CDmxRange> ranges;

@@ -4,13 +4,10 @@
 // adds a series of ranges.
 #include "screens/AreaPartBase.h"
 
-class CDialogMultiSlot;
-
 class CAreaPartMacro : public CAreaPartBase {
  public:
   CAreaPartMacro(CArea2* parent, CProxyBuilder* builder);
 
-  CDialogMultiSlot* GetMultiDialog() const { return m_dialog_multi; }
   // The number of On ranges among the part's first n ranges.
   unsigned int GetRangeIndex(unsigned int n) const;
 
@@ -23,11 +20,7 @@ class CAreaPartMacro : public CAreaPartBase {
  protected:
   void AddChosen(bool scroll) override;
   void ApplyChannel(unsigned int channel, const CRect& rect) override;
-  void OnCloseOther(CArea2* popup, TModalResult result, const CRect& rect) override;
+  CAreaButtonSoft* SeriesButton() const override { return m_buttons[BUTTON_ADD]; }
+  void AddSeries(unsigned int count, unsigned int minimum, unsigned int maximum) override;
   const char* ChannelCaption() const override { return "Set channel"; }
-
- private:
-  void AddSeries(unsigned int count, unsigned int minimum, unsigned int maximum);
-
-  CDialogMultiSlot* m_dialog_multi = nullptr;
 };

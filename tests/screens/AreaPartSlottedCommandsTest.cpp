@@ -105,6 +105,19 @@ TEST_F(AreaPartSlottedCommandsTest, UpAndDownMoveTheOneSelectedSlotOrWheelRangeA
   EXPECT_EQ(RangeSelection().GetItem(0), wheel->GetItemRange(0));
 }
 
+// Several slots are not one to move: the one wheel range selected beside them moves instead.
+TEST_F(AreaPartSlottedCommandsTest, DownMovesTheOneWheelRangeSelectedBesideSeveralSlots) {
+  CPrxGobo* marked = Gobo(0, 3);
+  CPrxPersWheel* wheel = MakeSlotted(part::Gobo, {SlotSpec{{}, marked}, SlotSpec{}}, {{rtScroll}, {rtIndexMsb}});
+  CAreaPartSlotted& screen = OpenSlotted(wheel);
+  Select(screen, 0, 0, 1, 3);
+  ASSERT_EQ(SlotSelection().GetCount(), 2u);
+  ASSERT_EQ(RangeSelection().GetCount(), 1u);
+  Press(screen, CAreaPartSlotted::BUTTON_DOWN);
+  EXPECT_EQ(TypesOf(*wheel), (Types{rtIndexMsb, rtScroll}));
+  EXPECT_EQ(wheel->GetItemSlot(0)->GetGobo(), marked) << "the slots stay where they are";
+}
+
 TEST_F(AreaPartSlottedCommandsTest, TheChannelDialogMovesEverySlotOrTheWheelRangeAndSkipsEmptySlots) {
   CPrxPersWheel* wheel = MakeSlotted(part::Gobo, {SlotSpec{{{rtOn, 4}}}, SlotSpec{}, SlotSpec{{{rtOn, 4}, {rtShake, 4}}}},
                                      {{rtScroll, 9}});
