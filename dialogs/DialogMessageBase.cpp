@@ -1,9 +1,12 @@
+// The message family: the shared make, then the message and the notification.
 #include "dialogs/DialogMessageBase.h"
 
 #include <algorithm>
 
 #include "app/App.h"
 #include "dialogs/DialogLayout.h"
+#include "dialogs/DialogMessage.h"
+#include "dialogs/DialogNotification.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaLabel.h"
@@ -103,4 +106,18 @@ void CDialogMessageBase::PlaceLinesCentred(int left) {
     m_line1->SetTopLeft(CPoint(left, half - static_cast<int>(m_line1->GetHeight())));
   }
   m_line2->SetTopLeft(CPoint(left, m_line1->GetTop() + static_cast<int>(m_line1->GetHeight())));
+}
+
+CDialogMessage::CDialogMessage(CArea2* parent)
+    : CDialogMessageBase(parent, {"CDialogMessage", 650, 200, "Ok", false, TLayout::Corner}) {}
+
+void CDialogMessage::SetLabel(const std::string& text, bool translate) { m_caption->SetLabel(text, translate, true); }
+
+CDialogNotification::CDialogNotification(CArea2* parent)
+    : CDialogMessageBase(parent, {"CDialogNotification", 400, 200, "OK", true, TLayout::Centred}) {
+  m_caption->SetLabel("Warning", true, true);
+}
+
+void CDialogNotification::SetCaption(const std::string& text, bool translate) {
+  m_caption->SetLabel(text, translate, false);
 }
