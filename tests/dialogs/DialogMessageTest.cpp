@@ -148,12 +148,12 @@ TEST(DialogMessageTwins, BothDoubleTheirSizeOnHighDensityDisplays) {
   struct Case {
     bool notification;
     const char* dialog;
+    CPoint ok;
     const char* line1;
     const char* line2;
-    CPoint ok;
   };
-  for (const Case& c : {Case{false, "1300x400", "204,133 1092x30", "204,178 1092x30", CPoint(1100, 320)},
-                        Case{true, "800x400", "104,185 692x60", "104,245 692x30", CPoint(596, 316)}}) {
+  for (const Case& c : {Case{false, "1300x400", CPoint(1100, 320), "204,133 1092x30", "204,178 1092x30"},
+                        Case{true, "800x400", CPoint(596, 316), "104,185 692x60", "104,245 692x30"}}) {
     SCOPED_TRACE(c.dialog);
     DialogWindow window(1600, 1200);
     struct HighDensity {
