@@ -5,7 +5,6 @@
 #include "app/App.h"
 #include "app/Notify.h"
 #include "core/Date.h"
-#include "dialogs/DialogKeys.h"
 #include "dialogs/DialogLayout.h"
 #include "proxy/PrxPersChange.h"
 #include "proxy/PrxPersModel.h"
@@ -26,23 +25,19 @@ std::string DateAndTime(const CPrxPersChange& change) {
 }  // namespace
 
 CDialogChangeLog::CDialogChangeLog(CArea2* parent, CPrxPersModel* model)
-    : CArea2(parent, false, c_width, c_height), m_model(model) {
-  SetClassName("CDialogChangeLog");
+    : CDialogPicker(parent, "CDialogChangeLog", c_width, c_height), m_model(model) {
   // Before the children, which copy the colours.
   SetColourBrush(dialoglayout::c_colour_brush_light);
   m_caption = new CAreaCaptionBar(this, false);
   m_caption->SetLabel("Change Log", true, true);
   AddArea(m_caption);
-  m_grid = new CAreaGrid(this, true, false);
+  m_grid = NewGrid(false, false, false);
   m_grid->SetColumns(3);
   m_grid->SetAutoWidth(false);
-  m_grid->SetOnGetCaption(this, WrapperGetCaption);
-  m_grid->SetOnGetCell(this, WrapperGetCell);
   AddArea(m_grid);
-  m_close = new CAreaButtonSoft(this, true);
-  m_close->SetLabel("Close", true);
-  m_close->SetOnClick(this, WrapperButton);
-  AddArea(m_close);
+  // Close stands where Cancel would, so that Escape presses it.
+  m_cancel = NewButton("Close", true);
+  AddArea(m_cancel);
   if (m_model) AddSubject(m_model);
   UpdateControls();
 }
@@ -70,7 +65,8 @@ void CDialogChangeLog::OnGetCaption(CArea2*, unsigned int column, std::string& t
   if (column < std::size(c_captions)) text = CApp::Translate(c_captions[column], true);
 }
 
-void CDialogChangeLog::OnGetCell(CArea2*, unsigned int column, unsigned int row, std::string& text) {
+void CDialogChangeLog::OnGetCell(CArea2*, unsigned int column, unsigned int row, std::string& text, CColour8&,
+                                 bool&, std::vector<COrlamoImage>&) {
   const CPrxPersChange* change = m_model ? m_model->GetItemChange(row) : nullptr;
   if (!change) return;
   switch (column) {
@@ -86,36 +82,15 @@ void CDialogChangeLog::OnGetCell(CArea2*, unsigned int column, unsigned int row,
 }
 
 void CDialogChangeLog::OnChange(CArea2* sender) {
-  if (sender == m_close) SetModalResult(MODAL_RESULT_OK);
-}
-
-void CDialogChangeLog::WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& text) {
-  static_cast<CDialogChangeLog*>(owner)->OnGetCaption(grid, column, text);
-}
-
-void CDialogChangeLog::WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row,
-                                      std::string& text, CColour8&, bool&, std::vector<COrlamoImage>&) {
-  static_cast<CDialogChangeLog*>(owner)->OnGetCell(grid, column, row, text);
-}
-
-void CDialogChangeLog::WrapperButton(void* owner, CArea2* sender) {
-  static_cast<CDialogChangeLog*>(owner)->OnChange(sender);
-}
-
-void CDialogChangeLog::OnKeyDown(int key, bool& handled) {
-  if (dialogkeys::PressButtonForKey(key, true, nullptr, m_close)) handled = true;
-}
-
-void CDialogChangeLog::OnKeyUp(int key, bool& handled) {
-  if (dialogkeys::PressButtonForKey(key, false, nullptr, m_close)) handled = true;
+  if (sender && sender == m_cancel) SetModalResult(MODAL_RESULT_OK);
 }
 
 void CDialogChangeLog::OnResize() {
   const int left = dialoglayout::PlaceCaption(*this, *m_caption);
-  dialoglayout::PlaceButtons(*this, {m_close}, 0);
+  dialoglayout::PlaceButtons(*this, {m_cancel}, 0);
   m_grid->SetTopLeft(CPoint(left, 0));
   m_grid->SetWidthAndHeight(static_cast<unsigned int>(std::max(static_cast<int>(GetWidth()) - left, 0)),
-                            static_cast<unsigned int>(std::max(m_close->GetTop() - dialoglayout::c_gap, 0)));
+                            static_cast<unsigned int>(std::max(m_cancel->GetTop() - dialoglayout::c_gap, 0)));
   m_grid->SetCustomWidth(0, c_width_date);
   m_grid->SetCustomWidth(1, c_width_user);
   m_grid->SetCustomWidth(2, m_grid->GetColumnWidthLeft(2, 2));

@@ -5,14 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/Area.h"
+#include "dialogs/DialogPicker.h"
 
-class CAreaButtonSoft;
-class CAreaCaptionBar;
-class CAreaGrid;
 class CPrxPersModel;
 
-class CDialogChangeLog : public CArea2 {
+class CDialogChangeLog : public CDialogPicker {
  public:
   static constexpr unsigned int c_width = 700;
   static constexpr unsigned int c_height = 600;
@@ -27,23 +24,20 @@ class CDialogChangeLog : public CArea2 {
   // The grid's rows from the model's entries (none without a model).
   void UpdateControls();
 
-  void OnGetCaption(CArea2* grid, unsigned int column, std::string& text);
-  void OnGetCell(CArea2* grid, unsigned int column, unsigned int row, std::string& text);
-  void OnChange(CArea2* sender);
-
-  static void WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& text);
-  static void WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row, std::string& text,
-                             CColour8& colour, bool& highlight, std::vector<COrlamoImage>& icons);
-  static void WrapperButton(void* owner, CArea2* sender);
+  // The Close button's click, by this dialog's name for it.
+  static constexpr auto WrapperButton = &CDialogBase::WrapperChange;
 
  protected:
-  void OnKeyDown(int key, bool& handled) override;
-  void OnKeyUp(int key, bool& handled) override;
+  // The grid's reports.
+  void OnGetCaption(CArea2* grid, unsigned int column, std::string& text) override;
+  // The texts only: the grid's own colours.
+  void OnGetCell(CArea2* grid, unsigned int column, unsigned int row, std::string& text, CColour8& colour,
+                 bool& highlight, std::vector<COrlamoImage>& icons) override;
+  // Close gives 1.
+  void OnChange(CArea2* sender) override;
   void OnResize() override;
 
  private:
-  CAreaCaptionBar* m_caption;
   CAreaGrid* m_grid;
-  CAreaButtonSoft* m_close;
   CPrxPersModel* m_model;
 };

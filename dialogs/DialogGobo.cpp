@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/App.h"
-#include "dialogs/DialogKeys.h"
 #include "dialogs/DialogLayout.h"
 #include "dialogs/DialogParts.h"
 #include "proxy/ProxyPersonality.h"
@@ -24,25 +23,18 @@ constexpr std::chrono::microseconds c_ahead_budget{8000};
 }  // namespace
 
 CDialogGobo::CDialogGobo(CArea2* parent, CProxyPersonality* personality)
-    : CArea2(parent, false, c_width, c_height),
+    : CDialogPicker(parent, "CDialogGobo", c_width, c_height),
       m_gobos(personality ? personality->GetGoboManager() : nullptr),
       m_selection_library(std::make_unique<CSelection<const CPrxGoboLibrary>>()),
       m_selection_gobo(std::make_unique<CSelection<const CPrxGobo>>()),
       m_pictures(0, c_frame_budget) {
-  SetClassName("CDialogGobo");
   // Before the children, which copy the colours.
   SetColourBrush(dialoglayout::c_colour_brush_light);
-  m_ok = dialogparts::NewButton(this, "Ok", true, this, &CDialogGobo::WrapperChange);
-  m_cancel = dialogparts::NewButton(this, "Cancel", true, this, &CDialogGobo::WrapperChange);
-  m_grid_library = new CAreaGrid(this, true, false);
-  m_grid_library->SetOnGetCaption(this, WrapperGetCaption);
-  m_grid_library->SetOnGetCell(this, WrapperGetCell);
-  m_grid_library->SetOnClick(this, WrapperSelect);
-  m_grid_gobo = new CAreaGrid(this, true, true);
+  m_ok = NewButton("Ok");
+  m_cancel = NewButton("Cancel");
+  m_grid_library = NewGrid(false, true, false);
+  m_grid_gobo = NewGrid(true, false, true);
   m_grid_gobo->SetColumns(c_columns);
-  m_grid_gobo->SetOnGetCaption(this, WrapperGetCaption);
-  m_grid_gobo->SetOnGetCell(this, WrapperGetCell);
-  m_grid_gobo->SetOnDblClick(this, WrapperDblClick);
   m_grid_gobo->SetOnRectChanged(this, WrapperChange);
   m_caption = dialogparts::NewCaption(this, "Select Gobo");
   AddArea(m_caption);
@@ -171,41 +163,11 @@ void CDialogGobo::OnDblClick(CArea2* grid, unsigned int, unsigned int) {
 }
 
 void CDialogGobo::OnChange(CArea2* sender) {
-  if (sender == m_grid_gobo) {
+  if (sender && sender == m_grid_gobo) {
     ChooseSelectedCell();
-  } else if (sender == m_cancel) {
-    SetModalResult(MODAL_RESULT_CANCEL);
-  } else if (sender == m_ok) {
-    SetModalResult(MODAL_RESULT_OK);
+  } else {
+    CDialogPicker::OnChange(sender);
   }
-}
-
-void CDialogGobo::WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& text) {
-  static_cast<CDialogGobo*>(owner)->OnGetCaption(grid, column, text);
-}
-
-void CDialogGobo::WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row,
-                                 std::string& text, CColour8& colour, bool& highlight,
-                                 std::vector<COrlamoImage>& icons) {
-  static_cast<CDialogGobo*>(owner)->OnGetCell(grid, column, row, text, colour, highlight, icons);
-}
-
-void CDialogGobo::WrapperSelect(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
-  static_cast<CDialogGobo*>(owner)->OnSelect(grid, column, row);
-}
-
-void CDialogGobo::WrapperDblClick(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
-  static_cast<CDialogGobo*>(owner)->OnDblClick(grid, column, row);
-}
-
-void CDialogGobo::WrapperChange(void* owner, CArea2* sender) { static_cast<CDialogGobo*>(owner)->OnChange(sender); }
-
-void CDialogGobo::OnKeyDown(int key, bool& handled) {
-  if (dialogkeys::PressButtonForKey(key, true, m_ok, m_cancel)) handled = true;
-}
-
-void CDialogGobo::OnKeyUp(int key, bool& handled) {
-  if (dialogkeys::PressButtonForKey(key, false, m_ok, m_cancel)) handled = true;
 }
 
 // Each frame: release what left the neighbourhood of the view, decode what comes next, and paint

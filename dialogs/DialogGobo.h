@@ -10,18 +10,15 @@
 #include <vector>
 
 #include "personality/GoboPictures.h"
+#include "dialogs/DialogPicker.h"
 #include "proxy/Selection.h"
-#include "ui/Area.h"
 
-class CAreaButtonSoft;
-class CAreaCaptionBar;
-class CAreaGrid;
 class CProxyPersonality;
 class CPrxGobo;
 class CPrxGoboLibrary;
 class CPrxGoboManager;
 
-class CDialogGobo : public CArea2 {
+class CDialogGobo : public CDialogPicker {
  public:
   static constexpr unsigned int c_width = 900;
   static constexpr unsigned int c_height = 600;
@@ -50,26 +47,18 @@ class CDialogGobo : public CArea2 {
 
   void UpdateObserver(CSubject* subject, unsigned int code) override;
 
-  void OnGetCaption(CArea2* grid, unsigned int column, std::string& text);
-  void OnGetCell(CArea2* grid, unsigned int column, unsigned int row, std::string& text, CColour8& colour,
-                 bool& highlight, std::vector<COrlamoImage>& icons);
-  void OnSelect(CArea2* grid, unsigned int column, unsigned int row);
-  void OnDblClick(CArea2* grid, unsigned int column, unsigned int row);
-  void OnChange(CArea2* sender);
-
-  static void WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& text);
-  static void WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row, std::string& text,
-                             CColour8& colour, bool& highlight, std::vector<COrlamoImage>& icons);
-  static void WrapperSelect(void* owner, CArea2* grid, unsigned int column, unsigned int row);
-  static void WrapperDblClick(void* owner, CArea2* grid, unsigned int column, unsigned int row);
-  static void WrapperChange(void* owner, CArea2* sender);
-
  protected:
-  void OnKeyDown(int key, bool& handled) override;
-  void OnKeyUp(int key, bool& handled) override;
   void OnResize() override;
   void OnVisible() override;
   void OnTimer(float period) override;
+  // The grid's reports.
+  void OnGetCaption(CArea2* grid, unsigned int column, std::string& text) override;
+  void OnGetCell(CArea2* grid, unsigned int column, unsigned int row, std::string& text, CColour8& colour,
+                 bool& highlight, std::vector<COrlamoImage>& icons) override;
+  void OnSelect(CArea2* grid, unsigned int column, unsigned int row) override;
+  void OnDblClick(CArea2* grid, unsigned int column, unsigned int row) override;
+  // The gobo grid's moved selection rectangle chooses its gobo; OK and Cancel close.
+  void OnChange(CArea2* sender) override;
 
  private:
   // Scrolls the lists to the selected library and the chosen gobo.
@@ -80,13 +69,10 @@ class CDialogGobo : public CArea2 {
   // those, nearest first, then of the rows in view now.
   std::vector<CBaseGobo*> WantedGobos() const;
 
-  CAreaButtonSoft* m_ok;
-  CAreaButtonSoft* m_cancel;
   CAreaGrid* m_grid_library;
   CAreaGrid* m_grid_gobo;
   CPrxGoboManager* m_gobos;
   std::unique_ptr<CSelection<const CPrxGoboLibrary>> m_selection_library;
   std::unique_ptr<CSelection<const CPrxGobo>> m_selection_gobo;
-  CAreaCaptionBar* m_caption;
   CGoboPictures m_pictures;
 };

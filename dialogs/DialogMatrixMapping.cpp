@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "dialogs/DialogKeys.h"
 #include "dialogs/DialogLayout.h"
 #include "dialogs/DialogParts.h"
 #include "ui/AreaButtonSoft.h"
@@ -18,22 +17,18 @@ constexpr const char* c_glyph_page = "mapping";
 
 }  // namespace
 
-CDialogMatrixMapping::CDialogMatrixMapping(CArea2* parent) : CArea2(parent, false, c_width, c_height) {
-  SetClassName("CDialogMatrixMapping");
+CDialogMatrixMapping::CDialogMatrixMapping(CArea2* parent)
+    : CDialogPicker(parent, "CDialogMatrixMapping", c_width, c_height) {
   // Before the children, which copy the colours.
   SetColourBrush(dialoglayout::c_colour_brush_light);
   m_caption = dialogparts::NewCaption(this, "Select Matrix Mapping");
   AddArea(m_caption);
-  m_grid = new CAreaGrid(this, true, false);
+  m_grid = NewGrid(false, true, true);
   m_grid->SetRows(c_rows);
-  m_grid->SetOnGetCaption(this, WrapperGetCaption);
-  m_grid->SetOnGetCell(this, WrapperGetCell);
-  m_grid->SetOnClick(this, WrapperSelect);
-  m_grid->SetOnDblClick(this, WrapperDoubleClick);
   AddArea(m_grid);
-  m_cancel = dialogparts::NewButton(this, "Cancel", true, this, &CDialogMatrixMapping::WrapperChange);
+  m_cancel = NewButton("Cancel");
   AddArea(m_cancel);
-  m_ok = dialogparts::NewButton(this, "Ok", true, this, &CDialogMatrixMapping::WrapperChange);
+  m_ok = NewButton("Ok");
   AddArea(m_ok);
   m_grid->Invalidate();
 }
@@ -70,42 +65,12 @@ void CDialogMatrixMapping::OnSelect(CArea2*, unsigned int, unsigned int row, boo
   if (double_click) SetModalResult(MODAL_RESULT_OK);
 }
 
-void CDialogMatrixMapping::OnChange(CArea2* sender) {
-  if (sender == m_cancel) {
-    SetModalResult(MODAL_RESULT_CANCEL);
-  } else if (sender == m_ok) {
-    SetModalResult(MODAL_RESULT_OK);
-  }
+void CDialogMatrixMapping::OnSelect(CArea2* grid, unsigned int column, unsigned int row) {
+  OnSelect(grid, column, row, false);
 }
 
-void CDialogMatrixMapping::WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& text) {
-  static_cast<CDialogMatrixMapping*>(owner)->OnGetCaption(grid, column, text);
-}
-
-void CDialogMatrixMapping::WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row,
-                                          std::string& text, CColour8& colour, bool& highlight,
-                                          std::vector<COrlamoImage>& icons) {
-  static_cast<CDialogMatrixMapping*>(owner)->OnGetCell(grid, column, row, text, colour, highlight, icons);
-}
-
-void CDialogMatrixMapping::WrapperSelect(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
-  static_cast<CDialogMatrixMapping*>(owner)->OnSelect(grid, column, row, false);
-}
-
-void CDialogMatrixMapping::WrapperDoubleClick(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
-  static_cast<CDialogMatrixMapping*>(owner)->OnSelect(grid, column, row, true);
-}
-
-void CDialogMatrixMapping::WrapperChange(void* owner, CArea2* sender) {
-  static_cast<CDialogMatrixMapping*>(owner)->OnChange(sender);
-}
-
-void CDialogMatrixMapping::OnKeyDown(int key, bool& handled) {
-  if (dialogkeys::PressButtonForKey(key, true, m_ok, m_cancel)) handled = true;
-}
-
-void CDialogMatrixMapping::OnKeyUp(int key, bool& handled) {
-  if (dialogkeys::PressButtonForKey(key, false, m_ok, m_cancel)) handled = true;
+void CDialogMatrixMapping::OnDblClick(CArea2* grid, unsigned int column, unsigned int row) {
+  OnSelect(grid, column, row, true);
 }
 
 void CDialogMatrixMapping::OnResize() {

@@ -6,13 +6,9 @@
 #include <vector>
 
 #include "core/FixtureClass.h"
-#include "ui/Area.h"
+#include "dialogs/DialogPicker.h"
 
-class CAreaButtonSoft;
-class CAreaCaptionBar;
-class CAreaGrid;
-
-class CDialogMatrixMapping : public CArea2 {
+class CDialogMatrixMapping : public CDialogPicker {
  public:
   static constexpr unsigned int c_width = 500;
   static constexpr unsigned int c_height = 300;
@@ -27,29 +23,21 @@ class CDialogMatrixMapping : public CArea2 {
   TMatrixMapping Get() const { return m_chosen; }
   void UpdateControls();
 
-  void OnGetCaption(CArea2* grid, unsigned int column, std::string& text);
-  void OnGetCell(CArea2* grid, unsigned int column, unsigned int row, std::string& text, CColour8& colour,
-                 bool& highlight, std::vector<COrlamoImage>& icons);
   // A click on a mapping's row chooses it; a double click then closes with OK, also below the list.
   void OnSelect(CArea2* grid, unsigned int column, unsigned int row, bool double_click);
-  void OnChange(CArea2* sender);
-
-  static void WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& text);
-  static void WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row, std::string& text,
-                             CColour8& colour, bool& highlight, std::vector<COrlamoImage>& icons);
-  static void WrapperSelect(void* owner, CArea2* grid, unsigned int column, unsigned int row);
-  static void WrapperDoubleClick(void* owner, CArea2* grid, unsigned int column, unsigned int row);
-  static void WrapperChange(void* owner, CArea2* sender);
+  // The grid's double click, by this dialog's name for it.
+  static constexpr auto WrapperDoubleClick = &CDialogPicker::WrapperDblClick;
 
  protected:
-  void OnKeyDown(int key, bool& handled) override;
-  void OnKeyUp(int key, bool& handled) override;
+  // The grid's reports.
+  void OnGetCaption(CArea2* grid, unsigned int column, std::string& text) override;
+  void OnGetCell(CArea2* grid, unsigned int column, unsigned int row, std::string& text, CColour8& colour,
+                 bool& highlight, std::vector<COrlamoImage>& icons) override;
+  void OnSelect(CArea2* grid, unsigned int column, unsigned int row) override;
+  void OnDblClick(CArea2* grid, unsigned int column, unsigned int row) override;
   void OnResize() override;
 
  private:
-  CAreaCaptionBar* m_caption;
   CAreaGrid* m_grid;
-  CAreaButtonSoft* m_cancel;
-  CAreaButtonSoft* m_ok;
   TMatrixMapping m_chosen = matrixmapping::Unknown;
 };

@@ -1,42 +1,15 @@
 #pragma once
-// CDialogNotification: a warning with a word-wrapped first line, an optional second line, "OK" and
-// a Cancel button that stays hidden unless enabled. OK closes with 1, Cancel with 2; Return and
-// Escape stand for them (Escape also while Cancel is hidden). Line 2 may carry a link, opened in
-// the browser when the line is pressed.
+// CDialogNotification: 400 x 200, a warning with a word-wrapped first line, an optional second
+// line, "OK" and a Cancel button that stays hidden unless enabled, laid out about the middle
+// (CDialogMessageBase, built in DialogMessageBase.cpp).
 #include <string>
 
-#include "dialogs/DialogMessageParts.h"
-#include "ui/Area.h"
+#include "dialogs/DialogMessageBase.h"
 
-class CDialogNotification : public CArea2 {
+class CDialogNotification : public CDialogMessageBase {
  public:
-  static constexpr unsigned int c_width = 400;
-  static constexpr unsigned int c_height = 200;
-
   // Captioned "WARNING"; Cancel is hidden until enabled.
   explicit CDialogNotification(CArea2* parent);
-  ~CDialogNotification() override;
-
   // Case kept.
   void SetCaption(const std::string& text, bool translate);
-  void SetMessage1(const std::string& text, bool translate);
-  void SetMessage2(const std::string& text, bool translate);
-  // Shows or hides Cancel and lays the dialog out again at once.
-  void SetEnableCancel(bool enable);
-  // Shows line 2 as a link when the address is not empty.
-  void SetLink2(const std::string& url);
-  // Keeps Cancel hidden unless enabled.
-  void SetVisible(bool visible) override;
-
-  void OnButtonChange(CArea2* sender);
-  static void WrapperChange(void* owner, CArea2* sender);
-
- protected:
-  void OnMouseDown(const CPoint& point, TMouseButton button, bool& handled) override;
-  void OnKeyDown(int key, bool& handled) override;
-  void OnKeyUp(int key, bool& handled) override;
-  void OnResize() override;
-
- private:
-  CDialogMessageParts m_parts;
 };

@@ -46,8 +46,8 @@ CAreaLabel* NewTitle(CArea2* dialog, const char* title) {
   return label;
 }
 
-void Recolour(const CArea2& dialog, std::initializer_list<CArea2*> up_downs) {
-  for (CArea2* up_down : up_downs) up_down->SetColourPen(dialog.HasFocus(up_down) ? c_focused : c_unfocused);
+void Recolour(const CArea2& dialog, const std::vector<CAreaUpDownTriple*>& up_downs) {
+  for (CAreaUpDownTriple* up_down : up_downs) up_down->SetColourPen(dialog.HasFocus(up_down) ? c_focused : c_unfocused);
 }
 
 }  // namespace dialogparts

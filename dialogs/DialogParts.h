@@ -1,6 +1,6 @@
 #pragma once
 // Widgets as the dialogs build them, each made with the dialog as parent and not yet added.
-#include <initializer_list>
+#include <vector>
 
 #include "ui/OwnerFunction.h"
 
@@ -24,6 +24,6 @@ CAreaUpDownTriple* NewUpDown(CArea2* dialog, unsigned int minimum, unsigned int 
                              void* owner, COwnerFunction::TFunction change);
 CAreaLabel* NewTitle(CArea2* dialog, const char* title);
 // The up/down that has the dialog's focus white, the others grey.
-void Recolour(const CArea2& dialog, std::initializer_list<CArea2*> up_downs);
+void Recolour(const CArea2& dialog, const std::vector<CAreaUpDownTriple*>& up_downs);
 
 }  // namespace dialogparts

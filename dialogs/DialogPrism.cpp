@@ -4,7 +4,6 @@
 
 #include "app/App.h"
 #include "core/AsciiCase.h"
-#include "dialogs/DialogKeys.h"
 #include "dialogs/DialogLayout.h"
 #include "dialogs/DialogParts.h"
 #include "ui/AreaButtonSoft.h"
@@ -21,14 +20,10 @@ constexpr size_t c_max_digits = 6;
 
 }  // namespace
 
-CDialogPrism::CDialogPrism(CArea2* parent) : CArea2(parent, false, c_width, c_height) {
-  SetClassName("CDialogPrism");
-  m_ok = dialogparts::NewButton(this, "Ok", true, this, &CDialogPrism::WrapperChange);
-  m_cancel = dialogparts::NewButton(this, "Cancel", true, this, &CDialogPrism::WrapperChange);
-  m_grid = new CAreaGrid(this, true, false);
-  m_grid->SetOnGetCaption(this, WrapperGetCaption);
-  m_grid->SetOnGetCell(this, WrapperGetCell);
-  m_grid->SetOnClick(this, WrapperSelect);
+CDialogPrism::CDialogPrism(CArea2* parent) : CDialogPicker(parent, "CDialogPrism", c_width, c_height) {
+  m_ok = NewButton("Ok");
+  m_cancel = NewButton("Cancel");
+  m_grid = NewGrid(false, true, false);
   m_caption = dialogparts::NewCaption(this, "Select Prism");
   AddArea(m_caption);
   AddArea(m_ok);
@@ -98,40 +93,6 @@ void CDialogPrism::OnSelect(CArea2*, unsigned int, unsigned int row) {
   if (row >= m_facets.size()) return;
   m_chosen = m_facets[row].number;
   m_grid->Invalidate();
-}
-
-void CDialogPrism::OnChange(CArea2* sender) {
-  if (sender == m_cancel) {
-    SetModalResult(MODAL_RESULT_CANCEL);
-  } else if (sender == m_ok) {
-    SetModalResult(MODAL_RESULT_OK);
-  }
-}
-
-void CDialogPrism::WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& text) {
-  static_cast<CDialogPrism*>(owner)->OnGetCaption(grid, column, text);
-}
-
-void CDialogPrism::WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row,
-                                  std::string& text, CColour8& colour, bool& highlight,
-                                  std::vector<COrlamoImage>& icons) {
-  static_cast<CDialogPrism*>(owner)->OnGetCell(grid, column, row, text, colour, highlight, icons);
-}
-
-void CDialogPrism::WrapperSelect(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
-  static_cast<CDialogPrism*>(owner)->OnSelect(grid, column, row);
-}
-
-void CDialogPrism::WrapperChange(void* owner, CArea2* sender) {
-  static_cast<CDialogPrism*>(owner)->OnChange(sender);
-}
-
-void CDialogPrism::OnKeyDown(int key, bool& handled) {
-  if (dialogkeys::PressButtonForKey(key, true, m_ok, m_cancel)) handled = true;
-}
-
-void CDialogPrism::OnKeyUp(int key, bool& handled) {
-  if (dialogkeys::PressButtonForKey(key, false, m_ok, m_cancel)) handled = true;
 }
 
 void CDialogPrism::OnResize() {

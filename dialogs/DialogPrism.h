@@ -6,13 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/Area.h"
+#include "dialogs/DialogPicker.h"
 
-class CAreaButtonSoft;
-class CAreaCaptionBar;
-class CAreaGrid;
-
-class CDialogPrism : public CArea2 {
+class CDialogPrism : public CDialogPicker {
  public:
   static constexpr unsigned int c_width = 450;
   static constexpr unsigned int c_height = 300;
@@ -36,28 +32,16 @@ class CDialogPrism : public CArea2 {
   // The N of a label "facet_N" (N from 1, decimal digits only); 0 for any other label.
   static unsigned int FacetNumber(const std::string& label);
 
-  void OnGetCaption(CArea2* grid, unsigned int column, std::string& text);
-  void OnGetCell(CArea2* grid, unsigned int column, unsigned int row, std::string& text, CColour8& colour,
-                 bool& highlight, std::vector<COrlamoImage>& icons);
-  void OnSelect(CArea2* grid, unsigned int column, unsigned int row);
-  void OnChange(CArea2* sender);
-
-  static void WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& text);
-  static void WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row, std::string& text,
-                             CColour8& colour, bool& highlight, std::vector<COrlamoImage>& icons);
-  static void WrapperSelect(void* owner, CArea2* grid, unsigned int column, unsigned int row);
-  static void WrapperChange(void* owner, CArea2* sender);
-
  protected:
-  void OnKeyDown(int key, bool& handled) override;
-  void OnKeyUp(int key, bool& handled) override;
+  // The grid's reports.
+  void OnGetCaption(CArea2* grid, unsigned int column, std::string& text) override;
+  void OnGetCell(CArea2* grid, unsigned int column, unsigned int row, std::string& text, CColour8& colour,
+                 bool& highlight, std::vector<COrlamoImage>& icons) override;
+  void OnSelect(CArea2* grid, unsigned int column, unsigned int row) override;
   void OnResize() override;
 
  private:
-  CAreaButtonSoft* m_ok;
-  CAreaButtonSoft* m_cancel;
   CAreaGrid* m_grid;
-  CAreaCaptionBar* m_caption;
   std::vector<CFacet> m_facets;
   unsigned int m_chosen = 1;
 };

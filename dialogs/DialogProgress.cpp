@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include "dialogs/DialogKeys.h"
 #include "dialogs/DialogLayout.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaProgressBar.h"
 
 CDialogProgress::CDialogProgress(CArea2* parent, const std::string& caption, bool with_cancel)
-    : CArea2(parent, false, c_width, c_height) {
-  SetClassName("CDialogProgress");
+    : CDialogBase(parent, "CDialogProgress", c_width, c_height) {
   // Before the children, which copy it; the pen stays the parent's.
   SetColourBrush(dialoglayout::c_colour_brush);
   m_caption = new CAreaCaptionBar(this, false);
@@ -19,9 +17,7 @@ CDialogProgress::CDialogProgress(CArea2* parent, const std::string& caption, boo
   m_bar = new CAreaProgressBar(this);
   AddArea(m_bar);
   if (with_cancel) {
-    m_cancel = new CAreaButtonSoft(this, false);
-    m_cancel->SetLabel("Cancel", true);
-    m_cancel->SetOnClick(this, &CDialogProgress::WrapperChange);
+    m_cancel = NewButton("Cancel");
     AddArea(m_cancel);
   }
 }
@@ -31,22 +27,6 @@ CDialogProgress::~CDialogProgress() = default;
 void CDialogProgress::SetProgress(float position) { m_bar->SetPosition(position); }
 
 void CDialogProgress::Close() { SetModalResult(MODAL_RESULT_OK); }
-
-void CDialogProgress::OnChange(CArea2* sender) {
-  if (sender && sender == m_cancel) SetModalResult(MODAL_RESULT_CANCEL);
-}
-
-void CDialogProgress::WrapperChange(void* owner, CArea2* sender) {
-  static_cast<CDialogProgress*>(owner)->OnChange(sender);
-}
-
-void CDialogProgress::OnKeyDown(int key, bool& handled) {
-  if (dialogkeys::PressButtonForKey(key, true, nullptr, m_cancel)) handled = true;
-}
-
-void CDialogProgress::OnKeyUp(int key, bool& handled) {
-  if (dialogkeys::PressButtonForKey(key, false, nullptr, m_cancel)) handled = true;
-}
 
 void CDialogProgress::OnResize() {
   const int left = dialoglayout::PlaceCaption(*this, *m_caption);

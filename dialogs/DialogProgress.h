@@ -3,13 +3,11 @@
 // ends it with Close (result 1); Cancel, or Escape while there is a Cancel button, gives 2.
 #include <string>
 
-#include "ui/Area.h"
+#include "dialogs/DialogBase.h"
 
-class CAreaButtonSoft;
-class CAreaCaptionBar;
 class CAreaProgressBar;
 
-class CDialogProgress : public CArea2 {
+class CDialogProgress : public CDialogBase {
  public:
   static constexpr unsigned int c_width = 400;
   static constexpr unsigned int c_height = 150;
@@ -23,16 +21,9 @@ class CDialogProgress : public CArea2 {
   // Closes with 1 on the owner's next tick.
   void Close();
 
-  void OnChange(CArea2* sender);
-  static void WrapperChange(void* owner, CArea2* sender);
-
  protected:
-  void OnKeyDown(int key, bool& handled) override;
-  void OnKeyUp(int key, bool& handled) override;
   void OnResize() override;
 
  private:
-  CAreaCaptionBar* m_caption;
   CAreaProgressBar* m_bar;
-  CAreaButtonSoft* m_cancel = nullptr;
 };

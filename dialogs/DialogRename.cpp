@@ -6,7 +6,6 @@
 #include "app/Notify.h"
 #include "core/AsciiCase.h"
 #include "core/TextHelpers.h"
-#include "dialogs/DialogKeys.h"
 #include "dialogs/DialogLayout.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/TextDialog.h"
@@ -42,8 +41,7 @@ bool InUse(unsigned int count, ItemAt item_at, const Item* edited, const std::st
 
 }  // namespace
 
-CDialogRename::CDialogRename(CArea2* parent) : CArea2(parent, false, 600, 250) {
-  SetClassName("CDialogRename");
+CDialogRename::CDialogRename(CArea2* parent) : CDialogText(parent, "CDialogRename", 600, 250) {
   Initialise();
   CreateControls();
 }
@@ -94,10 +92,10 @@ void CDialogRename::CreateControls() {
   m_field->SetLabel("New label", true);
   AddArea(m_field);
   m_field->SetFocus(true);
-  m_field->SetOnChange(this, &CDialogRename::WrapperChange);
-  m_ok = dialogparts::NewButton(this, "Ok", true, this, &CDialogRename::WrapperChange);
-  m_cancel = dialogparts::NewButton(this, "Cancel", true, this, &CDialogRename::WrapperChange);
-  m_clear = dialogparts::NewButton(this, "X", true, this, &CDialogRename::WrapperChange);
+  m_field->SetOnChange(this, &WrapperChange);
+  m_ok = NewButton("Ok");
+  m_cancel = NewButton("Cancel");
+  m_clear = NewButton("X");
   AddArea(m_ok);
   AddArea(m_cancel);
   AddArea(m_clear);
@@ -225,25 +223,16 @@ void CDialogRename::UpdateControls() {
 }
 
 void CDialogRename::OnChange(CArea2* sender) {
-  if (sender == m_ok) {
+  if (sender && sender == m_ok) {
     const std::string label = m_field->GetText();
     if (m_kind == RENAME_COLOUR_LIBRARY && m_library) m_library->SetLabel(label);
     if (m_kind == RENAME_COLOUR && m_colour) m_colour->SetLabel(label);
     if (m_kind == RENAME_MANUFACTURER && m_manufacturer) m_manufacturer->SetLabel(label);
     if (m_kind == RENAME_MODEL && m_model) m_model->SetLabel(label);
     if (m_kind == RENAME_MODE && m_mode) m_mode->SetLabel(label);
-    SetModalResult(MODAL_RESULT_OK);
-  } else if (sender == m_cancel) {
-    SetModalResult(MODAL_RESULT_CANCEL);
-  } else if (sender == m_clear) {
-    m_field->SetText("", false);
-    UpdateControls();
-  } else if (sender == m_field) {
-    UpdateControls();
   }
+  CDialogText::OnChange(sender);
 }
-
-void CDialogRename::WrapperChange(void* owner, CArea2* sender) { static_cast<CDialogRename*>(owner)->OnChange(sender); }
 
 void CDialogRename::UpdateObserver(CSubject* subject, unsigned int code) {
   if (code == NOTIFY_RELEASE) {
@@ -270,7 +259,7 @@ void CDialogRename::OnKeyDown(int key, bool& handled) {
   // Ctrl with a letter is a shortcut, not text, as in the field itself.
   const bool ctrl = CAreaEditField::i_ctrl_held && CAreaEditField::i_ctrl_held();
   if (!ctrl) ApplyKeyToString(key, text, handled);
-  if (dialogkeys::PressButtonForKey(key, true, m_ok, m_cancel)) {
+  if (PressButtonForKey(key, true)) {
     handled = true;
   } else if (key == SDLK_BACKSPACE) {
     m_hold_time = 0.0f;
@@ -284,7 +273,7 @@ void CDialogRename::OnKeyDown(int key, bool& handled) {
 void CDialogRename::OnKeyUp(int key, bool& handled) {
   std::string nothing;
   ApplyKeyToString(key, nothing, handled);
-  if (dialogkeys::PressButtonForKey(key, false, m_ok, m_cancel)) {
+  if (PressButtonForKey(key, false)) {
     handled = true;
   } else if (key == SDLK_BACKSPACE) {
     m_hold = false;

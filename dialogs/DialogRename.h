@@ -10,11 +10,8 @@
 // forgotten: its check is dropped, and OK then closes without an edit.
 #include <string>
 
-#include "ui/Area.h"
+#include "dialogs/TextDialog.h"
 
-class CAreaButtonSoft;
-class CAreaCaptionBar;
-class CAreaEditField;
 class CAreaLabel;
 class CPrxColourItem;
 class CPrxColourLibrary;
@@ -33,7 +30,7 @@ enum TRenameKind : unsigned int {
   RENAME_MODE = 4,
 };
 
-class CDialogRename : public CArea2 {
+class CDialogRename : public CDialogText {
  public:
   // 600 x 250. Manufacturers are compared with the user manufacturers of the library; models with
   // the other models of their own manufacturer, whichever container was given; modes with the
@@ -65,9 +62,9 @@ class CDialogRename : public CArea2 {
   bool LabelInUseByColourItems(const std::string& label) const;
 
   // Shows the first fault of the text, or none, and enables OK to match.
-  void UpdateControls();
-  void OnChange(CArea2* sender);
-  static void WrapperChange(void* owner, CArea2* sender);
+  void UpdateControls() override;
+  // OK sends the new label, then closes.
+  void OnChange(CArea2* sender) override;
 
   // A watched mirror changed; one that goes away is forgotten.
   void UpdateObserver(CSubject* subject, unsigned int code) override;
@@ -91,12 +88,7 @@ class CDialogRename : public CArea2 {
   // The message of a label another object bears; null when none does.
   const char* InUseFault(const std::string& text) const;
 
-  CAreaEditField* m_field = nullptr;
   CAreaLabel* m_error = nullptr;
-  CAreaButtonSoft* m_ok = nullptr;
-  CAreaButtonSoft* m_cancel = nullptr;
-  CAreaButtonSoft* m_clear = nullptr;
-  CAreaCaptionBar* m_caption = nullptr;
   bool m_error_shown = false;
 
   CPrxPersManager* m_manager = nullptr;

@@ -8,9 +8,7 @@
 #include "app/App.h"
 #include "app/Notify.h"
 #include "core/AsciiCase.h"
-#include "dialogs/DialogKeys.h"
 #include "dialogs/DialogLayout.h"
-#include "dialogs/DialogParts.h"
 #include "personality/PersSub.h"
 #include "proxy/ProxyBuilder.h"
 #include "ui/AreaButtonSoft.h"
@@ -41,22 +39,17 @@ bool BeginsWith(const std::string& name, const std::string& text) {
 }  // namespace
 
 CDialogSelectPart::CDialogSelectPart(CArea2* parent, CProxyBuilder* builder)
-    : CArea2(parent, false, c_width, c_height) {
-  SetClassName("CDialogSelectPart");
+    : CDialogPicker(parent, "CDialogSelectPart", c_width, c_height) {
   // Before the children, which copy the colours.
   SetColourBrush(dialoglayout::c_colour_brush_light);
   m_caption = new CAreaCaptionBar(this, false);
   m_caption->SetLabel("Select Part", true, true);
   AddArea(m_caption);
-  m_grid = new CAreaGrid(this, true, false);
-  m_grid->SetOnGetCaption(this, WrapperGetCaption);
-  m_grid->SetOnGetCell(this, WrapperGetCell);
-  m_grid->SetOnClick(this, WrapperSelect);
-  m_grid->SetOnDblClick(this, WrapperDblClick);
+  m_grid = NewGrid(false, true, true);
   AddArea(m_grid);
-  m_cancel = dialogparts::NewButton(this, "Cancel", true, this, &CDialogSelectPart::WrapperChange);
+  m_cancel = NewButton("Cancel");
   AddArea(m_cancel);
-  m_ok = dialogparts::NewButton(this, "Ok", true, this, &CDialogSelectPart::WrapperChange);
+  m_ok = NewButton("Ok");
   AddArea(m_ok);
   if (builder) {
     m_selection_model = builder->GetSelectionUserModel();
@@ -188,41 +181,6 @@ void CDialogSelectPart::OnSelect(CArea2*, unsigned int, unsigned int row) {
   UpdateControls();
 }
 
-// The click before it has chosen the row; a kind that may not be added does not close.
-void CDialogSelectPart::OnDblClick(CArea2*, unsigned int, unsigned int) {
-  if (m_ok->GetEnabled()) SetModalResult(MODAL_RESULT_OK);
-}
-
-void CDialogSelectPart::OnChange(CArea2* sender) {
-  if (sender == m_cancel) {
-    SetModalResult(MODAL_RESULT_CANCEL);
-  } else if (sender == m_ok) {
-    SetModalResult(MODAL_RESULT_OK);
-  }
-}
-
-void CDialogSelectPart::WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& text) {
-  static_cast<CDialogSelectPart*>(owner)->OnGetCaption(grid, column, text);
-}
-
-void CDialogSelectPart::WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row,
-                                       std::string& text, CColour8& colour, bool& highlight,
-                                       std::vector<COrlamoImage>& icons) {
-  static_cast<CDialogSelectPart*>(owner)->OnGetCell(grid, column, row, text, colour, highlight, icons);
-}
-
-void CDialogSelectPart::WrapperSelect(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
-  static_cast<CDialogSelectPart*>(owner)->OnSelect(grid, column, row);
-}
-
-void CDialogSelectPart::WrapperDblClick(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
-  static_cast<CDialogSelectPart*>(owner)->OnDblClick(grid, column, row);
-}
-
-void CDialogSelectPart::WrapperChange(void* owner, CArea2* sender) {
-  static_cast<CDialogSelectPart*>(owner)->OnChange(sender);
-}
-
 int CDialogSelectPart::ShownIndexOfChosen() const {
   const auto it = std::find(m_shown.begin(), m_shown.end(), m_chosen);
   return it == m_shown.end() ? -1 : static_cast<int>(it - m_shown.begin());
@@ -236,7 +194,7 @@ void CDialogSelectPart::Choose(size_t index) {
 }
 
 void CDialogSelectPart::OnKeyDown(int key, bool& handled) {
-  if (dialogkeys::PressButtonForKey(key, true, m_ok, m_cancel)) {
+  if (PressButtonForKey(key, true)) {
     handled = true;
     return;
   }
@@ -261,10 +219,6 @@ void CDialogSelectPart::OnKeyDown(int key, bool& handled) {
     // The rows left are shown from the top, not below the offset the longer list was scrolled to.
     m_grid->GotoHome();
   }
-}
-
-void CDialogSelectPart::OnKeyUp(int key, bool& handled) {
-  if (dialogkeys::PressButtonForKey(key, false, m_ok, m_cancel)) handled = true;
 }
 
 void CDialogSelectPart::OnResize() {

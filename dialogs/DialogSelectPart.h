@@ -8,11 +8,8 @@
 #include <vector>
 
 #include "core/Attribute.h"
-#include "ui/Area.h"
+#include "dialogs/DialogPicker.h"
 
-class CAreaButtonSoft;
-class CAreaCaptionBar;
-class CAreaGrid;
 class CProxyBuilder;
 class CPrxPersMode;
 class CPrxPersModel;
@@ -21,7 +18,7 @@ class CPrxSelectionPersMode;
 class CPrxSelectionPersModel;
 class CPrxSelectionPersSub;
 
-class CDialogSelectPart : public CArea2 {
+class CDialogSelectPart : public CDialogPicker {
  public:
   static constexpr unsigned int c_width = 500;
   static constexpr unsigned int c_height = 300;
@@ -51,23 +48,13 @@ class CDialogSelectPart : public CArea2 {
 
   void UpdateObserver(CSubject* subject, unsigned int code) override;
 
-  void OnGetCaption(CArea2* grid, unsigned int column, std::string& text);
-  void OnGetCell(CArea2* grid, unsigned int column, unsigned int row, std::string& text, CColour8& colour,
-                 bool& highlight, std::vector<COrlamoImage>& icons);
-  void OnSelect(CArea2* grid, unsigned int column, unsigned int row);
-  void OnDblClick(CArea2* grid, unsigned int column, unsigned int row);
-  void OnChange(CArea2* sender);
-
-  static void WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& text);
-  static void WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row, std::string& text,
-                             CColour8& colour, bool& highlight, std::vector<COrlamoImage>& icons);
-  static void WrapperSelect(void* owner, CArea2* grid, unsigned int column, unsigned int row);
-  static void WrapperDblClick(void* owner, CArea2* grid, unsigned int column, unsigned int row);
-  static void WrapperChange(void* owner, CArea2* sender);
-
  protected:
+  // The grid's reports.
+  void OnGetCaption(CArea2* grid, unsigned int column, std::string& text) override;
+  void OnGetCell(CArea2* grid, unsigned int column, unsigned int row, std::string& text, CColour8& colour,
+                 bool& highlight, std::vector<COrlamoImage>& icons) override;
+  void OnSelect(CArea2* grid, unsigned int column, unsigned int row) override;
   void OnKeyDown(int key, bool& handled) override;
-  void OnKeyUp(int key, bool& handled) override;
   void OnResize() override;
   void OnVisible() override;
 
@@ -81,10 +68,7 @@ class CDialogSelectPart : public CArea2 {
   // Makes the shown part at that position the chosen one and scrolls to it.
   void Choose(size_t index);
 
-  CAreaCaptionBar* m_caption;
   CAreaGrid* m_grid;
-  CAreaButtonSoft* m_cancel;
-  CAreaButtonSoft* m_ok;
   std::vector<TPart> m_allowed;
   std::vector<TPart> m_shown;
   CPrxSelectionPersModel* m_selection_model = nullptr;

@@ -7,7 +7,6 @@
 #include "app/App.h"
 #include "core/IpAddress.h"
 #include "core/TextHelpers.h"
-#include "dialogs/DialogKeys.h"
 #include "dialogs/DialogLayout.h"
 #include "dialogs/DialogParts.h"
 #include "dialogs/TextDialog.h"
@@ -24,18 +23,17 @@ unsigned int ParentHeight(const CArea2* parent) { return parent ? parent->GetHei
 }  // namespace
 
 CDialogString::CDialogString(CArea2* parent)
-    : CArea2(parent, false,
-             static_cast<unsigned int>(CalculateSize(ParentWidth(parent), ParentHeight(parent)).GetWidth()),
-             static_cast<unsigned int>(CalculateSize(ParentWidth(parent), ParentHeight(parent)).GetHeight())),
+    : CDialogText(parent, "CDialogString",
+                  static_cast<unsigned int>(CalculateSize(ParentWidth(parent), ParentHeight(parent)).GetWidth()),
+                  static_cast<unsigned int>(CalculateSize(ParentWidth(parent), ParentHeight(parent)).GetHeight())),
       m_invalid_characters(textdialog::c_invalid_characters) {
-  SetClassName("CDialogString");
   SetColourBrush(dialoglayout::c_colour_brush);
-  m_ok = dialogparts::NewButton(this, "Ok", true, this, &CDialogString::WrapperChange);
-  m_cancel = dialogparts::NewButton(this, "Cancel", true, this, &CDialogString::WrapperChange);
-  m_clear = dialogparts::NewButton(this, "X", true, this, &CDialogString::WrapperChange);
+  m_ok = NewButton("Ok");
+  m_cancel = NewButton("Cancel");
+  m_clear = NewButton("X");
   m_field = new CAreaEditField(this, false, true);
-  m_field->SetOnClick(this, &CDialogString::WrapperChange);
-  m_field->SetOnChange(this, &CDialogString::WrapperChange);
+  m_field->SetOnClick(this, &WrapperChange);
+  m_field->SetOnChange(this, &WrapperChange);
   m_error = new CAreaLabel(this, false, false);
   m_error->SetAlignment(ALIGNMENT_LEFT);
   m_error->SetColourFont(CColour8(255, 0, 0, 255));
@@ -90,31 +88,11 @@ void CDialogString::UpdateControls() {
 
 void CDialogString::OnVisible() { m_error->SetVisible(m_error_shown && GetVisible()); }
 
-void CDialogString::OnButtonChange(CArea2* sender) {
-  if (sender == m_ok) {
-    SetModalResult(MODAL_RESULT_OK);
-  } else if (sender == m_cancel) {
-    SetModalResult(MODAL_RESULT_CANCEL);
-  } else if (sender == m_clear) {
-    m_field->SetText("", false);
-    UpdateControls();
-  } else if (sender == m_field) {
-    UpdateControls();
-  }
-}
-
-void CDialogString::WrapperChange(void* owner, CArea2* sender) {
-  static_cast<CDialogString*>(owner)->OnButtonChange(sender);
-}
-
 // The field takes the text keys first; Return and Escape stand for OK and Cancel and act on
-// release, so a disabled OK ignores Return.
-void CDialogString::OnKeyDown(int key, bool& handled) {
-  if (dialogkeys::PressButtonForKey(key, true, m_ok, m_cancel)) handled = true;
-}
-
+// release, so a disabled OK ignores Return. Other released keys go to the text rules, which leave
+// nothing to change here.
 void CDialogString::OnKeyUp(int key, bool& handled) {
-  if (dialogkeys::PressButtonForKey(key, false, m_ok, m_cancel)) {
+  if (PressButtonForKey(key, false)) {
     handled = true;
   } else {
     std::string nothing;

@@ -5,14 +5,11 @@
 // stays disabled while one shows. The owner reads Get() in its OnClose when the result is 1.
 #include <string>
 
-#include "ui/Area.h"
+#include "dialogs/TextDialog.h"
 
-class CAreaButtonSoft;
-class CAreaCaptionBar;
-class CAreaEditField;
 class CAreaLabel;
 
-class CDialogString : public CArea2 {
+class CDialogString : public CDialogText {
  public:
   // At most 360 x 240, smaller on a small parent (CalculateSize); starts the system text input.
   explicit CDialogString(CArea2* parent);
@@ -34,24 +31,17 @@ class CDialogString : public CArea2 {
   static CRect CalculateSize(unsigned int parent_width, unsigned int parent_height);
 
   // Shows the first fault of the text, or none, and enables the clear button and OK to match.
-  void UpdateControls();
-  void OnButtonChange(CArea2* sender);
-  static void WrapperChange(void* owner, CArea2* sender);
+  void UpdateControls() override;
+  void OnButtonChange(CArea2* sender) { OnChange(sender); }
 
  protected:
-  void OnKeyDown(int key, bool& handled) override;
   void OnKeyUp(int key, bool& handled) override;
   void OnResize() override;
   // Showing the dialog shows every child: the error line follows the text again.
   void OnVisible() override;
 
  private:
-  CAreaButtonSoft* m_ok = nullptr;
-  CAreaButtonSoft* m_cancel = nullptr;
-  CAreaButtonSoft* m_clear = nullptr;
-  CAreaEditField* m_field = nullptr;
   CAreaLabel* m_error = nullptr;
-  CAreaCaptionBar* m_caption = nullptr;
   bool m_error_shown = false;
   std::string m_invalid_characters;
   bool m_ip_validation = false;

@@ -4,7 +4,6 @@
 
 #include "app/App.h"
 #include "core/Printf.h"
-#include "dialogs/DialogKeys.h"
 #include "dialogs/DialogLayout.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/PrxOptions.h"
@@ -27,18 +26,10 @@ CAreaLabel* NewLine(CArea2* dialog, TAlignment alignment) {
   return line;
 }
 
-CAreaButtonSoft* NewButton(CArea2* dialog, const char* label) {
-  auto* button = new CAreaButtonSoft(dialog, true);
-  button->SetLabel(label, true);
-  button->SetOnClick(dialog, CDialogUpload::WrapperChange);
-  return button;
-}
-
 }  // namespace
 
 CDialogUpload::CDialogUpload(CArea2* parent, CProxyBuilder* builder)
-    : CArea2(parent, false, c_width, c_height), m_options(builder ? builder->GetOptions() : nullptr) {
-  SetClassName("CDialogUpload");
+    : CDialogText(parent, "CDialogUpload", c_width, c_height), m_options(builder ? builder->GetOptions() : nullptr) {
   // Before the children, which copy the colours.
   SetColourBrush(dialoglayout::c_colour_brush_light);
   m_caption = new CAreaCaptionBar(this, false);
@@ -51,17 +42,18 @@ CDialogUpload::CDialogUpload(CArea2* parent, CProxyBuilder* builder)
   AddArea(m_counter);
   m_user = NewLine(this, ALIGNMENT_LEFT);
   AddArea(m_user);
-  m_notes = new CAreaEditField(this, false, false);
-  m_notes->SetLabelWidth(0);
-  m_notes->SetOnChange(this, WrapperChange);
-  m_notes->SetOnClick(this, WrapperChange);
-  AddArea(m_notes);
-  m_notes->SetFocus(true);
-  m_send = NewButton(this, "Send");
-  AddArea(m_send);
-  m_cancel = NewButton(this, "Cancel");
+  m_field = new CAreaEditField(this, false, false);
+  m_field->SetLabelWidth(0);
+  m_field->SetOnChange(this, WrapperChange);
+  m_field->SetOnClick(this, WrapperChange);
+  AddArea(m_field);
+  m_field->SetFocus(true);
+  // Send stands where OK would, so that Return presses it.
+  m_ok = NewButton("Send", true);
+  AddArea(m_ok);
+  m_cancel = NewButton("Cancel", true);
   AddArea(m_cancel);
-  m_clear = NewButton(this, "X");
+  m_clear = NewButton("X", true);
   AddArea(m_clear);
 
   m_notice->SetLabel(CApp::Translate("You are about to upload the personality file to the server of") + " " +
@@ -75,46 +67,29 @@ CDialogUpload::CDialogUpload(CArea2* parent, CProxyBuilder* builder)
 
 CDialogUpload::~CDialogUpload() = default;
 
-std::string CDialogUpload::Get() const { return m_notes->GetText(); }
+std::string CDialogUpload::Get() const { return m_field->GetText(); }
 
 void CDialogUpload::Set(const std::string& notes) {
-  m_notes->SetText(notes, false);
+  m_field->SetText(notes, false);
   UpdateControls();
 }
 
 void CDialogUpload::SetLabel(const std::string& text) { m_caption->SetLabel(text, true, true); }
 
 void CDialogUpload::UpdateControls() {
-  const size_t length = m_notes->GetText().size();
+  const size_t length = m_field->GetText().size();
   m_counter->SetLabel(strfmt::Printf("%zu/%u", length, c_max_char), false, false);
-  m_send->SetEnabled(length >= c_min_char && length <= c_max_char);
-}
-
-void CDialogUpload::OnButtonChange(CArea2* sender) {
-  if (sender == m_send) {
-    SetModalResult(MODAL_RESULT_OK);
-  } else if (sender == m_cancel) {
-    SetModalResult(MODAL_RESULT_CANCEL);
-  } else if (sender == m_clear) {
-    m_notes->SetText("", false);
-    UpdateControls();
-  } else if (sender == m_notes) {
-    UpdateControls();
-  }
-}
-
-void CDialogUpload::WrapperChange(void* owner, CArea2* sender) {
-  static_cast<CDialogUpload*>(owner)->OnButtonChange(sender);
+  m_ok->SetEnabled(length >= c_min_char && length <= c_max_char);
 }
 
 void CDialogUpload::OnKeyDown(int key, bool& handled) {
-  if (!dialogkeys::PressButtonForKey(key, true, m_send, m_cancel)) return;
+  if (!PressButtonForKey(key, true)) return;
   handled = true;
   UpdateControls();
 }
 
 void CDialogUpload::OnKeyUp(int key, bool& handled) {
-  if (!dialogkeys::PressButtonForKey(key, false, m_send, m_cancel)) return;
+  if (!PressButtonForKey(key, false)) return;
   handled = true;
   UpdateControls();
 }
@@ -124,21 +99,21 @@ void CDialogUpload::OnResize() {
   const int left = dialoglayout::PlaceCaption(*this, *m_caption);
   const unsigned int button_height = (GetHeight() - 16) / 5;
   m_cancel->SetHeight(button_height);
-  m_send->SetWidthAndHeight(m_cancel->GetWidth(), button_height);
-  dialoglayout::PlaceButtons(*this, {m_cancel, m_send}, dialoglayout::c_gap);
+  m_ok->SetWidthAndHeight(m_cancel->GetWidth(), button_height);
+  dialoglayout::PlaceButtons(*this, {m_cancel, m_ok}, dialoglayout::c_gap);
 
-  const int field_height = static_cast<int>(m_notes->GetHeight());
-  m_notes->SetTopLeft(CPoint(left, m_cancel->GetTop() / 2 - field_height / 2));
-  m_clear->SetWidthAndHeight(m_notes->GetHeight(), m_notes->GetHeight());
-  m_clear->SetTopLeft(CPoint(width - static_cast<int>(m_clear->GetWidth()) - dialoglayout::c_gap, m_notes->GetTop()));
-  m_notes->SetWidth(static_cast<unsigned int>(std::max(m_clear->GetLeft() - left - dialoglayout::c_gap, 0)));
+  const int field_height = static_cast<int>(m_field->GetHeight());
+  m_field->SetTopLeft(CPoint(left, m_cancel->GetTop() / 2 - field_height / 2));
+  m_clear->SetWidthAndHeight(m_field->GetHeight(), m_field->GetHeight());
+  m_clear->SetTopLeft(CPoint(width - static_cast<int>(m_clear->GetWidth()) - dialoglayout::c_gap, m_field->GetTop()));
+  m_field->SetWidth(static_cast<unsigned int>(std::max(m_clear->GetLeft() - left - dialoglayout::c_gap, 0)));
 
-  m_user->SetTopLeft(CPoint(left, m_notes->GetBottom() + dialoglayout::c_gap));
-  m_user->SetWidth(static_cast<unsigned int>(std::max(m_send->GetLeft() - left - dialoglayout::c_gap, 0)));
+  m_user->SetTopLeft(CPoint(left, m_field->GetBottom() + dialoglayout::c_gap));
+  m_user->SetWidth(static_cast<unsigned int>(std::max(m_ok->GetLeft() - left - dialoglayout::c_gap, 0)));
   m_notice->SetTopLeft(CPoint(left, c_notice_top));
   m_notice->SetWidthAndHeight(static_cast<unsigned int>(std::max(width - left - dialoglayout::c_gap, 0)),
-                              static_cast<unsigned int>(std::max(m_notes->GetTop() - dialoglayout::c_gap - c_notice_top, 0)));
+                              static_cast<unsigned int>(std::max(m_field->GetTop() - dialoglayout::c_gap - c_notice_top, 0)));
   m_counter->SetTopLeft(CPoint(width - static_cast<int>(c_counter_width) - dialoglayout::c_gap,
-                               m_notes->GetBottom() + c_counter_gap));
+                               m_field->GetBottom() + c_counter_gap));
   m_counter->SetWidth(c_counter_width);
 }

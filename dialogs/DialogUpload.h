@@ -5,16 +5,13 @@
 // Get. It shows neither the server's address nor any login.
 #include <string>
 
-#include "ui/Area.h"
+#include "dialogs/TextDialog.h"
 
-class CAreaButtonSoft;
-class CAreaCaptionBar;
-class CAreaEditField;
 class CAreaLabel;
 class CProxyBuilder;
 class CPrxOptions;
 
-class CDialogUpload : public CArea2 {
+class CDialogUpload : public CDialogText {
  public:
   static constexpr unsigned int c_width = 600;
   static constexpr unsigned int c_height = 250;
@@ -28,10 +25,9 @@ class CDialogUpload : public CArea2 {
   void Set(const std::string& notes);
   void SetLabel(const std::string& text);
   // The counter ("n/100") and whether Send is enabled.
-  void UpdateControls();
-
-  void OnButtonChange(CArea2* sender);
-  static void WrapperChange(void* owner, CArea2* sender);
+  void UpdateControls() override;
+  // Send gives 1, Cancel 2; the clear button and typing update the counter.
+  void OnButtonChange(CArea2* sender) { OnChange(sender); }
 
  protected:
   void OnKeyDown(int key, bool& handled) override;
@@ -39,13 +35,8 @@ class CDialogUpload : public CArea2 {
   void OnResize() override;
 
  private:
-  CAreaCaptionBar* m_caption;
   CAreaLabel* m_notice;
   CAreaLabel* m_counter;
   CAreaLabel* m_user;
-  CAreaEditField* m_notes;
-  CAreaButtonSoft* m_send;
-  CAreaButtonSoft* m_cancel;
-  CAreaButtonSoft* m_clear;
   CPrxOptions* m_options;
 };

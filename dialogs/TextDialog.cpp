@@ -9,6 +9,18 @@
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaEditField.h"
 
+void CDialogText::OnChange(CArea2* sender) {
+  if (!sender) return;
+  if (sender == m_clear) {
+    m_field->SetText("", false);
+    UpdateControls();
+  } else if (sender == m_field) {
+    UpdateControls();
+  } else {
+    CDialogBase::OnChange(sender);
+  }
+}
+
 namespace textdialog {
 
 namespace {

@@ -1,14 +1,29 @@
 #pragma once
-// What the dialogs that edit one line of text share: their layout (a caption bar down the left
-// edge, Cancel and OK in the bottom-right corner, the field centred above them with a square clear
-// button at its right, and a line beside OK) and the rule a label keeps to stand in a file name.
+// What the dialogs that edit one line of text share: a field with a clear button beside it and
+// the buttons' reports (CDialogText), their layout (a caption bar down the left edge, Cancel and OK
+// in the bottom-right corner, the field centred above them with a square clear button at its
+// right, and a line beside OK) and the rule a label keeps to stand in a file name.
 #include <cstddef>
 #include <string>
 
-class CArea2;
-class CAreaButtonSoft;
-class CAreaCaptionBar;
+#include "dialogs/DialogBase.h"
+
 class CAreaEditField;
+
+// OK and Cancel close (CDialogBase); the clear button empties the field; the clear button and
+// every change of the text update the controls.
+class CDialogText : public CDialogBase {
+ public:
+  // Shows what the text allows and enables the buttons to match.
+  virtual void UpdateControls() = 0;
+  void OnChange(CArea2* sender) override;
+
+ protected:
+  using CDialogBase::CDialogBase;
+
+  CAreaEditField* m_field = nullptr;
+  CAreaButtonSoft* m_clear = nullptr;
+};
 
 namespace textdialog {
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 
+#include "app/App.h"
 #include "dialogs/DialogNotification.h"
 #include "tests/dialogs/DialogOwner.h"
 #include "tests/support/AppServices.h"
@@ -113,6 +114,60 @@ TEST(DialogNotification, CancelShowsOnlyWhenEnabledAlsoAfterHidingAndShowing) {
     if (enable) {
       EXPECT_EQ(Cancel(*dialog)->GetTopLeft(), CPoint(296, 156));
     }
+  }
+}
+
+// The twins share their make but keep their own texts: OK's label and whether the caption setter
+// upper-cases.
+TEST(DialogMessageTwins, EachKeepsItsOwnOkLabelAndCaptionCase) {
+  DialogWindow window;
+  CDialogMessage message(&window.Owner());
+  message.SetLabel("Saved", false);
+  CDialogNotification notification(&window.Owner());
+  notification.SetCaption("Are you sure?", false);
+  struct Case {
+    const CArea2* dialog;
+    const char* class_name;
+    const char* ok;
+    const char* caption;
+  };
+  for (const Case& c : {Case{&message, "CDialogMessage", "Ok", "SAVED"},
+                        Case{&notification, "CDialogNotification", "OK", "Are you sure?"}}) {
+    SCOPED_TRACE(c.class_name);
+    EXPECT_EQ(c.dialog->GetMyClassName(), c.class_name);
+    EXPECT_EQ(Ok(*c.dialog)->GetLabel(), c.ok);
+    EXPECT_EQ(Cancel(*c.dialog)->GetLabel(), "Cancel");
+    EXPECT_EQ(Child<CAreaCaptionBar>(*c.dialog)->GetLabel(), c.caption);
+    EXPECT_EQ(c.dialog->GetColourBrush(), CColour8(48, 48, 48, 255));
+  }
+}
+
+// On a high-density display the widgets are built twice as large; a dialog that kept its standard
+// size would put line 2 under the buttons.
+TEST(DialogMessageTwins, BothDoubleTheirSizeOnHighDensityDisplays) {
+  struct Case {
+    bool notification;
+    const char* dialog;
+    CPoint ok;
+    const char* line1;
+    const char* line2;
+  };
+  for (const Case& c : {Case{false, "1300x400", CPoint(1100, 320), "204,133 1092x30", "204,178 1092x30"},
+                        Case{true, "800x400", CPoint(596, 316), "104,185 692x60", "104,245 692x30"}}) {
+    SCOPED_TRACE(c.dialog);
+    DialogWindow window(1600, 1200);
+    struct HighDensity {
+      HighDensity() { CApp::i_retina = true; }
+      ~HighDensity() { CApp::i_retina = false; }
+    } high_density;
+    CArea2* dialog = c.notification ? static_cast<CArea2*>(new CDialogNotification(&window.Owner()))
+                                    : static_cast<CArea2*>(new CDialogMessage(&window.Owner()));
+    window.Open(dialog);
+    EXPECT_EQ(std::to_string(dialog->GetWidth()) + "x" + std::to_string(dialog->GetHeight()), c.dialog);
+    EXPECT_EQ(Geometry(*Line(*dialog, 0)), c.line1);
+    EXPECT_EQ(Geometry(*Line(*dialog, 1)), c.line2);
+    EXPECT_EQ(Ok(*dialog)->GetTopLeft(), c.ok);
+    EXPECT_LE(Line(*dialog, 1)->GetBottom(), Ok(*dialog)->GetTop()) << "line 2 stays clear of the buttons";
   }
 }
 
