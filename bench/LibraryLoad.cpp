@@ -6,7 +6,8 @@
 // Runs without a display.
 // Usage: bench_library_load [MANUFACTURERS] [MODELS]   (defaults 300 and 20000; 0 manufacturers:
 // the shipped library only)
-//        bench_library_load engine largest|whole [ROUNDS]   (the engine loads alone, for a profiler)
+//        bench_library_load engine largest|whole [ROUNDS]   (the engine loads alone, for a profiler;
+//        under callgrind, bench/instructions.sh counts the instructions of both sides)
 //        bench_library_load memory LABEL   (resident growth of the engine alone reading one factory
 //        manufacturer's models, to set beside bench_protocol's growth of the whole program)
 #include <pugixml.hpp>
@@ -24,6 +25,13 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(label) ((void)(label))
+#endif
 
 #include "app/App.h"
 #include "core/EnginePart.h"
@@ -47,6 +55,22 @@ double ThreadCpu() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
+
+// Under callgrind started with collection off, the instructions of one timed part are collected and
+// written out under its label; outside callgrind these requests cost a few instructions.
+class CCounted {
+ public:
+  explicit CCounted(const char* label) : m_label(label) { CALLGRIND_TOGGLE_COLLECT; }
+  ~CCounted() {
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT(m_label);
+  }
+  CCounted(const CCounted&) = delete;
+  CCounted& operator=(const CCounted&) = delete;
+
+ private:
+  const char* m_label;
+};
 
 // Stands where the engine would and drops everything sent up.
 class CSilentRoot : public CEnginePart {
@@ -193,9 +217,12 @@ double PugiSeconds(const std::vector<std::string>& texts, bool plain, double* cp
   if (plain) pugi::set_memory_management_functions(&PlainAllocate, &PlainDeallocate);
   const Clock::time_point start = Clock::now();
   const double cpu_start = ThreadCpu();
-  for (const std::string& text : texts) {
-    pugi::xml_document doc;
-    doc.load_buffer(text.data(), text.size());
+  {
+    const CCounted counted(plain ? "pugixml-plain" : "pugixml");
+    for (const std::string& text : texts) {
+      pugi::xml_document doc;
+      doc.load_buffer(text.data(), text.size());
+    }
   }
   const double took = Seconds(start);
   if (cpu) *cpu = ThreadCpu() - cpu_start;
@@ -222,6 +249,7 @@ double EngineSeconds(const fs::path& root, const std::vector<fs::path>& files, d
   {
     // One after another as the start-up with -count reads them: a series.
     const xmlmemory::CKeepChunks series;
+    const CCounted counted("engine");
     for (unsigned int i = 0; i < manager.GetCount(); ++i) manager.GetItem(i)->LoadBlocking();
   }
   if (cpu) *cpu = ThreadCpu() - cpu_start;

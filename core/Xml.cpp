@@ -1,7 +1,6 @@
 #include "core/Xml.h"
 
 #include <clocale>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
@@ -23,6 +22,9 @@ const bool g_document_memory = xmlmemory::Install();
 namespace xml {
 namespace {
 
+// What isdigit answers in every locale, without a library call per character.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 std::string_view SkipBlanks(std::string_view text) {
@@ -38,10 +40,10 @@ bool ParseLeadingInteger(std::string_view text, bool& negative, uint64_t& magnit
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front()))) return false;
+  if (text.empty() || !IsDigit(text.front())) return false;
   magnitude = 0;
   for (char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) break;
+    if (!IsDigit(c)) break;
     // Saturate: a value this large is out of range for every caller anyway.
     if (magnitude < (UINT64_MAX - 9) / 10) magnitude = magnitude * 10 + static_cast<uint64_t>(c - '0');
   }

@@ -212,11 +212,11 @@ void CPersMode::LoadXml(pugi::xml_node node) {
   m_label = xml::GetAttribute(node, "label");
   LoadMatrix(node);
   for (pugi::xml_node child : xml::Elements(node)) {
-    const std::string name = child.name();
-    if (name == "sub") {
+    const char* name = child.name();
+    if (xml::NameIs(name, "sub")) {
       CPersSub* sub = AddSub(rcp::PersModeSub, -1, true);
       sub->LoadXml(child);
-    } else if (name == "part") {
+    } else if (xml::NameIs(name, "part")) {
       LoadPart(child);
     }
   }

@@ -463,14 +463,14 @@ void CPersModel::LoadXml(pugi::xml_node node) {
   }
   LoadMatrix(node);
   for (pugi::xml_node child : xml::Elements(node)) {
-    const std::string name = child.name();
-    if (name == "changelogs") {
+    const char* name = child.name();
+    if (xml::NameIs(name, "changelogs")) {
       for (pugi::xml_node entry : xml::Elements(child)) {
         auto* change = new CPersChange(this);
         m_changes.push_back(change);
         change->Load(entry);
       }
-    } else if (name == "mode") {
+    } else if (xml::NameIs(name, "mode")) {
       NoteLabel(child, "modes without a label");
       const std::string label = xml::GetAttribute(child, "label");
       if (GetItem(label)) {
@@ -479,9 +479,9 @@ void CPersModel::LoadXml(pugi::xml_node node) {
         continue;
       }
       AddMode(label, -1, true)->LoadXml(child);
-    } else if (name == "sub") {
+    } else if (xml::NameIs(name, "sub")) {
       AddSub(rcp::PersModelSub, -1, true)->LoadXml(child);
-    } else if (name == "part") {
+    } else if (xml::NameIs(name, "part")) {
       LoadPart(child);
     }
   }

@@ -379,7 +379,8 @@ void CPersSlot::Load(pugi::xml_node slot) {
       // A stored value wins over the label, which the colour libraries may no longer resolve alike.
       // An empty element still counts as a colour: skipping it would leave a colour slot with
       // nothing to write, and the slot would come back as another kind, losing its ranges.
-      const bool has_value = colour.Parse(xml::GetAttribute(child, "value"));
+      const char* value = xml::FindAttribute(child, "value");
+      const bool has_value = value && colour.Parse(value);
       if (!has_value) {
         if (m_colour_manager)
           colour = m_colour_manager->StringToColour(text);

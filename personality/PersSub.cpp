@@ -1,10 +1,16 @@
 #include "personality/PersSub.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/Notify.h"
 #include "core/AsciiCase.h"
+#include "core/AttributeNames.h"
 #include "core/Repairs.h"
 #include "core/Xml.h"
 #include "personality/PersEdits.h"
@@ -16,6 +22,31 @@ char ReplaceUnderScore(char c) { return c == '_' ? ' ' : c; }
 namespace {
 
 using persedit::Truncated;
+
+// What StringToFunction answers for a part's text, from the names it knows, upper-cased once and
+// grouped by length: every part of every file read passes here, and the answer depends on the text
+// only up to case, so each known name's answer stands for all its spellings.
+TAttribute FunctionNamed(std::string_view text) {
+  constexpr std::size_t c_longest = 32;
+  using TNames = std::array<std::vector<std::pair<std::string, TAttribute>>, c_longest + 1>;
+  static const TNames names = [] {
+    TNames table;
+    auto add = [&table](std::string_view name) {
+      if (name.size() <= c_longest)
+        table[name.size()].emplace_back(ToUpperAscii(std::string(name)), StringToFunction(std::string(name)));
+    };
+    add("Intensity");
+    for (const vocabulary::TAttributeRow& row : vocabulary::Attributes()) add(row.function);
+    return table;
+  }();
+  if (text.size() > c_longest) return attribute::Parked;
+  char folded[c_longest];
+  for (std::size_t i = 0; i < text.size(); ++i) folded[i] = UpperAscii(text[i]);
+  const std::string_view key(folded, text.size());
+  for (const auto& [name, function] : names[text.size()])
+    if (name == key) return function;
+  return attribute::Parked;
+}
 
 }  // namespace
 
@@ -295,10 +326,25 @@ void CPersSub::Finalize() {
       {part::Macro, 0, {part::Dimmer, part::Shutter, part::Lamp, part::Reset, part::StandAlone, part::Display,
                         part::LAD}},
   };
+  // The first wheel of each kind and the first gobo wheels, found in one pass over the wheels rather
+  // than a pass per look-up of the table above.
+  constexpr std::size_t c_kinds = part::Parked + 1;
+  std::array<CPersWheel*, c_kinds> first{};
+  std::array<CPersWheel*, 3> gobos{};
+  std::size_t count_gobos = 0;
+  for (CPersWheel* wheel : m_wheels) {
+    const P kind = wheel->GetPart();
+    if (kind < c_kinds && !first[kind]) first[kind] = wheel;
+    if (kind == part::Gobo && count_gobos < gobos.size()) gobos[count_gobos++] = wheel;
+  }
+  const auto item = [&](P kind, unsigned int occurrence) -> CPersWheel* {
+    if (kind == part::Gobo) return occurrence < count_gobos ? gobos[occurrence] : nullptr;
+    return occurrence == 0 ? first[kind] : nullptr;
+  };
   for (const Row& row : rows) {
-    CPersWheel* wheel = GetItemWheelPart(row.kind, row.occurrence);
+    CPersWheel* wheel = item(row.kind, row.occurrence);
     if (!wheel) continue;
-    for (P kind : row.coop) wheel->AddCoop(GetItemWheelPart(kind, 0));
+    for (P kind : row.coop) wheel->AddCoop(item(kind, 0));
     wheel->Finalize();
   }
 }
@@ -345,9 +391,9 @@ void CPersSub::LoadPart(pugi::xml_node node) {
       repairs::Note("parts of an unknown type dropped");
       return;
     }
-  } else if (xml::HasAttribute(node, "attribute")) {
-    const std::string text = xml::GetAttribute(node, "attribute");
-    const TAttribute function = StringToFunction(text);
+  } else if (const char* value = xml::FindAttribute(node, "attribute")) {
+    const std::string_view text = value;
+    const TAttribute function = FunctionNamed(text);
     if (function != attribute::Parked) {
       kind = AttributeToPart(function);
     } else if (!EqualsIgnoringCase(text, "parked")) {

@@ -157,7 +157,8 @@ class CPersWheel : public CEnginePart, public CBasePersonalityWheel {
   void RangesChanged();
 
   std::vector<CPersWheel*> m_coop;
-  mutable std::vector<CDmxRange> m_idle;
+  // Both rebuilt for every part read: kept in the pool with the tree rather than on the heap.
+  mutable nodepool::Vector<CDmxRange> m_idle;
   nodepool::Vector<CPersRange*> m_ranges;
   nodepool::Vector<CPersSlot*> m_slots;
   CGoboManager* m_gobo_manager;
@@ -167,7 +168,7 @@ class CPersWheel : public CEnginePart, public CBasePersonalityWheel {
   bool m_modified = false;
   CColourManager* m_colour_manager;
   float m_index_angle = 360.0f;
-  mutable std::set<unsigned int> m_offsets;
+  mutable std::set<unsigned int, std::less<unsigned int>, nodepool::Allocator<unsigned int>> m_offsets;
   mutable bool m_offsets_stale = true;
   mutable bool m_idle_stale = true;
 };

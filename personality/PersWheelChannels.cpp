@@ -17,7 +17,7 @@ void CPersWheel::CalculateOffsets() const {
 
 void CPersWheel::GetOffsets(std::set<unsigned int>& offsets) const {
   if (m_offsets_stale) CalculateOffsets();
-  offsets = m_offsets;
+  offsets = std::set<unsigned int>(m_offsets.begin(), m_offsets.end());
 }
 
 int CPersWheel::GetMaxOffsets() const {

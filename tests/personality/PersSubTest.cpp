@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Notify.h"
+#include "core/AsciiCase.h"
+#include "core/AttributeNames.h"
 #include "personality/PersManager.h"
 #include "personality/PersModel.h"
 #include "personality/PersWheel.h"
@@ -199,6 +201,68 @@ TEST_F(PersSubTest, PartElementsNameTheirKind) {
       EXPECT_EQ(sub.GetItemWheel(0u)->GetPart(), static_cast<TPart>(c.kind));
     }
   }
+}
+
+// The part reader answers function names from a table of its own: every name of the vocabulary, in
+// any case, must read as the vocabulary's own look-up says, and near misses must not read at all.
+TEST_F(PersSubTest, EveryFunctionNameInAnyCaseReadsAsTheVocabularySays) {
+  std::vector<std::string> texts = {"Intensity", "intensity", "", " Dimmer", "Dimmer ", "Dimme", "Dimmers",
+                                    "Colour RGBx", std::string(40, 'A'), "Parked", "PARKED"};
+  for (const vocabulary::TAttributeRow& row : vocabulary::Attributes()) {
+    const std::string name(row.function);
+    texts.push_back(name);
+    texts.push_back(ToUpperAscii(name));
+    texts.push_back(ToLowerAscii(name));
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE("\"" + text + "\"");
+    pugi::xml_document doc;
+    pugi::xml_node node = doc.append_child("part");
+    node.append_attribute("attribute") = text.c_str();
+    CPersSub sub(nullptr, nullptr, nullptr, nullptr, rcp::PersModelSub);
+    sub.LoadPart(node);
+    const TAttribute function = StringToFunction(text);
+    if (function != attribute::Parked) {
+      ASSERT_EQ(sub.GetCountWheel(), 1u);
+      EXPECT_EQ(sub.GetItemWheel(0u)->GetPart(), AttributeToPart(function));
+    } else if (EqualsIgnoringCase(text, "parked")) {
+      ASSERT_EQ(sub.GetCountWheel(), 1u);
+      EXPECT_EQ(sub.GetItemWheel(0u)->GetPart(), part::Parked);
+    } else {
+      EXPECT_EQ(sub.GetCountWheel(), 0u);
+    }
+  }
+}
+
+// Which parts share a control channel goes by the first part of each kind, and by each of the first
+// three gobo wheels; a fourth gobo wheel and a kind past the names take part in nothing.
+TEST_F(PersSubTest, FinalizeJoinsEachPartToTheFirstPartsItSharesAChannelWith) {
+  CPersSub sub(nullptr, nullptr, nullptr, nullptr, rcp::PersModelSub);
+  pugi::xml_document doc;
+  for (const char* function : {"Gobo", "Shutter", "Gobo", "Lamp", "Gobo", "Gobo", "Prism", "Dimmer"}) {
+    pugi::xml_node node = doc.append_child("part");
+    node.append_attribute("attribute") = function;
+    sub.LoadPart(node);
+  }
+  ASSERT_NE(sub.AddWheel(40u, -1, true), nullptr);
+  ASSERT_EQ(sub.GetCountWheel(), 9u);
+  std::vector<CPersWheel*> wheels;
+  for (unsigned int i = 0; i < sub.GetCountWheel(); ++i) wheels.push_back(sub.GetItemWheel(i));
+  sub.Finalize();
+  CPersWheel* shutter = wheels[1];
+  CPersWheel* lamp = wheels[3];
+  CPersWheel* dimmer = wheels[7];
+  using List = std::vector<CPersWheel*>;
+  const List gobo_coop = {shutter, lamp, dimmer};
+  EXPECT_EQ(wheels[0]->GetCoop(), gobo_coop);
+  EXPECT_EQ(wheels[2]->GetCoop(), gobo_coop);
+  EXPECT_EQ(wheels[4]->GetCoop(), gobo_coop);
+  EXPECT_TRUE(wheels[5]->GetCoop().empty());
+  EXPECT_EQ(wheels[6]->GetCoop(), gobo_coop);
+  EXPECT_EQ(shutter->GetCoop(), (List{lamp, dimmer}));
+  EXPECT_EQ(lamp->GetCoop(), (List{dimmer, shutter}));
+  EXPECT_EQ(dimmer->GetCoop(), (List{shutter, lamp}));
+  EXPECT_TRUE(wheels[8]->GetCoop().empty());
 }
 
 TEST(PersWheel, LabelAndTimeCommandsAnswerUpwards) {
