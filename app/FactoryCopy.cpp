@@ -43,10 +43,15 @@ bool RefreshFactoryCopy(const fs::path& folder, const fs::path& shipped, const s
     std::string content;
     const fs::path target = staging / source.filename();
     if (fs::exists(target, ec) || !files::ReadAll(source, content, max_file) ||
-        !files::WriteAtomic(target, content, log_source)) {
+        !files::WriteNew(target, content, log_source)) {
       CApp::Log(log_source, "Failed to copy file: " + source.string(), 1);
       complete = false;
     }
+  }
+  // The staging folder is read by nobody until it is swapped in, so its files are flushed once.
+  if (complete && !files::SyncFolderFiles(staging)) {
+    CApp::Log(log_source, "Could not flush " + staging.string() + " to disk", 1);
+    complete = false;
   }
   if (complete && !files::ReplaceFolder(staging, factory, ec)) {
     CApp::Log(log_source, "Could not replace " + factory.string() + ": " + ec.message(), 1);

@@ -136,6 +136,41 @@ bool WriteAtomic(const std::filesystem::path& target, std::string_view content, 
   return true;
 }
 
+bool WriteNew(const std::filesystem::path& target, std::string_view content, const std::string& source) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        static_cast<mode_t>(c_mode_default));
+  if (fd < 0) return Fail(target, source, "open", errno, nullptr);
+  const char* data = content.data();
+  std::size_t left = content.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int code = errno;
+      ::close(fd);
+      ::unlink(target.c_str());
+      return Fail(target, source, "write", code, nullptr);
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    const int code = errno;
+    ::unlink(target.c_str());
+    return Fail(target, source, "close", code, nullptr);
+  }
+  return true;
+}
+
+bool SyncFolderFiles(const std::filesystem::path& folder) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  // One flush of the whole file system costs far less than one per file of a large folder.
+  const bool synced = ::syncfs(dir) == 0;
+  ::close(dir);
+  return synced;
+}
+
 bool ReplaceFolder(const std::filesystem::path& replacement, const std::filesystem::path& target,
                    std::error_code& error) {
   error.clear();

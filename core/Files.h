@@ -26,6 +26,16 @@ constexpr std::size_t c_temporary_suffix_bytes = 11;
 bool WriteAtomic(const std::filesystem::path& target, std::string_view content,
                  const std::string& source = "Files", unsigned mode = c_mode_default, std::string* reason = nullptr);
 
+// Writes `content` to the new file `target` in a folder that nothing reads until it is put in place
+// whole (a staging folder): no temporary name and no flush of its own; SyncFolderFiles makes the
+// folder's files durable once, before the folder is put in place. An existing entry of that name
+// (a file or a link) is never followed nor overwritten. False (after logging under `source`) on
+// any failure, with no file left.
+bool WriteNew(const std::filesystem::path& target, std::string_view content, const std::string& source = "Files");
+// Flushes to disk everything written to the file system that holds `folder`, so the files written
+// there with WriteNew survive a crash once this returns true.
+bool SyncFolderFiles(const std::filesystem::path& folder);
+
 // A fresh temporary name beside `target` ("<name>.<six letters>.tmp"), as WriteAtomic draws them.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
 // Makes this thread's temporary names repeat from `seed`, so a test can know the next one.

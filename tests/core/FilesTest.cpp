@@ -123,6 +123,29 @@ TEST(Files, APlantedLinkAtTheTemporaryNameIsNeverFollowed) {
   EXPECT_TRUE(fs::is_symlink(planted));  // not ours to remove
 }
 
+// A staging folder's files: written once, never over an entry already there (file or link), and
+// flushed together.
+TEST(Files, WriteNewMakesOnlyNewFilesAndTheFolderIsFlushedOnce) {
+  support::TempDir dir("files");
+  const fs::path victim = dir.Path() / "victim";
+  support::WriteFile(victim, "untouched");
+  fs::create_symlink(victim, dir.Path() / "linked.xml");
+  ASSERT_TRUE(files::WriteNew(dir.Path() / "a.xml", "first"));
+  g_write_log.clear();
+  core::SetLogSink(CaptureWrite);
+  EXPECT_FALSE(files::WriteNew(dir.Path() / "a.xml", "second"));
+  EXPECT_FALSE(files::WriteNew(dir.Path() / "linked.xml", "through the link"));
+  EXPECT_FALSE(files::WriteNew(dir.Path() / "missing" / "b.xml", "nowhere"));
+  core::SetLogSink(nullptr);
+  EXPECT_NE(g_write_log.find("Failed to save " + (dir.Path() / "a.xml").string() + " (open: File exists)"),
+            std::string::npos) << g_write_log;
+  EXPECT_EQ(dir.Read("a.xml"), "first");
+  EXPECT_EQ(dir.Read("victim"), "untouched");
+  EXPECT_EQ(support::FileNames(dir.Path()), (std::vector<std::string>{"a.xml", "linked.xml", "victim"}));
+  EXPECT_TRUE(files::SyncFolderFiles(dir.Path()));
+  EXPECT_FALSE(files::SyncFolderFiles(dir.Path() / "missing"));
+}
+
 TEST(Files, ReplaceFolderNeverLeavesTheTargetMissing) {
   support::TempDir dir("files");
   const fs::path target = dir.Path() / "Factory";
