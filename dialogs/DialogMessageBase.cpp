@@ -10,10 +10,11 @@
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaLabel.h"
+#include "ui/ToolkitServices.h"
 
 namespace {
 
-unsigned int ForDensity(unsigned int size) { return CApp::GetRetina() ? 2 * size : size; }
+unsigned int ForDensity(unsigned int size) { return toolkit::GetRetina() ? 2 * size : size; }
 
 CAreaLabel* NewMessageLine(CArea2& dialog) {
   auto* line = new CAreaLabel(&dialog, false, false);

@@ -15,6 +15,7 @@
 #include "tests/dialogs/DialogOwner.h"
 #include "tests/support/AppServices.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestToolkit.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaLabel.h"
@@ -156,10 +157,8 @@ TEST(DialogMessageTwins, BothDoubleTheirSizeOnHighDensityDisplays) {
                         Case{true, "800x400", CPoint(596, 316), "104,185 692x60", "104,245 692x30"}}) {
     SCOPED_TRACE(c.dialog);
     DialogWindow window(1600, 1200);
-    struct HighDensity {
-      HighDensity() { CApp::i_retina = true; }
-      ~HighDensity() { CApp::i_retina = false; }
-    } high_density;
+    support::TestToolkit high_density;
+    high_density.retina = true;
     CArea2* dialog = c.notification ? static_cast<CArea2*>(new CDialogNotification(&window.Owner()))
                                     : static_cast<CArea2*>(new CDialogMessage(&window.Owner()));
     window.Open(dialog);
