@@ -30,6 +30,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/NodePool.h"
+#include "personality/PersManager.h"
+#include "personality/PersManufacturer.h"
+#include "personality/PersModel.h"
 #include "proxy/PrxPersRange.h"
 #include "proxy/PrxSelectionPersModel.h"
 #include "screens/AreaMain.h"
@@ -309,6 +313,42 @@ bool Round(TRound& round) {
   return true;
 }
 
+// Heap in use plus the engine's node pool blocks given out, in MiB.
+double EngineMiB() { return HeapMiB() + static_cast<double>(nodepool::BytesInUse()) / (1024.0 * 1024.0); }
+
+// The model's own engine objects (its modes, subs, parts, slots, ranges, colours, entries and
+// their texts; not its manufacturer's other models): what deleting it gives back from an engine
+// tree read on this thread from the shipped file. Negative when the file or the model is missing.
+double ModelEngineMiB() {
+  namespace fs = std::filesystem;
+  const fs::path file = fs::path(BRAKFELD_SOURCE_DIR) / "resources" / "personalities" / (c_manufacturer + ".xml");
+  char pattern[] = "/tmp/bench-model-XXXXXX";
+  if (!fs::exists(file) || !mkdtemp(pattern)) return -1.0;
+  const fs::path root = pattern;
+  double freed = -1.0;
+  {
+    // Without an engine above it, what the tree reports upward is dropped.
+    CPersManager manager(nullptr);
+    fs::create_directories(root / "library" / "Factory");
+    fs::copy_file(file, root / "library" / "Factory" / file.filename());
+    manager.SetPath(root / "library");
+    manager.SetPathShipped(root / "no-shipped");
+    manager.SetPathApplicationData(root / "data");
+    manager.LoadXml(true);
+    if (CPersManufacturer* manufacturer = manager.GetItemFactory(c_manufacturer)) {
+      manufacturer->LoadBlocking();
+      if (CPersModel* model = manufacturer->GetItem(c_model)) {
+        const double before = EngineMiB();
+        manufacturer->Remove(model);
+        freed = before - EngineMiB();
+      }
+    }
+  }
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+  return freed;
+}
+
 }  // namespace
 
 // Runs the rounds on the model named in c_manufacturer and c_model and prints their medians.
@@ -362,5 +402,14 @@ static int Measure(int rounds) {
       median(&TRound::settled_ms), median(&TRound::settled_longest_ms), median(&TRound::open_heap_mib), median(&TRound::open_resident_mib),
       median(&TRound::closed_heap_mib), median(&TRound::closed_resident_mib), median(&TRound::range_frames),
       c_max_frames, median(&TRound::range_paint_ms), median(&TRound::idle_editor_ms), median(&TRound::idle_main_ms));
+  const double engine = ModelEngineMiB();
+  if (engine > 0)
+    std::printf("  the model's own engine objects: %.2f MiB; the open editor adds %.1fx that in heap, %.1fx in resident "
+                "(target 3x); closing keeps %.0f%% of the heap it took, %.0f%% of the resident (target 10%%)\n",
+                engine, median(&TRound::open_heap_mib) / engine, median(&TRound::open_resident_mib) / engine,
+                100.0 * median(&TRound::closed_heap_mib) / median(&TRound::open_heap_mib),
+                100.0 * median(&TRound::closed_resident_mib) / median(&TRound::open_resident_mib));
+  else
+    std::printf("  the model's own engine objects: not measured (no shipped file or model)\n");
   return 0;
 }

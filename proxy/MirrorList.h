@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Subject.h"
 #include "proxy/Requests.h"
 
 // Takes the mirror at a position out of an owned list, then deletes it (it tells its observers), so
@@ -116,6 +117,15 @@ std::size_t DeleteRemoved(std::vector<std::unique_ptr<T>>& list, std::vector<con
   return deleted;
 }
 
+// Whether something observes a mirror: a screen, a selection or a copy holds it.
+inline bool Observed(const CSubject& mirror) { return !mirror.GetObservers().empty(); }
+
+// Whether `held` says so of any mirror of an owned list.
+template <typename T, typename Held>
+bool AnyHeld(const std::vector<std::unique_ptr<T>>& list, Held held) {
+  return std::any_of(list.begin(), list.end(), [&](const std::unique_ptr<T>& mirror) { return held(*mirror); });
+}
+
 // The mirror at a position of an owned list; null out of range (a negative index included).
 template <typename T>
 T* ItemIn(const std::vector<std::unique_ptr<T>>& list, long long index) {
@@ -191,6 +201,12 @@ class CListInFlight {
 
   // Whether a removal is on its way: some mirrors are listed that the engine no longer holds.
   bool Removing() const { return !m_removed.empty(); }
+  // Whether the list must stay as it is: a change of it is on its way, or `held` says so of one of
+  // its mirrors (observed, or holding something that must stay).
+  template <typename Held>
+  bool HeldOrChanging(const List& list, Held held) const {
+    return Removing() || AnyHeld(list, held);
+  }
 
   // Appends to `macro` the removal of those of `items` that are listed and not on their way out
   // already, by engine place (`place_of`, -1 for one the engine no longer holds): `remove` with each

@@ -47,6 +47,11 @@ int CPrxPersMode::IndexOfSub(const CPrxPersSub* sub) const { return IndexIn(m_su
 
 int CPrxPersMode::IndexInEngineOfSub(const CPrxPersSub* sub) const { return m_subs_places.IndexInEngine(m_subs, sub); }
 
+bool CPrxPersMode::HeldOrChanging() const {
+  return CPrxPersSub::HeldOrChanging() ||
+         m_subs_places.HeldOrChanging(m_subs, [](const CPrxPersSub& sub) { return sub.HeldOrChanging(); });
+}
+
 void CPrxPersMode::InvalidateCountChannel() {
   if (m_count_stale) return;
   m_count_stale = true;
@@ -55,11 +60,14 @@ void CPrxPersMode::InvalidateCountChannel() {
 }
 
 void CPrxPersMode::CalculateCountChannel() {
-  m_offsets.clear();
-  for (const auto& wheel : m_wheels) m_offsets.merge(wheel->GetOffsets());
-  m_offsets_parts = m_offsets;
-  for (const auto& sub : m_subs) m_offsets.merge(sub->GetOffsets());
-  const unsigned highest = m_offsets.empty() ? 0 : *m_offsets.rbegin();
+  TOffsets gathered;
+  for (const auto& wheel : m_wheels) offsets::Gather(gathered, wheel->GetOffsets());
+  offsets::Tidy(gathered);
+  m_offsets_parts = gathered;
+  for (const auto& sub : m_subs) offsets::Gather(gathered, sub->GetOffsets());
+  offsets::Tidy(gathered);
+  m_offsets = std::move(gathered);
+  const unsigned highest = offsets::Highest(m_offsets);
   if (highest != m_count_channel) {
     m_count_channel = highest;
     if (m_model) m_model->InvalidateCountChannel();
@@ -80,7 +88,7 @@ unsigned CPrxPersMode::GetCountColours() const {
   return count;
 }
 
-std::set<unsigned> CPrxPersMode::GetOffsetsExcSubs() {
+const TOffsets& CPrxPersMode::GetOffsetsExcSubs() {
   if (m_count_stale) CalculateCountChannel();
   return m_offsets_parts;
 }

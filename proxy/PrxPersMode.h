@@ -3,7 +3,6 @@
 // and width, its subs (16) and its parts (10). The model mirror is a mode mirror too, whose subs
 // are the model-level subs and whose parts are the model-level parts.
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -36,8 +35,10 @@ class CPrxPersMode : public CPrxPersSub, public CBasePersonalityMode {
   int IndexOfSub(const CPrxPersSub* sub) const;
   // Where the engine holds the sub now, which its commands address; -1 while its removal is on its way.
   int IndexInEngineOfSub(const CPrxPersSub* sub) const;
-  // The offsets of its own parts, without its subs'.
-  std::set<unsigned> GetOffsetsExcSubs();
+  // Its parts as a sub's, and its subs.
+  bool HeldOrChanging() const override;
+  // The offsets of its own parts, without its subs', ascending; valid until the next change below it.
+  const TOffsets& GetOffsetsExcSubs();
   // The largest count of its own parts; 0 without parts.
   unsigned GetCountChannelOwn();
   // The slots of its Colour Fix parts.
@@ -81,5 +82,5 @@ class CPrxPersMode : public CPrxPersSub, public CBasePersonalityMode {
   std::vector<std::unique_ptr<CPrxPersSub>> m_subs;
   CCreationsInFlight m_subs_in_flight;
   CListInFlight<CPrxPersSub> m_subs_places;
-  std::set<unsigned> m_offsets_parts;
+  TOffsets m_offsets_parts;
 };

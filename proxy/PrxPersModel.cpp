@@ -26,56 +26,6 @@ const std::vector<TCmdCommand> c_gets_all = {
     cmd::ccGetModified,    cmd::GetLabel, cmd::GetCountMode, cmd::GetCountSub, cmd::GetCountWheel,
     cmd::ccGetCountChange, cmd::GetClass, cmd::ccGetAlias,   cmd::ccGetAngle,  cmd::ccGetMatrix};
 
-bool Held(const CSubject& mirror) { return !mirror.GetObservers().empty(); }
-
-// Whether a list of `count` children shows a removal on its way: then its last child is not at the
-// last engine place (`place` gives a child's engine place, -1 for one on its way out).
-template <typename Place>
-bool Removing(unsigned count, Place place) {
-  return count > 0 && place(count - 1) != static_cast<int>(count - 1);
-}
-
-bool Busy(const CPrxPersSlot& slot) {
-  if (Held(slot)) return true;
-  if (Removing(slot.GetCountRange(), [&](unsigned i) { return slot.IndexInEngine(slot.GetItemRange(i)); })) return true;
-  for (unsigned i = 0; i < slot.GetCountRange(); ++i)
-    if (Held(*slot.GetItemRange(i))) return true;
-  for (unsigned i = 0; i < slot.GetCountColour(); ++i)
-    if (Held(*slot.GetItemColour(i))) return true;
-  return false;
-}
-
-bool Busy(const CPrxPersWheel& wheel) {
-  if (Held(wheel)) return true;
-  if (Removing(wheel.GetCountSlot(), [&](unsigned i) { return wheel.IndexInEngine(wheel.GetItemSlot(i)); }) ||
-      Removing(wheel.GetCountRange(), [&](unsigned i) { return wheel.IndexInEngine(wheel.GetItemRange(i)); }))
-    return true;
-  for (unsigned i = 0; i < wheel.GetCountSlot(); ++i)
-    if (Busy(*wheel.GetItemSlot(i))) return true;
-  for (unsigned i = 0; i < wheel.GetCountRange(); ++i)
-    if (Held(*wheel.GetItemRange(i))) return true;
-  return false;
-}
-
-// A sub, or the sub part of a mode or model: itself and its parts.
-bool BusyWheels(const CPrxPersSub& sub) {
-  if (Held(sub)) return true;
-  if (Removing(sub.GetCountWheel(), [&](unsigned i) { return sub.IndexInEngineOfWheel(sub.GetItemWheel(i)); }))
-    return true;
-  for (unsigned i = 0; i < sub.GetCountWheel(); ++i)
-    if (Busy(*sub.GetItemWheel(i))) return true;
-  return false;
-}
-
-bool Busy(const CPrxPersMode& mode) {
-  if (BusyWheels(mode)) return true;
-  if (Removing(mode.GetCountSub(), [&](unsigned i) { return mode.IndexInEngineOfSub(mode.GetItemSub(i)); }))
-    return true;
-  for (unsigned i = 0; i < mode.GetCountSub(); ++i)
-    if (BusyWheels(*mode.GetItemSub(i))) return true;
-  return false;
-}
-
 }  // namespace
 
 CPrxPersModel::CPrxPersModel(CProxyPersonality* proxy, CPrxPersManufacturer* manufacturer)
@@ -381,16 +331,19 @@ void CPrxPersModel::AddRequestsAll(CCmdMacro& macro) {
   m_dropped = false;
 }
 
+bool CPrxPersModel::HeldOrChanging() const {
+  // Its own lists outlive a drop: what is on its way to them must find them as it was sent.
+  if (m_modes_order_serial != 0 || m_modes_in_flight.GetCount() != 0 || m_subs_in_flight.GetCount() != 0 ||
+      m_wheels_in_flight.GetCount() != 0)
+    return true;
+  return CPrxPersMode::HeldOrChanging() ||
+         m_modes_places.HeldOrChanging(m_modes, [](const CPrxPersMode& mode) { return mode.HeldOrChanging(); }) ||
+         AnyHeld(m_changes, Observed);
+}
+
 bool CPrxPersModel::DropContent() {
   if (m_modes.empty() && m_subs.empty() && m_wheels.empty() && m_changes.empty()) return false;
-  if (m_modes_places.Removing() || m_modes_order_serial != 0 || m_modes_in_flight.GetCount() != 0 ||
-      m_subs_in_flight.GetCount() != 0 || m_wheels_in_flight.GetCount() != 0 || Busy(*this))
-    return false;
-  if (Removing(GetCountMode(), [&](unsigned i) { return IndexInEngine(GetItemMode(i)); })) return false;
-  for (const auto& mode : m_modes)
-    if (Busy(*mode)) return false;
-  for (const auto& change : m_changes)
-    if (Held(*change)) return false;
+  if (HeldOrChanging()) return false;
   DeleteFromBack(m_modes);
   DeleteFromBack(m_changes);
   DeleteFromBack(m_subs);
@@ -618,23 +571,33 @@ void CPrxPersModel::ClearModes() {
 }
 
 namespace {
-unsigned CountOf(const std::set<unsigned>& offsets) { return offsets.empty() ? 1 : *offsets.rbegin() + 1; }
+unsigned CountOf(const TOffsets& offsets) { return offsets.empty() ? 1 : offsets.back() + 1; }
 }  // namespace
 
 unsigned CPrxPersModel::GetCountChannel(CPrxPersMode* mode) {
-  std::set<unsigned> offsets;
-  for (const auto& wheel : m_wheels) offsets.merge(wheel->GetOffsets());
-  for (const auto& sub : m_subs) offsets.merge(sub->GetOffsets());
-  if (mode) offsets.merge(mode->GetOffsets());
-  return CountOf(offsets);
+  // Only the highest offset counts: no list of the union is needed.
+  bool any = false;
+  unsigned highest = 0;
+  const auto take = [&](const TOffsets& offsets) {
+    if (offsets.empty()) return;
+    any = true;
+    highest = std::max(highest, offsets.back());
+  };
+  for (const auto& wheel : m_wheels) take(wheel->GetOffsets());
+  for (const auto& sub : m_subs) take(sub->GetOffsets());
+  if (mode) take(mode->GetOffsets());
+  return any ? highest + 1 : 1;
 }
 
 void CPrxPersModel::CalculateCountChannel() {
-  m_offsets.clear();
-  for (const auto& wheel : m_wheels) m_offsets.merge(wheel->GetOffsets());
-  m_offsets_model_parts = m_offsets;
-  for (const auto& sub : m_subs) m_offsets.merge(sub->GetOffsets());
-  for (const auto& mode : m_modes) m_offsets.merge(mode->GetOffsets());
+  TOffsets gathered;
+  for (const auto& wheel : m_wheels) offsets::Gather(gathered, wheel->GetOffsets());
+  offsets::Tidy(gathered);
+  m_offsets_model_parts = gathered;
+  for (const auto& sub : m_subs) offsets::Gather(gathered, sub->GetOffsets());
+  for (const auto& mode : m_modes) offsets::Gather(gathered, mode->GetOffsets());
+  offsets::Tidy(gathered);
+  m_offsets = std::move(gathered);
   m_count_channel_max = m_count_channel_min = CountOf(m_offsets);
   for (const auto& mode : m_modes) m_count_channel_min = std::min(m_count_channel_min, GetCountChannel(mode.get()));
   m_count_stale = false;
@@ -650,18 +613,16 @@ unsigned CPrxPersModel::GetCountChannelMax() {
   return m_count_channel_max;
 }
 
-std::set<unsigned> CPrxPersModel::GetOffsets(CPrxPersMode* mode) {
+TOffsets CPrxPersModel::GetOffsets(CPrxPersMode* mode) {
   if (m_count_stale) CalculateCountChannel();
-  std::set<unsigned> offsets = m_offsets;
-  if (mode) offsets.merge(mode->GetOffsets());
-  return offsets;
+  if (!mode) return m_offsets;
+  return offsets::United(m_offsets, mode->GetOffsets());
 }
 
-std::set<unsigned> CPrxPersModel::GetOffsetsExcSubs(CPrxPersMode* mode) {
+TOffsets CPrxPersModel::GetOffsetsExcSubs(CPrxPersMode* mode) {
   if (m_count_stale) CalculateCountChannel();
-  std::set<unsigned> offsets = m_offsets_model_parts;
-  if (mode) offsets.merge(mode->GetOffsetsExcSubs());
-  return offsets;
+  if (!mode) return m_offsets_model_parts;
+  return offsets::United(m_offsets_model_parts, mode->GetOffsetsExcSubs());
 }
 
 TFixtureClass CPrxPersModel::GetClass() {

@@ -59,11 +59,12 @@ class CPrxPersModel : public CPrxPersMode {
   unsigned GetCountChannelMin();
   unsigned GetCountChannelMax();
   using CPrxPersSub::GetOffsets;
-  // Every offset of the model: its parts, its subs and all its modes, with the mode's own.
-  std::set<unsigned> GetOffsets(CPrxPersMode* mode);
+  // Every offset of the model: its parts, its subs and all its modes, with the mode's own; a new
+  // list, ascending.
+  TOffsets GetOffsets(CPrxPersMode* mode);
   using CPrxPersMode::GetOffsetsExcSubs;
-  // The offsets of the model-level parts and of the mode's own parts only.
-  std::set<unsigned> GetOffsetsExcSubs(CPrxPersMode* mode);
+  // The offsets of the model-level parts and of the mode's own parts only; a new list, ascending.
+  TOffsets GetOffsetsExcSubs(CPrxPersMode* mode);
 
   // The forced class when there is one, else the automatic class.
   TFixtureClass GetClass();
@@ -147,6 +148,8 @@ class CPrxPersModel : public CPrxPersMode {
   // observer on the model or below it, no change of their lists on its way. Its own values stay.
   // True when it dropped them; it then counts as dropped until it asks for everything again.
   bool DropContent();
+  // Whether anything holds the model or below it, or a change of one of its lists is on its way.
+  bool HeldOrChanging() const override;
   bool IsDropped() const { return m_dropped; }
 
   // While the dirty flag is set, asks about once a second (the time shared by every model mirror)
@@ -195,7 +198,7 @@ class CPrxPersModel : public CPrxPersMode {
   TFixtureClass m_class_auto = fixtureclass::Unknown;
   bool m_class_stale = true;
   // The model-level parts' offsets (the mode base's parts-only set stays empty on a model).
-  std::set<unsigned> m_offsets_model_parts;
+  TOffsets m_offsets_model_parts;
   unsigned m_count_channel_min = 1;
   unsigned m_count_channel_max = 1;
   bool m_dirty = false;

@@ -89,6 +89,10 @@ int CPrxPersSlot::IndexOf(const CPrxPersSlotColour* colour) const { return Index
 
 int CPrxPersSlot::IndexInEngine(const CPrxPersRange* range) const { return m_ranges_places.IndexInEngine(m_ranges, range); }
 
+bool CPrxPersSlot::HeldOrChanging() const {
+  return Observed(*this) || m_ranges_places.HeldOrChanging(m_ranges, Observed) || AnyHeld(m_colours, Observed);
+}
+
 std::vector<int> CPrxPersSlot::PositionsOf(const std::vector<CPrxPersRange*>& ranges) const {
   return PositionsIn(m_ranges, ranges);
 }
@@ -112,7 +116,7 @@ CArg CPrxPersSlot::GetArgument() const {
   }
 }
 
-std::set<unsigned> CPrxPersSlot::GetOffsets() {
+const TOffsets& CPrxPersSlot::GetOffsets() {
   if (m_offsets_stale) CalculateOffsets();
   return m_offsets;
 }
@@ -125,8 +129,10 @@ void CPrxPersSlot::InvalidateOffsets() {
 
 void CPrxPersSlot::CalculateOffsets() {
   m_offsets_stale = false;
-  std::set<unsigned> offsets;
-  for (const auto& range : m_ranges) offsets.insert(range->GetOffset());
+  TOffsets offsets;
+  offsets.reserve(m_ranges.size());
+  for (const auto& range : m_ranges) offsets.push_back(range->GetOffset());
+  offsets::Tidy(offsets);
   if (offsets == m_offsets) return;
   m_offsets = std::move(offsets);
   if (m_wheel) m_wheel->InvalidateCountChannel();

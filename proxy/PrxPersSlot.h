@@ -3,7 +3,6 @@
 // the engine's slot by notifications, answers and count answers; its edits are batches sent through
 // its part, all undoable.
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "core/DmxRange.h"
 #include "core/RangeType.h"
 #include "core/Subject.h"
+#include "proxy/ChannelOffsets.h"
 #include "proxy/MirrorList.h"
 
 class CCmdItem;
@@ -56,6 +56,9 @@ class CPrxPersSlot : public CSubject {
   int IndexOf(const CPrxPersSlotColour* colour) const;
   // Where the engine holds one of its ranges now; -1 while its removal is on its way.
   int IndexInEngine(const CPrxPersRange* range) const;
+  // Whether it must stay: something observes it or one of its ranges or colours, or a removal of
+  // its ranges is on its way.
+  bool HeldOrChanging() const;
   // Its position in its part; -1 without part.
   int GetIndex() const;
   // The positions of those of the given ranges or colours that are its own, ascending and each once.
@@ -65,8 +68,9 @@ class CPrxPersSlot : public CSubject {
   // (the first four); an empty colour otherwise.
   CArg GetArgument() const;
 
-  // The distinct offsets of its ranges, recalculated when stale.
-  std::set<unsigned> GetOffsets();
+  // The distinct offsets of its ranges, ascending, recalculated when stale; valid until the next
+  // change of its ranges.
+  const TOffsets& GetOffsets();
   void InvalidateOffsets();
 
   // The part's path and its own position; returns the level of its ranges and colours.
@@ -118,6 +122,6 @@ class CPrxPersSlot : public CSubject {
   TCmdRecepient m_recepient;
   TCmdRecepient m_recepient_range;
   TCmdRecepient m_recepient_colour;
-  std::set<unsigned> m_offsets;
+  TOffsets m_offsets;
   bool m_offsets_stale = true;
 };

@@ -96,6 +96,11 @@ int CPrxPersSub::IndexInEngineOfWheel(const CPrxPersWheel* wheel) const {
   return m_wheels_places.IndexInEngine(m_wheels, wheel);
 }
 
+bool CPrxPersSub::HeldOrChanging() const {
+  return Observed(*this) ||
+         m_wheels_places.HeldOrChanging(m_wheels, [](const CPrxPersWheel& wheel) { return wheel.HeldOrChanging(); });
+}
+
 bool CPrxPersSub::SupportsAttribute(TAttribute attribute) const {
   const CPrxPersWheel* wheel = GetItemWheelAttribute(attribute);
   return wheel && wheel->SupportsAttribute(attribute);
@@ -124,15 +129,17 @@ unsigned CPrxPersSub::GetCountChannel() {
   return m_count_channel;
 }
 
-std::set<unsigned> CPrxPersSub::GetOffsets() {
+const TOffsets& CPrxPersSub::GetOffsets() {
   if (m_count_stale) CalculateCountChannel();
   return m_offsets;
 }
 
 void CPrxPersSub::CalculateCountChannel() {
-  m_offsets.clear();
-  for (const auto& wheel : m_wheels) m_offsets.merge(wheel->GetOffsets());
-  const unsigned highest = m_offsets.empty() ? 0 : *m_offsets.rbegin();
+  TOffsets gathered;
+  for (const auto& wheel : m_wheels) offsets::Gather(gathered, wheel->GetOffsets());
+  offsets::Tidy(gathered);
+  m_offsets = std::move(gathered);
+  const unsigned highest = offsets::Highest(m_offsets);
   if (highest != m_count_channel) {
     m_count_channel = highest;
     if (m_model)

@@ -3,12 +3,12 @@
 // (16). It is also the part-holding base of the mode and model mirrors, which use everything here
 // they do not override with their own recipient and path.
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "core/Attribute.h"
 #include "core/CmdMacro.h"
 #include "core/Subject.h"
+#include "proxy/ChannelOffsets.h"
 #include "proxy/ClipPaste.h"
 #include "proxy/MirrorList.h"
 
@@ -77,13 +77,17 @@ class CPrxPersSub : public CSubject {
   int IndexOfWheel(const CPrxPersWheel* wheel) const;
   // Where the engine holds the part now, which its commands address; -1 while its removal is on its way.
   int IndexInEngineOfWheel(const CPrxPersWheel* wheel) const;
+  // Whether it must stay: something observes it or anything below it, or a change of a list below
+  // it is on its way.
+  virtual bool HeldOrChanging() const;
   bool GetSupportsColourMix() const;
   // The part for the RGB attribute (the first Colour Mix part) has a red, green or blue range.
   bool GetSupportsColourRgb() const;
   // The same, asked of the first Colour Mix part.
   bool SupportsColourRgb() const;
   bool SupportsColourWhite() const;
-  std::set<unsigned> GetOffsets();
+  // The channel offsets of its parts, ascending; valid until the next change below it.
+  const TOffsets& GetOffsets();
 
  protected:
   // Handles an item addressed to the object itself.
@@ -108,7 +112,7 @@ class CPrxPersSub : public CSubject {
   CPrxPersModel* m_model;
   bool m_count_stale = true;
   unsigned m_count_channel = 0;
-  std::set<unsigned> m_offsets;
+  TOffsets m_offsets;
   TCmdRecepient m_recepient;
   CPrxPersMode* m_mode = nullptr;
 };

@@ -135,6 +135,12 @@ int CPrxPersWheel::IndexInEngine(const CPrxPersRange* range) const {
   return m_ranges_places.IndexInEngine(m_ranges, range);
 }
 
+bool CPrxPersWheel::HeldOrChanging() const {
+  return Observed(*this) ||
+         m_slots_places.HeldOrChanging(m_slots, [](const CPrxPersSlot& slot) { return slot.HeldOrChanging(); }) ||
+         m_ranges_places.HeldOrChanging(m_ranges, Observed);
+}
+
 void CPrxPersWheel::SubjectListAddSlot(CObserver* observer, CSubjectList<CPrxPersSlot>* list) const {
   if (!list) return;
   for (const auto& slot : m_slots) list->Add(observer, slot.get());
@@ -166,7 +172,7 @@ int CPrxPersWheel::GetIndex() const {
   return owner ? owner->IndexOfWheel(this) : -1;
 }
 
-std::set<unsigned> CPrxPersWheel::GetOffsets() {
+const TOffsets& CPrxPersWheel::GetOffsets() {
   if (m_count_stale) CalculateCountChannel();
   return m_offsets;
 }
@@ -178,15 +184,18 @@ unsigned CPrxPersWheel::GetCountChannel() {
 
 bool CPrxPersWheel::IsOffsetUsed(unsigned offset) {
   if (m_count_stale) CalculateCountChannel();
-  return m_offsets.count(offset) > 0;
+  return offsets::Holds(m_offsets, offset);
 }
 
 void CPrxPersWheel::CalculateCountChannel() {
   m_count_stale = false;
-  m_offsets.clear();
-  for (const auto& range : m_ranges) m_offsets.insert(range->GetOffset());
-  for (const auto& slot : m_slots) m_offsets.merge(slot->GetOffsets());
-  const unsigned highest = m_offsets.empty() ? 0 : *m_offsets.rbegin();
+  TOffsets gathered;
+  gathered.reserve(m_ranges.size() + m_slots.size());
+  for (const auto& range : m_ranges) gathered.push_back(range->GetOffset());
+  for (const auto& slot : m_slots) offsets::Gather(gathered, slot->GetOffsets());
+  offsets::Tidy(gathered);
+  m_offsets = std::move(gathered);
+  const unsigned highest = offsets::Highest(m_offsets);
   if (highest == m_count_channel) return;
   m_count_channel = highest;
   if (m_model)

@@ -2,13 +2,13 @@
 // The mirror of a part (wheel) of a model, a mode or a sub: its kind, label and time, its slots and
 // part-level ranges, and the DMX channel offsets they use.
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "core/CmdItem.h"
 #include "core/Subject.h"
 #include "personality/BasePersonalityWheel.h"
+#include "proxy/ChannelOffsets.h"
 #include "proxy/ClipPaste.h"
 #include "proxy/MirrorList.h"
 
@@ -64,11 +64,15 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   // its removal is on its way.
   int IndexInEngine(const CPrxPersSlot* slot) const;
   int IndexInEngine(const CPrxPersRange* range) const;
+  // Whether it must stay: something observes it or anything below it, or a change of its slots or
+  // ranges is on its way.
+  bool HeldOrChanging() const;
   // Its position in its owner (sub, else mode, else model); -1 without one.
   int GetIndex() const;
 
-  // The channel offsets of its ranges, part-level and in slots.
-  std::set<unsigned> GetOffsets();
+  // The channel offsets of its ranges, part-level and in slots, ascending; valid until the next
+  // change of its ranges or slots.
+  const TOffsets& GetOffsets();
   // The highest offset + 1; 1 without any offset, where the engine's own count is 0.
   unsigned GetCountChannel();
   bool IsOffsetUsed(unsigned offset);
@@ -171,7 +175,7 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   CCreationsInFlight m_slots_in_flight;
   CListInFlight<CPrxPersSlot> m_slots_places;
   CListInFlight<CPrxPersRange> m_ranges_places;
-  std::set<unsigned> m_offsets;
+  TOffsets m_offsets;
   CPrxGoboManager* m_gobos;
   CPrxPersModel* m_model;
   CPrxPersMode* m_mode;

@@ -228,11 +228,11 @@ void CAreaDiagramMode::Offsets(std::vector<unsigned int>& leading, std::vector<u
   leading.clear();
   trailing.clear();
   if (!m_model) return;
-  const std::set<unsigned int> outside = m_model->GetOffsetsExcSubs(m_mode);
+  const std::vector<unsigned int> outside = m_model->GetOffsetsExcSubs(m_mode);
   std::set<unsigned int> inside;
   for (unsigned int i = 0; i < m_model->GetCountSub(m_mode); ++i) {
     if (CPrxPersSub* sub = m_model->GetItemSub(m_mode, i)) {
-      const std::set<unsigned int> used = sub->GetOffsets();
+      const std::vector<unsigned int>& used = sub->GetOffsets();
       inside.insert(used.begin(), used.end());
     }
   }
@@ -283,7 +283,7 @@ void CAreaDiagramMode::UpdateControls() {
   m_caption->SetLabel(caption, true, false);
   unsigned int elements = 1;
   if (m_model) {
-    const std::set<unsigned int> offsets = m_model->GetOffsets(m_mode);
+    const std::vector<unsigned int> offsets = m_model->GetOffsets(m_mode);
     if (!offsets.empty()) elements = *offsets.rbegin() + 1;
   }
   if (elements != m_elements_wide) {

@@ -111,7 +111,7 @@ void CAreaDiagramSub::DetermineOffsets(std::set<unsigned int>& offsets) const {
   for (unsigned int w = 0; w < m_sub->GetCountWheel(); ++w) {
     CPrxPersWheel* wheel = m_sub->GetItemWheel(w);
     if (!wheel) continue;
-    const std::set<unsigned int> used = wheel->GetOffsets();
+    const std::vector<unsigned int>& used = wheel->GetOffsets();
     offsets.insert(used.begin(), used.end());
   }
 }

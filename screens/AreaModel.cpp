@@ -147,6 +147,8 @@ void CAreaModel::OnVisible() {
   } else {
     Watch(false);
     Set(nullptr);
+    // What the editor built for its model is freed now: the engine gives it back on a quiet frame.
+    if (m_proxy) m_proxy->NoteReleased();
   }
 }
 

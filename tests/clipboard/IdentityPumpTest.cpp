@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,13 @@ std::string UserFile(const std::string& label, const std::vector<std::string>& m
   for (const std::string& model : models)
     text += "<model label=\"" + model + "\"><part type=\"Dimmer\"><range function=\"Control\" offset=\"0\">0,255</range></part></model>";
   return text + "</manufacturer></personalities>";
+}
+
+template <typename T>
+std::string Listed(const std::vector<T>& values) {
+  std::ostringstream text;
+  for (const T& value : values) text << value << ';';
+  return text.str();
 }
 
 class IdentityPumpTest : public testing::Test {
@@ -102,6 +110,15 @@ class IdentityPumpTest : public testing::Test {
     }
     return "";
   }
+  // Undoes `steps` steps and settles; then the engine's user manufacturers and their model counts
+  // are these and every mirror agrees with the engine. What differs first; empty when nothing does.
+  std::string AfterUndo(int steps, const std::vector<std::string>& labels, const std::vector<unsigned>& counts) {
+    for (int step = 0; step < steps; ++step) Root().Undo();
+    if (!Complete()) return "not settled";
+    if (Labels() != labels) return "manufacturers " + Listed(Labels());
+    if (ModelCounts() != counts) return "model counts " + Listed(ModelCounts());
+    return CheckAll();
+  }
   template <typename Mirror>
   static CPrxClip Clip(const Mirror& mirror) {
     CPrxClip clip;
@@ -126,12 +143,8 @@ TEST_F(IdentityPumpTest, ManufacturersPastedTogetherAreOneStepAndEachCopyHoldsIt
   EXPECT_EQ(CheckAll(), "");
   EXPECT_EQ(Root().GetCountUndo(), undos + 1) << "one paste, one step";
 
-  Root().Undo();
-  ASSERT_TRUE(Complete());
-  EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
-  EXPECT_EQ(ModelCounts(), (std::vector<unsigned>{3, 2}));
+  ASSERT_EQ(AfterUndo(1, {"Mine", "Other"}, {3, 2}), "");
   EXPECT_EQ(Engine().GetDigest(), before);
-  EXPECT_EQ(CheckAll(), "");
 }
 
 // The same records pasted by two actions in one frame: each addresses its own manufacturer, and
@@ -200,13 +213,8 @@ TEST_F(IdentityPumpTest, UndoingACopyAndAnAddRemovesThoseAndKeepsTheOthers) {
   EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other", "Acme", "Manufacturer01"}));
   ASSERT_TRUE(Complete());
   EXPECT_EQ(CheckAll(), "");
-  Root().Undo();
-  Root().Undo();
-  ASSERT_TRUE(Complete());
-  EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
-  EXPECT_EQ(ModelCounts(), (std::vector<unsigned>{3, 2}));
+  ASSERT_EQ(AfterUndo(2, {"Mine", "Other"}, {3, 2}), "");
   EXPECT_EQ(Engine().GetDigest(), before);
-  EXPECT_EQ(CheckAll(), "");
 }
 
 class IdentityModelTest : public IdentityPumpTest {
@@ -426,17 +434,9 @@ TEST_F(IdentityPumpTest, AModelRemovalAndItsManufacturersRemovalInOneFrameAreUnd
     EXPECT_EQ(ModelCounts(), std::vector<unsigned>{2});
     EXPECT_EQ(CheckAll(), "");
     ASSERT_EQ(Root().GetCountUndo(), undos + 2);
-    Root().Undo();
-    ASSERT_TRUE(Complete());
-    EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
-    EXPECT_EQ(ModelCounts(), (std::vector<unsigned>{2, 2}));
-    EXPECT_EQ(CheckAll(), "");
-    Root().Undo();
-    ASSERT_TRUE(Complete());
-    EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
-    EXPECT_EQ(ModelCounts(), (std::vector<unsigned>{3, 2}));
+    ASSERT_EQ(AfterUndo(1, {"Mine", "Other"}, {2, 2}), "");
+    ASSERT_EQ(AfterUndo(1, {"Mine", "Other"}, {3, 2}), "");
     EXPECT_EQ(Engine().GetDigest(), before);
-    EXPECT_EQ(CheckAll(), "");
     Root().ClearUndoAndRedo();
   }
 }
@@ -876,12 +876,8 @@ TEST_F(IdentityModelTest, AConfirmationAskedBeforeAModeRemovalDoesNotCompleteThe
     ASSERT_TRUE(Complete());
     EXPECT_EQ(CheckAll(), "");
     ASSERT_EQ(Root().GetCountUndo(), undos + 2);
-    Root().Undo();
-    ASSERT_TRUE(Complete());
-    EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
-    ASSERT_EQ(Engine().GetItem(0)->GetCount(), 4u);
+    ASSERT_EQ(AfterUndo(1, {"Mine", "Other"}, {4, 2}), "");
     EXPECT_EQ(EngineSpot().GetCount(), modes - 1) << "it came back without the mode";
-    EXPECT_EQ(CheckAll(), "");
     Root().Undo();
     ASSERT_TRUE(Complete());
     EXPECT_EQ(EngineSpot().GetCount(), modes);

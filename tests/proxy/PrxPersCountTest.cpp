@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -80,9 +79,9 @@ TEST_F(PrxPersCountTest, CountsAndOffsetsOfAModelAndItsModes) {
   EXPECT_EQ(model.GetCountChannel(second), 12u);
   EXPECT_EQ(first->GetCountChannel(), 5u) << "a mode's own value is its highest offset";
   EXPECT_EQ(first->GetCountChannelOwn(), 6u);
-  EXPECT_EQ(model.GetOffsets(first), (std::set<unsigned>{0, 1, 3, 4, 5, 11})) << "every mode's offsets";
-  EXPECT_EQ(model.GetOffsetsExcSubs(first), (std::set<unsigned>{0, 1, 3, 5})) << "no sub, no other mode";
-  EXPECT_EQ(model.GetOffsetsExcSubs(nullptr), (std::set<unsigned>{0, 1}));
+  EXPECT_EQ(model.GetOffsets(first), (std::vector<unsigned>{0, 1, 3, 4, 5, 11})) << "every mode's offsets";
+  EXPECT_EQ(model.GetOffsetsExcSubs(first), (std::vector<unsigned>{0, 1, 3, 5})) << "no sub, no other mode";
+  EXPECT_EQ(model.GetOffsetsExcSubs(nullptr), (std::vector<unsigned>{0, 1}));
 
   // One notification per change from fresh to stale, on the mode and on the model.
   support::RecordingObserver mode_observer;
@@ -94,7 +93,7 @@ TEST_F(PrxPersCountTest, CountsAndOffsetsOfAModelAndItsModes) {
   EXPECT_EQ(std::count(mode_observer.m_codes.begin(), mode_observer.m_codes.end(), NOTIFY_COUNT_CHANNEL), 1);
   EXPECT_EQ(std::count(model_observer.m_codes.begin(), model_observer.m_codes.end(), NOTIFY_COUNT_CHANNEL), 1);
   EXPECT_EQ(model.GetCountChannelMin(), 8u);
-  EXPECT_EQ(model.GetOffsets(nullptr), (std::set<unsigned>{0, 1, 4, 6, 7, 11}));
+  EXPECT_EQ(model.GetOffsets(nullptr), (std::vector<unsigned>{0, 1, 4, 6, 7, 11}));
 }
 
 TEST_F(PrxPersCountTest, AForcedClassWinsOnlyInGetClass) {

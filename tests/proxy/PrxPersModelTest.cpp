@@ -10,9 +10,13 @@
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
 #include "proxy/PrxPersModel.h"
+#include "proxy/PrxPersRange.h"
+#include "proxy/PrxPersSlot.h"
+#include "proxy/PrxPersSlotColour.h"
 #include "proxy/PrxPersWheel.h"
 #include "tests/proxy/PersMirrorFakes.h"
 #include "tests/proxy/ProxyFakes.h"
+#include "tests/proxy/SampleTree.h"
 #include "tests/support/EnginePump.h"
 
 using support::Item;
@@ -462,6 +466,69 @@ TEST_F(PrxPersModelTest, QueriesOfModesAndSubs) {
 TEST_F(PrxPersModelTest, AnAutomaticWidthWithoutSubsIsOne) {
   EXPECT_TRUE(Model().MatrixWidthIsAutomatic());
   EXPECT_EQ(Model().GetMatrixWidth(), 1u);
+}
+
+// A model drops what is below it only while nothing holds any of it and no change of its lists is
+// on its way: an observer on any one mirror at any depth keeps it all, and so does a removal at any
+// level (or a creation of its own) that the engine has not answered; with neither, everything below
+// goes.
+TEST(PrxPersModelDropTest, AnythingHeldOrChangingAtAnyDepthKeepsTheContent) {
+  using Tree = support::SampleTree;
+  struct Case {
+    std::string what;
+    std::function<CSubject*(Tree&)> held;
+    std::function<void(Tree&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", nullptr, nullptr},
+      {"the model held", [](Tree& t) { return t.Model(0); }, nullptr},
+      {"a mode held", [](Tree& t) { return t.Mode(1); }, nullptr},
+      {"a model-level sub held", [](Tree& t) { return t.Sub(1); }, nullptr},
+      {"a mode's sub held", [](Tree& t) { return t.ModeSub(2); }, nullptr},
+      {"a model-level part held", [](Tree& t) { return t.Part(2); }, nullptr},
+      {"a mode's part held", [](Tree& t) { return t.ModePart(1); }, nullptr},
+      {"a sub's part held", [](Tree& t) { return t.SubPart(1); }, nullptr},
+      {"a slot held", [](Tree& t) { return t.Slot(1); }, nullptr},
+      {"a part-level range held", [](Tree& t) { return t.Range(2); }, nullptr},
+      {"a slot's range held", [](Tree& t) { return t.Slot(0)->GetItemRange(0); }, nullptr},
+      {"a slot's colour held", [](Tree& t) { return t.Slot(0)->GetItemColour(1); }, nullptr},
+      {"a change-log entry held", [](Tree& t) { return t.Model(0)->GetItemChange(0); }, nullptr},
+      {"a mode going", nullptr, [](Tree& t) { t.Model(0)->Remove({t.Mode(1)}); }},
+      {"a model-level sub going", nullptr, [](Tree& t) { t.Model(0)->RemoveSub({t.Sub(0)}); }},
+      {"a mode's sub going", nullptr, [](Tree& t) { t.Mode(0)->RemoveSub({t.ModeSub(1)}); }},
+      {"a model-level part going", nullptr, [](Tree& t) { t.Model(0)->RemoveWheel({t.Part(2)}); }},
+      {"a mode's part going", nullptr, [](Tree& t) { t.Mode(0)->RemoveWheel({t.ModePart(1)}); }},
+      {"a sub's part going", nullptr, [](Tree& t) { t.ModeSub(0)->RemoveWheel({t.SubPart(1)}); }},
+      {"a slot going", nullptr, [](Tree& t) { t.Part(0)->Remove(std::vector<CPrxPersSlot*>{t.Slot(1)}); }},
+      {"a part-level range going", nullptr,
+       [](Tree& t) { t.Part(0)->Remove(std::vector<CPrxPersRange*>{t.Range(1)}); }},
+      {"a slot's range going", nullptr, [](Tree& t) { t.Slot(0)->RemoveRange(0); }},
+      {"a mode coming", nullptr, [](Tree& t) { t.Model(0)->AddMode(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tree tree;
+    support::Feed(tree.m_root, {{rcp::PersModel, cmd::ccGetCountChange, {0, 0}, CArg(1u)}});
+    tree.m_engine.m_macros.clear();
+    CPrxPersModel& model = *tree.Model(0);
+    ASSERT_EQ(model.GetCountChange(), 1u);
+    support::RecordingObserver holder;
+    CSubject* held = c.held ? c.held(tree) : nullptr;
+    if (held) holder.AddSubject(held);
+    if (c.change) {
+      c.change(tree);
+      ASSERT_FALSE(tree.m_engine.m_macros.empty()) << "the change was sent";
+    }
+    const bool kept = held || c.change;
+    EXPECT_EQ(model.DropContent(), !kept);
+    EXPECT_EQ(model.IsDropped(), !kept);
+    EXPECT_EQ(model.GetCountMode(), kept ? 2u : 0u);
+    EXPECT_EQ(model.GetCountWheel(), kept ? 3u : 0u);
+    if (!held) continue;
+    holder.RemoveSubject(held);
+    EXPECT_TRUE(model.DropContent()) << "let go, it drops";
+    EXPECT_EQ(model.GetCountMode() + model.GetCountSub() + model.GetCountWheel() + model.GetCountChange(), 0u);
+  }
 }
 
 namespace {

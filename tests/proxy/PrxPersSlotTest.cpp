@@ -160,7 +160,7 @@ TEST_F(PrxPersSlotTest, ChildListsFollowTheCountFromTheBackAndAskEachChildForIts
 TEST_F(PrxPersSlotTest, OffsetsAndQueries) {
   GrowRanges({CDmxRange(rtOn, 4, 0, 10), CDmxRange(rtShake, 2, 11, 20), CDmxRange(rtShake, 4, 21, 30)});
   CPrxPersSlot& slot = Slot();
-  EXPECT_EQ(slot.GetOffsets(), (std::set<unsigned>{2, 4}));
+  EXPECT_EQ(slot.GetOffsets(), (std::vector<unsigned>{2, 4})) << "ascending, each once";
   EXPECT_EQ(Part().GetCountChannel(), 5u);
   EXPECT_EQ(slot.GetCount(rtShake), 2u);
   EXPECT_EQ(slot.GetItemRange(rtShake, 1), slot.GetItemRange(2));
@@ -170,7 +170,7 @@ TEST_F(PrxPersSlotTest, OffsetsAndQueries) {
   EXPECT_TRUE(Part().GetSupportsShake());
 
   Feed({RangeItem(2, cmd::ccGetOffset, CArg(9u))});
-  EXPECT_EQ(slot.GetOffsets(), (std::set<unsigned>{2, 4, 9})) << "a new offset reaches the set";
+  EXPECT_EQ(slot.GetOffsets(), (std::vector<unsigned>{2, 4, 9})) << "a new offset reaches the list";
   EXPECT_EQ(Part().GetCountChannel(), 10u);
 }
 

@@ -226,6 +226,32 @@ TEST_F(PrxPersWheelTest, APlaceTakenByAnotherKindDropsWhatThatKindDoesNotFetch) 
   EXPECT_TRUE(m_engine.TakeSent().empty()) << "nothing left over: nothing asked";
 }
 
+// Part-level and slot ranges share channels and move out of order: the part's and the model's
+// offsets stay ascending and distinct, and every channel asked is found or not as they say.
+TEST_F(PrxPersWheelTest, OffsetsOfPartRangesAndSlotsStayAscendingAndDistinctAsTheyMove) {
+  CPrxPersWheel& part = Part();
+  const auto used = [&] {
+    std::vector<unsigned> found;
+    for (unsigned offset = 0; offset < 12; ++offset)
+      if (part.IsOffsetUsed(offset)) found.push_back(offset);
+    return found;
+  };
+  EXPECT_EQ(part.GetOffsets(), (std::vector<unsigned>{0, 1, 2, 4})) << "two slot ranges on one channel";
+  EXPECT_EQ(used(), (std::vector<unsigned>{0, 1, 2, 4}));
+
+  Grow({{rcp::PersModelRange, cmd::ccGetOffset, Below({0}), U(9)},
+        {rcp::PersModelSlotRange, cmd::ccGetOffset, Below({0, 0}), U(1)}});
+  EXPECT_EQ(part.GetOffsets(), (std::vector<unsigned>{1, 2, 4, 9}));
+  EXPECT_EQ(used(), (std::vector<unsigned>{1, 2, 4, 9}));
+  EXPECT_EQ(part.GetCountChannel(), 10u);
+  EXPECT_EQ(Model().GetOffsets(nullptr), (std::vector<unsigned>{1, 2, 4, 9}));
+  EXPECT_EQ(Model().GetCountChannelMax(), 10u);
+
+  Grow({{rcp::PersModelSlotRange, cmd::ccGetOffset, Below({0, 1}), U(1)}});
+  EXPECT_EQ(part.GetOffsets(), (std::vector<unsigned>{1, 2, 9})) << "the slot's last range left channel 4";
+  EXPECT_EQ(used(), (std::vector<unsigned>{1, 2, 9}));
+}
+
 TEST_F(PrxPersWheelTest, APartOfAModelLevelSubAddressesItsSlotsAsSubSlots) {
   Grow({{rcp::PersModel, cmd::GetCountSub, {0, 0}, U(1)},
         {rcp::PersModelSub, cmd::GetCountWheel, {0, 0, 0}, U(1)},
