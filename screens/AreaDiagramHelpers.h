@@ -78,9 +78,20 @@ inline std::chrono::steady_clock::time_point& BudgetLastTicks() {
 // A diagram's ticks begin: a budget opened before the last ticks belongs to an earlier frame, so
 // this frame gets its own, even when it follows a late one at once; one opened since (as the editor
 // opened, earlier in this frame) serves on.
+// Whether this frame's budget opened outside ticks (the frame that also sets up and paints the whole
+// screen around a diagram that just opened), which leaves building a smaller share of it.
+inline bool& BudgetOpening() {
+  static bool opening = false;
+  return opening;
+}
+constexpr std::chrono::milliseconds c_budget_opening{4};
+
 inline void OpenBudget() {
   const auto now = std::chrono::steady_clock::now();
-  if (!BudgetInTicks() && BudgetOpened() <= BudgetLastTicks()) BudgetOpened() = now;
+  if (!BudgetInTicks() && BudgetOpened() <= BudgetLastTicks()) {
+    BudgetOpened() = now;
+    BudgetOpening() = false;
+  }
   BudgetLastTicks() = now;
 }
 
@@ -90,9 +101,11 @@ inline void OpenBudget() {
 inline bool BudgetLeft() {
   constexpr std::chrono::milliseconds c_frame_most{30};
   const auto now = std::chrono::steady_clock::now();
-  if (!BudgetInTicks() && now - BudgetLastTicks() > c_frame_most && now - BudgetOpened() > c_frame_most)
+  if (!BudgetInTicks() && now - BudgetLastTicks() > c_frame_most && now - BudgetOpened() > c_frame_most) {
     BudgetOpened() = now;
-  return now - BudgetOpened() < c_budget;
+    BudgetOpening() = true;
+  }
+  return now - BudgetOpened() < (BudgetOpening() ? c_budget_opening : c_budget);
 }
 
 // Negative sides count as 0.

@@ -428,4 +428,21 @@ TEST(DiagramBudget, EachFramesTicksGetOneBudgetWhateverTheGapToTheLastFrame) {
   diagram::BudgetOpened() = now - 100ms;
   diagram::BudgetLastTicks() = std::chrono::steady_clock::now() - 5ms;
   EXPECT_FALSE(diagram::BudgetLeft()) << "a paint between ticks opens nothing";
+
+  // A budget opened outside ticks (a diagram opening in a frame that also sets up and paints the
+  // screen around it) lets less be built, its ticks in that frame included; the next frame's
+  // ticks get the whole budget again.
+  diagram::BudgetOpened() = now - 100ms;
+  diagram::BudgetLastTicks() = now - 100ms;
+  ASSERT_TRUE(diagram::BudgetLeft());
+  diagram::BudgetOpened() = now - 6ms;
+  EXPECT_FALSE(diagram::BudgetLeft()) << "6 ms into the opening frame's budget";
+  diagram::BudgetLastTicks() = now - 100ms;
+  diagram::OpenBudget();
+  diagram::BudgetOpened() = now - 6ms;
+  EXPECT_FALSE(diagram::BudgetLeft()) << "the opening frame's own ticks";
+  diagram::BudgetLastTicks() = now - 3ms;
+  diagram::OpenBudget();
+  diagram::BudgetOpened() = now - 6ms;
+  EXPECT_TRUE(diagram::BudgetLeft()) << "6 ms into the next frame's budget";
 }
