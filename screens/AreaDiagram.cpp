@@ -30,6 +30,13 @@ CAreaDiagramMode* CAreaDiagram::GetRow(unsigned int index) const {
   return static_cast<CAreaDiagramMode*>(GetItemArea(index));
 }
 
+bool CAreaDiagram::GetBuilding() const {
+  if (GetCountArea() < m_rows) return true;
+  for (unsigned int i = 0; i < GetCountArea(); ++i)
+    if (GetRow(i)->GetBlocksPending()) return true;
+  return false;
+}
+
 void CAreaDiagram::SetModel(CPrxPersModel* model) {
   if (model == m_model) return;
   if (m_model) RemoveSubject(m_model);

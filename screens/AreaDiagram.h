@@ -39,6 +39,8 @@ class CAreaDiagram : public CArea2 {
   unsigned int GetCountRow() const { return GetCountArea(); }
   unsigned int GetCountRowShown() const { return m_rows; }
   CAreaDiagramMode* GetRow(unsigned int index) const;
+  // Whether rows or blocks are still to be made; the rows observe what they show only afterwards.
+  bool GetBuilding() const;
 
   void UpdateObserver(CSubject* subject, unsigned int code) override;
   void UpdateObserverSelectionModel(unsigned int code);

@@ -12,6 +12,7 @@
 #include "proxy/PrxSelectionPersModel.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/UtilitiesPrxPersonality.h"
+#include "screens/AreaDiagram.h"
 #include "screens/AreaDiagramHelpers.h"
 #include "screens/AreaDiagramSub.h"
 #include "ui/AreaCaptionBar.h"
@@ -20,8 +21,22 @@
 using diagram::FindIn;
 using diagram::Rect;
 
+struct CAreaDiagramMode::TWatches {
+  diagram::TWatch<CPrxPersSlot, CAreaDiagramMode, &CAreaDiagramMode::UpdateObserverSlot> slots;
+  diagram::TWatch<CPrxPersRange, CAreaDiagramMode, &CAreaDiagramMode::UpdateObserverRange> ranges;
+
+  explicit TWatches(CAreaDiagramMode& row) : slots(row, c_max_shown), ranges(row, c_max_shown) {}
+  void Clear() {
+    slots.Clear();
+    ranges.Clear();
+  }
+};
+
 CAreaDiagramMode::CAreaDiagramMode(CArea2* parent, CProxyBuilder* builder, unsigned int mode_index)
-    : CArea2(parent, false), m_proxy(builder), m_selection(builder->GetSelectionUserModel()), m_mode_index(mode_index) {
+    : CArea2(parent, false),
+      m_proxy(builder),
+      m_panel(dynamic_cast<const CAreaDiagram*>(parent)),
+      m_selection(builder->GetSelectionUserModel()), m_mode_index(mode_index) {
   SetClassName("CAreaDiagramMode");
   m_caption = new CAreaCaptionBar(this, false);
   AddArea(m_caption);
@@ -31,8 +46,7 @@ CAreaDiagramMode::CAreaDiagramMode(CArea2* parent, CProxyBuilder* builder, unsig
   m_list_sub = new CSubjectList<CPrxPersSub>(c_max_shown);
   m_list_wheel = new CSubjectList<CPrxPersWheel>(c_max_shown);
   // What one row shows of the largest models exceeds the usual bound.
-  m_list_slot = new CSubjectList<CPrxPersSlot>(c_max_shown);
-  m_list_range = new CSubjectList<CPrxPersRange>(c_max_shown);
+  m_watches = std::make_unique<TWatches>(*this);
 }
 
 CAreaDiagramMode::~CAreaDiagramMode() {
@@ -43,13 +57,10 @@ CAreaDiagramMode::~CAreaDiagramMode() {
   m_list_mode->Clear(this);
   m_list_sub->Clear(this);
   m_list_wheel->Clear(this);
-  m_list_slot->Clear(this);
-  m_list_range->Clear(this);
+  m_watches->Clear();
   delete m_list_mode;
   delete m_list_sub;
   delete m_list_wheel;
-  delete m_list_slot;
-  delete m_list_range;
 }
 
 void CAreaDiagramMode::Set(CPrxPersModel* model, CPrxPersMode* mode) {
@@ -135,10 +146,10 @@ void CAreaDiagramMode::RebuildListWheel() {
 }
 
 void CAreaDiagramMode::RebuildListsShown() {
-  m_list_slot->Clear(this);
-  m_list_range->Clear(this);
+  m_watches->Clear();
   m_shown_next = 0;
   m_shown_building = m_model && GetVisible();
+  m_shown_late = false;
   ContinueListsShown(false);
 }
 
@@ -148,15 +159,21 @@ void CAreaDiagramMode::ContinueListsShown(bool complete) {
     m_shown_building = false;
     return;
   }
+  // What is seen comes first: while the diagram still makes rows or blocks, observing waits.
+  if (!complete && m_panel && m_panel->GetBuilding()) {
+    m_shown_late = true;
+    SetTimerWanted(true);
+    return;
+  }
   const auto add = [&](const CPrxPersSub* container) {
     for (unsigned int w = 0; container && w < container->GetCountWheel(); ++w) {
       const CPrxPersWheel* wheel = container->GetItemWheel(w);
       if (!wheel) continue;
-      for (unsigned int r = 0; r < wheel->GetCountRange(); ++r) m_list_range->Add(this, wheel->GetItemRange(r));
+      for (unsigned int r = 0; r < wheel->GetCountRange(); ++r) m_watches->ranges.Add(wheel->GetItemRange(r));
       for (unsigned int s = 0; s < wheel->GetCountSlot(); ++s) {
         CPrxPersSlot* slot = wheel->GetItemSlot(s);
-        m_list_slot->Add(this, slot);
-        for (unsigned int r = 0; slot && r < slot->GetCountRange(); ++r) m_list_range->Add(this, slot->GetItemRange(r));
+        m_watches->slots.Add(slot);
+        for (unsigned int r = 0; slot && r < slot->GetCountRange(); ++r) m_watches->ranges.Add(slot->GetItemRange(r));
       }
     }
   };
@@ -170,12 +187,17 @@ void CAreaDiagramMode::ContinueListsShown(bool complete) {
                : k == 1 ? static_cast<const CPrxPersSub*>(m_mode) : m_model->GetItemSub(m_mode, k - 2));
   }
   if (m_shown_next < count) {
+    m_shown_late = true;
     SetTimerWanted(true);
     return;
   }
   m_shown_building = false;
-  // A change made while the row was still taking up its parts shows now.
-  if (first > 0) MarkStale(false);
+  // A change made before the row took up its parts (the columns may have read them) shows now;
+  // columns that did not change are not painted again.
+  if (!m_shown_late) return;
+  m_leading.Refresh();
+  m_trailing.Refresh();
+  for (CAreaDiagramSub* block : m_subs) block->GetStrip().Refresh();
 }
 
 void CAreaDiagramMode::MarkStale(bool lists) {
@@ -306,11 +328,8 @@ void CAreaDiagramMode::UpdateObserver(CSubject* subject, unsigned int code) {
     UpdateObserverSub(sub, code);
   } else if (CPrxPersWheel* wheel = FindIn(*m_list_wheel, subject)) {
     UpdateObserverWheel(wheel, code);
-  } else if (CPrxPersSlot* slot = FindIn(*m_list_slot, subject)) {
-    UpdateObserverSlot(slot, code);
-  } else if (CPrxPersRange* range = FindIn(*m_list_range, subject)) {
-    UpdateObserverRange(range, code);
   }
+  // Slots and ranges shown reach UpdateObserverSlot and UpdateObserverRange through their watches.
 }
 
 void CAreaDiagramMode::UpdateObserverSelectionModel(unsigned int) { FollowSelection(); }

@@ -5,12 +5,14 @@
 // follows the model, its modes, subs and parts itself. It paints its own columns and observes each
 // part, slot and range it shows (its blocks' too) once; a change there is worked out at the next
 // tick or paint, and only the columns whose content changed are repainted.
+#include <memory>
 #include <vector>
 
 #include "screens/DiagramChannel.h"
 #include "ui/Area.h"
 
 class CAreaCaptionBar;
+class CAreaDiagram;
 class CAreaDiagramSub;
 class CProxyBuilder;
 class CPrxPersMode;
@@ -104,6 +106,8 @@ class CAreaDiagramMode : public CArea2 {
   void ContinueListsShown(bool complete);
 
   CProxyBuilder* m_proxy;
+  // The diagram holding the row (null when another area does).
+  const CAreaDiagram* m_panel;
   CPrxPersModel* m_model = nullptr;
   CPrxPersMode* m_mode = nullptr;
   CAreaCaptionBar* m_caption;
@@ -112,8 +116,9 @@ class CAreaDiagramMode : public CArea2 {
   CSubjectList<CPrxPersMode>* m_list_mode;
   CSubjectList<CPrxPersSub>* m_list_sub;
   CSubjectList<CPrxPersWheel>* m_list_wheel;
-  CSubjectList<CPrxPersSlot>* m_list_slot;
-  CSubjectList<CPrxPersRange>* m_list_range;
+  // The slots and ranges shown, watched once each.
+  struct TWatches;
+  std::unique_ptr<TWatches> m_watches;
   std::vector<CAreaDiagramSub*> m_subs;
   CDiagramChannels m_leading{*this};
   CDiagramChannels m_trailing{*this};
@@ -122,6 +127,8 @@ class CAreaDiagramMode : public CArea2 {
   // mode, then the subs) while building.
   unsigned int m_shown_next = 0;
   bool m_shown_building = false;
+  // Observing did not finish where it began: a change may have gone unheard meanwhile.
+  bool m_shown_late = false;
   bool m_stale_lists = false;
   bool m_stale_columns = false;
   unsigned int m_mode_index;

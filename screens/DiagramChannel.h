@@ -95,6 +95,11 @@ class CDiagramChannels {
   void Drop(const CPrxPersModel* model, const CPrxPersMode* mode, const CPrxPersSub* sub);
   bool GetStale() const { return m_stale; }
   void Update() const;
+  // Reads the content again at once, repainting only the columns whose content differs.
+  void Refresh() {
+    m_stale = true;
+    Update();
+  }
 
   std::size_t size() const { return m_columns.size(); }
   // Without working out the content.

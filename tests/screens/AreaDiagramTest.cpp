@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Notify.h"
+#include "proxy/PrxPersSlot.h"
 #include "proxy/PrxSelectionPersModel.h"
 #include "screens/AreaDiagram.h"
 #include "screens/AreaDiagramHelpers.h"
@@ -36,6 +38,39 @@ std::vector<std::string> Captions(const CAreaDiagram& diagram) {
   return captions;
 }
 
+// Every slot and range of the model's parts, at the model level and in each mode and sub.
+std::vector<CSubject*> SlotsAndRanges(const CPrxPersModel& model) {
+  std::vector<CSubject*> found;
+  const auto add = [&](const CPrxPersSub* container) {
+    for (unsigned int w = 0; container && w < container->GetCountWheel(); ++w) {
+      const CPrxPersWheel* wheel = container->GetItemWheel(w);
+      for (unsigned int r = 0; r < wheel->GetCountRange(); ++r) found.push_back(wheel->GetItemRange(r));
+      for (unsigned int s = 0; s < wheel->GetCountSlot(); ++s) {
+        CPrxPersSlot* slot = wheel->GetItemSlot(s);
+        found.push_back(slot);
+        for (unsigned int r = 0; r < slot->GetCountRange(); ++r) found.push_back(slot->GetItemRange(r));
+      }
+    }
+  };
+  add(&model);
+  for (unsigned int m = 0; m < model.GetCountMode(); ++m) {
+    const CPrxPersMode* mode = model.GetItemMode(m);
+    add(mode);
+    for (unsigned int s = 0; s < mode->GetCountSub(); ++s) add(mode->GetItemSub(s));
+  }
+  return found;
+}
+
+// Closes the frame's building budget for a test's life: rows and blocks beyond those made at once
+// wait for later ticks, one row a tick.
+struct BudgetClosed {
+  BudgetClosed() {
+    diagram::BudgetInTicks() = true;
+    diagram::BudgetOpened() = std::chrono::steady_clock::now() - std::chrono::hours(1);
+  }
+  ~BudgetClosed() { diagram::BudgetInTicks() = false; }
+};
+
 class AreaDiagramTest : public support::DiagramFixture {
  protected:
   // A diagram in the window whose rows have `free` pixels for their columns.
@@ -43,6 +78,23 @@ class AreaDiagramTest : public support::DiagramFixture {
     CAreaDiagram* diagram = window->Add<CAreaDiagram>(window->Root(), &Proxy());
     diagram->SetRect(Rect(0, 0, free + 50 + static_cast<int>(CAreaDiagramMode::c_width_end), height));
     return diagram;
+  }
+  // A model of the user manufacturer "Mine", loaded on first use.
+  CPrxPersModel* Mine(const std::string& label) {
+    CPrxPersManufacturer* mine = Proxy().GetPersonalityManager()->GetItemUser("Mine");
+    if (!mine) return nullptr;
+    mine->Load();
+    if (!Settle()) return nullptr;
+    for (unsigned int i = 0; i < mine->GetCount(); ++i)
+      if (mine->GetItem(i)->GetLabel() == label) return mine->GetItem(i);
+    return nullptr;
+  }
+  // Whether the diagram or a row still wants ticks.
+  static bool Ticking(const CAreaDiagram& diagram) {
+    if (diagram.GetTimerWanted()) return true;
+    for (unsigned int r = 0; r < diagram.GetCountRow(); ++r)
+      if (diagram.GetRow(r)->GetTimerWanted()) return true;
+    return false;
   }
   void Select(CPrxPersModel* model) {
     if (model) {
@@ -261,6 +313,90 @@ TEST_F(AreaDiagramTest, AnotherModesSubsChangingResizesEveryRowAndARowObservesOn
   EXPECT_EQ(diagram->GetRow(1)->GetColumnsTrailing()[0].GetWidth(), 200u);
 }
 
+// Each row watches every slot and range it shows once (the model level's are shown by both rows);
+// a slot's new range list and a slot range's edit refresh the row; hidden or gone, the diagram
+// watches none of them any more.
+TEST_F(AreaDiagramTest, ARowWatchesEachSlotAndRangeItShowsOnceAndLetsGoOfThemWhenHiddenOrGone) {
+  CPrxPersModel* spot = Mine("Custom Spot");
+  ASSERT_NE(spot, nullptr);
+  CAreaDiagram* diagram = Make(800);
+  Select(spot);
+  ASSERT_EQ(Captions(*diagram), (std::vector<std::string>{"Standard", "Compact"}));
+  for (unsigned int r = 0; r < 2; ++r) diagram->GetRow(r)->GetSubs();  // done observing
+  const std::vector<CSubject*> all = SlotsAndRanges(*spot);
+  ASSERT_EQ(all.size(), 7u) << "two model ranges, two slots with a range each, a sub's range";
+  const CPrxPersWheel* model_part = spot->GetItemWheel(0);
+  for (CSubject* item : all) {
+    const bool model_level = item == model_part->GetItemRange(0) || item == spot->GetItemWheel(1)->GetItemRange(0);
+    EXPECT_EQ(item->GetObservers().size(), model_level ? 2u : 1u);
+  }
+
+  // The colour part's two slots each hold one range on channel 2, a trailing column of "Standard".
+  CAreaDiagramMode& standard = *diagram->GetRow(0);
+  CPrxPersWheel* colours = spot->GetItemMode(0u)->GetItemWheel(0);
+  ASSERT_EQ(colours->GetCountSlot(), 2u);
+  ASSERT_EQ(standard.GetColumnsTrailing()[2].GetListRanges().size(), 2u);
+  struct Case {
+    CSubject* from;
+    unsigned int code;
+    bool refreshes;
+  } cases[] = {{colours->GetItemSlot(0), NOTIFY_LIST_RANGE, true},
+               {colours->GetItemSlot(1), NOTIFY_MODIFIED, false},
+               {colours->GetItemSlot(1)->GetItemRange(0), NOTIFY_MAX, true},
+               {colours->GetItemSlot(1)->GetItemRange(0), NOTIFY_MODIFIED, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    standard.GetStripTrailing().SetListRanges(2, {});
+    c.from->Notify(c.code);
+    EXPECT_EQ(standard.GetColumnsTrailing()[2].GetListRanges().size(), c.refreshes ? 2u : 0u);
+  }
+
+  diagram->SetVisible(false);
+  for (CSubject* item : all) EXPECT_TRUE(item->GetObservers().empty()) << "hidden";
+  diagram->SetVisible(true);
+  diagram->GetRow(1)->GetSubs();
+  EXPECT_FALSE(spot->GetItemMode(1u)->GetItemSub(0)->GetItemWheel(0)->GetItemRange(0)->GetObservers().empty());
+  window->Root().RemoveArea(diagram);
+  for (CSubject* item : all) {
+    EXPECT_TRUE(item->GetObservers().empty()) << "gone";
+    item->Notify(NOTIFY_UNKNOWN);  // reaches no dead row
+  }
+}
+
+// Rows observe what they show only once every row and block is made, so the first frames go to what
+// is seen; a part edited before a row observed it still shows when the row has caught up.
+TEST_F(AreaDiagramTest, RowsObserveOnceTheDiagramIsBuiltAndCatchUpWithAnEditMadeMeanwhile) {
+  CAreaDiagram* diagram = Make(800, 700);
+  CPrxPersModel* trio = Model("Trio");
+  ASSERT_NE(trio, nullptr);
+  for (int i = 0; i < 20; ++i) trio->AddMode();
+  ASSERT_TRUE(Settle());
+  CPrxPersRange* dimmer = Mode("Trio", "Second")->GetItemWheel(0)->GetItemRange(0);
+  ASSERT_EQ(dimmer->GetMin(), 0u);
+  {
+    BudgetClosed closed;
+    Select(trio);
+    ASSERT_LT(diagram->GetCountRow(), 23u);
+    ASSERT_TRUE(diagram->GetBuilding());
+    EXPECT_TRUE(dimmer->GetObservers().empty()) << "rows still to be made";
+    ASSERT_TRUE(window->Frame());  // "Second" paints its columns from the range as it stands
+    dimmer->SetMin(100);
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(dimmer->GetMin(), 100u);
+    for (int tick = 0; tick < 500 && Ticking(*diagram); ++tick) {
+      window->Tick();
+      window->Frame();
+    }
+    ASSERT_FALSE(Ticking(*diagram));
+  }
+  ASSERT_EQ(diagram->GetCountRow(), 23u);
+  EXPECT_FALSE(diagram->GetBuilding());
+  EXPECT_EQ(dimmer->GetObservers().size(), 1u);
+  using Span = CDiagramChannel::TSpan;
+  EXPECT_EQ(diagram->GetRow(1)->GetColumnsTrailing()[0].GetListRanges(), (std::vector<Span>{{100, 255}}));
+  EXPECT_FALSE(window->Frame()) << "nothing left to paint";
+}
+
 // The frame's building budget: ticks that follow a late frame at once still get their own budget;
 // a budget opened as the editor opens serves that frame's ticks; ticks inside ticks open nothing.
 TEST(DiagramBudget, EachFramesTicksGetOneBudgetWhateverTheGapToTheLastFrame) {
@@ -292,4 +428,21 @@ TEST(DiagramBudget, EachFramesTicksGetOneBudgetWhateverTheGapToTheLastFrame) {
   diagram::BudgetOpened() = now - 100ms;
   diagram::BudgetLastTicks() = std::chrono::steady_clock::now() - 5ms;
   EXPECT_FALSE(diagram::BudgetLeft()) << "a paint between ticks opens nothing";
+
+  // A budget opened outside ticks (a diagram opening in a frame that also sets up and paints the
+  // screen around it) lets less be built, its ticks in that frame included; the next frame's
+  // ticks get the whole budget again.
+  diagram::BudgetOpened() = now - 100ms;
+  diagram::BudgetLastTicks() = now - 100ms;
+  ASSERT_TRUE(diagram::BudgetLeft());
+  diagram::BudgetOpened() = now - 6ms;
+  EXPECT_FALSE(diagram::BudgetLeft()) << "6 ms into the opening frame's budget";
+  diagram::BudgetLastTicks() = now - 100ms;
+  diagram::OpenBudget();
+  diagram::BudgetOpened() = now - 6ms;
+  EXPECT_FALSE(diagram::BudgetLeft()) << "the opening frame's own ticks";
+  diagram::BudgetLastTicks() = now - 3ms;
+  diagram::OpenBudget();
+  diagram::BudgetOpened() = now - 6ms;
+  EXPECT_TRUE(diagram::BudgetLeft()) << "6 ms into the next frame's budget";
 }
