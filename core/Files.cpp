@@ -40,6 +40,22 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(dir);
 }
 
+// Writes all of `content` to `fd`, resuming after interruptions; 0, or the error of the write that failed.
+int WriteWhole(int fd, std::string_view content) {
+  const char* data = content.data();
+  std::size_t left = content.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target) {
@@ -113,17 +129,7 @@ bool WriteAtomic(const std::filesystem::path& target, std::string_view content, 
   };
   // A new file has the widest mode less the umask (open applied it); a replaced one keeps its own.
   if (replacing && ::fchmod(fd, old.st_mode & mode & 07777) != 0) return fail("chmod", errno);
-  const char* data = content.data();
-  std::size_t left = content.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("write", errno);
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  if (const int code = WriteWhole(fd, content)) return fail("write", code);
   if (::fsync(fd) != 0) return fail("fsync", errno);
   const int closed = ::close(fd);
   const int close_error = errno;
@@ -140,19 +146,10 @@ bool WriteNew(const std::filesystem::path& target, std::string_view content, con
   const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         static_cast<mode_t>(c_mode_default));
   if (fd < 0) return Fail(target, source, "open", errno, nullptr);
-  const char* data = content.data();
-  std::size_t left = content.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int code = errno;
-      ::close(fd);
-      ::unlink(target.c_str());
-      return Fail(target, source, "write", code, nullptr);
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
+  if (const int code = WriteWhole(fd, content)) {
+    ::close(fd);
+    ::unlink(target.c_str());
+    return Fail(target, source, "write", code, nullptr);
   }
   if (::close(fd) != 0) {
     const int code = errno;
