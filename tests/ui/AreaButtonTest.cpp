@@ -164,12 +164,10 @@ TEST_F(AreaButtonTest, ALongClickThatOpensADialogOverItsOwnerStillEndsAtTheRelea
     button->SetRepetition(repetition);
     area_test::Log dialog_log;
     area_test::Probe* dialog = nullptr;
-    button->SetOnClickLong(log.Report("long",
-                                     [&](CArea2*) {
-                                       dialog = new area_test::Probe(&window.Root(), "dialog", &dialog_log,
-                                                                     Rect(0, 0, 40, 20));
-                                       window.Root().AddPopup(dialog, false);
-                                     }));
+    button->SetOnClickLong(log.Report("long", [&](CArea2*) {
+      dialog = new area_test::Probe(&window.Root(), "dialog", &dialog_log, Rect(0, 0, 40, 20));
+      window.Root().AddPopup(dialog, false);
+    }));
     for (int hold = 0; hold < 2; ++hold) {
       SCOPED_TRACE(hold == 0 ? "first long press" : "second long press");
       log.calls.clear();

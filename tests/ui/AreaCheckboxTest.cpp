@@ -11,9 +11,7 @@ using namespace widget_test;
 
 class AreaCheckboxTest : public WidgetTest {
  protected:
-  AreaCheckboxTest() {
-    box->SetOnChange(log.Report("change"));
-  }
+  AreaCheckboxTest() { box->SetOnChange(log.Report("change")); }
   CAreaCheckbox* box = window.Add<CAreaCheckbox>(window.Root(), true);
 };
 

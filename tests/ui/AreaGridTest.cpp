@@ -60,9 +60,8 @@ struct Owner {
     grid.SetOnRectChanged([this](CArea2*) { log.push_back("rect"); });
     grid.SetOnRefresh([this](CArea2*) { log.push_back("refresh"); });
     grid.SetOnMouseUp([this](CArea2*) { log.push_back("up"); });
-    grid.SetOnGetCaption([](CArea2*, unsigned int column, std::string& caption) {
-      caption = "Head" + std::to_string(column);
-    });
+    grid.SetOnGetCaption(
+        [](CArea2*, unsigned int column, std::string& caption) { caption = "Head" + std::to_string(column); });
   }
 };
 
@@ -550,12 +549,8 @@ TEST_F(AreaGridTest, OwnerFunctionsMayDeleteTheGridOrRebuildItsRows) {
   static support::PaintHarness* s_window = nullptr;
   s_window = &window;
   const auto remove = +[](CArea2* area) { s_window->Root().RemoveArea(area); };
-  const auto remove_cell = +[](CArea2* area, unsigned int, unsigned int) {
-    s_window->Root().RemoveArea(area);
-  };
-  const auto rebuild = +[](CArea2* area, unsigned int, unsigned int) {
-    static_cast<CAreaGrid*>(area)->SetRows(0);
-  };
+  const auto remove_cell = +[](CArea2* area, unsigned int, unsigned int) { s_window->Root().RemoveArea(area); };
+  const auto rebuild = +[](CArea2* area, unsigned int, unsigned int) { static_cast<CAreaGrid*>(area)->SetRows(0); };
   const auto press = +[](support::PaintHarness& w) {
     w.Press(CPoint(50, 100));
     w.Release(CPoint(50, 100));
@@ -578,8 +573,7 @@ TEST_F(AreaGridTest, OwnerFunctionsMayDeleteTheGridOrRebuildItsRows) {
       {"click rebuilds", [](CAreaGrid& g) { g.SetOnClick(s_rebuild); }, press, false},
       {"long click deletes", [](CAreaGrid& g) { g.SetOnLongClick(s_remove_cell); }, press, true},
       {"selection change deletes", [](CAreaGrid& g) { g.SetOnRectChanged(s_remove); }, press, true},
-      {"selection change deletes while dragging", [](CAreaGrid& g) { g.SetOnRectChanged(s_remove); },
-       pull, true},
+      {"selection change deletes while dragging", [](CAreaGrid& g) { g.SetOnRectChanged(s_remove); }, pull, true},
       {"refresh deletes", [](CAreaGrid& g) { g.SetOnRefresh(s_remove); }, pull, true},
       {"release deletes", [](CAreaGrid& g) { g.SetOnMouseUp(s_remove); }, press, true},
       {"double click deletes", [](CAreaGrid& g) { g.SetOnDblClick(s_remove_cell); }, dbl, true},
