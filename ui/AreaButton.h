@@ -36,7 +36,7 @@ class CAreaButton : public CArea2 {
   // Takes the size of the skin picture "<skin name>_off_up" (or "_up"); 100 x 100 without one.
   CAreaButton(CArea2* parent, const std::string& skin_name, bool copy_background);
 
-  // A null owner switches the report off.
+  // An empty function switches the report off.
   void SetOnDown(CCallback::TFunction function) { m_on_down.Set(std::move(function)); }
   void SetOnUp(CCallback::TFunction function) { m_on_up.Set(std::move(function)); }
   void SetOnClick(CCallback::TFunction function) { m_on_click.Set(std::move(function)); }

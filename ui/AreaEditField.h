@@ -60,7 +60,7 @@ class CAreaEditField : public CArea2 {
   std::string HandleRange(const std::string& text) const;
   void HandleDigitLimit(std::string& text) const;
 
-  // A null owner switches the report off. Every report may delete the field.
+  // An empty function switches the report off. Every report may delete the field.
   void SetOnClick(CCallback::TFunction function) { m_on_click.Set(std::move(function)); }
   void SetOnChange(CCallback::TFunction function) { m_on_change.Set(std::move(function)); }
   void SetOnEnter(CCallback::TFunction function) { m_on_enter.Set(std::move(function)); }

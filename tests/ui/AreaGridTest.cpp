@@ -1,5 +1,5 @@
 // The grid: counts, widths, hit testing, selection, scrolling and its glide, pulling to refresh,
-// painting through the cell function, a subclass that takes over cells and pointer, owner functions
+// painting through the cell function, a subclass that takes over cells and pointer, callbacks
 // that delete the grid, and the memory a long list costs.
 #include <gtest/gtest.h>
 
@@ -434,6 +434,53 @@ TEST_F(AreaGridTest, CellsAndCaptionsArePaintedFromTheOwnersFunctions) {
   grid->GetCellInfo(0, 3, text, colour, highlight, icons);
   grid->GetCellInfo(3, 0, text, colour, highlight, icons);
   EXPECT_EQ(owner.cells_asked, 0u);
+}
+
+// An owner that fills a cell's parts one by one (as the screens do) through CellOf: a colour it
+// leaves alone is the grid's font colour, one it gives is drawn; a row it does not fill stays empty.
+TEST_F(AreaGridTest, ACellFilledPartByPartKeepsTheFontColourUnlessItGivesOne) {
+  struct Filler {
+    CColour8 blue{0, 0, 255, 255};
+    void Fill(CArea2*, unsigned int, unsigned int row, std::string& text, CColour8& colour, bool& highlight,
+              std::vector<COrlamoImage>&) {
+      if (row == 3) return;
+      text = "Cell";
+      if (row == 1) colour = blue;
+      highlight = row == 2;
+    }
+  } filler;
+  grid->SetRows(4);
+  grid->SetOnGetCell(CAreaGrid::CellOf<&Filler::Fill>(&filler));
+  struct Case {
+    unsigned int row;
+    bool colour_given, highlight;
+  } const cases[] = {{0, false, false}, {1, true, false}, {2, false, true}, {3, false, false}};
+  const CColour8 caller(9, 9, 9, 255);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    std::string text = "old";
+    CColour8 colour = caller;
+    bool highlight = !c.highlight;
+    std::vector<COrlamoImage> icons(1);
+    grid->GetCellInfo(0, c.row, text, colour, highlight, icons);
+    EXPECT_EQ(text, c.row == 3 ? "" : "Cell");
+    EXPECT_EQ(colour, c.colour_given ? filler.blue : caller);
+    EXPECT_EQ(highlight, c.highlight);
+    EXPECT_TRUE(icons.empty());
+  }
+  window.PaintAll();
+  const auto blue_pixels = [&](const CRect& cell) {
+    unsigned int count = 0;
+    for (int y = cell.GetTop(); y < cell.GetTop() + cell.GetHeight(); ++y)
+      for (int x = cell.GetLeft(); x < cell.GetLeft() + cell.GetWidth(); ++x)
+        count += window.Pixel(x, y).GetBlue() > 128;
+    return count;
+  };
+  const CRect row0 = R(6, 38, 357, 44), row1 = R(6, 38 + 45, 357, 44);
+  EXPECT_GT(TextPixels(window, row0), 20u) << "the font colour";
+  EXPECT_EQ(blue_pixels(row0), 0u);
+  EXPECT_EQ(TextPixels(window, row1), 0u);
+  EXPECT_GT(blue_pixels(row1), 20u) << "the colour given";
 }
 
 TEST_F(AreaGridTest, SelectedCellsAreFramedWhenAsked) {
