@@ -83,14 +83,15 @@ class Window {
   COrlamoImage m_picture;
 };
 
-void Cell(void*, CArea2*, unsigned int column, unsigned int row, std::string& text, CColour8&, bool& highlight,
-          std::vector<COrlamoImage>&) {
+CGridCell Cell(CArea2*, unsigned int column, unsigned int row) {
   static const char* const words[] = {"Spot 575", "Wash 1200", "Beam 330", "Profile 800"};
-  text = column == 0 ? "Model " + std::to_string(row + 1) : words[(row + column) % 4];
-  highlight = row % 7 == 3;
+  CGridCell cell;
+  cell.text = column == 0 ? "Model " + std::to_string(row + 1) : words[(row + column) % 4];
+  cell.highlight = row % 7 == 3;
+  return cell;
 }
 
-void Caption(void*, CArea2*, unsigned int column, std::string& caption) {
+void Caption(CArea2*, unsigned int column, std::string& caption) {
   static const char* const captions[] = {"Model", "Kind", "Channels"};
   caption = captions[column % 3];
 }
@@ -100,8 +101,8 @@ CAreaGrid* AddGrid(CArea2& parent, const CRect& rect, unsigned int rows) {
   parent.AddArea(grid);
   grid->SetRect(rect);
   grid->SetColumns(3);
-  grid->SetOnGetCell(grid, &Cell);
-  grid->SetOnGetCaption(grid, &Caption);
+  grid->SetOnGetCell(&Cell);
+  grid->SetOnGetCaption(&Caption);
   grid->SetRows(rows);
   return grid;
 }

@@ -13,7 +13,7 @@ CDialogBase::~CDialogBase() = default;
 CAreaButtonSoft* CDialogBase::NewButton(const char* label, bool copy_background) {
   auto* button = new CAreaButtonSoft(this, copy_background);
   button->SetLabel(label, true);
-  button->SetOnClick(this, &WrapperChange);
+  button->SetOnClick([this](CArea2* sender) { OnChange(sender); });
   return button;
 }
 
@@ -25,8 +25,6 @@ void CDialogBase::OnChange(CArea2* sender) {
     SetModalResult(MODAL_RESULT_CANCEL);
   }
 }
-
-void CDialogBase::WrapperChange(void* owner, CArea2* sender) { static_cast<CDialogBase*>(owner)->OnChange(sender); }
 
 bool CDialogBase::PressButtonForKey(int key, bool down) {
   return dialogkeys::PressButtonForKey(key, down, m_ok, m_cancel);

@@ -14,7 +14,6 @@ class CDialogBase : public CArea2 {
 
   // OK gives 1, Cancel 2; any other sender nothing.
   virtual void OnChange(CArea2* sender);
-  static void WrapperChange(void* owner, CArea2* sender);
 
  protected:
   CDialogBase(CArea2* parent, const char* class_name, unsigned int width, unsigned int height);

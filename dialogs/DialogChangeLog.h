@@ -24,9 +24,6 @@ class CDialogChangeLog : public CDialogPicker {
   // The grid's rows from the model's entries (none without a model).
   void UpdateControls();
 
-  // The Close button's click, by this dialog's name for it.
-  static constexpr auto WrapperButton = &CDialogBase::WrapperChange;
-
  protected:
   // The grid's reports.
   void OnGetCaption(CArea2* grid, unsigned int column, std::string& text) override;

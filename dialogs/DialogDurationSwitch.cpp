@@ -24,10 +24,10 @@ bool IsPoint(int key) { return key == SDLK_PERIOD || key == SDLK_KP_PERIOD; }
 CDialogDurationSwitch::CDialogDurationSwitch(CArea2* parent) : CArea2(parent, false, 600, 250) {
   SetClassName("CDialogDurationSwitch");
   SetColourBrush(dialoglayout::c_colour_brush);
-  m_cancel = dialogparts::NewButton(this, "Cancel", true, this, &CDialogDurationSwitch::WrapperChange);
-  m_ok = dialogparts::NewButton(this, "Ok", true, this, &CDialogDurationSwitch::WrapperChange);
-  m_clear = dialogparts::NewButton(this, "X", false, this, &CDialogDurationSwitch::WrapperChange);
-  m_switch = dialogparts::NewButton(this, "Switch", true, this, &CDialogDurationSwitch::WrapperChange);
+  m_cancel = dialogparts::NewButton(this, "Cancel", true, [this](CArea2* sender) { OnChange(sender); });
+  m_ok = dialogparts::NewButton(this, "Ok", true, [this](CArea2* sender) { OnChange(sender); });
+  m_clear = dialogparts::NewButton(this, "X", false, [this](CArea2* sender) { OnChange(sender); });
+  m_switch = dialogparts::NewButton(this, "Switch", true, [this](CArea2* sender) { OnChange(sender); });
   m_field = new CAreaEditField(this, false, true);
   m_field->SetLabel("Seconds", false);
   // The dialog edits the text itself; a field focused by a click must not take the keys.
@@ -76,10 +76,6 @@ void CDialogDurationSwitch::OnChange(CArea2* sender) {
     m_field->SetText("", false);
   }
   UpdateControls();
-}
-
-void CDialogDurationSwitch::WrapperChange(void* owner, CArea2* sender) {
-  static_cast<CDialogDurationSwitch*>(owner)->OnChange(sender);
 }
 
 // The text changes on release; a press only claims the keys the release will use.

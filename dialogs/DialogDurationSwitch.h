@@ -31,7 +31,6 @@ class CDialogDurationSwitch : public CArea2 {
   void UpdateControls();
 
   void OnChange(CArea2* sender);
-  static void WrapperChange(void* owner, CArea2* sender);
 
  protected:
   void OnKeyDown(int key, bool& handled) override;

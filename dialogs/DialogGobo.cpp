@@ -35,7 +35,7 @@ CDialogGobo::CDialogGobo(CArea2* parent, CProxyPersonality* personality)
   m_grid_library = NewGrid(false, true, false);
   m_grid_gobo = NewGrid(true, false, true);
   m_grid_gobo->SetColumns(c_columns);
-  m_grid_gobo->SetOnRectChanged(this, WrapperChange);
+  m_grid_gobo->SetOnRectChanged([this](CArea2* grid) { OnChange(grid); });
   m_caption = dialogparts::NewCaption(this, "Select Gobo");
   AddArea(m_caption);
   AddArea(m_ok);

@@ -25,8 +25,6 @@ class CDialogMatrixMapping : public CDialogPicker {
 
   // A click on a mapping's row chooses it; a double click then closes with OK, also below the list.
   void OnSelect(CArea2* grid, unsigned int column, unsigned int row, bool double_click);
-  // The grid's double click, by this dialog's name for it.
-  static constexpr auto WrapperDoubleClick = &CDialogPicker::WrapperDblClick;
 
  protected:
   // The grid's reports.

@@ -42,7 +42,7 @@ class CDialogMessageBase : public CDialogBase {
   // Keeps Cancel hidden unless enabled.
   void SetVisible(bool visible) override;
 
-  // The buttons' clicks (WrapperChange): 1 for OK, 2 for Cancel; any other sender does nothing.
+  // The buttons' clicks: 1 for OK, 2 for Cancel; any other sender does nothing.
   void OnButtonChange(CArea2* sender) { OnChange(sender); }
 
  protected:

@@ -14,11 +14,10 @@ const CColour8 c_unfocused(127, 127, 127, 255);
 
 }  // namespace
 
-CAreaButtonSoft* NewButton(CArea2* dialog, const char* label, bool translate, void* owner,
-                           COwnerFunction::TFunction click) {
+CAreaButtonSoft* NewButton(CArea2* dialog, const char* label, bool translate, CCallback::TFunction click) {
   auto* button = new CAreaButtonSoft(dialog, false);
   button->SetLabel(label, translate);
-  button->SetOnClick(owner, click);
+  button->SetOnClick(std::move(click));
   return button;
 }
 
@@ -29,12 +28,12 @@ CAreaCaptionBar* NewCaption(CArea2* dialog, const char* caption) {
 }
 
 CAreaUpDownTriple* NewUpDown(CArea2* dialog, unsigned int minimum, unsigned int maximum, unsigned int value,
-                             void* owner, COwnerFunction::TFunction change) {
+                             CCallback::TFunction change) {
   auto* up_down = new CAreaUpDownTriple(dialog);
   up_down->SetMin(minimum);
   up_down->SetMax(maximum);
   up_down->SetValue(value);
-  up_down->SetOnChange(owner, change);
+  up_down->SetOnChange(std::move(change));
   return up_down;
 }
 

@@ -7,10 +7,12 @@ CDialogPicker::~CDialogPicker() = default;
 
 CAreaGrid* CDialogPicker::NewGrid(bool frame_selected_cells, bool clicks, bool double_clicks) {
   auto* grid = new CAreaGrid(this, true, frame_selected_cells);
-  grid->SetOnGetCaption(this, WrapperGetCaption);
-  grid->SetOnGetCell(this, WrapperGetCell);
-  if (clicks) grid->SetOnClick(this, WrapperSelect);
-  if (double_clicks) grid->SetOnDblClick(this, WrapperDblClick);
+  grid->SetOnGetCaption([this](CArea2* g, unsigned int column, std::string& text) { OnGetCaption(g, column, text); });
+  grid->SetOnGetCell(CAreaGrid::CellOf<&CDialogPicker::OnGetCell>(this));
+  if (clicks) grid->SetOnClick([this](CArea2* g, unsigned int column, unsigned int row) { OnSelect(g, column, row); });
+  if (double_clicks) {
+    grid->SetOnDblClick([this](CArea2* g, unsigned int column, unsigned int row) { OnDblClick(g, column, row); });
+  }
   return grid;
 }
 
@@ -20,21 +22,4 @@ void CDialogPicker::OnGetCell(CArea2*, unsigned int, unsigned int, std::string&,
 void CDialogPicker::OnSelect(CArea2*, unsigned int, unsigned int) {}
 void CDialogPicker::OnDblClick(CArea2*, unsigned int, unsigned int) {
   if (m_ok && m_ok->GetEnabled()) SetModalResult(MODAL_RESULT_OK);
-}
-
-void CDialogPicker::WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& text) {
-  static_cast<CDialogPicker*>(owner)->OnGetCaption(grid, column, text);
-}
-
-void CDialogPicker::WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row, std::string& text,
-                                   CColour8& colour, bool& highlight, std::vector<COrlamoImage>& icons) {
-  static_cast<CDialogPicker*>(owner)->OnGetCell(grid, column, row, text, colour, highlight, icons);
-}
-
-void CDialogPicker::WrapperSelect(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
-  static_cast<CDialogPicker*>(owner)->OnSelect(grid, column, row);
-}
-
-void CDialogPicker::WrapperDblClick(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
-  static_cast<CDialogPicker*>(owner)->OnDblClick(grid, column, row);
 }

@@ -22,12 +22,6 @@ class CDialogPicker : public CDialogBase {
   // As OK does while OK is enabled: the click before it has chosen the row.
   virtual void OnDblClick(CArea2* grid, unsigned int column, unsigned int row);
 
-  static void WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& text);
-  static void WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row, std::string& text,
-                             CColour8& colour, bool& highlight, std::vector<COrlamoImage>& icons);
-  static void WrapperSelect(void* owner, CArea2* grid, unsigned int column, unsigned int row);
-  static void WrapperDblClick(void* owner, CArea2* grid, unsigned int column, unsigned int row);
-
  protected:
   using CDialogBase::CDialogBase;
 

@@ -38,18 +38,18 @@ CDialogProgrammerColour::CDialogProgrammerColour(CArea2* parent, CProxyPersonali
   SetColourBrush(dialoglayout::c_colour_brush);
   m_caption = dialogparts::NewCaption(this, "Select Colour");
   AddArea(m_caption);
-  m_ok = dialogparts::NewButton(this, "Ok", true, this, &CDialogProgrammerColour::WrapperChange);
+  m_ok = dialogparts::NewButton(this, "Ok", true, [this](CArea2* sender) { OnChange(sender); });
   m_ok->SetEnabled(false);
   AddArea(m_ok);
-  m_cancel = dialogparts::NewButton(this, "Cancel", true, this, &CDialogProgrammerColour::WrapperChange);
+  m_cancel = dialogparts::NewButton(this, "Cancel", true, [this](CArea2* sender) { OnChange(sender); });
   AddArea(m_cancel);
   m_scroll = new CAreaScrollbar(this, false);
-  m_scroll->SetOnChange(this, &CDialogProgrammerColour::WrapperChange);
+  m_scroll->SetOnChange([this](CArea2* sender) { OnChange(sender); });
   AddArea(m_scroll);
   for (unsigned int i = 0; i < 4; ++i) {
     m_faders[i] = new CAreaFaderSoft(this, c_fader_attribute, true, ORIENTATION_VERTICAL);
     m_faders[i]->SetColourBar(c_fader_bars[i]);
-    m_faders[i]->SetOnChange(this, &CDialogProgrammerColour::WrapperChange);
+    m_faders[i]->SetOnChange([this](CArea2* sender) { OnChange(sender); });
     AddArea(m_faders[i], true);
   }
   if (personality) {
@@ -96,10 +96,10 @@ void CDialogProgrammerColour::Load() {
   m_tabs.clear();
   const unsigned int libraries = m_colour_manager ? m_colour_manager->GetCount() : 0;
   for (unsigned int k = 0; k < libraries; ++k) {
-    m_tabs.push_back(dialogparts::NewButton(this, m_colour_manager->GetItem(k)->GetLabel().c_str(), false, this,
-                                            &CDialogProgrammerColour::WrapperChange));
+    m_tabs.push_back(dialogparts::NewButton(this, m_colour_manager->GetItem(k)->GetLabel().c_str(), false,
+                                            [this](CArea2* sender) { OnChange(sender); }));
   }
-  m_tabs.push_back(dialogparts::NewButton(this, "Manual Mix", true, this, &CDialogProgrammerColour::WrapperChange));
+  m_tabs.push_back(dialogparts::NewButton(this, "Manual Mix", true, [this](CArea2* sender) { OnChange(sender); }));
   for (CAreaButtonSoft* tab : m_tabs) AddArea(tab);
 }
 
@@ -110,8 +110,8 @@ void CDialogProgrammerColour::BuildSwatches() {
   m_swatches.clear();
   for (unsigned int i = 0; i < m_columns * m_rows; ++i) {
     auto* swatch = new CAreaSwatch(this);
-    swatch->SetOnClick(this, &CDialogProgrammerColour::WrapperChange);
-    swatch->SetOnDblClick(this, &CDialogProgrammerColour::WrapperDblClick);
+    swatch->SetOnClick([this](CArea2* sender) { OnChange(sender); });
+    swatch->SetOnDblClick([this](CArea2* sender) { OnDblClick(sender); });
     AddArea(swatch);
     m_swatches.push_back(swatch);
   }
@@ -249,14 +249,6 @@ void CDialogProgrammerColour::OnDblClick(CArea2* sender) {
   UpdateControls();
   ReportChange();
   SetModalResult(MODAL_RESULT_OK);
-}
-
-void CDialogProgrammerColour::WrapperChange(void* owner, CArea2* sender) {
-  static_cast<CDialogProgrammerColour*>(owner)->OnChange(sender);
-}
-
-void CDialogProgrammerColour::WrapperDblClick(void* owner, CArea2* swatch) {
-  static_cast<CDialogProgrammerColour*>(owner)->OnDblClick(swatch);
 }
 
 void CDialogProgrammerColour::UpdateObserver(CSubject* subject, unsigned int code) {

@@ -11,7 +11,7 @@
 #include "core/Colour.h"
 #include "proxy/Selection.h"
 #include "ui/Area.h"
-#include "ui/OwnerFunction.h"
+#include "ui/Callback.h"
 
 class CAreaButtonSoft;
 class CAreaCaptionBar;
@@ -44,7 +44,7 @@ class CDialogProgrammerColour : public CArea2 {
   // The chosen library colour's label; empty for a manual mix.
   std::string GetLabel() const;
   // Called with the dialog whenever the current colour changes.
-  void SetOnChange(void* owner, COwnerFunction::TFunction function) { m_on_change.Set(owner, function); }
+  void SetOnChange(CCallback::TFunction function) { m_on_change.Set(std::move(function)); }
 
   // The tabs anew: one per library, in the manager's order, then "Manual Mix".
   void Load();
@@ -66,8 +66,6 @@ class CDialogProgrammerColour : public CArea2 {
 
   void OnChange(CArea2* sender);
   void OnDblClick(CArea2* swatch);
-  static void WrapperChange(void* owner, CArea2* sender);
-  static void WrapperDblClick(void* owner, CArea2* swatch);
 
   void UpdateObserver(CSubject* subject, unsigned int code) override;
   void UpdateObserverSelectionLibrary(unsigned int code);
@@ -101,7 +99,7 @@ class CDialogProgrammerColour : public CArea2 {
   std::unique_ptr<CSelection<CPrxColourLibrary>> m_selection_library;
   std::unique_ptr<CSelection<CPrxColourItem>> m_selection_colour;
   unsigned int m_scroll_offset = 0;
-  COwnerFunction m_on_change;
+  CCallback m_on_change;
   CColour16 m_colour_initial;
   CColour16 m_colour;
   unsigned int m_columns = c_columns;

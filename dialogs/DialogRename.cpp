@@ -92,7 +92,7 @@ void CDialogRename::CreateControls() {
   m_field->SetLabel("New label", true);
   AddArea(m_field);
   m_field->SetFocus(true);
-  m_field->SetOnChange(this, &WrapperChange);
+  m_field->SetOnChange([this](CArea2* sender) { OnChange(sender); });
   m_ok = NewButton("Ok");
   m_cancel = NewButton("Cancel");
   m_clear = NewButton("X");

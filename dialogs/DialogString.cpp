@@ -32,8 +32,8 @@ CDialogString::CDialogString(CArea2* parent)
   m_cancel = NewButton("Cancel");
   m_clear = NewButton("X");
   m_field = new CAreaEditField(this, false, true);
-  m_field->SetOnClick(this, &WrapperChange);
-  m_field->SetOnChange(this, &WrapperChange);
+  m_field->SetOnClick([this](CArea2* sender) { OnChange(sender); });
+  m_field->SetOnChange([this](CArea2* sender) { OnChange(sender); });
   m_error = new CAreaLabel(this, false, false);
   m_error->SetAlignment(ALIGNMENT_LEFT);
   m_error->SetColourFont(CColour8(255, 0, 0, 255));

@@ -24,8 +24,8 @@ CDialogUnsigned::CDialogUnsigned(CArea2* parent) : CArea2(parent, false, 400, 25
   m_up_down = new CAreaUpDownDual(this);
   m_up_down->SetMin(1);
   m_up_down->SetMax(32);
-  m_ok = dialogparts::NewButton(this, "Ok", true, this, &CDialogUnsigned::WrapperButton);
-  m_cancel = dialogparts::NewButton(this, "Cancel", true, this, &CDialogUnsigned::WrapperButton);
+  m_ok = dialogparts::NewButton(this, "Ok", true, [this](CArea2* sender) { OnButtonChange(sender); });
+  m_cancel = dialogparts::NewButton(this, "Cancel", true, [this](CArea2* sender) { OnButtonChange(sender); });
   m_caption = dialogparts::NewCaption(this, "Set Value");
   AddArea(m_caption);
   AddArea(m_up_down);
@@ -46,10 +46,6 @@ void CDialogUnsigned::OnButtonChange(CArea2* sender) {
   } else if (sender == m_cancel) {
     SetModalResult(MODAL_RESULT_CANCEL);
   }
-}
-
-void CDialogUnsigned::WrapperButton(void* owner, CArea2* sender) {
-  static_cast<CDialogUnsigned*>(owner)->OnButtonChange(sender);
 }
 
 void CDialogUnsigned::OnKeyDown(int key, bool& handled) {

@@ -28,7 +28,6 @@ class CDialogUnsigned : public CArea2 {
   void SetLoop(bool loop);
 
   void OnButtonChange(CArea2* sender);
-  static void WrapperButton(void* owner, CArea2* sender);
 
  protected:
   void OnKeyDown(int key, bool& handled) override;

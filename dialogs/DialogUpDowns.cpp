@@ -13,8 +13,10 @@
 CDialogUpDowns::CDialogUpDowns(CArea2* parent, const TStyle& style, std::initializer_list<TUpDown> up_downs)
     : CDialogBase(parent, style.class_name, style.width, 300), m_right_goes_round(style.right_goes_round) {
   SetColourBrush(dialoglayout::c_colour_brush_light);
-  for (const TUpDown& u : up_downs)
-    m_up_downs.push_back(dialogparts::NewUpDown(this, u.minimum, u.maximum, u.value, this, &WrapperUpDown));
+  for (const TUpDown& u : up_downs) {
+    m_up_downs.push_back(
+        dialogparts::NewUpDown(this, u.minimum, u.maximum, u.value, [this](CArea2*) { UpdateControls(); }));
+  }
   for (const TUpDown& u : up_downs) m_titles.push_back(dialogparts::NewTitle(this, u.title));
   m_ok = NewButton("Ok");
   m_cancel = NewButton("Cancel");
@@ -31,8 +33,6 @@ void CDialogUpDowns::AddInDrawingOrder(std::initializer_list<CArea2*> up_downs_a
 }
 
 void CDialogUpDowns::UpdateControls() { dialogparts::Recolour(*this, m_up_downs); }
-
-void CDialogUpDowns::WrapperUpDown(void* owner, CArea2*) { static_cast<CDialogUpDowns*>(owner)->UpdateControls(); }
 
 int CDialogUpDowns::Focused() const {
   for (size_t i = 0; i < m_up_downs.size(); ++i)

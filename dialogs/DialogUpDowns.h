@@ -35,8 +35,6 @@ class CDialogUpDowns : public CDialogBase {
   // The focused up/down white, the others grey.
   void UpdateControls();
 
-  static void WrapperUpDown(void* owner, CArea2* sender);
-
  protected:
   // Builds the widgets (at least two up/downs); the dialog adds them with AddInDrawingOrder.
   CDialogUpDowns(CArea2* parent, const TStyle& style, std::initializer_list<TUpDown> up_downs);

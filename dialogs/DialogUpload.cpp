@@ -44,8 +44,8 @@ CDialogUpload::CDialogUpload(CArea2* parent, CProxyBuilder* builder)
   AddArea(m_user);
   m_field = new CAreaEditField(this, false, false);
   m_field->SetLabelWidth(0);
-  m_field->SetOnChange(this, WrapperChange);
-  m_field->SetOnClick(this, WrapperChange);
+  m_field->SetOnChange([this](CArea2* sender) { OnChange(sender); });
+  m_field->SetOnClick([this](CArea2* sender) { OnChange(sender); });
   AddArea(m_field);
   m_field->SetFocus(true);
   // Send stands where OK would, so that Return presses it.

@@ -8,7 +8,7 @@
 // of a row only by asking its owner. It never asks for a row outside the owner's list: such rows
 // hold no item.
 //
-// An owner function may rebuild the grid's rows or delete the grid: a handler stops as soon as the
+// An owner's callback may rebuild the grid's rows or delete the grid: a handler stops as soon as the
 // grid is gone.
 #include <algorithm>
 #include <cstdint>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "ui/AreaGrid.h"
-#include "ui/OwnerFunction.h"
+#include "ui/Callback.h"
 
 // What the owner does with the item list of a request: clear its selection (the list is not used),
 // add the items, make them the selection, or toggle each of them. The grid never sends add.
@@ -27,17 +27,22 @@ enum TSelectionAction : int32_t {
   SELECTION_ACTION_TOGGLE = 3,
 };
 
+// A cell with the fraction of its bottom bar, drawn in the cell's text colour.
+struct CGridCellFraction {
+  CGridCell cell;
+  float fraction = 0.0f;
+};
+
 template <typename T>
 class CAreaGridSmart : public CAreaGrid {
  public:
-  using TOnGetCount = unsigned int (*)(void*, CArea2*);
-  using TOnGetItem = T* (*)(void*, CArea2*, unsigned int row);
-  using TOnDoSelection = void (*)(void*, CArea2*, TSelectionAction);
-  // A cell function that also gives the fraction of the cell's bottom bar, drawn in the colour it
-  // leaves for the text.
-  using TOnGetCellFraction = void (*)(void*, CArea2*, unsigned int column, unsigned int row, std::string& text,
-                                      CColour8& colour, bool& highlight, std::vector<COrlamoImage>& icons,
-                                      float& fraction);
+  // (grid) -> the number of items.
+  using TOnGetCount = typename CCallbackOf<unsigned int>::TFunction;
+  // (grid, row) -> the item of the row, or null.
+  using TOnGetItem = typename CCallbackOf<T*, unsigned int>::TFunction;
+  using TOnDoSelection = typename CCallbackOf<void, TSelectionAction>::TFunction;
+  // (grid, column, row) -> a cell that also gives the fraction of its bottom bar.
+  using TOnGetCellFraction = typename CCallbackOf<CGridCellFraction, unsigned int, unsigned int>::TFunction;
 
   static constexpr int c_bar_height = 5;
 
@@ -48,10 +53,10 @@ class CAreaGridSmart : public CAreaGrid {
     SetDragable(true);
   }
 
-  void SetOnGetCount(void* owner, TOnGetCount function) { m_on_get_count.Set(owner, function); }
-  void SetOnGetItem(void* owner, TOnGetItem function) { m_on_get_item.Set(owner, function); }
-  void SetOnDoSelection(void* owner, TOnDoSelection function) { m_on_do_selection.Set(owner, function); }
-  void SetOnGetCellFraction(void* owner, TOnGetCellFraction function) { m_on_get_cell_fraction.Set(owner, function); }
+  void SetOnGetCount(TOnGetCount function) { m_on_get_count.Set(std::move(function)); }
+  void SetOnGetItem(TOnGetItem function) { m_on_get_item.Set(std::move(function)); }
+  void SetOnDoSelection(TOnDoSelection function) { m_on_do_selection.Set(std::move(function)); }
+  void SetOnGetCellFraction(TOnGetCellFraction function) { m_on_get_cell_fraction.Set(std::move(function)); }
 
   // The items of the request being made; valid during the selection function.
   const std::vector<T*>& GetItems() const { return m_items; }
@@ -68,8 +73,12 @@ class CAreaGridSmart : public CAreaGrid {
       CAreaGrid::GetCellInfo(column, row, text, colour, highlight, icons);
       return;
     }
-    m_fraction = 0.0f;
-    m_on_get_cell_fraction.Call(this, column, row, text, colour, highlight, icons, m_fraction);
+    CGridCellFraction answer = m_on_get_cell_fraction.Call(this, column, row);
+    m_fraction = answer.fraction;
+    text = std::move(answer.cell.text);
+    if (answer.cell.colour) colour = *answer.cell.colour;
+    highlight = answer.cell.highlight;
+    icons = std::move(answer.cell.icons);
     m_bar_colour = colour;
   }
 
@@ -200,11 +209,10 @@ class CAreaGridSmart : public CAreaGrid {
     m_on_do_selection.Call(this, action);
   }
 
-  COwnerFunctionOf<unsigned int> m_on_get_count;
-  COwnerFunctionOf<T*, unsigned int> m_on_get_item;
-  COwnerFunctionOf<void, TSelectionAction> m_on_do_selection;
-  COwnerFunctionOf<void, unsigned int, unsigned int, std::string&, CColour8&, bool&, std::vector<COrlamoImage>&, float&>
-      m_on_get_cell_fraction;
+  CCallbackOf<unsigned int> m_on_get_count;
+  CCallbackOf<T*, unsigned int> m_on_get_item;
+  CCallbackOf<void, TSelectionAction> m_on_do_selection;
+  CCallbackOf<CGridCellFraction, unsigned int, unsigned int> m_on_get_cell_fraction;
   // The row of the last press, where a Shift range starts; -1 before the first press.
   int m_anchor = -1;
   unsigned int m_anchor_column = 0;

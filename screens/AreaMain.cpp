@@ -70,18 +70,18 @@ void CAreaMain::InitializeManagers() {
 void CAreaMain::CreateButtons() {
   for (unsigned int k = 0; k < BUTTON_COUNT; ++k) {
     auto* button = new CAreaButton(this, c_button_names[k], true);
-    button->SetOnClick(this, &CAreaMain::WrapperOnChange);
+    button->SetOnClick([this](CArea2* sender) { OnChange(sender); });
     m_buttons[k] = button;
   }
-  m_buttons[BUTTON_EXIT]->SetOnDown(this, &CAreaMain::WrapperOnDown);
-  m_buttons[BUTTON_EXIT]->SetOnUp(this, &CAreaMain::WrapperOnUp);
+  m_buttons[BUTTON_EXIT]->SetOnDown([this](CArea2* sender) { OnDown(sender); });
+  m_buttons[BUTTON_EXIT]->SetOnUp([this](CArea2* sender) { OnUp(sender); });
   for (CAreaButton* button : m_buttons) AddArea(button);
 }
 
 void CAreaMain::CreateAreas() {
   // Each is told where to report before it joins the tree, the browser shown and the rest hidden.
   auto add = [this](auto* screen, bool hidden) {
-    screen->SetOnChange(this, &CAreaMain::WrapperOnChange);
+    screen->SetOnChange([this](CArea2* sender) { OnChange(sender); });
     AddArea(screen, hidden);
     return screen;
   };

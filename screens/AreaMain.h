@@ -72,10 +72,6 @@ class CAreaMain : public CArea2 {
   // The part of the window that holds the screen design, centred in it.
   CRect GetClientRect() const override;
 
-  static void WrapperOnChange(void* owner, CArea2* area) { static_cast<CAreaMain*>(owner)->OnChange(area); }
-  static void WrapperOnDown(void* owner, CArea2* area) { static_cast<CAreaMain*>(owner)->OnDown(area); }
-  static void WrapperOnUp(void* owner, CArea2* area) { static_cast<CAreaMain*>(owner)->OnUp(area); }
-
  protected:
   void OnResize() override;
   void OnPaint(CTexture& view) override;

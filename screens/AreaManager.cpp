@@ -152,13 +152,13 @@ void CAreaManager::InitializeManagers() {
 void CAreaManager::CreateButtons() {
   for (unsigned int k = 0; k < BUTTON_COUNT; ++k) {
     auto* button = new CAreaButtonSoft(this, true);
-    button->SetOnClick(this, &CAreaManager::WrapperChange);
+    button->SetOnClick([this](CArea2* sender) { OnChange(sender); });
     AddArea(button);
     m_buttons[k] = button;
   }
   SetLabels();
-  m_buttons[BUTTON_REMOVE_MANUFACTURER]->SetOnClickLong(this, &CAreaManager::WrapperLongClick);
-  m_buttons[BUTTON_REMOVE_MODEL]->SetOnClickLong(this, &CAreaManager::WrapperLongClick);
+  m_buttons[BUTTON_REMOVE_MANUFACTURER]->SetOnClickLong([this](CArea2* sender) { OnLongClick(sender); });
+  m_buttons[BUTTON_REMOVE_MODEL]->SetOnClickLong([this](CArea2* sender) { OnLongClick(sender); });
 }
 
 void CAreaManager::SetLabels() {
@@ -170,21 +170,28 @@ void CAreaManager::CreateGrids() {
     CAreaGrid* grid = nullptr;
     if (g == GRID_USER_MANUFACTURERS) {
       m_grid_user_manufacturers = new CAreaGridSmart<CPrxPersManufacturer>(this, true, false);
-      m_grid_user_manufacturers->SetOnGetCount(this, &CAreaManager::WrapperGetCount);
-      m_grid_user_manufacturers->SetOnGetItem(this, &CAreaManager::WrapperGetItem);
-      m_grid_user_manufacturers->SetOnDoSelection(this, &CAreaManager::WrapperDoSelection);
+      m_grid_user_manufacturers->SetOnGetCount([this](CArea2* sender) { return OnGetCount(sender); });
+      m_grid_user_manufacturers->SetOnGetItem(
+          [this](CArea2* sender, unsigned int row) { return OnGetItem(sender, row); });
+      m_grid_user_manufacturers->SetOnDoSelection(
+          [this](CArea2* sender, TSelectionAction action) { OnDoSelection(sender, action); });
       grid = m_grid_user_manufacturers;
     } else {
       grid = new CAreaGrid(this, true, false);
-      grid->SetOnClick(this, &CAreaManager::WrapperSelect);
+      grid->SetOnClick(
+          [this](CArea2* sender, unsigned int column, unsigned int row) { OnSelect(sender, column, row); });
     }
-    grid->SetOnGetCaption(this, &CAreaManager::WrapperGetCaption);
-    grid->SetOnGetCell(this, &CAreaManager::WrapperGetCell);
+    grid->SetOnGetCaption(
+        [this](CArea2* sender, unsigned int column, std::string& text) { OnGetCaption(sender, column, text); });
+    grid->SetOnGetCell(CAreaGrid::CellOf<&CAreaManager::OnGetCell>(this));
     if (g == GRID_FACTORY_MODELS || g == GRID_USER_MODELS) {
       grid->SetAutoWidth(false);
       grid->SetColumns(2);
     }
-    if (g == GRID_USER_MODELS) grid->SetOnDblClick(this, &CAreaManager::WrapperDblClick);
+    if (g == GRID_USER_MODELS) {
+      grid->SetOnDblClick(
+          [this](CArea2* sender, unsigned int column, unsigned int row) { OnDblClick(sender, column, row); });
+    }
     AddArea(grid);
     m_grids[g] = grid;
   }

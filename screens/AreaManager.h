@@ -89,33 +89,6 @@ class CAreaManager : public CArea2, public CScreenFace {
   void OnChange(CArea2* button);
   void OnLongClick(CArea2* button);
 
-  static void WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& text) {
-    static_cast<CAreaManager*>(owner)->OnGetCaption(grid, column, text);
-  }
-  static void WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row, std::string& text,
-                             CColour8& colour, bool& highlight, std::vector<COrlamoImage>& images) {
-    static_cast<CAreaManager*>(owner)->OnGetCell(grid, column, row, text, colour, highlight, images);
-  }
-  static void WrapperSelect(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
-    static_cast<CAreaManager*>(owner)->OnSelect(grid, column, row);
-  }
-  static void WrapperDblClick(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
-    static_cast<CAreaManager*>(owner)->OnDblClick(grid, column, row);
-  }
-  static unsigned int WrapperGetCount(void* owner, CArea2* grid) {
-    return static_cast<CAreaManager*>(owner)->OnGetCount(grid);
-  }
-  static CPrxPersManufacturer* WrapperGetItem(void* owner, CArea2* grid, unsigned int index) {
-    return static_cast<CAreaManager*>(owner)->OnGetItem(grid, index);
-  }
-  static void WrapperDoSelection(void* owner, CArea2* grid, TSelectionAction action) {
-    static_cast<CAreaManager*>(owner)->OnDoSelection(grid, action);
-  }
-  static void WrapperChange(void* owner, CArea2* button) { static_cast<CAreaManager*>(owner)->OnChange(button); }
-  static void WrapperLongClick(void* owner, CArea2* button) {
-    static_cast<CAreaManager*>(owner)->OnLongClick(button);
-  }
-
  protected:
   void OnKeyDown(int key, bool& handled) override;
   void OnKeyUp(int key, bool& handled) override;

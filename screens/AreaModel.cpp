@@ -86,9 +86,9 @@ void CAreaModel::InitializeManagers() {
 
 void CAreaModel::CreateControls() {
   for (unsigned int k = 0; k < BUTTON_COUNT; ++k) m_buttons[k] = new CAreaButtonSoft(this, true);
-  for (CAreaButtonSoft* button : m_buttons) button->SetOnClick(this, &CAreaModel::WrapperChange);
+  for (CAreaButtonSoft* button : m_buttons) button->SetOnClick([this](CArea2* sender) { OnChange(sender); });
   for (TButton button : {BUTTON_MODE_REMOVE, BUTTON_SUB_ADD, BUTTON_SUB_REMOVE, BUTTON_PART_REMOVE})
-    m_buttons[button]->SetOnClickLong(this, &CAreaModel::WrapperLongClick);
+    m_buttons[button]->SetOnClickLong([this](CArea2* sender) { OnLongClick(sender); });
   for (TButton button : {BUTTON_MODE_UP, BUTTON_PART_UP})
     m_buttons[button]->SetIcon(CGlyphManager::Instance().Get(CGlyphManager::c_page_display, "up", c_icon_size));
   for (TButton button : {BUTTON_MODE_DOWN, BUTTON_PART_DOWN})
@@ -106,20 +106,24 @@ void CAreaModel::CreateControls() {
   m_grid_mode->SetColumns(2);
   m_grid_mode->SetAutoWidth(false);
   m_grid_mode->SetCustomWidth(1, c_mode_channel_width);
-  m_grid_mode->SetOnClick(this, &CAreaModel::WrapperSelect);
+  m_grid_mode->SetOnClick(
+      [this](CArea2* sender, unsigned int column, unsigned int row) { OnSelect(sender, column, row); });
   m_grid_sub = new CAreaGrid(this, true, false);
   m_grid_sub->SetColumns(1);
-  m_grid_sub->SetOnClick(this, &CAreaModel::WrapperSelect);
+  m_grid_sub->SetOnClick(
+      [this](CArea2* sender, unsigned int column, unsigned int row) { OnSelect(sender, column, row); });
   m_grid_parts = new CAreaGridSmart<CPrxPersWheel>(this, true, true);
   m_grid_parts->SetColumns(1);
-  m_grid_parts->SetOnGetCount(this, &CAreaModel::WrapperGetCount);
-  m_grid_parts->SetOnGetItem(this, &CAreaModel::WrapperGetItem);
-  m_grid_parts->SetOnDoSelection(this, &CAreaModel::WrapperDoSelection);
-  m_grid_parts->SetOnDblClick(this, &CAreaModel::WrapperDblClick);
-  m_grid_parts->SetOnRectChanged(this, &CAreaModel::WrapperChange);
+  m_grid_parts->SetOnGetCount([this](CArea2* sender) { return OnGetCount(sender); });
+  m_grid_parts->SetOnGetItem([this](CArea2* sender, unsigned int row) { return OnGetItem(sender, row); });
+  m_grid_parts->SetOnDoSelection([this](CArea2* sender, TSelectionAction action) { OnDoSelection(sender, action); });
+  m_grid_parts->SetOnDblClick(
+      [this](CArea2* sender, unsigned int column, unsigned int row) { OnDblClick(sender, column, row); });
+  m_grid_parts->SetOnRectChanged([this](CArea2* sender) { OnChange(sender); });
   for (CAreaGrid* grid : {m_grid_mode, m_grid_sub, static_cast<CAreaGrid*>(m_grid_parts)}) {
-    grid->SetOnGetCaption(this, &CAreaModel::WrapperGetCaption);
-    grid->SetOnGetCell(this, &CAreaModel::WrapperGetCell);
+    grid->SetOnGetCaption(
+        [this](CArea2* sender, unsigned int column, std::string& text) { OnGetCaption(sender, column, text); });
+    grid->SetOnGetCell(CAreaGrid::CellOf<&CAreaModel::OnGetCell>(this));
     AddArea(grid);
   }
 }
@@ -498,33 +502,4 @@ void CAreaModel::OnSelect(CArea2* grid, unsigned int, unsigned int row) {
     }
     m_selection_sub->Clear(false);
   }
-}
-
-// Wrappers.
-
-void CAreaModel::WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& text) {
-  static_cast<CAreaModel*>(owner)->OnGetCaption(grid, column, text);
-}
-void CAreaModel::WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row, std::string& text,
-                                CColour8& colour, bool& highlight, std::vector<COrlamoImage>& icons) {
-  static_cast<CAreaModel*>(owner)->OnGetCell(grid, column, row, text, colour, highlight, icons);
-}
-unsigned int CAreaModel::WrapperGetCount(void* owner, CArea2* grid) {
-  return static_cast<CAreaModel*>(owner)->OnGetCount(grid);
-}
-CPrxPersWheel* CAreaModel::WrapperGetItem(void* owner, CArea2* grid, unsigned int row) {
-  return static_cast<CAreaModel*>(owner)->OnGetItem(grid, row);
-}
-void CAreaModel::WrapperDoSelection(void* owner, CArea2* grid, TSelectionAction action) {
-  static_cast<CAreaModel*>(owner)->OnDoSelection(grid, action);
-}
-void CAreaModel::WrapperSelect(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
-  static_cast<CAreaModel*>(owner)->OnSelect(grid, column, row);
-}
-void CAreaModel::WrapperDblClick(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
-  static_cast<CAreaModel*>(owner)->OnDblClick(grid, column, row);
-}
-void CAreaModel::WrapperChange(void* owner, CArea2* source) { static_cast<CAreaModel*>(owner)->OnChange(source); }
-void CAreaModel::WrapperLongClick(void* owner, CArea2* source) {
-  static_cast<CAreaModel*>(owner)->OnLongClick(source);
 }

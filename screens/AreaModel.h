@@ -102,17 +102,6 @@ class CAreaModel : public CArea2, public CScreenFace {
   void OnChange(CArea2* source);
   void OnLongClick(CArea2* source);
 
-  static void WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& text);
-  static void WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row, std::string& text,
-                             CColour8& colour, bool& highlight, std::vector<COrlamoImage>& icons);
-  static unsigned int WrapperGetCount(void* owner, CArea2* grid);
-  static CPrxPersWheel* WrapperGetItem(void* owner, CArea2* grid, unsigned int row);
-  static void WrapperDoSelection(void* owner, CArea2* grid, TSelectionAction action);
-  static void WrapperSelect(void* owner, CArea2* grid, unsigned int column, unsigned int row);
-  static void WrapperDblClick(void* owner, CArea2* grid, unsigned int column, unsigned int row);
-  static void WrapperChange(void* owner, CArea2* source);
-  static void WrapperLongClick(void* owner, CArea2* source);
-
  protected:
   void OnKeyDown(int key, bool& handled) override;
   void OnKeyUp(int key, bool& handled) override;

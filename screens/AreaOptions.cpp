@@ -52,20 +52,22 @@ void CAreaOptions::CreateControls() {
   m_user_name = new CAreaEditField(this, false, true);
   AddArea(m_user_name);
   m_close = std::make_unique<CAreaButtonSoft>(this, true);
-  m_close->SetOnClick(this, &CAreaOptions::WrapperChange);
+  m_close->SetOnClick([this](CArea2* sender) { OnChange(sender); });
   m_change = new CAreaButtonSoft(this, true);
-  m_change->SetOnClick(this, &CAreaOptions::WrapperChange);
+  m_change->SetOnClick([this](CArea2* sender) { OnChange(sender); });
   AddArea(m_change);
   for (CAreaGrid** grid : {&m_grid_language, &m_grid_screen_size}) {
     *grid = new CAreaGrid(this, true, false);
-    (*grid)->SetOnGetCaption(this, &CAreaOptions::WrapperGetCaption);
-    (*grid)->SetOnGetCell(this, &CAreaOptions::WrapperGetCell);
-    (*grid)->SetOnClick(this, &CAreaOptions::WrapperSelect);
+    (*grid)->SetOnGetCaption(
+        [this](CArea2* sender, unsigned int column, std::string& text) { OnGetCaption(sender, column, text); });
+    (*grid)->SetOnGetCell(CAreaGrid::CellOf<&CAreaOptions::OnGetCell>(this));
+    (*grid)->SetOnClick(
+        [this](CArea2* sender, unsigned int column, unsigned int row) { OnSelect(sender, column, row); });
     AddArea(*grid);
   }
   for (CAreaCheckbox** box : {&m_enable_sounds, &m_check_updates}) {
     *box = new CAreaCheckbox(this, true);
-    (*box)->SetOnChange(this, &CAreaOptions::WrapperChange);
+    (*box)->SetOnChange([this](CArea2* sender) { OnChange(sender); });
     AddArea(*box);
   }
   for (CAreaLabel** label : {&m_about, &m_spare}) {

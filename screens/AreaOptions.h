@@ -48,18 +48,6 @@ class CAreaOptions : public CArea2, public CScreenFace {
   void UpdateControls();
   void UpdateObserver(CSubject* subject, unsigned int code) override;
 
-  static void WrapperChange(void* owner, CArea2* area) { static_cast<CAreaOptions*>(owner)->OnChange(area); }
-  static void WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& caption) {
-    static_cast<CAreaOptions*>(owner)->OnGetCaption(grid, column, caption);
-  }
-  static void WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row, std::string& text,
-                             CColour8& colour, bool& highlight, std::vector<COrlamoImage>& icons) {
-    static_cast<CAreaOptions*>(owner)->OnGetCell(grid, column, row, text, colour, highlight, icons);
-  }
-  static void WrapperSelect(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
-    static_cast<CAreaOptions*>(owner)->OnSelect(grid, column, row);
-  }
-
  protected:
   void OnKeyDown(int key, bool& handled) override;
   void OnKeyUp(int key, bool& handled) override;

@@ -30,9 +30,9 @@ CAreaPartBase::CAreaPartBase(CArea2* parent, CProxyBuilder* builder, const char*
       m_buttons[add]->SetWidthAndHeight(c_button_width, c_button_height);
   m_grid_ranges = new CAreaGridSmart<CPrxPersRange>(this, true, true);
   m_grid_ranges->SetColumns(3);
-  m_grid_ranges->SetOnGetCount(this, &TPartForward<&CAreaPartBase::OnGetCount>::Call);
-  m_grid_ranges->SetOnGetItem(this, &TPartForward<&CAreaPartBase::OnGetItem>::Call);
-  m_grid_ranges->SetOnDoSelection(this, &TPartForward<&CAreaPartBase::OnDoSelection>::Call);
+  m_grid_ranges->SetOnGetCount([this](CArea2* sender) { return OnGetCount(sender); });
+  m_grid_ranges->SetOnGetItem([this](CArea2* sender, unsigned int row) { return OnGetItem(sender, row); });
+  m_grid_ranges->SetOnDoSelection([this](CArea2* sender, TSelectionAction action) { OnDoSelection(sender, action); });
   AddMainGrid(m_grid_ranges, false);
 }
 

@@ -59,10 +59,13 @@ CAreaPartEditor::CAreaPartEditor(CArea2* parent, CProxyBuilder* builder, const c
   }
   m_grid_available = new CAreaGrid(this, true, false);
   m_grid_available->SetColumns(1);
-  m_grid_available->SetOnGetCaption(this, &TPartForward<&CAreaPartEditor::OnGetCaption>::Call);
-  m_grid_available->SetOnGetCell(this, &TPartForward<&CAreaPartEditor::OnGetCell>::Call);
-  m_grid_available->SetOnClick(this, &TPartForward<&CAreaPartEditor::OnSelect>::Call);
-  m_grid_available->SetOnDblClick(this, &TPartForward<&CAreaPartEditor::OnDblClick>::Call);
+  m_grid_available->SetOnGetCaption(
+      [this](CArea2* sender, unsigned int column, std::string& text) { OnGetCaption(sender, column, text); });
+  m_grid_available->SetOnGetCell(CAreaGrid::CellOf<&CAreaPartEditor::OnGetCell>(this));
+  m_grid_available->SetOnClick(
+      [this](CArea2* sender, unsigned int column, unsigned int row) { OnSelect(sender, column, row); });
+  m_grid_available->SetOnDblClick(
+      [this](CArea2* sender, unsigned int column, unsigned int row) { OnDblClick(sender, column, row); });
   AddArea(m_grid_available);
 }
 
@@ -77,21 +80,25 @@ void CAreaPartEditor::LookUpMirrors() {
 
 CAreaButtonSoft* CAreaPartEditor::NewButton() {
   auto* button = new CAreaButtonSoft(this, true);
-  button->SetOnClick(this, &TPartForward<&CAreaPartEditor::OnChange>::Call);
+  button->SetOnClick([this](CArea2* sender) { OnChange(sender); });
   return button;
 }
 
 void CAreaPartEditor::HoldButton(unsigned int which) {
-  m_buttons[which]->SetOnClickLong(this, &TPartForward<&CAreaPartEditor::OnLongClick>::Call);
+  m_buttons[which]->SetOnClickLong([this](CArea2* sender) { OnLongClick(sender); });
 }
 
 void CAreaPartEditor::AddMainGrid(CAreaGrid* grid, bool click) {
   m_grid_main = grid;
-  grid->SetOnGetCaption(this, &TPartForward<&CAreaPartEditor::OnGetCaption>::Call);
-  grid->SetOnGetCell(this, &TPartForward<&CAreaPartEditor::OnGetCell>::Call);
-  if (click) grid->SetOnClick(this, &TPartForward<&CAreaPartEditor::OnSelect>::Call);
-  grid->SetOnDblClick(this, &TPartForward<&CAreaPartEditor::OnDblClick>::Call);
-  grid->SetOnRectChanged(this, &TPartForward<&CAreaPartEditor::OnChange>::Call);
+  grid->SetOnGetCaption(
+      [this](CArea2* sender, unsigned int column, std::string& text) { OnGetCaption(sender, column, text); });
+  grid->SetOnGetCell(CAreaGrid::CellOf<&CAreaPartEditor::OnGetCell>(this));
+  if (click) {
+    grid->SetOnClick([this](CArea2* sender, unsigned int column, unsigned int row) { OnSelect(sender, column, row); });
+  }
+  grid->SetOnDblClick(
+      [this](CArea2* sender, unsigned int column, unsigned int row) { OnDblClick(sender, column, row); });
+  grid->SetOnRectChanged([this](CArea2* sender) { OnChange(sender); });
   AddArea(grid);
 }
 

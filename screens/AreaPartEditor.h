@@ -32,17 +32,6 @@ class CProxyBuilder;
 template <typename T>
 class CSubjectList;
 
-// A widget's report handed to a member function of its owner; the owner pointer is cast here only.
-template <auto Member>
-struct TPartForward;
-
-template <typename Owner, typename Result, typename... Args, Result (Owner::*Member)(CArea2*, Args...)>
-struct TPartForward<Member> {
-  static Result Call(void* owner, CArea2* widget, Args... args) {
-    return (static_cast<Owner*>(owner)->*Member)(widget, args...);
-  }
-};
-
 class CAreaPartEditor : public CArea2, public CScreenFace {
  public:
   // The buttons every editor has, numbered first and alike in each editor's own list.

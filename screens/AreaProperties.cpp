@@ -54,9 +54,10 @@ void CAreaProperties::CreateControls() {
   m_caption = new CAreaCaptionBar(this, false);
   AddArea(m_caption);
   m_grid = new CAreaGrid(this, true, false);
-  m_grid->SetOnGetCaption(this, &CAreaProperties::WrapperGetCaption);
-  m_grid->SetOnGetCell(this, &CAreaProperties::WrapperGetCell);
-  m_grid->SetOnClick(this, &CAreaProperties::WrapperSelect);
+  m_grid->SetOnGetCaption(
+      [this](CArea2* sender, unsigned int column, std::string& text) { OnGetCaption(sender, column, text); });
+  m_grid->SetOnGetCell(CAreaGrid::CellOf<&CAreaProperties::OnGetCell>(this));
+  m_grid->SetOnClick([this](CArea2* sender, unsigned int column, unsigned int row) { OnSelect(sender, column, row); });
   AddArea(m_grid);
   for (CAreaEditField** field : {&m_alias, &m_pan, &m_tilt, &m_width, &m_mapping}) {
     *field = new CAreaEditField(this, false, true);
@@ -65,7 +66,7 @@ void CAreaProperties::CreateControls() {
   for (CAreaButtonSoft** button :
        {&m_change_alias, &m_close, &m_change_pan, &m_change_tilt, &m_change_width, &m_change_mapping}) {
     *button = new CAreaButtonSoft(this, true);
-    (*button)->SetOnClick(this, &CAreaProperties::WrapperChange);
+    (*button)->SetOnClick([this](CArea2* sender) { OnChange(sender); });
     AddArea(*button);
   }
 }

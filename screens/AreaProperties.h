@@ -64,18 +64,8 @@ class CAreaProperties : public CArea2, public CScreenFace {
   // While the alias field has the focus the screen takes the keys before it, so that the field
   // always shows the model's alias.
   void KeyDown(int key, bool& handled) override;
-
-  static void WrapperChange(void* owner, CArea2* area) { static_cast<CAreaProperties*>(owner)->OnChange(area); }
-  static void WrapperGetCaption(void* owner, CArea2* grid, unsigned int column, std::string& caption) {
-    static_cast<CAreaProperties*>(owner)->OnGetCaption(grid, column, caption);
-  }
-  static void WrapperGetCell(void* owner, CArea2* grid, unsigned int column, unsigned int row, std::string& text,
-                             CColour8& colour, bool& highlight, std::vector<COrlamoImage>& icons) {
-    static_cast<CAreaProperties*>(owner)->OnGetCell(grid, column, row, text, colour, highlight, icons);
-  }
-  static void WrapperSelect(void* owner, CArea2* grid, unsigned int column, unsigned int row) {
-    static_cast<CAreaProperties*>(owner)->OnSelect(grid, column, row);
-  }
+  // The class grid's click: chooses the class of the row.
+  void OnSelect(CArea2* grid, unsigned int column, unsigned int row);
 
  protected:
   void OnKeyDown(int key, bool& handled) override;
@@ -99,7 +89,6 @@ class CAreaProperties : public CArea2, public CScreenFace {
   void OnGetCaption(CArea2* grid, unsigned int column, std::string& caption);
   void OnGetCell(CArea2* grid, unsigned int column, unsigned int row, std::string& text, CColour8& colour,
                  bool& highlight, std::vector<COrlamoImage>& icons);
-  void OnSelect(CArea2* grid, unsigned int column, unsigned int row);
   // A number dialog within the limits at the value, opened as the screen's popup.
   CDialogUnsigned* OpenUnsigned(const char* label, unsigned int minimum, unsigned int maximum, unsigned int value);
 

@@ -3,7 +3,7 @@
 // screen shown, the view it wants, and its hold-to-close dialog. A screen derives from CArea2 and
 // from this face, which it constructs with itself.
 #include "screens/View.h"
-#include "ui/OwnerFunction.h"
+#include "ui/Callback.h"
 
 class CArea2;
 class CDialogPower;
@@ -15,7 +15,7 @@ class CScreenFace {
   CScreenFace(const CScreenFace&) = delete;
   CScreenFace& operator=(const CScreenFace&) = delete;
 
-  void SetOnChange(void* owner, COwnerFunction::TFunction function) { m_on_change.Set(owner, function); }
+  void SetOnChange(CCallback::TFunction function) { m_on_change.Set(std::move(function)); }
   TView GetNextView() const { return m_next_view; }
   // Stores the view and asks the owner to show it (VIEW_BACK: the screen shown before).
   void ChangeView(TView view);
@@ -26,7 +26,7 @@ class CScreenFace {
 
  private:
   CArea2* m_screen;
-  COwnerFunction m_on_change;
+  CCallback m_on_change;
   TView m_next_view = VIEW_BACK;
   CDialogPower* m_power = nullptr;
 };

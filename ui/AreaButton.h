@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ui/Area.h"
-#include "ui/OwnerFunction.h"
+#include "ui/Callback.h"
 
 // 0 ignores presses, 1 toggles (each press flips the on state), 2 pushes.
 enum TButtonBehaviour : int32_t {
@@ -36,11 +36,11 @@ class CAreaButton : public CArea2 {
   // Takes the size of the skin picture "<skin name>_off_up" (or "_up"); 100 x 100 without one.
   CAreaButton(CArea2* parent, const std::string& skin_name, bool copy_background);
 
-  // A null owner switches the report off.
-  void SetOnDown(void* owner, COwnerFunction::TFunction function) { m_on_down.Set(owner, function); }
-  void SetOnUp(void* owner, COwnerFunction::TFunction function) { m_on_up.Set(owner, function); }
-  void SetOnClick(void* owner, COwnerFunction::TFunction function) { m_on_click.Set(owner, function); }
-  void SetOnClickLong(void* owner, COwnerFunction::TFunction function) { m_on_click_long.Set(owner, function); }
+  // An empty function switches the report off.
+  void SetOnDown(CCallback::TFunction function) { m_on_down.Set(std::move(function)); }
+  void SetOnUp(CCallback::TFunction function) { m_on_up.Set(std::move(function)); }
+  void SetOnClick(CCallback::TFunction function) { m_on_click.Set(std::move(function)); }
+  void SetOnClickLong(CCallback::TFunction function) { m_on_click_long.Set(std::move(function)); }
 
   // Press and release as if clicked with the left button at (0, 0), for keys and stepping controls.
   void ClickDown();
@@ -99,10 +99,10 @@ class CAreaButton : public CArea2 {
   const COrlamoImage* m_glyph_on_down = nullptr;
   std::string m_skin_name;
   TButtonBehaviour m_behaviour = BUTTON_BEHAVIOUR_PUSH;
-  COwnerFunction m_on_down;
-  COwnerFunction m_on_up;
-  COwnerFunction m_on_click;
-  COwnerFunction m_on_click_long;
+  CCallback m_on_down;
+  CCallback m_on_up;
+  CCallback m_on_click;
+  CCallback m_on_click_long;
   float m_held_time = 0.0f;
   float m_repeat_accumulator = 0.0f;
   float m_repeat_period = 1.0f;

@@ -4,7 +4,7 @@
 
 #include "ui/Area.h"
 #include "ui/AreaLabel.h"
-#include "ui/OwnerFunction.h"
+#include "ui/Callback.h"
 
 // 1 and 2 are checked alike; 3 is partly checked and reads as not on. A click gives only 0 or 1.
 enum TCheckBoxState : int32_t {
@@ -33,7 +33,7 @@ class CAreaCheckbox : public CArea2 {
   const CRect& GetCheckRect() const { return m_check; }
 
   // Called after every click; the owner may delete the box.
-  void SetOnChange(void* owner, COwnerFunction::TFunction function) { m_on_change.Set(owner, function); }
+  void SetOnChange(CCallback::TFunction function) { m_on_change.Set(std::move(function)); }
   // A click as with the left button at (0, 0); releases do nothing.
   void ClickDown();
   void ClickUp();
@@ -51,7 +51,7 @@ class CAreaCheckbox : public CArea2 {
   COrlamoImage m_frame;
   CAreaLabel* m_label;
   TCheckBoxState m_state = CHECKBOX_UNCHECKED;
-  COwnerFunction m_on_change;
+  CCallback m_on_change;
   unsigned int m_check_max_width;
   CRect m_check;
   TAlignment m_alignment = ALIGNMENT_LEFT;

@@ -234,7 +234,7 @@ void CAreaEditField::HandleSpecialKeys(int key, bool& handled) {
   }
 }
 
-void CAreaEditField::EndWith(const COwnerFunction& function, bool& handled) {
+void CAreaEditField::EndWith(const CCallback& function, bool& handled) {
   Invalidate();
   m_selection = static_cast<unsigned int>(m_text.size());
   if (!function.IsSet()) return;

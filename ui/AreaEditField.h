@@ -11,7 +11,7 @@
 
 #include "ui/Area.h"
 #include "ui/AreaLabel.h"
-#include "ui/OwnerFunction.h"
+#include "ui/Callback.h"
 
 class CAreaEditField : public CArea2 {
  public:
@@ -60,11 +60,11 @@ class CAreaEditField : public CArea2 {
   std::string HandleRange(const std::string& text) const;
   void HandleDigitLimit(std::string& text) const;
 
-  // A null owner switches the report off. Every report may delete the field.
-  void SetOnClick(void* owner, COwnerFunction::TFunction function) { m_on_click.Set(owner, function); }
-  void SetOnChange(void* owner, COwnerFunction::TFunction function) { m_on_change.Set(owner, function); }
-  void SetOnEnter(void* owner, COwnerFunction::TFunction function) { m_on_enter.Set(owner, function); }
-  void SetOnTab(void* owner, COwnerFunction::TFunction function) { m_on_tab.Set(owner, function); }
+  // An empty function switches the report off. Every report may delete the field.
+  void SetOnClick(CCallback::TFunction function) { m_on_click.Set(std::move(function)); }
+  void SetOnChange(CCallback::TFunction function) { m_on_change.Set(std::move(function)); }
+  void SetOnEnter(CCallback::TFunction function) { m_on_enter.Set(std::move(function)); }
+  void SetOnTab(CCallback::TFunction function) { m_on_tab.Set(std::move(function)); }
 
   // Held keys, Enter and Tab, and moving the selection; the Enter and Tab reports come last.
   void HandleSpecialKeys(int key, bool& handled);
@@ -86,7 +86,7 @@ class CAreaEditField : public CArea2 {
 
  private:
   // Leaves the selection, then reports.
-  void EndWith(const COwnerFunction& function, bool& handled);
+  void EndWith(const CCallback& function, bool& handled);
   // A held key whose release the field may never hear is let go.
   void ReleaseHeldKeys();
 
@@ -102,10 +102,10 @@ class CAreaEditField : public CArea2 {
   bool m_quarter_label = true;
   CRect m_edit_rect;
   CAreaLabel* m_label;
-  COwnerFunction m_on_click;
-  COwnerFunction m_on_change;
-  COwnerFunction m_on_enter;
-  COwnerFunction m_on_tab;
+  CCallback m_on_click;
+  CCallback m_on_change;
+  CCallback m_on_enter;
+  CCallback m_on_tab;
   float m_caret_time = 0.0f;
   bool m_backspace_held = false;
   float m_backspace_time = 0.0f;

@@ -15,7 +15,7 @@
 #include "core/Attribute.h"
 #include "ui/Alignment.h"
 #include "ui/Area.h"
-#include "ui/OwnerFunction.h"
+#include "ui/Callback.h"
 
 class CAreaFaderSoft : public CArea2 {
  public:
@@ -61,7 +61,7 @@ class CAreaFaderSoft : public CArea2 {
   void SetAutoUpdate(bool auto_update) { m_auto_update = auto_update; }
   // Called after every user action, also when the level did not change; the owner may delete the
   // fader.
-  void SetOnChange(void* owner, COwnerFunction::TFunction function) { m_on_change.Set(owner, function); }
+  void SetOnChange(CCallback::TFunction function) { m_on_change.Set(std::move(function)); }
   TAttribute GetAttribute() const { return m_attribute; }
 
   // The wheel's step: 1/3000 with Shift or Ctrl held, else 0.01.
@@ -109,7 +109,7 @@ class CAreaFaderSoft : public CArea2 {
   COrlamoImage m_knob;
   COrlamoImage m_knob_pressed;
   COrlamoImage m_bar;
-  COwnerFunction m_on_change;
+  CCallback m_on_change;
   std::string m_label;
   std::string m_label_short;
   CRect m_knob_rect;

@@ -24,7 +24,7 @@ CAreaGrid::CAreaGrid(CArea2* parent, bool has_scrollbar, bool frame_selected_cel
   if (has_scrollbar) {
     m_scrollbar = new CAreaScrollbar(this, true);
     m_scrollbar->SetSize(static_cast<int>(m_caption_height));
-    m_scrollbar->SetOnChange(this, &CAreaGrid::WrapperScrollbar);
+    m_scrollbar->SetOnChange([this](CArea2* bar) { OnScrollbarChange(bar); });
     m_scrollbar->SetConnectToGrid(true);
     AddArea(m_scrollbar);
   }
@@ -184,7 +184,12 @@ void CAreaGrid::PointToCell(const CPoint& point, unsigned int& column, int& row)
 void CAreaGrid::GetCellInfo(unsigned int column, unsigned int row, std::string& text, CColour8& colour, bool& highlight,
                             std::vector<COrlamoImage>& icons) {
   if (row >= m_rows || column >= m_columns || !HasOnGetCellCallBack()) return;
-  m_on_get_cell.Call(this, column, row, text, colour, highlight, icons);
+  if (!m_on_get_cell.IsSet()) return;
+  CGridCell cell = m_on_get_cell.Call(this, column, row);
+  text = std::move(cell.text);
+  if (cell.colour) colour = *cell.colour;
+  highlight = cell.highlight;
+  icons = std::move(cell.icons);
 }
 
 std::string CAreaGrid::GetCaption(unsigned int column) {
@@ -246,8 +251,6 @@ void CAreaGrid::OnScrollbarChange(CArea2* bar) {
   CalculateScrollSnap(offset);
   SetScroll(offset);
 }
-
-void CAreaGrid::WrapperScrollbar(void* owner, CArea2* bar) { static_cast<CAreaGrid*>(owner)->OnScrollbarChange(bar); }
 
 void CAreaGrid::Goto(unsigned int row, bool immediate) {
   m_target = 0;

@@ -2,7 +2,7 @@
 // CAreaGrid: the scrolling list and table behind every list of the editor. It holds no data: it
 // knows how many rows and columns it shows, asks its owner for every cell at paint time through
 // the cell function, and reports clicks, selection changes, drags and refresh requests back through
-// owner functions. It draws a framed table with a caption bar and a scroll bar on the right, keeps a
+// the owner's callbacks. It draws a framed table with a caption bar and a scroll bar on the right, keeps a
 // rectangle of selected cells, and glides its content towards a target offset on a row boundary.
 //
 // Only the rows in view are drawn, each composed into one reused row picture, so a long list costs
@@ -10,6 +10,7 @@
 // positions below the last row are still reported to the owner (a click there may clear a list).
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,20 @@
 #include "core/Point.h"
 #include "core/Rect.h"
 #include "ui/Area.h"
-#include "ui/OwnerFunction.h"
+#include "ui/Callback.h"
 
 class CAreaScrollbar;
+
+// One cell as the owner describes it.
+struct CGridCell {
+  std::string text;
+  // The text colour; none keeps the grid's font colour.
+  std::optional<CColour8> colour;
+  // Filled with the selection colour.
+  bool highlight = false;
+  // Drawn beside the text, one square per icon.
+  std::vector<COrlamoImage> icons;
+};
 
 class CAreaGrid : public CArea2 {
  public:
@@ -33,15 +45,38 @@ class CAreaGrid : public CArea2 {
   // The farthest the content can be pulled down past its top.
   static constexpr int c_min_scroll = -500;
 
-  using TOnGetCell = void (*)(void*, CArea2*, unsigned int column, unsigned int row, std::string& text,
-                              CColour8& colour, bool& highlight, std::vector<COrlamoImage>& icons);
-  using TOnCell = void (*)(void*, CArea2*, unsigned int column, unsigned int row);
-  using TOnGrid = void (*)(void*, CArea2*);
-  using TOnGetCellSecondLine = void (*)(void*, CArea2*, unsigned int column, unsigned int row, std::string& text,
-                                        CColour8& colour);
-  using TOnDragOver = TPointerType (*)(void*, CArea2*, CArea2* dragged, const CPoint& point, bool& handled);
-  using TOnDragDrop = void (*)(void*, CArea2*, CArea2* dragged, const CPoint& point, bool& handled);
-  using TOnGetCaption = void (*)(void*, CArea2*, unsigned int column, std::string& caption);
+  using CCellCallback = CCallbackOf<CGridCell, unsigned int, unsigned int>;
+  using CCellReport = CCallbackOf<void, unsigned int, unsigned int>;
+  using CSecondLineCallback = CCallbackOf<void, unsigned int, unsigned int, std::string&, CColour8&>;
+  using CDragOverCallback = CCallbackOf<TPointerType, CArea2*, const CPoint&, bool&>;
+  using CDragDropCallback = CCallbackOf<void, CArea2*, const CPoint&, bool&>;
+  using CCaptionCallback = CCallbackOf<void, unsigned int, std::string&>;
+  // (grid, column, row) -> the cell.
+  using TOnGetCell = CCellCallback::TFunction;
+  // (grid, column, row).
+  using TOnCell = CCellReport::TFunction;
+  using TOnGrid = CCallback::TFunction;
+  // (grid, column, row, text, colour): a second line under the cell's text.
+  using TOnGetCellSecondLine = CSecondLineCallback::TFunction;
+  // (grid, dragged, point, handled).
+  using TOnDragOver = CDragOverCallback::TFunction;
+  using TOnDragDrop = CDragDropCallback::TFunction;
+  // (grid, column, caption).
+  using TOnGetCaption = CCaptionCallback::TFunction;
+
+  // A cell function over an owner's member that fills the cell's text, colour, highlight and icons
+  // one by one, starting from the grid's font colour.
+  template <auto Member, typename Owner>
+  static TOnGetCell CellOf(Owner* owner) {
+    return [owner](CArea2* grid, unsigned int column, unsigned int row) {
+      CGridCell cell;
+      const CColour8 font = grid->GetColourFont();
+      CColour8 colour = font;
+      (owner->*Member)(grid, column, row, cell.text, colour, cell.highlight, cell.icons);
+      if (colour != font) cell.colour = colour;
+      return cell;
+    };
+  }
 
   // 400 x 250. With a scroll bar: the framed layout with caption bar; without one the grid copies
   // its parent's background and separates its rows with lines.
@@ -98,7 +133,6 @@ class CAreaGrid : public CArea2 {
   unsigned int GetVisibleRows() const { return m_visible_rows; }
   bool IsVisible(unsigned int row) const;
   void OnScrollbarChange(CArea2* bar);
-  static void WrapperScrollbar(void* owner, CArea2* bar);
   CAreaScrollbar* GetScrollbar() const { return m_scrollbar; }
   // The refresh indicator's opacity: from the pull for offsets -199 to -1, else 1.
   float CalculateIndicatorDim() const;
@@ -111,20 +145,18 @@ class CAreaGrid : public CArea2 {
   void InvalidateCell(unsigned int row, unsigned int column);
   void InvalidateContent();
 
-  // Owner functions.
-  void SetOnGetCell(void* owner, TOnGetCell function) { m_on_get_cell.Set(owner, function); }
-  void SetOnClick(void* owner, TOnCell function) { m_on_click.Set(owner, function); }
-  void SetOnLongClick(void* owner, TOnCell function) { m_on_long_click.Set(owner, function); }
-  void SetOnMouseUp(void* owner, TOnGrid function) { m_on_mouse_up.Set(owner, function); }
-  void SetOnDblClick(void* owner, TOnCell function) { m_on_dbl_click.Set(owner, function); }
-  void SetOnGetCellSecondLine(void* owner, TOnGetCellSecondLine function) {
-    m_on_get_cell_second_line.Set(owner, function);
-  }
-  void SetOnRectChanged(void* owner, TOnGrid function) { m_on_rect_changed.Set(owner, function); }
-  void SetOnRefresh(void* owner, TOnGrid function) { m_on_refresh.Set(owner, function); }
-  void SetOnDragOver(void* owner, TOnDragOver function) { m_on_drag_over.Set(owner, function); }
-  void SetOnDragDrop(void* owner, TOnDragDrop function) { m_on_drag_drop.Set(owner, function); }
-  void SetOnGetCaption(void* owner, TOnGetCaption function) { m_on_get_caption.Set(owner, function); }
+  // The owner's callbacks.
+  void SetOnGetCell(TOnGetCell function) { m_on_get_cell.Set(std::move(function)); }
+  void SetOnClick(TOnCell function) { m_on_click.Set(std::move(function)); }
+  void SetOnLongClick(TOnCell function) { m_on_long_click.Set(std::move(function)); }
+  void SetOnMouseUp(TOnGrid function) { m_on_mouse_up.Set(std::move(function)); }
+  void SetOnDblClick(TOnCell function) { m_on_dbl_click.Set(std::move(function)); }
+  void SetOnGetCellSecondLine(TOnGetCellSecondLine function) { m_on_get_cell_second_line.Set(std::move(function)); }
+  void SetOnRectChanged(TOnGrid function) { m_on_rect_changed.Set(std::move(function)); }
+  void SetOnRefresh(TOnGrid function) { m_on_refresh.Set(std::move(function)); }
+  void SetOnDragOver(TOnDragOver function) { m_on_drag_over.Set(std::move(function)); }
+  void SetOnDragDrop(TOnDragDrop function) { m_on_drag_drop.Set(std::move(function)); }
+  void SetOnGetCaption(TOnGetCaption function) { m_on_get_caption.Set(std::move(function)); }
   // Calls the refresh function.
   void SetRefresh();
   // Calls the long-click function when the selection equals the rectangle.
@@ -182,18 +214,17 @@ class CAreaGrid : public CArea2 {
   // Reused for every row and cell in view.
   COrlamoImage m_row_image;
   COrlamoImage m_cell_image;
-  COwnerFunctionOf<void, unsigned int, unsigned int, std::string&, CColour8&, bool&, std::vector<COrlamoImage>&>
-      m_on_get_cell;
-  COwnerFunctionOf<void, unsigned int, unsigned int> m_on_click;
-  COwnerFunctionOf<void, unsigned int, unsigned int> m_on_long_click;
-  COwnerFunction m_on_mouse_up;
-  COwnerFunctionOf<void, unsigned int, unsigned int> m_on_dbl_click;
-  COwnerFunctionOf<void, unsigned int, unsigned int, std::string&, CColour8&> m_on_get_cell_second_line;
-  COwnerFunction m_on_rect_changed;
-  COwnerFunction m_on_refresh;
-  COwnerFunctionOf<TPointerType, CArea2*, const CPoint&, bool&> m_on_drag_over;
-  COwnerFunctionOf<void, CArea2*, const CPoint&, bool&> m_on_drag_drop;
-  COwnerFunctionOf<void, unsigned int, std::string&> m_on_get_caption;
+  CCellCallback m_on_get_cell;
+  CCellReport m_on_click;
+  CCellReport m_on_long_click;
+  CCallback m_on_mouse_up;
+  CCellReport m_on_dbl_click;
+  CSecondLineCallback m_on_get_cell_second_line;
+  CCallback m_on_rect_changed;
+  CCallback m_on_refresh;
+  CDragOverCallback m_on_drag_over;
+  CDragDropCallback m_on_drag_drop;
+  CCaptionCallback m_on_get_caption;
   CAreaScrollbar* m_scrollbar = nullptr;
   COrlamoImage m_frame_top;
   COrlamoImage m_frame_left;

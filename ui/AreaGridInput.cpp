@@ -1,7 +1,7 @@
 // The grid's pointer handling: presses select, moves stretch the selection or drag the content,
 // releases may ask for a refresh, the wheel moves by rows, and areas are dragged over and dropped.
 //
-// An owner function may delete the grid or rebuild its rows: a handler finishes its own changes
+// A callback may delete the grid or rebuild its rows: a handler finishes its own changes
 // first and, where it calls more than one function, stops as soon as the grid is gone.
 #include <algorithm>
 #include <cstdlib>

@@ -50,7 +50,7 @@ void CAreaImage::SetDim(float dim) {
   Invalidate();
 }
 
-void CAreaImage::Report(const COwnerFunction& function, bool& handled) {
+void CAreaImage::Report(const CCallback& function, bool& handled) {
   if (!function.IsSet()) return;
   handled = true;
   function.Call(this);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ui/Area.h"
-#include "ui/OwnerFunction.h"
+#include "ui/Callback.h"
 
 class CAreaImage : public CArea2 {
  public:
@@ -22,10 +22,10 @@ class CAreaImage : public CArea2 {
   // Below 1.0 the picture is drawn stretched and dimmed by the factor.
   void SetDim(float dim);
 
-  void SetOnClick(void* owner, COwnerFunction::TFunction function) { m_on_click.Set(owner, function); }
-  void SetOnDown(void* owner, COwnerFunction::TFunction function) { m_on_down.Set(owner, function); }
-  void SetOnUp(void* owner, COwnerFunction::TFunction function) { m_on_up.Set(owner, function); }
-  void SetOnDblClick(void* owner, COwnerFunction::TFunction function) { m_on_dblclick.Set(owner, function); }
+  void SetOnClick(CCallback::TFunction function) { m_on_click.Set(std::move(function)); }
+  void SetOnDown(CCallback::TFunction function) { m_on_down.Set(std::move(function)); }
+  void SetOnUp(CCallback::TFunction function) { m_on_up.Set(std::move(function)); }
+  void SetOnDblClick(CCallback::TFunction function) { m_on_dblclick.Set(std::move(function)); }
 
  protected:
   void OnMouseDown(const CPoint& point, TMouseButton button, bool& handled) override;
@@ -39,13 +39,13 @@ class CAreaImage : public CArea2 {
  private:
   void Finish(bool fit);
   // Sets handled and calls the function, when there is one.
-  void Report(const COwnerFunction& function, bool& handled);
+  void Report(const CCallback& function, bool& handled);
 
   COrlamoImage m_picture;
-  COwnerFunction m_on_click;
-  COwnerFunction m_on_down;
-  COwnerFunction m_on_up;
-  COwnerFunction m_on_dblclick;
+  CCallback m_on_click;
+  CCallback m_on_down;
+  CCallback m_on_up;
+  CCallback m_on_dblclick;
   bool m_fit;
   float m_dim = 1.0f;
 };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ui/Area.h"
-#include "ui/OwnerFunction.h"
+#include "ui/Callback.h"
 
 class CAreaLabel : public CArea2 {
  public:
@@ -39,8 +39,8 @@ class CAreaLabel : public CArea2 {
   // The lines as the last paint drew them.
   const std::vector<std::string>& GetLinesShown() const { return m_lines_shown; }
 
-  void SetOnClick(void* owner, COwnerFunction::TFunction function) { m_on_click.Set(owner, function); }
-  void SetOnDbClick(void* owner, COwnerFunction::TFunction function) { m_on_dblclick.Set(owner, function); }
+  void SetOnClick(CCallback::TFunction function) { m_on_click.Set(std::move(function)); }
+  void SetOnDbClick(CCallback::TFunction function) { m_on_dblclick.Set(std::move(function)); }
 
   // Word wrap at spaces into lines no wider than width - 8, where possible: a word wider than that
   // stands whole on its own line. The line height is the font's, from the last measurement.
@@ -59,8 +59,8 @@ class CAreaLabel : public CArea2 {
   void FitLines(std::vector<std::string>& lines, int& size, unsigned int& line_height) const;
 
  private:
-  COwnerFunction m_on_click;
-  COwnerFunction m_on_dblclick;
+  CCallback m_on_click;
+  CCallback m_on_dblclick;
   std::string m_label;
   std::string m_own_font_name;
   unsigned int m_own_font_size = 0;

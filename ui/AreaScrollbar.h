@@ -8,7 +8,7 @@
 #include "core/Point.h"
 #include "core/Rect.h"
 #include "ui/Area.h"
-#include "ui/OwnerFunction.h"
+#include "ui/Callback.h"
 
 class CAreaScrollbar : public CArea2 {
  public:
@@ -22,7 +22,7 @@ class CAreaScrollbar : public CArea2 {
   // (only when visible does not exceed total).
   void Set(unsigned int total, unsigned int visible, unsigned int position);
   unsigned int GetScroll() const { return m_position; }
-  void SetOnChange(void* owner, void (*function)(void*, CArea2*)) { m_on_change.Set(owner, function); }
+  void SetOnChange(CCallback::TFunction function) { m_on_change.Set(std::move(function)); }
   bool DecrementPossible() const { return m_position > 0; }
   bool IncrementPossible() const { return uint64_t{m_position} + m_visible < m_total; }
   // Takes effect at the next layout.
@@ -73,5 +73,5 @@ class CAreaScrollbar : public CArea2 {
   bool m_grabbed = false;
   bool m_connected_to_grid = false;
   bool m_caption_joint;
-  COwnerFunction m_on_change;
+  CCallback m_on_change;
 };

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ui/Area.h"
-#include "ui/OwnerFunction.h"
+#include "ui/Callback.h"
 
 class CAreaSwatch : public CArea2 {
  public:
@@ -17,8 +17,8 @@ class CAreaSwatch : public CArea2 {
   // Recolours the swatch, keeping the shape's alpha.
   void SetColourPen(const CColour8& colour) override;
 
-  void SetOnClick(void* owner, COwnerFunction::TFunction function) { m_on_click.Set(owner, function); }
-  void SetOnDblClick(void* owner, COwnerFunction::TFunction function) { m_on_dblclick.Set(owner, function); }
+  void SetOnClick(CCallback::TFunction function) { m_on_click.Set(std::move(function)); }
+  void SetOnDblClick(CCallback::TFunction function) { m_on_dblclick.Set(std::move(function)); }
 
  protected:
   // A press is always taken; a disabled swatch reports nothing.
@@ -32,7 +32,7 @@ class CAreaSwatch : public CArea2 {
   CColour8 LabelColour() const;
 
   std::string m_label;
-  COwnerFunction m_on_click;
-  COwnerFunction m_on_dblclick;
+  CCallback m_on_click;
+  CCallback m_on_dblclick;
   COrlamoImage m_swatch;
 };

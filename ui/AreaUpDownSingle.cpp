@@ -29,7 +29,7 @@ CAreaUpDownSingle::CAreaUpDownSingle(CArea2* parent, TOrientation orientation)
 CAreaButtonSoft* CAreaUpDownSingle::AddButton(const char* icon) {
   auto* button = new CAreaButtonSoft(this, false);
   button->SetIcon(CGlyphManager::Instance().Get(CGlyphManager::c_page_display, icon, c_icon_size));
-  button->SetOnClick(this, &CAreaUpDownSingle::WrapperButton);
+  button->SetOnClick([this](CArea2* sender) { OnButtonChange(sender); });
   button->SetRepetition(true);
   AddArea(button);
   return button;
@@ -83,10 +83,6 @@ void CAreaUpDownSingle::OnMouseWheel(int steps) {
   for (int i = 0; i < steps; ++i) m_counter->ChangeValue(1);
   for (int i = 0; i > steps; --i) m_counter->ChangeValue(-1);
   Invalidate();
-}
-
-void CAreaUpDownSingle::WrapperButton(void* owner, CArea2* button) {
-  static_cast<CAreaUpDownSingle*>(owner)->OnButtonChange(button);
 }
 
 int CAreaUpDownSingle::StepOf(const CArea2* button) const {

@@ -6,7 +6,7 @@
 
 #include "ui/Alignment.h"
 #include "ui/Area.h"
-#include "ui/OwnerFunction.h"
+#include "ui/Callback.h"
 
 class CAreaButtonSoft;
 class CAreaCounter;
@@ -38,14 +38,11 @@ class CAreaUpDownSingle : public CArea2 {
   void SetEnableUp(bool enable);
   void SetEnableDown(bool enable);
   // Called after every button step, repetitions included; the owner may delete the control.
-  void SetOnChange(void* owner, COwnerFunction::TFunction function) { m_on_change.Set(owner, function); }
+  void SetOnChange(CCallback::TFunction function) { m_on_change.Set(std::move(function)); }
 
   // Steps the value by one per notch, without report and without enabling the buttons again. The
   // tree does not route the wheel here; an owner may.
   virtual void OnMouseWheel(int steps);
-
-  // Registered on every button: hands the click to its control's OnButtonChange.
-  static void WrapperButton(void* owner, CArea2* button);
 
  protected:
   using CArea2::OnMouseWheel;
@@ -66,7 +63,7 @@ class CAreaUpDownSingle : public CArea2 {
   CAreaButtonSoft* m_down = nullptr;
 
  private:
-  COwnerFunction m_on_change;
+  CCallback m_on_change;
   bool m_unforced = true;
   bool m_enable_up = true;
   bool m_enable_down = true;

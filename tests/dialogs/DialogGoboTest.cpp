@@ -120,7 +120,8 @@ TEST_F(DialogGoboTest, RowsOfALibrary) {
     EXPECT_EQ(GoboRow(c.rows - 1), c.last_row);
     EXPECT_TRUE(Cell(*gobos, 0, c.rows).text.empty()) << "no cell past the rows";
   }
-  CDialogGobo::WrapperSelect(dialog, libraries, 0, 3);
+  CDialogPicker* picker = dialog;
+  picker->OnSelect(libraries, 0, 3);
   EXPECT_EQ(dialog->GetLibrary(), nullptr) << "a click below the last library";
   EXPECT_EQ(gobos->GetRows(), 0u);
   Window().PaintAll();

@@ -77,10 +77,11 @@ TEST_F(DialogMatrixMappingTest, BelowTheLastRowTheChoiceStays) {
     SCOPED_TRACE(set ? "set to vbhr" : "without Set");
     const TMatrixMapping expected = set ? matrixmapping::vbhr : matrixmapping::Unknown;
     CDialogMatrixMapping* dialog = OpenMapping(set, matrixmapping::vbhr);
-    for (unsigned int row : {9u, 10u, 4000000000u}) CDialogMatrixMapping::WrapperSelect(dialog, grid, 0, row);
+    CDialogPicker* picker = dialog;
+    for (unsigned int row : {9u, 10u, 4000000000u}) picker->OnSelect(grid, 0, row);
     EXPECT_EQ(dialog->Get(), expected);
     EXPECT_EQ(Closed(), MODAL_RESULT_OPEN);
-    CDialogMatrixMapping::WrapperDoubleClick(dialog, grid, 0, 9);
+    picker->OnDblClick(grid, 0, 9);
     EXPECT_EQ(dialog->Get(), expected);
     EXPECT_EQ(Closed(), MODAL_RESULT_OK);
   }

@@ -102,7 +102,7 @@ TEST_F(DialogPrismTest, RowsAndNumbersComeFromTheFacetLabels) {
     EXPECT_EQ(HighlightedRows(*grid), "3");
     ClickCell(Window(), *grid, 0, 0);
     EXPECT_EQ(dialog->Get(), 1u);
-    CDialogPrism::WrapperSelect(dialog, grid, 0, 4);
+    static_cast<CDialogPicker&>(*dialog).OnSelect(grid, 0, 4);
     EXPECT_EQ(dialog->Get(), 1u) << "below the last row";
     Click(Button(*dialog, "Ok"));
     EXPECT_EQ(Closed(), MODAL_RESULT_OK);
@@ -125,7 +125,7 @@ TEST_F(DialogPrismTest, WithoutThePageOkReturnsTheGivenNumber) {
     CDialogPrism* dialog = OpenPrism(given);
     EXPECT_EQ(grid->GetRows(), 0u);
     Window().PaintAll();
-    CDialogPrism::WrapperSelect(dialog, grid, 0, 0);
+    static_cast<CDialogPicker&>(*dialog).OnSelect(grid, 0, 0);
     EXPECT_EQ(dialog->Get(), given ? given : 1u);
     Click(Button(*dialog, "Ok"));
     EXPECT_EQ(Closed(), MODAL_RESULT_OK);

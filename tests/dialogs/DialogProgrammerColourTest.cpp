@@ -179,7 +179,7 @@ TEST_F(DialogProgrammerColourTest, OkFollowsTheChosenColourAndCancelGivesTheInit
   CDialogProgrammerColour* picker = OpenPicker(StandardColour(3));
   CAreaButtonSoft& ok = Button(*picker, "Ok");
   int changes = 0;
-  picker->SetOnChange(&changes, [](void* count, CArea2*) { ++*static_cast<int*>(count); });
+  picker->SetOnChange([&changes](CArea2*) { ++changes; });
 
   Click(Swatch(*picker, 2));
   EXPECT_EQ(picker->GetLabel(), "C3");

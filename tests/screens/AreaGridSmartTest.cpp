@@ -26,9 +26,9 @@ class COwner {
   explicit COwner(unsigned int count) { SetCount(count); }
 
   void Attach(CGrid& grid) {
-    grid.SetOnGetCount(this, &WrapperGetCount);
-    grid.SetOnGetItem(this, &WrapperGetItem);
-    grid.SetOnDoSelection(this, &WrapperDoSelection);
+    grid.SetOnGetCount([this](CArea2*) { return OnGetCount(); });
+    grid.SetOnGetItem([this](CArea2*, unsigned int row) { return OnGetItem(row); });
+    grid.SetOnDoSelection([this](CArea2* sender, TSelectionAction action) { OnDoSelection(sender, action); });
   }
   void SetCount(unsigned int count) {
     m_items.clear();
@@ -49,25 +49,22 @@ class COwner {
  private:
   void Log(const std::string& text) { m_log += (m_log.empty() ? "" : " ") + text; }
 
-  static unsigned int WrapperGetCount(void* owner, CArea2*) {
-    auto* self = static_cast<COwner*>(owner);
-    self->Log("count");
-    return self->GetCount();
+  unsigned int OnGetCount() {
+    Log("count");
+    return GetCount();
   }
-  static CItem* WrapperGetItem(void* owner, CArea2*, unsigned int row) {
-    auto* self = static_cast<COwner*>(owner);
-    self->Log("item" + std::to_string(row));
-    return row < self->m_items.size() ? self->m_items[row].get() : nullptr;
+  CItem* OnGetItem(unsigned int row) {
+    Log("item" + std::to_string(row));
+    return row < m_items.size() ? m_items[row].get() : nullptr;
   }
-  static void WrapperDoSelection(void* owner, CArea2* grid, TSelectionAction action) {
-    auto* self = static_cast<COwner*>(owner);
+  void OnDoSelection(CArea2* grid, TSelectionAction action) {
     auto& smart = *static_cast<CGrid*>(grid);
-    self->last = smart.GetItems();
+    last = smart.GetItems();
     static const char* const names[] = {"clear", "add", "set", "toggle"};
     std::string list;
-    for (const CItem* item : self->last) list += (list.empty() ? "" : ",") + (item ? std::to_string(item->id) : "-");
-    self->Log(std::string(names[action]) + "[" + list + "]");
-    if (self->after_selection) self->after_selection(smart);
+    for (const CItem* item : last) list += (list.empty() ? "" : ",") + (item ? std::to_string(item->id) : "-");
+    Log(std::string(names[action]) + "[" + list + "]");
+    if (after_selection) after_selection(smart);
   }
 
   std::vector<std::unique_ptr<CItem>> m_items;
@@ -238,10 +235,9 @@ TEST_F(AreaGridSmartTest, GridRemovedByItsRectangleFunctionDuringABandStopsThere
   } remover{&window.Root()};
   window.Press(RowPoint(1));
   owner.Take();
-  grid->SetOnRectChanged(&remover, [](void* self, CArea2* sender) {
-    auto* r = static_cast<CRemover*>(self);
-    ++r->calls;
-    r->root->RemoveArea(sender);
+  grid->SetOnRectChanged([&remover](CArea2* sender) {
+    ++remover.calls;
+    remover.root->RemoveArea(sender);
   });
   window.Move(RowPoint(3));
   EXPECT_EQ(remover.calls, 1);
@@ -260,13 +256,15 @@ TEST(AreaGridSmartCells, FractionDrawsABarOnTheCellsBottomEdge) {
     float fraction;
     int plain_calls = 0;
   } source{0.0f};
-  grid->SetOnGetCell(&source, [](void* self, CArea2*, unsigned int, unsigned int, std::string&, CColour8&, bool&,
-                                 std::vector<COrlamoImage>&) { ++static_cast<CSource*>(self)->plain_calls; });
-  grid->SetOnGetCellFraction(&source, [](void* self, CArea2*, unsigned int, unsigned int, std::string& text,
-                                         CColour8& colour, bool&, std::vector<COrlamoImage>&, float& fraction) {
-    text = "";
-    colour = CColour8(255, 0, 0, 255);
-    fraction = static_cast<CSource*>(self)->fraction;
+  grid->SetOnGetCell([&source](CArea2*, unsigned int, unsigned int) {
+    ++source.plain_calls;
+    return CGridCell{};
+  });
+  grid->SetOnGetCellFraction([&source](CArea2*, unsigned int, unsigned int) {
+    CGridCellFraction answer;
+    answer.cell.colour = CColour8(255, 0, 0, 255);
+    answer.fraction = source.fraction;
+    return answer;
   });
   struct Case {
     float fraction;
@@ -294,15 +292,15 @@ TEST(AreaGridSmartCells, WithoutFractionCellsAreThoseOfThePlainGrid) {
   support::PaintHarness window(800, 600);
   auto* plain = window.Add<CAreaGrid>(window.Root(), true, true);
   auto* smart = window.Add<CGrid>(window.Root(), true, true);
-  const auto cell_function = [](void*, CArea2*, unsigned int, unsigned int row, std::string& text, CColour8&,
-                                bool& highlight, std::vector<COrlamoImage>&) {
-    text = "row " + std::to_string(row);
-    highlight = row == 1;
+  const auto cell_function = [](CArea2*, unsigned int, unsigned int row) {
+    CGridCell cell;
+    cell.text = "row " + std::to_string(row);
+    cell.highlight = row == 1;
+    return cell;
   };
-  int unused = 0;
   for (CAreaGrid* grid : {plain, static_cast<CAreaGrid*>(smart)}) {
     grid->SetRows(3);
-    grid->SetOnGetCell(&unused, cell_function);
+    grid->SetOnGetCell(cell_function);
   }
   for (unsigned int row = 0; row < 3; ++row) {
     SCOPED_TRACE(row);

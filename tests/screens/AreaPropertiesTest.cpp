@@ -90,7 +90,7 @@ TEST_F(AreaPropertiesTest, AForcedClassOutsideTheSelectableOnesListsEveryClassUn
   EXPECT_EQ(Rows(), all);
 
   // Laser, chosen in the long list, keeps the long list.
-  CAreaProperties::WrapperSelect(&Properties(), &Grid(), 0, fixtureclass::Laser);
+  Properties().OnSelect(&Grid(), 0, fixtureclass::Laser);
   ASSERT_TRUE(screens.Settle());
   EXPECT_EQ(Model(0).GetClassForce(), fixtureclass::Laser);
   ASSERT_EQ(Rows().size(), 19u);
@@ -155,7 +155,7 @@ TEST_F(AreaPropertiesTest, AClickBelowTheListSetsTheAutomaticChoiceUpToRow18AndN
     Selection().Clear(false);
     ForceClass(Model(2), c.forced);
     Show(&Model(2));
-    CAreaProperties::WrapperSelect(&Properties(), &Grid(), 0, c.row);
+    Properties().OnSelect(&Grid(), 0, c.row);
     ASSERT_TRUE(screens.Settle());
     EXPECT_EQ(Model(2).GetClassForce(), c.expected);
   }
@@ -215,7 +215,7 @@ TEST_F(AreaPropertiesTest, WithoutAModelTheFieldsShowDefaultsAndTheChangeButtons
     screens.Click(*button);
     EXPECT_EQ(screens.Popup(), nullptr);
   }
-  CAreaProperties::WrapperSelect(&Properties(), &Grid(), 0, 3);
+  Properties().OnSelect(&Grid(), 0, 3);
   ASSERT_TRUE(screens.Settle());
   EXPECT_EQ(Sent(), sent);
 }

@@ -38,8 +38,6 @@ class CNamed : public CArea2 {
 };
 
 struct Clicks {
-  static void Click(void* owner, CArea2*) { static_cast<Clicks*>(owner)->log += "click "; }
-  static void Long(void* owner, CArea2*) { static_cast<Clicks*>(owner)->log += "long "; }
   std::string log;
 };
 
@@ -62,8 +60,8 @@ TEST(ConformanceToolkitTest, PopupsClicksGridsGlyphsAndAreas) {
   Clicks clicks;
   auto* button = window.Add<CAreaButton>(*owner, std::string("cut"), false);
   button->SetTopLeft(CPoint(10, 10));
-  button->SetOnClick(&clicks, &Clicks::Click);
-  button->SetOnClickLong(&clicks, &Clicks::Long);
+  button->SetOnClick([&clicks](CArea2*) { clicks.log += "click "; });
+  button->SetOnClickLong([&clicks](CArea2*) { clicks.log += "long "; });
   window.Press(CPoint(20, 20));
   window.Release(CPoint(20, 20));
   window.Press(CPoint(20, 20));

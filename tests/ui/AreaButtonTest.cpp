@@ -47,10 +47,10 @@ class AreaButtonTest : public WidgetTest {
     return button;
   }
   void Report(CAreaButton& button, bool long_click = true) {
-    button.SetOnDown(log.Owner("down"), &CallLog::Function);
-    button.SetOnUp(log.Owner("up"), &CallLog::Function);
-    button.SetOnClick(log.Owner("click"), &CallLog::Function);
-    if (long_click) button.SetOnClickLong(log.Owner("long"), &CallLog::Function);
+    button.SetOnDown(log.Report("down"));
+    button.SetOnUp(log.Report("up"));
+    button.SetOnClick(log.Report("click"));
+    if (long_click) button.SetOnClickLong(log.Report("long"));
   }
   // Presses at the button, holds it for that many frames, releases it.
   void Hold(unsigned int frames) {
@@ -113,7 +113,7 @@ TEST_F(AreaButtonTest, RepeatedClicksComeFasterTheLongerTheButtonIsHeld) {
   button->SetRepetition(true);
   unsigned int frame = 0;
   std::vector<float> clicks;
-  button->SetOnClick(log.Owner("click", [&](CArea2*) { clicks.push_back(frame * c_period); }), &CallLog::Function);
+  button->SetOnClick(log.Report("click", [&](CArea2*) { clicks.push_back(frame * c_period); }));
   const auto count = [&](float from, float to) {
     return std::count_if(clicks.begin(), clicks.end(), [&](float t) { return t > from && t <= to + 0.001f; });
   };
@@ -164,13 +164,10 @@ TEST_F(AreaButtonTest, ALongClickThatOpensADialogOverItsOwnerStillEndsAtTheRelea
     button->SetRepetition(repetition);
     area_test::Log dialog_log;
     area_test::Probe* dialog = nullptr;
-    button->SetOnClickLong(log.Owner("long",
-                                     [&](CArea2*) {
-                                       dialog = new area_test::Probe(&window.Root(), "dialog", &dialog_log,
-                                                                     Rect(0, 0, 40, 20));
-                                       window.Root().AddPopup(dialog, false);
-                                     }),
-                           &CallLog::Function);
+    button->SetOnClickLong(log.Report("long", [&](CArea2*) {
+      dialog = new area_test::Probe(&window.Root(), "dialog", &dialog_log, Rect(0, 0, 40, 20));
+      window.Root().AddPopup(dialog, false);
+    }));
     for (int hold = 0; hold < 2; ++hold) {
       SCOPED_TRACE(hold == 0 ? "first long press" : "second long press");
       log.calls.clear();
@@ -208,10 +205,10 @@ TEST_F(AreaButtonTest, AReportMayDeleteItsButton) {
     button->SetRepetition(c.repetition);
     log.calls.clear();
     const auto remove = [this](CArea2* widget) { window.Root().RemoveArea(widget); };
-    if (std::string(c.deleter) == "down") button->SetOnDown(log.Owner("down", remove), &CallLog::Function);
-    if (std::string(c.deleter) == "click") button->SetOnClick(log.Owner("click", remove), &CallLog::Function);
-    if (std::string(c.deleter) == "up") button->SetOnUp(log.Owner("up", remove), &CallLog::Function);
-    if (std::string(c.deleter) == "long") button->SetOnClickLong(log.Owner("long", remove), &CallLog::Function);
+    if (std::string(c.deleter) == "down") button->SetOnDown(log.Report("down", remove));
+    if (std::string(c.deleter) == "click") button->SetOnClick(log.Report("click", remove));
+    if (std::string(c.deleter) == "up") button->SetOnUp(log.Report("up", remove));
+    if (std::string(c.deleter) == "long") button->SetOnClickLong(log.Report("long", remove));
     Hold(c.repetition || std::string(c.deleter) == "long" ? 50 : 1);
     window.Tick();
     EXPECT_EQ(log.calls, c.calls);

@@ -11,9 +11,7 @@ using namespace widget_test;
 
 class AreaCheckboxTest : public WidgetTest {
  protected:
-  AreaCheckboxTest() {
-    box->SetOnChange(log.Owner("change"), &CallLog::Function);
-  }
+  AreaCheckboxTest() { box->SetOnChange(log.Report("change")); }
   CAreaCheckbox* box = window.Add<CAreaCheckbox>(window.Root(), true);
 };
 
@@ -83,8 +81,7 @@ TEST_F(AreaCheckboxTest, TheCheckIsASquareAtOneEndAndTheLabelTakesTheRest) {
 }
 
 TEST_F(AreaCheckboxTest, TheOwnerMayRemoveTheBoxFromItsChangeFunction) {
-  box->SetOnChange(log.Owner("change", [this](CArea2* widget) { window.Root().RemoveArea(widget); }),
-                   &CallLog::Function);
+  box->SetOnChange(log.Report("change", [this](CArea2* widget) { window.Root().RemoveArea(widget); }));
   EXPECT_TRUE(window.Press(CPoint(20, 20)));
   window.Release(CPoint(20, 20));
   EXPECT_EQ(window.Root().GetCountArea(), 0u);

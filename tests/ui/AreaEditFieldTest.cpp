@@ -34,7 +34,7 @@ class AreaEditFieldTest : public WidgetTest {
     CArea2& holder = parent ? *parent : window.Root();
     auto* field = window.Add<CAreaEditField>(holder, numbers_only, true);
     field->SetTopLeft(CPoint(10, 10));
-    field->SetOnChange(log.Owner("change"), &CallLog::Function);
+    field->SetOnChange(log.Report("change"));
     holder.SetFocus(field);
     return field;
   }
@@ -116,8 +116,8 @@ TEST_F(AreaEditFieldTest, OnlyTextKeysAndReportedEnterOrTabAreHandled) {
   EXPECT_FALSE(Keys({SDLK_LEFT}));
   EXPECT_FALSE(Keys({SDLK_RETURN}));  // no Enter function: the dialog may take it
   EXPECT_FALSE(Keys({SDLK_TAB}));
-  field->SetOnEnter(log.Owner("enter"), &CallLog::Function);
-  field->SetOnTab(log.Owner("tab"), &CallLog::Function);
+  field->SetOnEnter(log.Report("enter"));
+  field->SetOnTab(log.Report("tab"));
   field->SelectAll();
   log.calls.clear();
   EXPECT_TRUE(Keys({SDLK_KP_ENTER}));
@@ -174,7 +174,7 @@ TEST_F(AreaEditFieldTest, SelectingAllByUserEventOrDoubleClick) {
   EXPECT_TRUE(handled);
   EXPECT_EQ(field->GetSelection(), 0u);
   // A left press deselects and takes the focus; the click function hears every button.
-  field->SetOnClick(log.Owner("click"), &CallLog::Function);
+  field->SetOnClick(log.Report("click"));
   window.Root().SetFocus(nullptr);
   log.calls.clear();
   EXPECT_TRUE(window.Press(CPoint(150, 30)));
@@ -269,13 +269,13 @@ TEST_F(AreaEditFieldTest, AReportMayDeleteTheField) {
     CAreaEditField* field = AddField();
     field->SetValue("abc", false);
     const std::string name = c.name;
-    if (name == "change") field->SetOnChange(log.Owner("change", remove), &CallLog::Function);
-    if (name == "enter") field->SetOnEnter(log.Owner("enter", remove), &CallLog::Function);
-    if (name == "click") field->SetOnClick(log.Owner("click", remove), &CallLog::Function);
+    if (name == "change") field->SetOnChange(log.Report("change", remove));
+    if (name == "enter") field->SetOnEnter(log.Report("enter", remove));
+    if (name == "click") field->SetOnClick(log.Report("click", remove));
     if (name == "click") window.Press(CPoint(150, 30));
     if (name == "held Backspace") {
       Keys(c.keys);
-      field->SetOnChange(log.Owner("change", remove), &CallLog::Function);
+      field->SetOnChange(log.Report("change", remove));
     } else {
       Keys(c.keys);
     }

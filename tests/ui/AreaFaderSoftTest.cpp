@@ -31,7 +31,7 @@ class AreaFaderSoftTest : public WidgetTest {
     fader->SetTopLeft(CPoint(left, 0));
     fader->SetColourBar(c_red);
     fader->SetLevel(level);
-    fader->SetOnChange(log.Owner("change"), &CallLog::Function);
+    fader->SetOnChange(log.Report("change"));
     return fader;
   }
   // The middle of the white rows (standing) or columns (lying) of the fader: the knob's centre.
@@ -283,8 +283,7 @@ TEST_F(AreaFaderSoftTest, TheOwnerMayDeleteTheFaderFromItsReport) {
     SCOPED_TRACE(c.name);
     log.calls.clear();
     CAreaFaderSoft* fader = AddFader(0, 0.5f);
-    fader->SetOnChange(log.Owner("change", [&](CArea2* widget) { window.Root().RemoveArea(widget); }),
-                       &CallLog::Function);
+    fader->SetOnChange(log.Report("change", [&](CArea2* widget) { window.Root().RemoveArea(widget); }));
     c.act();
     window.Release(CPoint(35, 60));
     window.Tick();

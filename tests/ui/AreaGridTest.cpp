@@ -1,5 +1,5 @@
 // The grid: counts, widths, hit testing, selection, scrolling and its glide, pulling to refresh,
-// painting through the cell function, a subclass that takes over cells and pointer, owner functions
+// painting through the cell function, a subclass that takes over cells and pointer, callbacks
 // that delete the grid, and the memory a long list costs.
 #include <gtest/gtest.h>
 
@@ -37,34 +37,31 @@ struct Owner {
   unsigned int cells_asked = 0;
   CRect selection_at_click;
 
-  static Owner& Of(void* owner) { return *static_cast<Owner*>(owner); }
-
   void Register(CAreaGrid& grid) {
-    grid.SetOnGetCell(this, [](void* o, CArea2*, unsigned int column, unsigned int row, std::string& text,
-                               CColour8&, bool& highlight, std::vector<COrlamoImage>&) {
-      Owner& owner = Of(o);
-      ++owner.cells_asked;
-      owner.highest_row_asked = std::max(owner.highest_row_asked, row);
-      const auto it = owner.texts.find({column, row});
-      if (it != owner.texts.end()) text = it->second;
-      for (unsigned int r : owner.highlighted_rows) highlight = highlight || r == row;
+    grid.SetOnGetCell([this](CArea2*, unsigned int column, unsigned int row) {
+      ++cells_asked;
+      highest_row_asked = std::max(highest_row_asked, row);
+      CGridCell cell;
+      const auto it = texts.find({column, row});
+      if (it != texts.end()) cell.text = it->second;
+      for (unsigned int r : highlighted_rows) cell.highlight = cell.highlight || r == row;
+      return cell;
     });
-    grid.SetOnClick(this, [](void* o, CArea2* area, unsigned int column, unsigned int row) {
-      Of(o).log.push_back("click " + std::to_string(column) + " " + std::to_string(row));
-      Of(o).selection_at_click = static_cast<CAreaGrid*>(area)->GetSelectionRect();
+    grid.SetOnClick([this](CArea2* area, unsigned int column, unsigned int row) {
+      log.push_back("click " + std::to_string(column) + " " + std::to_string(row));
+      selection_at_click = static_cast<CAreaGrid*>(area)->GetSelectionRect();
     });
-    grid.SetOnLongClick(this, [](void* o, CArea2*, unsigned int column, unsigned int row) {
-      Of(o).log.push_back("long " + std::to_string(column) + " " + std::to_string(static_cast<int>(row)));
+    grid.SetOnLongClick([this](CArea2*, unsigned int column, unsigned int row) {
+      log.push_back("long " + std::to_string(column) + " " + std::to_string(static_cast<int>(row)));
     });
-    grid.SetOnDblClick(this, [](void* o, CArea2*, unsigned int column, unsigned int row) {
-      Of(o).log.push_back("double " + std::to_string(column) + " " + std::to_string(row));
+    grid.SetOnDblClick([this](CArea2*, unsigned int column, unsigned int row) {
+      log.push_back("double " + std::to_string(column) + " " + std::to_string(row));
     });
-    grid.SetOnRectChanged(this, [](void* o, CArea2*) { Of(o).log.push_back("rect"); });
-    grid.SetOnRefresh(this, [](void* o, CArea2*) { Of(o).log.push_back("refresh"); });
-    grid.SetOnMouseUp(this, [](void* o, CArea2*) { Of(o).log.push_back("up"); });
-    grid.SetOnGetCaption(this, [](void*, CArea2*, unsigned int column, std::string& caption) {
-      caption = "Head" + std::to_string(column);
-    });
+    grid.SetOnRectChanged([this](CArea2*) { log.push_back("rect"); });
+    grid.SetOnRefresh([this](CArea2*) { log.push_back("refresh"); });
+    grid.SetOnMouseUp([this](CArea2*) { log.push_back("up"); });
+    grid.SetOnGetCaption(
+        [](CArea2*, unsigned int column, std::string& caption) { caption = "Head" + std::to_string(column); });
   }
 };
 
@@ -439,6 +436,53 @@ TEST_F(AreaGridTest, CellsAndCaptionsArePaintedFromTheOwnersFunctions) {
   EXPECT_EQ(owner.cells_asked, 0u);
 }
 
+// An owner that fills a cell's parts one by one (as the screens do) through CellOf: a colour it
+// leaves alone is the grid's font colour, one it gives is drawn; a row it does not fill stays empty.
+TEST_F(AreaGridTest, ACellFilledPartByPartKeepsTheFontColourUnlessItGivesOne) {
+  struct Filler {
+    CColour8 blue{0, 0, 255, 255};
+    void Fill(CArea2*, unsigned int, unsigned int row, std::string& text, CColour8& colour, bool& highlight,
+              std::vector<COrlamoImage>&) {
+      if (row == 3) return;
+      text = "Cell";
+      if (row == 1) colour = blue;
+      highlight = row == 2;
+    }
+  } filler;
+  grid->SetRows(4);
+  grid->SetOnGetCell(CAreaGrid::CellOf<&Filler::Fill>(&filler));
+  struct Case {
+    unsigned int row;
+    bool colour_given, highlight;
+  } const cases[] = {{0, false, false}, {1, true, false}, {2, false, true}, {3, false, false}};
+  const CColour8 caller(9, 9, 9, 255);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    std::string text = "old";
+    CColour8 colour = caller;
+    bool highlight = !c.highlight;
+    std::vector<COrlamoImage> icons(1);
+    grid->GetCellInfo(0, c.row, text, colour, highlight, icons);
+    EXPECT_EQ(text, c.row == 3 ? "" : "Cell");
+    EXPECT_EQ(colour, c.colour_given ? filler.blue : caller);
+    EXPECT_EQ(highlight, c.highlight);
+    EXPECT_TRUE(icons.empty());
+  }
+  window.PaintAll();
+  const auto blue_pixels = [&](const CRect& cell) {
+    unsigned int count = 0;
+    for (int y = cell.GetTop(); y < cell.GetTop() + cell.GetHeight(); ++y)
+      for (int x = cell.GetLeft(); x < cell.GetLeft() + cell.GetWidth(); ++x)
+        count += window.Pixel(x, y).GetBlue() > 128;
+    return count;
+  };
+  const CRect row0 = R(6, 38, 357, 44), row1 = R(6, 38 + 45, 357, 44);
+  EXPECT_GT(TextPixels(window, row0), 20u) << "the font colour";
+  EXPECT_EQ(blue_pixels(row0), 0u);
+  EXPECT_EQ(TextPixels(window, row1), 0u);
+  EXPECT_GT(blue_pixels(row1), 20u) << "the colour given";
+}
+
 TEST_F(AreaGridTest, SelectedCellsAreFramedWhenAsked) {
   CAreaGrid* framed = window.Add<CAreaGrid>(window.Root(), true, true);
   framed->SetRect(R(0, 0, 400, 269));
@@ -540,24 +584,20 @@ TEST_F(AreaGridTest, ASubclassOverridesTheFiveSlotsAndHandlesThePointerThroughTh
   EXPECT_EQ(smart->Seen(), "0 0 1 1");
 }
 
-// Owner functions that delete the grid or rebuild its rows, each from one pointer path; run under
+// Callbacks that delete the grid or rebuild its rows, each from one pointer path; run under
 // AddressSanitizer, these show no member is touched after the grid is gone.
 TEST_F(AreaGridTest, OwnerFunctionsMayDeleteTheGridOrRebuildItsRows) {
   struct Case {
     const char* name;
-    void (*install)(CAreaGrid&, void*);
+    void (*install)(CAreaGrid&);
     void (*drive)(support::PaintHarness&);
     bool deletes;
   };
   static support::PaintHarness* s_window = nullptr;
   s_window = &window;
-  const auto remove = +[](void*, CArea2* area) { s_window->Root().RemoveArea(area); };
-  const auto remove_cell = +[](void*, CArea2* area, unsigned int, unsigned int) {
-    s_window->Root().RemoveArea(area);
-  };
-  const auto rebuild = +[](void*, CArea2* area, unsigned int, unsigned int) {
-    static_cast<CAreaGrid*>(area)->SetRows(0);
-  };
+  const auto remove = +[](CArea2* area) { s_window->Root().RemoveArea(area); };
+  const auto remove_cell = +[](CArea2* area, unsigned int, unsigned int) { s_window->Root().RemoveArea(area); };
+  const auto rebuild = +[](CArea2* area, unsigned int, unsigned int) { static_cast<CAreaGrid*>(area)->SetRows(0); };
   const auto press = +[](support::PaintHarness& w) {
     w.Press(CPoint(50, 100));
     w.Release(CPoint(50, 100));
@@ -572,24 +612,23 @@ TEST_F(AreaGridTest, OwnerFunctionsMayDeleteTheGridOrRebuildItsRows) {
     w.Root().MouseDblClick(0, CPoint(50, 100), MOUSE_BUTTON_LEFT, handled);
     w.Root().MouseDblClick(0, CPoint(50, 20), MOUSE_BUTTON_LEFT, handled);
   };
-  static void (*s_remove)(void*, CArea2*) = remove;
-  static void (*s_remove_cell)(void*, CArea2*, unsigned int, unsigned int) = remove_cell;
-  static void (*s_rebuild)(void*, CArea2*, unsigned int, unsigned int) = rebuild;
+  static void (*s_remove)(CArea2*) = remove;
+  static void (*s_remove_cell)(CArea2*, unsigned int, unsigned int) = remove_cell;
+  static void (*s_rebuild)(CArea2*, unsigned int, unsigned int) = rebuild;
   const Case cases[] = {
-      {"click deletes", [](CAreaGrid& g, void* o) { g.SetOnClick(o, s_remove_cell); }, press, true},
-      {"click rebuilds", [](CAreaGrid& g, void* o) { g.SetOnClick(o, s_rebuild); }, press, false},
-      {"long click deletes", [](CAreaGrid& g, void* o) { g.SetOnLongClick(o, s_remove_cell); }, press, true},
-      {"selection change deletes", [](CAreaGrid& g, void* o) { g.SetOnRectChanged(o, s_remove); }, press, true},
-      {"selection change deletes while dragging", [](CAreaGrid& g, void* o) { g.SetOnRectChanged(o, s_remove); },
-       pull, true},
-      {"refresh deletes", [](CAreaGrid& g, void* o) { g.SetOnRefresh(o, s_remove); }, pull, true},
-      {"release deletes", [](CAreaGrid& g, void* o) { g.SetOnMouseUp(o, s_remove); }, press, true},
-      {"double click deletes", [](CAreaGrid& g, void* o) { g.SetOnDblClick(o, s_remove_cell); }, dbl, true},
-      {"double click rebuilds", [](CAreaGrid& g, void* o) { g.SetOnDblClick(o, s_rebuild); }, dbl, false},
+      {"click deletes", [](CAreaGrid& g) { g.SetOnClick(s_remove_cell); }, press, true},
+      {"click rebuilds", [](CAreaGrid& g) { g.SetOnClick(s_rebuild); }, press, false},
+      {"long click deletes", [](CAreaGrid& g) { g.SetOnLongClick(s_remove_cell); }, press, true},
+      {"selection change deletes", [](CAreaGrid& g) { g.SetOnRectChanged(s_remove); }, press, true},
+      {"selection change deletes while dragging", [](CAreaGrid& g) { g.SetOnRectChanged(s_remove); }, pull, true},
+      {"refresh deletes", [](CAreaGrid& g) { g.SetOnRefresh(s_remove); }, pull, true},
+      {"release deletes", [](CAreaGrid& g) { g.SetOnMouseUp(s_remove); }, press, true},
+      {"double click deletes", [](CAreaGrid& g) { g.SetOnDblClick(s_remove_cell); }, dbl, true},
+      {"double click rebuilds", [](CAreaGrid& g) { g.SetOnDblClick(s_rebuild); }, dbl, false},
       {"caption selection deletes",
-       [](CAreaGrid& g, void* o) {
-         g.SetOnDblClick(nullptr, nullptr);
-         g.SetOnRectChanged(o, s_remove);
+       [](CAreaGrid& g) {
+         g.SetOnDblClick(nullptr);
+         g.SetOnRectChanged(s_remove);
          g.SetSelectionRect(R(0, 0, 1, 1));
        },
        [](support::PaintHarness& w) {
@@ -607,7 +646,7 @@ TEST_F(AreaGridTest, OwnerFunctionsMayDeleteTheGridOrRebuildItsRows) {
     g->SetRows(20);
     g->SetDragable(true);
     fresh.Register(*g);
-    c.install(*g, &fresh);
+    c.install(*g);
     c.drive(window);
     window.Tick(3);
     window.PaintAll();

@@ -142,7 +142,7 @@ TEST_F(AreaLabelTest, UpperCaseAppliesOnlyToTranslatedTexts) {
 TEST_F(AreaLabelTest, APressReachesTheClickFunctionOnlyWhenOneIsSet) {
   CAreaLabel* label = AddLabel(false, false, 100, 20);
   EXPECT_FALSE(window.Press(CPoint(20, 15)));
-  label->SetOnClick(log.Owner("click"), &CallLog::Function);
+  label->SetOnClick(log.Report("click"));
   EXPECT_TRUE(window.Press(CPoint(20, 15)));
   EXPECT_EQ(log.calls, std::vector<std::string>{"click"});
 }

@@ -19,7 +19,7 @@ class AreaScrollbarTest : public ::testing::Test {
     support::LoadShippedGlyphs();
     bar = window.Add<CAreaScrollbar>(window.Root(), false);
     bar->SetRect(RectAt(0, 0, 40, 400));
-    bar->SetOnChange(this, [](void* owner, CArea2*) { ++static_cast<AreaScrollbarTest*>(owner)->changes; });
+    bar->SetOnChange([this](CArea2*) { ++changes; });
   }
 
   support::PaintHarness window{200, 420};
@@ -189,9 +189,7 @@ TEST_F(AreaScrollbarTest, TheThumbIsPaintedWhereThePositionPutsItInThePenColour)
 
 TEST_F(AreaScrollbarTest, AChangeFunctionMayDeleteTheBar) {
   bar->Set(100, 10, 0);
-  bar->SetOnChange(&window, [](void* owner, CArea2* area) {
-    static_cast<support::PaintHarness*>(owner)->Root().RemoveArea(area);
-  });
+  bar->SetOnChange([this](CArea2* area) { window.Root().RemoveArea(area); });
   EXPECT_TRUE(window.Press(CPoint(20, 395)));
   EXPECT_EQ(window.Root().GetCountArea(), 0u);
 }

@@ -75,8 +75,8 @@ TEST_F(AreaSwatchTest, TheLabelIsDarkOnALightSwatchAndLightOnADarkOne) {
 }
 
 TEST_F(AreaSwatchTest, ADisabledSwatchTakesThePressAndReportsNothing) {
-  swatch->SetOnClick(log.Owner("click"), &CallLog::Function);
-  swatch->SetOnDblClick(log.Owner("double"), &CallLog::Function);
+  swatch->SetOnClick(log.Report("click"));
+  swatch->SetOnDblClick(log.Report("double"));
   swatch->SetEnabled(false);
   EXPECT_TRUE(window.Press(CPoint(50, 50)));
   bool handled = false;

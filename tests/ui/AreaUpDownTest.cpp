@@ -21,7 +21,7 @@ class AreaUpDownTest : public WidgetTest {
     window.Release(point);
   }
   static bool Enabled(const CArea2& control, unsigned int child) { return control.GetItemArea(child)->GetEnabled(); }
-  void Report(CAreaUpDownSingle& control) { control.SetOnChange(log.Owner("change"), &CallLog::Function); }
+  void Report(CAreaUpDownSingle& control) { control.SetOnChange(log.Report("change")); }
 };
 
 // Children in the order they are added: the counter, then the buttons.
@@ -234,8 +234,7 @@ TEST_F(AreaUpDownTest, TheOwnerMayDeleteTheControlFromItsReport) {
     SCOPED_TRACE(c.name);
     log.calls.clear();
     auto* dual = window.Add<CAreaUpDownDual>(window.Root());
-    dual->SetOnChange(log.Owner("change", [&](CArea2* control) { window.Root().RemoveArea(control); }),
-                      &CallLog::Function);
+    dual->SetOnChange(log.Report("change", [&](CArea2* control) { window.Root().RemoveArea(control); }));
     c.step(*dual);
     window.Tick();
     EXPECT_EQ(log.calls.size(), 1u);

@@ -41,26 +41,15 @@ inline bool ValidUtf8(const std::string& text) {
 
 class CallLog {
  public:
-  // An owner pointer for a widget's SetOn... whose calls are logged under the name; `then` runs
-  // after the entry is logged.
-  void* Owner(const std::string& name, std::function<void(CArea2*)> then = {}) {
-    m_owners.push_back(std::make_unique<Entry>(Entry{name, this, std::move(then)}));
-    return m_owners.back().get();
-  }
-  static void Function(void* owner, CArea2* widget) {
-    auto* entry = static_cast<Entry*>(owner);
-    entry->log->calls.push_back(entry->name);
-    if (entry->then) entry->then(widget);
+  // A callback for a widget's SetOn... whose calls are logged under the name; `then` runs after
+  // the entry is logged.
+  std::function<void(CArea2*)> Report(const std::string& name, std::function<void(CArea2*)> then = {}) {
+    return [this, name, then = std::move(then)](CArea2* widget) {
+      calls.push_back(name);
+      if (then) then(widget);
+    };
   }
   std::vector<std::string> calls;
-
- private:
-  struct Entry {
-    std::string name;
-    CallLog* log;
-    std::function<void(CArea2*)> then;
-  };
-  std::vector<std::unique_ptr<Entry>> m_owners;
 };
 
 class WidgetTest : public ::testing::Test {
