@@ -211,6 +211,8 @@ bool Round(TRound& round) {
   Frame(pump, window);
   round.idle_main_ms = IdleFrameMs(pump, window);
 
+  // BENCH_EXIT_BEFORE=1 ends just before Edit: beside BENCH_EXIT_CLOSED, what closing leaves behind.
+  if (std::getenv("BENCH_EXIT_BEFORE")) std::exit(0);
   // Edit, handled inside the first frame, then frames at the program's pace until the model shows.
   // BENCH_NO_TRIM=1 leaves the freed heap mapped: the open then pays no page faults for reusing it.
   if (!std::getenv("BENCH_NO_TRIM")) malloc_trim(0);

@@ -35,6 +35,11 @@ void CAreaButtonSoft::PlaySound() {
   if (!GetDown()) toolkit::Play("positive");
 }
 
+void CAreaButtonSoft::ReleasePictures() {
+  for (COrlamoImage* frame : {&m_frame_off_up, &m_frame_off_down, &m_frame_on_up, &m_frame_on_down})
+    *frame = COrlamoImage();
+}
+
 void CAreaButtonSoft::OnResize() {
   CGlyphManager& glyphs = CGlyphManager::Instance();
   struct State {

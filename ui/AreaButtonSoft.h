@@ -26,6 +26,8 @@ class CAreaButtonSoft : public CAreaButton {
   bool DoesFit(const std::string& text) const;
   // "positive" on release, nothing on a press.
   void PlaySound() override;
+  // Frees the four frames while the button is hidden; the layout that showing it does fetches them anew.
+  void ReleasePictures();
 
  protected:
   // Fetches the four frames at the button's size.
