@@ -6,6 +6,7 @@
 // from the right, any other centred.
 #include <SDL_ttf.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,7 @@ class CAreaButtonSoft : public CAreaButton {
   void OnPaint(CTexture& view) override;
 
  private:
-  COrlamoImage m_frame_off_up;
-  COrlamoImage m_frame_off_down;
-  COrlamoImage m_frame_on_up;
-  COrlamoImage m_frame_on_down;
+  // Off up, off down, on up, on down; shared by the buttons of one size and pen.
+  std::shared_ptr<const COrlamoImage> m_frames[4];
   bool m_fill_background;
 };

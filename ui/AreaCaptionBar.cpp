@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <tuple>
 
 #include "core/TextCase.h"
 #include "ui/FontManager.h"
 #include "ui/GlyphManager.h"
+#include "ui/PictureShare.h"
 #include "ui/Texture.h"
 #include "ui/ToolkitServices.h"
 
@@ -18,36 +18,8 @@ constexpr float c_text_dim = 0.6105769f;
 // A vertical bar's text keeps this far from each end.
 constexpr unsigned int c_text_margin = 10;
 
-// Finished frames by size, pen and lie, kept only while a bar holds them: a frame costs its picture
-// once however many bars of a diagram share it, and is freed with the last of them.
-class CFrames {
- public:
-  using TKey = std::tuple<unsigned int, unsigned int, uint32_t, bool, bool>;
-
-  static CFrames& Get() {
-    thread_local CFrames frames;
-    return frames;
-  }
-
-  template <typename TBuild>
-  std::shared_ptr<const COrlamoImage> Find(const TKey& key, TBuild build) {
-    std::weak_ptr<const COrlamoImage>& kept = m_kept[key];
-    if (auto frame = kept.lock()) return frame;
-    auto frame = std::make_shared<COrlamoImage>();
-    build(*frame);
-    kept = frame;
-    // Entries whose bars are all gone are dropped now and then, so the list follows the bars alive.
-    if (m_kept.size() >= m_sweep) {
-      std::erase_if(m_kept, [](const auto& entry) { return entry.second.expired(); });
-      m_sweep = std::max<std::size_t>(64, 2 * m_kept.size());
-    }
-    return frame;
-  }
-
- private:
-  std::map<TKey, std::weak_ptr<const COrlamoImage>> m_kept;
-  std::size_t m_sweep = 64;
-};
+// Finished frames by size, pen and lie (vertical, flipped).
+using TFrames = TPictureShare<std::tuple<unsigned int, unsigned int, uint32_t, bool, bool>>;
 
 // The text's picture before it is laid on a bar: made again only when a bar of another size paints.
 COrlamoImage& TextScratch(unsigned int width, unsigned int height) {
@@ -143,13 +115,12 @@ void CAreaCaptionBar::BuildFrame() {
   if (!m_frame_stale) return;
   m_frame_stale = false;
   const CColour8 pen = GetColourPen();
-  const uint32_t packed = uint32_t{pen.GetRed()} << 24 | uint32_t{pen.GetGreen()} << 16 |
-                          uint32_t{pen.GetBlue()} << 8 | pen.GetAlpha();
   const bool vertical = m_orientation == ORIENTATION_VERTICAL;
   const unsigned int width = GetWidth();
   const unsigned int height = GetHeight();
   const bool flip = m_flip;
-  m_frame = CFrames::Get().Find({width, height, packed, vertical, flip}, [&](COrlamoImage& frame) {
+  thread_local TFrames frames;
+  m_frame = frames.Find({width, height, TFrames::Pack(pen), vertical, flip}, [&](COrlamoImage& frame) {
     CGlyphManager& glyphs = CGlyphManager::Instance();
     if (vertical) {
       glyphs.GetFrameCaption(frame, height, width);
