@@ -49,14 +49,12 @@ void CAreaCaptionBar::SetLabel(const std::string& text, bool translate, bool upp
 void CAreaCaptionBar::SetOrientation(TOrientation orientation) {
   if (orientation == m_orientation) return;
   m_orientation = orientation;
-  m_frame_stale = true;
   Invalidate();
 }
 
 void CAreaCaptionBar::SetFlip(bool flip) {
   if (flip == m_flip) return;
   m_flip = flip;
-  m_frame_stale = true;
   Invalidate();
 }
 

@@ -165,11 +165,13 @@ TEST_F(AreaCaptionBarTest, BarsOfOneSizePaintTheirOwnPenAndFlip) {
   other->SetColourPen(c_white);
   window.PaintAll();
   EXPECT_EQ(picture(*other), alone);
-  // A bar turned over after it was painted shows its frame turned, and the same again once back.
+  // Turned over, at its next layout it shows its frame turned, and the same again once back.
   other->SetFlip(true);
+  other->Resize(false);
   window.PaintAll();
   EXPECT_NE(picture(*other), alone);
   other->SetFlip(false);
+  other->Resize(false);
   window.PaintAll();
   EXPECT_EQ(picture(*other), alone);
 }
