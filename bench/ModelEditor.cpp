@@ -79,7 +79,7 @@ double ResidentMiB() {
 
 struct TRound {
   double engine_read_ms, engine_fill_ms, load_heap_mib, edit_ms, edit_cpu_ms, edit_frames, edit_longest_ms,
-      settled_frames, settled_ms, settled_longest_ms, open_heap_mib,
+      edit_longest_cpu_ms, settled_frames, settled_ms, settled_longest_ms, open_heap_mib,
       open_resident_mib, closed_heap_mib, closed_resident_mib, range_frames, range_paint_ms, idle_main_ms,
       idle_editor_ms;
 };
@@ -211,6 +211,8 @@ bool Round(TRound& round) {
   Frame(pump, window);
   round.idle_main_ms = IdleFrameMs(pump, window);
 
+  // BENCH_EXIT_BEFORE=1 ends just before Edit: beside BENCH_EXIT_CLOSED, what closing leaves behind.
+  if (std::getenv("BENCH_EXIT_BEFORE")) std::exit(0);
   // Edit, handled inside the first frame, then frames at the program's pace until the model shows.
   // BENCH_NO_TRIM=1 leaves the freed heap mapped: the open then pays no page faults for reusing it.
   if (!std::getenv("BENCH_NO_TRIM")) malloc_trim(0);
@@ -220,6 +222,7 @@ bool Round(TRound& round) {
   const double edit_cpu = ThreadCpuMs();
   next = edit;
   round.edit_longest_ms = 0;
+  round.edit_longest_cpu_ms = 0;
   round.edit_frames = 0;
   // BENCH_FRAMES=1 prints every frame's time; BENCH_PERF_CTL=FIFO enables perf (--control fifo:) over the frames.
   const bool each_frame = std::getenv("BENCH_FRAMES") != nullptr;
@@ -228,6 +231,7 @@ bool Round(TRound& round) {
     std::this_thread::sleep_until(next);
     next += c_period;
     const auto begin = Clock::now();
+    const double begin_cpu = ThreadCpuMs();
     if (frame == 1) {
       pump.Proxy().GetSelectionUserModel()->Set(model, false);
       main->AddView(VIEW_MODEL);
@@ -238,10 +242,14 @@ bool Round(TRound& round) {
     window.Tick();
     const auto ticked = Clock::now();
     window.Frame();
+    // The frame's CPU time on this thread: what a loaded machine's waits leave out.
+    const double cpu = ThreadCpuMs() - begin_cpu;
     if (each_frame)
-      std::printf("    frame %d: view %.1f, drain %.1f, tick %.1f, paint %.1f ms\n", frame, Milliseconds(viewed - begin),
-                  Milliseconds(drained - viewed), Milliseconds(ticked - drained), Milliseconds(Clock::now() - ticked));
+      std::printf("    frame %d: view %.1f, drain %.1f, tick %.1f, paint %.1f ms; %.1f ms CPU\n", frame,
+                  Milliseconds(viewed - begin), Milliseconds(drained - viewed), Milliseconds(ticked - drained),
+                  Milliseconds(Clock::now() - ticked), cpu);
     round.edit_longest_ms = std::max(round.edit_longest_ms, Milliseconds(Clock::now() - begin));
+    round.edit_longest_cpu_ms = std::max(round.edit_longest_cpu_ms, cpu);
     if (const char* last = std::getenv("BENCH_PERF_FRAMES"); last && frame == std::atoi(last)) PerfControl("disable");
     if (Shown(*main, *model) && !window.Waiting()) {
       round.edit_frames = frame;
@@ -390,7 +398,8 @@ static int Measure(int rounds) {
   std::printf(
       "\"%s\" of \"%s\", medians of %d rounds:\n"
       "  engine load: %.0f ms until the file was read, %.0f ms until the mirror was filled; heap +%.1f MiB\n"
-      "  Edit to the model shown: %.0f frames, %.1f ms, longest frame %.1f ms (targets 4, 160, 40); %.1f ms CPU\n"
+      "  Edit to the model shown: %.0f frames, %.1f ms, longest frame %.1f ms (targets 4, 160, 40); %.1f ms CPU, "
+      "longest frame's CPU %.1f ms\n"
       "  Edit to the rows done observing what they show: %.0f frames, %.1f ms, longest frame after the model shown %.1f ms\n"
       "  open editor: heap +%.1f MiB, resident +%.1f MiB; after closing: heap %+.1f MiB, resident %+.1f MiB\n"
       "  a range's minimum changed: painted on pump frame %.0f (0: not within %d frames); that frame painted in "
@@ -398,7 +407,8 @@ static int Measure(int rounds) {
       "  idle frame CPU: %.3f ms with the editor open, %.3f ms with the main screen alone\n",
       c_model.c_str(), c_manufacturer.c_str(), rounds, median(&TRound::engine_read_ms), median(&TRound::engine_fill_ms),
       median(&TRound::load_heap_mib), median(&TRound::edit_frames), median(&TRound::edit_ms),
-      median(&TRound::edit_longest_ms), median(&TRound::edit_cpu_ms), median(&TRound::settled_frames),
+      median(&TRound::edit_longest_ms), median(&TRound::edit_cpu_ms), median(&TRound::edit_longest_cpu_ms),
+      median(&TRound::settled_frames),
       median(&TRound::settled_ms), median(&TRound::settled_longest_ms), median(&TRound::open_heap_mib), median(&TRound::open_resident_mib),
       median(&TRound::closed_heap_mib), median(&TRound::closed_resident_mib), median(&TRound::range_frames),
       c_max_frames, median(&TRound::range_paint_ms), median(&TRound::idle_editor_ms), median(&TRound::idle_main_ms));

@@ -20,6 +20,7 @@
 #include "screens/ScreenParts.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaGrid.h"
+#include "ui/AreaScrollbar.h"
 #include "ui/GlyphManager.h"
 
 namespace {
@@ -56,6 +57,19 @@ constexpr CAreaModel::TButton c_creation_order[] = {
 };
 
 using screenparts::RectOf;
+
+// Frees what the widgets of a hidden tree keep for painting.
+void ReleasePictures(CArea2& area) {
+  if (auto* grid = dynamic_cast<CAreaGrid*>(&area)) {
+    grid->ReleasePictures();
+  } else if (auto* button = dynamic_cast<CAreaButtonSoft*>(&area)) {
+    button->ReleasePictures();
+  } else if (auto* bar = dynamic_cast<CAreaScrollbar*>(&area)) {
+    bar->ReleasePictures();
+  }
+  for (unsigned int i = 0; i < area.GetCountArea(); ++i)
+    if (CArea2* child = area.GetItemArea(i)) ReleasePictures(*child);
+}
 
 }  // namespace
 
@@ -151,6 +165,8 @@ void CAreaModel::OnVisible() {
   } else {
     Watch(false);
     Set(nullptr);
+    // The widgets' pictures go too (about a MiB): showing the screen lays it out, which makes them again.
+    ReleasePictures(*this);
     // What the editor built for its model is freed now: the engine gives it back on a quiet frame.
     if (m_proxy) m_proxy->NoteReleased();
   }

@@ -1,7 +1,10 @@
 #include "ui/AreaButtonSoft.h"
 
+#include <tuple>
+
 #include "ui/AreaLabel.h"
 #include "ui/GlyphManager.h"
+#include "ui/PictureShare.h"
 #include "ui/Texture.h"
 #include "ui/ToolkitServices.h"
 
@@ -35,23 +38,29 @@ void CAreaButtonSoft::PlaySound() {
   if (!GetDown()) toolkit::Play("positive");
 }
 
+void CAreaButtonSoft::ReleasePictures() {
+  for (auto& frame : m_frames) frame.reset();
+}
+
 void CAreaButtonSoft::OnResize() {
-  CGlyphManager& glyphs = CGlyphManager::Instance();
-  struct State {
-    COrlamoImage& frame;
-    bool on, down;
-  };
-  for (const State& state : {State{m_frame_off_up, false, false}, State{m_frame_off_down, false, true},
-                             State{m_frame_on_up, true, false}, State{m_frame_on_down, true, true}}) {
-    glyphs.GetFrame(state.frame, GetWidth(), GetHeight(), state.on, state.down);
-    state.frame.Fill(GetColourPen(), true);
+  thread_local TPictureShare<std::tuple<unsigned int, unsigned int, uint32_t, bool, bool>> frames;
+  const unsigned int width = GetWidth();
+  const unsigned int height = GetHeight();
+  const CColour8 pen = GetColourPen();
+  for (int state = 0; state < 4; ++state) {
+    const bool on = state >= 2;
+    const bool down = state % 2 == 1;
+    m_frames[state] = frames.Find({width, height, frames.Pack(pen), on, down}, [&](COrlamoImage& frame) {
+      CGlyphManager::Instance().GetFrame(frame, width, height, on, down);
+      frame.Fill(pen, true);
+    });
   }
 }
 
 void CAreaButtonSoft::OnPaint(CTexture& view) {
   if (m_fill_background) view.Fill(GetColourBrush(), false);
-  COrlamoImage picture = GetOn() ? (GetDown() ? m_frame_on_down : m_frame_on_up)
-                                 : (GetDown() ? m_frame_off_down : m_frame_off_up);
+  const auto& frame = m_frames[(GetOn() ? 2 : 0) + (GetDown() ? 1 : 0)];
+  COrlamoImage picture = frame ? *frame : COrlamoImage();
   const int width = static_cast<int>(GetWidth());
   const int height = static_cast<int>(GetHeight());
 

@@ -6,6 +6,7 @@
 // from the right, any other centred.
 #include <SDL_ttf.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class CAreaButtonSoft : public CAreaButton {
   bool DoesFit(const std::string& text) const;
   // "positive" on release, nothing on a press.
   void PlaySound() override;
+  // Frees the four frames while the button is hidden; the layout that showing it does fetches them anew.
+  void ReleasePictures();
 
  protected:
   // Fetches the four frames at the button's size.
@@ -33,9 +36,7 @@ class CAreaButtonSoft : public CAreaButton {
   void OnPaint(CTexture& view) override;
 
  private:
-  COrlamoImage m_frame_off_up;
-  COrlamoImage m_frame_off_down;
-  COrlamoImage m_frame_on_up;
-  COrlamoImage m_frame_on_down;
+  // Off up, off down, on up, on down; shared by the buttons of one size and pen.
+  std::shared_ptr<const COrlamoImage> m_frames[4];
   bool m_fill_background;
 };

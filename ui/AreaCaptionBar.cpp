@@ -1,10 +1,13 @@
 #include "ui/AreaCaptionBar.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <tuple>
 
 #include "core/TextCase.h"
 #include "ui/FontManager.h"
 #include "ui/GlyphManager.h"
+#include "ui/PictureShare.h"
 #include "ui/Texture.h"
 #include "ui/ToolkitServices.h"
 
@@ -14,6 +17,17 @@ namespace {
 constexpr float c_text_dim = 0.6105769f;
 // A vertical bar's text keeps this far from each end.
 constexpr unsigned int c_text_margin = 10;
+
+// Finished frames by size, pen and lie (vertical, flipped).
+using TFrames = TPictureShare<std::tuple<unsigned int, unsigned int, uint32_t, bool, bool>>;
+
+// The text's picture before it is laid on a bar: made again only when a bar of another size paints.
+COrlamoImage& TextScratch(unsigned int width, unsigned int height) {
+  thread_local COrlamoImage scratch;
+  scratch.Resize(width, height, true);
+  scratch.Fill(CColour8(0u), false);
+  return scratch;
+}
 
 }  // namespace
 
@@ -47,8 +61,22 @@ void CAreaCaptionBar::SetFlip(bool flip) {
 void CAreaCaptionBar::ShrinkString(std::string& text, unsigned int& width, unsigned int& height) {
   if (m_orientation != ORIENTATION_VERTICAL) {
     // A text's height is its font's line height whatever the text, so only the size found is measured.
+    // The largest size from the current one down whose line fits, else 1; line heights grow with
+    // the size, so halving finds it opening a few fonts instead of every size in between.
+    const double room = 0.6 * GetHeight();
     int size = GetFontSize();
-    while (size > 1 && LineHeight(size) > 0.6 * GetHeight()) --size;
+    if (size > 1 && LineHeight(size) > room) {
+      int low = 1, high = size - 1;
+      while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (LineHeight(middle) > room) {
+          high = middle - 1;
+        } else {
+          low = middle;
+        }
+      }
+      size = low;
+    }
     SetFontSize(size);
     GetTextSize(text, width, height);
     return;
@@ -84,16 +112,24 @@ void CAreaCaptionBar::OnResize() { m_frame_stale = true; }
 void CAreaCaptionBar::BuildFrame() {
   if (!m_frame_stale) return;
   m_frame_stale = false;
-  CGlyphManager& glyphs = CGlyphManager::Instance();
-  if (m_orientation == ORIENTATION_VERTICAL) {
-    glyphs.GetFrameCaption(m_frame, GetHeight(), GetWidth());
-    m_frame.Fill(GetColourPen(), true);
-    m_frame.Rotate(m_flip ? 90 : 270);
-  } else {
-    glyphs.GetFrameCaption(m_frame, GetWidth(), GetHeight());
-    m_frame.Fill(GetColourPen(), true);
-    if (m_flip) m_frame.Rotate(180);
-  }
+  const CColour8 pen = GetColourPen();
+  const bool vertical = m_orientation == ORIENTATION_VERTICAL;
+  const unsigned int width = GetWidth();
+  const unsigned int height = GetHeight();
+  const bool flip = m_flip;
+  thread_local TFrames frames;
+  m_frame = frames.Find({width, height, TFrames::Pack(pen), vertical, flip}, [&](COrlamoImage& frame) {
+    CGlyphManager& glyphs = CGlyphManager::Instance();
+    if (vertical) {
+      glyphs.GetFrameCaption(frame, height, width);
+      frame.Fill(pen, true);
+      frame.Rotate(flip ? 90 : 270);
+    } else {
+      glyphs.GetFrameCaption(frame, width, height);
+      frame.Fill(pen, true);
+      if (flip) frame.Rotate(180);
+    }
+  });
 }
 
 void CAreaCaptionBar::OnPaint(CTexture& view) {
@@ -102,14 +138,13 @@ void CAreaCaptionBar::OnPaint(CTexture& view) {
   const bool vertical = m_orientation == ORIENTATION_VERTICAL;
   const unsigned int width = view.GetWidth();
   const unsigned int height = view.GetHeight();
-  COrlamoImage text_image = vertical ? COrlamoImage(TextLength(), width > 20 ? width - 20 : 0)
-                                     : COrlamoImage(static_cast<unsigned int>(0.8 * width),
+  COrlamoImage& text_image = vertical ? TextScratch(TextLength(), width > 20 ? width - 20 : 0)
+                                      : TextScratch(static_cast<unsigned int>(0.8 * width),
                                                     static_cast<unsigned int>(0.8 * height));
-  view.Blend(CPoint(0, 0), m_frame);
+  if (m_frame) view.Blend(CPoint(0, 0), *m_frame);
   std::string text = m_label;
   unsigned int text_width = 0, text_height = 0;
   ShrinkString(text, text_width, text_height);
-  text_image.Fill(CColour8(0u), false);
   RenderTextToImage(text_image, text, GetColourBrush(), GetColourPen().Dim(c_text_dim), "helvetica-normal",
                     GetFontSize(), text_image.GetCenter(), ALIGNMENT_CENTRE, ALIGNMENT_CENTRE);
   if (vertical) {

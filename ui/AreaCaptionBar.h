@@ -1,6 +1,7 @@
 #pragma once
 // CAreaCaptionBar: the title strip of dialogs and channel diagrams, a tinted caption frame with a
 // text fitted to it, lying horizontally or standing along the left edge and reading upwards.
+#include <memory>
 #include <string>
 
 #include "ui/Area.h"
@@ -39,7 +40,8 @@ class CAreaCaptionBar : public CArea2 {
   void BuildFrame();
 
   std::string m_label;
-  COrlamoImage m_frame;
+  // Shared by every bar of the same size, pen and lie (a diagram shows a caption per sub).
+  std::shared_ptr<const COrlamoImage> m_frame;
   // Built at the next paint: a bar laid out many times before it shows builds it once.
   bool m_frame_stale = true;
   TOrientation m_orientation = ORIENTATION_VERTICAL;

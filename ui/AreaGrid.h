@@ -138,6 +138,8 @@ class CAreaGrid : public CArea2 {
   float CalculateIndicatorDim() const;
   // The bytes the grid's own pictures hold (frame, content, the reused row and cell).
   size_t GetImageBytes() const;
+  // Frees the grid's own pictures while it is hidden; the layout that showing it does makes them anew.
+  void ReleasePictures();
 
   // Redrawing.
   void Invalidate() override;

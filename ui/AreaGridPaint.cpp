@@ -128,6 +128,11 @@ void CAreaGrid::DrawDragingIndicator() {
   m_content.Blend(CPoint(static_cast<int>(GetWidth() / 2) - ScrollbarWidth(), 14), indicator);
 }
 
+void CAreaGrid::ReleasePictures() {
+  for (COrlamoImage* image : {&m_frame_top, &m_frame_left, &m_frame_bottom, &m_content, &m_row_image, &m_cell_image})
+    *image = COrlamoImage();
+}
+
 size_t CAreaGrid::GetImageBytes() const {
   size_t bytes = 0;
   for (const COrlamoImage* image :

@@ -145,6 +145,11 @@ void CAreaScrollbar::OnMouseUp(const CPoint&, bool& handled) {
   handled = true;
 }
 
+void CAreaScrollbar::ReleasePictures() {
+  m_frame = COrlamoImage();
+  m_thumb = COrlamoImage();
+}
+
 void CAreaScrollbar::OnResize() {
   PaintFrame();
   PaintThumb();

@@ -42,6 +42,8 @@ class CAreaScrollbar : public CArea2 {
   void CalculatePositionVertical(int y);
 
   void SetColourPen(const CColour8& colour) override;
+  // Frees the frame and thumb pictures while the bar is hidden; the layout that showing it does makes them anew.
+  void ReleasePictures();
 
  protected:
   void OnMouseDown(const CPoint& point, TMouseButton button, bool& handled) override;

@@ -281,8 +281,17 @@ void CTextureAdapter::SetPixel(const CPoint& point, const CColour8& colour) {
 
 CColour8* CTextureAdapter::GetPixelRow(unsigned int row) {
   auto* p = const_cast<CColour8*>(Row(row));
-  if (p) Mark(row);
-  return p;
+  if (p) {
+    Mark(row);
+    return p;
+  }
+  // A row of the view that no pixel of the parent shows: nothing drawn there can be seen.
+  const int64_t base_row = m_top + row;
+  const bool hidden = m_base && row < m_height &&
+                      (base_row < m_clip_top || base_row >= m_clip_bottom || m_clip_left >= m_clip_right);
+  if (!hidden) return nullptr;
+  m_hidden_row.assign(m_width, c_transparent_black);
+  return m_hidden_row.data();
 }
 
 const CColour8* CTextureAdapter::GetPixelRow(unsigned int row) const { return Row(row); }

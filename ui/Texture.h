@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "core/BaseImage.h"
 
@@ -92,7 +93,9 @@ class CTextureAdapter : public CTexture {
   void SetPixel(unsigned int index, const CColour8& colour) override;
   void SetPixel(const CPoint& point, const CColour8& colour) override;
   // Null for rows outside the view, and for rows the view cannot give whole because its parent
-  // cuts them; drawing then reaches those rows pixel by pixel.
+  // cuts them; drawing then reaches those rows pixel by pixel. A row of the view that its parent
+  // hides whole is a scratch row reading clear (what the pixels there read): writes to it are
+  // dropped at the cost of a row, not of a call per pixel. Only one such row is valid at a time.
   CColour8* GetPixelRow(unsigned int row) override;
   const CColour8* GetPixelRow(unsigned int row) const override;
   bool Lock() override { return false; }
@@ -124,4 +127,6 @@ class CTextureAdapter : public CTexture {
   int64_t m_clip_right = 0;
   int64_t m_clip_bottom = 0;
   std::shared_ptr<CWritten> m_written;
+  // The scratch row handed out for hidden rows.
+  std::vector<CColour8> m_hidden_row;
 };

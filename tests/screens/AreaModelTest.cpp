@@ -282,6 +282,27 @@ TEST_F(AreaModelTest, HiddenTheScreenLetsGoOfTheModelAndTheSelections) {
   EXPECT_EQ(Screen().GetModel(), &Model("Subs"));
 }
 
+// Hidden, the screen keeps no pictures of its grids; shown again it paints exactly as before.
+TEST_F(AreaModelTest, HiddenTheScreenFreesItsGridsPicturesAndShownAgainPaintsTheSame) {
+  CPrxPersModel& pump = Model("Pump");
+  Open(&pump);
+  screens.PaintAll();
+  const COrlamoImage first = screens.Window().Picture();
+  const std::vector<CAreaGrid*> grids{&Modes(), &Subs(), Screen().GetGridParts()};
+  std::vector<size_t> bytes;
+  for (const CAreaGrid* grid : grids) bytes.push_back(grid->GetImageBytes());
+  for (size_t b : bytes) EXPECT_GT(b, 0u);
+
+  screens.Main().PopView();
+  ASSERT_FALSE(Screen().GetVisible());
+  for (const CAreaGrid* grid : grids) EXPECT_EQ(grid->GetImageBytes(), 0u);
+
+  Open(&pump);
+  screens.PaintAll();
+  for (size_t i = 0; i < grids.size(); ++i) EXPECT_EQ(grids[i]->GetImageBytes(), bytes[i]) << i;
+  EXPECT_TRUE(screens.Window().Picture() == first) << "the screen shown again paints as it did";
+}
+
 TEST_F(AreaModelTest, AChangeOfLanguageRelabelsTheTenTextButtons) {
   Open(&Model("Pump"));
   // As the options screen does: the language first, then the option, whose answer relabels.

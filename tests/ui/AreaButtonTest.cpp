@@ -338,6 +338,31 @@ TEST_F(AreaButtonSoftTest, AnIconWithAlignmentFourEndsEightPixelsBeforeTheEdge) 
   EXPECT_NE(picture.GetPixel(CPoint(67, 20)), c_red);
 }
 
+// Buttons of one size share their frames, yet each paints its own pen and state as it would alone,
+// also once its pen changes or it was hidden and its frames freed.
+TEST_F(AreaButtonSoftTest, ButtonsOfOneSizePaintTheirOwnPenAndStateAsAlone) {
+  CAreaButtonSoft* first = AddSoft();
+  const COrlamoImage up = Painted(*first);
+  first->SetDown(true);
+  const COrlamoImage down = Painted(*first);
+  first->SetDown(false);
+  EXPECT_FALSE(down == up);
+  CAreaButtonSoft* second = AddSoft();
+  second->SetTopLeft(CPoint(10, 100));
+  second->SetColourPen(c_red);
+  const COrlamoImage red = Painted(*second);
+  EXPECT_FALSE(red == up);
+  EXPECT_TRUE(Painted(*first) == up);
+  second->SetColourPen(c_green);
+  EXPECT_TRUE(Painted(*second) == up);
+  second->SetDown(true);
+  EXPECT_TRUE(Painted(*second) == down);
+  second->ReleasePictures();
+  second->SetVisible(false);
+  second->SetVisible(true);
+  EXPECT_TRUE(Painted(*second) == down) << "shown again, it fetched its frames anew";
+}
+
 TEST_F(AreaButtonSoftTest, ADisabledSoftButtonIsGreyedOut) {
   // Grey-out stipples the brush over every other pixel: (x + y) odd.
   const auto stippled = [](const COrlamoImage& picture, const CColour8& brush) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/WidgetFixture.h"
+#include "ui/FontManager.h"
 
 namespace {
 
@@ -113,6 +114,66 @@ TEST_F(AreaCaptionBarTest, ACaptionBarTakesNoInput) {
   EXPECT_FALSE(window.Press(CPoint(20, 20)));
   window.Root().SetFocus(bar);
   EXPECT_FALSE(window.KeyDown('a'));
+}
+
+// The size a horizontal caption settles on is the largest from where it starts whose line takes at
+// most 0.6 of the bar's height (1 when none does), whichever height it came from.
+TEST_F(AreaCaptionBarTest, AHorizontalCaptionTakesTheLargestSizeWhoseLineFits) {
+  bar->SetOrientation(ORIENTATION_HORIZONTAL);
+  const auto line = [this](int size) {
+    TTF_Font* font = CFontManager::Instance().GetFont(bar->GetFontName(), static_cast<unsigned int>(size));
+    return font ? TTF_FontLineSkip(font) : 0;
+  };
+  const auto expected = [&](int start, unsigned int height) {
+    for (int size = start; size > 1; --size)
+      if (line(size) <= 0.6 * height) return size;
+    return 1;
+  };
+  // Heights in the order a bar may meet them: shrinking, growing back (the size stays), tiny.
+  for (unsigned int height : {200u, 40u, 30u, 24u, 20u, 17u, 12u, 60u, 10u, 4u, 1u}) {
+    const int start = bar->GetFontSize();
+    bar->SetWidthAndHeight(200, height);
+    std::string text = "Sub 12";
+    unsigned int width = 0, text_height = 0;
+    bar->ShrinkString(text, width, text_height);
+    EXPECT_EQ(bar->GetFontSize(), expected(start, height)) << "height " << height << " from size " << start;
+  }
+}
+
+// Bars of one size share their frame: each still shows its own pen and lie, exactly as a bar
+// painted alone does.
+TEST_F(AreaCaptionBarTest, BarsOfOneSizePaintTheirOwnPenAndFlip) {
+  window.Root().SetColourBrush(c_black);
+  bar->SetColourPen(c_white);
+  bar->SetWidthAndHeight(50, 200);
+  window.PaintAll();
+  const auto picture = [this](const CAreaCaptionBar& area) {
+    std::vector<CColour8> pixels;
+    for (int y = 0; y < static_cast<int>(area.GetHeight()); ++y)
+      for (int x = 0; x < static_cast<int>(area.GetWidth()); ++x)
+        pixels.push_back(window.Pixel(area.GetLeft() + x, area.GetTop() + y));
+    return pixels;
+  };
+  const std::vector<CColour8> alone = picture(*bar);
+  auto* other = window.Add<CAreaCaptionBar>(window.Root(), false);
+  other->SetWidthAndHeight(50, 200);
+  other->SetLeft(100);
+  other->SetColourPen(c_red);
+  window.PaintAll();
+  EXPECT_NE(picture(*other), alone);
+  EXPECT_EQ(picture(*bar), alone);
+  other->SetColourPen(c_white);
+  window.PaintAll();
+  EXPECT_EQ(picture(*other), alone);
+  // Turned over, at its next layout it shows its frame turned, and the same again once back.
+  other->SetFlip(true);
+  other->Resize(false);
+  window.PaintAll();
+  EXPECT_NE(picture(*other), alone);
+  other->SetFlip(false);
+  other->Resize(false);
+  window.PaintAll();
+  EXPECT_EQ(picture(*other), alone);
 }
 
 }  // namespace

@@ -421,4 +421,51 @@ TEST(TextureAdapterTest, ViewsOfAViewShareTheBandOfWrittenRows) {
   EXPECT_EQ(count, 1u);
 }
 
+// Drawing through a view whose parent hides some of its rows whole takes those rows as scratch:
+// nothing reaches the memory there, nothing is marked written, and each hand-out reads clear again.
+TEST(TextureAdapterTest, ARowItsParentHidesWholeIsAScratchRowThatReadsClearAndKeepsNothing) {
+  const CColour8 c_sentinel(9, 9, 9, 255), c_paint(1, 2, 3, 255), c_clear(0u);
+  COrlamoImage image(8, 8);
+  image.Fill(c_sentinel);
+  CTextureAdapter whole(image);
+  CTextureAdapter parent(Rect(0, 2, 8, 4), whole);  // memory rows 2..5
+  CTextureAdapter view(Rect(1, 0, 4, 8), parent);   // its rows 0, 1, 6 and 7 are hidden
+  for (unsigned int row : {0u, 1u, 6u, 7u}) {
+    CColour8* pixels = view.GetPixelRow(row);
+    ASSERT_NE(pixels, nullptr) << row;
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(pixels[x], c_clear) << row;
+    for (int x = 0; x < 4; ++x) pixels[x] = c_paint;
+    EXPECT_EQ(view.GetPixelRow(row)[0], c_clear) << row;
+  }
+  EXPECT_EQ(view.GetPixelRow(8), nullptr);
+  const CTextureAdapter& reader = view;
+  EXPECT_EQ(reader.GetPixelRow(0), nullptr) << "reading a hidden row still goes pixel by pixel";
+  unsigned int first = 0, count = 0;
+  EXPECT_FALSE(whole.GetWrittenRows(first, count));
+  EXPECT_EQ(image, [&] {
+    COrlamoImage same(8, 8);
+    same.Fill(c_sentinel);
+    return same;
+  }());
+
+  // A picture laid over the whole view lands only on the rows shown.
+  COrlamoImage ink(4, 8);
+  ink.Fill(c_paint);
+  view.BlendText(CPoint(0, 0), ink);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(image.GetPixel(CPoint(x, y)), y >= 2 && y < 6 && x >= 1 && x < 5 ? c_paint : c_sentinel) << x << "," << y;
+  ASSERT_TRUE(whole.GetWrittenRows(first, count));
+  EXPECT_EQ(first, 2u);
+  EXPECT_EQ(count, 4u);
+
+  // A view beside its parent shows no row at all.
+  whole.ResetWrittenRows();
+  CTextureAdapter beside(Rect(9, 2, 3, 2), parent);
+  ASSERT_NE(beside.GetPixelRow(0), nullptr);
+  beside.Fill(c_sentinel);
+  beside.GetPixelRow(1)[0] = c_sentinel;
+  EXPECT_FALSE(whole.GetWrittenRows(first, count));
+}
+
 }  // namespace
