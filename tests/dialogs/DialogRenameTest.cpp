@@ -143,7 +143,7 @@ TEST_F(DialogRenameTest, ALetterALabelCannotHoldStaysTypedAndIsNamedUntilChanged
   } cases[] = {{"English", "Character not allowed: \xC3\xBC"}, {"Deutsch", "Zeichen nicht erlaubt: \xC3\xBC"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
-    CApp::i_language_man->SetSelected(c.language);
+    CApp::GetLanguageManager()->SetSelected(c.language);
     auto* dialog = Open<CDialogRename>(&Manager());
     dialog->SetManufacturer(&Manufacturer("Other"));
     Enter(*dialog, "L");
@@ -177,7 +177,7 @@ TEST_F(DialogRenameTest, ALetterALabelCannotHoldStaysTypedAndIsNamedUntilChanged
     m_pump.Proxy().Undo();
     ASSERT_TRUE(m_pump.Settle());
   }
-  CApp::i_language_man->SetSelected("English");
+  CApp::GetLanguageManager()->SetSelected("English");
 }
 
 TEST_F(DialogRenameTest, OkSetsTheLabelInTheEngineAndOneUndoRestoresIt) {
