@@ -71,6 +71,8 @@ void JoinBands(unsigned int& first, unsigned int& count, unsigned int other_firs
 
 CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& device, TApp2Parts parts)
     : CApp(version, argc, argv), m_toolkit(std::make_unique<CAppToolkit>()), m_parts(std::move(parts)) {
+  // Nothing an earlier application of this process left in the input and window state is this one's.
+  ResetSharedState();
   if (IsRefused()) {
     m_quit = true;
     m_exit_status = c_exit_refused;
@@ -157,6 +159,22 @@ CApp2::~CApp2() {
   CAreaFaderSoft::i_fine_steps = nullptr;
   if (CTexture::i_resize_counter == &i_debug_counter) CTexture::i_resize_counter = nullptr;
   if (m_hang_up_installed) sigaction(SIGHUP, &m_previous_hang_up, nullptr);
+}
+
+void CApp2::ResetSharedState() {
+  i_resize_screen_resolution = false;
+  i_restart_screen_resolution = false;
+  i_idevice = DEVICE_UNKNOWN;
+  i_debug_counter = 0;
+  i_hang_up = false;
+  i_ctrl = i_shift = i_alt = false;
+  i_previous_double_click_ticks = -1;
+  i_previous_double_click_point = CPoint();
+  i_previous_double_tap_ticks = -1;
+  i_previous_double_tap_point = CPoint();
+  i_drag_from_area = nullptr;
+  i_drag_origin = CPoint();
+  i_drag_is_active = false;
 }
 
 void CApp2::PrintLogInfo() {

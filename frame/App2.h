@@ -197,6 +197,8 @@ class CApp2 : public CApp {
   static void EndDrag();
   static void OnAreaDestroyed(CArea2* area);
   static void OnAreaPaintRect(const CRect& destination, const CRect* source, SDL_Texture* texture);
+  // The input, drag, double-click and resize state an application starts from.
+  static void ResetSharedState();
   // Rebuilds window, renderer, root area, picture and texture at the configured size.
   void Restart();
   void CreateWindowTexture();

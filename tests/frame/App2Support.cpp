@@ -133,11 +133,6 @@ std::unique_ptr<CApp2> StartApp(bool fresh_home, TApp2Parts parts) {
   static char* argv[] = {arg0.data(), nullptr};
   CApp2::i_get_ticks = &FakeTicks;
   g_ticks = 100000;
-  CApp2::i_previous_double_click_ticks = -1;
-  CApp2::i_previous_double_tap_ticks = -1;
-  CApp2::i_ctrl = CApp2::i_shift = CApp2::i_alt = false;
-  // A restart or resize that an earlier application asked for in its last frame is not this one's.
-  CApp2::i_restart_screen_resolution = CApp2::i_resize_screen_resolution = false;
   std::unique_ptr<CApp2> app = std::make_unique<TestApp>(ProgramVersion(), 1, argv, std::string(), std::move(parts));
   FlushEvents();
   return app;
