@@ -114,8 +114,6 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   CTexture::i_resize_counter = &i_debug_counter;
   m_window_hooks = std::make_unique<CAppWindow>();
   CAreaButton::i_append_device = &CApp2::AppendDeviceForButton;
-  CAreaEditField::i_ctrl_held = &CApp2::GetCtrl;
-  CAreaFaderSoft::i_fine_steps = [] { return GetShift() || GetCtrl(); };
 
   int width = 0, height = 0, flags = 0;
   GetResolution(width, height, flags);
@@ -155,8 +153,6 @@ CApp2::~CApp2() {
   m_language_man.reset();
   m_window_hooks.reset();
   CAreaButton::i_append_device = nullptr;
-  CAreaEditField::i_ctrl_held = nullptr;
-  CAreaFaderSoft::i_fine_steps = nullptr;
   if (CTexture::i_resize_counter == &i_debug_counter) CTexture::i_resize_counter = nullptr;
   if (m_hang_up_installed) sigaction(SIGHUP, &m_previous_hang_up, nullptr);
 }

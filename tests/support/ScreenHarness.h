@@ -45,7 +45,6 @@ class ScreenHarness {
     CAreaMain::i_restart_screen_resolution = [] { ++i_restarts; };
     m_hooks.shift = &CApp2::GetShift;
     m_hooks.ctrl = &CApp2::GetCtrl;
-    CAreaEditField::i_ctrl_held = &CApp2::GetCtrl;
     for (const FixtureManufacturer& manufacturer : FixtureLibrary())
       m_pump.Lay("Personalities", FixtureFileName(manufacturer), FixtureFile(manufacturer), manufacturer.user);
   }
@@ -54,7 +53,6 @@ class ScreenHarness {
     m_window.reset();
     m_pump.Stop();
     CAreaMain::i_restart_screen_resolution = nullptr;
-    CAreaEditField::i_ctrl_held = nullptr;
     CApp2::i_ctrl = CApp2::i_shift = false;
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
   }
