@@ -25,6 +25,8 @@ CApp::CApp(const CVersion& version, int argc, char** argv) : m_context(std::make
   m_context->version.Give(version);
   m_context->ip_addresses.Give({});
   m_context->update_available.Give(false);
+  // Given here first, so that the lookup writes this application's edition and no earlier context's.
+  m_context->application.Give(APP_UNKNOWN);
   DetermineApplication(executable);
   auto* clock = new CClock();
   clock->FetchLocalTime();

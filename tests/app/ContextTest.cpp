@@ -99,6 +99,17 @@ TEST(ContextTest, NothingAnApplicationGaveOutlivesIt) {
   EXPECT_EQ(CApp::GetApplication(), APP_UNKNOWN);
 }
 
+// An application inside a test's context that gives the edition writes its own, not the test's.
+TEST(ContextTest, AnApplicationChangesOnlyWhatItGivesItself) {
+  CContext outer;
+  outer.application.Give(APP_UNKNOWN);
+  {
+    support::AppServices app;
+    EXPECT_EQ(CApp::GetApplication(), APP_BRAKFELD);
+  }
+  EXPECT_EQ(CApp::GetApplication(), APP_UNKNOWN);
+}
+
 // The engine's thread logs, reads the clock and its rate while the main thread makes and ends
 // contexts that give them (the thread sanitizer build checks the locking).
 TEST(ContextTest, AnotherThreadReadsWhileContextsComeAndGo) {
