@@ -7,52 +7,37 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/Context.h"
 #include "app/InstanceLock.h"
 #include "app/Logger.h"
 #include "app/PlatformLinux.h"
 #include "core/Date.h"
 #include "core/Log.h"
 
-TOperatingSystem CApp::i_operating_system = OS_NONE;
-TApplication CApp::i_application = APP_UNKNOWN;
-CVersion CApp::i_version;
-CPlatform* CApp::i_platform = nullptr;
-CLogger* CApp::i_logger = nullptr;
-CLanguageManager* CApp::i_language_man = nullptr;
-std::vector<CIpAddress> CApp::i_list_ip_address;
-bool CApp::i_update_available = false;
-CVersion CApp::i_update_version;
-std::string CApp::i_update_url;
-uint32_t CApp::i_monitor_width = 0;
-uint32_t CApp::i_monitor_height = 0;
-bool CApp::i_retina = false;
-bool CApp::i_sandbox = false;
-bool CApp::i_debug = false;
-std::string CApp::i_stem;
-CInstanceLock* CApp::i_instance_lock = nullptr;
-CClock* CApp::i_clock = nullptr;
-std::mutex CApp::i_clock_mutex;
+namespace {
+using Ctx = CContext;
+}  // namespace
 
-uint32_t g_hertz_engine = 40;
-uint32_t g_hertz_ui = 20;
-uint32_t g_ms_engine = 1000 / g_hertz_engine;
-uint32_t g_ms_ui = 1000 / g_hertz_ui;
-double g_delta_time_engine = 1.0 / g_hertz_engine;
-float g_delta_time_ui = 1.0f / static_cast<float>(g_hertz_ui);
-
-CApp::CApp(const CVersion& version, int argc, char** argv) {
+CApp::CApp(const CVersion& version, int argc, char** argv) : m_context(std::make_unique<CContext>()) {
   const std::string executable = (argc > 0 && argv && argv[0]) ? argv[0] : "";
-  i_stem = StemOf(executable);
-  i_operating_system = OS_LINUX;
-  i_version = version;
+  m_context->stem.Give(StemOf(executable));
+  m_context->operating_system.Give(OS_LINUX);
+  m_context->version.Give(version);
+  m_context->ip_addresses.Give({});
+  m_context->update_available.Give(false);
+  // Given here first, so that the lookup writes this application's edition and no earlier context's.
+  m_context->application.Give(APP_UNKNOWN);
   DetermineApplication(executable);
   auto* clock = new CClock();
   clock->FetchLocalTime();
-  SetClock(clock);
+  m_context->clock.Give(std::shared_ptr<CClock>(clock));
   // The folder of the executable itself, however it was started, holds the resources.
-  i_platform = new CPlatformLinux(CPlatformLinux::ProgramFile(executable), i_application);
-  i_instance_lock = new CInstanceLock(GetPathApplicationData());
-  i_logger = new CLogger(2);
+  m_platform = std::make_unique<CPlatformLinux>(CPlatformLinux::ProgramFile(executable), GetApplication());
+  m_context->platform.Give(m_platform.get());
+  m_instance_lock = std::make_unique<CInstanceLock>(GetPathApplicationData());
+  m_context->instance_lock.Give(m_instance_lock.get());
+  m_logger = std::make_unique<CLogger>(2);
+  m_context->logger.Give(m_logger.get());
   core::SetLogSink(&CApp::Log);
   if (IsRefused()) {
     const std::string text = "Another instance is already running on " + GetPathApplicationData() + "; this one quits";
@@ -63,22 +48,40 @@ CApp::CApp(const CVersion& version, int argc, char** argv) {
 }
 
 CApp::~CApp() {
-  delete i_platform;
-  i_platform = nullptr;
+  m_context->platform.Withdraw();
+  m_platform.reset();
   core::SetLogSink(nullptr);
-  CLogger* logger = i_logger;
-  i_logger = nullptr;
-  delete logger;
-  SetClock(nullptr);
+  m_context->logger.Withdraw();
+  m_logger.reset();
+  m_context->clock.Withdraw();
   // Released last: everything this program writes is written by now.
-  delete i_instance_lock;
-  i_instance_lock = nullptr;
-  // The language manager is deleted here once it exists.
+  m_context->instance_lock.Withdraw();
+  m_instance_lock.reset();
+  m_context.reset();
 }
 
-CVersion CApp::GetVersion() { return i_version; }
+CVersion CApp::GetVersion() { return Ctx::Read(&Ctx::version); }
+TOperatingSystem CApp::GetOperatingSystem() { return Ctx::Read(&Ctx::operating_system, OS_NONE); }
+void CApp::DetermineOperatingSystem() { Ctx::Write(&Ctx::operating_system, OS_LINUX); }
+TApplication CApp::GetApplication() { return Ctx::Read(&Ctx::application, APP_UNKNOWN); }
+std::string CApp::GetStem() { return Ctx::Read(&Ctx::stem); }
+CLogger* CApp::GetLogger() { return Ctx::Read(&Ctx::logger); }
+CLanguageManager* CApp::GetLanguageManager() { return Ctx::Read(&Ctx::language_man); }
+CPlatform* CApp::GetPlatform() { return Ctx::Read(&Ctx::platform); }
+uint32_t CApp::GetMonitorWidth() { return Ctx::Read(&Ctx::monitor_width); }
+uint32_t CApp::GetMonitorHeight() { return Ctx::Read(&Ctx::monitor_height); }
+bool CApp::IsSandbox() { return Ctx::Read(&Ctx::sandbox); }
+bool CApp::GetRetina() { return Ctx::Read(&Ctx::retina); }
+bool CApp::GetDebug() { return Ctx::Read(&Ctx::debug); }
+bool CApp::IsUpdateAvailable() { return Ctx::Read(&Ctx::update_available); }
+uint32_t CApp::GetHertzEngine() { return Ctx::Read(&Ctx::hertz_engine, g_hertz_engine); }
+uint32_t CApp::GetHertzUi() { return Ctx::Read(&Ctx::hertz_ui, g_hertz_ui); }
+float CApp::GetFramesPerSecond() { return Ctx::Read(&Ctx::frames_per_second, CContext::c_frames_per_second); }
 
-bool CApp::IsRefused() { return i_instance_lock && i_instance_lock->IsRefused(); }
+bool CApp::IsRefused() {
+  const CInstanceLock* lock = Ctx::Read(&Ctx::instance_lock);
+  return lock && lock->IsRefused();
+}
 
 std::string CApp::StemOf(const std::string& executable_path) {
   const std::string name = std::filesystem::path(executable_path).filename().string();
@@ -88,75 +91,89 @@ std::string CApp::StemOf(const std::string& executable_path) {
 
 void CApp::DetermineApplication(const std::string& executable_path) {
   // The executable's name never changes the edition: the lookup's answer is overwritten.
-  i_application = StringToApplication(StemOf(executable_path));
-  i_application = APP_BRAKFELD;
+  TApplication application = StringToApplication(StemOf(executable_path));
+  application = APP_BRAKFELD;
+  Ctx::Write(&Ctx::application, application);
 }
 
-std::string CApp::GetPathBinary() { return i_platform ? i_platform->GetPathBinary() : std::string(); }
-std::string CApp::GetPathApplicationData() {
-  return i_platform ? i_platform->GetPathApplicationData() : std::string();
+std::string CApp::GetPathBinary() {
+  const CPlatform* platform = GetPlatform();
+  return platform ? platform->GetPathBinary() : std::string();
 }
-std::string CApp::GetPathCommonData() { return i_platform ? i_platform->GetPathCommonData() : std::string(); }
+std::string CApp::GetPathApplicationData() {
+  const CPlatform* platform = GetPlatform();
+  return platform ? platform->GetPathApplicationData() : std::string();
+}
+std::string CApp::GetPathCommonData() {
+  const CPlatform* platform = GetPlatform();
+  return platform ? platform->GetPathCommonData() : std::string();
+}
 std::string CApp::GetPathResourcesSpecific() {
-  return i_platform ? i_platform->GetPathResourcesSpecific() : std::string();
+  const CPlatform* platform = GetPlatform();
+  return platform ? platform->GetPathResourcesSpecific() : std::string();
 }
 std::string CApp::GetPathResourcesShared() {
-  return i_platform ? i_platform->GetPathResourcesShared() : std::string();
+  const CPlatform* platform = GetPlatform();
+  return platform ? platform->GetPathResourcesShared() : std::string();
 }
 
 // Before the language manager exists (and after it is gone) texts come back unchanged.
 std::string CApp::Translate(const std::string& text, bool upper) {
-  const CLanguageManager* languages = i_language_man;
+  const CLanguageManager* languages = GetLanguageManager();
   return languages ? languages->Translate(text, upper) : text;
 }
 
 void CApp::Log(const std::string& source, const std::string& text, TLogLevel level) {
-  if (CLogger* logger = i_logger) logger->Add(source, text, level);
+  if (CLogger* logger = GetLogger()) logger->Add(source, text, level);
 }
 
-bool CApp::HasClock() {
-  std::lock_guard<std::mutex> guard(i_clock_mutex);
-  return i_clock != nullptr;
-}
+bool CApp::HasClock() { return Ctx::Read(&Ctx::clock) != nullptr; }
 
 void CApp::FetchLocalTime() {
-  std::lock_guard<std::mutex> guard(i_clock_mutex);
-  if (i_clock) i_clock->FetchLocalTime();
+  Ctx::Use(&Ctx::clock, [](std::shared_ptr<CClock>& clock) {
+    if (clock) clock->FetchLocalTime();
+  });
 }
 
 bool CApp::GetClock(CClock& out) {
-  std::lock_guard<std::mutex> guard(i_clock_mutex);
-  if (!i_clock) return false;
-  out = *i_clock;
-  return true;
+  bool found = false;
+  Ctx::Use(&Ctx::clock, [&](std::shared_ptr<CClock>& clock) {
+    if (clock) out = *clock;
+    found = clock != nullptr;
+  });
+  return found;
 }
 
 bool CApp::GetClockDate(CDate& out) {
-  std::lock_guard<std::mutex> guard(i_clock_mutex);
-  if (!i_clock) return false;
-  out = i_clock->GetDate();
-  return true;
+  bool found = false;
+  Ctx::Use(&Ctx::clock, [&](std::shared_ptr<CClock>& clock) {
+    if (clock) out = clock->GetDate();
+    found = clock != nullptr;
+  });
+  return found;
 }
 
 bool CApp::GetClockTime(CTime& out) {
-  std::lock_guard<std::mutex> guard(i_clock_mutex);
-  if (!i_clock) return false;
-  out = i_clock->GetTime();
-  return true;
+  bool found = false;
+  Ctx::Use(&Ctx::clock, [&](std::shared_ptr<CClock>& clock) {
+    if (clock) out = clock->GetTime();
+    found = clock != nullptr;
+  });
+  return found;
 }
 
 void CApp::SetClock(CClock* clock) {
-  CClock* old = nullptr;
-  {
-    std::lock_guard<std::mutex> guard(i_clock_mutex);
-    old = i_clock;
-    i_clock = clock;
-  }
-  delete old;
+  std::shared_ptr<CClock> old;
+  // Without a living context the clock has nowhere to go.
+  if (!Ctx::Change(&Ctx::clock, [&](std::shared_ptr<CClock>& target) {
+        old = std::move(target);
+        target.reset(clock);
+      }))
+    delete clock;
 }
 
 bool CApp::DoesScreenSizeFitMonitor(TScreenSize size) {
-  return ScreenSizeToWidth(size) <= i_monitor_width && ScreenSizeToHeigth(size) <= i_monitor_height;
+  return ScreenSizeToWidth(size) <= GetMonitorWidth() && ScreenSizeToHeigth(size) <= GetMonitorHeight();
 }
 
 void CApp::DetermineMonitorSize(uint32_t& width, uint32_t& height) {
@@ -167,11 +184,12 @@ void CApp::DetermineMonitorSize(uint32_t& width, uint32_t& height) {
 }
 
 void CApp::OpenBrowser(const std::string& url) {
-  if (i_platform) i_platform->OpenUrl(url);
+  if (CPlatform* platform = GetPlatform()) platform->OpenUrl(url);
 }
 
 std::vector<uint8_t> CApp::GetMacAddress() {
-  return i_platform ? i_platform->GetMacAddress() : std::vector<uint8_t>();
+  CPlatform* platform = GetPlatform();
+  return platform ? platform->GetMacAddress() : std::vector<uint8_t>();
 }
 
 void CApp::PrintLogSdlInfo() {
@@ -193,30 +211,37 @@ void CApp::PrintLogSdlInfo() {
   }
 }
 
-uint32_t CApp::GetCountIpAddress() { return static_cast<uint32_t>(i_list_ip_address.size()); }
+uint32_t CApp::GetCountIpAddress() { return static_cast<uint32_t>(GetIpAddressList().size()); }
 
-std::vector<CIpAddress> CApp::GetIpAddressList() { return i_list_ip_address; }
+std::vector<CIpAddress> CApp::GetIpAddressList() { return Ctx::Read(&Ctx::ip_addresses); }
 
 void CApp::UpdateIpAddress() {
-  if (i_platform) i_platform->RetrieveIpAddress(i_list_ip_address);
+  CPlatform* platform = GetPlatform();
+  if (!platform) return;
+  std::vector<CIpAddress> fresh;
+  platform->RetrieveIpAddress(fresh);
+  Ctx::Write(&Ctx::ip_addresses, std::move(fresh));
 }
 
 bool CApp::IpAddressChanged() {
-  if (!i_platform) return false;
+  CPlatform* platform = GetPlatform();
+  if (!platform) return false;
   std::vector<CIpAddress> fresh;
-  i_platform->RetrieveIpAddress(fresh);
+  platform->RetrieveIpAddress(fresh);
+  const std::vector<CIpAddress> known = GetIpAddressList();
   for (std::size_t i = 0; i < fresh.size(); ++i) {
-    if (i >= i_list_ip_address.size() || !(fresh[i] == i_list_ip_address[i])) return true;
+    if (i >= known.size() || !(fresh[i] == known[i])) return true;
   }
   return false;
 }
 
 CIpAddress CApp::GetItemIpAddress(uint32_t index) {
-  return index < i_list_ip_address.size() ? i_list_ip_address[index] : CIpAddress();
+  const std::vector<CIpAddress> known = GetIpAddressList();
+  return index < known.size() ? known[index] : CIpAddress();
 }
 
 bool CApp::IsLocalIpAddress(const CIpAddress& address) {
-  for (const auto& entry : i_list_ip_address) {
+  for (const auto& entry : GetIpAddressList()) {
     if (CIpAddress::EqualsIgnoringPort(entry, address)) return true;
   }
   return false;
@@ -232,7 +257,8 @@ void CApp::PrintLogInfo() {
 }
 
 void CApp::PrintLogIpAddresses() {
-  const auto count = static_cast<unsigned>(i_list_ip_address.size());
+  const std::vector<CIpAddress> known = GetIpAddressList();
+  const auto count = static_cast<unsigned>(known.size());
   Log("App", std::to_string(count) + (count <= 1 ? " IP address found:" : " IP addresses found:"), 1);
-  for (const auto& address : i_list_ip_address) Log("App", "- " + address.GetStringWithoutPort(), 1);
+  for (const auto& address : known) Log("App", "- " + address.GetStringWithoutPort(), 1);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The program-wide services, reached by everyone through CApp's statics: version, edition, clock,
-// platform folders, logger, translation and the machine's IP addresses.
+// The program-wide services, reached by everyone through CApp's calls: version, edition, clock,
+// platform folders, logger, translation and the machine's IP addresses. The calls answer from the
+// living contexts (app/Context.h); an application makes one of its own for its lifetime.
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class CPlatform;
 class CLogger;
 class CLanguageManager;
 class CInstanceLock;
+class CContext;
 
 // Smaller means more important; the logger keeps entries whose level is at most its own.
 using TLogLevel = int32_t;
@@ -66,7 +68,7 @@ class CApp {
   // logger. When another program holds the data folder, this one says so (log, standard error)
   // and is refused.
   CApp(const CVersion& version, int argc, char** argv);
-  // Deletes the platform, the logger, the clock and the language manager, in this order.
+  // Deletes the platform, the logger, the clock and the context, in this order.
   virtual ~CApp();
   CApp(const CApp&) = delete;
   CApp& operator=(const CApp&) = delete;
@@ -79,19 +81,19 @@ class CApp {
 
   // Version, system and edition.
   static CVersion GetVersion();
-  static TOperatingSystem GetOperatingSystem() { return i_operating_system; }
-  static void DetermineOperatingSystem() { i_operating_system = OS_LINUX; }
+  static TOperatingSystem GetOperatingSystem();
+  static void DetermineOperatingSystem();
   static std::string OperatingSystemToString();
   static std::string OperatingSystemToString(TOperatingSystem os);
   static TOperatingSystem StringToOperatingSystem(const std::string& text);
-  static TApplication GetApplication() { return i_application; }
+  static TApplication GetApplication();
   static std::string ApplicationToString();
   static std::string ApplicationToString(TApplication application);
   static TApplication StringToApplication(const std::string& text);
   static void DetermineApplication(const std::string& executable_path);
   // The file name of a path up to its last '.', or the whole file name without a '.'.
   static std::string StemOf(const std::string& executable_path);
-  static std::string GetStem() { return i_stem; }
+  static std::string GetStem();
 
   // Folders: copies of the platform's texts, empty without a platform.
   static std::string GetPathBinary();
@@ -104,10 +106,10 @@ class CApp {
 
   // Logging: any thread; dropped while no logger exists. Installed as the core log sink.
   static void Log(const std::string& source, const std::string& text, TLogLevel level = 1);
-  static CLogger* GetLogger() { return i_logger; }
+  static CLogger* GetLogger();
 
   static std::string Translate(const std::string& text, bool flag = false);
-  static CLanguageManager* GetLanguageManager() { return i_language_man; }
+  static CLanguageManager* GetLanguageManager();
 
   // The program clock. Both frame pacers refresh it from their threads, so every access is locked.
   static bool HasClock();
@@ -127,14 +129,21 @@ class CApp {
   static uint32_t ScreenSizeToHeigth(TScreenSize size);
   static bool DoesScreenSizeFitMonitor(TScreenSize size);
   static void DetermineMonitorSize(uint32_t& width, uint32_t& height);
+  static uint32_t GetMonitorWidth();
+  static uint32_t GetMonitorHeight();
 
   // Another program runs on the same data folder: this one must start nothing and change nothing.
   static bool IsRefused();
 
-  static bool IsSandbox() { return i_sandbox; }
-  static bool GetRetina() { return i_retina; }
-  static bool GetDebug() { return i_debug; }
-  static bool IsUpdateAvailable() { return i_update_available; }
+  static bool IsSandbox();
+  static bool GetRetina();
+  static bool GetDebug();
+  static bool IsUpdateAvailable();
+
+  // The rates the frame runs at: the program's unless a context gives others.
+  static uint32_t GetHertzEngine();
+  static uint32_t GetHertzUi();
+  static float GetFramesPerSecond();
 
   // Pushes an SDL user event with that code; the main loop hands it to the root area.
   static void PostUserEvent(int code);
@@ -154,36 +163,23 @@ class CApp {
   static CIpAddress GetItemIpAddress(uint32_t index);
   static bool IsLocalIpAddress(const CIpAddress& address);
 
-  static CPlatform* GetPlatform() { return i_platform; }
+  static CPlatform* GetPlatform();
 
-  static TOperatingSystem i_operating_system;
-  static TApplication i_application;
-  static CVersion i_version;
-  static CPlatform* i_platform;
-  static CLogger* i_logger;
-  static CLanguageManager* i_language_man;
-  static std::vector<CIpAddress> i_list_ip_address;
-  static bool i_update_available;
-  static CVersion i_update_version;
-  static std::string i_update_url;
-  static uint32_t i_monitor_width;
-  static uint32_t i_monitor_height;
-  static bool i_retina;
-  static bool i_sandbox;
-  static bool i_debug;
+ protected:
+  // The context this application gives its state through.
+  CContext& Context() { return *m_context; }
 
  private:
-  static std::string i_stem;
-  static CInstanceLock* i_instance_lock;
-  // Use the locked accessors above; two threads refresh and read it.
-  static CClock* i_clock;
-  static std::mutex i_clock_mutex;
+  std::unique_ptr<CContext> m_context;
+  std::unique_ptr<CPlatform> m_platform;
+  std::unique_ptr<CInstanceLock> m_instance_lock;
+  std::unique_ptr<CLogger> m_logger;
 };
 
-// Rates of the application frame.
-extern uint32_t g_hertz_engine;
-extern uint32_t g_hertz_ui;
-extern uint32_t g_ms_engine;
-extern uint32_t g_ms_ui;
-extern double g_delta_time_engine;
-extern float g_delta_time_ui;
+// The program's rates of the application frame.
+inline constexpr uint32_t g_hertz_engine = 40;
+inline constexpr uint32_t g_hertz_ui = 20;
+inline constexpr uint32_t g_ms_engine = 1000 / g_hertz_engine;
+inline constexpr uint32_t g_ms_ui = 1000 / g_hertz_ui;
+inline constexpr double g_delta_time_engine = 1.0 / g_hertz_engine;
+inline constexpr float g_delta_time_ui = 1.0f / static_cast<float>(g_hertz_ui);

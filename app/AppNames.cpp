@@ -37,7 +37,7 @@ constexpr std::array<TScreenRow, SCREEN_COUNT> c_screen_sizes = {{
 
 }  // namespace
 
-std::string CApp::OperatingSystemToString() { return OperatingSystemToString(i_operating_system); }
+std::string CApp::OperatingSystemToString() { return OperatingSystemToString(GetOperatingSystem()); }
 
 std::string CApp::OperatingSystemToString(TOperatingSystem os) {
   return os < c_os_names.size() ? c_os_names[os] : "Unknown";
@@ -50,7 +50,7 @@ TOperatingSystem CApp::StringToOperatingSystem(const std::string& text) {
   return OS_NONE;
 }
 
-std::string CApp::ApplicationToString() { return ApplicationToString(i_application); }
+std::string CApp::ApplicationToString() { return ApplicationToString(GetApplication()); }
 
 // Only this program's row and the "Unknown" row carry names here; the framework's other editions are not part of it.
 std::string CApp::ApplicationToString(TApplication application) {

@@ -8,8 +8,6 @@
 #include "core/AsciiCase.h"
 #include "core/Files.h"
 
-CAudioOutManager* g_audio_man = nullptr;
-
 namespace {
 
 void Log(const std::string& text) { CApp::Log("AudioOutManager", text, 1); }
@@ -31,13 +29,11 @@ CAudioOutManager::CAudioOutManager(bool enabled) : m_enabled(enabled) {
     Mix_AllocateChannels(2);
     Mix_QuerySpec(&m_frequency, &m_format, &m_channels);
   }
-  g_audio_man = this;
 }
 
 CAudioOutManager::~CAudioOutManager() {
   Clear();
   if (m_device_open) Mix_CloseAudio();
-  if (g_audio_man == this) g_audio_man = nullptr;
 }
 
 bool CAudioOutManager::OpenDevice() {

@@ -1,5 +1,6 @@
 #pragma once
 // Sound output: every file of the "audio" folder beside the program is one sample, played by name.
+// The program's one output is given by its application's context (app/Context.h).
 #include <SDL_mixer.h>
 
 #include <atomic>
@@ -72,6 +73,3 @@ class CAudioOutManager {
   std::filesystem::path m_folder;
   std::function<void(const std::string&)> m_on_play;
 };
-
-// The program's one sound output, from its creation to its deletion.
-extern CAudioOutManager* g_audio_man;

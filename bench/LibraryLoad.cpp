@@ -34,6 +34,7 @@
 #endif
 
 #include "app/App.h"
+#include "app/Context.h"
 #include "core/EnginePart.h"
 #include "core/NodePool.h"
 #include "core/XmlMemory.h"
@@ -346,7 +347,8 @@ int main(int argc, char** argv) {
   }
   const unsigned int manufacturers = argc > 1 ? static_cast<unsigned int>(std::atoi(argv[1])) : 300u;
   const unsigned int total_models = argc > 2 ? static_cast<unsigned int>(std::atoi(argv[2])) : 20000u;
-  CApp::i_version = CVersion(1, 4, 34);
+  CContext context;
+  context.version.Give(CVersion(1, 4, 34));
 
   char pattern[] = "/tmp/bench-library-XXXXXX";
   if (!mkdtemp(pattern)) return 1;

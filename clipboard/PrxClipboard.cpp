@@ -1,18 +1,12 @@
 #include "clipboard/PrxClipboard.h"
 
 #include "app/Notify.h"
-
-CPrxClipboard* g_clipboard = nullptr;
+#include "proxy/ProxyBuilder.h"
 
 CClipboardLink CPrxClipboard::Link() {
   CClipboardLink link;
-  link.create = [] {
-    if (!g_clipboard) g_clipboard = new CPrxClipboard();
-  };
-  link.destroy = [] {
-    delete g_clipboard;
-    g_clipboard = nullptr;
-  };
+  link.create = []() -> CPrxClipboard* { return new CPrxClipboard(); };
+  link.destroy = [](CPrxClipboard* clipboard) { delete clipboard; };
   return link;
 }
 
@@ -25,3 +19,5 @@ void CPrxClipboard::Clear() {
   m_clips.clear();
   Notify(NOTIFY_UNKNOWN);
 }
+
+CPrxClipboard* ClipboardOf(const CProxyBuilder* proxy) { return proxy ? proxy->GetClipboard() : nullptr; }

@@ -1,15 +1,17 @@
 #pragma once
 // The editor's own copy buffer: an ordered list of records that screens fill on copy and cut and
-// read on paste. There is one, g_clipboard, created and deleted by the proxy root.
+// read on paste. There is one, created, held and deleted by the proxy root (CProxyBuilder::GetClipboard).
 #include <vector>
 
 #include "clipboard/PrxClip.h"
 #include "core/Subject.h"
 #include "proxy/ClipboardLink.h"
 
+class CProxyBuilder;
+
 class CPrxClipboard : public CSubject {
  public:
-  // How the proxy root creates and deletes g_clipboard.
+  // How the proxy root creates and deletes its clipboard.
   static CClipboardLink Link();
 
   // Both notify code 0; Clear also when there was nothing to clear.
@@ -25,4 +27,5 @@ class CPrxClipboard : public CSubject {
   std::vector<CPrxClip> m_clips;
 };
 
-extern CPrxClipboard* g_clipboard;
+// The clipboard of that proxy root; null without a root or a clipboard.
+CPrxClipboard* ClipboardOf(const CProxyBuilder* proxy);

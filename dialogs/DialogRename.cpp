@@ -20,6 +20,7 @@
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaEditField.h"
 #include "ui/AreaLabel.h"
+#include "ui/ToolkitServices.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ void CDialogRename::UpdateObserver(CSubject* subject, unsigned int code) {
 void CDialogRename::OnKeyDown(int key, bool& handled) {
   std::string text = m_field->GetText();
   // Ctrl with a letter is a shortcut, not text, as in the field itself.
-  const bool ctrl = CAreaEditField::i_ctrl_held && CAreaEditField::i_ctrl_held();
+  const bool ctrl = toolkit::GetCtrl();
   if (!ctrl) ApplyKeyToString(key, text, handled);
   if (PressButtonForKey(key, true)) {
     handled = true;

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/AudioOutManager.h"
+#include "app/Context.h"
 #include "app/LanguageManager.h"
 #include "app/Logger.h"
 #include "app/Platform.h"
@@ -45,12 +46,10 @@ bool CApp2::i_resize_screen_resolution = false;
 bool CApp2::i_restart_screen_resolution = false;
 CEngine* CApp2::i_engine = nullptr;
 CProxyBuilder* CApp2::i_proxy = nullptr;
-CAudioOutManager* CApp2::i_audio_man = nullptr;
 TiDevice CApp2::i_idevice = DEVICE_UNKNOWN;
 uint32_t CApp2::i_debug_counter = 0;
 SDL_Renderer* (*CApp2::i_create_renderer)(SDL_Window*, int, Uint32) = &SDL_CreateRenderer;
 std::atomic<bool> CApp2::i_hang_up{false};
-float CApp2::i_frames_per_second = 25.0f;
 
 namespace {
 
@@ -72,6 +71,8 @@ void JoinBands(unsigned int& first, unsigned int& count, unsigned int other_firs
 
 CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& device, TApp2Parts parts)
     : CApp(version, argc, argv), m_toolkit(std::make_unique<CAppToolkit>()), m_parts(std::move(parts)) {
+  // Nothing an earlier application of this process left in the input and window state is this one's.
+  ResetSharedState();
   if (IsRefused()) {
     m_quit = true;
     m_exit_status = c_exit_refused;
@@ -92,28 +93,27 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   if (SDLNet_Init() != 0) std::printf("ERROR SDLNet_Init\n");
   UpdateIpAddress();
   PrintLogInfo();
-  m_pacer = std::make_unique<CSchedular2>(i_frames_per_second);
+  m_pacer = std::make_unique<CSchedular2>(GetFramesPerSecond());
   GetDisplayMode();
   DetermineDevice(device);
   Log("CApp", iDeviceToString(i_idevice) + " device detected.", 3);
 
-  i_language_man = new CLanguageManager(IsSandbox());
-  i_audio_man = new CAudioOutManager(true);
-  i_audio_man->Load();
+  m_language_man = std::make_unique<CLanguageManager>(IsSandbox());
+  Context().language_man.Give(m_language_man.get());
+  m_audio_man = std::make_unique<CAudioOutManager>(true);
+  m_audio_man->Load();
+  Context().audio_man.Give(m_audio_man.get());
   i_engine = new CEngine(argc, argv);
-  i_language_man->SetManagers(i_engine->GetOptions());
+  m_language_man->SetManagers(i_engine->GetOptions());
   CFontManager::Instance().Load();
-  DetermineMonitorSize(i_monitor_width, i_monitor_height);
+  uint32_t monitor_width = 0, monitor_height = 0;
+  DetermineMonitorSize(monitor_width, monitor_height);
+  Context().monitor_width.Give(monitor_width);
+  Context().monitor_height.Give(monitor_height);
 
   CTexture::i_resize_counter = &i_debug_counter;
-  CArea2::i_on_drag_start = &CApp2::DragStart;
-  CArea2::i_on_destroyed = &CApp2::OnAreaDestroyed;
-  CArea2::i_on_paint_rect = &CApp2::OnAreaPaintRect;
-  CArea2::i_get_shift = &CApp2::GetShift;
-  CArea2::i_get_ctrl = &CApp2::GetCtrl;
+  m_window_hooks = std::make_unique<CAppWindow>();
   CAreaButton::i_append_device = &CApp2::AppendDeviceForButton;
-  CAreaEditField::i_ctrl_held = &CApp2::GetCtrl;
-  CAreaFaderSoft::i_fine_steps = [] { return GetShift() || GetCtrl(); };
 
   int width = 0, height = 0, flags = 0;
   GetResolution(width, height, flags);
@@ -135,8 +135,8 @@ CApp2::~CApp2() {
   SDL_SetEventFilter(nullptr, nullptr);
   // The engine thread switches the sound output on and off: it ends before anything it reaches goes.
   if (i_engine) i_engine->Join();
-  delete i_audio_man;
-  i_audio_man = nullptr;
+  Context().audio_man.Withdraw();
+  m_audio_man.reset();
   SetRootArea(nullptr);
   m_texture.reset();
   DestroySDLWindow();
@@ -149,18 +149,28 @@ CApp2::~CApp2() {
   // Nothing refers to the proxy root once the engine and the screens are gone.
   delete i_proxy;
   i_proxy = nullptr;
-  delete i_language_man;
-  i_language_man = nullptr;
-  CArea2::i_on_drag_start = nullptr;
-  CArea2::i_on_destroyed = nullptr;
-  CArea2::i_on_paint_rect = nullptr;
-  CArea2::i_get_shift = nullptr;
-  CArea2::i_get_ctrl = nullptr;
+  Context().language_man.Withdraw();
+  m_language_man.reset();
+  m_window_hooks.reset();
   CAreaButton::i_append_device = nullptr;
-  CAreaEditField::i_ctrl_held = nullptr;
-  CAreaFaderSoft::i_fine_steps = nullptr;
   if (CTexture::i_resize_counter == &i_debug_counter) CTexture::i_resize_counter = nullptr;
   if (m_hang_up_installed) sigaction(SIGHUP, &m_previous_hang_up, nullptr);
+}
+
+void CApp2::ResetSharedState() {
+  i_resize_screen_resolution = false;
+  i_restart_screen_resolution = false;
+  i_idevice = DEVICE_UNKNOWN;
+  i_debug_counter = 0;
+  i_hang_up = false;
+  i_ctrl = i_shift = i_alt = false;
+  i_previous_double_click_ticks = -1;
+  i_previous_double_click_point = CPoint();
+  i_previous_double_tap_ticks = -1;
+  i_previous_double_tap_point = CPoint();
+  i_drag_from_area = nullptr;
+  i_drag_origin = CPoint();
+  i_drag_is_active = false;
 }
 
 void CApp2::PrintLogInfo() {
@@ -180,7 +190,7 @@ void CApp2::GetDisplayMode() {
 }
 
 void CApp2::DetermineDevice(const std::string&) {
-  i_retina = false;
+  CContext::Write(&CContext::retina, false);
   i_idevice = DEVICE_DESKTOP;
 }
 
@@ -191,7 +201,7 @@ bool CApp2::CreateSDLWindow(int width, int height, int flags) {
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
   i_window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                               static_cast<Uint32>(flags));
-  if (i_window) SDL_SetWindowTitle(i_window, ApplicationToTitle(i_application).c_str());
+  if (i_window) SDL_SetWindowTitle(i_window, ApplicationToTitle(GetApplication()).c_str());
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "opengles2", SDL_HINT_OVERRIDE);
   i_renderer = i_window ? i_create_renderer(i_window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
   if (!i_renderer) {
@@ -238,8 +248,14 @@ void CApp2::ResizeScreen(int width, int height, COrlamoImage& image) {
   i_screen_resolution = TScreenResolution{width, height};
 }
 
+CAudioOutManager* CApp2::GetAdioOutManager() { return CContext::Read(&CContext::audio_man); }
+
+CVersion CApp2::GetUpdateVersion() { return CContext::Read(&CContext::update_version); }
+
+std::string CApp2::GetUpdateUrl() { return CContext::Read(&CContext::update_url); }
+
 void CApp2::Play(const std::string& name, bool flag) {
-  if (i_audio_man) i_audio_man->Play(name, flag);
+  if (CAudioOutManager* audio = GetAdioOutManager()) audio->Play(name, flag);
 }
 
 CPoint CApp2::GetMonitorSize() {
@@ -277,28 +293,28 @@ void CApp2::OnAreaPaintRect(const CRect& destination, const CRect* source, SDL_T
 std::string CApp2::ApplicationToTitle(TApplication application) { return ApplicationToString(application); }
 
 void CApp2::OpenUrl(const std::string& url) {
-  if (i_platform) i_platform->OpenUrl(url);
+  if (CPlatform* platform = GetPlatform()) platform->OpenUrl(url);
 }
 
 void CApp2::OpenFolder() { OpenFolder(std::string()); }
 
 void CApp2::OpenFolder(const std::string& path) {
-  if (i_platform) i_platform->OpenFolder(path);
+  if (CPlatform* platform = GetPlatform()) platform->OpenFolder(path);
 }
 
 void CApp2::OpenFolderCommon(const std::string& path) {
-  if (i_platform) i_platform->OpenFolderCommon(path);
+  if (CPlatform* platform = GetPlatform()) platform->OpenFolderCommon(path);
 }
 
 void CApp2::OpenFolderResources(const std::string& path) {
-  if (i_platform) i_platform->OpenFolderResources(path);
+  if (CPlatform* platform = GetPlatform()) platform->OpenFolderResources(path);
 }
 
 void CApp2::CheckForUpdate() {
   CUpdateCheck check(ApplicationToString());
-  if (check.CheckForNewVersion(i_version) == 2) i_update_available = true;
-  i_update_version = check.GetVersion();
-  i_update_url = check.GetUrl();
+  if (check.CheckForNewVersion(GetVersion()) == 2) CContext::Write(&CContext::update_available, true);
+  CContext::Write(&CContext::update_version, check.GetVersion());
+  CContext::Write(&CContext::update_url, check.GetUrl());
 }
 
 int CApp2::YourEventFilter(void* application, SDL_Event* event) {
@@ -431,7 +447,7 @@ bool CApp2::Frame() {
   const float delta = m_pacer->GetDelta();
   if (i_engine) i_engine->OnClockUi(delta);
   if (CLogger* logger = GetLogger()) logger->OnClock(delta);
-  if (i_audio_man) i_audio_man->OnClock(delta);
+  if (m_audio_man) m_audio_man->OnClock(delta);
   PollEvents();
   if (i_resize_screen_resolution) {
     if (i_resizable) ResizeScreen(i_screen_resolution.width, i_screen_resolution.height, i_render_cache);

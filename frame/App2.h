@@ -18,9 +18,11 @@
 #include "ui/PointerType.h"
 
 class CAppToolkit;
+class CAppWindow;
 class CArea2;
 class CAudioOutManager;
 class CEngine;
+class CLanguageManager;
 class CProxyBuilder;
 class CSchedular2;
 class CTexture;
@@ -88,7 +90,7 @@ class CApp2 : public CApp {
 
   static CEngine* GetEngine() { return i_engine; }
   static CProxyBuilder* GetProxy() { return i_proxy; }
-  static CAudioOutManager* GetAdioOutManager() { return i_audio_man; }
+  static CAudioOutManager* GetAdioOutManager();
   static void Play(const std::string& name, bool flag);
   static bool GetCtrl() { return i_ctrl; }
   static bool GetShift() { return i_shift; }
@@ -103,8 +105,8 @@ class CApp2 : public CApp {
   // Dims behind popups in other editions; nothing in this one.
   static void DimBackground() {}
   static std::string ApplicationToTitle(TApplication application);
-  static CVersion GetUpdateVersion() { return i_update_version; }
-  static std::string GetUpdateUrl() { return i_update_url; }
+  static CVersion GetUpdateVersion();
+  static std::string GetUpdateUrl();
   static void OpenUrl(const std::string& url);
   static void OpenFolder();
   static void OpenFolder(const std::string& path);
@@ -162,7 +164,6 @@ class CApp2 : public CApp {
   static bool i_restart_screen_resolution;
   static CEngine* i_engine;
   static CProxyBuilder* i_proxy;
-  static CAudioOutManager* i_audio_man;
   static TiDevice i_idevice;
   static bool i_ctrl;
   static bool i_shift;
@@ -183,10 +184,9 @@ class CApp2 : public CApp {
   static SDL_Renderer* (*i_create_renderer)(SDL_Window* window, int index, Uint32 flags);
   // Set by SIGHUP (the terminal went away); the next frame quits as for SIGTERM.
   static std::atomic<bool> i_hang_up;
-  // Frames per second of the loop, read when the application starts; tests run it faster.
-  static float i_frames_per_second;
 
  private:
+  friend class CAppWindow;
   void HandleKey(const SDL_KeyboardEvent& event, bool down);
   // Letters beyond ASCII that came without a key of their own (dead keys, compose, input tools)
   // are delivered as their code points, down and up; one that its key already typed is skipped.
@@ -197,6 +197,8 @@ class CApp2 : public CApp {
   static void EndDrag();
   static void OnAreaDestroyed(CArea2* area);
   static void OnAreaPaintRect(const CRect& destination, const CRect* source, SDL_Texture* texture);
+  // The input, drag, double-click and resize state an application starts from.
+  static void ResetSharedState();
   // Rebuilds window, renderer, root area, picture and texture at the configured size.
   void Restart();
   void CreateWindowTexture();
@@ -208,6 +210,11 @@ class CApp2 : public CApp {
 
   // The toolkit's services, from the first line of start-up to the last of shutdown.
   std::unique_ptr<CAppToolkit> m_toolkit;
+  // The area tree's window hooks, from the window's set-up to the end of shutdown.
+  std::unique_ptr<CAppWindow> m_window_hooks;
+  // Given to the context from start-up to shutdown.
+  std::unique_ptr<CLanguageManager> m_language_man;
+  std::unique_ptr<CAudioOutManager> m_audio_man;
   TApp2Parts m_parts;
   std::unique_ptr<CSchedular2> m_pacer;
   CArea2* m_root = nullptr;

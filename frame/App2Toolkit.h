@@ -30,3 +30,21 @@ class CAppToolkit final : public IToolkitDisplay,
  private:
   CToolkitScope m_scope{CToolkitServices{this, this, this, this, this}};
 };
+
+// The window's side of the area tree: drags, deleted areas, direct copies and the modifier keys go
+// to the application's window. Installed while the application has its window hooks.
+class CAppWindow final : public IToolkitWindow {
+ public:
+  CAppWindow() = default;
+  CAppWindow(const CAppWindow&) = delete;
+  CAppWindow& operator=(const CAppWindow&) = delete;
+
+  void OnDragStart(CArea2* area) override;
+  void OnAreaDestroyed(CArea2* area) override;
+  void OnPaintRect(const CRect& destination, const CRect* source, SDL_Texture* texture) override;
+  bool GetShift() const override;
+  bool GetCtrl() const override;
+
+ private:
+  CToolkitScope m_scope{CToolkitServices{nullptr, nullptr, nullptr, nullptr, nullptr, this}};
+};

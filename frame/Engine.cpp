@@ -23,6 +23,7 @@ CEngine::CEngine(int argc, char** argv) : CEnginePart(nullptr, rcp::Engine) {
   mallopt(M_TRIM_THRESHOLD, c_trim_threshold);
   m_mutex_up = SDL_CreateMutex();
   m_mutex_down = SDL_CreateMutex();
+  m_hertz = CApp::GetHertzEngine();
   for (int i = 0; i < argc; ++i) {
     if (!argv[i]) continue;
     if (std::strcmp(argv[i], "-count") == 0) g_flag_count = true;
@@ -310,7 +311,7 @@ int CEngine::ThreadHandler(void* engine) {
 void CEngine::Execute() {
   TSchedularHooks hooks;
   hooks.sleep = [this](uint32_t ms) { SleepServing(ms); };
-  CSchedular pacer(static_cast<float>(g_hertz_engine), std::move(hooks));
+  CSchedular pacer(static_cast<float>(m_hertz), std::move(hooks));
   Create();
   Load();
   m_ticking = !m_stop.load();

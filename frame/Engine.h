@@ -151,6 +151,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   std::deque<CCmdMacro> m_queue_up;
   std::deque<CCmdMacro> m_queue_down;
   SDL_Thread* m_thread = nullptr;
+  // The thread's rate, the context's when the engine was made.
+  uint32_t m_hertz = g_hertz_engine;
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_ticking{false};
   std::atomic<bool> m_save_failed{false};

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/AudioOutManager.h"
+#include "app/Context.h"
 #include "app/DefaultSettings.h"
 #include "app/LanguageManager.h"
 #include "app/Notify.h"
@@ -321,7 +322,7 @@ void COptions::Notify(unsigned code) {
 }
 
 void COptions::PassEnableSounds(bool on) {
-  if (g_audio_man) g_audio_man->SetEnabled(on);
+  if (CAudioOutManager* audio = CContext::Read(&CContext::audio_man)) audio->SetEnabled(on);
 }
 
 void COptions::SelectLanguage(const std::string& language) {

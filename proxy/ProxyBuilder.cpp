@@ -1,6 +1,7 @@
 #include "proxy/ProxyBuilder.h"
 
 #include "app/AudioOutManager.h"
+#include "app/Context.h"
 #include "app/Notify.h"
 #include "core/CmdItem.h"
 #include "proxy/Requests.h"
@@ -17,8 +18,8 @@ void Drop(T*& pointer) {
 }  // namespace
 
 CProxyBuilder::CProxyBuilder(CEngineLink* engine, const CClipboardLink& clipboard)
-    : CProxyPersonality(engine), m_clipboard(clipboard) {
-  if (m_clipboard.create) m_clipboard.create();
+    : CProxyPersonality(engine), m_clipboard_link(clipboard) {
+  if (m_clipboard_link.create) m_clipboard = m_clipboard_link.create();
   m_file_manager = new CPrxFileManager(this);
   m_file_browser = new CPrxFileBrowser(this);
   m_upload_manager = new CPrxUploadManager(this);
@@ -46,7 +47,8 @@ CProxyBuilder::~CProxyBuilder() {
   Drop(m_selection_factory_manufacturer);
   Drop(m_sync_client);
   Drop(m_upload_manager);
-  if (m_clipboard.destroy) m_clipboard.destroy();
+  if (m_clipboard_link.destroy) m_clipboard_link.destroy(m_clipboard);
+  m_clipboard = nullptr;
   Drop(m_file_manager);
   Drop(m_file_browser);
 }
@@ -107,7 +109,7 @@ void CProxyBuilder::Process(const CCmdItem& item) {
     case cmd::ccBeepNegative: sound = "negative"; break;
     default: return;
   }
-  if (g_audio_man) g_audio_man->Play(sound, false);
+  if (CAudioOutManager* audio = CContext::Read(&CContext::audio_man)) audio->Play(sound, false);
 }
 
 void CProxyBuilder::Beep(TCmdCommand command) { SendToEngine(SingleCommand(rcp::Engine, command)); }

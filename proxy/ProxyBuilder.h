@@ -53,11 +53,14 @@ class CProxyBuilder : public CProxyPersonality {
   CPrxSelectionPersSlot* GetSelectionSlot() const { return m_selection_slot; }
   CPrxSelectionPersRange* GetSelectionRange() const { return m_selection_range; }
   uint64_t GetCountReceived() const { return m_received; }
+  // The one clipboard, from the root's creation to its deletion; null without a clipboard link.
+  CPrxClipboard* GetClipboard() const { return m_clipboard; }
 
  private:
   void Beep(TCmdCommand command);
 
-  CClipboardLink m_clipboard;
+  CClipboardLink m_clipboard_link;
+  CPrxClipboard* m_clipboard = nullptr;
   CPrxFileManager* m_file_manager;
   CPrxFileBrowser* m_file_browser;
   CPrxUploadManager* m_upload_manager;

@@ -17,6 +17,7 @@
 
 #include "ui/AreaGrid.h"
 #include "ui/Callback.h"
+#include "ui/ToolkitServices.h"
 
 // What the owner does with the item list of a request: clear its selection (the list is not used),
 // add the items, make them the selection, or toggle each of them. The grid never sends add.
@@ -104,8 +105,8 @@ class CAreaGridSmart : public CAreaGrid {
     m_items.clear();
     const unsigned int count = Count();
     T* pressed = Item(row, count);
-    const bool shift = i_get_shift && i_get_shift();
-    const bool ctrl = i_get_ctrl && i_get_ctrl();
+    const bool shift = toolkit::GetShift();
+    const bool ctrl = toolkit::GetCtrl();
     const int anchor = m_anchor;
     const unsigned int anchor_column = m_anchor_column;
     m_anchor = row;

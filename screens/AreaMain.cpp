@@ -64,7 +64,7 @@ void CAreaMain::InitializeManagers() {
   AddSubject(m_manager);
   AddSubject(m_selection_model);
   AddSubject(m_selection_wheel);
-  AddSubject(g_clipboard);
+  AddSubject(ClipboardOf(GetProxy()));
 }
 
 void CAreaMain::CreateButtons() {
@@ -148,7 +148,7 @@ void CAreaMain::UpdateControls() {
   }
   m_buttons[BUTTON_CUT]->SetOn(false);
   m_buttons[BUTTON_COPY]->SetOn(false);
-  m_buttons[BUTTON_PASTE]->SetOn(g_clipboard && g_clipboard->GetCount() != 0);
+  m_buttons[BUTTON_PASTE]->SetOn(ClipboardOf(GetProxy()) && ClipboardOf(GetProxy())->GetCount() != 0);
   m_buttons[BUTTON_UNDO]->SetOn(m_proxy && m_proxy->CanUndo());
   m_buttons[BUTTON_REDO]->SetOn(m_proxy && m_proxy->CanRedo());
   m_buttons[BUTTON_OPTIONS]->SetOn(view == VIEW_OPTIONS);
@@ -251,7 +251,7 @@ void CAreaMain::UpdateObserver(CSubject* subject, unsigned int code) {
     }
     return;
   }
-  if (subject == m_selection_model || subject == m_selection_wheel || subject == m_proxy || subject == g_clipboard)
+  if (subject == m_selection_model || subject == m_selection_wheel || subject == m_proxy || subject == ClipboardOf(GetProxy()))
     UpdateControls();
 }
 

@@ -168,7 +168,7 @@ void CAreaManager::OnClose(CArea2* dialog, TModalResult result) {
 void CAreaManager::OnUserEvent(int code, bool& handled) {
   if (code != 4 && code != 5 && code != 6) return;
   handled = true;
-  if (!g_clipboard || !m_manager) return;
+  if (!ClipboardOf(GetProxy()) || !m_manager) return;
   if (code == 6) {
     Paste();
   } else {
@@ -177,7 +177,7 @@ void CAreaManager::OnUserEvent(int code, bool& handled) {
 }
 
 void CAreaManager::Copy(bool cut) {
-  g_clipboard->Clear();
+  ClipboardOf(GetProxy())->Clear();
   m_pending.Clear();
   switch (FocusedGrid()) {
     case GRID_FACTORY_MANUFACTURERS: m_pending.manufacturers = SelectedOf(m_selection_factory_manufacturer); break;
@@ -207,7 +207,7 @@ void CAreaManager::Copy(bool cut) {
 }
 
 void CAreaManager::TakeCopy() {
-  if (!IsCopyWaiting() || !g_clipboard) return;
+  if (!IsCopyWaiting() || !ClipboardOf(GetProxy())) return;
   bool complete = true;
   for (CPrxPersManufacturer* manufacturer : m_pending.manufacturers) {
     if (manufacturer->IsComplete()) continue;
@@ -223,12 +223,12 @@ void CAreaManager::TakeCopy() {
   for (CPrxPersManufacturer* manufacturer : m_pending.manufacturers) {
     CPrxClip clip;
     clip = *manufacturer;
-    g_clipboard->Add(clip);
+    ClipboardOf(GetProxy())->Add(clip);
   }
   for (CPrxPersModel* model : m_pending.models) {
     CPrxClip clip;
     clip = *model;
-    g_clipboard->Add(clip);
+    ClipboardOf(GetProxy())->Add(clip);
   }
   if (m_pending.cut) {
     if (!m_pending.manufacturers.empty() && m_manager) m_manager->Remove(m_pending.manufacturers);
@@ -247,8 +247,8 @@ void CAreaManager::Paste() {
   // Each kind as one undoable batch, so that every record lands at its own place.
   std::vector<CPrxClipManufacturer> manufacturers;
   std::vector<CPrxClipModel> models;
-  for (unsigned int i = 0; i < g_clipboard->GetCount(); ++i) {
-    const CPrxClip clip = g_clipboard->GetItem(i);
+  for (unsigned int i = 0; i < ClipboardOf(GetProxy())->GetCount(); ++i) {
+    const CPrxClip clip = ClipboardOf(GetProxy())->GetItem(i);
     if (clip.GetType() == ctManufacturer && grid == GRID_USER_MANUFACTURERS) {
       manufacturers.push_back(clip.GetManufacturer());
     } else if (clip.GetType() == ctModel && user) {

@@ -308,8 +308,8 @@ void CAreaModel::OnUserEvent(int type, bool& handled) {
 }
 
 void CAreaModel::Copy(bool remove) {
-  if (!g_clipboard) return;
-  g_clipboard->Clear();
+  if (!ClipboardOf(GetProxy())) return;
+  ClipboardOf(GetProxy())->Clear();
   if (!m_selection_mode || !m_selection_sub || !m_selection_wheel) return;
   // Taken once: removing what was copied changes the selections.
   const std::vector<CPrxPersWheel*> wheels = m_selection_wheel->GetSelected();
@@ -317,12 +317,12 @@ void CAreaModel::Copy(bool remove) {
   const std::vector<CPrxPersMode*> modes = m_selection_mode->GetSelected();
   CPrxPersSub* container = GetContainer();
   CPrxPersMode* owner = GetSubOwner();
-  auto copy = [](const auto& items) {
+  auto copy = [this](const auto& items) {
     for (const auto* item : items) {
       if (!item) continue;
       CPrxClip clip;
       clip = *item;
-      g_clipboard->Add(clip);
+      ClipboardOf(GetProxy())->Add(clip);
     }
   };
   if (!wheels.empty()) {
@@ -338,14 +338,14 @@ void CAreaModel::Copy(bool remove) {
 }
 
 void CAreaModel::Paste() {
-  if (!g_clipboard || !m_model || !m_selection_mode || !m_selection_sub || !m_selection_wheel) return;
+  if (!ClipboardOf(GetProxy()) || !m_model || !m_selection_mode || !m_selection_sub || !m_selection_wheel) return;
   CPrxPersSub* container = GetContainer();
   CPrxPersMode* owner = GetSubOwner();
   std::vector<CPrxClipMode> modes;
   std::vector<CPrxClipSub> subs;
   std::vector<CPrxClipWheel> wheels;
-  for (unsigned int i = 0; i < g_clipboard->GetCount(); ++i) {
-    const CPrxClip clip = g_clipboard->GetItem(i);
+  for (unsigned int i = 0; i < ClipboardOf(GetProxy())->GetCount(); ++i) {
+    const CPrxClip clip = ClipboardOf(GetProxy())->GetItem(i);
     switch (clip.GetType()) {
       case ctMode: modes.push_back(clip.GetMode()); break;
       case ctSub: subs.push_back(clip.GetSub()); break;

@@ -242,14 +242,14 @@ void CAreaPart::OnUserEvent(int code, bool& handled) {
   if (code < 4 || code > 6) return;
   handled = true;
   if (code == 6) {
-    if (!m_part || !g_clipboard) return;
+    if (!m_part || !ClipboardOf(GetProxy())) return;
     std::vector<CPrxClipRange> ranges;
     ReadClipboard(nullptr, ranges);
     if (!ranges.empty()) ReportRangesLeftOut(this, m_part->AddRange(ranges));
     return;
   }
-  if (!g_clipboard) return;
-  g_clipboard->Clear();
+  if (!ClipboardOf(GetProxy())) return;
+  ClipboardOf(GetProxy())->Clear();
   if (!m_selection_range || !m_selection_range->GetItem(0)) return;
   const std::vector<CPrxPersRange*> selected = m_selection_range->GetSelected();
   AddToClipboard(selected);

@@ -268,7 +268,7 @@ void CAreaPartColour::OnKeyUp(int key, bool& handled) {
 void CAreaPartColour::OnUserEvent(int code, bool& handled) {
   if (code < 4 || code > 6 || !SelectionsReady()) return;
   handled = true;
-  if (!g_clipboard) return;
+  if (!ClipboardOf(GetProxy())) return;
   if (code == 6) {
     Paste();
   } else {
@@ -277,7 +277,7 @@ void CAreaPartColour::OnUserEvent(int code, bool& handled) {
 }
 
 void CAreaPartColour::Copy(bool cut) {
-  g_clipboard->Clear();
+  ClipboardOf(GetProxy())->Clear();
   const std::vector<CPrxPersSlot*> slots = OwnSlots();
   if (!slots.empty()) {
     AddToClipboard(slots);

@@ -464,9 +464,9 @@ void CAreaPartEditor::LayoutMainGrid(int left, int grid_height) {
 
 // Clipboard.
 
-void CAreaPartEditor::ReadClipboard(std::vector<CPrxClipSlot>* slots, std::vector<CPrxClipRange>& ranges) {
-  for (unsigned i = 0; i < g_clipboard->GetCount(); ++i) {
-    const CPrxClip clip = g_clipboard->GetItem(i);
+void CAreaPartEditor::ReadClipboard(std::vector<CPrxClipSlot>* slots, std::vector<CPrxClipRange>& ranges) const {
+  for (unsigned i = 0; i < ClipboardOf(GetProxy())->GetCount(); ++i) {
+    const CPrxClip clip = ClipboardOf(GetProxy())->GetItem(i);
     if (clip.GetType() == ctSlot && slots) {
       slots->push_back(clip.GetSlot());
     } else if (clip.GetType() == ctRange) {
@@ -475,18 +475,18 @@ void CAreaPartEditor::ReadClipboard(std::vector<CPrxClipSlot>* slots, std::vecto
   }
 }
 
-void CAreaPartEditor::AddToClipboard(const std::vector<CPrxPersSlot*>& slots) {
+void CAreaPartEditor::AddToClipboard(const std::vector<CPrxPersSlot*>& slots) const {
   for (CPrxPersSlot* slot : slots) {
     CPrxClip clip;
     clip = *slot;
-    g_clipboard->Add(clip);
+    ClipboardOf(GetProxy())->Add(clip);
   }
 }
 
-void CAreaPartEditor::AddToClipboard(const std::vector<CPrxPersRange*>& ranges) {
+void CAreaPartEditor::AddToClipboard(const std::vector<CPrxPersRange*>& ranges) const {
   for (CPrxPersRange* range : ranges) {
     CPrxClip clip;
     clip = *range;
-    g_clipboard->Add(clip);
+    ClipboardOf(GetProxy())->Add(clip);
   }
 }

@@ -165,9 +165,9 @@ class CAreaPartEditor : public CArea2, public CScreenFace {
   int RightColumn() const;
 
   // The clipboard's slots (when asked for) and ranges, in its order.
-  static void ReadClipboard(std::vector<CPrxClipSlot>* slots, std::vector<CPrxClipRange>& ranges);
-  static void AddToClipboard(const std::vector<CPrxPersSlot*>& slots);
-  static void AddToClipboard(const std::vector<CPrxPersRange*>& ranges);
+  void ReadClipboard(std::vector<CPrxClipSlot>* slots, std::vector<CPrxClipRange>& ranges) const;
+  void AddToClipboard(const std::vector<CPrxPersSlot*>& slots) const;
+  void AddToClipboard(const std::vector<CPrxPersRange*>& ranges) const;
 
   static constexpr int c_button_width = 100;
   static constexpr int c_button_height = 40;

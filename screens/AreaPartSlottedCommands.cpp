@@ -105,8 +105,8 @@ void CAreaPartSlotted::ApplyRange(unsigned int minimum, unsigned int maximum, co
 // Clipboard.
 
 void CAreaPartSlotted::Copy() {
-  if (!g_clipboard) return;
-  g_clipboard->Clear();
+  if (!ClipboardOf(GetProxy())) return;
+  ClipboardOf(GetProxy())->Clear();
   if (m_selection_slot->GetItem(0)) {
     AddToClipboard(m_selection_slot->GetSelected());
   } else if (m_selection_range->GetItem(0)) {
@@ -115,7 +115,7 @@ void CAreaPartSlotted::Copy() {
 }
 
 void CAreaPartSlotted::Paste() {
-  if (!g_clipboard || !m_part) return;
+  if (!ClipboardOf(GetProxy()) || !m_part) return;
   std::vector<CPrxClipSlot> slots;
   std::vector<CPrxClipRange> ranges;
   ReadClipboard(&slots, ranges);

@@ -8,11 +8,6 @@
 #include "ui/Texture.h"
 #include "ui/ToolkitServices.h"
 
-void (*CArea2::i_on_drag_start)(CArea2*) = nullptr;
-void (*CArea2::i_on_destroyed)(CArea2*) = nullptr;
-void (*CArea2::i_on_paint_rect)(const CRect&, const CRect*, SDL_Texture*) = nullptr;
-bool (*CArea2::i_get_shift)() = nullptr;
-bool (*CArea2::i_get_ctrl)() = nullptr;
 
 namespace {
 
@@ -43,7 +38,7 @@ CArea2::~CArea2() {
   ClearAreas();
   DeleteRetiredPopups();
   m_parent = nullptr;
-  if (i_on_destroyed) i_on_destroyed(this);
+  toolkit::OnAreaDestroyed(this);
 }
 
 void CArea2::Construct(unsigned int width, unsigned int height) {
@@ -379,19 +374,19 @@ void CArea2::PaintRecursive(CTextureAdapter& view, const CPoint& origin, bool fo
 
 void CArea2::PaintRect(const CPoint& point, SDL_Texture* texture) {
   int width = 0, height = 0;
-  if (!i_on_paint_rect || !texture || SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return;
+  if (!toolkit::HasWindow() || !texture || SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return;
   CPoint at = point;
   for (const CArea2* area = this; area->m_parent; area = area->m_parent) at += area->m_top_left;
   CRect destination;
   destination.Init(at.GetX(), at.GetY(), width, height);
-  i_on_paint_rect(destination, nullptr, texture);
+  toolkit::OnPaintRect(destination, nullptr, texture);
 }
 
 void CArea2::PaintRect(const CRect& destination, const CRect& source, SDL_Texture* texture) {
-  if (!i_on_paint_rect) return;
+  if (!toolkit::HasWindow()) return;
   CRect moved = destination;
   for (const CArea2* area = this; area->m_parent; area = area->m_parent) moved += area->m_top_left;
-  i_on_paint_rect(moved, &source, texture);
+  toolkit::OnPaintRect(moved, &source, texture);
 }
 
 void CArea2::GrayOut(CBaseImage& picture) const {

@@ -272,16 +272,6 @@ class CArea2 : public CObserver {
 
   const std::string& GetMyClassName() const { return m_class_name; }
 
-  // Filled in by the window: a drag starts from an area; an area is deleted; a texture is copied
-  // to the renderer (destination, source or null for the whole texture).
-  static void (*i_on_drag_start)(CArea2* area);
-  static void (*i_on_destroyed)(CArea2* area);
-  static void (*i_on_paint_rect)(const CRect& destination, const CRect* source, SDL_Texture* texture);
-  // Whether a Shift key is held; null reads as not held.
-  static bool (*i_get_shift)();
-  // Whether a Ctrl key is held; null reads as not held.
-  static bool (*i_get_ctrl)();
-
  protected:
   // Hooks, each run when no child (and no popup) took the event; points in own coordinates.
   virtual void OnMouseDown(const CPoint& point, TMouseButton button, bool& handled);

@@ -17,7 +17,6 @@
 #include "ui/ToolkitServices.h"
 #include "ui/Utf8.h"
 
-bool (*CAreaEditField::i_ctrl_held)() = nullptr;
 
 namespace {
 
@@ -176,7 +175,7 @@ void CAreaEditField::ReleaseHeldKeys() {
 }
 
 void CAreaEditField::OnKeyDown(int key, bool& handled) {
-  if (m_read_only || !HasFocus() || (i_ctrl_held && i_ctrl_held()) || !GetEnabled()) return;
+  if (m_read_only || !HasFocus() || toolkit::GetCtrl() || !GetEnabled()) return;
   std::string work = m_text;
   ApplyKey(key, work, handled);
   if (handled && m_selection < work.size()) {

@@ -18,9 +18,6 @@ class CAreaEditField : public CArea2 {
   // The user event that selects everything (Ctrl+A).
   static constexpr int c_user_event_select_all = 10;
 
-  // The window fills this in: whether a Ctrl key is held; keys then do nothing in a field.
-  static bool (*i_ctrl_held)();
-
   // 200 x 40 (doubled on retina); the label is shown only with show label.
   CAreaEditField(CArea2* parent, bool numbers_only, bool show_label);
   ~CAreaEditField() override;

@@ -13,7 +13,6 @@
 #include "ui/Texture.h"
 #include "ui/ToolkitServices.h"
 
-bool (*CAreaFaderSoft::i_fine_steps)() = nullptr;
 
 namespace {
 
@@ -136,7 +135,8 @@ void CAreaFaderSoft::SetOverruleValueText(bool overrule) {
 }
 
 float CAreaFaderSoft::GetScrollingType() const {
-  return i_fine_steps && i_fine_steps() ? 1.0f / 3000.0f : 0.01f;
+  // Shift or Ctrl held: fine steps.
+  return toolkit::GetShift() || toolkit::GetCtrl() ? 1.0f / 3000.0f : 0.01f;
 }
 
 void CAreaFaderSoft::GetActiveArea(int& start, int& end) const {

@@ -19,9 +19,6 @@
 
 class CAreaFaderSoft : public CArea2 {
  public:
-  // The window fills this in: whether Shift or Ctrl is held, for the wheel's fine steps.
-  static bool (*i_fine_steps)();
-
   // 70 x 180 standing, 180 x 70 lying; levels within 0..1.
   CAreaFaderSoft(CArea2* parent, TAttribute attribute, bool auto_update, TOrientation orientation);
 

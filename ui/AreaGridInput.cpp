@@ -38,7 +38,7 @@ void CAreaGrid::OnMouseDown(const CPoint& point, TMouseButton, bool& handled) {
     if (deleted) return;
   }
   CRect rect;
-  if (i_get_shift && i_get_shift()) {
+  if (toolkit::GetShift()) {
     int left = 0, width = 0, top = 0, height = 0;
     Span(row, m_selection.GetTop(), top, height);
     Span(column, m_selection.GetLeft(), left, width);

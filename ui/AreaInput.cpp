@@ -267,7 +267,7 @@ void CArea2::RemoveFinger(const CArea2* child) {
 }
 
 void CArea2::DragStart() {
-  if (i_on_drag_start) i_on_drag_start(this);
+  toolkit::OnDragStart(this);
 }
 
 CArea2* CArea2::GetArea(const CPoint& point, bool deep) {

@@ -18,6 +18,7 @@ void Combine() {
     if (s.log) g_installed.log = s.log;
     if (s.translator) g_installed.translator = s.translator;
     if (s.platform) g_installed.platform = s.platform;
+    if (s.window) g_installed.window = s.window;
   }
 }
 
@@ -64,5 +65,23 @@ std::string GetPathResourcesShared() {
 std::string GetPathResourcesSpecific() {
   return g_installed.platform ? g_installed.platform->GetPathResourcesSpecific() : std::string();
 }
+
+void OnDragStart(CArea2* area) {
+  if (g_installed.window) g_installed.window->OnDragStart(area);
+}
+
+void OnAreaDestroyed(CArea2* area) {
+  if (g_installed.window) g_installed.window->OnAreaDestroyed(area);
+}
+
+bool HasWindow() { return g_installed.window != nullptr; }
+
+void OnPaintRect(const CRect& destination, const CRect* source, SDL_Texture* texture) {
+  if (g_installed.window) g_installed.window->OnPaintRect(destination, source, texture);
+}
+
+bool GetShift() { return g_installed.window && g_installed.window->GetShift(); }
+
+bool GetCtrl() { return g_installed.window && g_installed.window->GetCtrl(); }
 
 }  // namespace toolkit

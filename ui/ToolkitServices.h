@@ -1,11 +1,17 @@
 #pragma once
 // What the toolkit needs of the program, behind interfaces the toolkit owns: the display's density
-// and size, the sounds it plays, the log, translation and the platform's resource folders. The
-// program installs its implementation once at start-up, a test its own (tests/support/TestToolkit.h).
-// A service nobody installed answers quietly: normal density, monitor 0 x 0, silence, nothing
-// logged, texts as they stand, not macOS, empty folders.
+// and size, the sounds it plays, the log, translation, the platform's resource folders and the
+// window the area tree lives in. The program installs its implementation once at start-up, a test
+// its own (tests/support/TestToolkit.h, TestWindow.h). A service nobody installed answers quietly:
+// normal density, monitor 0 x 0, silence, nothing logged, texts as they stand, not macOS, empty
+// folders, no window, no modifier key held. The living scopes are the one process-wide current set
+// of services: the toolkit runs on one thread.
 #include <cstdint>
 #include <string>
+
+class CArea2;
+class CRect;
+struct SDL_Texture;
 
 class IToolkitDisplay {
  public:
@@ -46,6 +52,19 @@ class IToolkitPlatform {
   virtual std::string GetPathResourcesSpecific() const = 0;
 };
 
+// The window the area tree lives in: what it hears of the areas, and the modifier keys it tracks.
+class IToolkitWindow {
+ public:
+  virtual ~IToolkitWindow() = default;
+  virtual void OnDragStart(CArea2* area) = 0;
+  // The area's last call, from its destructor.
+  virtual void OnAreaDestroyed(CArea2* area) = 0;
+  // Copies a texture straight to the window (the whole texture without a source rectangle).
+  virtual void OnPaintRect(const CRect& destination, const CRect* source, SDL_Texture* texture) = 0;
+  virtual bool GetShift() const = 0;
+  virtual bool GetCtrl() const = 0;
+};
+
 // A set of services; a null member leaves that service to the scopes installed before.
 struct CToolkitServices {
   IToolkitDisplay* display = nullptr;
@@ -53,6 +72,7 @@ struct CToolkitServices {
   IToolkitLog* log = nullptr;
   IToolkitTranslator* translator = nullptr;
   IToolkitPlatform* platform = nullptr;
+  IToolkitWindow* window = nullptr;
 };
 
 // Installs services for its lifetime. Each service comes from the latest living scope that gives
@@ -83,5 +103,11 @@ std::string Translate(const std::string& text, bool upper = false);
 bool IsMacOs();
 std::string GetPathResourcesShared();
 std::string GetPathResourcesSpecific();
+void OnDragStart(CArea2* area);
+void OnAreaDestroyed(CArea2* area);
+bool HasWindow();
+void OnPaintRect(const CRect& destination, const CRect* source, SDL_Texture* texture);
+bool GetShift();
+bool GetCtrl();
 
 }  // namespace toolkit

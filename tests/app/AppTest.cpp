@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/Context.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -83,9 +84,10 @@ TEST(App, StemAndEditionFromTheExecutableName) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(CApp::StemOf(c.path), c.stem);
-    CApp::i_application = APP_UNKNOWN;
+    CContext context;
+    context.application.Give(APP_UNKNOWN);
     CApp::DetermineApplication(c.path);
-    EXPECT_EQ(CApp::i_application, APP_BRAKFELD);
+    EXPECT_EQ(CApp::GetApplication(), APP_BRAKFELD);
   }
 }
 
@@ -108,7 +110,6 @@ class AppStartUp : public testing::Test {
     setenv("HOME", m_home.Path().c_str(), 1);
   }
   void TearDown() override {
-    CApp::i_list_ip_address.clear();
     setenv("HOME", m_old_home.c_str(), 1);
   }
 
@@ -206,7 +207,7 @@ TEST_F(AppStartUp, AddressReportUsesSingularUpToOneAddress) {
        {"[App] 2 IP addresses found:", "[App] - 10.0.0.1", "[App] - 127.0.1.1"}},
   };
   for (const auto& c : cases) {
-    CApp::i_list_ip_address = c.list;
+    CContext::Write(&CContext::ip_addresses, c.list);
     const std::size_t before = LogLines().size();
     CApp::PrintLogIpAddresses();
     const auto lines = LogLines();
@@ -216,13 +217,14 @@ TEST_F(AppStartUp, AddressReportUsesSingularUpToOneAddress) {
 }
 
 TEST_F(AppStartUp, AddressListLookups) {
-  CApp::i_list_ip_address = {CIpAddress(192, 168, 1, 20, 80), CIpAddress(10, 0, 0, 1)};
+  CContext context;
+  context.ip_addresses.Give({CIpAddress(192, 168, 1, 20, 80), CIpAddress(10, 0, 0, 1)});
   EXPECT_EQ(CApp::GetCountIpAddress(), 2u);
   EXPECT_TRUE(CApp::GetItemIpAddress(1) == CIpAddress(10, 0, 0, 1));
   EXPECT_TRUE(CApp::GetItemIpAddress(2) == CIpAddress());
   EXPECT_TRUE(CApp::IsLocalIpAddress(CIpAddress(192, 168, 1, 20, 9999)));  // port ignored
   EXPECT_FALSE(CApp::IsLocalIpAddress(CIpAddress(192, 168, 1, 21, 80)));
-  CApp::i_list_ip_address.clear();
+  context.ip_addresses.Give({});
   EXPECT_FALSE(CApp::IsLocalIpAddress(CIpAddress()));
   EXPECT_TRUE(CApp::GetItemIpAddress(0) == CIpAddress());
 }

@@ -1,4 +1,5 @@
 #include "app/AudioOutManager.h"
+#include "app/Context.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -48,7 +49,6 @@ TEST_F(Sound, EveryFileIsOneSampleAndNamesIgnoreCase) {
   m_dir.Write("nested/inner.wav", Wav(100));
   CAudioOutManager manager(true);
   ASSERT_TRUE(manager.IsOpen());
-  EXPECT_EQ(g_audio_man, &manager);
   manager.Load(m_dir.Path());
   ASSERT_EQ(manager.GetCount(), 3u);
 
@@ -147,14 +147,19 @@ TEST_F(Sound, ASilentDeviceClosesAndTheNextSoundOpensItAgain) {
 }
 
 TEST_F(Sound, TheRecorderHearsEveryNameAskedForWhileEnabled) {
-  support::SoundRecorder recorder;
-  ASSERT_NE(g_audio_man, nullptr);
-  g_audio_man->Play("positive");  // nothing loaded: still asked for
-  g_audio_man->SetEnabled(false);
-  g_audio_man->Play("negative");
-  g_audio_man->SetEnabled(true);
-  g_audio_man->Play("success");
-  EXPECT_EQ(recorder.Played(), (std::vector<std::string>{"positive", "success"}));
+  {
+    support::SoundRecorder recorder;
+    CAudioOutManager* output = CContext::Read(&CContext::audio_man);
+    ASSERT_NE(output, nullptr);
+    output->Play("positive");  // nothing loaded: still asked for
+    output->SetEnabled(false);
+    output->Play("negative");
+    output->SetEnabled(true);
+    output->Play("success");
+    EXPECT_EQ(recorder.Played(), (std::vector<std::string>{"positive", "success"}));
+  }
+  // The program's output is the recorder's only while it lives.
+  EXPECT_EQ(CContext::Read(&CContext::audio_man), nullptr);
 }
 
 TEST_F(Sound, ShippedSoundsAllDecode) {
@@ -181,7 +186,6 @@ TEST_F(Sound, WithoutAMixerEveryEntryLacksData) {
     EXPECT_EQ(manager.GetItem(0u)->GetSample(), nullptr);
     EXPECT_FALSE(manager.Play("a"));
   }
-  EXPECT_EQ(g_audio_man, nullptr);
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/App.h"
+#include "app/Context.h"
 #include "core/Version.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -23,10 +24,11 @@ std::string LanguageFile(const std::string& label, const std::vector<std::pair<s
 
 class Languages : public ::testing::Test {
  protected:
-  void SetUp() override { CApp::i_version = CVersion(1, 4, 34); }
+  void SetUp() override { m_context.version.Give(CVersion(1, 4, 34)); }
   fs::path Common() const { return m_common.Path(); }
   fs::path Resources() const { return m_resources.Path(); }
 
+  CContext m_context;
   support::TempDir m_resources{"resources"};
   support::TempDir m_common{"common"};
 };
@@ -227,10 +229,12 @@ TEST_F(Languages, TheProgramWideTranslationFollowsTheLanguageManager) {
   CLanguageManager manager(false, std::string(BRAKFELD_SOURCE_DIR) + "/resources", Common());
   manager.Load();
   manager.SetSelected("Deutsch");
-  CApp::i_language_man = &manager;
-  EXPECT_EQ(CApp::Translate("Cancel"), "Abbrechen");
-  EXPECT_EQ(CApp::Translate("Cancel", true), "ABBRECHEN");
-  CApp::i_language_man = nullptr;
+  {
+    CContext context;
+    context.language_man.Give(&manager);
+    EXPECT_EQ(CApp::Translate("Cancel"), "Abbrechen");
+    EXPECT_EQ(CApp::Translate("Cancel", true), "ABBRECHEN");
+  }
   EXPECT_EQ(CApp::Translate("Cancel"), "Cancel");
 }
 

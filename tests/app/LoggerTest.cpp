@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/Context.h"
 #include "core/Date.h"
 #include "tests/support/FileHelpers.h"
 #include "tests/support/TempDir.h"
@@ -35,7 +36,6 @@ void SetFileDay(const fs::path& path, int year, int month, int day) {
 class LoggerTest : public testing::Test {
  protected:
   void SetUp() override { SetClock(2024, 3, 20); }
-  void TearDown() override { CApp::SetClock(nullptr); }
 
   static void SetClock(unsigned short year, unsigned char month, unsigned char day) {
     auto* clock = new CClock();
@@ -46,6 +46,8 @@ class LoggerTest : public testing::Test {
 
   fs::path Logs() const { return m_dir.Path() / "Logs"; }
 
+  // Gives the clock for the test's lifetime.
+  CContext m_context;
   support::TempDir m_dir{"logger"};
 };
 

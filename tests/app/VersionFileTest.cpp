@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
+#include "app/Context.h"
 #include "core/Version.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 TEST(VersionFile, OutOfDateWhenTheProgramIsNewer) {
-  CApp::i_version = CVersion(1, 4, 34);
+  CContext context;
+  context.version.Give(CVersion(1, 4, 34));
   struct Case {
     const char* stored;  // nullptr: no file
     bool out_of_date;
@@ -24,7 +26,8 @@ TEST(VersionFile, OutOfDateWhenTheProgramIsNewer) {
 }
 
 TEST(VersionFile, SaveWritesTheProgramVersionAlone) {
-  CApp::i_version = CVersion(1, 4, 34);
+  CContext context;
+  context.version.Give(CVersion(1, 4, 34));
   support::TempDir folder("version");
   CVersionFile file(folder.Path());
   ASSERT_TRUE(file.Save());

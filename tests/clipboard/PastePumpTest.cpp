@@ -80,9 +80,9 @@ class PastePumpTest : public testing::Test {
   CPrxClip Copy(const Mirror& mirror) {
     CPrxClip clip;
     clip = mirror;
-    g_clipboard->Clear();
-    g_clipboard->Add(clip);
-    return g_clipboard->GetItem(0);
+    m_pump.Proxy().GetClipboard()->Clear();
+    m_pump.Proxy().GetClipboard()->Add(clip);
+    return m_pump.Proxy().GetClipboard()->GetItem(0);
   }
 
   support::EnginePump m_pump;

@@ -13,7 +13,7 @@
 
 namespace {
 
-// A proxy root that creates g_clipboard, over model (0, 0) "Spot" with one mode "Std".
+// A proxy root that creates its clipboard, over model (0, 0) "Spot" with one mode "Std".
 class PrxClipboardTest : public testing::Test {
  protected:
   PrxClipboardTest() {
@@ -32,32 +32,32 @@ class PrxClipboardTest : public testing::Test {
 }  // namespace
 
 TEST_F(PrxClipboardTest, AddAndClearNotifyOnceEachAndGetItemBeyondTheCountIsAFreshRecord) {
-  ASSERT_NE(g_clipboard, nullptr);
-  g_clipboard->Attach(&m_observer);
-  g_clipboard->Clear();
+  ASSERT_NE(m_root.GetClipboard(), nullptr);
+  m_root.GetClipboard()->Attach(&m_observer);
+  m_root.GetClipboard()->Clear();
   EXPECT_EQ(m_observer.m_codes, std::vector<unsigned>{NOTIFY_UNKNOWN}) << "also when it was empty";
-  EXPECT_FALSE(g_clipboard->Contains(ctEmpty));
+  EXPECT_FALSE(m_root.GetClipboard()->Contains(ctEmpty));
 
   CPrxClip model;
   model = Model();
   CPrxClip mode;
   mode = *Model().GetItemMode(0);
-  g_clipboard->Add(model);
-  g_clipboard->Add(mode);
+  m_root.GetClipboard()->Add(model);
+  m_root.GetClipboard()->Add(mode);
   EXPECT_EQ(m_observer.m_codes.size(), 3u);
-  EXPECT_TRUE(g_clipboard->Contains(ctModel));
-  EXPECT_FALSE(g_clipboard->Contains(ctMode)) << "only the first record counts";
-  EXPECT_EQ(g_clipboard->GetItem(1).GetMode().GetLabel(), "Std");
+  EXPECT_TRUE(m_root.GetClipboard()->Contains(ctModel));
+  EXPECT_FALSE(m_root.GetClipboard()->Contains(ctMode)) << "only the first record counts";
+  EXPECT_EQ(m_root.GetClipboard()->GetItem(1).GetMode().GetLabel(), "Std");
 
-  const CPrxClip beyond = g_clipboard->GetItem(g_clipboard->GetCount());
+  const CPrxClip beyond = m_root.GetClipboard()->GetItem(m_root.GetClipboard()->GetCount());
   EXPECT_EQ(beyond.GetType(), ctEmpty);
   EXPECT_EQ(beyond.GetModel().GetCountMode(), 0u);
   EXPECT_EQ(beyond.GetModel().GetLabel(), "");
   EXPECT_EQ(beyond.GetWheel().GetCountSlot(), 0u);
 
   support::Feed(m_root, {{rcp::PersModel, cmd::GetLabel, {0, 0}, CArg("Renamed")}});
-  EXPECT_EQ(g_clipboard->GetItem(0).GetModel().GetLabel(), "Spot") << "the moment of copying";
-  g_clipboard->Detach(&m_observer);
+  EXPECT_EQ(m_root.GetClipboard()->GetItem(0).GetModel().GetLabel(), "Spot") << "the moment of copying";
+  m_root.GetClipboard()->Detach(&m_observer);
 }
 
 TEST_F(PrxClipboardTest, AnAssignmentReplacesOnlyTheMemberItsTagNames) {

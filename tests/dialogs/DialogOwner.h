@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/Context.h"
 #include "app/LanguageManager.h"
 #include "tests/support/PaintHarness.h"
 #include "tests/support/TempDir.h"
@@ -39,10 +40,9 @@ class DialogWindow {
     // test run alone reads the shipped languages too.
     m_languages.CopyLanguagesToUserDirectory();
     m_languages.Load();
-    CApp::i_language_man = &m_languages;
+    m_context.language_man.Give(&m_languages);
   }
   ~DialogWindow() {
-    CApp::i_language_man = nullptr;
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
   }
@@ -75,6 +75,7 @@ class DialogWindow {
  private:
   support::TempDir m_common{"common"};
   CLanguageManager m_languages{false, std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources", m_common.Path()};
+  CContext m_context;
   support::PaintHarness m_window;
   COwner* m_owner;
 };

@@ -273,8 +273,8 @@ class DialogProgrammerColourLanguageTest : public DialogProgrammerColourTest {
   void SetUp() override {
     // The harness's manager copies the shipped files only for a program version newer than the
     // copy's, and a test run alone has no version set yet: copy them here.
-    ASSERT_TRUE(CApp::i_language_man->CopyLanguagesToUserDirectory());
-    CApp::i_language_man->Load();
+    ASSERT_TRUE(CApp::GetLanguageManager()->CopyLanguagesToUserDirectory());
+    CApp::GetLanguageManager()->Load();
     DialogProgrammerColourTest::SetUp();
   }
 };
@@ -286,8 +286,8 @@ TEST_F(DialogProgrammerColourLanguageTest, TheManualMixTabIsKnownInEveryLanguage
   } cases[] = {{"English", "Manual Mix"}, {"Deutsch", "Manuelle Mischung"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
-    CApp::i_language_man->SetSelected(c.language);
-    ASSERT_EQ(CApp::i_language_man->GetSelected(), c.language);
+    CApp::GetLanguageManager()->SetSelected(c.language);
+    ASSERT_EQ(CApp::GetLanguageManager()->GetSelected(), c.language);
     CDialogProgrammerColour* picker = OpenPicker();
     EXPECT_EQ(picker->GetTabs().back()->GetLabel(), c.label);
     Click(*picker->GetTabs().back());

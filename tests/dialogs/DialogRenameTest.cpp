@@ -18,6 +18,7 @@
 #include "proxy/PrxPersModel.h"
 #include "tests/dialogs/DialogFixture.h"
 #include "tests/support/EnginePump.h"
+#include "tests/support/TestWindow.h"
 
 using namespace dialogs_test;
 
@@ -143,7 +144,7 @@ TEST_F(DialogRenameTest, ALetterALabelCannotHoldStaysTypedAndIsNamedUntilChanged
   } cases[] = {{"English", "Character not allowed: \xC3\xBC"}, {"Deutsch", "Zeichen nicht erlaubt: \xC3\xBC"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
-    CApp::i_language_man->SetSelected(c.language);
+    CApp::GetLanguageManager()->SetSelected(c.language);
     auto* dialog = Open<CDialogRename>(&Manager());
     dialog->SetManufacturer(&Manufacturer("Other"));
     Enter(*dialog, "L");
@@ -177,7 +178,7 @@ TEST_F(DialogRenameTest, ALetterALabelCannotHoldStaysTypedAndIsNamedUntilChanged
     m_pump.Proxy().Undo();
     ASSERT_TRUE(m_pump.Settle());
   }
-  CApp::i_language_man->SetSelected("English");
+  CApp::GetLanguageManager()->SetSelected("English");
 }
 
 TEST_F(DialogRenameTest, OkSetsTheLabelInTheEngineAndOneUndoRestoresIt) {
@@ -247,7 +248,8 @@ TEST_F(DialogRenameTest, HoldingBackspaceForASecondEmptiesTheFieldOnce) {
     SCOPED_TRACE(ctrl ? "with Ctrl" : "in the field");
     auto* dialog = Open<CDialogRename>(&Manager());
     dialog->SetManufacturer(&Manufacturer("Mine"));
-    CAreaEditField::i_ctrl_held = ctrl ? +[] { return true; } : nullptr;
+    support::TestWindow hooks;
+    hooks.ctrl = [ctrl] { return ctrl; };
     Down(SDLK_BACKSPACE);
     EXPECT_EQ(Field(*dialog).GetText(), ctrl ? "Mine" : "Min") << "Ctrl with Backspace edits nothing";
     Tick(24);
@@ -263,16 +265,17 @@ TEST_F(DialogRenameTest, HoldingBackspaceForASecondEmptiesTheFieldOnce) {
     Tick(25);
     EXPECT_EQ(Field(*dialog).GetText(), "") << "a new press starts over";
     Up(SDLK_BACKSPACE);
-    CAreaEditField::i_ctrl_held = nullptr;
   }
 }
 
 TEST_F(DialogRenameTest, KeysWithCtrlHeldTypeNothing) {
   auto* dialog = Open<CDialogRename>(&Manager());
   dialog->SetManufacturer(&Manufacturer("Mine"));
-  CAreaEditField::i_ctrl_held = +[] { return true; };
-  Type("q1.");
-  CAreaEditField::i_ctrl_held = nullptr;
+  {
+    support::TestWindow hooks;
+    hooks.ctrl = [] { return true; };
+    Type("q1.");
+  }
   EXPECT_EQ(Field(*dialog).GetText(), "Mine");
   Type("s");
   EXPECT_EQ(Field(*dialog).GetText(), "Mines");

@@ -58,11 +58,11 @@ TEST(App2Test, TheProxyRootHearsTheEngineAndCountsWhatItHeardAtShutdown) {
   {
     auto app = StartApp(true, ProgramParts());
     app->PrepareLoop();
-    EXPECT_NE(g_clipboard, nullptr);
+    EXPECT_NE(CApp2::GetProxy()->GetClipboard(), nullptr);
     // The options mirror takes the engine's defaults once their answers have arrived.
     ASSERT_TRUE(FramesUntil(*app, [] { return CApp2::GetProxy()->GetOptions()->GetCheckUpdates(); }));
   }
-  EXPECT_EQ(g_clipboard, nullptr);
+  EXPECT_EQ(CApp2::GetProxy(), nullptr);
   const std::string logs = ReadLogs();
   std::smatch match;
   ASSERT_TRUE(std::regex_search(logs, match, std::regex(R"(\[Proxy\] Proxy received (\d+) macros)"))) << logs;

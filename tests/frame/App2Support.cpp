@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "app/Context.h"
 #include "app/ProgramVersion.h"
 #include "core/Files.h"
 #include "tests/support/TempDir.h"
@@ -16,24 +17,17 @@ uint64_t FakeTicks() { return g_ticks; }
 
 std::string Name(const CArea2* area) { return area ? "area" : "null"; }
 
-// Sets the tests' rates before the application starts (its engine thread and its pacer read them
-// then) and gives the program's back after it has ended: the first base of TestApp.
+// The tests' rates, given by a context made before the application (its engine thread and its
+// pacer read them when it starts) and gone with it: the first base of TestApp.
 class TestRates {
  public:
-  TestRates() : m_engine_hertz(g_hertz_engine), m_frames_per_second(CApp2::i_frames_per_second) {
-    g_hertz_engine = c_test_engine_hertz;
-    CApp2::i_frames_per_second = c_test_frames_per_second;
+  TestRates() {
+    m_context.hertz_engine.Give(c_test_engine_hertz);
+    m_context.frames_per_second.Give(c_test_frames_per_second);
   }
-  ~TestRates() {
-    g_hertz_engine = m_engine_hertz;
-    CApp2::i_frames_per_second = m_frames_per_second;
-  }
-  TestRates(const TestRates&) = delete;
-  TestRates& operator=(const TestRates&) = delete;
 
  private:
-  uint32_t m_engine_hertz;
-  float m_frames_per_second;
+  CContext m_context;
 };
 
 class TestApp : private TestRates, public CApp2 {
@@ -139,11 +133,6 @@ std::unique_ptr<CApp2> StartApp(bool fresh_home, TApp2Parts parts) {
   static char* argv[] = {arg0.data(), nullptr};
   CApp2::i_get_ticks = &FakeTicks;
   g_ticks = 100000;
-  CApp2::i_previous_double_click_ticks = -1;
-  CApp2::i_previous_double_tap_ticks = -1;
-  CApp2::i_ctrl = CApp2::i_shift = CApp2::i_alt = false;
-  // A restart or resize that an earlier application asked for in its last frame is not this one's.
-  CApp2::i_restart_screen_resolution = CApp2::i_resize_screen_resolution = false;
   std::unique_ptr<CApp2> app = std::make_unique<TestApp>(ProgramVersion(), 1, argv, std::string(), std::move(parts));
   FlushEvents();
   return app;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/Context.h"
 #include "core/CmdMacro.h"
 #include "core/Files.h"
 #include "frame/Engine.h"
@@ -240,6 +241,36 @@ TEST(App2Test, AVetoedQuitKeepsTheLoopRunning) {
   PushQuit();
   EXPECT_FALSE(app->Frame());
   EXPECT_EQ(log, (std::vector<std::string>{"root exit", "root exit"}));
+}
+
+// Two applications one after the other in one process: what the first left half done (a restart
+// and a resize asked for, Ctrl held, a drag begun, a click waiting for its double, the engine's and
+// the loop's rates of its context) is not the second's.
+TEST(App2Test, AnApplicationStartsFromNothingAnEarlierOneLeft) {
+  const CPoint point(40, 40);
+  {
+    auto app = StartApp();
+    EXPECT_EQ(CApp::GetHertzEngine(), c_test_engine_hertz);
+    std::vector<std::string> log;
+    auto* root = new CRecorder(nullptr, Rect(0, 0, 1024, 768), &log);
+    app->SetRootArea(root);
+    PushKey(true, SDLK_LCTRL, KMOD_LCTRL);
+    app->PollEvents();
+    ASSERT_TRUE(CApp2::GetCtrl());
+    CApp2::DragStart(root);
+    CApp2::RestartScreenResolution();
+    CApp2::RestartScreenResolution(900, 700);
+    EXPECT_FALSE(CApp2::IsDoubleClick(point));
+  }
+  EXPECT_EQ(CApp::GetHertzEngine(), g_hertz_engine);
+  EXPECT_EQ(CApp::GetFramesPerSecond(), CContext::c_frames_per_second);
+  auto app = StartApp();
+  EXPECT_FALSE(CApp2::GetCtrl());
+  EXPECT_EQ(CApp2::GetDragFromArea(), nullptr);
+  EXPECT_FALSE(CApp2::GetDragIsActive());
+  EXPECT_FALSE(CApp2::i_restart_screen_resolution);
+  EXPECT_FALSE(CApp2::i_resize_screen_resolution);
+  EXPECT_FALSE(CApp2::IsDoubleClick(point)) << "the first click of an application is never a double";
 }
 
 TEST(App2Test, DeviceNamesAndPictureSuffixes) {

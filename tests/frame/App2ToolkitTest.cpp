@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/Context.h"
 #include "app/LanguageManager.h"
 #include "tests/support/AppServices.h"
 #include "tests/support/LogCapture.h"
@@ -27,10 +28,11 @@ TEST(App2ToolkitTest, TheToolkitReachesTheApplicationsCurrentState) {
   languages.SetSelected("Deutsch");
   {
     CAppToolkit services;
-    CApp::i_retina = true;
-    CApp::i_monitor_width = 1280;
-    CApp::i_monitor_height = 720;
-    CApp::i_language_man = &languages;
+    CContext display;
+    display.retina.Give(true);
+    display.monitor_width.Give(1280u);
+    display.monitor_height.Give(720u);
+    display.language_man.Give(&languages);
     EXPECT_TRUE(toolkit::GetRetina());
     EXPECT_EQ(toolkit::GetMonitorWidth(), 1280u);
     EXPECT_EQ(toolkit::GetMonitorHeight(), 720u);
@@ -44,9 +46,6 @@ TEST(App2ToolkitTest, TheToolkitReachesTheApplicationsCurrentState) {
     toolkit::Log("Toolkit", "reached the logger", 1);
     EXPECT_EQ(sounds.Played(), std::vector<std::string>{"positive"});
     EXPECT_EQ(log.Count("reached the logger"), 1u);
-    CApp::i_retina = false;
-    CApp::i_monitor_width = CApp::i_monitor_height = 0;
-    CApp::i_language_man = nullptr;
   }
   // Gone with the object: the toolkit no longer reaches the application.
   toolkit::Play("negative");

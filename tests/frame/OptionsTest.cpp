@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "app/Context.h"
 #include "app/LanguageManager.h"
 #include "app/ProgramVersion.h"
 #include "core/Files.h"
@@ -111,13 +112,12 @@ TEST_F(OptionsWithEngine, MirrorShowsTheLanguageManagersSelectionAndTheFileSelec
   support::TempDir common("common");
   CLanguageManager languages(false, std::string(BRAKFELD_SOURCE_DIR) + "/resources", common.Path());
   ASSERT_NE(languages.GetItem("Deutsch"), nullptr);
-  CApp::i_language_man = &languages;
+  // The engine ends before the manager it reaches.
+  CContext context;
+  context.language_man.Give(&languages);
   struct Unset {
     std::unique_ptr<CEngine>& engine;
-    ~Unset() {
-      engine.reset();
-      CApp::i_language_man = nullptr;
-    }
+    ~Unset() { engine.reset(); }
   } unset{m_engine};
   languages.SetSelected("Deutsch");
   // No language in the file: the option stays "English", the selection is not touched.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/Context.h"
 #include "personality/ColourManager.h"
 #include "tests/personality/FakeRoot.h"
 #include "tests/support/LogCapture.h"
@@ -56,10 +57,11 @@ inline std::string ColourFile(const std::vector<Library>& libraries) {
 class ColourFolders : public ::testing::Test {
  protected:
   void SetUp() override {
-    CApp::i_version = CVersion(1, 4, 34);
+    m_context.version.Give(CVersion(1, 4, 34));
     m_log = std::make_unique<support::LogCapture>();
   }
   void TearDown() override { m_log.reset(); }
+  CContext m_context;
 
   std::filesystem::path Resources() const { return m_resources.Path(); }
   std::filesystem::path Common() const { return m_common.Path(); }

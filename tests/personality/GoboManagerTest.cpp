@@ -33,15 +33,14 @@ std::vector<std::string> LibraryLabels(const CGoboManager& manager) {
 // Makes the shared resources folder the given one, as for a program run from it.
 class ResourcesPlatform : public CPlatform {
  public:
-  explicit ResourcesPlatform(const fs::path& folder) : CPlatform(OS_LINUX), m_previous(CApp::i_platform) {
+  explicit ResourcesPlatform(const fs::path& folder) : CPlatform(OS_LINUX) {
     DeterminePaths("", (folder / "brakfeld").string(), "Brakfeld");
-    CApp::i_platform = this;
+    m_context.platform.Give(this);
   }
-  ~ResourcesPlatform() override { CApp::i_platform = m_previous; }
   void OpenUrl(const std::string&) override {}
 
  private:
-  CPlatform* m_previous;
+  CContext m_context;
 };
 
 }  // namespace

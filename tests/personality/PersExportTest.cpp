@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Context.h"
 #include "core/Xml.h"
 #include "personality/PersManager.h"
 #include "personality/PersModel.h"
@@ -151,7 +152,8 @@ class ShippedExportTest : public testing::Test {
 };
 
 TEST_F(ShippedExportTest, FactoryExportHasOneEntryPerExportableMode) {
-  CApp::i_version = CVersion(1, 4, 34);
+  CContext context;
+  context.version.Give(CVersion(1, 4, 34));
   m_manager.SetPath(m_common.Path() / "Personalities");
   m_manager.SetPathShipped(fs::path(BRAKFELD_SOURCE_DIR) / "resources" / "personalities");
   m_manager.SetPathApplicationData(m_data.Path());

@@ -38,7 +38,7 @@ std::string ManufacturerXml(const std::string& label, unsigned int models, const
 class LibraryTest : public testing::Test {
  protected:
   LibraryTest() {
-    CApp::i_version = CVersion(1, 4, 34);
+    m_context.version.Give(CVersion(1, 4, 34));
     Point(m_manager);
   }
   void Point(CPersManager& manager) {
@@ -54,6 +54,7 @@ class LibraryTest : public testing::Test {
   }
   fs::path Library() const { return m_common.Path() / "Personalities"; }
 
+  CContext m_context;
   support::TempDir m_common{"common"};
   support::TempDir m_shipped{"shipped"};
   support::TempDir m_data{"appdata"};
@@ -93,7 +94,7 @@ TEST_F(LibraryTest, FirstStartCopiesTheShippedFilesAndLaterStartsKeepHandEdits) 
 
   // A newer program refreshes it again; the user folder is never touched.
   m_common.Write("Personalities/User/Mine.xml", ManufacturerXml("Mine", 1));
-  CApp::i_version = CVersion(1, 4, 35);
+  m_context.version.Give(CVersion(1, 4, 35));
   CPersManager third(&m_root);
   Point(third);
   third.Load();

@@ -144,9 +144,8 @@ TEST_F(ProxyBuilderTest, RefreshAsksTheSyncFileColourAndOptionsMirrors) {
 
 TEST(ProxyBuilderLifeTest, BuildsEverythingEmptyAndTearsItDownInOrder) {
   support::RecordingEngine engine;
-  ASSERT_EQ(g_clipboard, nullptr);
   auto root = std::make_unique<CProxyBuilder>(&engine, CPrxClipboard::Link());
-  ASSERT_NE(g_clipboard, nullptr);
+  ASSERT_NE(root->GetClipboard(), nullptr);
   ASSERT_NE(root->GetGoboManager(), nullptr);
   EXPECT_EQ(root->GetGoboManager()->GetProxy(), root.get());
 
@@ -172,7 +171,7 @@ TEST(ProxyBuilderLifeTest, BuildsEverythingEmptyAndTearsItDownInOrder) {
 
   // Every subject the root owns, in the order the destructors must release them.
   std::vector<CSubject*> order(selections.rbegin(), selections.rend());
-  const std::vector<CSubject*> rest = {root->GetSyncClient(),         root->GetUploadManager(), g_clipboard,
+  const std::vector<CSubject*> rest = {root->GetSyncClient(),         root->GetUploadManager(), root->GetClipboard(),
                                        root->GetFileManager(),        root->GetFileBrowser(),   root->GetOptions(),
                                        root->GetPersonalityManager(), root->GetColourManager(), root.get()};
   order.insert(order.end(), rest.begin(), rest.end());
@@ -180,7 +179,6 @@ TEST(ProxyBuilderLifeTest, BuildsEverythingEmptyAndTearsItDownInOrder) {
   for (CSubject* subject : order) observer.AddSubject(subject);
 
   root.reset();
-  EXPECT_EQ(g_clipboard, nullptr);
   std::vector<CSubject*> released;
   for (std::size_t i = 0; i < observer.m_from.size(); ++i) {
     EXPECT_EQ(observer.m_codes[i], NOTIFY_RELEASE);

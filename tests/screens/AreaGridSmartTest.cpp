@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/PaintHarness.h"
+#include "tests/support/TestWindow.h"
 
 namespace {
 
@@ -74,16 +75,14 @@ class COwner {
 class AreaGridSmartTest : public testing::Test {
  protected:
   AreaGridSmartTest() {
-    CArea2::i_get_shift = [] { return g_shift; };
-    CArea2::i_get_ctrl = [] { return g_ctrl; };
+    hooks.shift = [] { return g_shift; };
+    hooks.ctrl = [] { return g_ctrl; };
     grid->SetTopLeft(CPoint(100, 50));
     grid->SetWidthAndHeight(400, 640);
     grid->SetRows(owner.GetCount());
     owner.Attach(*grid);
   }
   ~AreaGridSmartTest() override {
-    CArea2::i_get_shift = nullptr;
-    CArea2::i_get_ctrl = nullptr;
     g_shift = g_ctrl = false;
   }
 
@@ -100,6 +99,7 @@ class AreaGridSmartTest : public testing::Test {
   }
   void PointToCellOf(const CPoint& point, unsigned int& column, int& row) const { grid->PointToCell(point, column, row); }
 
+  support::TestWindow hooks;
   support::PaintHarness window{800, 800};
   COwner owner{5};
   CGrid* grid = window.Add<CGrid>(window.Root(), true, true);

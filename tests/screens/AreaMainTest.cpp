@@ -101,9 +101,9 @@ TEST_F(AreaMainTest, TheViewStackShowsOneScreenAndTheOptionsButtonTogglesOptions
 TEST_F(AreaMainTest, TheToolbarFollowsTheClipboardAndTheUndoHistoryAndPostsCutCopyPaste) {
   using B = CAreaMain;
   EXPECT_EQ(Lit(), std::vector<bool>(7, false));
-  g_clipboard->Add(CPrxClip());
+  screens.Proxy().GetClipboard()->Add(CPrxClip());
   EXPECT_TRUE(Button(B::BUTTON_PASTE).GetOn());
-  g_clipboard->Clear();
+  screens.Proxy().GetClipboard()->Clear();
   EXPECT_FALSE(Button(B::BUTTON_PASTE).GetOn());
 
   const std::string label = User().GetLabel();
@@ -140,8 +140,8 @@ TEST_F(AreaMainTest, RefreshingTheToolbarLeavesTheVisibleScreensHiddenWidgetsHid
     CArea2* screen = Main().GetScreen(view);
     ASSERT_TRUE(screen->GetVisible()) << view;
     const std::vector<bool> before = children(screen);
-    g_clipboard->Add(CPrxClip());
-    g_clipboard->Clear();
+    screens.Proxy().GetClipboard()->Add(CPrxClip());
+    screens.Proxy().GetClipboard()->Clear();
     EXPECT_EQ(children(screen), before) << view;
     // The case is real: the range editor without a part keeps some of its buttons hidden.
     if (view == VIEW_PART) {
@@ -229,7 +229,7 @@ TEST_F(AreaMainTest, TheToolbarAndTheScreensAreLaidOutOnTheSkinBackground) {
   EXPECT_EQ(screens.Pixel(1020, 765), background);
 
   // A lit button shows its lit face.
-  g_clipboard->Add(CPrxClip());
+  screens.Proxy().GetClipboard()->Add(CPrxClip());
   screens.Frame();
   EXPECT_EQ(screens.Pixel(ScreenHarness::Centre(Button(CAreaMain::BUTTON_PASTE))), pictures.Colour("skin", "paste_on_up"));
 }
@@ -347,7 +347,7 @@ std::vector<size_t> ObserverCounts(CProxyBuilder& proxy) {
                                      proxy.GetSelectionWheel(),
                                      proxy.GetSelectionSlot(),
                                      proxy.GetSelectionRange(),
-                                     g_clipboard};
+                                     proxy.GetClipboard()};
   CPrxPersManager& manager = *proxy.GetPersonalityManager();
   for (unsigned int m = 0; m < manager.GetCount(); ++m) subjects.push_back(manager.GetItem(m));
   std::vector<size_t> counts;
@@ -367,7 +367,7 @@ TEST_F(AreaMainTest, ARebuildAtANewSizeLeavesNoObserverOfTheOldScreens) {
   // Every subject notifies again; only the new main screen hears it.
   CPrxPersManufacturer& user = User();
   user.SetLabel("Renamed");
-  g_clipboard->Add(CPrxClip());
+  screens.Proxy().GetClipboard()->Add(CPrxClip());
   screens.Proxy().GetSelectionUserManufacturer()->Set(&user, false);
   screens.Proxy().GetSelectionWheel()->Clear(false);
   ASSERT_TRUE(screens.Settle());

@@ -508,14 +508,14 @@ TEST_F(BrowserTest, CutRemovesInOneUndoableStepAndPasteAddsNewItems) {
   Browser().SetFocus(&Grid(B::GRID_USER_MANUFACTURERS));
   screens.Settle();
   UserEvent(5);
-  ASSERT_EQ(g_clipboard->GetCount(), 2u);
-  EXPECT_EQ(g_clipboard->GetItem(0).GetManufacturer().GetCount(), 3u) << "a complete snapshot";
-  EXPECT_EQ(g_clipboard->GetItem(1).GetManufacturer().GetCount(), 2u);
+  ASSERT_EQ(screens.Proxy().GetClipboard()->GetCount(), 2u);
+  EXPECT_EQ(screens.Proxy().GetClipboard()->GetItem(0).GetManufacturer().GetCount(), 3u) << "a complete snapshot";
+  EXPECT_EQ(screens.Proxy().GetClipboard()->GetItem(1).GetManufacturer().GetCount(), 2u);
   EXPECT_EQ(UserLabels().size(), 2u) << "copy removes nothing";
   const CDigest mine = User("Mine")->GetDigest();
   const CDigest other = User("Other")->GetDigest();
   UserEvent(4);
-  ASSERT_EQ(g_clipboard->GetCount(), 2u);
+  ASSERT_EQ(screens.Proxy().GetClipboard()->GetCount(), 2u);
   EXPECT_TRUE(UserLabels().empty());
   EXPECT_EQ(screens.Proxy().GetCountUndo(), 1u);
   Undo();
@@ -550,8 +550,8 @@ TEST_F(BrowserTest, FactoryGridsOnlyCopyAndNothingFocusedCopiesNothing) {
     SCOPED_TRACE(grid);
     Browser().SetFocus(&Grid(grid));
     UserEvent(4);
-    ASSERT_EQ(g_clipboard->GetCount(), 1u);
-    EXPECT_EQ(g_clipboard->GetItem(0).GetType(), grid == B::GRID_FACTORY_MODELS ? ctModel : ctManufacturer);
+    ASSERT_EQ(screens.Proxy().GetClipboard()->GetCount(), 1u);
+    EXPECT_EQ(screens.Proxy().GetClipboard()->GetItem(0).GetType(), grid == B::GRID_FACTORY_MODELS ? ctModel : ctManufacturer);
     EXPECT_EQ(Manager().GetCountFactory(), factories);
     EXPECT_EQ(Factory("Acme")->GetCount(), 3u);
     const unsigned int users = Manager().GetCountUser();
@@ -560,7 +560,7 @@ TEST_F(BrowserTest, FactoryGridsOnlyCopyAndNothingFocusedCopiesNothing) {
   }
   Browser().ReleaseFocus();
   UserEvent(5);
-  EXPECT_EQ(g_clipboard->GetCount(), 0u);
+  EXPECT_EQ(screens.Proxy().GetClipboard()->GetCount(), 0u);
 }
 
 TEST_F(BrowserTest, SaveAsksAndWritesTheManufacturer) {

@@ -443,21 +443,21 @@ TEST_F(AreaModelCommandsTest, CopyTakesThePartsElseTheSubsElseTheModesAndCutRemo
   CPrxPersSub& sub = *Basic().GetItemSub(0);
   SelectedParts().Set(std::vector<CPrxPersWheel*>{sub.GetItemWheel(1), sub.GetItemWheel(0)});
   EXPECT_TRUE(screens.UserEvent(5));
-  ASSERT_EQ(g_clipboard->GetCount(), 2u);
-  EXPECT_EQ(g_clipboard->GetItem(0).GetType(), ctWheel);
-  EXPECT_EQ(g_clipboard->GetItem(0).GetWheel().GetPart(), part::Iris);
-  EXPECT_EQ(g_clipboard->GetItem(1).GetType(), ctWheel);
+  ASSERT_EQ(Proxy().GetClipboard()->GetCount(), 2u);
+  EXPECT_EQ(Proxy().GetClipboard()->GetItem(0).GetType(), ctWheel);
+  EXPECT_EQ(Proxy().GetClipboard()->GetItem(0).GetWheel().GetPart(), part::Iris);
+  EXPECT_EQ(Proxy().GetClipboard()->GetItem(1).GetType(), ctWheel);
 
   // Subs, then modes.
   Select(&Basic(), &sub);
   EXPECT_TRUE(screens.UserEvent(5));
-  ASSERT_EQ(g_clipboard->GetCount(), 1u);
-  EXPECT_EQ(g_clipboard->GetItem(0).GetType(), ctSub);
+  ASSERT_EQ(Proxy().GetClipboard()->GetCount(), 1u);
+  EXPECT_EQ(Proxy().GetClipboard()->GetItem(0).GetType(), ctSub);
   SelectedModes().Set(std::vector<CPrxPersMode*>{pump.GetItemMode(2), pump.GetItemMode(1)});
   SelectedSubs().Clear(false);
   EXPECT_TRUE(screens.UserEvent(5));
-  ASSERT_EQ(g_clipboard->GetCount(), 2u);
-  EXPECT_EQ(g_clipboard->GetItem(0).GetType(), ctMode);
+  ASSERT_EQ(Proxy().GetClipboard()->GetCount(), 2u);
+  EXPECT_EQ(Proxy().GetClipboard()->GetItem(0).GetType(), ctMode);
   EXPECT_FALSE(Proxy().CanUndo());
 
   // Cut: copied and removed.
@@ -465,7 +465,7 @@ TEST_F(AreaModelCommandsTest, CopyTakesThePartsElseTheSubsElseTheModesAndCutRemo
   SelectedParts().Set(sub.GetItemWheel(0), false);
   EXPECT_TRUE(screens.UserEvent(4));
   ASSERT_TRUE(screens.Settle());
-  EXPECT_EQ(g_clipboard->GetCount(), 1u);
+  EXPECT_EQ(Proxy().GetClipboard()->GetCount(), 1u);
   EXPECT_EQ(Kinds(sub), "Iris");
   Select(pump.GetItemMode(2));
   EXPECT_TRUE(screens.UserEvent(4));
@@ -477,7 +477,7 @@ TEST_F(AreaModelCommandsTest, CopyTakesThePartsElseTheSubsElseTheModesAndCutRemo
   const size_t undos = Proxy().GetCountUndo();
   EXPECT_TRUE(screens.UserEvent(4));
   ASSERT_TRUE(screens.Settle());
-  EXPECT_EQ(g_clipboard->GetCount(), 0u);
+  EXPECT_EQ(Proxy().GetClipboard()->GetCount(), 0u);
   EXPECT_EQ(Proxy().GetCountUndo(), undos);
   // Other events are left to others.
   EXPECT_FALSE(screens.UserEvent(10));
@@ -486,11 +486,11 @@ TEST_F(AreaModelCommandsTest, CopyTakesThePartsElseTheSubsElseTheModesAndCutRemo
 TEST_F(AreaModelCommandsTest, PasteAddsTheModesThenTheSubsThenThePartsInOneEditEach) {
   CPrxPersModel& pump = Pump();
   CPrxPersSub& sub = *Basic().GetItemSub(0);
-  g_clipboard->Clear();
-  auto add = [](const auto& mirror) {
+  Proxy().GetClipboard()->Clear();
+  auto add = [this](const auto& mirror) {
     CPrxClip clip;
     clip = mirror;
-    g_clipboard->Add(clip);
+    Proxy().GetClipboard()->Add(clip);
   };
   add(*pump.GetItemWheel(6));
   add(sub);
@@ -499,7 +499,7 @@ TEST_F(AreaModelCommandsTest, PasteAddsTheModesThenTheSubsThenThePartsInOneEditE
   add(*pump.GetItemWheel(0));
   CPrxClip text;
   text = std::string("ignored");
-  g_clipboard->Add(text);
+  Proxy().GetClipboard()->Add(text);
 
   // Into the second mode: its subs, and its own parts (no sub is selected).
   CPrxPersMode& second = *pump.GetItemMode(1);
@@ -512,7 +512,7 @@ TEST_F(AreaModelCommandsTest, PasteAddsTheModesThenTheSubsThenThePartsInOneEditE
   EXPECT_EQ(Kinds(*second.GetItemSub(0)), "Zoom,Iris");
   EXPECT_EQ(Kinds(*second.GetItemSub(1)), "Focus");
   EXPECT_EQ(Kinds(second), "Dimmer,Zoom,Custom");
-  EXPECT_EQ(g_clipboard->GetCount(), 6u);
+  EXPECT_EQ(Proxy().GetClipboard()->GetCount(), 6u);
   // The parts were the later edit.
   screens.UserEvent(8);
   ASSERT_TRUE(screens.Settle());
@@ -520,7 +520,7 @@ TEST_F(AreaModelCommandsTest, PasteAddsTheModesThenTheSubsThenThePartsInOneEditE
   EXPECT_EQ(second.GetCountSub(), 2u);
 
   // Modes are pasted as one edit, after the others.
-  g_clipboard->Clear();
+  Proxy().GetClipboard()->Clear();
   add(Basic());
   add(second);
   const size_t before = Proxy().GetCountUndo();
@@ -542,7 +542,7 @@ TEST_F(AreaModelCommandsTest, APastedPartIsNamedByItsKindInTheDiagram) {
   SelectedParts().Set(pump.GetItemWheel(6), false);
   ASSERT_EQ(pump.GetItemWheel(6)->GetPart(), part::Dimmer);
   EXPECT_TRUE(screens.UserEvent(5));
-  ASSERT_EQ(g_clipboard->GetCount(), 1u);
+  ASSERT_EQ(Proxy().GetClipboard()->GetCount(), 1u);
   // The diagram shows the mode before the paste, so its columns live through it.
   Select(&second);
   ASSERT_TRUE(screens.Settle());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Context.h"
 #include "app/LanguageManager.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
@@ -62,13 +63,11 @@ class AreaModelFixture : public testing::Test {
     // Made once the services stand, so that it copies and reads the shipped languages.
     m_languages = std::make_unique<CLanguageManager>(false, std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources",
                                                      m_common.Path());
-    m_previous_languages = CApp::i_language_man;
-    CApp::i_language_man = m_languages.get();
+    m_context.language_man.Give(m_languages.get());
     Editor().Load();
     ASSERT_TRUE(screens.Settle());
     ASSERT_EQ(Editor().GetCount(), 3u);
   }
-  void TearDown() override { CApp::i_language_man = m_previous_languages; }
 
   CLanguageManager& Languages() { return *m_languages; }
   CProxyBuilder& Proxy() { return screens.Proxy(); }
@@ -134,7 +133,8 @@ class AreaModelFixture : public testing::Test {
 
   support::TempDir m_common{"common"};
   std::unique_ptr<CLanguageManager> m_languages;
-  CLanguageManager* m_previous_languages = nullptr;
+  // Gives the manager for the test's lifetime; it ends before the manager.
+  CContext m_context;
   support::ScreenHarness screens;
 };
 

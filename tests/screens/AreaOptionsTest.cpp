@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Context.h"
 #include "app/LanguageManager.h"
 #include "app/Notify.h"
 #include "core/Files.h"
@@ -18,6 +19,7 @@
 #include "screens/AreaOptions.h"
 #include "tests/screens/ScreenTest.h"
 #include "tests/support/ScreenHarness.h"
+#include "tests/support/TestWindow.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaCheckbox.h"
@@ -178,10 +180,11 @@ TEST_F(AreaOptionsTest, ALanguageWithoutAPictureHasNoIconAndClicksWithoutLanguag
   // Below the last language, and without a language manager, a click selects and sends nothing.
   const uint64_t sent = Sent();
   screens.Click(GridRowPoint(grid, 2) + CPoint(0, static_cast<int>(grid.GetRowHeight())));
-  CApp::i_language_man = nullptr;
+  auto without = std::make_unique<CContext>();
+  without->language_man.Give(nullptr);
   ClickRow(grid, 1);
   EXPECT_EQ(GridRows(grid), (std::vector<std::string>{"", "", ""}));
-  CApp::i_language_man = &languages;
+  without.reset();
   ASSERT_TRUE(screens.Settle());
   EXPECT_EQ(Sent(), sent);
   EXPECT_EQ(languages.GetSelected(), "");
@@ -329,15 +332,16 @@ TEST_F(AreaOptionsTest, TheRightColumnBoundsTheGridsAndTheLowerControls) {
 
 // The Close button, never a child, goes with the screen all the same.
 TEST(AreaOptionsAloneTest, TheScreenFreesTheCloseButtonItNeverShows) {
-  static std::vector<CArea2*> destroyed;
-  destroyed.clear();
+  std::vector<CArea2*> destroyed;
   support::PaintHarness window(1024, 768);
   auto* options = window.Add<CAreaOptions>(window.Root(), nullptr);
   CArea2* close = options->GetCloseButton();
   EXPECT_EQ(options->IndexOf(close), -1);
-  CArea2::i_on_destroyed = [](CArea2* area) { destroyed.push_back(area); };
-  window.Root().RemoveArea(options);
-  CArea2::i_on_destroyed = nullptr;
+  {
+    support::TestWindow hooks;
+    hooks.on_destroyed = [&](CArea2* area) { destroyed.push_back(area); };
+    window.Root().RemoveArea(options);
+  }
   EXPECT_NE(std::find(destroyed.begin(), destroyed.end(), close), destroyed.end());
   EXPECT_NE(std::find(destroyed.begin(), destroyed.end(), options), destroyed.end());
 }

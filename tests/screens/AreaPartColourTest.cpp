@@ -371,8 +371,8 @@ TEST_F(AreaPartColourTest, CopiedSlotsArePastedAtTheEnd) {
   CAreaPartColour& screen = OpenColour(part);
   Select(screen, 0, 0, 1, 2);
   EXPECT_TRUE(screens.UserEvent(5));
-  ASSERT_EQ(g_clipboard->GetCount(), 2u);
-  for (unsigned i = 0; i < 2; ++i) EXPECT_EQ(g_clipboard->GetItem(i).GetType(), ctSlot);
+  ASSERT_EQ(screens.Proxy().GetClipboard()->GetCount(), 2u);
+  for (unsigned i = 0; i < 2; ++i) EXPECT_EQ(screens.Proxy().GetClipboard()->GetItem(i).GetType(), ctSlot);
   Select(screen, 0, 1);
   EXPECT_TRUE(screens.UserEvent(6));
   ASSERT_TRUE(screens.Settle());
@@ -385,7 +385,7 @@ TEST_F(AreaPartColourTest, CopiedSlotsArePastedAtTheEnd) {
   EXPECT_TRUE(screens.UserEvent(4));
   ASSERT_TRUE(screens.Settle());
   EXPECT_EQ(part->GetCountSlot(), 3u);
-  EXPECT_EQ(g_clipboard->GetCount(), 2u);
+  EXPECT_EQ(screens.Proxy().GetClipboard()->GetCount(), 2u);
 }
 
 TEST_F(AreaPartColourTest, RemovingRangesTakesOnlyThePartsOwn) {

@@ -200,11 +200,11 @@ TEST_F(AreaPartMacroTest, CutCopyAndPasteStayUnhandled) {
   SelectRows(screen, 0, 0);
   CPrxClip clip;
   clip = *part->GetItemRange(0);
-  g_clipboard->Add(clip);
+  screens.Proxy().GetClipboard()->Add(clip);
   for (int event : {4, 5, 6}) EXPECT_FALSE(screens.UserEvent(event)) << event;
   ASSERT_TRUE(screens.Settle());
   EXPECT_EQ(part->GetCountRange(), 1u);
-  EXPECT_EQ(g_clipboard->GetCount(), 1u);
+  EXPECT_EQ(screens.Proxy().GetClipboard()->GetCount(), 1u);
   EXPECT_EQ(screen.GetPart(), part);
 }
 

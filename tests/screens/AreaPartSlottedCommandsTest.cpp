@@ -240,7 +240,7 @@ TEST_F(AreaPartSlottedCommandsTest, PastedSlotsOverwriteTheSelectedOnesOrAreAppe
   CAreaPartSlotted& screen = OpenSlotted(source);
   Select(screen, 0, 0, 1, 3);
   EXPECT_TRUE(screens.UserEvent(5));
-  ASSERT_EQ(g_clipboard->GetCount(), 3u);
+  ASSERT_EQ(screens.Proxy().GetClipboard()->GetCount(), 3u);
 
   screens.Main().PopView();
   CAreaPartSlotted& same = OpenSlotted(target);
@@ -258,12 +258,12 @@ TEST_F(AreaPartSlottedCommandsTest, PastedSlotsOverwriteTheSelectedOnesOrAreAppe
   // A wheel range first in the clipboard: appended to the wheel's ranges before the slots.
   CPrxClip range;
   range = *source->GetItemRange(0);
-  g_clipboard->Clear();
-  g_clipboard->Add(range);
+  screens.Proxy().GetClipboard()->Clear();
+  screens.Proxy().GetClipboard()->Add(range);
   for (unsigned i = 0; i < 3; ++i) {
     CPrxClip slot;
     slot = *source->GetItemSlot(i);
-    g_clipboard->Add(slot);
+    screens.Proxy().GetClipboard()->Add(slot);
   }
   SlotSelection().Clear(false);
   RangeSelection().Clear(false);
@@ -281,9 +281,9 @@ TEST_F(AreaPartSlottedCommandsTest, CopyWithNothingSelectedEmptiesTheClipboardAn
   CAreaPartSlotted& screen = OpenSlotted(wheel);
   CPrxClip stale;
   stale = *wheel->GetItemRange(0);
-  g_clipboard->Add(stale);
+  screens.Proxy().GetClipboard()->Add(stale);
   EXPECT_TRUE(screens.UserEvent(5));
-  EXPECT_EQ(g_clipboard->GetCount(), 0u);
+  EXPECT_EQ(screens.Proxy().GetClipboard()->GetCount(), 0u);
   EXPECT_TRUE(screens.UserEvent(6));
   ASSERT_TRUE(screens.Settle());
   EXPECT_EQ(wheel->GetCountSlot(), 2u);
@@ -292,13 +292,13 @@ TEST_F(AreaPartSlottedCommandsTest, CopyWithNothingSelectedEmptiesTheClipboardAn
   Select(screen, 0, 3);
   EXPECT_TRUE(screens.UserEvent(4));
   ASSERT_TRUE(screens.Settle());
-  EXPECT_EQ(g_clipboard->GetCount(), 1u);
+  EXPECT_EQ(screens.Proxy().GetClipboard()->GetCount(), 1u);
   EXPECT_EQ(TypesOf(*wheel), Types{rtScroll});
   Select(screen, 0, 1);
   EXPECT_TRUE(screens.UserEvent(4));
   ASSERT_TRUE(screens.Settle());
   EXPECT_EQ(wheel->GetCountSlot(), 1u);
-  EXPECT_EQ(g_clipboard->GetItem(0).GetType(), ctSlot);
+  EXPECT_EQ(screens.Proxy().GetClipboard()->GetItem(0).GetType(), ctSlot);
 }
 
 TEST_F(AreaPartSlottedCommandsTest, ADoubleClickOnAGoboPictureOpensThePickerWhoseOkIsOneEdit) {
@@ -383,7 +383,7 @@ TEST_F(AreaPartSlottedCommandsTest, EntriesOfAnotherWheelAreNeverEdited) {
   EXPECT_EQ(other->GetCountSlot(), 1u);
   EXPECT_EQ(other->GetCountRange(), 1u);
   EXPECT_EQ(Ranges(*other->GetItemSlot(0)), Texts{Range(rtOn, 1, 2, 3)});
-  EXPECT_EQ(g_clipboard->GetCount(), 1u) << "copy takes the selection as it is";
+  EXPECT_EQ(screens.Proxy().GetClipboard()->GetCount(), 1u) << "copy takes the selection as it is";
 
   // Add Slot with only another wheel's slot selected appends.
   Press(screen, CAreaPartSlotted::BUTTON_ADD_SLOT);

@@ -313,18 +313,18 @@ TEST_F(AreaPartTest, CopyCutAndPasteCarryRangesThroughTheClipboard) {
   CAreaPart& screen = OpenPart(part);
   CPrxClip text;
   text = std::string("keep");
-  g_clipboard->Add(text);
+  screens.Proxy().GetClipboard()->Add(text);
   EXPECT_TRUE(screens.UserEvent(5));
-  EXPECT_EQ(g_clipboard->GetCount(), 0u) << "copy with no range leaves the clipboard empty";
+  EXPECT_EQ(screens.Proxy().GetClipboard()->GetCount(), 0u) << "copy with no range leaves the clipboard empty";
 
   // A model record is skipped; the ranges pasted are one edit.
   CPrxClip model_clip;
   model_clip = *model;
-  g_clipboard->Add(model_clip);
+  screens.Proxy().GetClipboard()->Add(model_clip);
   for (unsigned i = 0; i < 2; ++i) {
     CPrxClip clip;
     clip = *part->GetItemRange(i);
-    g_clipboard->Add(clip);
+    screens.Proxy().GetClipboard()->Add(clip);
   }
   const std::size_t undos = screens.Proxy().GetCountUndo();
   EXPECT_TRUE(screens.UserEvent(6));
@@ -337,8 +337,8 @@ TEST_F(AreaPartTest, CopyCutAndPasteCarryRangesThroughTheClipboard) {
   SelectRows(screen, 2, 3);
   EXPECT_TRUE(screens.UserEvent(4));
   ASSERT_TRUE(screens.Settle());
-  EXPECT_EQ(g_clipboard->GetCount(), 2u);
-  EXPECT_EQ(g_clipboard->GetItem(0).GetType(), ctRange);
+  EXPECT_EQ(screens.Proxy().GetClipboard()->GetCount(), 2u);
+  EXPECT_EQ(screens.Proxy().GetClipboard()->GetItem(0).GetType(), ctRange);
   EXPECT_EQ(part->GetCountRange(), 2u) << "cut removed the two copied ranges";
 }
 

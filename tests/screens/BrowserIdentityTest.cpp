@@ -59,7 +59,7 @@ TEST_F(BrowserIdentityTest, ManufacturersCopiedTogetherPasteAsCopiesWithTheirOwn
   browser.ClickRow(B::GRID_USER_MANUFACTURERS, 1, false, true);
   ASSERT_EQ(browser.Screens().Proxy().GetSelectionUserManufacturer()->GetCount(), 2u);
   browser.UserEvent(5);
-  ASSERT_EQ(g_clipboard->GetCount(), 2u);
+  ASSERT_EQ(browser.Screens().Proxy().GetClipboard()->GetCount(), 2u);
   // The copy loaded both: the engine's digest now covers their models.
   const CDigest before = browser.Engine().GetDigest();
   const std::size_t undos = browser.Screens().Proxy().GetCountUndo();

@@ -115,7 +115,7 @@ TEST_F(BrowserListingTest, AModelCopiedBeforeItsDroppedContentIsBackIsCopiedWhol
   ASSERT_EQ(browser.Screens().Proxy().GetSelectionFactoryModel()->GetItem(0), beam);
   ASSERT_FALSE(beam->IsComplete()) << "the copy has to wait for it";
   browser.UserEvent(5);
-  ASSERT_EQ(g_clipboard->GetCount(), 1u);
+  ASSERT_EQ(browser.Screens().Proxy().GetClipboard()->GetCount(), 1u);
 
   browser.ClickRow(B::GRID_USER_MANUFACTURERS, 0);
   ASSERT_EQ(browser.Cell(B::GRID_USER_MANUFACTURERS, 0), "Mine");

@@ -2,6 +2,7 @@
 // real engine and proxy root holding the fixture library.
 #include <memory>
 
+#include "app/Context.h"
 #include "app/LanguageManager.h"
 #include "clipboard/PrxClipboard.h"
 #include "proxy/PrxOptions.h"
@@ -46,11 +47,11 @@ class ConformanceProxyTest : public testing::Test {
 TEST_F(ConformanceProxyTest, ServicesOfTheFrame) {
   support::TempDir common("languages");
   CLanguageManager languages(false, std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources", common.Path());
-  CLanguageManager* old = CApp::i_language_man;
-  CApp::i_language_man = &languages;
+  auto context = std::make_unique<CContext>();
+  context->language_man.Give(&languages);
   const std::string upper = CApp::Translate("closing down", true);
   const std::string plain = CApp::Translate("closing down", false);
-  CApp::i_language_man = old;
+  context.reset();
 
   CPrxOptions& options = *screens.Proxy().GetOptions();
   const uint64_t sent = screens.Pump().ItemsDown();
@@ -231,15 +232,15 @@ TEST_F(ConformanceProxyTest, ClipboardRecordsAreTaggedByKindAndTheClipboardNotif
   };
 
   Codes codes;
-  codes.AddSubject(g_clipboard);
+  codes.AddSubject(screens.Proxy().GetClipboard());
   CPrxClip model;
   model = spot;
-  g_clipboard->Add(model);
-  g_clipboard->Add(CPrxClip());
-  const std::string count = std::to_string(g_clipboard->GetCount());
-  const std::string second = std::to_string(g_clipboard->GetItem(1u).GetType());
-  const std::string past = std::to_string(g_clipboard->GetItem(2u).GetType());
-  g_clipboard->Clear();
+  screens.Proxy().GetClipboard()->Add(model);
+  screens.Proxy().GetClipboard()->Add(CPrxClip());
+  const std::string count = std::to_string(screens.Proxy().GetClipboard()->GetCount());
+  const std::string second = std::to_string(screens.Proxy().GetClipboard()->GetItem(1u).GetType());
+  const std::string past = std::to_string(screens.Proxy().GetClipboard()->GetItem(2u).GetType());
+  screens.Proxy().GetClipboard()->Clear();
 
   conformance::Check({
       {"a manufacturer", tag(mine), "9"},
@@ -253,7 +254,7 @@ TEST_F(ConformanceProxyTest, ClipboardRecordsAreTaggedByKindAndTheClipboardNotif
       {"records kept", count, "2"},
       {"a record read back", second, "27"},
       {"past the records", past, "27"},
-      {"cleared", std::to_string(g_clipboard->GetCount()), "0"},
+      {"cleared", std::to_string(screens.Proxy().GetClipboard()->GetCount()), "0"},
   });
   EXPECT_EQ(codes.codes, (std::vector<unsigned int>{0, 0, 0}));
 }

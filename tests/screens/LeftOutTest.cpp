@@ -130,7 +130,7 @@ TEST_F(ModelPasteTest, PartsPastKindLimitsAreLeftOutAndTold) {
   Select(nullptr);
   SelectedParts().Set(std::vector<CPrxPersWheel*>{pump.GetItemWheel(2), pump.GetItemWheel(6)});
   EXPECT_TRUE(screens.UserEvent(5));
-  ASSERT_EQ(g_clipboard->GetCount(), 2u);
+  ASSERT_EQ(screens.Proxy().GetClipboard()->GetCount(), 2u);
   CPrxPersMode& second = *pump.GetItemMode(1);
   const std::string why = " | Its owner holds the most parts of that kind allowed";
   const std::string before = Kinds(pump);
@@ -164,7 +164,7 @@ TEST_F(ModelPasteTest, SubsPastTheMostAModelHoldsAreLeftOutAndTold) {
   Select(&full);
   SelectedSubs().Set(std::vector<CPrxPersSub*>{full.GetItemSub(0), full.GetItemSub(1), full.GetItemSub(2)});
   EXPECT_TRUE(screens.UserEvent(5));
-  ASSERT_EQ(g_clipboard->GetCount(), 3u);
+  ASSERT_EQ(screens.Proxy().GetClipboard()->GetCount(), 3u);
   const std::string why = " | A model holds at most 512 subs";
   const auto count = [](CPrxPersMode& mode) { return [&mode] { return std::to_string(mode.GetCountSub()); }; };
   RunSteps(screens, [&](const std::string& alias) { subs.SetAlias(alias); },

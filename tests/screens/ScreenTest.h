@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/Context.h"
 #include "app/LanguageManager.h"
 #include "tests/support/ScreenHarness.h"
 #include "tests/support/TempDir.h"
@@ -23,14 +24,14 @@ struct InstalledLanguages {
   InstalledLanguages() {
     EXPECT_TRUE(languages.CopyLanguagesToUserDirectory());
     languages.Load();
-    CApp::i_language_man = &languages;
+    context.language_man.Give(&languages);
   }
-  ~InstalledLanguages() { CApp::i_language_man = nullptr; }
   InstalledLanguages(const InstalledLanguages&) = delete;
   InstalledLanguages& operator=(const InstalledLanguages&) = delete;
 
   support::TempDir common{"languages"};
   CLanguageManager languages{false, std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources", common.Path()};
+  CContext context;
 };
 
 // The first child of that class, null when there is none.

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/Context.h"
 #include "app/VersionFile.h"
 #include "clipboard/PrxClipboard.h"
 #include "core/Files.h"
@@ -80,8 +81,7 @@ class EnginePump {
     g_flag_count = false;
     g_flag_rafin_export = false;
     // The engine thread reads its rate when it starts; Stop gives the program's back.
-    if (!m_engine) m_program_rate = g_hertz_engine;
-    g_hertz_engine = m_rate;
+    m_rates.hertz_engine.Give(m_rate);
     m_arguments = {"brakfeld"};
     m_arguments.insert(m_arguments.end(), switches.begin(), switches.end());
     std::vector<char*> argv;
@@ -140,10 +140,8 @@ class EnginePump {
 
   // Deletes the engine (its thread saves and ends), then the proxy root and the clipboard.
   void Stop() {
-    const bool started = m_engine != nullptr;
     m_engine.reset();
     m_proxy.reset();
-    if (started) g_hertz_engine = m_program_rate;
   }
 
   CEngine& Engine() const { return *m_engine; }
@@ -187,13 +185,14 @@ class EnginePump {
   }
 
   AppServices m_services;
+  // The engine's rate, read when an engine is made.
+  CContext m_rates;
   std::vector<std::string> m_arguments;
   std::unique_ptr<CEngine> m_engine;
   std::unique_ptr<CountingProxy> m_proxy;
   uint64_t m_frames = 0;
   std::chrono::milliseconds m_period{0};
   uint32_t m_rate = c_test_rate;
-  uint32_t m_program_rate = g_hertz_engine;
   Clock::time_point m_frame_start;
   Clock::time_point m_last_delivery;
   Clock::duration m_longest_drain{};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/Context.h"
 #include "app/Logger.h"
 #include "tests/support/TempDir.h"
 
@@ -14,8 +15,7 @@ namespace support {
 
 class LogCapture {
  public:
-  LogCapture() : m_logger(2, m_folder.Path()), m_previous(CApp::i_logger) { CApp::i_logger = &m_logger; }
-  ~LogCapture() { CApp::i_logger = m_previous; }
+  LogCapture() : m_logger(2, m_folder.Path()) { m_context.logger.Give(&m_logger); }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
@@ -37,7 +37,7 @@ class LogCapture {
  private:
   TempDir m_folder{"log"};
   CLogger m_logger;
-  CLogger* m_previous;
+  CContext m_context;
 };
 
 }  // namespace support

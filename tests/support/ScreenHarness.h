@@ -29,6 +29,7 @@
 #include "tests/support/GeneratedPictures.h"
 #include "tests/support/PaintHarness.h"
 #include "tests/support/SoundRecorder.h"
+#include "tests/support/TestWindow.h"
 #include "ui/AreaEditField.h"
 #include "ui/AreaGrid.h"
 
@@ -42,9 +43,8 @@ class ScreenHarness {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     i_restarts = 0;
     CAreaMain::i_restart_screen_resolution = [] { ++i_restarts; };
-    CArea2::i_get_shift = &CApp2::GetShift;
-    CArea2::i_get_ctrl = &CApp2::GetCtrl;
-    CAreaEditField::i_ctrl_held = &CApp2::GetCtrl;
+    m_hooks.shift = &CApp2::GetShift;
+    m_hooks.ctrl = &CApp2::GetCtrl;
     for (const FixtureManufacturer& manufacturer : FixtureLibrary())
       m_pump.Lay("Personalities", FixtureFileName(manufacturer), FixtureFile(manufacturer), manufacturer.user);
   }
@@ -53,9 +53,6 @@ class ScreenHarness {
     m_window.reset();
     m_pump.Stop();
     CAreaMain::i_restart_screen_resolution = nullptr;
-    CArea2::i_get_shift = nullptr;
-    CArea2::i_get_ctrl = nullptr;
-    CAreaEditField::i_ctrl_held = nullptr;
     CApp2::i_ctrl = CApp2::i_shift = false;
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
   }
@@ -217,6 +214,8 @@ class ScreenHarness {
   }
 
   static inline unsigned int i_restarts = 0;
+  // The modifier keys the tree reads are the frame's, which Modifiers() sets.
+  TestWindow m_hooks;
   SoundRecorder m_sounds;
   EnginePump m_pump;
   const GeneratedPictures& m_pictures = GeneratedPictures::Shared();

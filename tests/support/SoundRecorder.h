@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AudioOutManager.h"
+#include "app/Context.h"
 
 namespace support {
 
@@ -13,6 +14,7 @@ class SoundRecorder {
  public:
   SoundRecorder() {
     m_output.SetOnPlay([this](const std::string& name) { m_played.push_back(name); });
+    m_context.audio_man.Give(&m_output);
   }
   SoundRecorder(const SoundRecorder&) = delete;
   SoundRecorder& operator=(const SoundRecorder&) = delete;
@@ -21,7 +23,9 @@ class SoundRecorder {
   void Clear() { m_played.clear(); }
 
  private:
-  CAudioOutManager m_output{true};  // becomes g_audio_man for its lifetime
+  CAudioOutManager m_output{true};
+  // Gives the output as the program's for the recorder's lifetime.
+  CContext m_context;
   std::vector<std::string> m_played;
 };
 

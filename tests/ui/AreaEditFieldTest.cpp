@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/WidgetFixture.h"
+#include "tests/support/TestWindow.h"
 
 namespace {
 
@@ -18,16 +19,12 @@ constexpr int Up(int key) { return -key; }
 constexpr int c_shift = SDLK_LSHIFT;
 constexpr int c_backspace = SDLK_BACKSPACE;
 
-bool g_ctrl = false;
-bool CtrlHeld() { return g_ctrl; }
-
 class AreaEditFieldTest : public WidgetTest {
  protected:
-  AreaEditFieldTest() { CAreaEditField::i_ctrl_held = &CtrlHeld; }
-  ~AreaEditFieldTest() override {
-    CAreaEditField::i_ctrl_held = nullptr;
-    g_ctrl = false;
-  }
+  AreaEditFieldTest() { hooks.ctrl = [this] { return ctrl_held; }; }
+  // Whether the window reports a Ctrl key held.
+  bool ctrl_held = false;
+  support::TestWindow hooks;
 
   // A focused field at (10, 10) that logs its changes and Enter reports.
   CAreaEditField* AddField(bool numbers_only = false, CArea2* parent = nullptr) {
@@ -97,7 +94,7 @@ TEST_F(AreaEditFieldTest, KeySequences) {
     if (c.setup == LIMIT_3) field->SetDigitLimit(3);
     if (c.setup == RANGE_0_255) field->SetBoundaries(0, 255);
     if (c.setup == READ_ONLY) field->SetReadOnly(true);
-    g_ctrl = c.setup == CTRL;
+    ctrl_held = c.setup == CTRL;
     log.calls.clear();
     Keys(c.keys);
     EXPECT_EQ(field->GetText(), c.after);
@@ -160,11 +157,11 @@ TEST_F(AreaEditFieldTest, HoldingBackspaceForASecondEmptiesTheFieldUnlessTheFocu
 TEST_F(AreaEditFieldTest, SelectingAllByUserEventOrDoubleClick) {
   CAreaEditField* field = AddField();
   field->SetValue("abc", false);
-  g_ctrl = true;
+  ctrl_held = true;
   EXPECT_FALSE(Keys({'a'}));  // Ctrl+A arrives as a user event instead
   EXPECT_TRUE(window.UserEvent(CAreaEditField::c_user_event_select_all));
   EXPECT_EQ(field->GetSelection(), 0u);
-  g_ctrl = false;
+  ctrl_held = false;
   Keys({'x'});
   EXPECT_EQ(field->GetText(), "x");
   EXPECT_FALSE(window.UserEvent(11));

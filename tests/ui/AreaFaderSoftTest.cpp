@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "tests/ui/WidgetFixture.h"
+#include "tests/support/TestWindow.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ class AreaFaderSoftTest : public WidgetTest {
     window.Root().SetColourPen(c_grey);
     window.Root().SetColourFont(c_green);
   }
-  ~AreaFaderSoftTest() override { CAreaFaderSoft::i_fine_steps = nullptr; }
 
   CAreaFaderSoft* AddFader(int left, float level, bool auto_update = true,
                            TOrientation orientation = ORIENTATION_VERTICAL) {
@@ -219,8 +219,9 @@ TEST_F(AreaFaderSoftTest, TheWheelStepsByAHundredthOrFinerWithShiftOrCtrl) {
       {false, 0.5f, -3, 0.47f},      {false, 0.005f, -1, 0.0f},
       {false, 0.995f, 2, 1.0f},
   };
-  static bool fine = false;
-  CAreaFaderSoft::i_fine_steps = [] { return fine; };
+  bool fine = false;
+  support::TestWindow hooks;
+  hooks.shift = [&] { return fine; };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " " + std::to_string(c.steps) + (c.fine ? " fine" : ""));
     fine = c.fine;

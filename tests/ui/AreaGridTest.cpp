@@ -12,6 +12,7 @@
 
 #include "tests/support/PaintHarness.h"
 #include "tests/support/TimeLimits.h"
+#include "tests/support/TestWindow.h"
 #include "tests/ui/ShippedGlyphs.h"
 #include "ui/AreaGrid.h"
 #include "ui/AreaScrollbar.h"
@@ -318,12 +319,12 @@ TEST_F(AreaGridTest, PressesSelectAndReportInOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.log);
     CAreaGrid* area = grid;
-    CArea2::i_get_shift = c.shift ? +[] { return true; } : nullptr;
+    support::TestWindow hooks;
+    hooks.shift = [&] { return c.shift; };
     const CRect before = area->GetSelectionRect();
     owner.log.clear();
     window.Press(c.at);
     window.Release(c.at);
-    CArea2::i_get_shift = nullptr;
     EXPECT_EQ(area->GetSelectionRect(), c.selection);
     EXPECT_EQ(Joined(owner.log), c.log + ", up");
     if (c.log.starts_with("click")) {

@@ -9,6 +9,7 @@
 
 #include "tests/support/PaintHarness.h"
 #include "tests/support/TestToolkit.h"
+#include "tests/support/TestWindow.h"
 #include "tests/ui/AreaProbe.h"
 #include "ui/FontManager.h"
 #include "ui/Texture.h"
@@ -486,17 +487,14 @@ TEST(AreaTest, ChildrenAreRemovedOnlyByTheirHolderWhichEndsCapturesAndFocus) {
   EXPECT_TRUE(root.GetInvalidated());
 }
 
-std::vector<CArea2*> g_destroyed;
-CArea2* g_dragged = nullptr;
-std::vector<CRect> g_painted;
-
 TEST(AreaTest, TheWindowHearsOfDragsDeletionsAndDirectCopies) {
-  CArea2::i_on_destroyed = [](CArea2* area) { g_destroyed.push_back(area); };
-  CArea2::i_on_drag_start = [](CArea2* area) { g_dragged = area; };
-  CArea2::i_on_paint_rect = [](const CRect& destination, const CRect*, SDL_Texture*) {
-    g_painted.push_back(destination);
-  };
-  g_destroyed.clear();
+  std::vector<CArea2*> destroyed;
+  CArea2* dragged = nullptr;
+  std::vector<CRect> painted;
+  support::TestWindow hooks;
+  hooks.on_destroyed = [&](CArea2* area) { destroyed.push_back(area); };
+  hooks.on_drag_start = [&](CArea2* area) { dragged = area; };
+  hooks.on_paint_rect = [&](const CRect& destination, const CRect*, SDL_Texture*) { painted.push_back(destination); };
   {
     PaintHarness window(50, 50);
     window.Root().SetTopLeft(CPoint(7, 7));  // the root's own place does not count
@@ -505,17 +503,14 @@ TEST(AreaTest, TheWindowHearsOfDragsDeletionsAndDirectCopies) {
     auto* b = window.Add<CArea2>(*a, 5u, 5u);
     b->SetTopLeft(CPoint(3, 4));
     b->DragStart();
-    EXPECT_EQ(g_dragged, b);
+    EXPECT_EQ(dragged, b);
     b->PaintRect(Rect(1, 1, 2, 2), Rect(0, 0, 2, 2), reinterpret_cast<SDL_Texture*>(1));
-    ASSERT_EQ(g_painted.size(), 1u);
-    EXPECT_EQ(g_painted[0], Rect(14, 15, 2, 2));
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0], Rect(14, 15, 2, 2));
     window.Root().RemoveArea(a);
-    EXPECT_EQ(g_destroyed, (std::vector<CArea2*>{b, a}));
+    EXPECT_EQ(destroyed, (std::vector<CArea2*>{b, a}));
   }
-  EXPECT_EQ(g_destroyed.size(), 3u);  // and the root
-  CArea2::i_on_destroyed = nullptr;
-  CArea2::i_on_drag_start = nullptr;
-  CArea2::i_on_paint_rect = nullptr;
+  EXPECT_EQ(destroyed.size(), 3u);  // and the root
 }
 
 }  // namespace
