@@ -348,7 +348,6 @@ int main(int argc, char** argv) {
       double engine_cpu = 0, pugi_cpu = 0;
       long engine_faulted = 0, pugi_faulted = 0;
       took.push_back(EngineSeconds(pattern, shipped, &engine_cpu, &engine_faulted));
-
       pugi.push_back(PugiSeconds(texts, false, &pugi_cpu, &pugi_faulted));
       cpu_ratios.push_back(engine_cpu / pugi_cpu);
       engine_cpus.push_back(engine_cpu);
