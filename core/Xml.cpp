@@ -81,11 +81,17 @@ bool ParseUnsignedFrom(Text text, uint32_t& out) {
   return ParseLeadingInteger(text, negative, magnitude) && ToUnsigned(negative, magnitude, out);
 }
 
+// The text of an element is its first child's when that is text (a missing child's type is none).
+bool IsText(const pugi::xml_node& node) {
+  const pugi::xml_node_type type = node.type();
+  return type == pugi::node_pcdata || type == pugi::node_cdata;
+}
+
 }  // namespace
 
 std::string GetText(const pugi::xml_node& element) {
   pugi::xml_node first = element.first_child();
-  if (!first || (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata)) return {};
+  if (!IsText(first)) return {};
   const char* begin = first.value();
   while (IsBlank(*begin)) ++begin;
   const char* end = begin + std::strlen(begin);
@@ -109,9 +115,8 @@ std::string GetText(const pugi::xml_node& element) {
 }
 
 std::string_view GetRawText(const pugi::xml_node& element) {
-  pugi::xml_node first = element.first_child();
-  if (!first || (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata)) return {};
-  return first.value();
+  const pugi::xml_node first = element.first_child();
+  return IsText(first) ? std::string_view(first.value()) : std::string_view();
 }
 
 std::string GetAttribute(const pugi::xml_node& element, const char* name, const std::string& fallback) {

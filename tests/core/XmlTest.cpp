@@ -15,6 +15,12 @@ TEST(Xml, TextIsFirstChildTrimmedAndCollapsed) {
   EXPECT_EQ(xml::GetText(r.child("b")), "");  // first child is an element
   EXPECT_EQ(xml::GetText(r.child("d")), "");
   EXPECT_EQ(xml::GetText(r.child("e")), "x y");
+  // The raw text is the same first child, as it stands.
+  EXPECT_EQ(xml::GetRawText(r.child("a")), "  one \t two\n  three  ");
+  EXPECT_EQ(xml::GetRawText(r.child("b")), "");
+  EXPECT_EQ(xml::GetRawText(r.child("d")), "");
+  EXPECT_EQ(xml::GetRawText(r.child("e")), " x  y ");
+  EXPECT_EQ(xml::GetRawText(r.child("missing")), "");
 }
 
 TEST(Xml, NameComparisonsMatchWholeNames) {
