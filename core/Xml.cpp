@@ -114,9 +114,11 @@ std::string GetText(const pugi::xml_node& element) {
   return out;
 }
 
-std::string_view GetRawText(const pugi::xml_node& element) {
+std::string_view GetRawText(const pugi::xml_node& element) { return GetRawTextValue(element); }
+
+const char* GetRawTextValue(const pugi::xml_node& element) {
   const pugi::xml_node first = element.first_child();
-  return IsText(first) ? std::string_view(first.value()) : std::string_view();
+  return IsText(first) ? first.value() : "";
 }
 
 std::string GetAttribute(const pugi::xml_node& element, const char* name, const std::string& fallback) {

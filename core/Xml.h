@@ -22,6 +22,8 @@ std::string GetText(const pugi::xml_node& element);
 // The same text as the file holds it, neither trimmed nor collapsed, without a copy; for readers
 // that skip blanks themselves. It lives as long as the document.
 std::string_view GetRawText(const pugi::xml_node& element);
+// The same as a terminated text, not measured: "" when the first child is not text.
+const char* GetRawTextValue(const pugi::xml_node& element);
 
 // The attribute's raw value, or `fallback` when the attribute is missing.
 std::string GetAttribute(const pugi::xml_node& element, const char* name, const std::string& fallback = "");
