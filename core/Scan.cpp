@@ -115,23 +115,20 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool StartsGeneralNumber(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '+' || c == '-'; }
 
 // Up to nine digits cannot pass 32 bits, so no check is needed; false when a tenth follows.
-bool ShortDigits(const char*& p, uint32_t& out) {
+inline bool ShortDigits(const char*& p, uint32_t& out) {
   uint32_t value = static_cast<uint32_t>(*p++ - '0');
-  for (int count = 1; IsDigit(*p); ++p, ++count) {
+  for (int count = 1;; ++p, ++count) {
+    const uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*p)) - '0';
+    if (digit > 9) break;
     if (count == 9) return false;
-    value = value * 10 + static_cast<uint32_t>(*p - '0');
+    value = value * 10 + digit;
   }
   out = value;
   return true;
 }
 
-}  // namespace
-
-bool QuickUnsigned(const char* text, uint32_t& out) { return text && IsDigit(*text) && ShortDigits(text, out); }
-
-bool QuickUnsignedPair(const char* text, int& count, uint32_t& first, uint32_t& second) {
-  if (!text) return false;
-  const char* p = text;
+// Inlined into the reading of every range; the general reading stays out of its way.
+[[gnu::always_inline]] inline bool QuickPair(const char* p, int& count, uint32_t& first, uint32_t& second) {
   if (!IsDigit(*p)) {
     // No blank, sign or digit: the general reading fails at once too.
     if (StartsGeneralNumber(*p)) return false;
@@ -155,6 +152,18 @@ bool QuickUnsignedPair(const char* text, int& count, uint32_t& first, uint32_t& 
   return true;
 }
 
+[[gnu::noinline]] int GeneralPair(const char* text, uint32_t& first, uint32_t& second) {
+  return UnsignedPair(std::string_view(text), first, second);
+}
+
+}  // namespace
+
+bool QuickUnsigned(const char* text, uint32_t& out) { return text && IsDigit(*text) && ShortDigits(text, out); }
+
+bool QuickUnsignedPair(const char* text, int& count, uint32_t& first, uint32_t& second) {
+  return text && QuickPair(text, count, first, second);
+}
+
 int UnsignedPair(std::string_view text, uint32_t& first, uint32_t& second) {
   std::size_t pos = 0;
   if (!Unsigned(text, pos, first)) return 0;
@@ -164,8 +173,8 @@ int UnsignedPair(std::string_view text, uint32_t& first, uint32_t& second) {
 int UnsignedPair(const char* text, uint32_t& first, uint32_t& second) {
   if (!text) return 0;
   int count = 0;
-  if (QuickUnsignedPair(text, count, first, second)) return count;
-  return UnsignedPair(std::string_view(text), first, second);
+  if (QuickPair(text, count, first, second)) return count;
+  return GeneralPair(text, first, second);
 }
 
 }  // namespace scan
