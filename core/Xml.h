@@ -45,11 +45,12 @@ bool QueryFloat(const pugi::xml_node& element, const char* name, float& out);
 // Exact comparison of a node or attribute name, inlined: the per-element dispatch of a load runs it
 // for every child.
 inline bool NameIs(const char* name, const char* expected) {
-  while (*expected && *name == *expected) {
-    ++name;
-    ++expected;
-  }
-  return *name == *expected;
+  // For a literal the length is a constant, so the loop unrolls into compares with constants; the
+  // name's terminator differs from any letter of `expected`, so nothing past it is read.
+  const std::size_t size = std::strlen(expected);
+  for (std::size_t i = 0; i <= size; ++i)
+    if (name[i] != expected[i]) return false;
+  return true;
 }
 // The same, ASCII letters of either case alike; `expected` is written in lower case.
 inline bool NameIsIgnoringCase(const char* name, const char* expected) {

@@ -37,6 +37,10 @@ TEST(Xml, NameComparisonsMatchWholeNames) {
     SCOPED_TRACE(std::string(c.name) + " / " + c.expected);
     EXPECT_EQ(xml::NameIs(c.name, c.expected), c.exact);
     EXPECT_EQ(xml::NameIsIgnoringCase(c.name, c.expected), c.ignoring_case);
+    // A literal, as the readers write it, is compared by unrolled code of its own.
+    if (std::string_view(c.expected) == "range") {
+      EXPECT_EQ(xml::NameIs(c.name, "range"), c.exact);
+    }
   }
 }
 
