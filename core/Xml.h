@@ -45,9 +45,10 @@ bool QueryFloat(const pugi::xml_node& element, const char* name, float& out);
 // Exact comparison of a node or attribute name, inlined: the per-element dispatch of a load runs it
 // for every child.
 inline bool NameIs(const char* name, const char* expected) {
-  // For a literal the length is a constant, so the loop unrolls into compares with constants; the
-  // name's terminator differs from any letter of `expected`, so nothing past it is read.
+  // For a literal the length is a constant, so the loop unrolls (at -O2 too) into compares with
+  // constants; the name's terminator differs from any letter of `expected`, so nothing past it is read.
   const std::size_t size = std::strlen(expected);
+#pragma GCC unroll 16
   for (std::size_t i = 0; i <= size; ++i)
     if (name[i] != expected[i]) return false;
   return true;
