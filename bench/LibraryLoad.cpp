@@ -49,6 +49,13 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// Minor page faults of the calling thread so far: each fresh huge page the kernel zeroes is one.
+long ThreadFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
+
 // Processor seconds of the calling thread: unlike the wall clock, barely moved by other programs
 // taking turns on a loaded machine.
 double ThreadCpu() {
@@ -153,7 +160,7 @@ std::string ManufacturerXml(const std::string& label, unsigned int count, const 
   return text.str();
 }
 
-double PugiSeconds(const std::vector<std::string>& texts, bool plain, double* cpu = nullptr);
+double PugiSeconds(const std::vector<std::string>& texts, bool plain, double* cpu = nullptr, long* faults = nullptr);
 
 // Bytes and MB/s of pugixml parsing each file on its own.
 double PugiMBs(const std::vector<fs::path>& files, std::size_t& bytes) {
@@ -212,12 +219,13 @@ void PlainDeallocate(void* block) { std::free(block); }
 
 // Seconds of pugixml parsing each text once, with the program's document memory or, if `plain`,
 // with pugixml's own (the ordinary heap).
-double PugiSeconds(const std::vector<std::string>& texts, bool plain, double* cpu) {
+double PugiSeconds(const std::vector<std::string>& texts, bool plain, double* cpu, long* faults) {
   const pugi::allocation_function allocate = pugi::get_memory_allocation_function();
   const pugi::deallocation_function deallocate = pugi::get_memory_deallocation_function();
   if (plain) pugi::set_memory_management_functions(&PlainAllocate, &PlainDeallocate);
   const Clock::time_point start = Clock::now();
   const double cpu_start = ThreadCpu();
+  const long faults_start = ThreadFaults();
   {
     const CCounted counted(plain ? "pugixml-plain" : "pugixml");
     for (const std::string& text : texts) {
@@ -227,6 +235,7 @@ double PugiSeconds(const std::vector<std::string>& texts, bool plain, double* cp
   }
   const double took = Seconds(start);
   if (cpu) *cpu = ThreadCpu() - cpu_start;
+  if (faults) *faults = ThreadFaults() - faults_start;
   pugi::set_memory_management_functions(allocate, deallocate);
   return took;
 }
@@ -234,7 +243,8 @@ double PugiSeconds(const std::vector<std::string>& texts, bool plain, double* cp
 // Seconds of the engine reading the models of the given shipped files, on a manager of its own
 // that has read its list already, as after start-up.
 // The blocking loads read on this thread, so its processor time is the engine's.
-double EngineSeconds(const fs::path& root, const std::vector<fs::path>& files, double* cpu = nullptr) {
+double EngineSeconds(const fs::path& root, const std::vector<fs::path>& files, double* cpu = nullptr,
+                     long* faults = nullptr) {
   const fs::path library = root / "throughput";
   fs::remove_all(library);
   fs::create_directories(library / "Factory");
@@ -247,6 +257,7 @@ double EngineSeconds(const fs::path& root, const std::vector<fs::path>& files, d
   manager.LoadXml(true);
   const Clock::time_point start = Clock::now();
   const double cpu_start = ThreadCpu();
+  const long faults_start = ThreadFaults();
   {
     // One after another as the start-up with -count reads them: a series.
     const xmlmemory::CKeepChunks series;
@@ -254,6 +265,7 @@ double EngineSeconds(const fs::path& root, const std::vector<fs::path>& files, d
     for (unsigned int i = 0; i < manager.GetCount(); ++i) manager.GetItem(i)->LoadBlocking();
   }
   if (cpu) *cpu = ThreadCpu() - cpu_start;
+  if (faults) *faults = ThreadFaults() - faults_start;
   return Seconds(start);
 }
 
@@ -332,15 +344,23 @@ int main(int argc, char** argv) {
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 20;
     std::vector<std::string> texts;
     for (const fs::path& file : shipped) texts.push_back(ReadAll(file));
-    std::vector<double> took, pugi, cpu_ratios;
+    std::vector<double> took, pugi, cpu_ratios, engine_faults, pugi_faults, engine_cpus, pugi_cpus;
     for (int round = 0; round < rounds; ++round) {
       double engine_cpu = 0, pugi_cpu = 0;
-      took.push_back(EngineSeconds(pattern, shipped, &engine_cpu));
-      pugi.push_back(PugiSeconds(texts, false, &pugi_cpu));
+      long engine_faulted = 0, pugi_faulted = 0;
+      took.push_back(EngineSeconds(pattern, shipped, &engine_cpu, &engine_faulted));
+      pugi.push_back(PugiSeconds(texts, false, &pugi_cpu, &pugi_faulted));
       cpu_ratios.push_back(engine_cpu / pugi_cpu);
+      engine_cpus.push_back(engine_cpu);
+      pugi_cpus.push_back(pugi_cpu);
+      engine_faults.push_back(static_cast<double>(engine_faulted));
+      pugi_faults.push_back(static_cast<double>(pugi_faulted));
     }
     std::printf("engine load of %s: median %.1f ms, pugixml %.1f ms, of %d rounds; processor time engine/pugixml"
-                " %.2f x\n", argv[2], Median(took) * 1e3, Median(pugi) * 1e3, rounds, Median(cpu_ratios));
+                " %.2f x (engine %.1f ms, pugixml %.1f ms); page faults engine %.0f, pugixml %.0f (first round %.0f, %.0f)\n",
+                argv[2], Median(took) * 1e3, Median(pugi) * 1e3, rounds, Median(cpu_ratios), Median(engine_cpus) * 1e3,
+                Median(pugi_cpus) * 1e3, Median(engine_faults),
+                Median(pugi_faults), engine_faults.front(), pugi_faults.front());
     std::error_code ignored;
     fs::remove_all(pattern, ignored);
     return 0;

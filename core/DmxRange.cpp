@@ -139,21 +139,38 @@ const TKnownNames& KnownNames() {
   return known;
 }
 
+TRangeType LookUpFolded(std::string_view folded, std::uint32_t hash) {
+  const TKnownNames& known = KnownNames();
+  for (std::size_t slot = hash & (c_table_size - 1); known[slot].used; slot = (slot + 1) & (c_table_size - 1))
+    if (known[slot].folded == folded) return known[slot].type;
+  return rtUnknown;
+}
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 TRangeType LookUpType(std::string_view text) {
   // No name is this long: unknown, whatever it says.
   if (text.size() > c_longest_name) return rtUnknown;
   char folded[c_longest_name];
   std::uint32_t hash = c_hash_start;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
-    folded[i] = c;
-    hash = Step(hash, c);
+    folded[i] = Upper(text[i]);
+    hash = Step(hash, folded[i]);
   }
-  const std::string_view name(folded, text.size());
-  const TKnownNames& known = KnownNames();
-  for (std::size_t slot = hash & (c_table_size - 1); known[slot].used; slot = (slot + 1) & (c_table_size - 1))
-    if (known[slot].folded == name) return known[slot].type;
-  return rtUnknown;
+  return LookUpFolded(std::string_view(folded, text.size()), hash);
+}
+
+// The same over a terminated text, folded as it is measured.
+TRangeType LookUpType(const char* text) {
+  char folded[c_longest_name];
+  std::uint32_t hash = c_hash_start;
+  std::size_t size = 0;
+  for (; text[size]; ++size) {
+    if (size == c_longest_name) return rtUnknown;
+    folded[size] = Upper(text[size]);
+    hash = Step(hash, folded[size]);
+  }
+  return LookUpFolded(std::string_view(folded, size), hash);
 }
 
 }  // namespace
@@ -196,7 +213,14 @@ void CDmxRange::Load(pugi::xml_node node) {
       repairs::Note("unknown range functions ignored");
   }
   int32_t offset = 0;
-  if (xml::QueryIntValue(offset_text, offset)) {
+  uint32_t bare_offset = 0;
+  // Bare digits need neither the sign nor the saturation of the general reading.
+  bool offset_read = scan::QuickUnsigned(offset_text, bare_offset);
+  if (offset_read)
+    offset = static_cast<int32_t>(bare_offset);
+  else
+    offset_read = xml::QueryIntValue(offset_text, offset);
+  if (offset_read) {
     // A channel offset outside one universe would make channel counts huge.
     if (offset < 0 || offset > static_cast<int32_t>(c_max_offset)) {
       core::Log("DmxRange", "Offset " + std::to_string(offset) + " out of range, clamped to 0.." +
@@ -208,19 +232,18 @@ void CDmxRange::Load(pugi::xml_node node) {
   // "min,max"; each number keeps its low 8 bits, and a number that does not read keeps its field.
   // Read from the raw text: the numbers skip blanks themselves and a blank run before the comma
   // fails it either way, so trimming and collapsing first would change nothing.
-  const std::string_view text = xml::GetRawText(node);
-  std::size_t pos = 0;
-  uint32_t value = 0;
-  bool whole = false;
-  if (scan::Unsigned(text, pos, value)) {
-    if (value > 255) repairs::Note("range values above 255 cut to 8 bits");
-    m_min = static_cast<unsigned char>(value);
-    if (scan::Literal(text, pos, ",") && scan::Unsigned(text, pos, value)) {
-      if (value > 255) repairs::Note("range values above 255 cut to 8 bits");
-      m_max = static_cast<unsigned char>(value);
-      whole = true;
-    }
+  uint32_t min = 0;
+  uint32_t max = 0;
+  const int count = scan::UnsignedPair(xml::GetRawTextValue(node), min, max);
+  if (count >= 1) {
+    if (min > 255) repairs::Note("range values above 255 cut to 8 bits");
+    m_min = static_cast<unsigned char>(min);
   }
-  if (!whole) repairs::Note("range values that did not read");
+  if (count == 2) {
+    if (max > 255) repairs::Note("range values above 255 cut to 8 bits");
+    m_max = static_cast<unsigned char>(max);
+  } else {
+    repairs::Note("range values that did not read");
+  }
   m_valid = true;
 }

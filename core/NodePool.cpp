@@ -220,7 +220,8 @@ void Register(TLocal& local) {
   Shared().Register(&local);
 }
 
-[[maybe_unused]] void* AllocateSlow(TLocal& local, std::size_t index) {
+// Kept out of line so the common path of Allocate saves no registers.
+[[maybe_unused, gnu::noinline]] void* AllocateSlow(TLocal& local, std::size_t index) {
   if (local.retired) return Shared().AllocateRetired(index);
   if (!local.registered) Register(local);
   if (TFreeBlock* batch = Shared().TakeBatch(index)) {
@@ -243,13 +244,24 @@ void Register(TLocal& local) {
 
 // All but the most recently freed blocks go back to the others, as one batch: whoever takes it
 // later still gets the blocks newest first, as from one list.
-[[maybe_unused]] void GiveBack(TLocal& local, std::size_t index) {
+[[maybe_unused, gnu::noinline]] void GiveBack(TLocal& local, std::size_t index) {
   TFreeBlock* last = local.free[index];
   for (std::size_t i = 1; i < c_batch; ++i) last = last->next;
   TFreeBlock* batch = last->next;
   last->next = nullptr;
   local.count[index] = c_batch;
   Shared().GiveBatch(index, batch);
+}
+
+// A free on a thread not yet registered (which registers it) or already cleaned up (the block goes
+// straight to the others); true when the block is dealt with.
+[[maybe_unused, gnu::noinline]] bool FreeAside(TLocal& local, void* block, std::size_t index) {
+  if (local.retired) {
+    Shared().FreeRetired(block, index);
+    return true;
+  }
+  Register(local);
+  return false;
 }
 
 }  // namespace
@@ -287,13 +299,7 @@ void Free(void* block, std::size_t size) noexcept {
   }
   const std::size_t index = ClassOf(size);
   TLocal& local = t_local;
-  if (!local.registered || local.retired) {
-    if (local.retired) {
-      Shared().FreeRetired(block, index);
-      return;
-    }
-    Register(local);
-  }
+  if ((!local.registered || local.retired) && FreeAside(local, block, index)) return;
   Push(local, index, block);
   AddInUse(local, -static_cast<std::ptrdiff_t>(BytesOf(index)));
   if (local.count[index] >= 2 * c_batch) GiveBack(local, index);

@@ -24,6 +24,18 @@ bool Int(std::string_view text, int32_t& out);
 bool Unsigned(const char* text, uint32_t& out, const char** end);
 bool Int(const char* text, int32_t& out, const char** end, int base);
 
+// "%u,%u" over a terminated text: how many of the two numbers read (0, 1 or 2); only those are set.
+// Bare digits, the form nearly every file holds, are read in one pass; anything else (blanks, signs,
+// ten digits or more) takes the general reading, so both give the same answer for every text.
+int UnsignedPair(const char* text, uint32_t& first, uint32_t& second);
+// The one-pass reading alone: false, with nothing set, when the text needs the general reading.
+bool QuickUnsignedPair(const char* text, int& count, uint32_t& first, uint32_t& second);
+// The general reading alone.
+int UnsignedPair(std::string_view text, uint32_t& first, uint32_t& second);
+// One to nine bare digits at the start of a terminated text, not followed by another digit: a value
+// every integer reading gives alike. False, with `out` untouched, for any other text.
+bool QuickUnsigned(const char* text, uint32_t& out);
+
 // A blank in a scanf format: skips any run of white space (none at all included).
 void SkipSpace(std::string_view text, std::size_t& pos);
 // A literal in a scanf format: true (and `pos` moved past it) when the text continues with it.

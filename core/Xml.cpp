@@ -27,34 +27,71 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-std::string_view SkipBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  return text;
-}
-
-// Sign and digits at the start of `text`; false when no digit follows.
-bool ParseLeadingInteger(std::string_view text, bool& negative, uint64_t& magnitude) {
-  text = SkipBlanks(text);
+// Sign and digits from `p` on; `at_end(p)` tells where the text stops (never, for a terminated
+// string: the terminator is no blank, sign or digit). False when no digit follows.
+template <typename AtEnd>
+bool ParseLeadingInteger(const char* p, AtEnd at_end, bool& negative, uint64_t& magnitude) {
+  while (!at_end(p) && IsBlank(*p)) ++p;
   negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty() || !IsDigit(text.front())) return false;
+  if (!at_end(p) && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  if (at_end(p) || !IsDigit(*p)) return false;
   magnitude = 0;
-  for (char c : text) {
-    if (!IsDigit(c)) break;
+  for (; !at_end(p) && IsDigit(*p); ++p) {
     // Saturate: a value this large is out of range for every caller anyway.
-    if (magnitude < (UINT64_MAX - 9) / 10) magnitude = magnitude * 10 + static_cast<uint64_t>(c - '0');
+    if (magnitude < (UINT64_MAX - 9) / 10) magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
   }
   return true;
+}
+
+bool ParseLeadingInteger(std::string_view text, bool& negative, uint64_t& magnitude) {
+  const char* end = text.data() + text.size();
+  return ParseLeadingInteger(text.data(), [end](const char* p) { return p == end; }, negative, magnitude);
+}
+
+// A terminated string read where it stands, without measuring it first.
+bool ParseLeadingInteger(const char* text, bool& negative, uint64_t& magnitude) {
+  return ParseLeadingInteger(text, [](const char*) { return false; }, negative, magnitude);
+}
+
+bool ToInt(bool negative, uint64_t magnitude, int32_t& out) {
+  if (negative)
+    out = magnitude > static_cast<uint64_t>(INT32_MAX) + 1 ? INT32_MIN : static_cast<int32_t>(-static_cast<int64_t>(magnitude));
+  else
+    out = magnitude > static_cast<uint64_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(magnitude);
+  return true;
+}
+
+bool ToUnsigned(bool negative, uint64_t magnitude, uint32_t& out) {
+  if (magnitude > UINT32_MAX) magnitude = UINT32_MAX;
+  out = negative ? static_cast<uint32_t>(0u - static_cast<uint32_t>(magnitude)) : static_cast<uint32_t>(magnitude);
+  return true;
+}
+
+template <typename Text>
+bool ParseIntFrom(Text text, int32_t& out) {
+  bool negative = false;
+  uint64_t magnitude = 0;
+  return ParseLeadingInteger(text, negative, magnitude) && ToInt(negative, magnitude, out);
+}
+
+template <typename Text>
+bool ParseUnsignedFrom(Text text, uint32_t& out) {
+  bool negative = false;
+  uint64_t magnitude = 0;
+  return ParseLeadingInteger(text, negative, magnitude) && ToUnsigned(negative, magnitude, out);
+}
+
+// The text of an element is its first child's when that is text (a missing child's type is none).
+bool IsText(const pugi::xml_node& node) {
+  const pugi::xml_node_type type = node.type();
+  return type == pugi::node_pcdata || type == pugi::node_cdata;
 }
 
 }  // namespace
 
 std::string GetText(const pugi::xml_node& element) {
   pugi::xml_node first = element.first_child();
-  if (!first || (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata)) return {};
+  if (!IsText(first)) return {};
   const char* begin = first.value();
   while (IsBlank(*begin)) ++begin;
   const char* end = begin + std::strlen(begin);
@@ -77,10 +114,11 @@ std::string GetText(const pugi::xml_node& element) {
   return out;
 }
 
-std::string_view GetRawText(const pugi::xml_node& element) {
-  pugi::xml_node first = element.first_child();
-  if (!first || (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata)) return {};
-  return first.value();
+std::string_view GetRawText(const pugi::xml_node& element) { return GetRawTextValue(element); }
+
+const char* GetRawTextValue(const pugi::xml_node& element) {
+  const pugi::xml_node first = element.first_child();
+  return IsText(first) ? first.value() : "";
 }
 
 std::string GetAttribute(const pugi::xml_node& element, const char* name, const std::string& fallback) {
@@ -95,25 +133,9 @@ const char* FindAttribute(const pugi::xml_node& element, const char* name) {
   return a ? a.value() : nullptr;
 }
 
-bool ParseInt(std::string_view text, int32_t& out) {
-  bool negative = false;
-  uint64_t magnitude = 0;
-  if (!ParseLeadingInteger(text, negative, magnitude)) return false;
-  if (negative)
-    out = magnitude > static_cast<uint64_t>(INT32_MAX) + 1 ? INT32_MIN : static_cast<int32_t>(-static_cast<int64_t>(magnitude));
-  else
-    out = magnitude > static_cast<uint64_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(magnitude);
-  return true;
-}
+bool ParseInt(std::string_view text, int32_t& out) { return ParseIntFrom(text, out); }
 
-bool ParseUnsigned(std::string_view text, uint32_t& out) {
-  bool negative = false;
-  uint64_t magnitude = 0;
-  if (!ParseLeadingInteger(text, negative, magnitude)) return false;
-  if (magnitude > UINT32_MAX) magnitude = UINT32_MAX;
-  out = negative ? static_cast<uint32_t>(0u - static_cast<uint32_t>(magnitude)) : static_cast<uint32_t>(magnitude);
-  return true;
-}
+bool ParseUnsigned(std::string_view text, uint32_t& out) { return ParseUnsignedFrom(text, out); }
 
 bool ParseDouble(std::string_view text, double& out) {
   // strtod in the C locale is exactly "%lf"; it needs a terminated string.
@@ -138,14 +160,14 @@ bool Noted(bool read) {
 
 bool QueryInt(const pugi::xml_node& element, const char* name, int32_t& out) {
   pugi::xml_attribute a = element.attribute(name);
-  return a && Noted(ParseInt(a.value(), out));
+  return a && Noted(ParseIntFrom(a.value(), out));
 }
 
-bool QueryIntValue(const char* value, int32_t& out) { return value && Noted(ParseInt(value, out)); }
+bool QueryIntValue(const char* value, int32_t& out) { return value && Noted(ParseIntFrom(value, out)); }
 
 bool QueryUnsigned(const pugi::xml_node& element, const char* name, uint32_t& out) {
   pugi::xml_attribute a = element.attribute(name);
-  return a && Noted(ParseUnsigned(a.value(), out));
+  return a && Noted(ParseUnsignedFrom(a.value(), out));
 }
 
 bool QueryDouble(const pugi::xml_node& element, const char* name, double& out) {

@@ -22,6 +22,8 @@ std::string GetText(const pugi::xml_node& element);
 // The same text as the file holds it, neither trimmed nor collapsed, without a copy; for readers
 // that skip blanks themselves. It lives as long as the document.
 std::string_view GetRawText(const pugi::xml_node& element);
+// The same as a terminated text, not measured: "" when the first child is not text.
+const char* GetRawTextValue(const pugi::xml_node& element);
 
 // The attribute's raw value, or `fallback` when the attribute is missing.
 std::string GetAttribute(const pugi::xml_node& element, const char* name, const std::string& fallback = "");
@@ -43,11 +45,13 @@ bool QueryFloat(const pugi::xml_node& element, const char* name, float& out);
 // Exact comparison of a node or attribute name, inlined: the per-element dispatch of a load runs it
 // for every child.
 inline bool NameIs(const char* name, const char* expected) {
-  while (*expected && *name == *expected) {
-    ++name;
-    ++expected;
-  }
-  return *name == *expected;
+  // For a literal the length is a constant, so the loop unrolls (at -O2 too) into compares with
+  // constants; the name's terminator differs from any letter of `expected`, so nothing past it is read.
+  const std::size_t size = std::strlen(expected);
+#pragma GCC unroll 16
+  for (std::size_t i = 0; i <= size; ++i)
+    if (name[i] != expected[i]) return false;
+  return true;
 }
 // The same, ASCII letters of either case alike; `expected` is written in lower case.
 inline bool NameIsIgnoringCase(const char* name, const char* expected) {

@@ -152,6 +152,8 @@ TEST(DmxRange, LoadKeepsWhatTheElementDoesNotGive) {
       {R"(<range function="Tilt">7,8</range>)", 40, 9, 7, 8},
       {R"(<range offset="4x">  5 , 6</range>)", 63, 4, 5, 66},
       {R"(<range offset="nope"/>)", 63, 9, 55, 66},
+      {R"(<range offset="0000000000007">+1,0000000000300</range>)", 63, 7, 1, 44},
+      {R"(<range offset="+8">12</range>)", 63, 8, 12, 66},
       {R"(<range>-1,abc</range>)", 63, 9, 255, 66},
       // Blanks around the numbers are skipped, but not between the first number and its comma.
       {"<range>\n\t5,\t\n 6 </range>", 63, 9, 5, 6},

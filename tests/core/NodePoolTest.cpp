@@ -70,6 +70,31 @@ TEST(NodePool, EnginePartsDeletedThroughTheBaseGoBackToTheirOwnSize) {
   nodepool::Free(next, sizeof(CBig));
 }
 
+// Far more blocks than a thread keeps of one size, freed on a thread that then ends: they reach the
+// next thread in batches, each block exactly once, and no new memory is taken for them.
+TEST(NodePool, BlocksFreedInBulkReachTheNextThreadOnceEach) {
+  if (!hugechunk::c_used) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
+  constexpr std::size_t size = 48;
+  constexpr int count = 1000;
+  std::vector<void*> made;
+  std::thread([&] {
+    for (int i = 0; i < count; ++i) made.push_back(nodepool::Allocate(size));
+  }).join();
+  const std::size_t in_use = nodepool::BytesInUse();
+  std::thread([&] {
+    for (void* block : made) nodepool::Free(block, size);
+  }).join();
+  EXPECT_EQ(nodepool::BytesInUse(), in_use - count * size);
+  const std::size_t reserved = nodepool::ReservedBytes();
+  std::vector<void*> again;
+  std::thread([&] {
+    for (int i = 0; i < count; ++i) again.push_back(nodepool::Allocate(size));
+  }).join();
+  EXPECT_EQ(nodepool::ReservedBytes(), reserved);
+  EXPECT_EQ(std::set<void*>(again.begin(), again.end()), std::set<void*>(made.begin(), made.end()));
+  for (void* block : again) nodepool::Free(block, size);
+}
+
 // Blocks built on one thread and freed on another, as models are between the loader and the
 // engine; every block keeps the pattern its thread wrote until it is freed.
 TEST(NodePool, ThreadsShareThePoolSafely) {

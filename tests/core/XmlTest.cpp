@@ -15,6 +15,12 @@ TEST(Xml, TextIsFirstChildTrimmedAndCollapsed) {
   EXPECT_EQ(xml::GetText(r.child("b")), "");  // first child is an element
   EXPECT_EQ(xml::GetText(r.child("d")), "");
   EXPECT_EQ(xml::GetText(r.child("e")), "x y");
+  // The raw text is the same first child, as it stands.
+  EXPECT_EQ(xml::GetRawText(r.child("a")), "  one \t two\n  three  ");
+  EXPECT_EQ(xml::GetRawText(r.child("b")), "");
+  EXPECT_EQ(xml::GetRawText(r.child("d")), "");
+  EXPECT_EQ(xml::GetRawText(r.child("e")), " x  y ");
+  EXPECT_EQ(xml::GetRawText(r.child("missing")), "");
 }
 
 TEST(Xml, NameComparisonsMatchWholeNames) {
@@ -31,6 +37,10 @@ TEST(Xml, NameComparisonsMatchWholeNames) {
     SCOPED_TRACE(std::string(c.name) + " / " + c.expected);
     EXPECT_EQ(xml::NameIs(c.name, c.expected), c.exact);
     EXPECT_EQ(xml::NameIsIgnoringCase(c.name, c.expected), c.ignoring_case);
+    // A literal, as the readers write it, is compared by unrolled code of its own.
+    if (std::string_view(c.expected) == "range") {
+      EXPECT_EQ(xml::NameIs(c.name, "range"), c.exact);
+    }
   }
 }
 
@@ -56,6 +66,36 @@ TEST(Xml, NumbersReadLikeScanf) {
   EXPECT_DOUBLE_EQ(d, 540.4);
   std::setlocale(LC_NUMERIC, saved.c_str());
   EXPECT_FALSE(xml::ParseDouble("x1", d));
+}
+
+// Attribute values are read where they stand, without being measured first; they read exactly as
+// the same text handed over with its length, and a text with a length stops there.
+TEST(Xml, NumbersReadAlikeFromAttributesAndMeasuredTexts) {
+  const char* texts[] = {"12", "  -7", "12abc", "+3", "abc", "", "- 1", "99999999999", "-99999999999",
+                         "\t\n 0", "-1", "4294967296", "+", "007", " 255,0"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    pugi::xml_document doc;
+    doc.append_child("r").append_attribute("n").set_value(text);
+    const pugi::xml_node r = doc.child("r");
+    int32_t measured = -99, attribute = -99, value = -99;
+    const bool read = xml::ParseInt(std::string_view(text), measured);
+    EXPECT_EQ(xml::QueryInt(r, "n", attribute), read);
+    EXPECT_EQ(xml::QueryIntValue(text, value), read);
+    EXPECT_EQ(attribute, measured);
+    EXPECT_EQ(value, measured);
+    uint32_t unsigned_measured = 99, unsigned_attribute = 99;
+    EXPECT_EQ(xml::QueryUnsigned(r, "n", unsigned_attribute), xml::ParseUnsigned(std::string_view(text), unsigned_measured));
+    EXPECT_EQ(unsigned_attribute, unsigned_measured);
+  }
+  int32_t out = 0;
+  EXPECT_TRUE(xml::ParseInt(std::string_view("1234", 2), out));
+  EXPECT_EQ(out, 12);
+  EXPECT_FALSE(xml::ParseInt(std::string_view("  5", 2), out));
+  EXPECT_FALSE(xml::QueryIntValue(nullptr, out));
+  uint32_t u = 0;
+  EXPECT_TRUE(xml::ParseUnsigned(std::string_view("-1"), u));
+  EXPECT_EQ(u, UINT32_MAX);
 }
 
 TEST(Xml, ElementsSkipsEverythingButElements) {
