@@ -293,8 +293,9 @@ class Program:
         self.xdo("mouseup", 1)
 
     def key(self, *keys):
-        # A key each run, as a key may open a dialog that the next one is meant for.
-        self.xdo("windowfocus", "--sync", self.window, "key", keys[0])
+        # A key each run, as a key may open a dialog that the next one is meant for. The delay also
+        # holds a key without a place of its own in the layout mapped until the program has read it.
+        self.xdo("windowfocus", "--sync", self.window, "key", "--delay", 60, keys[0])
         for k in keys[1:]:
             self.xdo("key", "--delay", 60, k)
 
