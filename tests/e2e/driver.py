@@ -292,12 +292,13 @@ class Program:
     def release(self):
         self.xdo("mouseup", 1)
 
-    def key(self, *keys):
-        # A key each run, as a key may open a dialog that the next one is meant for. The delay also
-        # holds a key without a place of its own in the layout mapped until the program has read it.
-        self.xdo("windowfocus", "--sync", self.window, "key", "--delay", 60, keys[0])
+    def key(self, *keys, delay=60):
+        """A key each run, as a key may open a dialog that the next one is meant for. xdotool maps a
+        key that has no place of its own in the layout for half the delay: the program must read it
+        by then."""
+        self.xdo("windowfocus", "--sync", self.window, "key", "--delay", delay, keys[0])
         for k in keys[1:]:
-            self.xdo("key", "--delay", 60, k)
+            self.xdo("key", "--delay", delay, k)
 
     def type(self, text):
         self.xdo("windowfocus", "--sync", self.window, "type", "--delay", 60, text)
