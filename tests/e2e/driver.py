@@ -34,6 +34,46 @@ class Failure(Exception):
     pass
 
 
+class Grabber:
+    """The grab tool kept running for the whole journey: a window id in, "WIDTH HEIGHT" and the
+    picture's rows out. Starting a process per photograph cost more than the photograph."""
+
+    def __init__(self, tool):
+        self.tool, self.process = tool, None
+
+    def grab(self, window):
+        """(width, height, rgb); a width of 0 when the window cannot be photographed."""
+        for _ in range(2):  # a tool that ended (the display's connection lost) is started once more
+            if self.process is None or self.process.poll() is not None:
+                self.process = subprocess.Popen([self.tool], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+            try:
+                self.process.stdin.write(b"%s\n" % str(window).encode())
+                self.process.stdin.flush()
+                width, height = (int(v) for v in self.process.stdout.readline().split())
+            except (OSError, ValueError):
+                self.stop()
+                continue
+            rgb = self.process.stdout.read(width * height * 3)
+            return width, height, rgb
+        return 0, 0, b""
+
+    def stop(self):
+        if self.process is not None:
+            self.process.kill()
+            self.process.wait()
+            self.process = None
+
+
+GRABBER = None
+
+
+def grabber():
+    global GRABBER
+    if GRABBER is None:
+        GRABBER = Grabber(GRAB)
+    return GRABBER
+
+
 def png(path, width, height, rgb):
     """Writes 8-bit RGB rows as a PNG file (standard library only)."""
     rows = b"".join(b"\0" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
@@ -137,17 +177,12 @@ class Program:
     def grab(self):
         """The window's picture, through the grab tool beside the program (or ImageMagick)."""
         if GRAB and os.path.exists(GRAB):
-            raw = subprocess.run([GRAB, self.window], capture_output=True).stdout
-            head, _, rgb = raw.partition(b"\n")
-            try:
-                width, height = (int(v) for v in head.split())
-            except ValueError:
-                return None
+            width, height, rgb = grabber().grab(self.window)
         else:
             width, height = self.geometry()
             rgb = subprocess.run(["import", "-window", self.window, "-depth", "8", "rgb:-"],
                                  capture_output=True).stdout
-        if len(rgb) != width * height * 3:
+        if not width or len(rgb) != width * height * 3:
             return None
         return Shot(width, height, rgb)
 
@@ -175,18 +210,21 @@ class Program:
         deadline = began + timeout
         while True:
             shot = self.settle(max(deadline - time.time(), 0.5))
-            # A window just made is blank until its first picture reaches the screen: wait for it.
-            if (until is None or until(shot)) and not shot.blank():
+            # A window just made is blank until its first picture reaches the screen, and a busy
+            # program may show the input's effect a few frames late: wait for both.
+            shown = until is None or until(shot)
+            moved = not changed or self.previous is None or shot.rgb != self.previous.rgb
+            if shown and moved and not shot.blank():
                 break
             if time.time() > deadline:
                 self.keep(shot, name + "-timeout")
                 if shot.blank():
                     raise Failure("step '%s': the picture is blank" % name)
-                raise Failure("step '%s': the screen never showed what was waited for" % name)
+                if not shown:
+                    raise Failure("step '%s': the screen never showed what was waited for" % name)
+                raise Failure("step '%s': the screen did not change" % name)
             time.sleep(0.1)
         self.keep(shot, name)
-        if changed and self.previous is not None and shot.rgb == self.previous.rgb:
-            raise Failure("step '%s': the screen did not change" % name)
         self.previous = shot
         self.last = shot
         print("  %-32s %.2f s" % (name, time.time() - began), flush=True)
@@ -239,34 +277,31 @@ class Program:
             time.sleep(0.1)
         raise Failure("the window is %dx%d, not %dx%d" % (self.geometry() + (width, height)))
 
+    # Each input is one run of xdotool, its commands chained: a process start costs more than the input.
     def click(self, x, y, repeat=1):
-        self.xdo("mousemove", "--window", self.window, x, y)
-        if repeat > 1:
-            self.xdo("click", "--repeat", repeat, "--delay", 90, 1)
-        else:
-            self.xdo("click", 1)
+        self.xdo("mousemove", "--window", self.window, x, y, "click", "--repeat", repeat, "--delay", 90, 1)
 
     def hold(self, x, y, seconds):
-        self.xdo("mousemove", "--window", self.window, x, y)
-        self.xdo("mousedown", 1)
+        self.press(x, y)
         time.sleep(seconds)
         self.xdo("mouseup", 1)
 
     def press(self, x, y):
-        self.xdo("mousemove", "--window", self.window, x, y)
-        self.xdo("mousedown", 1)
+        self.xdo("mousemove", "--window", self.window, x, y, "mousedown", 1)
 
     def release(self):
         self.xdo("mouseup", 1)
 
-    def key(self, *keys):
-        self.xdo("windowfocus", "--sync", self.window)
-        for k in keys:
-            self.xdo("key", "--delay", 60, k)
+    def key(self, *keys, delay=60):
+        """A key each run, as a key may open a dialog that the next one is meant for. xdotool maps a
+        key that has no place of its own in the layout for half the delay: the program must read it
+        by then."""
+        self.xdo("windowfocus", "--sync", self.window, "key", "--delay", delay, keys[0])
+        for k in keys[1:]:
+            self.xdo("key", "--delay", delay, k)
 
     def type(self, text):
-        self.xdo("windowfocus", "--sync", self.window)
-        self.xdo("type", "--delay", 60, text)
+        self.xdo("windowfocus", "--sync", self.window, "type", "--delay", 60, text)
 
     # --- the end --------------------------------------------------------------------------------
     def wait_file(self, path, timeout=15.0, contains=None):
@@ -337,6 +372,8 @@ def run(journeys, argv):
     finally:
         for program in STARTED:
             program.kill()
+        if GRABBER is not None:
+            GRABBER.stop()
         if not os.environ.get("E2E_KEEP_HOME"):
             shutil.rmtree(home, ignore_errors=True)
     print("PASS %s in %.1f s; pictures in %s" % (name, time.time() - started, output))

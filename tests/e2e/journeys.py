@@ -591,8 +591,9 @@ def labels(program_path, home, output):
     p.click(*RENAME_CLEAR)
     p.type("L")
     p.step("typed-plain-letter", until=lambda s: not rename_error_shown(s))
-    # By its key name: the layout has no key of its own for it, so it arrives as text only.
-    p.key("udiaeresis")
+    # By its key name: the layout has no key of its own for it, so it arrives as text only (and is
+    # mapped long enough for a busy program to read it).
+    p.key("udiaeresis", delay=400)
     p.type("fter")
     p.step("typed-umlaut", until=rename_error_shown)
     p.key("Return")

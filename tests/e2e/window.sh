@@ -30,8 +30,11 @@ fail() {
   exit 1
 }
 
+# Each wait ends at a wall-clock deadline, not after a count of polls: on a busy machine a poll
+# itself takes long.
 wid=
-for _ in $(seq 100); do
+deadline=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$deadline" ]; do
   wid=$(xdotool search --name '^Brakfeld$' 2>/dev/null | head -n 1)
   [ -n "$wid" ] && break
   sleep 0.1
@@ -42,7 +45,8 @@ xdotool getwindowgeometry "$wid" | grep -q 'Geometry: 1024x768' || fail "window 
 # The main screen's skin background shows beside the toolbar once the first frame is painted.
 shot=$output/e2e-window.png
 pixel=
-for _ in $(seq 50); do
+deadline=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$deadline" ]; do
   import -window root "$shot" 2>/dev/null && pixel=$(convert "$shot" -format '%[pixel:p{4,30}]' info: 2>/dev/null)
   [ "$pixel" = "srgb(40,44,52)" ] && break
   sleep 0.1
@@ -50,7 +54,8 @@ done
 [ "$pixel" = "srgb(40,44,52)" ] || fail "screenshot pixel is '$pixel'"
 
 "$closer" "$wid" || fail "could not ask the window to close"
-for _ in $(seq 100); do
+deadline=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$deadline" ]; do
   kill -0 "$app" 2>/dev/null || break
   sleep 0.1
 done
