@@ -186,6 +186,7 @@ void CAreaModel::Set(CPrxPersModel* model) {
   m_list_wheels.Clear(this);
   m_lists_pending = m_model != nullptr;
   m_lists_shown = false;
+  m_lists_waited = 0;
   if (m_lists_pending) SetTimerWanted(true);
   RebuildModes();
   RebuildSubs();
@@ -217,7 +218,10 @@ void CAreaModel::OnTimer(float) {
     m_lists_shown = true;
     return;
   }
-  if (m_diagram && m_diagram->GetBuilding()) return;
+  // The diagram's rows make and then observe what they show first; a second at most.
+  if (m_diagram && m_diagram->GetVisible() && (m_diagram->GetBuilding() || m_diagram->GetTimerBelow()) &&
+      ++m_lists_waited < c_lists_wait_most)
+    return;
   CatchUpLists();
 }
 

@@ -57,6 +57,8 @@ class CAreaModel : public CArea2, public CScreenFace {
   static constexpr unsigned int c_icon_size = 32;
   // The most subs one long press of sub Add offers to add at once.
   static constexpr unsigned int c_max_subs_at_once = 32;
+  // The most ticks the editor waits for its diagram before it observes every sub and part.
+  static constexpr unsigned int c_lists_wait_most = 25;
 
   CAreaModel(CArea2* parent, CProxyBuilder* builder);
   ~CAreaModel() override;
@@ -170,4 +172,5 @@ class CAreaModel : public CArea2, public CScreenFace {
   // The sub and part lists wait for the frame that first shows the model, then for the diagram.
   bool m_lists_pending = false;
   bool m_lists_shown = false;
+  unsigned int m_lists_waited = 0;
 };
