@@ -79,7 +79,7 @@ double ResidentMiB() {
 
 struct TRound {
   double engine_read_ms, engine_fill_ms, load_heap_mib, edit_ms, edit_cpu_ms, edit_frames, edit_longest_ms,
-      edit_longest_cpu_ms, settled_frames, settled_ms, settled_longest_ms, open_heap_mib,
+      edit_longest_cpu_ms, settled_frames, settled_ms, settled_longest_ms, settled_longest_cpu_ms, open_heap_mib,
       open_resident_mib, closed_heap_mib, closed_resident_mib, range_frames, range_paint_ms, idle_main_ms,
       idle_editor_ms;
 };
@@ -115,10 +115,10 @@ bool Shown(const CAreaMain& main, CPrxPersModel& model) {
   return true;
 }
 
-// Whether the diagram and its rows have nothing left to do at the next ticks.
+// Whether the editor, its diagram and the rows have nothing left to do at the next ticks.
 bool Settled(const CAreaMain& main) {
   const auto* editor = dynamic_cast<const CAreaModel*>(main.GetScreen(VIEW_MODEL));
-  if (!editor || !editor->GetDiagram()) return false;
+  if (!editor || !editor->GetDiagram() || editor->GetTimerWanted()) return false;
   const CAreaDiagram& diagram = *editor->GetDiagram();
   if (diagram.GetTimerWanted()) return false;
   for (unsigned m = 0; m < diagram.GetCountRow(); ++m)
@@ -264,12 +264,17 @@ bool Round(TRound& round) {
   // The rows go on observing what they show over the next frames: until they are done.
   round.settled_frames = round.edit_frames;
   round.settled_longest_ms = 0;
+  round.settled_longest_cpu_ms = 0;
   for (int frame = static_cast<int>(round.edit_frames) + 1; !Settled(*main) && frame <= c_max_frames; ++frame) {
     std::this_thread::sleep_until(next);
     next += c_period;
     const auto begin = Clock::now();
+    const double begin_cpu = ThreadCpuMs();
     Frame(pump, window);
+    const double cpu = ThreadCpuMs() - begin_cpu;
+    if (each_frame) std::printf("    frame %d (settling): %.1f ms; %.1f ms CPU\n", frame, Milliseconds(Clock::now() - begin), cpu);
     round.settled_longest_ms = std::max(round.settled_longest_ms, Milliseconds(Clock::now() - begin));
+    round.settled_longest_cpu_ms = std::max(round.settled_longest_cpu_ms, cpu);
     round.settled_frames = frame;
   }
   round.settled_ms = Milliseconds(Clock::now() - edit);
@@ -400,7 +405,7 @@ static int Measure(int rounds) {
       "  engine load: %.0f ms until the file was read, %.0f ms until the mirror was filled; heap +%.1f MiB\n"
       "  Edit to the model shown: %.0f frames, %.1f ms, longest frame %.1f ms (targets 4, 160, 40); %.1f ms CPU, "
       "longest frame's CPU %.1f ms\n"
-      "  Edit to the rows done observing what they show: %.0f frames, %.1f ms, longest frame after the model shown %.1f ms\n"
+      "  Edit to the rows done observing what they show: %.0f frames, %.1f ms, longest frame after the model shown %.1f ms, its CPU %.1f ms\n"
       "  open editor: heap +%.1f MiB, resident +%.1f MiB; after closing: heap %+.1f MiB, resident %+.1f MiB\n"
       "  a range's minimum changed: painted on pump frame %.0f (0: not within %d frames); that frame painted in "
       "%.2f ms\n"
@@ -409,7 +414,7 @@ static int Measure(int rounds) {
       median(&TRound::load_heap_mib), median(&TRound::edit_frames), median(&TRound::edit_ms),
       median(&TRound::edit_longest_ms), median(&TRound::edit_cpu_ms), median(&TRound::edit_longest_cpu_ms),
       median(&TRound::settled_frames),
-      median(&TRound::settled_ms), median(&TRound::settled_longest_ms), median(&TRound::open_heap_mib), median(&TRound::open_resident_mib),
+      median(&TRound::settled_ms), median(&TRound::settled_longest_ms), median(&TRound::settled_longest_cpu_ms), median(&TRound::open_heap_mib), median(&TRound::open_resident_mib),
       median(&TRound::closed_heap_mib), median(&TRound::closed_resident_mib), median(&TRound::range_frames),
       c_max_frames, median(&TRound::range_paint_ms), median(&TRound::idle_editor_ms), median(&TRound::idle_main_ms));
   const double engine = ModelEngineMiB();

@@ -181,6 +181,13 @@ void CAreaModel::Set(CPrxPersModel* model) {
   if (m_model) RemoveSubject(m_model);
   m_model = model;
   if (m_model && GetVisible()) AddSubject(m_model);
+  // Observing every sub and part of a large model costs more than the first frame may spend.
+  m_list_subs.Clear(this);
+  m_list_wheels.Clear(this);
+  m_lists_pending = m_model != nullptr;
+  m_lists_shown = false;
+  m_lists_waited = 0;
+  if (m_lists_pending) SetTimerWanted(true);
   RebuildModes();
   RebuildSubs();
   RebuildWheels();
@@ -194,8 +201,40 @@ void CAreaModel::Set(CPrxPersModel* model) {
 }
 
 void CAreaModel::RebuildModes() { SubjectListBuildMode(this, &m_list_modes, m_model); }
-void CAreaModel::RebuildSubs() { SubjectListBuildSub(this, &m_list_subs, m_model); }
-void CAreaModel::RebuildWheels() { SubjectListBuildWheel(this, &m_list_wheels, m_model); }
+void CAreaModel::RebuildSubs() {
+  if (!m_lists_pending) SubjectListBuildSub(this, &m_list_subs, m_model);
+}
+void CAreaModel::RebuildWheels() {
+  if (!m_lists_pending) SubjectListBuildWheel(this, &m_list_wheels, m_model);
+}
+
+void CAreaModel::OnTimer(float) {
+  if (!m_lists_pending) {
+    SetTimerWanted(false);
+    return;
+  }
+  // This tick belongs to the frame that shows the model first; the diagram's rows come next.
+  if (!m_lists_shown) {
+    m_lists_shown = true;
+    return;
+  }
+  // The diagram's rows make and then observe what they show first; a second at most.
+  if (m_diagram && m_diagram->GetVisible() && (m_diagram->GetBuilding() || m_diagram->GetTimerBelow()) &&
+      ++m_lists_waited < c_lists_wait_most)
+    return;
+  CatchUpLists();
+}
+
+void CAreaModel::CatchUpLists() {
+  m_lists_pending = false;
+  SetTimerWanted(false);
+  RebuildSubs();
+  RebuildWheels();
+  // A sub or part edited before it was observed: the grids ask for their rows again.
+  UpdateControls();
+  m_grid_sub->Invalidate();
+  m_grid_parts->Invalidate();
+}
 
 void CAreaModel::UpdateObserver(CSubject* subject, unsigned int code) {
   if (!subject) return;

@@ -57,6 +57,8 @@ class CAreaModel : public CArea2, public CScreenFace {
   static constexpr unsigned int c_icon_size = 32;
   // The most subs one long press of sub Add offers to add at once.
   static constexpr unsigned int c_max_subs_at_once = 32;
+  // The most ticks the editor waits for its diagram before it observes every sub and part.
+  static constexpr unsigned int c_lists_wait_most = 25;
 
   CAreaModel(CArea2* parent, CProxyBuilder* builder);
   ~CAreaModel() override;
@@ -107,6 +109,7 @@ class CAreaModel : public CArea2, public CScreenFace {
   void OnKeyUp(int key, bool& handled) override;
   void OnResize() override;
   void OnVisible() override;
+  void OnTimer(float period) override;
   void OnClose(CArea2* popup, TModalResult result) override;
   void OnUserEvent(int type, bool& handled) override;
 
@@ -123,6 +126,9 @@ class CAreaModel : public CArea2, public CScreenFace {
   void RebuildModes();
   void RebuildSubs();
   void RebuildWheels();
+  // Observes every sub and part of the model once the editor is shown and its diagram built, and
+  // shows what changed in them meanwhile.
+  void CatchUpLists();
   // Observes or forgets the options mirror and the four selections.
   void Watch(bool watch);
 
@@ -163,4 +169,8 @@ class CAreaModel : public CArea2, public CScreenFace {
   CAreaDiagram* m_diagram = nullptr;
   CAreaGridSmart<CPrxPersWheel>* m_grid_parts = nullptr;
   TPart m_last_pick = part::Parked;
+  // The sub and part lists wait for the frame that first shows the model, then for the diagram.
+  bool m_lists_pending = false;
+  bool m_lists_shown = false;
+  unsigned int m_lists_waited = 0;
 };

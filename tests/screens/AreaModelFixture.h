@@ -82,11 +82,14 @@ class AreaModelFixture : public testing::Test {
   CPrxSelectionPersSub& SelectedSubs() { return *Proxy().GetSelectionSub(); }
   CPrxSelectionPersWheel& SelectedParts() { return *Proxy().GetSelectionWheel(); }
 
-  // As the library browser opens the editor: the model alone selected, then view 2.
+  // As the library browser opens the editor: the model alone selected, then view 2; then the frames
+  // after the first, in which the editor comes to observe every sub and part.
   void Open(CPrxPersModel* model) {
     Proxy().GetSelectionUserModel()->Set(model, false);
     screens.Main().AddView(VIEW_MODEL);
     ASSERT_TRUE(screens.Settle());
+    for (int tick = 0; tick < 100 && Screen().GetTimerWanted(); ++tick) screens.Tick();
+    ASSERT_FALSE(Screen().GetTimerWanted());
   }
   // Every selection emptied, then the mode and the sub (when given) selected.
   void Select(CPrxPersMode* mode, CPrxPersSub* sub = nullptr) {

@@ -251,6 +251,48 @@ TEST_F(AreaModelTest, TheScreenFollowsTheMirrors) {
   EXPECT_FALSE(Screen().IsSubject(&pump));
 }
 
+// The subs and parts are observed only after the frame that shows the model: a part renamed and a
+// part added before then still reach the parts grid, on screen as a full paint would show it.
+TEST_F(AreaModelTest, SubsAndPartsAreObservedAfterTheFirstFrameAndCatchUpWithAnEditMadeMeanwhile) {
+  CPrxPersModel& pump = Model("Pump");
+  Proxy().GetSelectionUserModel()->Set(&pump, false);
+  screens.Main().AddView(VIEW_MODEL);
+  ASSERT_TRUE(screens.Settle());  // the tick of the frame that shows the model
+  screens.Frame();
+  CPrxPersWheel* named = pump.GetItemWheel(0);
+  EXPECT_FALSE(Screen().IsSubject(named)) << "parts still to be observed";
+  EXPECT_FALSE(Screen().IsSubject(pump.GetItemSub(0)));
+  ASSERT_TRUE(Screen().GetTimerWanted());
+
+  named->SetLabel("Haze");
+  CPrxPersSub& sub = *pump.GetItemSub(0);
+  sub.AddWheel(part::Custom, true);
+  ASSERT_TRUE(screens.Settle());
+  for (int tick = 0; tick < 100 && Screen().GetTimerWanted(); ++tick) screens.Tick();
+  ASSERT_FALSE(Screen().GetTimerWanted());
+  EXPECT_TRUE(Screen().IsSubject(named));
+  EXPECT_TRUE(Screen().IsSubject(&sub));
+  ASSERT_EQ(sub.GetCountWheel(), 2u);
+  EXPECT_TRUE(Screen().IsSubject(sub.GetItemWheel(1)));
+  EXPECT_EQ(Column(Parts()), "Custom (Haze)|Custom|Gobo|Gobo|Colour Fix|Macro|Dimmer");
+  // What the next frame shows is what a full paint shows.
+  auto shown_whole = [&] {
+    screens.Frame();
+    const COrlamoImage shown = screens.Window().Picture();
+    screens.PaintAll();
+    return screens.Window().Picture() == shown;
+  };
+  EXPECT_TRUE(shown_whole()) << "the parts grid repainted what changed meanwhile";
+
+  // Observed from now on.
+  named->SetLabel("Smoke");
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(ScreenHarness::CellText(Parts(), 0, 0), "Custom (Smoke)");
+  EXPECT_TRUE(shown_whole());
+  Select(nullptr, &sub);
+  EXPECT_EQ(Column(Parts()), "Focus|Custom");
+}
+
 // Hidden, it observes nothing but what its model's lists hold, which it empties, and the memory it
 // freed is given back.
 TEST_F(AreaModelTest, HiddenTheScreenLetsGoOfTheModelAndTheSelections) {
