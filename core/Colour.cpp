@@ -1,5 +1,7 @@
 #include "core/Colour.h"
 
+#include <SDL_pixels.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

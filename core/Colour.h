@@ -2,11 +2,10 @@
 // CColour8: packed RGBA of 8-bit channels (red in the low byte), the pixel type of every picture.
 // CColour16: a fixture colour of eight 16-bit channels (red, green, blue, cold white, warm white,
 // amber, UV, alpha). Widening a byte: v * 256, with 255 -> 65535; narrowing: the high byte.
-#include <SDL_pixels.h>
-
 #include <cstdint>
 #include <string>
 
+struct SDL_PixelFormat;
 class CColour16;
 
 class CColour8 {

@@ -1,5 +1,7 @@
 #include "core/Rect.h"
 
+#include <SDL_rect.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

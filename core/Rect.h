@@ -1,9 +1,9 @@
 #pragma once
 // Integer rectangle: a top-left corner with a width and a height. GetRight and GetBottom are one
 // past the last column and row; GetTopRight, GetBottomRight and GetBottomLeft are pixels inside.
-#include <SDL_rect.h>
-
 #include "core/Point.h"
+
+struct SDL_Rect;
 
 class CRect {
  public:

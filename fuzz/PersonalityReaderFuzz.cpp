@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "core/Log.h"
+#include "core/OwnedList.h"
 #include "core/Xml.h"
 #include "personality/ColourManager.h"
 #include "personality/GoboManager.h"
@@ -17,24 +17,19 @@ namespace {
 
 void Quiet(const std::string&, const std::string&, int) {}
 
-std::vector<CPersModel*> Read(const pugi::xml_document& doc, const std::string& label, CColourManager& colours,
-                              CGoboManager& gobos) {
-  std::vector<CPersModel*> models;
+COwnedList<CPersModel> Read(const pugi::xml_document& doc, const std::string& label, CColourManager& colours,
+                            CGoboManager& gobos) {
+  COwnedList<CPersModel> models;
   TThreadManufacturer::ReadModels(doc, label, &colours, &gobos, nullptr, models, nullptr, nullptr);
   return models;
 }
 
-std::string Write(const std::vector<CPersModel*>& models, const std::string& label) {
+std::string Write(const COwnedList<CPersModel>& models, const std::string& label) {
   pugi::xml_document doc;
   pugi::xml_node manufacturer = doc.append_child("personalities").append_child("manufacturer");
   manufacturer.append_attribute("label").set_value(label.c_str());
   for (const CPersModel* model : models) model->Save(manufacturer.append_child("model"));
   return xml::ToString(doc);
-}
-
-void Delete(std::vector<CPersModel*>& models) {
-  for (CPersModel* model : models) delete model;
-  models.clear();
 }
 
 }  // namespace
@@ -48,19 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!persdocument::LoadBuffer(doc, data, size, error)) return 0;
   // The first manufacturer's label, so the reader finds an element without the fuzzer guessing it.
   const std::string label = xml::GetAttribute(xml::FirstElement(xml::FirstElement(doc, "personalities")), "label");
-  std::vector<CPersModel*> models = Read(doc, label, colours, gobos);
+  COwnedList<CPersModel> models = Read(doc, label, colours, gobos);
   for (CPersModel* model : models) {
     (void)model->GetDigest();
     (void)model->GetCountChannel();
   }
   const std::string first = Write(models, label);
-  Delete(models);
+  models.Clear();
 
   pugi::xml_document written;
   if (!persdocument::LoadBuffer(written, first.data(), first.size(), error)) __builtin_trap();
   models = Read(written, label, colours, gobos);
   const std::string second = Write(models, label);
-  Delete(models);
+  models.Clear();
   if (second != first) __builtin_trap();
   return 0;
 }

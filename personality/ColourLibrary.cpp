@@ -10,12 +10,12 @@ CColourLibrary::CColourLibrary(CColourManager* manager, const std::string& label
     : CEnginePart(manager, rcp::ColourLibrary), m_manager(manager), m_label(label) {}
 
 CColourLibrary::~CColourLibrary() {
-  std::vector<CColourItem*> colours;
+  COwnedList<CColourItem> colours;
   {
     auto lock = LockForChange(this);
     colours.swap(m_colours);
   }
-  for (auto it = colours.rbegin(); it != colours.rend(); ++it) delete *it;
+  colours.Clear();
   Notify(NOTIFY_RELEASE);
 }
 
@@ -50,10 +50,7 @@ CColourItem* CColourLibrary::GetItem(const CColour8& value) const {
   return nullptr;
 }
 
-int CColourLibrary::IndexOf(const CColourItem* colour) const {
-  auto it = std::find(m_colours.begin(), m_colours.end(), colour);
-  return it == m_colours.end() ? -1 : static_cast<int>(it - m_colours.begin());
-}
+int CColourLibrary::IndexOf(const CColourItem* colour) const { return m_colours.IndexOf(colour); }
 
 int CColourLibrary::GetIndex() const { return m_manager ? m_manager->IndexOf(this) : -1; }
 
@@ -84,12 +81,13 @@ std::string CColourLibrary::CreateUniqueLabel() const {
 }
 
 CColourItem* CColourLibrary::Add(const std::string& label, const CColour8& value, bool silent) {
-  auto* colour = new CColourItem(this);
+  auto owned = std::make_unique<CColourItem>(this);
+  CColourItem* colour = owned.get();
   colour->SetColour(value, true);
   colour->SetLabel(label.empty() ? CreateUniqueLabel() : label, true);
   {
     auto lock = LockForChange(this);
-    m_colours.push_back(colour);
+    m_colours.push_back(std::move(owned));
   }
   if (!silent) {
     Notify(NOTIFY_LIST);
@@ -99,13 +97,13 @@ CColourItem* CColourLibrary::Add(const std::string& label, const CColour8& value
 }
 
 void CColourLibrary::Remove(CColourItem* colour) {
-  const int index = IndexOf(colour);
-  if (index < 0) return;
+  if (IndexOf(colour) < 0) return;
+  std::unique_ptr<CColourItem> removed;
   {
     auto lock = LockForChange(this);
-    m_colours.erase(m_colours.begin() + index);
+    removed = m_colours.Take(colour);
   }
-  delete colour;
+  removed.reset();
   Notify(NOTIFY_LIST);
   m_modified = true;
 }
@@ -120,7 +118,7 @@ void CColourLibrary::Move(const CColourItem* colour, int steps) {
     const int target = steps > 0 ? index + 1 : index - 1;
     if (index < 0 || target < 0 || target >= static_cast<int>(m_colours.size())) break;
     auto lock = LockForChange(this);
-    std::swap(m_colours[index], m_colours[target]);
+    m_colours.Swap(static_cast<std::size_t>(index), static_cast<std::size_t>(target));
     moved = true;
   }
   if (!moved) return;

@@ -8,6 +8,7 @@
 
 #include "core/Colour.h"
 #include "core/EnginePart.h"
+#include "core/OwnedList.h"
 #include "personality/ColourItem.h"
 
 class CColourManager;
@@ -59,7 +60,7 @@ class CColourLibrary : public CEnginePart {
 
  private:
   CColourManager* m_manager;
-  std::vector<CColourItem*> m_colours;
+  COwnedList<CColourItem> m_colours;
   std::string m_label;
   bool m_modified = true;
   bool m_palette = false;

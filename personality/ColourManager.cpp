@@ -52,12 +52,12 @@ CColourManager::CColourManager(CEnginePart* engine, const fs::path& resources_sh
 
 CColourManager::~CColourManager() {
   Clear();
-  std::vector<CColourLibrary*> palettes;
+  COwnedList<CColourLibrary> palettes;
   {
     std::unique_lock lock(m_mutex);
     palettes.swap(m_palettes);
   }
-  for (auto it = palettes.rbegin(); it != palettes.rend(); ++it) delete *it;
+  palettes.Clear();
   Notify(NOTIFY_RELEASE);
 }
 
@@ -79,8 +79,7 @@ void CColourManager::Load() {
   for (const fs::path& path : ColourFiles(m_path_colours / "User")) LoadFile(path);
   {
     std::unique_lock lock(m_mutex);
-    std::stable_sort(m_palettes.begin(), m_palettes.end(),
-                     [](const CColourLibrary* a, const CColourLibrary* b) { return SortLT(a, b); });
+    m_palettes.StableSort([](const CColourLibrary* a, const CColourLibrary* b) { return SortLT(a, b); });
   }
   Log(std::to_string(GetCount()) + " families loaded (" + std::to_string(GetCountColours()) + " colours)");
   Notify(NOTIFY_LIST);
@@ -112,11 +111,10 @@ bool CColourManager::LoadFile(const fs::path& path) {
 }
 
 CColourLibrary* CColourManager::AddLibrary(const std::string& label, bool palette) {
-  auto* library = new CColourLibrary(this, label);
+  auto library = std::make_unique<CColourLibrary>(this, label);
   library->SetPalette(palette);
   std::unique_lock lock(m_mutex);
-  (palette ? m_palettes : m_libraries).push_back(library);
-  return library;
+  return (palette ? m_palettes : m_libraries).push_back(std::move(library));
 }
 
 CColourLibrary* CColourManager::GetItem(unsigned int index) const {
@@ -129,10 +127,7 @@ CColourLibrary* CColourManager::GetItem(const std::string& label) const {
   return nullptr;
 }
 
-int CColourManager::IndexOf(const CColourLibrary* library) const {
-  auto it = std::find(m_libraries.begin(), m_libraries.end(), library);
-  return it == m_libraries.end() ? -1 : static_cast<int>(it - m_libraries.begin());
-}
+int CColourManager::IndexOf(const CColourLibrary* library) const { return m_libraries.IndexOf(library); }
 
 CColourItem* CColourManager::FindColour(const std::string& label) const {
   for (const CColourLibrary* library : m_libraries)
@@ -186,10 +181,7 @@ CColourLibrary* CColourManager::GetPalette(unsigned int count) const {
   return nullptr;
 }
 
-int CColourManager::IndexOfPalette(const CColourLibrary* palette) const {
-  auto it = std::find(m_palettes.begin(), m_palettes.end(), palette);
-  return it == m_palettes.end() ? -1 : static_cast<int>(it - m_palettes.begin());
-}
+int CColourManager::IndexOfPalette(const CColourLibrary* palette) const { return m_palettes.IndexOf(palette); }
 
 void CColourManager::Add() {
   std::string label;
@@ -204,12 +196,12 @@ void CColourManager::Add() {
 
 void CColourManager::Clear() {
   if (m_libraries.empty()) return;
-  std::vector<CColourLibrary*> libraries;
+  COwnedList<CColourLibrary> libraries;
   {
     std::unique_lock lock(m_mutex);
     libraries.swap(m_libraries);
   }
-  for (auto it = libraries.rbegin(); it != libraries.rend(); ++it) delete *it;
+  libraries.Clear();
   Notify(NOTIFY_LIST);
 }
 
@@ -223,7 +215,7 @@ void CColourManager::Move(const CColourLibrary* library, int steps) {
     const int target = steps > 0 ? index + 1 : index - 1;
     if (index < 0 || target < 0 || target >= static_cast<int>(m_libraries.size())) break;
     std::unique_lock lock(m_mutex);
-    std::swap(m_libraries[index], m_libraries[target]);
+    m_libraries.Swap(static_cast<std::size_t>(index), static_cast<std::size_t>(target));
     moved = true;
   }
   if (!moved) return;

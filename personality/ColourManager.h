@@ -16,6 +16,7 @@
 #include "app/VersionFile.h"
 #include "core/Colour.h"
 #include "core/EnginePart.h"
+#include "core/OwnedList.h"
 #include "personality/ColourLibrary.h"
 
 class CColourManager : public CEnginePart {
@@ -87,8 +88,8 @@ class CColourManager : public CEnginePart {
   CColourItem* FindColour(const std::string& label) const;
 
   CEnginePart* m_engine;
-  std::vector<CColourLibrary*> m_libraries;
-  std::vector<CColourLibrary*> m_palettes;
+  COwnedList<CColourLibrary> m_libraries;
+  COwnedList<CColourLibrary> m_palettes;
   std::filesystem::path m_path_colours;
   std::filesystem::path m_path_shipped;
   CVersionFile m_version_file;

@@ -59,13 +59,7 @@ CPersManager::~CPersManager() {
   DeleteAll();
 }
 
-void CPersManager::DeleteAll() {
-  while (!m_manufacturers.empty()) {
-    CPersManufacturer* last = m_manufacturers.back();
-    m_manufacturers.pop_back();
-    delete last;
-  }
-}
+void CPersManager::DeleteAll() { m_manufacturers.Clear(); }
 
 void CPersManager::SetManagers(CColourManager* colours, CGoboManager* gobos) {
   m_colour_manager = colours;
@@ -153,11 +147,10 @@ bool CPersManager::GetModified() const {
 
 void CPersManager::SortLT() {
   // Stable, so that equal labels never swap their indices.
-  std::stable_sort(m_manufacturers.begin(), m_manufacturers.end(),
-                   [](const CPersManufacturer* a, const CPersManufacturer* b) {
-                     if (a->GetUser() != b->GetUser()) return a->GetUser();
-                     return perslabel::Less(a->GetLabel(), b->GetLabel());
-                   });
+  m_manufacturers.StableSort([](const CPersManufacturer* a, const CPersManufacturer* b) {
+    if (a->GetUser() != b->GetUser()) return a->GetUser();
+    return perslabel::Less(a->GetLabel(), b->GetLabel());
+  });
 }
 
 void CPersManager::MarkModified() {
@@ -167,7 +160,7 @@ void CPersManager::MarkModified() {
 }
 
 CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool user, int position) {
-  auto* manufacturer = new CPersManufacturer(this, m_colour_manager, m_gobo_manager, "xml");
+  auto owned = std::make_unique<CPersManufacturer>(this, m_colour_manager, m_gobo_manager, "xml");
   const std::string chosen = perslabel::MakeUnique(label, "Manufacturer", [&](const std::string& candidate) {
     return std::any_of(m_manufacturers.begin(), m_manufacturers.end(), [&](const CPersManufacturer* m) {
       if (m->GetUser() != user) return false;
@@ -178,7 +171,7 @@ CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool
   // every index the mirrors hold stays right. The start-up load sorts.
   const int users = static_cast<int>(GetCountUser());
   const int at = user && position >= 0 && position <= users ? position : users;
-  m_manufacturers.insert(m_manufacturers.begin() + at, manufacturer);
+  CPersManufacturer* manufacturer = m_manufacturers.Insert(std::move(owned), at);
   manufacturer->SetLabel(chosen, true);
   manufacturer->SetUser(user, silent);
   InvalidateDigest();
@@ -190,8 +183,7 @@ CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool
 }
 
 void CPersManager::Remove(const CPersManufacturer* manufacturer) {
-  const auto it = std::find(m_manufacturers.begin(), m_manufacturers.end(), manufacturer);
-  if (!manufacturer || it == m_manufacturers.end()) return;
+  if (!m_manufacturers.Contains(manufacturer)) return;
   const std::filesystem::path path = manufacturer->GetPath("xml");
   std::error_code error;
   // Only a regular file is moved aside, never a folder or what a link points to.
@@ -201,8 +193,7 @@ void CPersManager::Remove(const CPersManufacturer* manufacturer) {
     std::filesystem::rename(path, aside, error);
     if (error) CApp::Log(c_source, "Failed to remove " + path.string() + ": " + error.message(), 1);
   }
-  m_manufacturers.erase(it);
-  delete manufacturer;
+  m_manufacturers.Destroy(manufacturer);
   Notify(NOTIFY_LIST);
   MarkModified();
 }

@@ -8,6 +8,7 @@
 
 #include "app/VersionFile.h"
 #include "core/EnginePart.h"
+#include "core/OwnedList.h"
 #include "personality/PersManufacturer.h"
 
 class CColourManager;
@@ -114,7 +115,7 @@ class CPersManager : public CEnginePart {
 
   CColourManager* m_colour_manager = nullptr;
   CGoboManager* m_gobo_manager = nullptr;
-  std::vector<CPersManufacturer*> m_manufacturers;
+  COwnedList<CPersManufacturer> m_manufacturers;
   bool m_loading = false;
   std::filesystem::path m_path;
   std::filesystem::path m_path_shipped;

@@ -30,18 +30,9 @@ CPersManufacturer::~CPersManufacturer() {
   ClearModels();
 }
 
-void CPersManufacturer::DeleteLoader() {
-  delete m_loader;
-  m_loader = nullptr;
-}
+void CPersManufacturer::DeleteLoader() { m_loader.reset(); }
 
-void CPersManufacturer::ClearModels() {
-  while (!m_models.empty()) {
-    CPersModel* last = m_models.back();
-    m_models.pop_back();
-    delete last;
-  }
-}
+void CPersManufacturer::ClearModels() { m_models.Clear(); }
 
 CPersModel* CPersManufacturer::GetItem(unsigned int index) const {
   return index < m_models.size() ? m_models[index] : nullptr;
@@ -183,12 +174,8 @@ std::string CPersManufacturer::UniqueModelLabel(const std::string& wanted) const
 
 CPersModel* CPersManufacturer::Add(const std::string& label, int index, bool silent) {
   const std::string unique = UniqueModelLabel(label);
-  auto* model = new CPersModel(m_colour_manager, m_gobo_manager, this);
+  CPersModel* model = m_models.Insert(std::make_unique<CPersModel>(m_colour_manager, m_gobo_manager, this), index);
   model->SetLabel(unique, true);
-  if (index >= 0 && static_cast<std::size_t>(index) < m_models.size())
-    m_models.insert(m_models.begin() + index, model);
-  else
-    m_models.push_back(model);
   InvalidateDigest();
   if (!silent) {
     MarkModified();
@@ -198,10 +185,7 @@ CPersModel* CPersManufacturer::Add(const std::string& label, int index, bool sil
 }
 
 void CPersManufacturer::Remove(const CPersModel* model) {
-  const auto it = std::find(m_models.begin(), m_models.end(), model);
-  if (!model || it == m_models.end()) return;
-  m_models.erase(it);
-  delete model;
+  if (!m_models.Destroy(model)) return;
   Notify(NOTIFY_LIST);
   MarkModified();
 }
@@ -222,9 +206,9 @@ CPersManufacturer& CPersManufacturer::operator=(const CPersManufacturer& other) 
   SetState(other.m_state);
   ClearModels();
   for (const CPersModel* source : other.m_models) {
-    auto* model = new CPersModel(m_colour_manager, m_gobo_manager, this);
-    model->SetLabel(UniqueModelLabel(source->GetLabel()), true);
-    m_models.push_back(model);
+    auto owned = std::make_unique<CPersModel>(m_colour_manager, m_gobo_manager, this);
+    owned->SetLabel(UniqueModelLabel(source->GetLabel()), true);
+    CPersModel* model = m_models.push_back(std::move(owned));
     *model = *source;
   }
   Notify(NOTIFY_LIST);
@@ -279,16 +263,18 @@ bool CPersManufacturer::SaveToDefaultPath() { return SaveToCustomPath(GetPath("x
 
 void CPersManufacturer::LoadNonBlocking() {
   if (m_state != c_manufacturer_not_loaded || m_loader) return;
-  m_loader = new TThreadManufacturer(m_colour_manager, m_gobo_manager, GetPath("xml"), this, GetCount(), false, false);
+  m_loader = std::make_unique<TThreadManufacturer>(m_colour_manager, m_gobo_manager, GetPath("xml"), this, GetCount(),
+                                                   false, false);
 }
 
 void CPersManufacturer::LoadBlocking() {
   if (m_state == c_manufacturer_loaded) return;
   if (!m_loader)
-    m_loader = new TThreadManufacturer(m_colour_manager, m_gobo_manager, GetPath("xml"), this, GetCount(), false, true);
+    m_loader = std::make_unique<TThreadManufacturer>(m_colour_manager, m_gobo_manager, GetPath("xml"), this, GetCount(),
+                                                     false, true);
   m_loader->Wait();
   SetLoadingProgress(m_loader->GetProgress());
-  std::vector<CPersModel*> models = m_loader->TakeModels();
+  COwnedList<CPersModel> models = m_loader->TakeModels();
   CopyList(models);
   DeleteLoader();
   m_state = c_manufacturer_loaded;
@@ -299,19 +285,18 @@ bool CPersManufacturer::PollLoader() {
   if (!m_loader) return false;
   SetLoadingProgress(m_loader->GetProgress());
   if (!m_loader->GetDone()) return false;
-  std::vector<CPersModel*> models = m_loader->TakeModels();
+  COwnedList<CPersModel> models = m_loader->TakeModels();
   DeleteLoader();
   CopyList(models);
   return true;
 }
 
-void CPersManufacturer::CopyList(std::vector<CPersModel*>& models) {
+void CPersManufacturer::CopyList(COwnedList<CPersModel>& models) {
   for (CPersModel* model : models) model->SetEnginePartParent(this);
   // Models that reached the manufacturer before its file was read are kept beside the read ones.
-  models.insert(models.end(), m_models.begin(), m_models.end());
-  m_models.clear();
+  models.Append(std::move(m_models));
   m_models.swap(models);
-  std::stable_sort(m_models.begin(), m_models.end(), [](const CPersModel* a, const CPersModel* b) { return *a < *b; });
+  m_models.StableSort([](const CPersModel* a, const CPersModel* b) { return *a < *b; });
   InvalidateDigest();
   Notify(NOTIFY_LIST);
   SetState(c_manufacturer_loaded);

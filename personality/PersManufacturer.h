@@ -4,10 +4,12 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/EnginePart.h"
+#include "core/OwnedList.h"
 
 class CColourManager;
 class CGoboManager;
@@ -84,7 +86,7 @@ class CPersManufacturer : public CEnginePart {
   bool PollLoader();
   // Adopts `models` (kept models that reached the manufacturer before stay), sorts the list,
   // notifies the list and makes the manufacturer loaded.
-  void CopyList(std::vector<CPersModel*>& models);
+  void CopyList(COwnedList<CPersModel>& models);
   bool GetLoaderRunning() const { return m_loader != nullptr; }
   // Loads the models when needed and appends one "model" element per model without subs; false
   // when the models could not be loaded.
@@ -105,9 +107,9 @@ class CPersManufacturer : public CEnginePart {
   CPersManager* m_manager;
   CColourManager* m_colour_manager;
   CGoboManager* m_gobo_manager;
-  TThreadManufacturer* m_loader = nullptr;
+  std::unique_ptr<TThreadManufacturer> m_loader;
   TPersManufacturerState m_state = c_manufacturer_not_loaded;
-  std::vector<CPersModel*> m_models;
+  COwnedList<CPersModel> m_models;
   std::string m_label;
   std::string m_extension;
   float m_loading_progress = 0.0f;

@@ -17,13 +17,7 @@ CPersMode::CPersMode(CPersModel* model, CColourManager* colours, CGoboManager* g
 
 CPersMode::~CPersMode() { ClearSubs(); }
 
-void CPersMode::ClearSubs() {
-  while (!m_subs.empty()) {
-    CPersSub* last = m_subs.back();
-    m_subs.pop_back();
-    delete last;
-  }
-}
+void CPersMode::ClearSubs() { m_subs.Clear(); }
 
 CPersSub* CPersMode::GetItemSub(unsigned int index) const { return index < m_subs.size() ? m_subs[index] : nullptr; }
 
@@ -62,11 +56,8 @@ void CPersMode::Notify(unsigned int code) {
 }
 
 CPersSub* CPersMode::AddSub(TCmdRecepient recepient, int index, bool silent) {
-  auto* sub = new CPersSub(this, GetColourManager(), GetGoboManager(), GetManufacturer(), recepient);
-  if (index >= 0 && static_cast<std::size_t>(index) < m_subs.size())
-    m_subs.insert(m_subs.begin() + index, sub);
-  else
-    m_subs.push_back(sub);
+  CPersSub* sub = m_subs.Insert(
+      std::make_unique<CPersSub>(this, GetColourManager(), GetGoboManager(), GetManufacturer(), recepient), index);
   InvalidateCountChannel();
   InvalidateDigest();
   if (!silent) {
@@ -77,10 +68,7 @@ CPersSub* CPersMode::AddSub(TCmdRecepient recepient, int index, bool silent) {
 }
 
 void CPersMode::RemoveSub(const CPersSub* sub, bool silent) {
-  const auto it = std::find(m_subs.begin(), m_subs.end(), sub);
-  if (!sub || it == m_subs.end()) return;
-  m_subs.erase(it);
-  delete sub;
+  if (!m_subs.Destroy(sub)) return;
   InvalidateCountChannel();
   InvalidateDigest();
   if (!silent) {
@@ -159,8 +147,8 @@ CPersMode& CPersMode::operator=(const CPersMode& other) {
   m_matrix_width = other.m_matrix_width;
   ClearSubs();
   for (const CPersSub* source : other.m_subs) {
-    auto* sub = new CPersSub(this, GetColourManager(), GetGoboManager(), GetManufacturer(), source->GetRecipient());
-    m_subs.push_back(sub);
+    CPersSub* sub = m_subs.push_back(
+        std::make_unique<CPersSub>(this, GetColourManager(), GetGoboManager(), GetManufacturer(), source->GetRecipient()));
     InvalidateCountChannel();
     *sub = *source;
   }

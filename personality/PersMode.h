@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/OwnedList.h"
 #include "personality/BasePersonalityMode.h"
 #include "personality/PersSub.h"
 
@@ -81,10 +82,10 @@ class CPersMode : public CPersSub, public CBasePersonalityMode {
   // The matrix and sub commands shared by mode and model; true when handled.
   bool ProcessModeCommand(const CCmdItem& item, TCmdRecepient sub_recepient, int sub_level, CCmdMacro& replies);
   void ClearSubs();
-  const std::vector<CPersSub*>& GetSubs() const { return m_subs; }
+  const COwnedList<CPersSub>& GetSubs() const { return m_subs; }
 
  private:
-  std::vector<CPersSub*> m_subs;
+  COwnedList<CPersSub> m_subs;
   CPersModel* m_model;
   std::vector<std::pair<unsigned int, unsigned int>> m_special_ranges;
 };

@@ -74,21 +74,9 @@ CPersModel::~CPersModel() {
   ClearModes();
 }
 
-void CPersModel::ClearModes() {
-  while (!m_modes.empty()) {
-    CPersMode* last = m_modes.back();
-    m_modes.pop_back();
-    delete last;
-  }
-}
+void CPersModel::ClearModes() { m_modes.Clear(); }
 
-void CPersModel::ClearChanges() {
-  while (!m_changes.empty()) {
-    CPersChange* last = m_changes.back();
-    m_changes.pop_back();
-    delete last;
-  }
-}
+void CPersModel::ClearChanges() { m_changes.Clear(); }
 
 int CPersModel::GetIndex() const { return m_manufacturer ? m_manufacturer->IndexOf(this) : -1; }
 
@@ -120,7 +108,7 @@ void CPersModel::UpdateProxy(TCmdCommand command, const CArg& argument) {
 }
 
 bool CPersModel::Owns(const CPersMode* mode) const {
-  return mode && std::find(m_modes.begin(), m_modes.end(), mode) != m_modes.end();
+  return m_modes.Contains(mode);
 }
 
 CPersMode* CPersModel::GetItem(unsigned int index) const { return index < m_modes.size() ? m_modes[index] : nullptr; }
@@ -131,26 +119,18 @@ CPersMode* CPersModel::GetItem(const std::string& label) const {
   return nullptr;
 }
 
-int CPersModel::IndexOf(const CPersMode* mode) const {
-  const auto it = std::find(m_modes.begin(), m_modes.end(), mode);
-  return it == m_modes.end() ? -1 : static_cast<int>(it - m_modes.begin());
-}
+int CPersModel::IndexOf(const CPersMode* mode) const { return m_modes.IndexOf(mode); }
 
 int CPersModel::IndexOf(const std::string& label) const { return IndexOf(GetItem(label)); }
 
-int CPersModel::IndexOf(const CPersChange* change) const {
-  const auto it = std::find(m_changes.begin(), m_changes.end(), change);
-  return it == m_changes.end() ? -1 : static_cast<int>(it - m_changes.begin());
-}
+int CPersModel::IndexOf(const CPersChange* change) const { return m_changes.IndexOf(change); }
 
 CPersMode* CPersModel::AddMode(const std::string& label, int index, bool silent) {
   const std::string unique =
       perslabel::MakeUnique(label, "", [this](const std::string& candidate) { return GetItem(candidate) != nullptr; });
-  auto* mode = new CPersMode(this, GetColourManager(), GetGoboManager(), m_manufacturer, unique, rcp::PersMode);
-  if (index >= 0 && static_cast<std::size_t>(index) < m_modes.size())
-    m_modes.insert(m_modes.begin() + index, mode);
-  else
-    m_modes.push_back(mode);
+  CPersMode* mode = m_modes.Insert(
+      std::make_unique<CPersMode>(this, GetColourManager(), GetGoboManager(), m_manufacturer, unique, rcp::PersMode),
+      index);
   InvalidateCountChannel();
   InvalidateDigest();
   if (!silent) {
@@ -161,10 +141,7 @@ CPersMode* CPersModel::AddMode(const std::string& label, int index, bool silent)
 }
 
 void CPersModel::RemoveMode(const CPersMode* mode, bool silent) {
-  const auto it = std::find(m_modes.begin(), m_modes.end(), mode);
-  if (!mode || it == m_modes.end()) return;
-  m_modes.erase(it);
-  delete mode;
+  if (!m_modes.Destroy(mode)) return;
   InvalidateCountChannel();
   InvalidateDigest();
   if (!silent) {
@@ -181,7 +158,7 @@ void CPersModel::MoveMode(const CPersMode* mode, int distance) {
     if (index < 0) break;
     const int other = distance > 0 ? index + 1 : index - 1;
     if (other < 0 || other >= static_cast<int>(m_modes.size())) continue;
-    std::swap(m_modes[static_cast<std::size_t>(index)], m_modes[static_cast<std::size_t>(other)]);
+    m_modes.Swap(static_cast<std::size_t>(index), static_cast<std::size_t>(other));
     moved = true;
   }
   if (!moved) return;
@@ -224,11 +201,7 @@ CPersChange* CPersModel::AddChange(const std::string& user_name, const std::stri
   CDate date;
   CTime time;
   Now(date, time);
-  auto* change = new CPersChange(this, user_name, notes, date, time);
-  if (index >= 0 && static_cast<std::size_t>(index) < m_changes.size())
-    m_changes.insert(m_changes.begin() + index, change);
-  else
-    m_changes.push_back(change);
+  CPersChange* change = m_changes.Insert(std::make_unique<CPersChange>(this, user_name, notes, date, time), index);
   InvalidateDigest();
   if (!silent) {
     Notify(NOTIFY_LIST_CHANGE);
@@ -238,10 +211,7 @@ CPersChange* CPersModel::AddChange(const std::string& user_name, const std::stri
 }
 
 void CPersModel::RemoveChange(const CPersChange* change, bool silent) {
-  const auto it = std::find(m_changes.begin(), m_changes.end(), change);
-  if (!change || it == m_changes.end()) return;
-  m_changes.erase(it);
-  delete change;
+  if (!m_changes.Destroy(change)) return;
   InvalidateDigest();
   if (!silent) {
     Notify(NOTIFY_LIST_CHANGE);
@@ -466,8 +436,7 @@ void CPersModel::LoadXml(pugi::xml_node node) {
     const char* name = child.name();
     if (xml::NameIs(name, "changelogs")) {
       for (pugi::xml_node entry : xml::Elements(child)) {
-        auto* change = new CPersChange(this);
-        m_changes.push_back(change);
+        CPersChange* change = m_changes.push_back(std::make_unique<CPersChange>(this));
         change->Load(entry);
       }
     } else if (xml::NameIs(name, "mode")) {

@@ -104,8 +104,8 @@ class CPersModel : public CPersMode {
   // Whether the mode is one of this model's.
   bool Owns(const CPersMode* mode) const;
 
-  std::vector<CPersMode*> m_modes;
-  std::vector<CPersChange*> m_changes;
+  COwnedList<CPersMode> m_modes;
+  COwnedList<CPersChange> m_changes;
   std::string m_alias;
   std::vector<float> m_lenses;
   TFixtureClass m_forced_class = fixtureclass::Unknown;

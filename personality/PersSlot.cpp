@@ -15,36 +15,13 @@
 #include "personality/PersSlotColour.h"
 #include "personality/PersWheel.h"
 
-namespace {
-
-using persedit::InsertAt;
-using persedit::Find;
-
-}  // namespace
-
 CPersSlot::CPersSlot(CPersWheel* wheel, CGoboManager* gobos, CColourManager* colours, TCmdRecepient recepient,
                      TPart part)
     : CEnginePart(wheel, recepient), m_colour_manager(colours), m_gobo_manager(gobos), m_part(part), m_wheel(wheel) {}
 
 CPersSlot::~CPersSlot() {
-  ClearColours();
-  DeleteRanges();
-}
-
-void CPersSlot::ClearColours() {
-  while (!m_colours.empty()) {
-    CPersSlotColour* last = m_colours.back();
-    m_colours.pop_back();
-    delete last;
-  }
-}
-
-void CPersSlot::DeleteRanges() {
-  while (!m_ranges.empty()) {
-    CPersRange* last = m_ranges.back();
-    m_ranges.pop_back();
-    delete last;
-  }
+  m_colours.Clear();
+  m_ranges.Clear();
 }
 
 TCmdRecepient CPersSlot::GetRecepientRange() const {
@@ -86,8 +63,8 @@ CDmxRange CPersSlot::GetItem(TRangeType type, unsigned int n) const {
   return CDmxRange();
 }
 
-int CPersSlot::IndexOf(const CPersRange* range) const { return Find(m_ranges, range); }
-int CPersSlot::IndexOf(const CPersSlotColour* colour) const { return Find(m_colours, colour); }
+int CPersSlot::IndexOf(const CPersRange* range) const { return m_ranges.IndexOf(range); }
+int CPersSlot::IndexOf(const CPersSlotColour* colour) const { return m_colours.IndexOf(colour); }
 int CPersSlot::GetIndex() const { return m_wheel ? m_wheel->IndexOf(this) : -1; }
 
 bool CPersSlot::IsOffsetUsed(unsigned int offset) const {
@@ -170,8 +147,7 @@ void CPersSlot::SetFacet(unsigned int facet, bool silent) {
 }
 
 CPersRange* CPersSlot::AddRange(const CDmxRange& range, int position, bool silent) {
-  auto* added = new CPersRange(this, GetRecepientRange(), range);
-  InsertAt(m_ranges, added, position);
+  CPersRange* added = m_ranges.Insert(std::make_unique<CPersRange>(this, GetRecepientRange(), range), position);
   InvalidateCountChannel();
   InvalidateDigest();
   if (!silent) {
@@ -193,10 +169,7 @@ void CPersSlot::AddRange(const std::vector<CDmxRange>& ranges, bool silent) {
 }
 
 void CPersSlot::RemoveRange(const CPersRange* range, bool silent) {
-  const int index = IndexOf(range);
-  if (index < 0) return;
-  m_ranges.erase(m_ranges.begin() + index);
-  delete range;
+  if (!m_ranges.Destroy(range)) return;
   InvalidateCountChannel();
   InvalidateDigest();
   if (silent) return;
@@ -206,7 +179,7 @@ void CPersSlot::RemoveRange(const CPersRange* range, bool silent) {
 
 void CPersSlot::ClearRanges(bool silent) {
   if (m_ranges.empty()) return;
-  DeleteRanges();
+  m_ranges.Clear();
   InvalidateCountChannel();
   InvalidateDigest();
   if (silent) return;
@@ -216,8 +189,8 @@ void CPersSlot::ClearRanges(bool silent) {
 
 CPersSlotColour* CPersSlot::AddColour(const CColour8& colour, const std::string& label, int position, bool silent) {
   if (m_colours.size() >= c_max_colours) return nullptr;
-  auto* added = new CPersSlotColour(this, GetRecepientColour(), colour, label);
-  InsertAt(m_colours, added, position);
+  CPersSlotColour* added =
+      m_colours.Insert(std::make_unique<CPersSlotColour>(this, GetRecepientColour(), colour, label), position);
   InvalidateDigest();
   if (!silent) {
     Notify(NOTIFY_LIST);
@@ -227,10 +200,7 @@ CPersSlotColour* CPersSlot::AddColour(const CColour8& colour, const std::string&
 }
 
 void CPersSlot::RemoveColour(const CPersSlotColour* colour, bool silent) {
-  const int index = IndexOf(colour);
-  if (index < 0) return;
-  m_colours.erase(m_colours.begin() + index);
-  delete colour;
+  if (!m_colours.Destroy(colour)) return;
   InvalidateDigest();
   if (silent) return;
   Notify(NOTIFY_LIST);
@@ -239,7 +209,7 @@ void CPersSlot::RemoveColour(const CPersSlotColour* colour, bool silent) {
 
 void CPersSlot::SplitColour() {
   const bool had_colours = !m_colours.empty();
-  ClearColours();
+  m_colours.Clear();
   InvalidateDigest();
   const int index = GetIndex();
   const int count = m_wheel ? static_cast<int>(m_wheel->GetCountSlot()) : 0;
@@ -307,8 +277,8 @@ CPersSlot& CPersSlot::operator=(const CPersSlot& other) {
   m_rotating = other.m_rotating;
   m_part = other.m_part;
   m_colour_manager = other.m_colour_manager;
-  ClearColours();
-  DeleteRanges();
+  m_colours.Clear();
+  m_ranges.Clear();
   for (const CPersSlotColour* colour : other.m_colours) AddColour(colour->GetColour(), colour->GetLabel(), -1, true);
   for (const CPersRange* range : other.m_ranges) AddRange(range->GetDmxRange(), -1, true);
   InvalidateCountChannel();

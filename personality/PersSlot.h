@@ -11,6 +11,7 @@
 #include "core/Colour.h"
 #include "core/DmxRange.h"
 #include "core/EnginePart.h"
+#include "core/OwnedList.h"
 
 class CColourManager;
 class CGobo;
@@ -103,15 +104,13 @@ class CPersSlot : public CEnginePart {
   void Load(pugi::xml_node slot);
 
  private:
-  void ClearColours();
-  void DeleteRanges();
   // The index level of the slot's ranges and colours.
   unsigned int GetChildLevel() const;
 
   bool m_count_stale = true;
   unsigned int m_highest_offset = 0;
-  nodepool::Vector<CPersRange*> m_ranges;
-  nodepool::Vector<CPersSlotColour*> m_colours;
+  COwnedList<CPersRange, nodepool::Allocator> m_ranges;
+  COwnedList<CPersSlotColour, nodepool::Allocator> m_colours;
   CColourManager* m_colour_manager;
   CGobo* m_gobo = nullptr;
   CGoboManager* m_gobo_manager;

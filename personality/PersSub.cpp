@@ -60,13 +60,7 @@ CPersSub::CPersSub(CPersMode* parent, CColourManager* colours, CGoboManager* gob
 
 CPersSub::~CPersSub() { ClearWheels(); }
 
-void CPersSub::ClearWheels() {
-  while (!m_wheels.empty()) {
-    CPersWheel* last = m_wheels.back();
-    m_wheels.pop_back();
-    delete last;
-  }
-}
+void CPersSub::ClearWheels() { m_wheels.Clear(); }
 
 TCmdRecepient CPersSub::GetRecepientWheel() const {
   switch (GetRecipient()) {
@@ -114,10 +108,7 @@ CPersWheel* CPersSub::GetItemWheelAttribute(TAttribute attribute) const {
   return GetItemWheelPart(kind, occurrence);
 }
 
-int CPersSub::IndexOf(const CPersWheel* wheel) const {
-  const auto it = std::find(m_wheels.begin(), m_wheels.end(), wheel);
-  return it == m_wheels.end() ? -1 : static_cast<int>(it - m_wheels.begin());
-}
+int CPersSub::IndexOf(const CPersWheel* wheel) const { return m_wheels.IndexOf(wheel); }
 
 int CPersSub::GetIndex() const { return m_parent ? m_parent->IndexOf(this) : -1; }
 
@@ -216,11 +207,8 @@ void CPersSub::InvalidateCountChannel() {
 }
 
 CPersWheel* CPersSub::CreateWheel(TPart kind, int position) {
-  auto* wheel = new CPersWheel(this, kind, GetRecepientWheel(), m_colour_manager, m_gobo_manager);
-  if (position >= 0 && static_cast<std::size_t>(position) < m_wheels.size())
-    m_wheels.insert(m_wheels.begin() + position, wheel);
-  else
-    m_wheels.push_back(wheel);
+  CPersWheel* wheel = m_wheels.Insert(
+      std::make_unique<CPersWheel>(this, kind, GetRecepientWheel(), m_colour_manager, m_gobo_manager), position);
   InvalidateCountChannel();
   InvalidateDigest();
   return wheel;
@@ -245,13 +233,11 @@ CPersWheel* CPersSub::AddWheel(TPart kind, int position, bool silent) {
 }
 
 void CPersSub::RemoveWheel(const CPersWheel* wheel, bool silent) {
-  if (!wheel) return;
-  const auto it = std::remove(m_wheels.begin(), m_wheels.end(), wheel);
-  if (it == m_wheels.end()) return;
-  m_wheels.erase(it, m_wheels.end());
+  std::unique_ptr<CPersWheel> removed = m_wheels.Take(wheel);
+  if (!removed) return;
   // No sibling may keep pointing at the part once it is gone.
   for (CPersWheel* sibling : m_wheels) sibling->RemoveCoop(wheel);
-  delete wheel;
+  removed.reset();
   InvalidateCountChannel();
   InvalidateDigest();
   if (!silent) {
@@ -268,7 +254,7 @@ void CPersSub::MoveWheel(const CPersWheel* wheel, int distance) {
     if (index < 0) break;
     const int other = distance > 0 ? index + 1 : index - 1;
     if (other < 0 || other >= static_cast<int>(m_wheels.size())) continue;
-    std::swap(m_wheels[static_cast<std::size_t>(index)], m_wheels[static_cast<std::size_t>(other)]);
+    m_wheels.Swap(static_cast<std::size_t>(index), static_cast<std::size_t>(other));
     moved = true;
   }
   if (!moved) return;

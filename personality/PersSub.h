@@ -8,6 +8,7 @@
 
 #include "core/Attribute.h"
 #include "core/EnginePart.h"
+#include "core/OwnedList.h"
 #include "core/RangeType.h"
 
 class CColourManager;
@@ -118,7 +119,7 @@ class CPersSub : public CEnginePart {
   CColourManager* m_colour_manager;
   CGoboManager* m_gobo_manager;
   CPersManufacturer* m_manufacturer;
-  nodepool::Vector<CPersWheel*> m_wheels;
+  COwnedList<CPersWheel, nodepool::Allocator> m_wheels;
   bool m_count_stale = true;
   unsigned int m_count_channel = 0;
   CPersMode* m_parent;

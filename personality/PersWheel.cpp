@@ -14,7 +14,6 @@
 
 namespace {
 
-using persedit::Find;
 using persedit::Truncated;
 
 // Swaps the item with its neighbour |distance| times while one exists; true when it moved.
@@ -23,11 +22,11 @@ bool MoveInList(List& list, const T* item, int distance) {
   if (!item || distance == 0 || distance < -511 || distance > 511) return false;
   bool moved = false;
   for (int step = std::abs(distance); step > 0; --step) {
-    const int index = Find(list, item);
+    const int index = list.IndexOf(item);
     if (index < 0) break;
     const int other = distance > 0 ? index + 1 : index - 1;
     if (other < 0 || other >= static_cast<int>(list.size())) break;
-    std::swap(list[static_cast<std::size_t>(index)], list[static_cast<std::size_t>(other)]);
+    list.Swap(static_cast<std::size_t>(index), static_cast<std::size_t>(other));
     moved = true;
   }
   return moved;
@@ -68,24 +67,8 @@ CPersWheel::CPersWheel(CPersSub* sub, TPart part, TCmdRecepient recepient, CColo
       m_colour_manager(colours) {}
 
 CPersWheel::~CPersWheel() {
-  DeleteSlots();
-  DeleteRanges();
-}
-
-void CPersWheel::DeleteSlots() {
-  while (!m_slots.empty()) {
-    CPersSlot* last = m_slots.back();
-    m_slots.pop_back();
-    delete last;
-  }
-}
-
-void CPersWheel::DeleteRanges() {
-  while (!m_ranges.empty()) {
-    CPersRange* last = m_ranges.back();
-    m_ranges.pop_back();
-    delete last;
-  }
+  m_slots.Clear();
+  m_ranges.Clear();
 }
 
 TRangeType CPersWheel::TypeStored(TPart part, TRangeType type) {
@@ -147,8 +130,8 @@ CPersSlot* CPersWheel::GetItemSlotArgument(const CArg& argument) const {
   return nullptr;
 }
 
-int CPersWheel::IndexOf(const CPersRange* range) const { return Find(m_ranges, range); }
-int CPersWheel::IndexOf(const CPersSlot* slot) const { return Find(m_slots, slot); }
+int CPersWheel::IndexOf(const CPersRange* range) const { return m_ranges.IndexOf(range); }
+int CPersWheel::IndexOf(const CPersSlot* slot) const { return m_slots.IndexOf(slot); }
 
 bool CPersWheel::GetSupportsShake() const {
   if (std::any_of(m_slots.begin(), m_slots.end(), [](const CPersSlot* s) { return s->GetCount(rtShake) != 0; }))
@@ -257,11 +240,7 @@ CPersRange* CPersWheel::AddRangeChecked(const CDmxRange& given, bool silent, boo
   if (type == rtUnknown || GetCountRange(type) >= MaximumAllowed(type)) return nullptr;
   if (join_channel && !m_ranges.empty() && JoinsLastChannel(range.GetType()))
     range.SetOffset(static_cast<int>(m_ranges.back()->GetOffset()));
-  auto* added = new CPersRange(this, GetRecepientRange(), range);
-  if (position >= 0 && static_cast<std::size_t>(position) < m_ranges.size())
-    m_ranges.insert(m_ranges.begin() + position, added);
-  else
-    m_ranges.push_back(added);
+  CPersRange* added = m_ranges.Insert(std::make_unique<CPersRange>(this, GetRecepientRange(), range), position);
   RangesChanged();
   if (!silent) {
     UpdateProxy(cmd::ccGetCountRange, CArg(GetCountRange()));
@@ -285,10 +264,7 @@ CPersRange* CPersWheel::AddRange(TRangeType type, const CDmxRange& range) {
 }
 
 void CPersWheel::RemoveRange(const CPersRange* range, bool silent) {
-  const int index = IndexOf(range);
-  if (index < 0) return;
-  m_ranges.erase(m_ranges.begin() + index);
-  delete range;
+  if (!m_ranges.Destroy(range)) return;
   RangesChanged();
   if (silent) return;
   UpdateProxy(cmd::ccGetCountRange, CArg(GetCountRange()));
@@ -311,11 +287,8 @@ void CPersWheel::Move(const CPersRange* range, int distance) {
 }
 
 CPersSlot* CPersWheel::AddSlot(bool silent, int position, bool with_range) {
-  auto* slot = new CPersSlot(this, m_gobo_manager, m_colour_manager, GetRecepientSlot(), m_part);
-  if (position >= 0 && static_cast<std::size_t>(position) < m_slots.size())
-    m_slots.insert(m_slots.begin() + position, slot);
-  else
-    m_slots.push_back(slot);
+  CPersSlot* slot =
+      m_slots.Insert(std::make_unique<CPersSlot>(this, m_gobo_manager, m_colour_manager, GetRecepientSlot(), m_part), position);
   RangesChanged();
   if (!silent) {
     UpdateProxy(cmd::ccGetCountSlot, CArg(GetCountSlotAnswer()));
@@ -355,10 +328,7 @@ CPersSlot* CPersWheel::AddSlot(bool silent, int position, bool with_range) {
 }
 
 void CPersWheel::RemoveSlot(const CPersSlot* slot, bool silent) {
-  const int index = IndexOf(slot);
-  if (index < 0) return;
-  m_slots.erase(m_slots.begin() + index);
-  delete slot;
+  if (!m_slots.Destroy(slot)) return;
   RangesChanged();
   if (!silent) UpdateProxy(cmd::ccGetCountSlot, CArg(GetCountSlotAnswer()));
   MarkModified();
@@ -414,13 +384,13 @@ void CPersWheel::SetCountSlot(unsigned int count, CCmdMacro& macro, const CIpAdd
 
 CPersWheel& CPersWheel::operator=(const CPersWheel& other) {
   if (this == &other) return *this;
-  DeleteSlots();
+  m_slots.Clear();
   for (const CPersSlot* source : other.m_slots) *AddSlot(true, -1, false) = *source;
   m_coop.clear();
   m_part = other.m_part;
   m_label = other.m_label;
   m_time = other.m_time;
-  DeleteRanges();
+  m_ranges.Clear();
   for (const CPersRange* range : other.m_ranges) AddRange(range->GetDmxRange(), true);
   RangesChanged();
   Notify(NOTIFY_UNKNOWN);

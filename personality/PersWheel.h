@@ -9,6 +9,7 @@
 #include "core/DmxRange.h"
 #include "core/EnginePart.h"
 #include "core/IpAddress.h"
+#include "core/OwnedList.h"
 #include "personality/BasePersonalityWheel.h"
 
 class CColourManager;
@@ -151,16 +152,14 @@ class CPersWheel : public CEnginePart, public CBasePersonalityWheel {
  private:
   void MarkModified() { SetModified(true); }
   CPersRange* AddRangeChecked(const CDmxRange& given, bool silent, bool join_channel, int position = -1);
-  void DeleteRanges();
-  void DeleteSlots();
   // Marks offsets and idle bands stale and invalidates the channel count.
   void RangesChanged();
 
   std::vector<CPersWheel*> m_coop;
   // Both rebuilt for every part read: kept in the pool with the tree rather than on the heap.
   mutable nodepool::Vector<CDmxRange> m_idle;
-  nodepool::Vector<CPersRange*> m_ranges;
-  nodepool::Vector<CPersSlot*> m_slots;
+  COwnedList<CPersRange, nodepool::Allocator> m_ranges;
+  COwnedList<CPersSlot, nodepool::Allocator> m_slots;
   CGoboManager* m_gobo_manager;
   mutable bool m_count_stale = true;
   mutable int m_highest_offset = 0;

@@ -39,13 +39,7 @@ void TThreadManufacturer::Wait() {
   m_thread = nullptr;
 }
 
-void TThreadManufacturer::DeleteModels() {
-  while (!m_models.empty()) {
-    CPersModel* last = m_models.back();
-    m_models.pop_back();
-    delete last;
-  }
-}
+void TThreadManufacturer::DeleteModels() { m_models.Clear(); }
 
 int TThreadManufacturer::ThreadHandler(void* loader) {
   if (loader) static_cast<TThreadManufacturer*>(loader)->Execute();
@@ -75,15 +69,15 @@ void TThreadManufacturer::PassProgress() {
 
 void TThreadManufacturer::PassPersonalities() { m_done.store(true, std::memory_order_release); }
 
-std::vector<CPersModel*> TThreadManufacturer::TakeModels() {
-  std::vector<CPersModel*> models;
+COwnedList<CPersModel> TThreadManufacturer::TakeModels() {
+  COwnedList<CPersModel> models;
   if (GetDone()) models.swap(m_models);
   return models;
 }
 
 void TThreadManufacturer::ReadModels(const std::filesystem::path& path, const std::string& label,
                                      CColourManager* colours, CGoboManager* gobos, CPersManufacturer* manufacturer,
-                                     std::vector<CPersModel*>& models, const std::atomic<bool>* stop,
+                                     COwnedList<CPersModel>& models, const std::atomic<bool>* stop,
                                      const std::function<void(unsigned int)>& progress) {
   pugi::xml_document doc;
   std::string error;
@@ -97,7 +91,7 @@ void TThreadManufacturer::ReadModels(const std::filesystem::path& path, const st
 
 void TThreadManufacturer::ReadModels(const pugi::xml_document& doc, const std::string& label,
                                      CColourManager* colours, CGoboManager* gobos, CPersManufacturer* manufacturer,
-                                     std::vector<CPersModel*>& models, const std::atomic<bool>* stop,
+                                     COwnedList<CPersModel>& models, const std::atomic<bool>* stop,
                                      const std::function<void(unsigned int)>& progress) {
   const pugi::xml_node root = xml::FirstElement(doc, "personalities");
   pugi::xml_node found;
@@ -110,17 +104,16 @@ void TThreadManufacturer::ReadModels(const pugi::xml_document& doc, const std::s
   unsigned int read = 0;
   for (pugi::xml_node element : xml::Elements(found)) {
     if (stop && stop->load()) break;
-    auto* model = new CPersModel(colours, gobos, manufacturer);
+    auto model = std::make_unique<CPersModel>(colours, gobos, manufacturer);
     // Detached until adopted, so nothing it does while reading reaches the shared tree.
     model->SetEnginePartParent(nullptr);
     model->SetLabel(xml::GetAttribute(element, "label"), true);
     model->LoadXml(element);
     if (model->GetCountSub() > CPersMode::c_max_subs) {
       repairs::Note("models with too many subs dropped");
-      delete model;
     } else
-      models.push_back(model);
+      models.push_back(std::move(model));
     if (progress) progress(++read);
   }
-  std::stable_sort(models.begin(), models.end(), [](const CPersModel* a, const CPersModel* b) { return *a < *b; });
+  models.StableSort([](const CPersModel* a, const CPersModel* b) { return *a < *b; });
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/OwnedList.h"
+
 class CColourManager;
 class CGoboManager;
 class CPersManufacturer;
@@ -35,18 +37,18 @@ class TThreadManufacturer {
   // Waits until the thread has ended; at once when it never ran or was waited for.
   void Wait();
   // Once done: the sorted models, which now belong to the caller; empty before.
-  std::vector<CPersModel*> TakeModels();
+  COwnedList<CPersModel> TakeModels();
 
   // Reads the manufacturer element labelled `label` of the file at `path` into `models`, models
   // created silently with `manufacturer` as owner but detached from the tree; `stop` is looked at
   // between models. `progress` receives the number of model elements read so far.
   static void ReadModels(const std::filesystem::path& path, const std::string& label, CColourManager* colours,
-                         CGoboManager* gobos, CPersManufacturer* manufacturer, std::vector<CPersModel*>& models,
+                         CGoboManager* gobos, CPersManufacturer* manufacturer, COwnedList<CPersModel>& models,
                          const std::atomic<bool>* stop, const std::function<void(unsigned int)>& progress);
 
   // The same for a manufacturer file already read into `doc`.
   static void ReadModels(const pugi::xml_document& doc, const std::string& label, CColourManager* colours,
-                         CGoboManager* gobos, CPersManufacturer* manufacturer, std::vector<CPersModel*>& models,
+                         CGoboManager* gobos, CPersManufacturer* manufacturer, COwnedList<CPersModel>& models,
                          const std::atomic<bool>* stop, const std::function<void(unsigned int)>& progress);
 
   static int ThreadHandler(void* loader);
@@ -63,7 +65,7 @@ class TThreadManufacturer {
   CPersManufacturer* m_manufacturer;
   CColourManager* m_colour_manager;
   CGoboManager* m_gobo_manager;
-  std::vector<CPersModel*> m_models;
+  COwnedList<CPersModel> m_models;
   unsigned int m_expected;
   unsigned int m_read = 0;
   std::filesystem::path m_path;

@@ -4,7 +4,6 @@
 // a modal child shown over it. Every event enters the tree at the root and is routed down to the
 // area that takes it; painting redraws only invalidated areas, each into a view of the window
 // clipped to its parent's.
-#include <SDL_ttf.h>
 
 #include <cstdint>
 #include <map>
@@ -23,6 +22,7 @@
 class CTexture;
 class CTextureAdapter;
 struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
 
 // SDL's button numbers; touch passes the left button.
 enum TMouseButton : int {

@@ -4,8 +4,6 @@
 // Label alignments: 2 centres each line, 3 starts it at x = 12; any other draws no label. Icon
 // alignments: 0 near the left, 4 ending 8 pixels before the right edge, 1 a little further in
 // from the right, any other centred.
-#include <SDL_ttf.h>
-
 #include <memory>
 #include <string>
 #include <vector>

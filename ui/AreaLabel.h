@@ -2,8 +2,6 @@
 // CAreaLabel: one line or several wrapped lines of text aligned to a point, optionally drawn as a
 // link; the caption of nearly every control and dialog. It only draws a link: opening one is the
 // owner's business, through its click function.
-#include <SDL_ttf.h>
-
 #include <string>
 #include <vector>
 

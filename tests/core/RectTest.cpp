@@ -1,5 +1,6 @@
 #include "core/Rect.h"
 
+#include <SDL_rect.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
