@@ -45,9 +45,11 @@ T Step(T c, T o, float f) {
 }
 
 int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  const unsigned int u = static_cast<unsigned char>(c);
+  if (u - '0' < 10u) return static_cast<int>(u - '0');
+  // Setting the 0x20 bit turns 'A'..'F' into 'a'..'f' and brings no other byte into that span.
+  const unsigned int lower = u | 0x20u;
+  if (lower - 'a' < 6u) return static_cast<int>(lower - 'a' + 10);
   return -1;
 }
 
@@ -340,10 +342,12 @@ CColour8 CColour8::GetRandom() {
 std::string CColour8::GetString() const { return HexBytes("0x", {GetRed(), GetGreen(), GetBlue()}); }
 
 bool CColour8::Parse(const std::string& text) {
+  // Every slot colour of a library passes here: the prefix is told by its first bytes, not searched.
+  const std::size_t digits = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') ? 2
+                             : !text.empty() && text[0] == '#'                                      ? 1
+                                                                                                    : 0;
   unsigned char rgb[3];
-  bool ok = (HasPrefix(text, "0x") || HasPrefix(text, "0X")) ? ReadHexBytes(text, 2, 3, rgb)
-            : HasPrefix(text, "#")                            ? ReadHexBytes(text, 1, 3, rgb)
-                                                              : false;
+  const bool ok = digits != 0 && ReadHexBytes(text, digits, 3, rgb);
   if (ok) *this = CColour8(rgb[0], rgb[1], rgb[2], 255);
   return ok;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "core/AsciiCase.h"
 #include "core/Log.h"
@@ -173,6 +174,32 @@ TRangeType LookUpType(const char* text) {
   return LookUpFolded(std::string_view(folded, size), hash);
 }
 
+// Ranges in a row mostly name the same function, so each thread keeps the last text it looked up with
+// its answer: a repeat costs one byte-wise compare instead of a fold, a hash and a probe.
+struct TLastLookUp {
+  char text[c_longest_name + 1];  // terminated
+  TRangeType type;
+  bool kept;
+};
+thread_local TLastLookUp t_last_look_up{};
+
+TRangeType LookUpTypeRepeated(const char* text) {
+  TLastLookUp& last = t_last_look_up;
+  if (last.kept) {
+    // Stops at the first difference or at the common terminator, so neither text is read past its end.
+    for (std::size_t i = 0; text[i] == last.text[i]; ++i)
+      if (!text[i]) return last.type;
+  }
+  const TRangeType type = LookUpType(text);
+  std::size_t size = 0;
+  while (size <= c_longest_name && text[size]) ++size;
+  if (size > c_longest_name) return type;  // too long to keep; unknown anyway
+  std::memcpy(last.text, text, size + 1);
+  last.type = type;
+  last.kept = true;
+  return type;
+}
+
 }  // namespace
 
 TRangeType CDmxRange::StringToType(const std::string& text) { return LookUpType(text); }
@@ -206,7 +233,7 @@ void CDmxRange::Load(pugi::xml_node node) {
       offset_text = a.value();
   }
   if (function) {
-    TRangeType type = LookUpType(function);
+    TRangeType type = LookUpTypeRepeated(function);
     if (type != rtUnknown)
       m_type = type;
     else

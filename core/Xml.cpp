@@ -97,8 +97,11 @@ std::string GetText(const pugi::xml_node& element) {
   const char* end = begin + std::strlen(begin);
   while (end > begin && IsBlank(end[-1])) --end;
   // Most texts need no inner run collapsed: taken in one copy.
+  // Every blank is the space or a control character, so a letter passes with one compare.
   const char* blank = begin;
-  while (blank < end && !(IsBlank(*blank) && (*blank != ' ' || IsBlank(blank[1])))) ++blank;
+  while (blank < end && (static_cast<unsigned char>(*blank) > ' ' ||
+                         !(IsBlank(*blank) && (*blank != ' ' || IsBlank(blank[1])))))
+    ++blank;
   if (blank == end) return std::string(begin, end);
   std::string out;
   bool pending_blank = false;

@@ -326,7 +326,11 @@ void CPersSlot::Load(pugi::xml_node slot) {
   CDmxRange working;
   for (pugi::xml_node child : xml::Elements(slot)) {
     const char* name = child.name();
-    if (xml::NameIsIgnoringCase(name, "range")) {
+    // Files write the names in lower case: the exact compare unrolls and answers nearly every child.
+    const auto is = [name](const char* lower) {
+      return xml::NameIs(name, lower) || xml::NameIsIgnoringCase(name, lower);
+    };
+    if (is("range")) {
       working.Load(child);
       AddRange(working, -1, true);
       continue;
@@ -339,7 +343,7 @@ void CPersSlot::Load(pugi::xml_node slot) {
         repairs::Note("slots of mixed kinds (the last kind kept)");
       m_part = read;
     };
-    if (xml::NameIsIgnoringCase(name, "colour")) {
+    if (is("colour")) {
       kind(part::ColourFix);
       if (m_colours.size() >= c_max_colours) {
         repairs::Note("colours beyond the most a slot holds dropped");
@@ -358,10 +362,10 @@ void CPersSlot::Load(pugi::xml_node slot) {
           colour.Parse(text);
       }
       AddColour(colour, text, -1, true);
-    } else if (xml::NameIsIgnoringCase(name, "gobo")) {
+    } else if (is("gobo")) {
       kind(part::Gobo);
       SetGobo(m_gobo_manager ? m_gobo_manager->GetItemGobo(text) : nullptr, true);
-    } else if (xml::NameIsIgnoringCase(name, "prism")) {
+    } else if (is("prism")) {
       kind(part::Prism);
       std::size_t pos = 0;
       uint32_t facet = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -49,6 +50,43 @@ TEST(Colour8, ParseAcceptsOnlyWholePrefixedSixDigitTexts) {
     } else {
       ExpectRgba(colour, 1, 2, 3, 4);
     }
+  }
+}
+
+// Each byte in each digit place: a text reads only when every digit is a hex digit, and then as its value.
+TEST(Colour8, ParseReadsEveryDigitPlaceAndRefusesEveryOtherByte) {
+  const auto digit = [](int byte) {
+    if (byte >= '0' && byte <= '9') return byte - '0';
+    if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
+    if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
+    return -1;
+  };
+  for (const std::string prefix : {"0x", "0X", "#"}) {
+    for (std::size_t place = 0; place < 6; ++place) {
+      for (int byte = 1; byte < 256; ++byte) {
+        std::string text = prefix + "000000";
+        text[prefix.size() + place] = static_cast<char>(byte);
+        CColour8 colour(1, 2, 3, 4);
+        const bool read = colour.Parse(text);
+        const int value = digit(byte);
+        ASSERT_EQ(read, value >= 0) << prefix << " place " << place << " byte " << byte;
+        unsigned char rgb[3] = {0, 0, 0};
+        if (read) rgb[place / 2] = static_cast<unsigned char>(place % 2 == 0 ? value * 16 : value);
+        const unsigned char alpha = read ? 255 : 4;
+        if (!read) {
+          rgb[0] = 1;
+          rgb[1] = 2;
+          rgb[2] = 3;
+        }
+        ASSERT_EQ(colour, CColour8(rgb[0], rgb[1], rgb[2], alpha)) << prefix << " place " << place << " byte " << byte;
+      }
+    }
+  }
+  // The prefix is whole and first: "0", a bare "0x", "0y", "x", "##", "0#" and a 16-bit form do not read.
+  for (const char* text : {"0", "0x", "0y102030", "x102030", "##102030", "0#102030", "rgbaw1122334455"}) {
+    CColour8 colour(1, 2, 3, 4);
+    EXPECT_FALSE(colour.Parse(text)) << text;
+    EXPECT_EQ(colour, CColour8(1, 2, 3, 4)) << text;
   }
 }
 

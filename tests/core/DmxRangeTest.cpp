@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "core/DmxAddress.h"
 #include "core/Lexical.h"
+#include "core/Repairs.h"
 #include "core/Xml.h"
 
 TEST(DmxRange, Defaults) {
@@ -182,6 +187,57 @@ TEST(DmxRange, LoadKeepsWhatTheElementDoesNotGive) {
     EXPECT_EQ(range.GetMax(), c.max);
     EXPECT_TRUE(range.GetValid());
   }
+}
+
+// Each range's function must read as if looked up alone, whatever the range before it named: repeats,
+// other spellings of the same name, prefixes and extensions of it, unknown and overlong names.
+TEST(DmxRange, FunctionsReadAloneWhateverCameBefore) {
+  const std::string longest(64, 'Q');
+  const std::string too_long = longest + "Q";
+  const std::string sequence[] = {
+      "On",        "On",       "ON",     "on",    "O",        "On",     "On ",        "Onx",     "On",
+      "",          "",         "Strobe", "Strobe", "Tilt",    "Til",    "Tilt LSB",   "Tilt",    longest,
+      longest,     too_long,   too_long, "On",    too_long,   "On",     "Cold White", "White",   "Red",
+      "Red MSB",   "red msb",  "Red",
+  };
+  for (const std::string& function : sequence) {
+    SCOPED_TRACE(function);
+    const uint32_t alone = CDmxRange::StringToType(function);
+    pugi::xml_document doc;
+    doc.append_child("range").append_attribute("function").set_value(function.c_str());
+    CDmxRange range(rtOff);
+    repairs::CTally tally;
+    range.Load(doc.first_child());
+    EXPECT_EQ(range.GetType(), alone == rtUnknown ? rtOff : alone);
+    // An unknown name is noted every time, a repeat too.
+    EXPECT_EQ(tally.Summary().find("unknown range functions ignored") != std::string::npos, alone == rtUnknown)
+        << tally.Summary();
+  }
+}
+
+// Threads reading at once each get their own answers.
+TEST(DmxRange, ThreadsReadingFunctionsAtOnceKeepTheirOwnAnswers) {
+  auto read = [](const char* a, const char* b, int& wrong) {
+    pugi::xml_document doc;
+    pugi::xml_attribute function = doc.append_child("range").append_attribute("function");
+    const uint32_t type_a = CDmxRange::StringToType(a);
+    const uint32_t type_b = CDmxRange::StringToType(b);
+    for (int i = 0; i < 20000; ++i) {
+      const bool first = (i / 3) % 2 == 0;
+      function.set_value(first ? a : b);
+      CDmxRange range;
+      range.Load(doc.first_child());
+      if (range.GetType() != (first ? type_a : type_b)) ++wrong;
+    }
+  };
+  int wrong_one = 0;
+  int wrong_two = 0;
+  std::thread one(read, "Pan", "Tilt", std::ref(wrong_one));
+  std::thread two(read, "Red", "Blue", std::ref(wrong_two));
+  one.join();
+  two.join();
+  EXPECT_EQ(wrong_one, 0);
+  EXPECT_EQ(wrong_two, 0);
 }
 
 TEST(DmxRange, LoadIgnoresNonElements) {

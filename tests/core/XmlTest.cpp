@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <string>
 #include <vector>
 
 #include "tests/support/TempDir.h"
@@ -21,6 +22,37 @@ TEST(Xml, TextIsFirstChildTrimmedAndCollapsed) {
   EXPECT_EQ(xml::GetRawText(r.child("d")), "");
   EXPECT_EQ(xml::GetRawText(r.child("e")), " x  y ");
   EXPECT_EQ(xml::GetRawText(r.child("missing")), "");
+}
+
+// Every byte, alone or doubled, at the start, inside and at the end of a text: the text reads trimmed,
+// with each run of blanks (space, tab, line feed, vertical tab, form feed, return) made one space.
+TEST(Xml, TextOfEveryByteIsTrimmedAndCollapsedAlike) {
+  const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  const auto expected = [&blank](const std::string& raw) {
+    std::string out;
+    bool pending = false;
+    for (char c : raw) {
+      if (blank(c)) {
+        pending = !out.empty();
+        continue;
+      }
+      if (pending) out += ' ';
+      pending = false;
+      out += c;
+    }
+    return out;
+  };
+  pugi::xml_document doc;
+  pugi::xml_node element = doc.append_child("t");
+  pugi::xml_node text = element.append_child(pugi::node_pcdata);
+  for (int byte = 1; byte < 256; ++byte) {
+    const std::string c(1, static_cast<char>(byte));
+    for (const std::string& raw : {c, c + "ab", "ab" + c, "a" + c + "b", "a" + c + c + "b", "a " + c + "b",
+                                   "a" + c + " b", c + c + "x" + c + c, "abcdefghijklmnopqrst" + c + c + "u"}) {
+      text.set_value(raw.c_str());
+      ASSERT_EQ(xml::GetText(element), expected(raw)) << "byte " << byte;
+    }
+  }
 }
 
 TEST(Xml, NameComparisonsMatchWholeNames) {

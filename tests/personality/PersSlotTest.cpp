@@ -208,6 +208,36 @@ TEST_F(PersSlotTest, SlotElementsReadColoursGobosAndPrisms) {
   EXPECT_NE(text.find("<colour value=\"" + code + "\">" + code + "</colour>"), std::string::npos) << text;
 }
 
+// Element names are read in any case; names that only begin or contain a known one are ignored.
+TEST_F(PersSlotTest, ChildNamesReadInAnyCaseAndOnlyWhole) {
+  CPersWheel* wheel = Wheel(part::Gobo);
+  pugi::xml_document doc;
+  ASSERT_TRUE(xml::LoadString(doc,
+                              "<part><slot><Range>1,2</Range><RANGE>3,4</RANGE><rangE>5,6</rangE><ranges>7,8</ranges>"
+                              "<rang>9,9</rang><xrange>1,1</xrange><range>10,11</range><COLOURS>#102030</COLOURS>"
+                              "</slot><slot><Prism>4</Prism><prisms>7</prisms></slot>"
+                              "<slot><GOBO>no_01</GOBO><Colour>#102030</Colour></slot><slot><gobos>no_01</gobos></slot>"
+                              "</part>"));
+  wheel->Load(doc.child("part"));
+  ASSERT_EQ(wheel->GetCountSlot(), 4u);
+  const CPersSlot* ranges = wheel->GetItemSlot(0u);
+  ASSERT_EQ(ranges->GetCountRange(), 4u);
+  const unsigned char expected[][2] = {{1, 2}, {3, 4}, {5, 6}, {10, 11}};
+  for (unsigned int i = 0; i < 4; ++i) {
+    EXPECT_EQ(ranges->GetItemRange(i).GetMin(), expected[i][0]) << i;
+    EXPECT_EQ(ranges->GetItemRange(i).GetMax(), expected[i][1]) << i;
+  }
+  EXPECT_EQ(ranges->GetCountColour(), 0u);
+  EXPECT_EQ(wheel->GetItemSlot(1u)->GetPart(), part::Prism);
+  EXPECT_EQ(wheel->GetItemSlot(1u)->GetFacet(), 4u);
+  // The later colour makes the slot a colour slot; its gobo was read first.
+  const CPersSlot* mixed = wheel->GetItemSlot(2u);
+  EXPECT_EQ(mixed->GetPart(), part::ColourFix);
+  ASSERT_EQ(mixed->GetCountColour(), 1u);
+  EXPECT_EQ(mixed->GetItemColour(0u)->GetColour(), CColour8(0x10, 0x20, 0x30));
+  EXPECT_EQ(wheel->GetItemSlot(3u)->GetGobo(), nullptr);
+}
+
 // A slot whose only colour element is empty, in a part of another kind, keeps its kind and its
 // ranges through saving and reading again.
 TEST_F(PersSlotTest, EmptyColourElementSurvivesTwoSaves) {
