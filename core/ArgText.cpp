@@ -167,7 +167,8 @@ std::string CArg::SaveToString() const {
       for (unsigned int i = 1; i < c_max_colours; ++i) {
         const CColour16 colour = GetColour(i);
         if (colour == CColour16(CColour8(0u))) break;
-        text += " " + colour.GetStringRgbcwau();
+        text += ' ';
+        text += colour.GetStringRgbcwau();
       }
       return text;
     }
