@@ -1,9 +1,5 @@
 #include "core/AsciiCase.h"
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::string ToUpperAscii(std::string text) {
   for (char& c : text) c = UpperAscii(c);
   return text;

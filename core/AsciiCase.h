@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
-char UpperAscii(char c);
-char LowerAscii(char c);
+// Inline: the loaders fold every element and function name through these.
+inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 std::string ToUpperAscii(std::string text);
 std::string ToLowerAscii(std::string text);
 // Same length and equal after ASCII upper-casing; nothing else is normalised.

@@ -66,12 +66,7 @@ std::string CDmxRange::TypeToStringOldStyle(TRangeType type) { return range_type
 
 namespace {
 
-std::string Folded(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return folded;
-}
+std::string Folded(std::string_view text) { return ToUpperAscii(std::string(text)); }
 
 // The rule itself: the aliases, then the current names, then the names of older files.
 TRangeType WalkNames(const std::string& text) {
@@ -147,15 +142,13 @@ TRangeType LookUpFolded(std::string_view folded, std::uint32_t hash) {
   return rtUnknown;
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 TRangeType LookUpType(std::string_view text) {
   // No name is this long: unknown, whatever it says.
   if (text.size() > c_longest_name) return rtUnknown;
   char folded[c_longest_name];
   std::uint32_t hash = c_hash_start;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    folded[i] = Upper(text[i]);
+    folded[i] = UpperAscii(text[i]);
     hash = Step(hash, folded[i]);
   }
   return LookUpFolded(std::string_view(folded, text.size()), hash);
@@ -168,7 +161,7 @@ TRangeType LookUpType(const char* text) {
   std::size_t size = 0;
   for (; text[size]; ++size) {
     if (size == c_longest_name) return rtUnknown;
-    folded[size] = Upper(text[size]);
+    folded[size] = UpperAscii(text[size]);
     hash = Step(hash, folded[size]);
   }
   return LookUpFolded(std::string_view(folded, size), hash);
