@@ -67,6 +67,8 @@ class CContext {
   TGiven<CLanguageManager*> language_man;
   TGiven<CAudioOutManager*> audio_man;
   TGiven<CInstanceLock*> instance_lock;
+  // The running application object: the frame's window, input and engine state live in it.
+  TGiven<CApp*> app_object;
   // State the program changes while it runs.
   TGiven<std::shared_ptr<CClock>> clock;
   TGiven<std::vector<CIpAddress>> ip_addresses;

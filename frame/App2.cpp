@@ -27,28 +27,12 @@
 extern bool g_bench_factory_rows;
 #endif
 #include "ui/Area.h"
-#include "ui/AreaButton.h"
-#include "ui/AreaEditField.h"
-#include "ui/AreaFaderSoft.h"
 #include "ui/CursorManager.h"
 #include "ui/FontManager.h"
 #include "ui/GlyphManager.h"
 #include "ui/SkinManager.h"
 #include "ui/Texture.h"
 
-SDL_Window* CApp2::i_window = nullptr;
-SDL_Renderer* CApp2::i_renderer = nullptr;
-COrlamoImage CApp2::i_render_cache;
-SDL_DisplayMode CApp2::i_display_mode{};
-TScreenResolution CApp2::i_screen_resolution;
-bool CApp2::i_resizable = false;
-bool CApp2::i_resize_screen_resolution = false;
-bool CApp2::i_restart_screen_resolution = false;
-CEngine* CApp2::i_engine = nullptr;
-CProxyBuilder* CApp2::i_proxy = nullptr;
-TiDevice CApp2::i_idevice = DEVICE_UNKNOWN;
-uint32_t CApp2::i_debug_counter = 0;
-SDL_Renderer* (*CApp2::i_create_renderer)(SDL_Window*, int, Uint32) = &SDL_CreateRenderer;
 std::atomic<bool> CApp2::i_hang_up{false};
 
 namespace {
@@ -71,8 +55,10 @@ void JoinBands(unsigned int& first, unsigned int& count, unsigned int other_firs
 
 CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& device, TApp2Parts parts)
     : CApp(version, argc, argv), m_toolkit(std::make_unique<CAppToolkit>()), m_parts(std::move(parts)) {
-  // Nothing an earlier application of this process left in the input and window state is this one's.
-  ResetSharedState();
+  // The static calls answer from this application from here to the end of its shutdown.
+  Context().app_object.Give(this);
+  // A hang-up that reached an earlier application of this process is not this one's.
+  i_hang_up = false;
   if (IsRefused()) {
     m_quit = true;
     m_exit_status = c_exit_refused;
@@ -111,9 +97,8 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   Context().monitor_width.Give(monitor_width);
   Context().monitor_height.Give(monitor_height);
 
-  CTexture::i_resize_counter = &i_debug_counter;
-  m_window_hooks = std::make_unique<CAppWindow>();
-  CAreaButton::i_append_device = &CApp2::AppendDeviceForButton;
+  // The buttons' skin names, the texture count and the main screen's restarts come through these.
+  m_window_hooks = std::make_unique<CAppWindow>(*this);
 
   int width = 0, height = 0, flags = 0;
   GetResolution(width, height, flags);
@@ -152,25 +137,33 @@ CApp2::~CApp2() {
   Context().language_man.Withdraw();
   m_language_man.reset();
   m_window_hooks.reset();
-  CAreaButton::i_append_device = nullptr;
-  if (CTexture::i_resize_counter == &i_debug_counter) CTexture::i_resize_counter = nullptr;
   if (m_hang_up_installed) sigaction(SIGHUP, &m_previous_hang_up, nullptr);
+  Context().app_object.Withdraw();
 }
 
-void CApp2::ResetSharedState() {
-  i_resize_screen_resolution = false;
-  i_restart_screen_resolution = false;
-  i_idevice = DEVICE_UNKNOWN;
-  i_debug_counter = 0;
-  i_hang_up = false;
-  i_ctrl = i_shift = i_alt = false;
-  i_previous_double_click_ticks = -1;
-  i_previous_double_click_point = CPoint();
-  i_previous_double_tap_ticks = -1;
-  i_previous_double_tap_point = CPoint();
-  i_drag_from_area = nullptr;
-  i_drag_origin = CPoint();
-  i_drag_is_active = false;
+CApp2* CApp2::Running() {
+  // Only the frame's application object gives itself; a plain CApp never does.
+  return dynamic_cast<CApp2*>(CContext::Read(&CContext::app_object));
+}
+
+CEngine* CApp2::GetEngine() {
+  const CApp2* app = Running();
+  return app ? app->i_engine : nullptr;
+}
+
+CProxyBuilder* CApp2::GetProxy() {
+  const CApp2* app = Running();
+  return app ? app->i_proxy : nullptr;
+}
+
+bool CApp2::IsResizable() {
+  const CApp2* app = Running();
+  return app && app->i_resizable;
+}
+
+TScreenResolution CApp2::GetWindowSize() {
+  const CApp2* app = Running();
+  return app ? app->i_screen_resolution : TScreenResolution{};
 }
 
 void CApp2::PrintLogInfo() {
@@ -230,11 +223,15 @@ void CApp2::DestroySDLWindow() {
   i_window = nullptr;
 }
 
-void CApp2::RestartScreenResolution() { i_restart_screen_resolution = true; }
+void CApp2::RestartScreenResolution() {
+  if (CApp2* app = Running()) app->i_restart_screen_resolution = true;
+}
 
 void CApp2::RestartScreenResolution(unsigned int width, unsigned int height) {
-  i_resize_screen_resolution = true;
-  i_screen_resolution = TScreenResolution{static_cast<int32_t>(width), static_cast<int32_t>(height)};
+  CApp2* app = Running();
+  if (!app) return;
+  app->i_resize_screen_resolution = true;
+  app->i_screen_resolution = TScreenResolution{static_cast<int32_t>(width), static_cast<int32_t>(height)};
 }
 
 void CApp2::ResizeScreen(int width, int height, COrlamoImage& image) {

@@ -54,6 +54,9 @@ struct TApp2Parts {
   CClipboardLink clipboard;
 };
 
+// The window, input, drag and engine state belong to the application object; the static calls
+// answer from the running one (the latest living, given through its context) and answer as before
+// start-up when none runs.
 class CApp2 : public CApp {
  public:
   // Exit statuses of the program besides 0.
@@ -78,30 +81,33 @@ class CApp2 : public CApp {
   // Handles every pending event (a quit ends the polling of its frame).
   void PollEvents();
 
+  // The running application object; null before start-up and after shutdown.
+  static CApp2* Running();
+
   void GetResolution(int& width, int& height, int& flags) const;
-  static void GetDisplayMode();
-  static void DetermineDevice(const std::string& device);
+  void GetDisplayMode();
+  void DetermineDevice(const std::string& device);
   // False (logged) when no renderer at all could be made.
-  static bool CreateSDLWindow(int width, int height, int flags);
-  static void DestroySDLWindow();
+  bool CreateSDLWindow(int width, int height, int flags);
+  void DestroySDLWindow();
   static void RestartScreenResolution();
   static void RestartScreenResolution(unsigned int width, unsigned int height);
   void ResizeScreen(int width, int height, COrlamoImage& image);
 
-  static CEngine* GetEngine() { return i_engine; }
-  static CProxyBuilder* GetProxy() { return i_proxy; }
+  static CEngine* GetEngine();
+  static CProxyBuilder* GetProxy();
   static CAudioOutManager* GetAdioOutManager();
   static void Play(const std::string& name, bool flag);
-  static bool GetCtrl() { return i_ctrl; }
-  static bool GetShift() { return i_shift; }
-  static bool GetAlt() { return i_alt; }
-  static bool IsResizable() { return i_resizable; }
-  static void SetResizable(int flags) { i_resizable = (flags & SDL_WINDOW_RESIZABLE) != 0; }
+  static bool GetCtrl();
+  static bool GetShift();
+  static bool GetAlt();
+  static bool IsResizable();
+  void SetResizable(int flags) { i_resizable = (flags & SDL_WINDOW_RESIZABLE) != 0; }
   static CPoint GetMonitorSize();
-  static TScreenResolution GetWindowSize() { return i_screen_resolution; }
-  static void SetWindowTitle(const std::string& title);
-  static void PaintRect(const CPoint& at, SDL_Texture* texture);
-  static void PaintRect(const CRect& destination, const CRect& source, SDL_Texture* texture);
+  static TScreenResolution GetWindowSize();
+  void SetWindowTitle(const std::string& title);
+  void PaintRect(const CPoint& at, SDL_Texture* texture);
+  void PaintRect(const CRect& destination, const CRect& source, SDL_Texture* texture);
   // Dims behind popups in other editions; nothing in this one.
   static void DimBackground() {}
   static std::string ApplicationToTitle(TApplication application);
@@ -137,8 +143,8 @@ class CApp2 : public CApp {
   static bool IsDoubleClick(const CPoint& point);
   static bool IsDoubleTap(const CPoint& point);
   static void DragStart(CArea2* area);
-  static bool GetDragIsActive() { return i_drag_is_active; }
-  static CArea2* GetDragFromArea() { return i_drag_from_area; }
+  static bool GetDragIsActive();
+  static CArea2* GetDragFromArea();
 
   CArea2* GetRootArea() const { return m_root; }
   // Replaces (and deletes) the root area.
@@ -154,35 +160,36 @@ class CApp2 : public CApp {
   // The window's streaming texture; null without a renderer.
   CTexture* GetWindowTexture() const { return m_texture.get(); }
 
-  static SDL_Window* i_window;
-  static SDL_Renderer* i_renderer;
-  static COrlamoImage i_render_cache;
-  static SDL_DisplayMode i_display_mode;
-  static TScreenResolution i_screen_resolution;
-  static bool i_resizable;
-  static bool i_resize_screen_resolution;
-  static bool i_restart_screen_resolution;
-  static CEngine* i_engine;
-  static CProxyBuilder* i_proxy;
-  static TiDevice i_idevice;
-  static bool i_ctrl;
-  static bool i_shift;
-  static bool i_alt;
-  static int64_t i_previous_double_click_ticks;
-  static int64_t i_maximum_double_click_ticks;
-  static CPoint i_previous_double_click_point;
-  static int64_t i_previous_double_tap_ticks;
-  static int64_t i_maximum_double_tap_ticks;
-  static CPoint i_previous_double_tap_point;
-  static CArea2* i_drag_from_area;
-  static CPoint i_drag_origin;
-  static bool i_drag_is_active;
-  static uint32_t i_debug_counter;
-  // Milliseconds since SDL started; tests put a clock of their own here.
-  static uint64_t (*i_get_ticks)();
-  // SDL_CreateRenderer; tests put one here that fails.
-  static SDL_Renderer* (*i_create_renderer)(SDL_Window* window, int index, Uint32 flags);
-  // Set by SIGHUP (the terminal went away); the next frame quits as for SIGTERM.
+  SDL_Window* i_window = nullptr;
+  SDL_Renderer* i_renderer = nullptr;
+  COrlamoImage i_render_cache;
+  SDL_DisplayMode i_display_mode{};
+  TScreenResolution i_screen_resolution;
+  bool i_resizable = false;
+  bool i_resize_screen_resolution = false;
+  bool i_restart_screen_resolution = false;
+  CEngine* i_engine = nullptr;
+  CProxyBuilder* i_proxy = nullptr;
+  TiDevice i_idevice = DEVICE_UNKNOWN;
+  bool i_ctrl = false;
+  bool i_shift = false;
+  bool i_alt = false;
+  int64_t i_previous_double_click_ticks = -1;
+  int64_t i_maximum_double_click_ticks = 400;
+  CPoint i_previous_double_click_point;
+  int64_t i_previous_double_tap_ticks = -1;
+  int64_t i_maximum_double_tap_ticks = 5000;
+  CPoint i_previous_double_tap_point;
+  CArea2* i_drag_from_area = nullptr;
+  CPoint i_drag_origin;
+  bool i_drag_is_active = false;
+  uint32_t i_debug_counter = 0;
+  // Milliseconds since SDL started; a test gives its application a clock of its own.
+  std::function<uint64_t()> i_get_ticks = &SDL_GetTicks64;
+  // SDL_CreateRenderer; a test gives its application one that fails.
+  SDL_Renderer* (*i_create_renderer)(SDL_Window* window, int index, Uint32 flags) = &SDL_CreateRenderer;
+  // Set by SIGHUP (the terminal went away); the next frame quits as for SIGTERM. Process-wide: a
+  // signal handler may only touch a lock-free atomic.
   static std::atomic<bool> i_hang_up;
 
  private:
@@ -193,12 +200,14 @@ class CApp2 : public CApp {
   void HandleText(const char* text);
   void HandleMouseUp(const CPoint& point, int button);
   void HandleFingerUp(long finger, float x, float y);
+  // The release-time tests of this application's clicks and taps.
+  bool DoubleClicked(const CPoint& point);
+  bool DoubleTapped(const CPoint& point);
+  void BeginDrag(CArea2* area);
   void DragMove();
-  static void EndDrag();
-  static void OnAreaDestroyed(CArea2* area);
-  static void OnAreaPaintRect(const CRect& destination, const CRect* source, SDL_Texture* texture);
-  // The input, drag, double-click and resize state an application starts from.
-  static void ResetSharedState();
+  void EndDrag();
+  void OnAreaDestroyed(CArea2* area);
+  void OnAreaPaintRect(const CRect& destination, const CRect* source, SDL_Texture* texture);
   // Rebuilds window, renderer, root area, picture and texture at the configured size.
   void Restart();
   void CreateWindowTexture();

@@ -26,8 +26,16 @@ TiDevice CApp2::StringToiDevice(const std::string& text) {
   return DEVICE_UNKNOWN;
 }
 
+namespace {
+// Before start-up (and after shutdown) the kind is not known yet.
+TiDevice RunningDevice() {
+  const CApp2* app = CApp2::Running();
+  return app ? app->i_idevice : DEVICE_UNKNOWN;
+}
+}  // namespace
+
 std::string CApp2::AppendDevice(const std::string& name) {
-  switch (i_idevice) {
+  switch (RunningDevice()) {
     case DEVICE_IPHONE3: return name + "3";
     case DEVICE_IPHONE4: return name + "4";
     case DEVICE_IPHONE5: return name + "5";
@@ -40,7 +48,7 @@ std::string CApp2::AppendDevice(const std::string& name) {
 }
 
 std::string CApp2::AppendDeviceForButton(const std::string& name) {
-  switch (i_idevice) {
+  switch (RunningDevice()) {
     case DEVICE_IPHONE3: return name + "3";
     case DEVICE_IPHONE4: case DEVICE_IPHONE5: case DEVICE_IPHONE6: case DEVICE_IPHONE6PLUS: return name + "4";
     case DEVICE_IPAD_RETINA: return name + "r";

@@ -7,20 +7,6 @@
 #include "ui/Area.h"
 #include "ui/CursorManager.h"
 
-bool CApp2::i_ctrl = false;
-bool CApp2::i_shift = false;
-bool CApp2::i_alt = false;
-int64_t CApp2::i_previous_double_click_ticks = -1;
-int64_t CApp2::i_maximum_double_click_ticks = 400;
-CPoint CApp2::i_previous_double_click_point;
-int64_t CApp2::i_previous_double_tap_ticks = -1;
-int64_t CApp2::i_maximum_double_tap_ticks = 5000;
-CPoint CApp2::i_previous_double_tap_point;
-CArea2* CApp2::i_drag_from_area = nullptr;
-CPoint CApp2::i_drag_origin;
-bool CApp2::i_drag_is_active = false;
-uint64_t (*CApp2::i_get_ticks)() = &SDL_GetTicks64;
-
 namespace {
 
 constexpr uint16_t c_shortcut_modifiers = KMOD_CTRL | KMOD_GUI;  // 0x0CC0
@@ -58,9 +44,8 @@ static_assert(c_keypad_count == sizeof(c_keypad_characters) - 1);
 bool IsKeypad(int key) { return key >= SDLK_KP_DIVIDE && key <= SDLK_KP_PERIOD; }
 
 // Release time test shared by clicks and taps; the first release has no previous one.
-bool IsDouble(int64_t& previous_ticks, CPoint& previous_point, int64_t maximum, uint32_t maximum_distance,
-              const CPoint& point) {
-  const uint64_t now = CApp2::i_get_ticks();
+bool IsDouble(uint64_t now, int64_t& previous_ticks, CPoint& previous_point, int64_t maximum,
+              uint32_t maximum_distance, const CPoint& point) {
   const bool first = previous_ticks < 0;
   const uint64_t elapsed = now - static_cast<uint64_t>(previous_ticks);
   previous_ticks = static_cast<int64_t>(now);
@@ -125,19 +110,59 @@ CPoint CApp2::ConvertTouchToMousePoint(float x, float y) const {
                 static_cast<int>(std::trunc(y * static_cast<float>(mode.h))));
 }
 
+bool CApp2::GetCtrl() {
+  const CApp2* app = Running();
+  return app && app->i_ctrl;
+}
+
+bool CApp2::GetShift() {
+  const CApp2* app = Running();
+  return app && app->i_shift;
+}
+
+bool CApp2::GetAlt() {
+  const CApp2* app = Running();
+  return app && app->i_alt;
+}
+
 bool CApp2::IsDoubleClick(const CPoint& point) {
-  return IsDouble(i_previous_double_click_ticks, i_previous_double_click_point, i_maximum_double_click_ticks, 19,
-                  point);
+  CApp2* app = Running();
+  return app && app->DoubleClicked(point);
 }
 
 bool CApp2::IsDoubleTap(const CPoint& point) {
-  return IsDouble(i_previous_double_tap_ticks, i_previous_double_tap_point, i_maximum_double_tap_ticks, 99, point);
+  CApp2* app = Running();
+  return app && app->DoubleTapped(point);
+}
+
+bool CApp2::DoubleClicked(const CPoint& point) {
+  return IsDouble(i_get_ticks(), i_previous_double_click_ticks, i_previous_double_click_point,
+                  i_maximum_double_click_ticks, 19, point);
+}
+
+bool CApp2::DoubleTapped(const CPoint& point) {
+  return IsDouble(i_get_ticks(), i_previous_double_tap_ticks, i_previous_double_tap_point, i_maximum_double_tap_ticks,
+                  99, point);
 }
 
 void CApp2::DragStart(CArea2* area) {
+  if (CApp2* app = Running()) app->BeginDrag(area);
+}
+
+void CApp2::BeginDrag(CArea2* area) {
   i_drag_from_area = area;
   i_drag_origin = CPoint(0, 0);
   i_drag_is_active = false;
+}
+
+bool CApp2::GetDragIsActive() {
+  const CApp2* app = Running();
+  return app && app->i_drag_is_active;
+}
+
+CArea2* CApp2::GetDragFromArea() {
+  const CApp2* app = Running();
+  return app ? app->i_drag_from_area : nullptr;
 }
 
 void CApp2::EndDrag() {
@@ -167,7 +192,7 @@ void CApp2::HandleMouseUp(const CPoint& point, int button) {
   bool handled = false;
   m_root->MouseUp(0, point, handled);
   handled = false;
-  if (IsDoubleClick(point)) {
+  if (DoubleClicked(point)) {
     m_root->MouseDblClick(0, point, static_cast<TMouseButton>(button), handled);
   } else {
     m_root->MouseClick(0, point, static_cast<TMouseButton>(button), handled);
@@ -185,7 +210,7 @@ void CApp2::HandleFingerUp(long finger, float x, float y) {
   const CPoint point = ConvertTouchToMousePoint(x, y);
   m_root->MouseUp(finger, point, handled);
   handled = false;
-  if (IsDoubleTap(point)) m_root->MouseDblClick(finger, ConvertTouchToMousePoint(x, y), MOUSE_BUTTON_LEFT, handled);
+  if (DoubleTapped(point)) m_root->MouseDblClick(finger, ConvertTouchToMousePoint(x, y), MOUSE_BUTTON_LEFT, handled);
 }
 
 void CApp2::HandleKey(const SDL_KeyboardEvent& event, bool down) {

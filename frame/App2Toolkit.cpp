@@ -24,14 +24,22 @@ std::string CAppToolkit::GetPathResourcesShared() const { return CApp::GetPathRe
 
 std::string CAppToolkit::GetPathResourcesSpecific() const { return CApp::GetPathResourcesSpecific(); }
 
-void CAppWindow::OnDragStart(CArea2* area) { CApp2::DragStart(area); }
+void CAppWindow::OnDragStart(CArea2* area) { m_app.BeginDrag(area); }
 
-void CAppWindow::OnAreaDestroyed(CArea2* area) { CApp2::OnAreaDestroyed(area); }
+void CAppWindow::OnAreaDestroyed(CArea2* area) { m_app.OnAreaDestroyed(area); }
 
 void CAppWindow::OnPaintRect(const CRect& destination, const CRect* source, SDL_Texture* texture) {
-  CApp2::OnAreaPaintRect(destination, source, texture);
+  m_app.OnAreaPaintRect(destination, source, texture);
 }
 
-bool CAppWindow::GetShift() const { return CApp2::GetShift(); }
+bool CAppWindow::GetShift() const { return m_app.i_shift; }
 
-bool CAppWindow::GetCtrl() const { return CApp2::GetCtrl(); }
+bool CAppWindow::GetCtrl() const { return m_app.i_ctrl; }
+
+void CAppWindow::OnTextureResized() { ++m_app.i_debug_counter; }
+
+std::string CAppWindow::AppendDeviceForButton(const std::string& name) const {
+  return CApp2::AppendDeviceForButton(name);
+}
+
+void CAppWindow::RestartScreenResolution() { m_app.i_restart_screen_resolution = true; }

@@ -31,11 +31,14 @@ class CAppToolkit final : public IToolkitDisplay,
   CToolkitScope m_scope{CToolkitServices{this, this, this, this, this}};
 };
 
-// The window's side of the area tree: drags, deleted areas, direct copies and the modifier keys go
-// to the application's window. Installed while the application has its window hooks.
+class CApp2;
+
+// The window's side of the area tree: drags, deleted areas, direct copies, the modifier keys, the
+// texture count, the button skins' device suffix and restarts go to the application's window.
+// Installed while the application has its window hooks.
 class CAppWindow final : public IToolkitWindow {
  public:
-  CAppWindow() = default;
+  explicit CAppWindow(CApp2& app) : m_app(app) {}
   CAppWindow(const CAppWindow&) = delete;
   CAppWindow& operator=(const CAppWindow&) = delete;
 
@@ -44,7 +47,11 @@ class CAppWindow final : public IToolkitWindow {
   void OnPaintRect(const CRect& destination, const CRect* source, SDL_Texture* texture) override;
   bool GetShift() const override;
   bool GetCtrl() const override;
+  void OnTextureResized() override;
+  std::string AppendDeviceForButton(const std::string& name) const override;
+  void RestartScreenResolution() override;
 
  private:
+  CApp2& m_app;
   CToolkitScope m_scope{CToolkitServices{nullptr, nullptr, nullptr, nullptr, nullptr, this}};
 };

@@ -6,8 +6,6 @@
 #include "screens/AreaMain.h"
 
 inline TApp2Parts ProgramParts() {
-  // The main screen's options rebuild the window at the size they chose.
-  CAreaMain::i_restart_screen_resolution = [] { CApp2::RestartScreenResolution(); };
   TApp2Parts parts;
   parts.make_root = [](unsigned width, unsigned height, CProxyBuilder* proxy) -> CArea2* {
     return new CAreaMain(nullptr, width, height, proxy);

@@ -19,8 +19,7 @@
 #include "ui/AreaButton.h"
 #include "ui/SkinManager.h"
 #include "ui/Texture.h"
-
-void (*CAreaMain::i_restart_screen_resolution)() = nullptr;
+#include "ui/ToolkitServices.h"
 
 namespace {
 
@@ -239,7 +238,8 @@ void CAreaMain::OnUserEvent(int code, bool& handled) {
 void CAreaMain::UpdateObserver(CSubject* subject, unsigned int code) {
   if (!subject) return;
   if (subject == m_options) {
-    if (code == c_notify_screen_size && i_restart_screen_resolution) i_restart_screen_resolution();
+    // The window rebuilds itself, its renderer and the screens at the new size.
+    if (code == c_notify_screen_size) toolkit::RestartScreenResolution();
     return;
   }
   if (subject == m_manager) {

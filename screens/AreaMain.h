@@ -37,10 +37,6 @@ class CAreaMain : public CArea2 {
   static constexpr int c_screen_left = 9;
   static constexpr int c_screen_top = 59;
 
-  // Filled in by the window: rebuild window, renderer and root area at the configured size on the
-  // next pass of the main loop. Nothing happens while it is null.
-  static void (*i_restart_screen_resolution)();
-
   // Without a proxy root the main screen observes nothing and undo, redo and save do nothing.
   CAreaMain(CArea2* parent, unsigned int width, unsigned int height, CProxyBuilder* builder);
   ~CAreaMain() override;

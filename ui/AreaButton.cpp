@@ -9,8 +9,6 @@
 #include "ui/Texture.h"
 #include "ui/ToolkitServices.h"
 
-std::string (*CAreaButton::i_append_device)(const std::string&) = nullptr;
-
 namespace {
 
 constexpr unsigned int c_glyph_size = 32;
@@ -18,7 +16,7 @@ constexpr unsigned int c_glyph_size = 32;
 }  // namespace
 
 CAreaButton::CAreaButton(CArea2* parent, const std::string& skin_name, bool copy_background)
-    : CArea2(parent, copy_background), m_skin_name(i_append_device ? i_append_device(skin_name) : skin_name) {
+    : CArea2(parent, copy_background), m_skin_name(toolkit::AppendDeviceForButton(skin_name)) {
   SetClassName("CAreaButton");
   if (const COrlamoImage* glyph = Lookup(m_glyph_off_up, {"_off_up", "_up"})) SetWidthAndHeight(*glyph);
 }

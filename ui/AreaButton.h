@@ -29,11 +29,8 @@ class CAreaButton : public CArea2 {
  public:
   static constexpr float c_long_click_time = 0.5f;
 
-  // The window fills this in with the suffix rule of the device kind; without it the skin name is
-  // used as given.
-  static std::string (*i_append_device)(const std::string& name);
-
-  // Takes the size of the skin picture "<skin name>_off_up" (or "_up"); 100 x 100 without one.
+  // Takes the size of the skin picture "<skin name>_off_up" (or "_up"); 100 x 100 without one. The
+  // window appends its device kind's suffix to the skin name; without a window it is used as given.
   CAreaButton(CArea2* parent, const std::string& skin_name, bool copy_background);
 
   // An empty function switches the report off.

@@ -7,13 +7,12 @@
 #include <cstring>
 
 #include "core/Log.h"
+#include "ui/ToolkitServices.h"
 
 namespace {
 const CColour8 c_opaque_black(0, 0, 0, 255);
 const CColour8 c_transparent_black(0u);
 }  // namespace
-
-uint32_t* CTexture::i_resize_counter = nullptr;
 
 CTexture::CTexture(SDL_Renderer* renderer, const CBaseImage& image) {
   if (!Create(renderer, image.GetWidth(), image.GetHeight())) return;
@@ -55,7 +54,8 @@ bool CTexture::Resize(unsigned int width, unsigned int height, SDL_Renderer* ren
     return false;
   }
   if (Create(renderer, width, height)) {
-    if (i_resize_counter) ++*i_resize_counter;
+    // The window counts the textures resizing makes.
+    toolkit::OnTextureResized();
     return true;
   }
   return renderer && width != 0 && height != 0;

@@ -55,9 +55,6 @@ class CTexture : public CBaseImage {
   // path or a folder changes nothing; a file SDL2_image cannot read is reported on standard output.
   void Load(const std::filesystem::path& path, SDL_Renderer* renderer);
 
-  // Counts the SDL textures that Resize creates; the window points it at its debug counter.
-  static uint32_t* i_resize_counter;
-
  protected:
   bool Create(SDL_Renderer* renderer, unsigned int width, unsigned int height);
   // Maps a position to the memory; null outside.

@@ -84,4 +84,16 @@ bool GetShift() { return g_installed.window && g_installed.window->GetShift(); }
 
 bool GetCtrl() { return g_installed.window && g_installed.window->GetCtrl(); }
 
+void OnTextureResized() {
+  if (g_installed.window) g_installed.window->OnTextureResized();
+}
+
+std::string AppendDeviceForButton(const std::string& name) {
+  return g_installed.window ? g_installed.window->AppendDeviceForButton(name) : name;
+}
+
+void RestartScreenResolution() {
+  if (g_installed.window) g_installed.window->RestartScreenResolution();
+}
+
 }  // namespace toolkit

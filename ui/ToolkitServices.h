@@ -4,7 +4,7 @@
 // window the area tree lives in. The program installs its implementation once at start-up, a test
 // its own (tests/support/TestToolkit.h, TestWindow.h). A service nobody installed answers quietly:
 // normal density, monitor 0 x 0, silence, nothing logged, texts as they stand, not macOS, empty
-// folders, no window, no modifier key held. The living scopes are the one process-wide current set
+// folders, no window, no modifier key held, skin names as they stand. The living scopes are the one process-wide current set
 // of services: the toolkit runs on one thread.
 #include <cstdint>
 #include <string>
@@ -63,6 +63,12 @@ class IToolkitWindow {
   virtual void OnPaintRect(const CRect& destination, const CRect* source, SDL_Texture* texture) = 0;
   virtual bool GetShift() const = 0;
   virtual bool GetCtrl() const = 0;
+  // A texture's resize made a new SDL texture (the window counts them for its shutdown report).
+  virtual void OnTextureResized() = 0;
+  // The button skin's name for the window's kind of device (a suffix per pixel density).
+  virtual std::string AppendDeviceForButton(const std::string& name) const = 0;
+  // Rebuilds window, renderer and root area at the configured size on the next pass of the loop.
+  virtual void RestartScreenResolution() = 0;
 };
 
 // A set of services; a null member leaves that service to the scopes installed before.
@@ -109,5 +115,8 @@ bool HasWindow();
 void OnPaintRect(const CRect& destination, const CRect* source, SDL_Texture* texture);
 bool GetShift();
 bool GetCtrl();
+void OnTextureResized();
+std::string AppendDeviceForButton(const std::string& name);
+void RestartScreenResolution();
 
 }  // namespace toolkit

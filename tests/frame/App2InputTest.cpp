@@ -157,10 +157,10 @@ TEST_F(App2InputTest, ReleasesCloseInTimeAndPlaceMakeADoubleClick) {
        {false, true, false, true}},
   };
   for (const auto& c : cases) {
-    CApp2::i_previous_double_click_ticks = -1;
+    app->i_previous_double_click_ticks = -1;
     for (size_t i = 0; i < c.releases.size(); ++i) {
       const auto& r = c.releases[i];
-      SetTicks(r.at);
+      SetTicks(*app, r.at);
       PushMouseButton(false, r.x, r.y, SDL_BUTTON_RIGHT);
       const std::string point = CPoint(r.x, r.y).ToString();
       const std::string kind = c.doubles[i] ? "dblclick" : "click";
@@ -171,7 +171,7 @@ TEST_F(App2InputTest, ReleasesCloseInTimeAndPlaceMakeADoubleClick) {
 }
 
 TEST_F(App2InputTest, TheVeryFirstReleaseIsAClickEvenRightAfterStart) {
-  SetTicks(10);
+  SetTicks(*app, 10);
   PushMouseButton(false, 0, 0);
   EXPECT_EQ(Poll(), (Log{"root up 0 0:0", "root click 0 0:0 1"}));
 }
@@ -180,20 +180,20 @@ TEST_F(App2InputTest, TapsFourSecondsAndNinetyNinePixelsApartMakeADoubleClick) {
   SDL_DisplayMode mode{};
   ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &mode), 0);
   const float unit_x = 1.0f / static_cast<float>(mode.w);
-  SetTicks(5000);
+  SetTicks(*app, 5000);
   PushFinger(SDL_FINGERDOWN, 7, 100 * unit_x, 0.0f);
   PushFinger(SDL_FINGERMOTION, 7, 101 * unit_x, 0.0f);
   PushFinger(SDL_FINGERUP, 7, 100 * unit_x, 0.0f);
   // A single tap calls nothing after the release.
   EXPECT_EQ(Poll(), (Log{"root down 7 100:0 1", "root move 7 101:0", "root up 7 100:0"}));
-  SetTicks(9000);
+  SetTicks(*app, 9000);
   PushFinger(SDL_FINGERUP, 8, 199 * unit_x, 0.0f);
   EXPECT_EQ(Poll(), (Log{"root up 8 199:0", "root dblclick 8 199:0 1"}));
   // After a double tap, and 5001 ms after a tap: single taps.
-  SetTicks(9100);
+  SetTicks(*app, 9100);
   PushFinger(SDL_FINGERUP, 8, 100 * unit_x, 0.0f);
   EXPECT_EQ(Poll(), (Log{"root up 8 100:0"}));
-  SetTicks(14101);
+  SetTicks(*app, 14101);
   PushFinger(SDL_FINGERUP, 8, 100 * unit_x, 0.0f);
   EXPECT_EQ(Poll(), (Log{"root up 8 100:0"}));
   // Finger releases neither drop nor end a drag.
@@ -215,7 +215,7 @@ TEST_F(App2InputTest, ADragBecomesActiveOnlyAfterMovingMoreThanFivePixels) {
   EXPECT_EQ(Poll(), (Log{"root move 0 16:10", "root move 0 300:200", "root over 300:200 area"}));
   EXPECT_TRUE(CApp2::GetDragIsActive());
   EXPECT_EQ(CCursorManager::Instance().Get(), POINTER_HAND);
-  SetTicks(200000);
+  SetTicks(*app, 200000);
   PushMouseButton(false, 300, 200);
   EXPECT_EQ(Poll(), (Log{"root up 0 300:200", "root click 0 300:200 1", "root drop 0 300:200 area"}));
   EXPECT_FALSE(CApp2::GetDragIsActive());
@@ -226,7 +226,7 @@ TEST_F(App2InputTest, ADragBecomesActiveOnlyAfterMovingMoreThanFivePixels) {
   CApp2::DragStart(source);
   PushMouseMotion(40, 40);
   PushMouseButton(false, 41, 41);
-  SetTicks(300000);
+  SetTicks(*app, 300000);
   EXPECT_EQ(Poll(), (Log{"root move 0 40:40", "root up 0 41:41", "root click 0 41:41 1", "root drop 0 41:41 area"}));
 }
 
@@ -251,7 +251,7 @@ TEST_F(App2InputTest, ADeletedDragAreaNeverReachesTheDrop) {
   app->SetRootArea(root);
   EXPECT_EQ(CApp2::GetDragFromArea(), nullptr);
   PushMouseButton(false, 5, 5);
-  SetTicks(900000);
+  SetTicks(*app, 900000);
   EXPECT_EQ(Poll(), (Log{"root up 0 5:5", "root click 0 5:5 1"}));
 }
 
@@ -298,14 +298,14 @@ TEST_F(App2InputTest, WheelGestureAndResizeEvents) {
   resized.window.data2 = 700;
   SDL_PushEvent(&resized);
   EXPECT_EQ(Poll(), (Log{"root move 0 30:40", "root wheel 0 30:40 -2", "root gesture 512:768"}));
-  EXPECT_TRUE(CApp2::i_resize_screen_resolution);
-  EXPECT_EQ(CApp2::i_screen_resolution.width, 900);
-  EXPECT_EQ(CApp2::i_screen_resolution.height, 700);
+  EXPECT_TRUE(app->i_resize_screen_resolution);
+  EXPECT_EQ(app->i_screen_resolution.width, 900);
+  EXPECT_EQ(app->i_screen_resolution.height, 700);
   // The frame clears the request; the window is not resizable, so nothing else changes.
   app->PrepareLoop();
   app->Frame();
-  EXPECT_FALSE(CApp2::i_resize_screen_resolution);
-  EXPECT_EQ(CApp2::i_render_cache.GetWidth(), 1024);
+  EXPECT_FALSE(app->i_resize_screen_resolution);
+  EXPECT_EQ(app->i_render_cache.GetWidth(), 1024);
 }
 
 }  // namespace

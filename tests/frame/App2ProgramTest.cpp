@@ -25,19 +25,19 @@ TEST(App2Test, StartsWithItsReportAndTheDefaultWindowAndShutsDownCleanly) {
   std::string logs;
   {
     auto app = StartApp(true, ProgramParts());
-    ASSERT_NE(CApp2::i_window, nullptr);
-    ASSERT_NE(CApp2::i_renderer, nullptr);
+    ASSERT_NE(app->i_window, nullptr);
+    ASSERT_NE(app->i_renderer, nullptr);
     int width = 0, height = 0;
-    SDL_GetWindowSize(CApp2::i_window, &width, &height);
+    SDL_GetWindowSize(app->i_window, &width, &height);
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 768);
-    EXPECT_STREQ(SDL_GetWindowTitle(CApp2::i_window), "Brakfeld");
+    EXPECT_STREQ(SDL_GetWindowTitle(app->i_window), "Brakfeld");
     auto* root = dynamic_cast<CAreaMain*>(app->GetRootArea());
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetWidth(), 1024u);
     EXPECT_EQ(root->GetHeight(), 768u);
     EXPECT_EQ(root->GetProxy(), CApp2::GetProxy());
-    EXPECT_EQ(CApp2::i_idevice, DEVICE_DESKTOP);
+    EXPECT_EQ(app->i_idevice, DEVICE_DESKTOP);
     EXPECT_FALSE(CApp2::IsResizable());
     PushQuit();
     app->Loop();
@@ -45,8 +45,10 @@ TEST(App2Test, StartsWithItsReportAndTheDefaultWindowAndShutsDownCleanly) {
     // The default screen paints its background over the whole window in the first frame.
     EXPECT_EQ(app->GetPresentCount(), 1u);
   }
-  EXPECT_EQ(CApp2::i_window, nullptr);
+  // Nothing of the application is reachable once it is gone, and SDL was shut down with it.
+  EXPECT_EQ(CApp2::Running(), nullptr);
   EXPECT_EQ(CApp2::GetEngine(), nullptr);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
   logs = ReadLogs();
   for (const char* line : {"[App] Platform: ", "[App] Number of logical CPU cores: ", "[App] Display #0 (",
                            "[App] Binary path: ", "IP address", "[App] debug counter = 0"}) {
@@ -85,17 +87,17 @@ TEST(App2Test, TheScreenSizeOptionSizesTheWindow) {
     app->PrepareLoop();
     int width = 0, height = 0;
     EXPECT_TRUE(FramesUntil(*app, [&] {
-      SDL_GetWindowSize(CApp2::i_window, &width, &height);
+      SDL_GetWindowSize(app->i_window, &width, &height);
       return width == c.width && height == c.height;
     })) << c.option << ": " << width << "x" << height;
     EXPECT_EQ(app->GetRootArea()->GetWidth(), static_cast<unsigned>(c.width));
     EXPECT_EQ(app->GetRootArea()->GetHeight(), static_cast<unsigned>(c.height));
-    EXPECT_EQ(CApp2::i_render_cache.GetWidth(), c.width);
-    EXPECT_EQ(CApp2::i_render_cache.GetHeight(), c.height);
+    EXPECT_EQ(app->i_render_cache.GetWidth(), c.width);
+    EXPECT_EQ(app->i_render_cache.GetHeight(), c.height);
     // Once the options mirror has the size too, the main screen paints the background of that size
     // over the whole window.
-    EXPECT_TRUE(FramesUntil(*app, [&] { return WindowPixel(c.width - 1, c.height - 1) == c_skin_background.GetUnsigned(); }))
-        << c.option << ": " << WindowPixel(c.width - 1, c.height - 1);
+    EXPECT_TRUE(FramesUntil(*app, [&] { return WindowPixel(*app, c.width - 1, c.height - 1) == c_skin_background.GetUnsigned(); }))
+        << c.option << ": " << WindowPixel(*app, c.width - 1, c.height - 1);
   }
 }
 
@@ -110,15 +112,15 @@ TEST(App2Test, ARestartRebuildsEverythingEvenAtTheSameSize) {
   const uint64_t presents = app->GetPresentCount();
   CApp2::RestartScreenResolution();
   app->Frame();
-  EXPECT_FALSE(CApp2::i_restart_screen_resolution);
+  EXPECT_FALSE(app->i_restart_screen_resolution);
   EXPECT_NE(dynamic_cast<CAreaMain*>(app->GetRootArea()), nullptr);
   EXPECT_EQ(CApp2::GetDragFromArea(), nullptr);
   EXPECT_EQ(app->GetPresentCount(), presents + 1);
   int width = 0, height = 0;
-  SDL_GetWindowSize(CApp2::i_window, &width, &height);
+  SDL_GetWindowSize(app->i_window, &width, &height);
   EXPECT_EQ(width, 1024);
   EXPECT_EQ(height, 768);
-  EXPECT_EQ(WindowPixel(1023, 767), c_skin_background.GetUnsigned());
+  EXPECT_EQ(WindowPixel(*app, 1023, 767), c_skin_background.GetUnsigned());
 }
 
 }  // namespace

@@ -12,9 +12,6 @@
 namespace app2_test {
 
 namespace {
-uint64_t g_ticks = 0;
-uint64_t FakeTicks() { return g_ticks; }
-
 std::string Name(const CArea2* area) { return area ? "area" : "null"; }
 
 // The tests' rates, given by a context made before the application (its engine thread and its
@@ -131,14 +128,15 @@ std::unique_ptr<CApp2> StartApp(bool fresh_home, TApp2Parts parts) {
   setenv("BRAKFELD_UPDATE_URL", "http://127.0.0.1:9/versions.txt", 1);
   static std::string arg0 = std::string(BRAKFELD_BINARY_DIR) + "/brakfeld";
   static char* argv[] = {arg0.data(), nullptr};
-  CApp2::i_get_ticks = &FakeTicks;
-  g_ticks = 100000;
   std::unique_ptr<CApp2> app = std::make_unique<TestApp>(ProgramVersion(), 1, argv, std::string(), std::move(parts));
+  SetTicks(*app, 100000);
   FlushEvents();
   return app;
 }
 
-void SetTicks(uint64_t ticks) { g_ticks = ticks; }
+void SetTicks(CApp2& app, uint64_t ticks) {
+  app.i_get_ticks = [ticks] { return ticks; };
+}
 
 void FlushEvents() {
   SDL_PumpEvents();
@@ -204,10 +202,10 @@ std::string ReadLogs() {
   return all;
 }
 
-uint32_t WindowPixel(int x, int y) {
+uint32_t WindowPixel(const CApp2& app, int x, int y) {
   uint32_t word = 0;
   SDL_Rect one{x, y, 1, 1};
-  EXPECT_EQ(SDL_RenderReadPixels(CApp2::i_renderer, &one, SDL_PIXELFORMAT_ABGR8888, &word, 4), 0) << SDL_GetError();
+  EXPECT_EQ(SDL_RenderReadPixels(app.i_renderer, &one, SDL_PIXELFORMAT_ABGR8888, &word, 4), 0) << SDL_GetError();
   return word;
 }
 

@@ -68,8 +68,8 @@ void NewHome();
 // given parts (the stand-in ones unless given) at the tests' rates; the program's rates are back
 // once it is deleted.
 std::unique_ptr<CApp2> StartApp(bool fresh_home = true, TApp2Parts parts = StandInParts());
-// Puts the time in milliseconds that the input code reads.
-void SetTicks(uint64_t ticks);
+// Puts the time in milliseconds that the application's input code reads (100000 after StartApp).
+void SetTicks(CApp2& app, uint64_t ticks);
 // Empties SDL's queue (the dummy audio driver queues a device event at start).
 void FlushEvents();
 
@@ -85,8 +85,8 @@ CRect Rect(int left, int top, int width, int height);
 // The program's data folder in the test's home, and every log file in it, joined.
 std::filesystem::path ApplicationData();
 std::string ReadLogs();
-// The window's pixel, as the renderer holds it.
-uint32_t WindowPixel(int x, int y);
+// The application's window pixel, as its renderer holds it.
+uint32_t WindowPixel(const CApp2& app, int x, int y);
 
 // Runs frames until the condition holds; the engine thread answers in its own time, so the limit is
 // a wall-clock one, generous enough for a sanitizer build on a busy machine.

@@ -13,6 +13,7 @@
 #include "tests/frame/App2Support.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "ui/Texture.h"
+#include "ui/ToolkitServices.h"
 
 using namespace app2_test;
 namespace fs = std::filesystem;
@@ -54,10 +55,9 @@ TEST(App2Test, NoRendererAfterAScreenSizeChangeEndsTheProgramWithEverythingSaved
     CApp2::GetEngine()->Receive(edits);
     ASSERT_TRUE(FramesUntil(*app, [] { return CApp2::GetEngine()->GetCountItems() >= 3; }));
 
-    CApp2::i_create_renderer = &NoRenderer;
+    app->i_create_renderer = &NoRenderer;
     CApp2::RestartScreenResolution();
     EXPECT_FALSE(app->Frame());
-    CApp2::i_create_renderer = &SDL_CreateRenderer;
     EXPECT_TRUE(app->GetQuit());
     EXPECT_EQ(app->GetExitStatus(), CApp2::c_exit_no_renderer);
     app->Loop();  // returns at once
@@ -125,8 +125,8 @@ TEST(App2Test, PaintsAndPresentsOnlyWhatIsInvalidated) {
   app->PrepareLoop();
   app->Frame();
   EXPECT_EQ(app->GetPresentCount(), 1u);
-  EXPECT_EQ(WindowPixel(5, 105), CColour8(0, 0, 200, 255).GetUnsigned());
-  EXPECT_EQ(WindowPixel(5, 300), CColour8(200, 0, 0, 255).GetUnsigned());
+  EXPECT_EQ(WindowPixel(*app, 5, 105), CColour8(0, 0, 200, 255).GetUnsigned());
+  EXPECT_EQ(WindowPixel(*app, 5, 300), CColour8(200, 0, 0, 255).GetUnsigned());
 
   // Idle frames tick the timer but neither copy nor present.
   const int timers = root->timers;
@@ -138,9 +138,9 @@ TEST(App2Test, PaintsAndPresentsOnlyWhatIsInvalidated) {
   band->SetColour(CColour8(0, 200, 0, 255));
   app->Frame();
   EXPECT_EQ(app->GetPresentCount(), 2u);
-  EXPECT_EQ(WindowPixel(5, 105), CColour8(0, 200, 0, 255).GetUnsigned());
-  EXPECT_EQ(WindowPixel(5, 300), CColour8(200, 0, 0, 255).GetUnsigned());
-  EXPECT_EQ(WindowPixel(1023, 767), CColour8(200, 0, 0, 255).GetUnsigned());
+  EXPECT_EQ(WindowPixel(*app, 5, 105), CColour8(0, 200, 0, 255).GetUnsigned());
+  EXPECT_EQ(WindowPixel(*app, 5, 300), CColour8(200, 0, 0, 255).GetUnsigned());
+  EXPECT_EQ(WindowPixel(*app, 1023, 767), CColour8(200, 0, 0, 255).GetUnsigned());
 
   // While the application is in the background nothing ticks or paints.
   SDL_Event state{};
@@ -157,7 +157,7 @@ TEST(App2Test, PaintsAndPresentsOnlyWhatIsInvalidated) {
   EXPECT_FALSE(app->IsSuspended());
   app->Frame();
   EXPECT_EQ(app->GetPresentCount(), 3u);
-  EXPECT_EQ(WindowPixel(5, 105), CColour8(1, 2, 3, 255).GetUnsigned());
+  EXPECT_EQ(WindowPixel(*app, 5, 105), CColour8(1, 2, 3, 255).GetUnsigned());
 }
 
 TEST(App2Test, RowsTheTextureRefusedReachItInALaterFrame) {
@@ -179,8 +179,8 @@ TEST(App2Test, RowsTheTextureRefusedReachItInALaterFrame) {
   // Nothing is invalidated any more; the painted rows go up all the same, once.
   app->Frame();
   EXPECT_EQ(app->GetPresentCount(), 2u);
-  EXPECT_EQ(WindowPixel(5, 305), CColour8(0, 0, 200, 255).GetUnsigned());
-  EXPECT_EQ(WindowPixel(5, 295), CColour8(200, 0, 0, 255).GetUnsigned());
+  EXPECT_EQ(WindowPixel(*app, 5, 305), CColour8(0, 0, 200, 255).GetUnsigned());
+  EXPECT_EQ(WindowPixel(*app, 5, 295), CColour8(200, 0, 0, 255).GetUnsigned());
   app->Frame();
   EXPECT_EQ(app->GetPresentCount(), 2u);
 }
@@ -264,13 +264,46 @@ TEST(App2Test, AnApplicationStartsFromNothingAnEarlierOneLeft) {
   }
   EXPECT_EQ(CApp::GetHertzEngine(), g_hertz_engine);
   EXPECT_EQ(CApp::GetFramesPerSecond(), CContext::c_frames_per_second);
+  // Between the two the calls answer as before any start-up.
+  EXPECT_EQ(CApp2::Running(), nullptr);
+  EXPECT_FALSE(CApp2::GetCtrl());
+  EXPECT_EQ(CApp2::GetProxy(), nullptr);
+  EXPECT_FALSE(toolkit::GetCtrl());
   auto app = StartApp();
+  EXPECT_EQ(CApp2::Running(), app.get());
   EXPECT_FALSE(CApp2::GetCtrl());
   EXPECT_EQ(CApp2::GetDragFromArea(), nullptr);
   EXPECT_FALSE(CApp2::GetDragIsActive());
-  EXPECT_FALSE(CApp2::i_restart_screen_resolution);
-  EXPECT_FALSE(CApp2::i_resize_screen_resolution);
+  EXPECT_FALSE(app->i_restart_screen_resolution);
+  EXPECT_FALSE(app->i_resize_screen_resolution);
   EXPECT_FALSE(CApp2::IsDoubleClick(point)) << "the first click of an application is never a double";
+}
+
+// The area tree's window is the running application's: the modifier keys it polled, the main
+// screen's restart, the textures resizing makes, and a drag; none of it once the application is gone.
+TEST(App2Test, TheAreaTreesWindowIsTheApplications) {
+  {
+    auto app = StartApp();
+    std::vector<std::string> log;
+    auto* root = new CRecorder(nullptr, Rect(0, 0, 1024, 768), &log);
+    app->SetRootArea(root);
+    app->PrepareLoop();
+    PushKey(true, SDLK_LSHIFT, KMOD_LSHIFT);
+    app->PollEvents();
+    EXPECT_TRUE(toolkit::GetShift());
+    EXPECT_FALSE(toolkit::GetCtrl());
+    toolkit::RestartScreenResolution();
+    EXPECT_TRUE(app->i_restart_screen_resolution);
+    const uint32_t counted = app->i_debug_counter;
+    CTexture texture(app->i_renderer, 4, 4);
+    EXPECT_TRUE(texture.Resize(8, 8, app->i_renderer));
+    EXPECT_FALSE(texture.Resize(8, 8, app->i_renderer));
+    EXPECT_EQ(app->i_debug_counter, counted + 1);
+    toolkit::OnDragStart(root);
+    EXPECT_EQ(CApp2::GetDragFromArea(), root);
+  }
+  EXPECT_FALSE(toolkit::HasWindow());
+  EXPECT_FALSE(toolkit::GetShift());
 }
 
 TEST(App2Test, DeviceNamesAndPictureSuffixes) {
@@ -286,14 +319,20 @@ TEST(App2Test, DeviceNamesAndPictureSuffixes) {
       {DEVICE_IPAD, "iPad", "", ""}, {DEVICE_IPAD_RETINA, "iPadRetina", "r", "r"},
       {DEVICE_DESKTOP, "Desktop", "", ""}, {DEVICE_UNKNOWN, "-", "0", "0"},
   };
-  const TiDevice kept = CApp2::i_idevice;
+  // Before start-up the kind is not known; the buttons' skins stay as named without a window.
+  EXPECT_EQ(CApp2::AppendDevice("knob"), "knob0");
+  EXPECT_EQ(toolkit::AppendDeviceForButton("knob"), "knob");
+  auto app = StartApp();
+  EXPECT_EQ(app->i_idevice, DEVICE_DESKTOP);
   for (const auto& c : cases) {
-    CApp2::i_idevice = c.device;
+    SCOPED_TRACE(c.name);
+    app->i_idevice = c.device;
     EXPECT_EQ(CApp2::iDeviceToString(c.device), c.name);
     EXPECT_EQ(CApp2::AppendDevice("knob"), std::string("knob") + c.suffix);
     EXPECT_EQ(CApp2::AppendDeviceForButton("knob"), std::string("knob") + c.button);
+    // The buttons ask the application's window.
+    EXPECT_EQ(toolkit::AppendDeviceForButton("knob"), std::string("knob") + c.button);
   }
-  CApp2::i_idevice = kept;
   EXPECT_EQ(CApp2::StringToiDevice("IPADRETINA"), DEVICE_IPAD_RETINA);
   EXPECT_EQ(CApp2::StringToiDevice("-"), DEVICE_UNKNOWN);
 }

@@ -193,7 +193,7 @@ TEST_F(AreaMainTest, TheScreenSizeOptionAsksForARebuildAndNothingElse) {
   const std::string before = screens.Window().Dump();
   screens.Proxy().GetOptions()->SetScreenSize(SCREEN_SXGA);
   ASSERT_TRUE(screens.Settle());
-  EXPECT_EQ(ScreenHarness::Restarts(), 1u);
+  EXPECT_EQ(screens.Restarts(), 1u);
   EXPECT_EQ(Main().GetViews(), std::vector<TView>{VIEW_MODEL});
   EXPECT_EQ(screens.Window().Dump(), before);
 
@@ -201,7 +201,7 @@ TEST_F(AreaMainTest, TheScreenSizeOptionAsksForARebuildAndNothingElse) {
   screens.Proxy().GetOptions()->SetUserName("someone");
   ASSERT_TRUE(screens.Settle());
   Main().UpdateObserver(screens.Proxy().GetOptions(), 0);
-  EXPECT_EQ(ScreenHarness::Restarts(), 1u);
+  EXPECT_EQ(screens.Restarts(), 1u);
 }
 
 TEST_F(AreaMainTest, TheToolbarAndTheScreensAreLaidOutOnTheSkinBackground) {
@@ -360,7 +360,7 @@ TEST_F(AreaMainTest, ARebuildAtANewSizeLeavesNoObserverOfTheOldScreens) {
   EXPECT_EQ(screens.Proxy().GetObservers().size(), 1u);
   screens.Proxy().GetOptions()->SetScreenSize(SCREEN_SXGA);
   ASSERT_TRUE(screens.Settle());
-  ASSERT_EQ(ScreenHarness::Restarts(), 1u);
+  ASSERT_EQ(screens.Restarts(), 1u);
   screens.Rebuild(1280, 1024);
   EXPECT_EQ(ObserverCounts(screens.Proxy()), with_one);
 

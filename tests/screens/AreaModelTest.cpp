@@ -201,9 +201,9 @@ TEST_F(AreaModelTest, ThePartsGridSelectsSeveralPartsThroughTheWheelSelection) {
   Open(&pump);
   ClickRow(Parts(), 2);
   EXPECT_EQ(SelectedParts().GetSelected(), std::vector<CPrxPersWheel*>{pump.GetItemWheel(2)});
-  CApp2::i_ctrl = true;
+  screens.Modifiers(true, false);
   ClickRow(Parts(), 4);
-  CApp2::i_ctrl = false;
+  screens.Modifiers(false, false);
   EXPECT_EQ(SelectedParts().GetSelected(), (std::vector<CPrxPersWheel*>{pump.GetItemWheel(2), pump.GetItemWheel(4)}));
   EXPECT_EQ(Lit(Parts()), "2,4");
   EXPECT_FALSE(Button(MB::BUTTON_EDIT).GetEnabled());

@@ -63,7 +63,7 @@ TEST_F(AreaOptionsTest, TheScreenSizeGridSendsOnlyAChangeAndTheMainScreenIsRebui
   ClickRow(sizes, 0);
   ASSERT_TRUE(screens.Settle());
   EXPECT_EQ(Sent(), sent);
-  EXPECT_EQ(ScreenHarness::Restarts(), 0u);
+  EXPECT_EQ(screens.Restarts(), 0u);
 
   ClickRow(sizes, 1);
   // The highlight waits for the mirror's answer, and the answer repaints the grid.
@@ -75,7 +75,7 @@ TEST_F(AreaOptionsTest, TheScreenSizeGridSendsOnlyAChangeAndTheMainScreenIsRebui
   EXPECT_EQ(Mirror().GetScreenSize(), SCREEN_SXGA);
   EXPECT_EQ(GridRows(sizes), (std::vector<std::string>{"XGA (1024x768)", "SXGA (1280x1024)*", "WSVGA (1024x600)"}));
   EXPECT_TRUE(sizes.GetInvalidated());
-  EXPECT_EQ(ScreenHarness::Restarts(), 1u);
+  EXPECT_EQ(screens.Restarts(), 1u);
 
   // The frame rebuilds the window; the new main screen lays itself out for the new size.
   screens.Rebuild(1280, 1024);

@@ -419,9 +419,9 @@ TEST_F(AreaPartTest, ChangeActsOnEveryRowAShiftClickShowsSelected) {
   ASSERT_GT(first.GetWidth(), 0);
   ASSERT_GT(third.GetWidth(), 0);
   screens.Click(CPoint(first.GetLeft() + first.GetWidth() / 2, first.GetTop() + first.GetHeight() / 2));
-  CApp2::i_shift = true;
+  screens.Modifiers(false, true);
   screens.Click(CPoint(third.GetLeft() + third.GetWidth() / 2, third.GetTop() + third.GetHeight() / 2));
-  CApp2::i_shift = false;
+  screens.Modifiers(false, false);
   ASSERT_TRUE(screens.Settle());
   EXPECT_EQ(screens.Proxy().GetSelectionRange()->GetCount(), 3u);
   screens.PaintAll();

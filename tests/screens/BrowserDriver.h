@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/App2.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
 #include "personality/PersModel.h"
@@ -109,10 +108,9 @@ class BrowserDriver {
   CPoint RowPoint(B::TGrid grid, unsigned int row) { return GridRowPoint(Grid(grid), row); }
   // A click on a row, with Ctrl or Shift held as the frame's poller tracks them.
   void ClickRow(B::TGrid grid, unsigned int row, bool ctrl = false, bool shift = false) {
-    CApp2::i_ctrl = ctrl;
-    CApp2::i_shift = shift;
+    m_screens.Modifiers(ctrl, shift);
     m_screens.Click(RowPoint(grid, row));
-    CApp2::i_ctrl = CApp2::i_shift = false;
+    m_screens.Modifiers(false, false);
     Settle();
   }
   void Press(B::TButton button) {

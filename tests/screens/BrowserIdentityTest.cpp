@@ -12,7 +12,6 @@
 
 #include "clipboard/PrxClipboard.h"
 #include "core/Files.h"
-#include "frame/App2.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
 #include "personality/PersModel.h"

@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/App2.h"
 #include "proxy/ProxyBuilder.h"
 #include "screens/AreaMain.h"
 #include "tests/support/EnginePump.h"
@@ -41,10 +40,9 @@ class ScreenHarness {
     // Posted user events and quit requests wait in SDL's queue for the test to read.
     SDL_InitSubSystem(SDL_INIT_EVENTS);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    i_restarts = 0;
-    CAreaMain::i_restart_screen_resolution = [] { ++i_restarts; };
-    m_hooks.shift = &CApp2::GetShift;
-    m_hooks.ctrl = &CApp2::GetCtrl;
+    m_hooks.shift = [this] { return m_shift; };
+    m_hooks.ctrl = [this] { return m_ctrl; };
+    m_hooks.on_restart = [this] { ++m_restarts; };
     for (const FixtureManufacturer& manufacturer : FixtureLibrary())
       m_pump.Lay("Personalities", FixtureFileName(manufacturer), FixtureFile(manufacturer), manufacturer.user);
   }
@@ -52,8 +50,6 @@ class ScreenHarness {
     // The screens let go of the mirrors before the proxy root goes, as in the frame.
     m_window.reset();
     m_pump.Stop();
-    CAreaMain::i_restart_screen_resolution = nullptr;
-    CApp2::i_ctrl = CApp2::i_shift = false;
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
   }
   ScreenHarness(const ScreenHarness&) = delete;
@@ -97,7 +93,7 @@ class ScreenHarness {
   const GeneratedPictures& Pictures() const { return m_pictures; }
   SoundRecorder& Sounds() { return m_sounds; }
   // How often a screen asked for the window to be rebuilt.
-  static unsigned int Restarts() { return i_restarts; }
+  unsigned int Restarts() const { return m_restarts; }
 
   // Time.
   void Tick(unsigned int times = 1) { m_window->Tick(times); }
@@ -200,11 +196,13 @@ class ScreenHarness {
   CColour8 Pixel(int x, int y) const { return m_window->Pixel(x, y); }
   CColour8 Pixel(const CPoint& point) const { return Pixel(point.GetX(), point.GetY()); }
 
- private:
-  static void Modifiers(bool ctrl, bool shift) {
-    CApp2::i_ctrl = ctrl;
-    CApp2::i_shift = shift;
+  // Holds Ctrl and Shift (or lets go of them) for the input that follows, as the frame tracks them.
+  void Modifiers(bool ctrl, bool shift) {
+    m_ctrl = ctrl;
+    m_shift = shift;
   }
+
+ private:
   static CArea2* FindPopup(CArea2* area) {
     if (!area) return nullptr;
     if (area->GetPopup()) return area->GetPopup();
@@ -213,8 +211,10 @@ class ScreenHarness {
     return nullptr;
   }
 
-  static inline unsigned int i_restarts = 0;
-  // The modifier keys the tree reads are the frame's, which Modifiers() sets.
+  unsigned int m_restarts = 0;
+  bool m_ctrl = false;
+  bool m_shift = false;
+  // The window the tree lives in: the modifier keys Modifiers() sets, and the rebuilds asked of it.
   TestWindow m_hooks;
   SoundRecorder m_sounds;
   EnginePump m_pump;

@@ -6,6 +6,7 @@
 
 #include "tests/support/TempDir.h"
 #include "tests/support/PictureFiles.h"
+#include "tests/support/TestWindow.h"
 #include "tests/ui/WidgetFixture.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/SkinManager.h"
@@ -68,6 +69,13 @@ TEST_F(AreaButtonTest, AGlyphButtonTakesTheSizeOfItsSkinPictureOrStaysAtOneHundr
   auto* missing = window.Add<CAreaButton>(window.Root(), std::string("nothing"), false);
   EXPECT_EQ(missing->GetWidth(), 100u);
   EXPECT_EQ(missing->GetHeight(), 100u);
+}
+
+TEST_F(AreaButtonTest, TheSkinNameTakesTheSuffixOfTheWindowsDevice) {
+  EXPECT_EQ(window.Add<CAreaButton>(window.Root(), std::string("tb"), false)->GetWidth(), 100u);
+  support::TestWindow device;
+  device.append_device = [](const std::string& name) { return name + "tn"; };
+  EXPECT_EQ(window.Add<CAreaButton>(window.Root(), std::string("tb"), false)->GetWidth(), 60u);
 }
 
 TEST_F(AreaButtonTest, PressAndReleaseReportInOrderAndAHoldOfHalfASecondIsALongClick) {

@@ -8,6 +8,7 @@
 #include "core/OrlamoImage.h"
 #include "tests/support/PaintHarness.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestWindow.h"
 
 namespace {
 
@@ -144,7 +145,8 @@ TEST_F(TextureTest, TheWindowTextureShowsTransparentPixelsAsTheClearedWindow) {
 
 TEST_F(TextureTest, ResizeMakesATextureOnlyForANewNonEmptySizeAndCountsIt) {
   uint32_t created = 0;
-  CTexture::i_resize_counter = &created;
+  support::TestWindow window;
+  window.on_texture_resized = [&] { ++created; };
   COrlamoImage image(4, 4);
   image.Fill(CColour8(3, 4, 5, 255));
   CTexture texture(renderer_, image);
@@ -176,7 +178,6 @@ TEST_F(TextureTest, ResizeMakesATextureOnlyForANewNonEmptySizeAndCountsIt) {
     EXPECT_EQ(created, before);
     EXPECT_FALSE(texture.Lock());
   }
-  CTexture::i_resize_counter = nullptr;
 }
 
 TEST_F(TextureTest, LoadReplacesTheTextureByAPictureFileAndIgnoresWhatIsNoFile) {
