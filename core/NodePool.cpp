@@ -18,8 +18,8 @@ namespace {
 constexpr std::size_t c_granule = 16;
 constexpr std::size_t c_classes = c_max_block / c_granule;
 constexpr std::size_t c_chunk = hugechunk::c_size;
-// What a thread takes from the shared chunk at a time to hand out without the lock.
-constexpr std::size_t c_slice = std::size_t{64} << 10;
+// What a thread takes from the shared chunk at a time to hand out blocks of one size without the lock.
+constexpr std::size_t c_slice = std::size_t{16} << 10;
 // Free blocks of one size a thread keeps before handing a batch of them back to the others.
 constexpr std::size_t c_batch = 128;
 
@@ -55,8 +55,10 @@ struct TLocal {
   std::array<TFreeBlock*, c_classes> free;
   // Blocks known to be in each list (at most as many as there are).
   std::array<std::size_t, c_classes> count;
-  char* next;
-  char* end;
+  // Each size is cut from a slice of its own: blocks of one size lie together, so a walk
+  // through a free list of recycled blocks stays within few lines and pages.
+  std::array<char*, c_classes> next;
+  std::array<char*, c_classes> end;
   // Bytes given out minus bytes freed on this thread; read by other threads.
   std::atomic<std::ptrdiff_t> in_use;
   bool registered;
@@ -186,12 +188,12 @@ void Push(TLocal& local, std::size_t index, void* block) {
   ++local.count[index];
 }
 
-// The rest of the thread's slice, cut into the largest blocks that fit, onto its free lists.
-void KeepRest(TLocal& local) {
-  while (static_cast<std::size_t>(local.end - local.next) >= c_granule) {
-    const std::size_t index = std::min(c_classes, static_cast<std::size_t>(local.end - local.next) / c_granule) - 1;
-    Push(local, index, local.next);
-    local.next += BytesOf(index);
+// The rest of a slice, cut into the largest blocks that fit, onto the thread's free lists.
+void KeepRest(TLocal& local, char*& next, char* end) {
+  while (static_cast<std::size_t>(end - next) >= c_granule) {
+    const std::size_t index = std::min(c_classes, static_cast<std::size_t>(end - next) / c_granule) - 1;
+    Push(local, index, next);
+    next += BytesOf(index);
   }
 }
 
@@ -201,7 +203,7 @@ struct TRetirer {
   ~TRetirer() {
     TLocal& local = t_local;
     if (!local.registered || local.retired) return;
-    KeepRest(local);
+    for (std::size_t index = 0; index < c_classes; ++index) KeepRest(local, local.next[index], local.end[index]);
     for (std::size_t index = 0; index < c_classes; ++index) {
       if (local.free[index]) Shared().GiveBatch(index, local.free[index]);
       local.free[index] = nullptr;
@@ -231,13 +233,14 @@ void Register(TLocal& local) {
     return batch;
   }
   const std::size_t bytes = BytesOf(index);
-  if (static_cast<std::size_t>(local.end - local.next) < bytes) {
-    KeepRest(local);
-    local.next = Shared().Cut(c_slice);
-    local.end = local.next + c_slice;
+  char*& next = local.next[index];
+  if (static_cast<std::size_t>(local.end[index] - next) < bytes) {
+    KeepRest(local, next, local.end[index]);
+    next = Shared().Cut(c_slice);
+    local.end[index] = next + c_slice;
   }
-  void* block = local.next;
-  local.next += bytes;
+  void* block = next;
+  next += bytes;
   AddInUse(local, static_cast<std::ptrdiff_t>(bytes));
   return block;
 }
