@@ -30,6 +30,13 @@ struct TFreeBlock {
 };
 static_assert(sizeof(TFreeBlock) <= c_granule);
 
+// The unused rest of a slice of one size, left by a thread that ended, at the start of that rest.
+struct TSpareSlice {
+  TSpareSlice* next;
+  char* end;
+};
+static_assert(sizeof(TSpareSlice) <= c_granule);
+
 [[maybe_unused]] constexpr std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / c_granule; }
 constexpr std::size_t BytesOf(std::size_t index) { return (index + 1) * c_granule; }
 
@@ -91,6 +98,26 @@ class CShared {
     char* block = m_next;
     m_next += bytes;
     return block;
+  }
+
+  // The rest of a slice of one size, for the next thread that cuts blocks of that size: short-lived
+  // loader threads would otherwise leave a rest of every size they made behind them.
+  void GiveSlice(std::size_t index, char* next, char* end) {
+    auto* spare = reinterpret_cast<TSpareSlice*>(next);
+    spare->end = end;
+    const std::lock_guard<CSpinLock> lock(m_lock);
+    spare->next = m_spare[index];
+    m_spare[index] = spare;
+  }
+
+  bool TakeSlice(std::size_t index, char*& next, char*& end) {
+    const std::lock_guard<CSpinLock> lock(m_lock);
+    TSpareSlice* spare = m_spare[index];
+    if (!spare) return false;
+    m_spare[index] = spare->next;
+    next = reinterpret_cast<char*>(spare);
+    end = spare->end;
+    return true;
   }
 
   // For a thread whose clean-up has run: one block at a time under the lock.
@@ -164,6 +191,7 @@ class CShared {
 
   CSpinLock m_lock;
   std::array<TFreeBlock*, c_classes> m_free{};
+  std::array<TSpareSlice*, c_classes> m_spare{};
   char* m_next = nullptr;
   char* m_end = nullptr;
   std::size_t m_reserved = 0;
@@ -203,7 +231,14 @@ struct TRetirer {
   ~TRetirer() {
     TLocal& local = t_local;
     if (!local.registered || local.retired) return;
-    for (std::size_t index = 0; index < c_classes; ++index) KeepRest(local, local.next[index], local.end[index]);
+    for (std::size_t index = 0; index < c_classes; ++index) {
+      // A rest that holds a block of its size stays for that size; a smaller one is cut up.
+      if (static_cast<std::size_t>(local.end[index] - local.next[index]) >= BytesOf(index))
+        Shared().GiveSlice(index, local.next[index], local.end[index]);
+      else
+        KeepRest(local, local.next[index], local.end[index]);
+      local.next[index] = local.end[index] = nullptr;
+    }
     for (std::size_t index = 0; index < c_classes; ++index) {
       if (local.free[index]) Shared().GiveBatch(index, local.free[index]);
       local.free[index] = nullptr;
@@ -236,8 +271,10 @@ void Register(TLocal& local) {
   char*& next = local.next[index];
   if (static_cast<std::size_t>(local.end[index] - next) < bytes) {
     KeepRest(local, next, local.end[index]);
-    next = Shared().Cut(c_slice);
-    local.end[index] = next + c_slice;
+    if (!Shared().TakeSlice(index, next, local.end[index])) {
+      next = Shared().Cut(c_slice);
+      local.end[index] = next + c_slice;
+    }
   }
   void* block = next;
   next += bytes;

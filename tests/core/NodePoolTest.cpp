@@ -125,6 +125,22 @@ TEST(NodePool, BlocksOfOneSizeLieTogetherWhateverIsMadeBetween) {
   for (char* block : b) nodepool::Free(block, second);
 }
 
+// A loader thread ends with most of a slice of each size it made still unused: the next thread that
+// makes that size goes on where it stopped, instead of the rest lying idle and a new slice being cut.
+TEST(NodePool, TheRestOfASliceServesTheNextThreadOfThatSize) {
+  if (!hugechunk::c_used) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
+  constexpr std::size_t size = 368;
+  char* first = nullptr;
+  char* second = nullptr;
+  std::thread([&] { first = static_cast<char*>(nodepool::Allocate(size)); }).join();
+  const std::size_t reserved = nodepool::ReservedBytes();
+  std::thread([&] { second = static_cast<char*>(nodepool::Allocate(size)); }).join();
+  EXPECT_EQ(second, first + size);
+  EXPECT_EQ(nodepool::ReservedBytes(), reserved);
+  nodepool::Free(first, size);
+  nodepool::Free(second, size);
+}
+
 // Blocks built on one thread and freed on another, as models are between the loader and the
 // engine; every block keeps the pattern its thread wrote until it is freed.
 TEST(NodePool, ThreadsShareThePoolSafely) {
