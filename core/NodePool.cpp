@@ -19,7 +19,7 @@ constexpr std::size_t c_granule = 16;
 constexpr std::size_t c_classes = c_max_block / c_granule;
 constexpr std::size_t c_chunk = hugechunk::c_size;
 // What a thread takes from the shared chunk at a time to hand out blocks of one size without the lock.
-constexpr std::size_t c_slice = std::size_t{16} << 10;
+constexpr std::size_t c_slice = std::size_t{64} << 10;
 // Free blocks of one size a thread keeps before handing a batch of them back to the others.
 constexpr std::size_t c_batch = 128;
 

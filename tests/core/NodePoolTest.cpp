@@ -118,7 +118,7 @@ TEST(NodePool, BlocksOfOneSizeLieTogetherWhateverIsMadeBetween) {
       next_to += blocks[i + 1] == blocks[i] + size ? 1 : 0;
     return next_to;
   };
-  // A slice holds a few dozen of these, so only a handful of neighbours may sit apart.
+  // A slice holds over a hundred of these, so only a handful of neighbours may sit apart.
   EXPECT_GE(adjacent(a, first), checked - 10);
   EXPECT_GE(adjacent(b, second), checked - 10);
   for (char* block : a) nodepool::Free(block, first);
