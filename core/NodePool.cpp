@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t c_granule = 16;
 constexpr std::size_t c_classes = c_max_block / c_granule;
 constexpr std::size_t c_chunk = hugechunk::c_size;
-// What a thread takes from the shared chunk at a time to hand out without the lock.
+// What a thread takes from the shared chunk at a time to hand out blocks of one size without the lock.
 constexpr std::size_t c_slice = std::size_t{64} << 10;
 // Free blocks of one size a thread keeps before handing a batch of them back to the others.
 constexpr std::size_t c_batch = 128;
@@ -29,6 +29,13 @@ struct TFreeBlock {
   TFreeBlock* next_batch;
 };
 static_assert(sizeof(TFreeBlock) <= c_granule);
+
+// The unused rest of a slice of one size, left by a thread that ended, at the start of that rest.
+struct TSpareSlice {
+  TSpareSlice* next;
+  char* end;
+};
+static_assert(sizeof(TSpareSlice) <= c_granule);
 
 [[maybe_unused]] constexpr std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / c_granule; }
 constexpr std::size_t BytesOf(std::size_t index) { return (index + 1) * c_granule; }
@@ -55,8 +62,10 @@ struct TLocal {
   std::array<TFreeBlock*, c_classes> free;
   // Blocks known to be in each list (at most as many as there are).
   std::array<std::size_t, c_classes> count;
-  char* next;
-  char* end;
+  // Each size is cut from a slice of its own: blocks of one size lie together, so a walk
+  // through a free list of recycled blocks stays within few lines and pages.
+  std::array<char*, c_classes> next;
+  std::array<char*, c_classes> end;
   // Bytes given out minus bytes freed on this thread; read by other threads.
   std::atomic<std::ptrdiff_t> in_use;
   bool registered;
@@ -89,6 +98,26 @@ class CShared {
     char* block = m_next;
     m_next += bytes;
     return block;
+  }
+
+  // The rest of a slice of one size, for the next thread that cuts blocks of that size: short-lived
+  // loader threads would otherwise leave a rest of every size they made behind them.
+  void GiveSlice(std::size_t index, char* next, char* end) {
+    auto* spare = reinterpret_cast<TSpareSlice*>(next);
+    spare->end = end;
+    const std::lock_guard<CSpinLock> lock(m_lock);
+    spare->next = m_spare[index];
+    m_spare[index] = spare;
+  }
+
+  bool TakeSlice(std::size_t index, char*& next, char*& end) {
+    const std::lock_guard<CSpinLock> lock(m_lock);
+    TSpareSlice* spare = m_spare[index];
+    if (!spare) return false;
+    m_spare[index] = spare->next;
+    next = reinterpret_cast<char*>(spare);
+    end = spare->end;
+    return true;
   }
 
   // For a thread whose clean-up has run: one block at a time under the lock.
@@ -162,6 +191,7 @@ class CShared {
 
   CSpinLock m_lock;
   std::array<TFreeBlock*, c_classes> m_free{};
+  std::array<TSpareSlice*, c_classes> m_spare{};
   char* m_next = nullptr;
   char* m_end = nullptr;
   std::size_t m_reserved = 0;
@@ -186,12 +216,12 @@ void Push(TLocal& local, std::size_t index, void* block) {
   ++local.count[index];
 }
 
-// The rest of the thread's slice, cut into the largest blocks that fit, onto its free lists.
-void KeepRest(TLocal& local) {
-  while (static_cast<std::size_t>(local.end - local.next) >= c_granule) {
-    const std::size_t index = std::min(c_classes, static_cast<std::size_t>(local.end - local.next) / c_granule) - 1;
-    Push(local, index, local.next);
-    local.next += BytesOf(index);
+// The rest of a slice, cut into the largest blocks that fit, onto the thread's free lists.
+void KeepRest(TLocal& local, char*& next, char* end) {
+  while (static_cast<std::size_t>(end - next) >= c_granule) {
+    const std::size_t index = std::min(c_classes, static_cast<std::size_t>(end - next) / c_granule) - 1;
+    Push(local, index, next);
+    next += BytesOf(index);
   }
 }
 
@@ -201,7 +231,14 @@ struct TRetirer {
   ~TRetirer() {
     TLocal& local = t_local;
     if (!local.registered || local.retired) return;
-    KeepRest(local);
+    for (std::size_t index = 0; index < c_classes; ++index) {
+      // A rest that holds a block of its size stays for that size; a smaller one is cut up.
+      if (static_cast<std::size_t>(local.end[index] - local.next[index]) >= BytesOf(index))
+        Shared().GiveSlice(index, local.next[index], local.end[index]);
+      else
+        KeepRest(local, local.next[index], local.end[index]);
+      local.next[index] = local.end[index] = nullptr;
+    }
     for (std::size_t index = 0; index < c_classes; ++index) {
       if (local.free[index]) Shared().GiveBatch(index, local.free[index]);
       local.free[index] = nullptr;
@@ -231,13 +268,16 @@ void Register(TLocal& local) {
     return batch;
   }
   const std::size_t bytes = BytesOf(index);
-  if (static_cast<std::size_t>(local.end - local.next) < bytes) {
-    KeepRest(local);
-    local.next = Shared().Cut(c_slice);
-    local.end = local.next + c_slice;
+  char*& next = local.next[index];
+  if (static_cast<std::size_t>(local.end[index] - next) < bytes) {
+    KeepRest(local, next, local.end[index]);
+    if (!Shared().TakeSlice(index, next, local.end[index])) {
+      next = Shared().Cut(c_slice);
+      local.end[index] = next + c_slice;
+    }
   }
-  void* block = local.next;
-  local.next += bytes;
+  void* block = next;
+  next += bytes;
   AddInUse(local, static_cast<std::ptrdiff_t>(bytes));
   return block;
 }

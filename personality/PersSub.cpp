@@ -369,19 +369,30 @@ void CPersSub::LoadXml(pugi::xml_node node) {
 
 void CPersSub::LoadPart(pugi::xml_node node) {
   TPart kind = part::Parked;
-  if (xml::HasAttribute(node, "type")) {
-    std::string text = xml::GetAttribute(node, "type");
+  // One walk finds both names, the first of each counting as with a look-up by name; a type wins
+  // wherever it stands.
+  const char* type = nullptr;
+  const char* function = nullptr;
+  for (pugi::xml_attribute a = node.first_attribute(); a && !type; a = a.next_attribute()) {
+    const char* name = a.name();
+    if (xml::NameIs(name, "type"))
+      type = a.value();
+    else if (!function && xml::NameIs(name, "attribute"))
+      function = a.value();
+  }
+  if (type) {
+    std::string text = type;
     if (text == "Strobe") text = "Shutter";
     kind = StringToPart(text);
     if (kind == part::Parked && !EqualsIgnoringCase(text, "parked")) {
       repairs::Note("parts of an unknown type dropped");
       return;
     }
-  } else if (const char* value = xml::FindAttribute(node, "attribute")) {
-    const std::string_view text = value;
-    const TAttribute function = FunctionNamed(text);
-    if (function != attribute::Parked) {
-      kind = AttributeToPart(function);
+  } else if (function) {
+    const std::string_view text = function;
+    const TAttribute named = FunctionNamed(text);
+    if (named != attribute::Parked) {
+      kind = AttributeToPart(named);
     } else if (!EqualsIgnoringCase(text, "parked")) {
       repairs::Note("parts of an unknown function dropped");
       return;

@@ -95,6 +95,52 @@ TEST(NodePool, BlocksFreedInBulkReachTheNextThreadOnceEach) {
   for (void* block : again) nodepool::Free(block, size);
 }
 
+// Objects of two sizes made in turns, as a loader makes ranges and their lists: each size is cut
+// from memory of its own, so a later walk through one size's free blocks stays within few lines.
+TEST(NodePool, BlocksOfOneSizeLieTogetherWhateverIsMadeBetween) {
+  if (!hugechunk::c_used) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
+  constexpr std::size_t first = 432;
+  constexpr std::size_t second = 464;
+  // Blocks other threads gave back are taken first; the last ones made are cut afresh.
+  constexpr int count = 600;
+  constexpr int checked = 100;
+  std::vector<char*> a;
+  std::vector<char*> b;
+  std::thread([&] {
+    for (int i = 0; i < count; ++i) {
+      a.push_back(static_cast<char*>(nodepool::Allocate(first)));
+      b.push_back(static_cast<char*>(nodepool::Allocate(second)));
+    }
+  }).join();
+  const auto adjacent = [](const std::vector<char*>& blocks, std::size_t size) {
+    int next_to = 0;
+    for (std::size_t i = blocks.size() - checked; i + 1 < blocks.size(); ++i)
+      next_to += blocks[i + 1] == blocks[i] + size ? 1 : 0;
+    return next_to;
+  };
+  // A slice holds over a hundred of these, so only a handful of neighbours may sit apart.
+  EXPECT_GE(adjacent(a, first), checked - 10);
+  EXPECT_GE(adjacent(b, second), checked - 10);
+  for (char* block : a) nodepool::Free(block, first);
+  for (char* block : b) nodepool::Free(block, second);
+}
+
+// A loader thread ends with most of a slice of each size it made still unused: the next thread that
+// makes that size goes on where it stopped, instead of the rest lying idle and a new slice being cut.
+TEST(NodePool, TheRestOfASliceServesTheNextThreadOfThatSize) {
+  if (!hugechunk::c_used) GTEST_SKIP() << "the sanitizer build uses the ordinary heap";
+  constexpr std::size_t size = 368;
+  char* first = nullptr;
+  char* second = nullptr;
+  std::thread([&] { first = static_cast<char*>(nodepool::Allocate(size)); }).join();
+  const std::size_t reserved = nodepool::ReservedBytes();
+  std::thread([&] { second = static_cast<char*>(nodepool::Allocate(size)); }).join();
+  EXPECT_EQ(second, first + size);
+  EXPECT_EQ(nodepool::ReservedBytes(), reserved);
+  nodepool::Free(first, size);
+  nodepool::Free(second, size);
+}
+
 // Blocks built on one thread and freed on another, as models are between the loader and the
 // engine; every block keeps the pattern its thread wrote until it is freed.
 TEST(NodePool, ThreadsShareThePoolSafely) {

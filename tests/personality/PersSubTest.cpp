@@ -203,6 +203,49 @@ TEST_F(PersSubTest, PartElementsNameTheirKind) {
   }
 }
 
+// A part with several attributes: any "type" wins over "attribute" wherever it stands, the first of
+// each name counts, and names match exactly.
+TEST_F(PersSubTest, PartKindComesFromTheFirstTypeElseTheFirstAttribute) {
+  using Attributes = std::vector<std::pair<const char*, const char*>>;
+  struct Case {
+    Attributes attributes;
+    int kind;  // -1: skipped
+  };
+  const Case cases[] = {
+      {{{"attribute", "Gobo"}, {"type", "Prism"}}, static_cast<int>(part::Prism)},
+      {{{"type", "Prism"}, {"attribute", "Gobo"}}, static_cast<int>(part::Prism)},
+      {{{"label", "x"}, {"attribute", "Gobo"}, {"type", "Strobe"}}, static_cast<int>(part::Shutter)},
+      {{{"type", "Prism"}, {"type", "Gobo"}}, static_cast<int>(part::Prism)},
+      {{{"attribute", "Dimmer"}, {"attribute", "Gobo"}}, static_cast<int>(part::Dimmer)},
+      {{{"Type", "Prism"}, {"attribute", "Gobo"}}, static_cast<int>(part::Gobo)},
+      {{{"typ", "Prism"}, {"types", "Prism"}, {"attribute", "Gobo"}}, static_cast<int>(part::Gobo)},
+      {{{"attributes", "Gobo"}, {"Attribute", "Gobo"}, {"attribut", "Gobo"}}, -1},
+      {{{"type", "nonsense"}, {"attribute", "Gobo"}}, -1},
+      {{{"attribute", "nonsense"}, {"attribute", "Gobo"}}, -1},
+      {{{"attribute", "Gobo"}, {"type", "nonsense"}}, -1},
+      {{{"type", ""}, {"attribute", "Gobo"}}, -1},
+      {{}, -1},
+  };
+  for (const auto& c : cases) {
+    pugi::xml_document doc;
+    pugi::xml_node node = doc.append_child("part");
+    std::string trace;
+    for (const auto& [name, value] : c.attributes) {
+      node.append_attribute(name) = value;
+      trace += std::string(name) + "=" + value + " ";
+    }
+    SCOPED_TRACE(trace);
+    CPersSub sub(nullptr, nullptr, nullptr, nullptr, rcp::PersModelSub);
+    sub.LoadPart(node);
+    if (c.kind < 0) {
+      EXPECT_EQ(sub.GetCountWheel(), 0u);
+    } else {
+      ASSERT_EQ(sub.GetCountWheel(), 1u);
+      EXPECT_EQ(sub.GetItemWheel(0u)->GetPart(), static_cast<TPart>(c.kind));
+    }
+  }
+}
+
 // The part reader answers function names from a table of its own: every name of the vocabulary, in
 // any case, must read as the vocabulary's own look-up says, and near misses must not read at all.
 TEST_F(PersSubTest, EveryFunctionNameInAnyCaseReadsAsTheVocabularySays) {
