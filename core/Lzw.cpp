@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -85,12 +86,17 @@ void CLzw::Encode(TQueue& input, TDeque& output, std::uint8_t width) {
   // for the first equal entry, without scanning the table for every input byte.
   std::unordered_map<std::uint32_t, std::uint16_t> next;
   {
-    std::map<TBytes, std::uint16_t> first;
-    for (std::size_t i = 0; i < m_table.size(); ++i) first.emplace(m_table[i].GetBytes(), static_cast<std::uint16_t>(i));
+    // Keyed by text rather than byte vectors: GCC 12 at -O3 takes the vectors' three-way compare
+    // for a read of unbounded size.
+    std::map<std::string, std::uint16_t> first;
+    for (std::size_t i = 0; i < m_table.size(); ++i) {
+      const TBytes& entry = m_table[i].GetBytes();
+      first.emplace(std::string(entry.begin(), entry.end()), static_cast<std::uint16_t>(i));
+    }
     for (std::size_t i = 0; i < m_table.size(); ++i) {
       const TBytes& entry = m_table[i].GetBytes();
       if (entry.size() < 2) continue;
-      auto prefix = first.find(TBytes(entry.begin(), entry.end() - 1));
+      auto prefix = first.find(std::string(entry.begin(), entry.end() - 1));
       if (prefix != first.end())
         next.emplace(std::uint32_t{prefix->second} << 8 | entry.back(), static_cast<std::uint16_t>(i));
     }

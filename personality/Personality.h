@@ -80,9 +80,15 @@ template <typename Manufacturer, typename Model, typename Mode, typename Sub>
 std::string PersonalityText(const Manufacturer* manufacturer, const Model* model, const Mode* mode, const Sub* sub) {
   std::string text;
   if (manufacturer) text += QuotePersonalityField(manufacturer->GetLabel());
-  if (model) text += " " + QuotePersonalityField(model->GetLabel());
-  text += " " + QuotePersonalityField(mode ? mode->GetLabel() : "-");
-  text += " " + QuotePersonalityField(std::to_string(sub ? sub->GetIndex() : -1));
+  // Appended piece by piece: GCC 12 at -O3 takes `" " + temporary` for an overlapping copy.
+  if (model) {
+    text += ' ';
+    text += QuotePersonalityField(model->GetLabel());
+  }
+  text += ' ';
+  text += QuotePersonalityField(mode ? mode->GetLabel() : "-");
+  text += ' ';
+  text += QuotePersonalityField(std::to_string(sub ? sub->GetIndex() : -1));
   return text;
 }
 // The class of one cell of a model of that class.

@@ -359,7 +359,7 @@ void CAreaManager::OnGetCell(CArea2* grid, unsigned int column, unsigned int row
           if (min == max && min != 0) {
             text = std::to_string(min);
           } else if (min == 0 && max == 0) {
-            text = "?";
+            text.assign(1, '?');  // not `= "?"`: GCC 12 at -O3 takes that copy for an overlapping one
           } else {
             text = std::to_string(min) + "-" + std::to_string(max);
           }

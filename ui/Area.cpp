@@ -2,6 +2,8 @@
 // and font, background copies and painting.
 #include "ui/Area.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "ui/FontManager.h"

@@ -1,5 +1,7 @@
 #include "ui/AreaCaptionBar.h"
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <tuple>

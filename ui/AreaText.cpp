@@ -1,4 +1,6 @@
 // Measuring, rendering, placing and fitting texts for the areas.
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>

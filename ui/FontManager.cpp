@@ -1,5 +1,7 @@
 #include "ui/FontManager.h"
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <atomic>
 

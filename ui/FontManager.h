@@ -1,11 +1,11 @@
 #pragma once
 // The fonts: the font files of the shared resources folder "fonts", listed once at start-up and
 // opened by name and point size the first time an area asks, then kept open until the end.
-#include <SDL_ttf.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
+
+typedef struct _TTF_Font TTF_Font;
 
 // One font file opened at one size; a null handle when SDL2_ttf could not open it.
 class CFont {

@@ -3,14 +3,15 @@
 // be locked as a picture. CTextureAdapter: a pixel view over a picture's or a locked texture's
 // memory, or over a rectangle of another view; it remembers which rows were written through it.
 // Every row is reached through the memory's own stride, which may exceed the width.
-#include <SDL.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "core/BaseImage.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
 
 class CTexture : public CBaseImage {
  public:

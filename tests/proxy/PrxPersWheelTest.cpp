@@ -272,7 +272,7 @@ namespace {
 // A user manufacturer with one model holding every kind of slot and range: part-level ranges, a
 // colour wheel whose slots hold colours and ranges, a gobo wheel and a prism, in the model, a mode
 // and a mode's sub.
-const char c_library[] = R"(<?xml version="1.0"?>
+const char c_wheel_library[] = R"(<?xml version="1.0"?>
 <personalities><manufacturer label="Mine" revision="1">
   <model label="Spot">
     <part type="Dimmer"><range function="Control" offset="0">0,255</range><range function="Control LSB" offset="1">0,255</range></part>
@@ -293,7 +293,7 @@ const char c_library[] = R"(<?xml version="1.0"?>
 class PrxPersWheelPumpTest : public testing::Test {
  protected:
   void SetUp() override {
-    m_pump.Lay("Personalities", "Mine.xml", c_library, true);
+    m_pump.Lay("Personalities", "Mine.xml", c_wheel_library, true);
     ASSERT_TRUE(m_pump.Start());
     ASSERT_TRUE(m_pump.Settle());
     Manufacturer().Load();

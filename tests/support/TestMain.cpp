@@ -1,6 +1,6 @@
 // Entry point of every test program: headless SDL drivers and a home folder of its own,
 // so no test reaches a display, a sound card or the user's real files.
-#include <SDL.h>
+#include <SDL_stdinc.h>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Caption bars: fitting the caption, upper case, reading upwards, and no input.
 #include "ui/AreaCaptionBar.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include "tests/ui/WidgetFixture.h"

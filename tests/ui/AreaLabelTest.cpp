@@ -1,6 +1,7 @@
 // Labels: what they draw and when, the word wrap and its centring, links, and translated texts.
 #include "ui/AreaLabel.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include "app/LanguageManager.h"

@@ -1,5 +1,6 @@
 // Texts measured, rendered, aligned and shortened in the shipped font, and rows and columns of
 // controls laid out in a rectangle.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,5 +1,6 @@
 #include "ui/FontManager.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>

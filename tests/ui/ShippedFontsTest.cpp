@@ -1,5 +1,6 @@
 // The shipped fonts serve every font name and size the areas ask for, and draw every character of
 // the shipped language files.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <set>
