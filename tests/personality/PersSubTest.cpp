@@ -174,6 +174,18 @@ TEST_F(PersSubTest, InitialInfoAndDigest) {
   EXPECT_EQ(m_sub->GetDigest(), hash.Get());
 }
 
+// Reads a part element into a fresh sub: one wheel of the kind, or none for a kind below 0.
+void ExpectPartKind(const pugi::xml_node& node, int kind) {
+  CPersSub sub(nullptr, nullptr, nullptr, nullptr, rcp::PersModelSub);
+  sub.LoadPart(node);
+  if (kind < 0) {
+    EXPECT_EQ(sub.GetCountWheel(), 0u);
+  } else {
+    ASSERT_EQ(sub.GetCountWheel(), 1u);
+    EXPECT_EQ(sub.GetItemWheel(0u)->GetPart(), static_cast<TPart>(kind));
+  }
+}
+
 TEST_F(PersSubTest, PartElementsNameTheirKind) {
   struct Case {
     const char* attribute;
@@ -192,14 +204,7 @@ TEST_F(PersSubTest, PartElementsNameTheirKind) {
     pugi::xml_document doc;
     pugi::xml_node node = doc.append_child("part");
     node.append_attribute(c.attribute) = c.value;
-    CPersSub sub(nullptr, nullptr, nullptr, nullptr, rcp::PersModelSub);
-    sub.LoadPart(node);
-    if (c.kind < 0) {
-      EXPECT_EQ(sub.GetCountWheel(), 0u);
-    } else {
-      ASSERT_EQ(sub.GetCountWheel(), 1u);
-      EXPECT_EQ(sub.GetItemWheel(0u)->GetPart(), static_cast<TPart>(c.kind));
-    }
+    ExpectPartKind(node, c.kind);
   }
 }
 
@@ -235,14 +240,7 @@ TEST_F(PersSubTest, PartKindComesFromTheFirstTypeElseTheFirstAttribute) {
       trace += std::string(name) + "=" + value + " ";
     }
     SCOPED_TRACE(trace);
-    CPersSub sub(nullptr, nullptr, nullptr, nullptr, rcp::PersModelSub);
-    sub.LoadPart(node);
-    if (c.kind < 0) {
-      EXPECT_EQ(sub.GetCountWheel(), 0u);
-    } else {
-      ASSERT_EQ(sub.GetCountWheel(), 1u);
-      EXPECT_EQ(sub.GetItemWheel(0u)->GetPart(), static_cast<TPart>(c.kind));
-    }
+    ExpectPartKind(node, c.kind);
   }
 }
 
