@@ -52,6 +52,7 @@ void CFontManager::Load() { Load(std::filesystem::path(toolkit::GetPathResources
 
 void CFontManager::Load(const std::filesystem::path& folder) {
   m_available.clear();
+  m_line_skips.clear();
   for (const char* pattern : {"*.fon", "*.ttf", "*.otf"}) {
     const auto files = ui_detail::SortedListing(folder, pattern, true);
     m_available.insert(m_available.end(), files.begin(), files.end());
@@ -66,6 +67,26 @@ TTF_Font* CFontManager::GetFont(const std::string& name, unsigned int size) {
   if (index < 0) return nullptr;
   m_fonts.push_back(new CFont(m_available[static_cast<size_t>(index)], size));
   return m_fonts.back()->GetHandle();
+}
+
+unsigned int CFontManager::GetLineSkip(const std::string& name, unsigned int size) {
+  const auto skip_of = [](TTF_Font* font) { return static_cast<unsigned int>(std::max(TTF_FontLineSkip(font), 0)); };
+  for (const CFont* font : m_fonts) {
+    if (font->GetSize() == size && EqualsIgnoringCase(font->GetLabel(), name))
+      return font->GetHandle() ? skip_of(font->GetHandle()) : 0;
+  }
+  std::pair<std::string, unsigned int> key{ToLowerAscii(name), size};
+  if (const auto it = m_line_skips.find(key); it != m_line_skips.end()) return it->second;
+  const int index = IndexOf(name);
+  if (index < 0) return 0;
+  // Never handed out, so closing it changes no generation.
+  TTF_Font* font = TTF_OpenFont(m_available[static_cast<size_t>(index)].string().c_str(),
+                                static_cast<int>(std::min(size, 65535u)));
+  if (!font) return 0;
+  const unsigned int skip = skip_of(font);
+  TTF_CloseFont(font);
+  m_line_skips.emplace(std::move(key), skip);
+  return skip;
 }
 
 std::string CFontManager::GetItemAvailable(unsigned int index) const {
