@@ -70,22 +70,32 @@ TTF_Font* CFontManager::GetFont(const std::string& name, unsigned int size) {
 }
 
 unsigned int CFontManager::GetLineSkip(const std::string& name, unsigned int size) {
-  const auto skip_of = [](TTF_Font* font) { return static_cast<unsigned int>(std::max(TTF_FontLineSkip(font), 0)); };
-  for (const CFont* font : m_fonts) {
-    if (font->GetSize() == size && EqualsIgnoringCase(font->GetLabel(), name))
-      return font->GetHandle() ? skip_of(font->GetHandle()) : 0;
+  // Asked for again and again by every caption's fitting: the sizes met so far first.
+  for (const TLineSkip& known : m_line_skips) {
+    if (known.size == size && EqualsIgnoringCase(known.label, name)) return known.skip;
   }
-  std::pair<std::string, unsigned int> key{ToLowerAscii(name), size};
-  if (const auto it = m_line_skips.find(key); it != m_line_skips.end()) return it->second;
-  const int index = IndexOf(name);
-  if (index < 0) return 0;
-  // Never handed out, so closing it changes no generation.
-  TTF_Font* font = TTF_OpenFont(m_available[static_cast<size_t>(index)].string().c_str(),
-                                static_cast<int>(std::min(size, 65535u)));
-  if (!font) return 0;
-  const unsigned int skip = skip_of(font);
-  TTF_CloseFont(font);
-  m_line_skips.emplace(std::move(key), skip);
+  const auto skip_of = [](TTF_Font* font) { return static_cast<unsigned int>(std::max(TTF_FontLineSkip(font), 0)); };
+  unsigned int skip = 0;
+  const CFont* open = nullptr;
+  for (const CFont* font : m_fonts) {
+    if (font->GetSize() != size || !EqualsIgnoringCase(font->GetLabel(), name)) continue;
+    open = font;
+    break;
+  }
+  if (open) {
+    if (!open->GetHandle()) return 0;
+    skip = skip_of(open->GetHandle());
+  } else {
+    const int index = IndexOf(name);
+    if (index < 0) return 0;
+    // Never handed out, so closing it changes no generation.
+    TTF_Font* font = TTF_OpenFont(m_available[static_cast<size_t>(index)].string().c_str(),
+                                  static_cast<int>(std::min(size, 65535u)));
+    if (!font) return 0;
+    skip = skip_of(font);
+    TTF_CloseFont(font);
+  }
+  m_line_skips.push_back(TLineSkip{name, size, skip});
   return skip;
 }
 

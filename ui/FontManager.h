@@ -4,9 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 // One font file opened at one size; a null handle when SDL2_ttf could not open it.
@@ -65,6 +63,10 @@ class CFontManager {
  private:
   std::vector<std::filesystem::path> m_available;
   std::vector<CFont*> m_fonts;  // owned, in the order they were opened
-  // Line heights of sizes measured without keeping them open, by lower-case name and size.
-  std::map<std::pair<std::string, unsigned int>, unsigned int> m_line_skips;
+  struct TLineSkip {
+    std::string label;  // as first asked for; matched ignoring case
+    unsigned int size;
+    unsigned int skip;
+  };
+  std::vector<TLineSkip> m_line_skips;
 };
