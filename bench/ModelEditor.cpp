@@ -55,6 +55,18 @@ constexpr int c_max_frames = 200;
 std::string c_manufacturer = "Astera";
 std::string c_model = "FP3 Hyperion Tube";
 
+int g_round = 0;
+
+// Ends the process for a heap profiler when the variable names this round (1 for any value that is
+// not a number above 1); with BENCH_EXIT_QUICK=1 without running the statics' destructors, so what
+// they hold (fonts, caches) counts as still held.
+void ExitForProfiler(const char* variable) {
+  const char* value = std::getenv(variable);
+  if (!value || std::max(1, std::atoi(value)) != g_round) return;
+  if (std::getenv("BENCH_EXIT_QUICK")) std::quick_exit(0);
+  std::exit(0);
+}
+
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 double Median(std::vector<double> values) {
@@ -163,6 +175,7 @@ CPrxPersRange* PickRange(CPrxPersModel& model) {
 }
 
 bool Round(TRound& round) {
+  ++g_round;
   support::EnginePump pump;
   pump.SetEngineRate(g_hertz_engine);
   if (!pump.Start() || !pump.Settle(c_timeout_ms)) {
@@ -211,8 +224,8 @@ bool Round(TRound& round) {
   Frame(pump, window);
   round.idle_main_ms = IdleFrameMs(pump, window);
 
-  // BENCH_EXIT_BEFORE=1 ends just before Edit: beside BENCH_EXIT_CLOSED, what closing leaves behind.
-  if (std::getenv("BENCH_EXIT_BEFORE")) std::exit(0);
+  // BENCH_EXIT_BEFORE=ROUND ends just before Edit: beside BENCH_EXIT_CLOSED, what closing leaves behind.
+  ExitForProfiler("BENCH_EXIT_BEFORE");
   // Edit, handled inside the first frame, then frames at the program's pace until the model shows.
   // BENCH_NO_TRIM=1 leaves the freed heap mapped: the open then pays no page faults for reusing it.
   if (!std::getenv("BENCH_NO_TRIM")) malloc_trim(0);
@@ -284,8 +297,8 @@ bool Round(TRound& round) {
   }
   Frame(pump, window);
   round.open_heap_mib = HeapMiB() - heap;
-  // BENCH_EXIT_OPEN=1 ends with the editor open, for a heap profiler to list what it holds.
-  if (std::getenv("BENCH_EXIT_OPEN")) std::exit(0);
+  // BENCH_EXIT_OPEN=ROUND ends with the editor open, for a heap profiler to list what it holds.
+  ExitForProfiler("BENCH_EXIT_OPEN");
   round.open_resident_mib = ResidentMiB() - resident;
   round.idle_editor_ms = IdleFrameMs(pump, window);
 
@@ -321,8 +334,8 @@ bool Round(TRound& round) {
   if (!std::getenv("BENCH_NO_TRIM")) malloc_trim(0);
   round.closed_heap_mib = HeapMiB() - heap;
   round.closed_resident_mib = ResidentMiB() - resident;
-  // BENCH_EXIT_CLOSED=1 ends here, for a heap profiler to list what is still held after closing.
-  if (std::getenv("BENCH_EXIT_CLOSED")) std::exit(0);
+  // BENCH_EXIT_CLOSED=ROUND ends here, for a heap profiler to list what is still held after closing.
+  ExitForProfiler("BENCH_EXIT_CLOSED");
   return true;
 }
 

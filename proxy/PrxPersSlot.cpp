@@ -121,21 +121,21 @@ const TOffsets& CPrxPersSlot::GetOffsets() {
   return m_offsets;
 }
 
+void CPrxPersSlot::GatherOffsets(TOffsets& gathered) const {
+  for (const auto& range : m_ranges) gathered.push_back(range->GetOffset());
+}
+
 void CPrxPersSlot::InvalidateOffsets() {
-  if (m_offsets_stale) return;
   m_offsets_stale = true;
+  // The part gathers from the ranges themselves, whether or not this list was ever asked for.
   if (m_wheel) m_wheel->InvalidateCountChannel();
 }
 
 void CPrxPersSlot::CalculateOffsets() {
   m_offsets_stale = false;
-  TOffsets offsets;
-  offsets.reserve(m_ranges.size());
-  for (const auto& range : m_ranges) offsets.push_back(range->GetOffset());
-  offsets::Tidy(offsets);
-  if (offsets == m_offsets) return;
-  m_offsets = std::move(offsets);
-  if (m_wheel) m_wheel->InvalidateCountChannel();
+  m_offsets.clear();
+  GatherOffsets(m_offsets);
+  offsets::Tidy(m_offsets);
 }
 
 int CPrxPersSlot::SetIndex(CCmdItem& item) const {

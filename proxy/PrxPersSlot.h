@@ -72,6 +72,9 @@ class CPrxPersSlot : public CSubject {
   // change of its ranges.
   const TOffsets& GetOffsets();
   void InvalidateOffsets();
+  // Appends its ranges' offsets, untidied, keeping no list of its own: a model's thousands of
+  // slots would each hold a heap block for one or two numbers.
+  void GatherOffsets(TOffsets& gathered) const;
 
   // The part's path and its own position; returns the level of its ranges and colours.
   int SetIndex(CCmdItem& item) const;

@@ -192,7 +192,7 @@ void CPrxPersWheel::CalculateCountChannel() {
   TOffsets gathered;
   gathered.reserve(m_ranges.size() + m_slots.size());
   for (const auto& range : m_ranges) gathered.push_back(range->GetOffset());
-  for (const auto& slot : m_slots) offsets::Gather(gathered, slot->GetOffsets());
+  for (const auto& slot : m_slots) slot->GatherOffsets(gathered);
   offsets::Tidy(gathered);
   m_offsets = std::move(gathered);
   const unsigned highest = offsets::Highest(m_offsets);

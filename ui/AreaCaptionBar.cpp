@@ -90,8 +90,7 @@ void CAreaCaptionBar::ShrinkString(std::string& text, unsigned int& width, unsig
 }
 
 unsigned int CAreaCaptionBar::LineHeight(int size) const {
-  TTF_Font* font = CFontManager::Instance().GetFont(GetFontName(), static_cast<unsigned int>(std::max(size, 0)));
-  return font ? static_cast<unsigned int>(std::max(TTF_FontLineSkip(font), 0)) : 0;
+  return CFontManager::Instance().GetLineSkip(GetFontName(), static_cast<unsigned int>(std::max(size, 0)));
 }
 
 unsigned int CAreaCaptionBar::TextLength() const { return GetHeight() > 2 * c_text_margin ? GetHeight() - 2 * c_text_margin : 0; }

@@ -54,6 +54,7 @@ void CFontManager::Load() { Load(std::filesystem::path(toolkit::GetPathResources
 
 void CFontManager::Load(const std::filesystem::path& folder) {
   m_available.clear();
+  m_line_skips.clear();
   for (const char* pattern : {"*.fon", "*.ttf", "*.otf"}) {
     const auto files = ui_detail::SortedListing(folder, pattern, true);
     m_available.insert(m_available.end(), files.begin(), files.end());
@@ -68,6 +69,36 @@ TTF_Font* CFontManager::GetFont(const std::string& name, unsigned int size) {
   if (index < 0) return nullptr;
   m_fonts.push_back(new CFont(m_available[static_cast<size_t>(index)], size));
   return m_fonts.back()->GetHandle();
+}
+
+unsigned int CFontManager::GetLineSkip(const std::string& name, unsigned int size) {
+  // Asked for again and again by every caption's fitting: the sizes met so far first.
+  for (const TLineSkip& known : m_line_skips) {
+    if (known.size == size && EqualsIgnoringCase(known.label, name)) return known.skip;
+  }
+  const auto skip_of = [](TTF_Font* font) { return static_cast<unsigned int>(std::max(TTF_FontLineSkip(font), 0)); };
+  unsigned int skip = 0;
+  const CFont* open = nullptr;
+  for (const CFont* font : m_fonts) {
+    if (font->GetSize() != size || !EqualsIgnoringCase(font->GetLabel(), name)) continue;
+    open = font;
+    break;
+  }
+  if (open) {
+    if (!open->GetHandle()) return 0;
+    skip = skip_of(open->GetHandle());
+  } else {
+    const int index = IndexOf(name);
+    if (index < 0) return 0;
+    // Never handed out, so closing it changes no generation.
+    TTF_Font* font = TTF_OpenFont(m_available[static_cast<size_t>(index)].string().c_str(),
+                                  static_cast<int>(std::min(size, 65535u)));
+    if (!font) return 0;
+    skip = skip_of(font);
+    TTF_CloseFont(font);
+  }
+  m_line_skips.push_back(TLineSkip{name, size, skip});
+  return skip;
 }
 
 std::string CFontManager::GetItemAvailable(unsigned int index) const {

@@ -49,6 +49,10 @@ class CFontManager {
   // The font of that name (the file's label, ignoring case) at that size, opened on first request;
   // null when no file has that name or the file could not be opened (that answer is kept too).
   TTF_Font* GetFont(const std::string& name, unsigned int size);
+  // The font's line height at that size (0 without the font). A size not open is opened only to
+  // measure and closed again, its height remembered: fitting a caption tries sizes it never draws.
+  unsigned int GetLineSkip(const std::string& name, unsigned int size);
+  unsigned int GetCountOpen() const { return static_cast<unsigned int>(m_fonts.size()); }
 
   unsigned int GetCountAvailable() const { return static_cast<unsigned int>(m_available.size()); }
   // The file name of the listed font file at that index; empty beyond the end.
@@ -59,4 +63,10 @@ class CFontManager {
  private:
   std::vector<std::filesystem::path> m_available;
   std::vector<CFont*> m_fonts;  // owned, in the order they were opened
+  struct TLineSkip {
+    std::string label;  // as first asked for; matched ignoring case
+    unsigned int size;
+    unsigned int skip;
+  };
+  std::vector<TLineSkip> m_line_skips;
 };

@@ -147,4 +147,30 @@ TEST(FontManagerTest, AFontsLabelIsItsFileNameUpToTheLastDot) {
   EXPECT_NE(a.GetHandle(), nullptr);
 }
 
+// Fitting a caption measures sizes it never draws: a size not open is measured without staying
+// open, to the same height as the font opened; an open size answers from itself.
+TEST(FontManagerTest, ALineHeightIsMeasuredWithoutKeepingTheSizeOpen) {
+  CFontManager fonts;
+  fonts.Load(support::PaintHarness::FontFolder());
+  unsigned int smaller = 0;
+  for (unsigned int size : {9u, 18u, 36u}) {
+    for (const auto& [name, file] : {std::pair{"arial", "arial.ttf"}, std::pair{"HELVETICA-normal", "helvetica-normal.ttf"}}) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(size));
+      const unsigned int skip = fonts.GetLineSkip(name, size);
+      EXPECT_GT(skip, smaller);
+      EXPECT_EQ(fonts.GetCountOpen(), 0u);
+      EXPECT_EQ(fonts.GetLineSkip(name, size), skip);
+      CFont opened(support::PaintHarness::FontFolder() / file, size);
+      ASSERT_NE(opened.GetHandle(), nullptr);
+      EXPECT_EQ(skip, static_cast<unsigned int>(TTF_FontLineSkip(opened.GetHandle())));
+    }
+    smaller = fonts.GetLineSkip("arial", size);
+  }
+  TTF_Font* open = fonts.GetFont("arial", 12);
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(fonts.GetLineSkip("Arial", 12), static_cast<unsigned int>(TTF_FontLineSkip(open)));
+  EXPECT_EQ(fonts.GetCountOpen(), 1u);
+  EXPECT_EQ(fonts.GetLineSkip("no such font", 12), 0u);
+}
+
 }  // namespace
