@@ -1,5 +1,7 @@
 #include "core/SubjectThreaded.h"
 
+#include <SDL_mutex.h>
+
 #include <algorithm>
 
 #include "core/SdlMutex.h"

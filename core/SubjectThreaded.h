@@ -1,12 +1,12 @@
 #pragma once
 // A subject whose changes may be raised on another thread: codes are queued (each once) and
 // delivered later, on the observers' thread, by SendNotifies.
-#include <SDL_mutex.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "core/Subject.h"
+
+struct SDL_mutex;
 
 class CSubjectThreaded : public CSubject {
  public:
