@@ -21,6 +21,7 @@
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaGrid.h"
 #include "ui/AreaScrollbar.h"
+#include "ui/FontManager.h"
 #include "ui/GlyphManager.h"
 
 namespace {
@@ -159,6 +160,7 @@ void CAreaModel::Watch(bool watch) {
 
 void CAreaModel::OnVisible() {
   if (GetVisible()) {
+    m_fonts_since = CFontManager::Instance().GetCountOpened();
     Watch(true);
     Set(m_selection_model ? m_selection_model->GetItem(0) : nullptr);
     UpdateObserverOptions();
@@ -167,6 +169,8 @@ void CAreaModel::OnVisible() {
     Set(nullptr);
     // The widgets' pictures go too (about a MiB): showing the screen lays it out, which makes them again.
     ReleasePictures(*this);
+    // So do the fonts its paint opened at sizes nothing else shows (a MiB or two on a large model).
+    CFontManager::Instance().CloseUnheld(m_fonts_since);
     // What the editor built for its model is freed now: the engine gives it back on a quiet frame.
     if (m_proxy) m_proxy->NoteReleased();
   }

@@ -173,4 +173,6 @@ class CAreaModel : public CArea2, public CScreenFace {
   bool m_lists_pending = false;
   bool m_lists_shown = false;
   unsigned int m_lists_waited = 0;
+  // The fonts opened before the screen last showed: those it opened since may close when it hides.
+  unsigned long m_fonts_since = 0;
 };

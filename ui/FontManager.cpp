@@ -35,17 +35,26 @@ unsigned int CFontManager::GetGeneration() { return g_generation.load(std::memor
 
 bool CFont::operator==(const CFont& other) const { return m_path == other.m_path && m_size == other.m_size; }
 
+namespace {
+CFontManager* g_instance = nullptr;
+}  // namespace
+
 CFontManager& CFontManager::Instance() {
   static CFontManager instance;
+  static const bool noted = (g_instance = &instance, true);
+  (void)noted;
   return instance;
 }
+
+CFontManager* CFontManager::Alive() { return g_instance; }
 
 CFontManager::CFontManager() {
   if (TTF_Init() != 0) toolkit::Log("Font", std::string("TTF_Init failed: ") + TTF_GetError(), 1);
 }
 
 CFontManager::~CFontManager() {
-  for (CFont* font : m_fonts) delete font;
+  if (g_instance == this) g_instance = nullptr;
+  for (const TOpen& open : m_fonts) delete open.font;
   m_fonts.clear();
   TTF_Quit();
 }
@@ -61,14 +70,47 @@ void CFontManager::Load(const std::filesystem::path& folder) {
   }
 }
 
-TTF_Font* CFontManager::GetFont(const std::string& name, unsigned int size) {
-  for (const CFont* font : m_fonts) {
-    if (font->GetSize() == size && EqualsIgnoringCase(font->GetLabel(), name)) return font->GetHandle();
+CFontManager::TOpen* CFontManager::Find(const std::string& name, unsigned int size) {
+  for (TOpen& open : m_fonts) {
+    if (open.font->GetSize() == size && EqualsIgnoringCase(open.font->GetLabel(), name)) return &open;
   }
   const int index = IndexOf(name);
   if (index < 0) return nullptr;
-  m_fonts.push_back(new CFont(m_available[static_cast<size_t>(index)], size));
-  return m_fonts.back()->GetHandle();
+  m_fonts.push_back(TOpen{new CFont(m_available[static_cast<size_t>(index)], size), 0, m_count_opened++});
+  return &m_fonts.back();
+}
+
+TTF_Font* CFontManager::GetFont(const std::string& name, unsigned int size) {
+  const TOpen* open = Find(name, size);
+  return open ? open->font->GetHandle() : nullptr;
+}
+
+TTF_Font* CFontManager::HoldFont(const std::string& name, unsigned int size) {
+  TOpen* open = Find(name, size);
+  if (!open || !open->font->GetHandle()) return nullptr;
+  ++open->holds;
+  return open->font->GetHandle();
+}
+
+void CFontManager::ReleaseFont(TTF_Font* font) {
+  if (!font) return;
+  for (TOpen& open : m_fonts) {
+    if (open.font->GetHandle() != font) continue;
+    if (open.holds > 0) --open.holds;
+    return;
+  }
+}
+
+unsigned int CFontManager::CloseUnheld(unsigned long since) {
+  const auto closing = [since](const TOpen& open) { return open.opened >= since && open.holds == 0; };
+  unsigned int closed = 0;
+  for (const TOpen& open : m_fonts) {
+    if (!closing(open)) continue;
+    delete open.font;
+    ++closed;
+  }
+  m_fonts.erase(std::remove_if(m_fonts.begin(), m_fonts.end(), closing), m_fonts.end());
+  return closed;
 }
 
 unsigned int CFontManager::GetLineSkip(const std::string& name, unsigned int size) {
@@ -79,9 +121,9 @@ unsigned int CFontManager::GetLineSkip(const std::string& name, unsigned int siz
   const auto skip_of = [](TTF_Font* font) { return static_cast<unsigned int>(std::max(TTF_FontLineSkip(font), 0)); };
   unsigned int skip = 0;
   const CFont* open = nullptr;
-  for (const CFont* font : m_fonts) {
-    if (font->GetSize() != size || !EqualsIgnoringCase(font->GetLabel(), name)) continue;
-    open = font;
+  for (const TOpen& candidate : m_fonts) {
+    if (candidate.font->GetSize() != size || !EqualsIgnoringCase(candidate.font->GetLabel(), name)) continue;
+    open = candidate.font;
     break;
   }
   if (open) {

@@ -6,6 +6,7 @@
 #include "proxy/PrxOptions.h"
 #include "screens/AreaDiagram.h"
 #include "tests/screens/AreaModelFixture.h"
+#include "ui/FontManager.h"
 
 namespace {
 
@@ -342,6 +343,30 @@ TEST_F(AreaModelTest, HiddenTheScreenFreesItsGridsPicturesAndShownAgainPaintsThe
   Open(&pump);
   screens.PaintAll();
   for (size_t i = 0; i < grids.size(); ++i) EXPECT_EQ(grids[i]->GetImageBytes(), bytes[i]) << i;
+  EXPECT_TRUE(screens.Window().Picture() == first) << "the screen shown again paints as it did";
+}
+
+// The fonts the editor's paint opened (its captions' sizes) close when it hides; opened again they
+// paint the same screen.
+TEST_F(AreaModelTest, HiddenTheScreenClosesTheFontsItsPaintOpenedAndShownAgainPaintsTheSame) {
+  CFontManager& fonts = CFontManager::Instance();
+  CPrxPersModel& pump = Model("Pump");
+  // Whatever earlier tests left open and nothing holds goes first, so that the paint opens its own.
+  fonts.CloseUnheld(0);
+  const unsigned long mark = fonts.GetCountOpened();
+  const unsigned int open = fonts.GetCountOpen();
+  Open(&pump);
+  screens.PaintAll();
+  const COrlamoImage first = screens.Window().Picture();
+  ASSERT_GT(fonts.GetCountOpened(), mark) << "the editor's paint opened fonts";
+
+  screens.Main().PopView();
+  ASSERT_FALSE(Screen().GetVisible());
+  EXPECT_EQ(fonts.CloseUnheld(mark), 0u) << "the screen closed them itself";
+  EXPECT_LT(fonts.GetCountOpen(), open + (fonts.GetCountOpened() - mark));
+
+  Open(&pump);
+  screens.PaintAll();
   EXPECT_TRUE(screens.Window().Picture() == first) << "the screen shown again paints as it did";
 }
 
