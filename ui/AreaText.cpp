@@ -91,12 +91,28 @@ class CTextCache {
            colour.GetAlpha();
   }
 
+  // Drops what was kept for fonts closed since the last look (a screen's own sizes closing when it
+  // hides leave the others' texts kept).
   void Check() {
-    const unsigned int generation = CFontManager::GetGeneration();
-    if (generation == m_generation) return;
-    m_generation = generation;
-    m_widths.clear();
-    Clear();
+    if (CFontManager::GetGeneration() == m_generation) return;
+    std::vector<TTF_Font*> closed;
+    if (!CFontManager::GetClosedSince(m_generation, closed)) {
+      m_widths.clear();
+      Clear();
+      return;
+    }
+    const auto gone = [&closed](const auto& entry) {
+      return std::find(closed.begin(), closed.end(), entry.first.font) != closed.end();
+    };
+    std::erase_if(m_widths, gone);
+    for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+      if (!gone(*it)) {
+        ++it;
+        continue;
+      }
+      if (it->second) m_picture_bytes -= std::size_t{it->second->GetWidth()} * it->second->GetHeight() * sizeof(CColour8);
+      it = m_pictures.erase(it);
+    }
   }
 
   void Clear() {

@@ -4,14 +4,28 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <deque>
 
 #include "core/AsciiCase.h"
+#include "core/Files.h"
+#include "core/SdlMutex.h"
 #include "ui/ResourceFolders.h"
 #include "ui/ToolkitServices.h"
 
 namespace {
 
 std::atomic<unsigned int> g_generation{0};
+
+// The handles closed lately, each beside the generation its closing ended: what is kept per handle
+// drops only what those drew. A few hundred: a keeper further behind drops everything.
+constexpr std::size_t c_closed_kept = 256;
+std::deque<std::pair<unsigned int, TTF_Font*>> g_closed;
+
+SDL_mutex* ClosedLock() {
+  static SDL_mutex* const lock = SDL_CreateMutex();
+  return lock;
+}
 
 std::string LabelOf(const std::filesystem::path& path) {
   const std::string file = path.filename().string();
@@ -21,17 +35,40 @@ std::string LabelOf(const std::filesystem::path& path) {
 
 }  // namespace
 
-CFont::CFont(const std::filesystem::path& path, unsigned int size) : m_path(path), m_label(LabelOf(path)), m_size(size) {
-  m_handle = TTF_OpenFont(path.string().c_str(), static_cast<int>(std::min(size, 65535u)));
+CFont::CFont(const std::filesystem::path& path, unsigned int size) : CFont(path, size, nullptr) {}
+
+CFont::CFont(const std::filesystem::path& path, unsigned int size, std::shared_ptr<const std::string> bytes)
+    : m_bytes(std::move(bytes)), m_path(path), m_label(LabelOf(path)), m_size(size) {
+  const int points = static_cast<int>(std::min(size, 65535u));
+  if (m_bytes && !m_bytes->empty() && m_bytes->size() <= static_cast<std::size_t>(INT_MAX)) {
+    SDL_RWops* source = SDL_RWFromConstMem(m_bytes->data(), static_cast<int>(m_bytes->size()));
+    if (source) m_handle = TTF_OpenFontRW(source, 1, points);
+    if (m_handle) return;
+  }
+  m_bytes.reset();
+  m_handle = TTF_OpenFont(path.string().c_str(), points);
 }
 
 CFont::~CFont() {
   if (!m_handle) return;
   TTF_CloseFont(m_handle);
-  g_generation.fetch_add(1, std::memory_order_relaxed);
+  CSdlMutexGuard guard(ClosedLock());
+  g_closed.emplace_back(g_generation.fetch_add(1, std::memory_order_relaxed) + 1, m_handle);
+  if (g_closed.size() > c_closed_kept) g_closed.pop_front();
 }
 
 unsigned int CFontManager::GetGeneration() { return g_generation.load(std::memory_order_relaxed); }
+
+bool CFontManager::GetClosedSince(unsigned int& generation, std::vector<TTF_Font*>& closed) {
+  closed.clear();
+  CSdlMutexGuard guard(ClosedLock());
+  const unsigned int now = g_generation.load(std::memory_order_relaxed);
+  const unsigned int missed = now - generation;
+  generation = now;
+  if (missed > g_closed.size()) return false;
+  for (auto it = g_closed.end() - missed; it != g_closed.end(); ++it) closed.push_back(it->second);
+  return true;
+}
 
 bool CFont::operator==(const CFont& other) const { return m_path == other.m_path && m_size == other.m_size; }
 
@@ -76,8 +113,19 @@ CFontManager::TOpen* CFontManager::Find(const std::string& name, unsigned int si
   }
   const int index = IndexOf(name);
   if (index < 0) return nullptr;
-  m_fonts.push_back(TOpen{new CFont(m_available[static_cast<size_t>(index)], size), 0, m_count_opened++});
+  const std::filesystem::path& path = m_available[static_cast<size_t>(index)];
+  m_fonts.push_back(TOpen{new CFont(path, size, BytesOf(path)), 0, m_count_opened++});
   return &m_fonts.back();
+}
+
+std::shared_ptr<const std::string> CFontManager::BytesOf(const std::filesystem::path& path) {
+  if (auto kept = m_files[path].lock()) return kept;
+  // A font file is a few hundred KiB; anything far larger is left to be read from the disk.
+  std::string bytes;
+  if (!files::ReadAll(path, bytes, 64u << 20)) return nullptr;
+  auto shared = std::make_shared<const std::string>(std::move(bytes));
+  m_files[path] = shared;
+  return shared;
 }
 
 TTF_Font* CFontManager::GetFont(const std::string& name, unsigned int size) {

@@ -3,6 +3,8 @@
 // opened by name and point size the first time an area asks, then kept open until the end, or
 // until a screen that opened them for its own painting hides and no area holds them any more.
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@ typedef struct _TTF_Font TTF_Font;
 class CFont {
  public:
   CFont(const std::filesystem::path& path, unsigned int size);
+  // Read from the file's bytes, kept while the font is open (the file is not read again for each
+  // glyph or table); from the file itself when there are none.
+  CFont(const std::filesystem::path& path, unsigned int size, std::shared_ptr<const std::string> bytes);
   ~CFont();
   CFont(const CFont&) = delete;
   CFont& operator=(const CFont&) = delete;
@@ -24,6 +29,7 @@ class CFont {
   bool operator!=(const CFont& other) const { return !(*this == other); }
 
  private:
+  std::shared_ptr<const std::string> m_bytes;  // outlives the handle, which reads from it
   TTF_Font* m_handle = nullptr;
   std::filesystem::path m_path;
   std::string m_label;  // worked out once: every area's font lookup compares it
@@ -36,6 +42,9 @@ class CFontManager {
   static CFontManager& Instance();
   // Changes whenever any font closes, so what is kept per font handle can tell a handle reused.
   static unsigned int GetGeneration();
+  // The handles closed since that generation, which becomes the current one; false when too many
+  // closed since to tell which: then nothing kept per handle can be trusted.
+  static bool GetClosedSince(unsigned int& generation, std::vector<TTF_Font*>& closed);
   CFontManager();
   ~CFontManager();
   CFontManager(const CFontManager&) = delete;
@@ -79,10 +88,14 @@ class CFontManager {
     unsigned long opened;  // its place in the order of opening
   };
   TOpen* Find(const std::string& name, unsigned int size);
+  // The file's bytes, shared by its open sizes and read again once none is open; null when unreadable.
+  std::shared_ptr<const std::string> BytesOf(const std::filesystem::path& path);
 
   std::vector<std::filesystem::path> m_available;
   std::vector<TOpen> m_fonts;  // in the order they were opened
   unsigned long m_count_opened = 0;
+  // The files' bytes by path, shared by their open sizes.
+  std::map<std::filesystem::path, std::weak_ptr<const std::string>> m_files;
   struct TLineSkip {
     std::string label;  // as first asked for; matched ignoring case
     unsigned int size;

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -193,8 +194,10 @@ TEST(FontManagerTest, FontsOpenedSinceAMarkCloseOnceNoAreaHoldsThem) {
   CArea2::CreateText(first, "128", black, passing);
   ASSERT_GT(first.GetWidth(), 0u);
   const unsigned int skip = fonts.GetLineSkip("Arial", 73);
-  EXPECT_EQ(skip, static_cast<unsigned int>(TTF_FontLineSkip(fonts.GetFont("arial", 73))));
+  TTF_Font* measured = fonts.GetFont("arial", 73);
+  EXPECT_EQ(skip, static_cast<unsigned int>(TTF_FontLineSkip(measured)));
   area->SetFontSize(75);
+  TTF_Font* let_go = area->GetFont();
   area->SetFontSize(74);  // lets 75 go
   TTF_Font* held = area->GetFont();
   ASSERT_NE(held, nullptr);
@@ -204,6 +207,20 @@ TEST(FontManagerTest, FontsOpenedSinceAMarkCloseOnceNoAreaHoldsThem) {
   EXPECT_EQ(fonts.CloseUnheld(mark), 3u) << "72, 73 and 75";
   EXPECT_EQ(fonts.GetCountOpen(), open - 3);
   EXPECT_NE(CFontManager::GetGeneration(), generation) << "what is kept per handle must be dropped";
+  // Keepers learn which handles closed, so they drop only what those drew; one too far behind
+  // learns that it cannot tell.
+  unsigned int since = generation;
+  std::vector<TTF_Font*> closed;
+  ASSERT_TRUE(CFontManager::GetClosedSince(since, closed));
+  std::sort(closed.begin(), closed.end());
+  std::vector<TTF_Font*> expected{passing, measured, let_go};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(closed, expected);
+  EXPECT_EQ(since, CFontManager::GetGeneration());
+  EXPECT_TRUE(CFontManager::GetClosedSince(since, closed));
+  EXPECT_TRUE(closed.empty());
+  since = CFontManager::GetGeneration() - 1000;
+  EXPECT_FALSE(CFontManager::GetClosedSince(since, closed));
   EXPECT_EQ(fonts.GetFont("arial", 71), older);
   EXPECT_EQ(fonts.GetFont("arial", 74), held);
   EXPECT_EQ(fonts.GetLineSkip("arial", 73), skip);
