@@ -6,6 +6,7 @@
 #include "proxy/PrxOptions.h"
 #include "screens/AreaDiagram.h"
 #include "tests/screens/AreaModelFixture.h"
+#include "ui/AreaTextCache.h"
 #include "ui/FontManager.h"
 
 namespace {
@@ -346,8 +347,8 @@ TEST_F(AreaModelTest, HiddenTheScreenFreesItsGridsPicturesAndShownAgainPaintsThe
   EXPECT_TRUE(screens.Window().Picture() == first) << "the screen shown again paints as it did";
 }
 
-// The fonts the editor's paint opened (its captions' sizes) close when it hides; opened again they
-// paint the same screen.
+// The fonts the editor's paint opened (its captions' sizes) close when it hides, and the texts it
+// kept drawn are forgotten; shown again it paints the same screen.
 TEST_F(AreaModelTest, HiddenTheScreenClosesTheFontsItsPaintOpenedAndShownAgainPaintsTheSame) {
   CFontManager& fonts = CFontManager::Instance();
   CPrxPersModel& pump = Model("Pump");
@@ -355,6 +356,7 @@ TEST_F(AreaModelTest, HiddenTheScreenClosesTheFontsItsPaintOpenedAndShownAgainPa
   fonts.CloseUnheld(0);
   const unsigned long mark = fonts.GetCountOpened();
   const unsigned int open = fonts.GetCountOpen();
+  const unsigned long texts = text_cache::GetMark();
   Open(&pump);
   screens.PaintAll();
   const COrlamoImage first = screens.Window().Picture();
@@ -364,6 +366,8 @@ TEST_F(AreaModelTest, HiddenTheScreenClosesTheFontsItsPaintOpenedAndShownAgainPa
   ASSERT_FALSE(Screen().GetVisible());
   EXPECT_EQ(fonts.CloseUnheld(mark), 0u) << "the screen closed them itself";
   EXPECT_LT(fonts.GetCountOpen(), open + (fonts.GetCountOpened() - mark));
+  EXPECT_GT(text_cache::GetMark(), texts) << "the editor's paint kept texts";
+  EXPECT_EQ(text_cache::ForgetSince(texts), 0u) << "the screen forgot them itself";
 
   Open(&pump);
   screens.PaintAll();
