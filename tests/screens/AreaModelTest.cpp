@@ -3,6 +3,8 @@
 // the language and its own visibility, and its layout.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "proxy/PrxOptions.h"
 #include "screens/AreaDiagram.h"
 #include "tests/screens/AreaModelFixture.h"
@@ -347,8 +349,8 @@ TEST_F(AreaModelTest, HiddenTheScreenFreesItsGridsPicturesAndShownAgainPaintsThe
   EXPECT_TRUE(screens.Window().Picture() == first) << "the screen shown again paints as it did";
 }
 
-// The fonts the editor's paint opened (its captions' sizes) close when it hides, and the texts it
-// kept drawn are forgotten; shown again it paints the same screen.
+// The fonts the editor's paint opened (its captions' sizes) close when it hides; opened again they
+// paint the same screen.
 TEST_F(AreaModelTest, HiddenTheScreenClosesTheFontsItsPaintOpenedAndShownAgainPaintsTheSame) {
   CFontManager& fonts = CFontManager::Instance();
   CPrxPersModel& pump = Model("Pump");
@@ -356,7 +358,6 @@ TEST_F(AreaModelTest, HiddenTheScreenClosesTheFontsItsPaintOpenedAndShownAgainPa
   fonts.CloseUnheld(0);
   const unsigned long mark = fonts.GetCountOpened();
   const unsigned int open = fonts.GetCountOpen();
-  const unsigned long texts = text_cache::GetMark();
   Open(&pump);
   screens.PaintAll();
   const COrlamoImage first = screens.Window().Picture();
@@ -366,12 +367,28 @@ TEST_F(AreaModelTest, HiddenTheScreenClosesTheFontsItsPaintOpenedAndShownAgainPa
   ASSERT_FALSE(Screen().GetVisible());
   EXPECT_EQ(fonts.CloseUnheld(mark), 0u) << "the screen closed them itself";
   EXPECT_LT(fonts.GetCountOpen(), open + (fonts.GetCountOpened() - mark));
-  EXPECT_GT(text_cache::GetMark(), texts) << "the editor's paint kept texts";
-  EXPECT_EQ(text_cache::ForgetSince(texts), 0u) << "the screen forgot them itself";
 
   Open(&pump);
   screens.PaintAll();
   EXPECT_TRUE(screens.Window().Picture() == first) << "the screen shown again paints as it did";
+}
+
+// The texts the editor kept drawn go when it hides, also those in fonts that stay open (here every
+// size it may use, held beforehand, so that no closing font takes its texts with it).
+TEST_F(AreaModelTest, HiddenTheScreenForgetsTheTextsItKeptInFontsThatStayOpen) {
+  CFontManager& fonts = CFontManager::Instance();
+  std::vector<TTF_Font*> held;
+  for (unsigned int size = 1; size <= 64; ++size) {
+    if (TTF_Font* font = fonts.HoldFont("arial", size)) held.push_back(font);
+  }
+  const unsigned long texts = text_cache::GetMark();
+  Open(&Model("Pump"));
+  screens.PaintAll();
+  screens.Main().PopView();
+  ASSERT_FALSE(Screen().GetVisible());
+  EXPECT_GT(text_cache::GetMark(), texts) << "the editor's paint kept texts";
+  EXPECT_EQ(text_cache::ForgetSince(texts), 0u) << "the screen forgot them itself";
+  for (TTF_Font* font : held) fonts.ReleaseFont(font);
 }
 
 TEST_F(AreaModelTest, AChangeOfLanguageRelabelsTheTenTextButtons) {
