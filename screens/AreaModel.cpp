@@ -21,6 +21,8 @@
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaGrid.h"
 #include "ui/AreaScrollbar.h"
+#include "ui/AreaTextCache.h"
+#include "ui/FontManager.h"
 #include "ui/GlyphManager.h"
 
 namespace {
@@ -159,6 +161,8 @@ void CAreaModel::Watch(bool watch) {
 
 void CAreaModel::OnVisible() {
   if (GetVisible()) {
+    m_fonts_since = CFontManager::Instance().GetCountOpened();
+    m_texts_since = text_cache::GetMark();
     Watch(true);
     Set(m_selection_model ? m_selection_model->GetItem(0) : nullptr);
     UpdateObserverOptions();
@@ -167,6 +171,11 @@ void CAreaModel::OnVisible() {
     Set(nullptr);
     // The widgets' pictures go too (about a MiB): showing the screen lays it out, which makes them again.
     ReleasePictures(*this);
+    // So do the fonts its paint opened at sizes nothing else shows (a MiB or two on a large model).
+    CFontManager::Instance().CloseUnheld(m_fonts_since);
+    // And the texts it kept drawn in the fonts that stay (its rows' numbers and captions).
+    text_cache::ForgetSince(m_texts_since);
+    m_fonts_since = m_texts_since = std::numeric_limits<unsigned long>::max();
     // What the editor built for its model is freed now: the engine gives it back on a quiet frame.
     if (m_proxy) m_proxy->NoteReleased();
   }

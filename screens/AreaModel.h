@@ -5,6 +5,7 @@
 // across the lower half. It edits only through the mirrors' undoable setters and the clipboard and
 // shows the result when the mirrors notify.
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -173,4 +174,8 @@ class CAreaModel : public CArea2, public CScreenFace {
   bool m_lists_pending = false;
   bool m_lists_shown = false;
   unsigned int m_lists_waited = 0;
+  // The fonts opened before the screen last showed: those it opened since may close when it hides.
+  // Likewise the texts kept drawn. The largest mark (never shown, or hidden since) closes nothing.
+  unsigned long m_fonts_since = std::numeric_limits<unsigned long>::max();
+  unsigned long m_texts_since = std::numeric_limits<unsigned long>::max();
 };

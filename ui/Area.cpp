@@ -36,6 +36,7 @@ CArea2::CArea2(CArea2* parent, bool copy_background, unsigned int width, unsigne
 }
 
 CArea2::~CArea2() {
+  if (CFontManager* fonts = CFontManager::Alive()) fonts->ReleaseFont(m_font);
   if (m_deleted) *m_deleted = true;
   ClearAreas();
   DeleteRetiredPopups();
@@ -56,7 +57,7 @@ void CArea2::Construct(unsigned int width, unsigned int height) {
     m_font_size = toolkit::GetRetina() ? 2 * c_default_font_size : c_default_font_size;
   }
   m_font_name = "arial";
-  m_font = CFontManager::Instance().GetFont(m_font_name, FontSize(m_font_size));
+  HoldFont(FontSize(m_font_size));
   m_width = width;
   m_height = height;
   if (m_copy_background) m_background_image.Resize(width, height, true);
@@ -291,10 +292,17 @@ void CArea2::SetEnabled(bool enabled) {
   for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->SetEnabled(m_enabled);
 }
 
+void CArea2::HoldFont(unsigned int size) {
+  CFontManager& fonts = CFontManager::Instance();
+  TTF_Font* font = fonts.HoldFont(m_font_name, size);
+  fonts.ReleaseFont(m_font);
+  m_font = font;
+}
+
 void CArea2::SetFontSize(int size) {
   if (size == m_font_size) return;
   m_font_size = size;
-  m_font = CFontManager::Instance().GetFont(m_font_name, FontSize(size));
+  HoldFont(FontSize(size));
   Invalidate();
 }
 

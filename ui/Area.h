@@ -335,6 +335,8 @@ class CArea2 : public CObserver {
 
  private:
   void Construct(unsigned int width, unsigned int height);
+  // Holds the font of its name at that size, letting go of the one held before.
+  void HoldFont(unsigned int size);
   // Sizes the background image with the area when it copies its background.
   void FitBackgroundImage();
   // Takes the popup out of its slot; it is deleted at the next Timer.

@@ -9,6 +9,7 @@
 
 #include "core/SurfaceAdapter.h"
 #include "ui/Area.h"
+#include "ui/AreaTextCache.h"
 #include "ui/FontManager.h"
 #include "ui/Utf8.h"
 
@@ -26,8 +27,8 @@ unsigned int TextWidth(const std::string& text, TTF_Font* font) {
 }
 
 // Texts measured and drawn again and again (a diagram's channel numbers, its rows' captions) are
-// shaped once per font and colour. Per thread, as the fonts themselves; a font closing empties it,
-// so a reused handle never finds another font's text; past its bounds it starts afresh.
+// shaped once per font and colour. Per thread, as the fonts themselves; a font closing takes what
+// it drew with it, so a reused handle never finds another font's text; past its bounds it starts afresh.
 class CTextCache {
  public:
   static CTextCache& Get() {
@@ -39,11 +40,11 @@ class CTextCache {
   // The width of the text in the font; -1 when not kept.
   int FindWidth(TTF_Font* font, const std::string& text) const {
     const auto it = m_widths.find(TKey{font, 0, text});
-    return it == m_widths.end() ? -1 : it->second;
+    return it == m_widths.end() ? -1 : it->second.width;
   }
   void KeepWidth(TTF_Font* font, const std::string& text, int width) {
     if (m_widths.size() >= c_max_widths) m_widths.clear();
-    m_widths.emplace(TKey{font, 0, text}, width);
+    m_widths.emplace(TKey{font, 0, text}, TWidth{width, m_count_kept++});
   }
 
   // The text drawn in that font and colour, drawn now if not kept; null when nothing is drawn. A
@@ -51,10 +52,10 @@ class CTextCache {
   const COrlamoImage* Picture(TTF_Font* font, const std::string& text, const CColour8& colour) {
     TKey key{font, Pack(colour), text};
     if (const auto it = m_pictures.find(key); it != m_pictures.end()) {
-      if (it->second) return it->second.get();
+      if (it->second.image) return it->second.image.get();
     } else {
       if (m_pictures.size() >= c_max_widths) Clear();
-      m_pictures.emplace(std::move(key), nullptr);
+      m_pictures.emplace(std::move(key), TPicture{nullptr, m_count_kept++});
       m_scratch = COrlamoImage();
       CArea2::CreateText(m_scratch, text, colour, font);
       return m_scratch.GetWidth() == 0 || m_scratch.GetHeight() == 0 ? nullptr : &m_scratch;
@@ -66,8 +67,8 @@ class CTextCache {
     if (m_picture_bytes + bytes > c_max_picture_bytes) Clear();
     m_picture_bytes += bytes;
     auto& kept = m_pictures[TKey{font, Pack(colour), text}];
-    kept = std::move(picture);
-    return kept.get();
+    kept = TPicture{std::move(picture), m_count_kept++};
+    return kept.image.get();
   }
 
  private:
@@ -91,12 +92,48 @@ class CTextCache {
            colour.GetAlpha();
   }
 
+  // Drops what was kept for fonts closed since the last look (a screen's own sizes closing when it
+  // hides leave the others' texts kept).
   void Check() {
-    const unsigned int generation = CFontManager::GetGeneration();
-    if (generation == m_generation) return;
-    m_generation = generation;
-    m_widths.clear();
-    Clear();
+    if (CFontManager::GetGeneration() == m_generation) return;
+    std::vector<TTF_Font*> closed;
+    if (!CFontManager::GetClosedSince(m_generation, closed)) {
+      m_widths.clear();
+      Clear();
+      return;
+    }
+    const auto gone = [&closed](const auto& entry) {
+      return std::find(closed.begin(), closed.end(), entry.first.font) != closed.end();
+    };
+    std::erase_if(m_widths, gone);
+    ErasePictures(gone);
+  }
+
+ public:
+  // A mark of what is kept so far, and forgetting what was kept since one.
+  unsigned long GetCountKept() const { return m_count_kept; }
+  std::size_t ForgetSince(unsigned long mark) {
+    const std::size_t widths = std::erase_if(m_widths, [mark](const auto& entry) { return entry.second.kept >= mark; });
+    return widths + ErasePictures([mark](const auto& entry) { return entry.second.kept >= mark; });
+  }
+
+ private:
+
+  template <typename TWhich>
+  std::size_t ErasePictures(const TWhich& which) {
+    std::size_t erased = 0;
+    for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+      if (!which(*it)) {
+        ++it;
+        continue;
+      }
+      if (const COrlamoImage* image = it->second.image.get()) {
+        m_picture_bytes -= std::size_t{image->GetWidth()} * image->GetHeight() * sizeof(CColour8);
+      }
+      it = m_pictures.erase(it);
+      ++erased;
+    }
+    return erased;
   }
 
   void Clear() {
@@ -105,9 +142,18 @@ class CTextCache {
   }
 
   unsigned int m_generation = CFontManager::GetGeneration();
-  std::unordered_map<TKey, int, THash> m_widths;
-  // Null: drawn once, not kept yet.
-  std::unordered_map<TKey, std::unique_ptr<COrlamoImage>, THash> m_pictures;
+  // Each entry with its place in the order of keeping, so that what a screen kept can go with it.
+  struct TWidth {
+    int width;
+    unsigned long kept;
+  };
+  struct TPicture {
+    std::unique_ptr<COrlamoImage> image;  // null: drawn once, not kept yet
+    unsigned long kept;
+  };
+  unsigned long m_count_kept = 0;
+  std::unordered_map<TKey, TWidth, THash> m_widths;
+  std::unordered_map<TKey, TPicture, THash> m_pictures;
   std::size_t m_picture_bytes = 0;
   COrlamoImage m_scratch;
 };
@@ -132,6 +178,14 @@ std::string WithDots(const std::string& text, std::size_t length, std::size_t ro
 }
 
 }  // namespace
+
+namespace text_cache {
+
+unsigned long GetMark() { return CTextCache::Get().GetCountKept(); }
+
+std::size_t ForgetSince(unsigned long mark) { return CTextCache::Get().ForgetSince(mark); }
+
+}  // namespace text_cache
 
 void CArea2::GetTextSize(const std::string& text, unsigned int& width, unsigned int& height) const {
   GetTextSize(text, width, height, m_font);

@@ -4,14 +4,28 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <deque>
 
 #include "core/AsciiCase.h"
+#include "core/Files.h"
+#include "core/SdlMutex.h"
 #include "ui/ResourceFolders.h"
 #include "ui/ToolkitServices.h"
 
 namespace {
 
 std::atomic<unsigned int> g_generation{0};
+
+// The handles closed lately, each beside the generation its closing ended: what is kept per handle
+// drops only what those drew. A few hundred: a keeper further behind drops everything.
+constexpr std::size_t c_closed_kept = 256;
+std::deque<std::pair<unsigned int, TTF_Font*>> g_closed;
+
+SDL_mutex* ClosedLock() {
+  static SDL_mutex* const lock = SDL_CreateMutex();
+  return lock;
+}
 
 std::string LabelOf(const std::filesystem::path& path) {
   const std::string file = path.filename().string();
@@ -21,31 +35,63 @@ std::string LabelOf(const std::filesystem::path& path) {
 
 }  // namespace
 
-CFont::CFont(const std::filesystem::path& path, unsigned int size) : m_path(path), m_label(LabelOf(path)), m_size(size) {
-  m_handle = TTF_OpenFont(path.string().c_str(), static_cast<int>(std::min(size, 65535u)));
+CFont::CFont(const std::filesystem::path& path, unsigned int size) : CFont(path, size, nullptr) {}
+
+CFont::CFont(const std::filesystem::path& path, unsigned int size, std::shared_ptr<const std::string> bytes)
+    : m_bytes(std::move(bytes)), m_path(path), m_label(LabelOf(path)), m_size(size) {
+  const int points = static_cast<int>(std::min(size, 65535u));
+  if (m_bytes && !m_bytes->empty() && m_bytes->size() <= static_cast<std::size_t>(INT_MAX)) {
+    SDL_RWops* source = SDL_RWFromConstMem(m_bytes->data(), static_cast<int>(m_bytes->size()));
+    if (source) m_handle = TTF_OpenFontRW(source, 1, points);
+    if (m_handle) return;
+  }
+  m_bytes.reset();
+  m_handle = TTF_OpenFont(path.string().c_str(), points);
 }
 
 CFont::~CFont() {
   if (!m_handle) return;
   TTF_CloseFont(m_handle);
-  g_generation.fetch_add(1, std::memory_order_relaxed);
+  CSdlMutexGuard guard(ClosedLock());
+  g_closed.emplace_back(g_generation.fetch_add(1, std::memory_order_relaxed) + 1, m_handle);
+  if (g_closed.size() > c_closed_kept) g_closed.pop_front();
 }
 
 unsigned int CFontManager::GetGeneration() { return g_generation.load(std::memory_order_relaxed); }
 
+bool CFontManager::GetClosedSince(unsigned int& generation, std::vector<TTF_Font*>& closed) {
+  closed.clear();
+  CSdlMutexGuard guard(ClosedLock());
+  const unsigned int now = g_generation.load(std::memory_order_relaxed);
+  const unsigned int missed = now - generation;
+  generation = now;
+  if (missed > g_closed.size()) return false;
+  for (auto it = g_closed.end() - missed; it != g_closed.end(); ++it) closed.push_back(it->second);
+  return true;
+}
+
 bool CFont::operator==(const CFont& other) const { return m_path == other.m_path && m_size == other.m_size; }
+
+namespace {
+CFontManager* g_instance = nullptr;
+}  // namespace
 
 CFontManager& CFontManager::Instance() {
   static CFontManager instance;
+  static const bool noted = (g_instance = &instance, true);
+  (void)noted;
   return instance;
 }
+
+CFontManager* CFontManager::Alive() { return g_instance; }
 
 CFontManager::CFontManager() {
   if (TTF_Init() != 0) toolkit::Log("Font", std::string("TTF_Init failed: ") + TTF_GetError(), 1);
 }
 
 CFontManager::~CFontManager() {
-  for (CFont* font : m_fonts) delete font;
+  if (g_instance == this) g_instance = nullptr;
+  for (const TOpen& open : m_fonts) delete open.font;
   m_fonts.clear();
   TTF_Quit();
 }
@@ -61,14 +107,58 @@ void CFontManager::Load(const std::filesystem::path& folder) {
   }
 }
 
-TTF_Font* CFontManager::GetFont(const std::string& name, unsigned int size) {
-  for (const CFont* font : m_fonts) {
-    if (font->GetSize() == size && EqualsIgnoringCase(font->GetLabel(), name)) return font->GetHandle();
+CFontManager::TOpen* CFontManager::Find(const std::string& name, unsigned int size) {
+  for (TOpen& open : m_fonts) {
+    if (open.font->GetSize() == size && EqualsIgnoringCase(open.font->GetLabel(), name)) return &open;
   }
   const int index = IndexOf(name);
   if (index < 0) return nullptr;
-  m_fonts.push_back(new CFont(m_available[static_cast<size_t>(index)], size));
-  return m_fonts.back()->GetHandle();
+  const std::filesystem::path& path = m_available[static_cast<size_t>(index)];
+  m_fonts.push_back(TOpen{new CFont(path, size, BytesOf(path)), 0, m_count_opened++});
+  return &m_fonts.back();
+}
+
+std::shared_ptr<const std::string> CFontManager::BytesOf(const std::filesystem::path& path) {
+  if (auto kept = m_files[path].lock()) return kept;
+  // A font file is a few hundred KiB; anything far larger is left to be read from the disk.
+  std::string bytes;
+  if (!files::ReadAll(path, bytes, 64u << 20)) return nullptr;
+  auto shared = std::make_shared<const std::string>(std::move(bytes));
+  m_files[path] = shared;
+  return shared;
+}
+
+TTF_Font* CFontManager::GetFont(const std::string& name, unsigned int size) {
+  const TOpen* open = Find(name, size);
+  return open ? open->font->GetHandle() : nullptr;
+}
+
+TTF_Font* CFontManager::HoldFont(const std::string& name, unsigned int size) {
+  TOpen* open = Find(name, size);
+  if (!open || !open->font->GetHandle()) return nullptr;
+  ++open->holds;
+  return open->font->GetHandle();
+}
+
+void CFontManager::ReleaseFont(TTF_Font* font) {
+  if (!font) return;
+  for (TOpen& open : m_fonts) {
+    if (open.font->GetHandle() != font) continue;
+    if (open.holds > 0) --open.holds;
+    return;
+  }
+}
+
+unsigned int CFontManager::CloseUnheld(unsigned long since) {
+  const auto closing = [since](const TOpen& open) { return open.opened >= since && open.holds == 0; };
+  unsigned int closed = 0;
+  for (const TOpen& open : m_fonts) {
+    if (!closing(open)) continue;
+    delete open.font;
+    ++closed;
+  }
+  m_fonts.erase(std::remove_if(m_fonts.begin(), m_fonts.end(), closing), m_fonts.end());
+  return closed;
 }
 
 unsigned int CFontManager::GetLineSkip(const std::string& name, unsigned int size) {
@@ -79,9 +169,9 @@ unsigned int CFontManager::GetLineSkip(const std::string& name, unsigned int siz
   const auto skip_of = [](TTF_Font* font) { return static_cast<unsigned int>(std::max(TTF_FontLineSkip(font), 0)); };
   unsigned int skip = 0;
   const CFont* open = nullptr;
-  for (const CFont* font : m_fonts) {
-    if (font->GetSize() != size || !EqualsIgnoringCase(font->GetLabel(), name)) continue;
-    open = font;
+  for (const TOpen& candidate : m_fonts) {
+    if (candidate.font->GetSize() != size || !EqualsIgnoringCase(candidate.font->GetLabel(), name)) continue;
+    open = candidate.font;
     break;
   }
   if (open) {

@@ -3,9 +3,13 @@
 // the language and its own visibility, and its layout.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "proxy/PrxOptions.h"
 #include "screens/AreaDiagram.h"
 #include "tests/screens/AreaModelFixture.h"
+#include "ui/AreaTextCache.h"
+#include "ui/FontManager.h"
 
 namespace {
 
@@ -343,6 +347,48 @@ TEST_F(AreaModelTest, HiddenTheScreenFreesItsGridsPicturesAndShownAgainPaintsThe
   screens.PaintAll();
   for (size_t i = 0; i < grids.size(); ++i) EXPECT_EQ(grids[i]->GetImageBytes(), bytes[i]) << i;
   EXPECT_TRUE(screens.Window().Picture() == first) << "the screen shown again paints as it did";
+}
+
+// The fonts the editor's paint opened (its captions' sizes) close when it hides; opened again they
+// paint the same screen.
+TEST_F(AreaModelTest, HiddenTheScreenClosesTheFontsItsPaintOpenedAndShownAgainPaintsTheSame) {
+  CFontManager& fonts = CFontManager::Instance();
+  CPrxPersModel& pump = Model("Pump");
+  // Whatever earlier tests left open and nothing holds goes first, so that the paint opens its own.
+  fonts.CloseUnheld(0);
+  const unsigned long mark = fonts.GetCountOpened();
+  const unsigned int open = fonts.GetCountOpen();
+  Open(&pump);
+  screens.PaintAll();
+  const COrlamoImage first = screens.Window().Picture();
+  ASSERT_GT(fonts.GetCountOpened(), mark) << "the editor's paint opened fonts";
+
+  screens.Main().PopView();
+  ASSERT_FALSE(Screen().GetVisible());
+  EXPECT_EQ(fonts.CloseUnheld(mark), 0u) << "the screen closed them itself";
+  EXPECT_LT(fonts.GetCountOpen(), open + (fonts.GetCountOpened() - mark));
+
+  Open(&pump);
+  screens.PaintAll();
+  EXPECT_TRUE(screens.Window().Picture() == first) << "the screen shown again paints as it did";
+}
+
+// The texts the editor kept drawn go when it hides, also those in fonts that stay open (here every
+// size it may use, held beforehand, so that no closing font takes its texts with it).
+TEST_F(AreaModelTest, HiddenTheScreenForgetsTheTextsItKeptInFontsThatStayOpen) {
+  CFontManager& fonts = CFontManager::Instance();
+  std::vector<TTF_Font*> held;
+  for (unsigned int size = 1; size <= 64; ++size) {
+    if (TTF_Font* font = fonts.HoldFont("arial", size)) held.push_back(font);
+  }
+  const unsigned long texts = text_cache::GetMark();
+  Open(&Model("Pump"));
+  screens.PaintAll();
+  screens.Main().PopView();
+  ASSERT_FALSE(Screen().GetVisible());
+  EXPECT_GT(text_cache::GetMark(), texts) << "the editor's paint kept texts";
+  EXPECT_EQ(text_cache::ForgetSince(texts), 0u) << "the screen forgot them itself";
+  for (TTF_Font* font : held) fonts.ReleaseFont(font);
 }
 
 TEST_F(AreaModelTest, AChangeOfLanguageRelabelsTheTenTextButtons) {

@@ -10,6 +10,7 @@
 #include "tests/support/PaintHarness.h"
 #include "tests/support/TimeLimits.h"
 #include "ui/Area.h"
+#include "ui/AreaTextCache.h"
 #include "ui/FontManager.h"
 #include "ui/Utf8.h"
 
@@ -158,6 +159,30 @@ TEST_F(AreaTextTest, RenderedTextIsBlendedWhereTheAlignmentPutsIt) {
   m_area->CreateText(kept, "", CColour8(255, 255, 255, 255));
   EXPECT_EQ(kept.GetWidth(), 3);
   EXPECT_EQ(kept.GetHeight(), 4);
+}
+
+// A screen that hides forgets the texts kept since it showed: those kept before the mark stay, and
+// a text drawn again after forgetting comes out the same.
+TEST_F(AreaTextTest, TextsKeptSinceAMarkAreForgottenAndThoseBeforeStay) {
+  const auto draw = [this](const std::string& text) {
+    COrlamoImage target(300, 40);
+    target.Fill(CColour8(0, 0, 0, 255));
+    m_area->RenderTextToImage(target, text, CColour8(255, 255, 255, 255), CPoint(0, 0), ALIGNMENT_LEFT, ALIGNMENT_LEFT);
+    return target;
+  };
+  const unsigned long before = text_cache::GetMark();
+  for (int i = 0; i < 2; ++i) draw("kept before the mark 7351");  // kept from its second drawing on
+  const unsigned long mark = text_cache::GetMark();
+  ASSERT_GT(mark, before);
+  for (int i = 0; i < 2; ++i) draw("kept after the mark 7352");
+  const unsigned int width = Width("kept after the mark 7352");
+  const COrlamoImage first = draw("kept after the mark 7352");
+
+  EXPECT_GT(text_cache::ForgetSince(mark), 0u);
+  EXPECT_EQ(text_cache::ForgetSince(mark), 0u) << "nothing kept since is left";
+  EXPECT_GT(text_cache::ForgetSince(before), 0u) << "what was kept before the mark stayed";
+  EXPECT_EQ(Width("kept after the mark 7352"), width);
+  EXPECT_EQ(draw("kept after the mark 7352"), first);
 }
 
 TEST_F(AreaTextTest, DotsReplaceTheMiddleTwoCharactersARound) {

@@ -3,7 +3,9 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "core/OrlamoImage.h"
@@ -171,6 +173,66 @@ TEST(FontManagerTest, ALineHeightIsMeasuredWithoutKeepingTheSizeOpen) {
   EXPECT_EQ(fonts.GetLineSkip("Arial", 12), static_cast<unsigned int>(TTF_FontLineSkip(open)));
   EXPECT_EQ(fonts.GetCountOpen(), 1u);
   EXPECT_EQ(fonts.GetLineSkip("no such font", 12), 0u);
+}
+
+// A screen that hides closes the fonts opened since it showed that no area holds: an area's font
+// stays open (the same handle) until the area lets it go, fonts opened before the mark stay, a
+// line height stays known without opening the font again, and a font opened again draws alike.
+TEST(FontManagerTest, FontsOpenedSinceAMarkCloseOnceNoAreaHoldsThem) {
+  CFontManager& fonts = CFontManager::Instance();
+  fonts.Load(support::PaintHarness::FontFolder());
+  // Sizes no other test opens, so that what is open before the mark is known.
+  TTF_Font* older = fonts.GetFont("arial", 71);
+  ASSERT_NE(older, nullptr);
+  auto area = std::make_unique<CArea2>(nullptr, 10u, 10u);
+  const unsigned long mark = fonts.GetCountOpened();
+
+  TTF_Font* passing = fonts.GetFont("arial", 72);  // drawn with and let go, as a paint does
+  ASSERT_NE(passing, nullptr);
+  const CColour8 black(0, 0, 0, 255);
+  COrlamoImage first;
+  CArea2::CreateText(first, "128", black, passing);
+  ASSERT_GT(first.GetWidth(), 0u);
+  const unsigned int skip = fonts.GetLineSkip("Arial", 73);
+  TTF_Font* measured = fonts.GetFont("arial", 73);
+  EXPECT_EQ(skip, static_cast<unsigned int>(TTF_FontLineSkip(measured)));
+  area->SetFontSize(75);
+  TTF_Font* let_go = area->GetFont();
+  area->SetFontSize(74);  // lets 75 go
+  TTF_Font* held = area->GetFont();
+  ASSERT_NE(held, nullptr);
+
+  const unsigned int open = fonts.GetCountOpen();
+  const unsigned int generation = CFontManager::GetGeneration();
+  EXPECT_EQ(fonts.CloseUnheld(mark), 3u) << "72, 73 and 75";
+  EXPECT_EQ(fonts.GetCountOpen(), open - 3);
+  EXPECT_NE(CFontManager::GetGeneration(), generation) << "what is kept per handle must be dropped";
+  // Keepers learn which handles closed, so they drop only what those drew; one too far behind
+  // learns that it cannot tell.
+  unsigned int since = generation;
+  std::vector<TTF_Font*> closed;
+  ASSERT_TRUE(CFontManager::GetClosedSince(since, closed));
+  std::sort(closed.begin(), closed.end());
+  std::vector<TTF_Font*> expected{passing, measured, let_go};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(closed, expected);
+  EXPECT_EQ(since, CFontManager::GetGeneration());
+  EXPECT_TRUE(CFontManager::GetClosedSince(since, closed));
+  EXPECT_TRUE(closed.empty());
+  since = CFontManager::GetGeneration() - 1000;
+  EXPECT_FALSE(CFontManager::GetClosedSince(since, closed));
+  EXPECT_EQ(fonts.GetFont("arial", 71), older);
+  EXPECT_EQ(fonts.GetFont("arial", 74), held);
+  EXPECT_EQ(fonts.GetLineSkip("arial", 73), skip);
+  EXPECT_EQ(fonts.GetCountOpen(), open - 3) << "none of these opened a font again";
+
+  COrlamoImage again;
+  CArea2::CreateText(again, "128", black, fonts.GetFont("arial", 72));
+  EXPECT_TRUE(again == first);
+  area.reset();
+  EXPECT_EQ(fonts.CloseUnheld(mark), 2u) << "72 opened again and the area's 74";
+  EXPECT_EQ(fonts.CloseUnheld(mark), 0u);
+  EXPECT_EQ(fonts.GetFont("arial", 71), older);
 }
 
 }  // namespace
