@@ -91,7 +91,6 @@ CFontManager::CFontManager() {
 
 CFontManager::~CFontManager() {
   if (g_instance == this) g_instance = nullptr;
-  for (const TOpen& open : m_fonts) delete open.font;
   m_fonts.clear();
   TTF_Quit();
 }
@@ -107,14 +106,19 @@ void CFontManager::Load(const std::filesystem::path& folder) {
   }
 }
 
-CFontManager::TOpen* CFontManager::Find(const std::string& name, unsigned int size) {
+CFontManager::TOpen* CFontManager::FindOpen(const std::string& name, unsigned int size) {
   for (TOpen& open : m_fonts) {
     if (open.font->GetSize() == size && EqualsIgnoringCase(open.font->GetLabel(), name)) return &open;
   }
+  return nullptr;
+}
+
+CFontManager::TOpen* CFontManager::Find(const std::string& name, unsigned int size) {
+  if (TOpen* open = FindOpen(name, size)) return open;
   const int index = IndexOf(name);
   if (index < 0) return nullptr;
   const std::filesystem::path& path = m_available[static_cast<size_t>(index)];
-  m_fonts.push_back(TOpen{new CFont(path, size, BytesOf(path)), 0, m_count_opened++});
+  m_fonts.push_back(TOpen{std::make_unique<CFont>(path, size, BytesOf(path)), 0, m_count_opened++});
   return &m_fonts.back();
 }
 
@@ -151,12 +155,7 @@ void CFontManager::ReleaseFont(TTF_Font* font) {
 
 unsigned int CFontManager::CloseUnheld(unsigned long since) {
   const auto closing = [since](const TOpen& open) { return open.opened >= since && open.holds == 0; };
-  unsigned int closed = 0;
-  for (const TOpen& open : m_fonts) {
-    if (!closing(open)) continue;
-    delete open.font;
-    ++closed;
-  }
+  const auto closed = static_cast<unsigned int>(std::count_if(m_fonts.begin(), m_fonts.end(), closing));
   m_fonts.erase(std::remove_if(m_fonts.begin(), m_fonts.end(), closing), m_fonts.end());
   return closed;
 }
@@ -168,15 +167,9 @@ unsigned int CFontManager::GetLineSkip(const std::string& name, unsigned int siz
   }
   const auto skip_of = [](TTF_Font* font) { return static_cast<unsigned int>(std::max(TTF_FontLineSkip(font), 0)); };
   unsigned int skip = 0;
-  const CFont* open = nullptr;
-  for (const TOpen& candidate : m_fonts) {
-    if (candidate.font->GetSize() != size || !EqualsIgnoringCase(candidate.font->GetLabel(), name)) continue;
-    open = candidate.font;
-    break;
-  }
-  if (open) {
-    if (!open->GetHandle()) return 0;
-    skip = skip_of(open->GetHandle());
+  if (const TOpen* open = FindOpen(name, size)) {
+    if (!open->font->GetHandle()) return 0;
+    skip = skip_of(open->font->GetHandle());
   } else {
     const int index = IndexOf(name);
     if (index < 0) return 0;

@@ -83,10 +83,12 @@ class CFontManager {
 
  private:
   struct TOpen {
-    CFont* font;  // owned
+    std::unique_ptr<CFont> font;
     unsigned int holds;
     unsigned long opened;  // its place in the order of opening
   };
+  // The open font of that name and size, or null; Find opens it when it is not open yet.
+  TOpen* FindOpen(const std::string& name, unsigned int size);
   TOpen* Find(const std::string& name, unsigned int size);
   // The file's bytes, shared by its open sizes and read again once none is open; null when unreadable.
   std::shared_ptr<const std::string> BytesOf(const std::filesystem::path& path);
