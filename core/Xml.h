@@ -65,16 +65,15 @@ inline bool NameIsIgnoringCase(const char* name, const char* expected) {
 bool QueryIntValue(const char* value, int32_t& out);
 
 // Element children only, optionally of one name: `for (pugi::xml_node c : xml::Elements(parent, "mode"))`.
-struct ElementFilter {
-  std::string name;
-  bool operator()(const pugi::xml_node& n) const {
-    return n.type() == pugi::node_element && (name.empty() || name == n.name());
-  }
-};
+// The name is kept as given, not copied: every reader passes a literal, and the readers run this for
+// every slot and part of a library.
 class ElementIterator {
  public:
   ElementIterator() = default;
-  ElementIterator(pugi::xml_node node, const std::string* name) : m_node(node), m_name(name) { Skip(); }
+  // A null or empty name takes every element.
+  ElementIterator(pugi::xml_node node, const char* name) : m_node(node), m_name(name && *name ? name : nullptr) {
+    Skip();
+  }
   pugi::xml_node operator*() const { return m_node; }
   ElementIterator& operator++() {
     m_node = m_node.next_sibling();
@@ -86,25 +85,24 @@ class ElementIterator {
 
  private:
   void Skip() {
-    while (m_node && !(m_node.type() == pugi::node_element &&
-                       (!m_name || m_name->empty() || std::strcmp(m_name->c_str(), m_node.name()) == 0)))
+    while (m_node && !(m_node.type() == pugi::node_element && (!m_name || std::strcmp(m_name, m_node.name()) == 0)))
       m_node = m_node.next_sibling();
   }
   pugi::xml_node m_node;
-  const std::string* m_name = nullptr;
+  const char* m_name = nullptr;
 };
 class ElementRange {
  public:
-  ElementRange(pugi::xml_node parent, std::string name) : m_parent(parent), m_name(std::move(name)) {}
-  ElementIterator begin() const { return ElementIterator(m_parent.first_child(), &m_name); }
+  ElementRange(pugi::xml_node parent, const char* name) : m_parent(parent), m_name(name) {}
+  ElementIterator begin() const { return ElementIterator(m_parent.first_child(), m_name); }
   ElementIterator end() const { return ElementIterator(); }
 
  private:
   pugi::xml_node m_parent;
-  std::string m_name;
+  const char* m_name;
 };
-inline ElementRange Elements(const pugi::xml_node& parent, std::string name = "") {
-  return ElementRange(parent, std::move(name));
+inline ElementRange Elements(const pugi::xml_node& parent, const char* name = nullptr) {
+  return ElementRange(parent, name);
 }
 // The first element child, optionally of one name; null when none.
 pugi::xml_node FirstElement(const pugi::xml_node& parent, const char* name = nullptr);
