@@ -36,6 +36,35 @@ class CDepthWalker : public pugi::xml_tree_walker {
   unsigned int m_deepest = 0;
 };
 
+// The deepest level of any node, text and comments included, which needs no look at each node's
+// kind. Only an element holds children, so the deepest element lies at this level or one above:
+// when this stays within the limit, so do the elements.
+class CNodeDepthWalker : public pugi::xml_tree_walker {
+ public:
+  explicit CNodeDepthWalker(unsigned int limit) : m_limit(limit) {}
+  bool for_each(pugi::xml_node&) override {
+    const unsigned int level = static_cast<unsigned int>(depth()) + 1;
+    if (level > m_deepest) {
+      m_deepest = level;
+      if (m_deepest > m_limit) return false;
+    }
+    return true;
+  }
+  unsigned int Deepest() const { return m_deepest; }
+
+ private:
+  unsigned int m_limit;
+  unsigned int m_deepest = 0;
+};
+
+bool DeeperThan(pugi::xml_node& node, unsigned int limit) {
+  CNodeDepthWalker walker(limit);
+  node.traverse(walker);
+  // Every node within the limit (the usual file): no element can be deeper. Otherwise the elements
+  // alone decide, a text one level below the deepest element being no deeper nesting.
+  return walker.Deepest() > limit && Depth(node, limit) > limit;
+}
+
 }  // namespace
 
 unsigned int Depth(const pugi::xml_node& node, unsigned int limit) {
@@ -52,7 +81,7 @@ bool Checked(pugi::xml_document& doc, const pugi::xml_parse_result& result, std:
     error = result.description();
     return false;
   }
-  if (Depth(doc, c_max_depth) > c_max_depth) {
+  if (DeeperThan(doc, c_max_depth)) {
     doc.reset();
     error = "elements nested deeper than " + std::to_string(c_max_depth);
     return false;

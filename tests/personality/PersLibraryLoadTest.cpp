@@ -253,6 +253,37 @@ TEST(PersDocument, DepthCountsElementLevels) {
   }
 }
 
+// The limit counts elements only: a text or comment inside the deepest allowed element is no deeper
+// nesting, while one more element is refused.
+TEST(PersDocument, TheNestingLimitCountsElementsNotTheirTexts) {
+  const auto nested = [](unsigned int levels, const std::string& inside) {
+    std::string xml;
+    for (unsigned int i = 0; i < levels; ++i) xml += "<x>";
+    xml += inside;
+    for (unsigned int i = 0; i < levels; ++i) xml += "</x>";
+    return xml;
+  };
+  const unsigned int limit = persdocument::c_max_depth;
+  struct Case {
+    std::string xml;
+    bool accepted;
+  } cases[] = {
+      {nested(limit, ""), true},
+      {nested(limit, "text"), true},
+      {nested(limit, "<!-- note -->"), true},
+      {nested(limit - 1, "<y>text</y>"), true},
+      {nested(limit, "<y/>"), false},
+      {nested(limit + 1, "text"), false},
+      {nested(limit + 40, ""), false},
+  };
+  for (const Case& c : cases) {
+    pugi::xml_document doc;
+    std::string error;
+    EXPECT_EQ(persdocument::LoadBuffer(doc, c.xml.data(), c.xml.size(), error), c.accepted) << c.xml;
+    EXPECT_EQ(error, c.accepted ? "" : "elements nested deeper than " + std::to_string(limit)) << c.xml;
+  }
+}
+
 // "-count": every model is read at start-up and the counts are logged.
 TEST_F(LibraryTest, CountSwitchLogsTheShippedLibrary) {
   unsigned int manufacturers = 0, models = 0, modes = 0;
