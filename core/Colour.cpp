@@ -54,7 +54,7 @@ int HexValue(char c) {
 }
 
 // Reads exactly `count` bytes as hex digit pairs from text[pos...], which must end the text.
-bool ReadHexBytes(const std::string& text, size_t pos, size_t count, unsigned char* out) {
+bool ReadHexBytes(std::string_view text, size_t pos, size_t count, unsigned char* out) {
   if (text.size() != pos + 2 * count) return false;
   for (size_t i = 0; i < count; ++i) {
     int high = HexValue(text[pos + 2 * i]);
@@ -341,7 +341,7 @@ CColour8 CColour8::GetRandom() {
 
 std::string CColour8::GetString() const { return HexBytes("0x", {GetRed(), GetGreen(), GetBlue()}); }
 
-bool CColour8::Parse(const std::string& text) {
+bool CColour8::Parse(std::string_view text) {
   // Every slot colour of a library passes here: the prefix is told by its first bytes, not searched.
   const std::size_t digits = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') ? 2
                              : !text.empty() && text[0] == '#'                                      ? 1
