@@ -44,17 +44,24 @@ T Step(T c, T o, float f) {
   return static_cast<T>(static_cast<int>(c) + static_cast<int>(delta));
 }
 
-int HexValue(char c) {
-  const unsigned int u = static_cast<unsigned char>(c);
-  if (u - '0' < 10u) return static_cast<int>(u - '0');
-  // Setting the 0x20 bit turns 'A'..'F' into 'a'..'f' and brings no other byte into that span.
-  const unsigned int lower = u | 0x20u;
-  if (lower - 'a' < 6u) return static_cast<int>(lower - 'a' + 10);
-  return -1;
-}
+// The value of each byte as a hex digit, -1 for any other byte.
+struct CHexDigits {
+  signed char value[256];
+  constexpr CHexDigits() : value() {
+    for (int i = 0; i < 256; ++i) value[i] = -1;
+    for (int i = 0; i < 10; ++i) value['0' + i] = static_cast<signed char>(i);
+    for (int i = 0; i < 6; ++i) {
+      value['a' + i] = static_cast<signed char>(10 + i);
+      value['A' + i] = static_cast<signed char>(10 + i);
+    }
+  }
+};
+constexpr CHexDigits c_hex_digits;
+
+int HexValue(char c) { return c_hex_digits.value[static_cast<unsigned char>(c)]; }
 
 // Reads exactly `count` bytes as hex digit pairs from text[pos...], which must end the text.
-bool ReadHexBytes(const std::string& text, size_t pos, size_t count, unsigned char* out) {
+bool ReadHexBytes(std::string_view text, size_t pos, size_t count, unsigned char* out) {
   if (text.size() != pos + 2 * count) return false;
   for (size_t i = 0; i < count; ++i) {
     int high = HexValue(text[pos + 2 * i]);
@@ -341,15 +348,23 @@ CColour8 CColour8::GetRandom() {
 
 std::string CColour8::GetString() const { return HexBytes("0x", {GetRed(), GetGreen(), GetBlue()}); }
 
-bool CColour8::Parse(const std::string& text) {
+bool CColour8::Parse(std::string_view text) {
   // Every slot colour of a library passes here: the prefix is told by its first bytes, not searched.
   const std::size_t digits = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') ? 2
                              : !text.empty() && text[0] == '#'                                      ? 1
                                                                                                     : 0;
-  unsigned char rgb[3];
-  const bool ok = digits != 0 && ReadHexBytes(text, digits, 3, rgb);
-  if (ok) *this = CColour8(rgb[0], rgb[1], rgb[2], 255);
-  return ok;
+  if (digits == 0 || text.size() != digits + 6) return false;
+  // Six digits read straight on; a byte that is no digit turns the sign of `refused`, told once.
+  uint32_t rgb = 0;
+  int refused = 0;
+  for (std::size_t i = digits; i < digits + 6; ++i) {
+    const int value = HexValue(text[i]);
+    refused |= value;
+    rgb = rgb << 4 | static_cast<uint32_t>(value & 15);
+  }
+  if (refused < 0) return false;
+  *this = CColour8(static_cast<int>(rgb >> 16), static_cast<int>(rgb >> 8), static_cast<int>(rgb), 255);
+  return true;
 }
 
 bool operator<(const CColour8& a, const CColour8& b) {

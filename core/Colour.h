@@ -4,6 +4,7 @@
 // amber, UV, alpha). Widening a byte: v * 256, with 255 -> 65535; narrowing: the high byte.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct SDL_PixelFormat;
 class CColour16;
@@ -91,8 +92,8 @@ class CColour8 {
   // "0xRRGGBB"; alpha is not written.
   std::string GetString() const;
   // Accepts "0x"/"0X"/"#" and six hex digits (alpha becomes 255); anything else changes nothing
-  // and gives false.
-  bool Parse(const std::string& text);
+  // and gives false. The text is read where it stands, so a file's text needs no copy first.
+  bool Parse(std::string_view text);
 
   friend bool operator==(const CColour8& a, const CColour8& b) { return a.m_value == b.m_value; }
   friend bool operator<(const CColour8& a, const CColour8& b);

@@ -89,23 +89,34 @@ bool IsText(const pugi::xml_node& node) {
 
 }  // namespace
 
-std::string GetText(const pugi::xml_node& element) {
-  pugi::xml_node first = element.first_child();
-  if (!IsText(first)) return {};
-  const char* begin = first.value();
+namespace {
+
+// The words of a text when nothing inside them needs collapsing: [begin, end) then holds the text
+// under the rules, blanks around it left out. Most texts are of this form.
+bool Trimmed(const char* value, const char*& begin, const char*& end) {
+  begin = value;
   while (IsBlank(*begin)) ++begin;
-  const char* end = begin + std::strlen(begin);
+  // Every blank is the space or a control character, so a letter passes with one compare; a word
+  // that runs to the terminator is the whole text, found in one walk.
+  const char* word_end = begin;
+  while (static_cast<unsigned char>(*word_end) > ' ') ++word_end;
+  if (!*word_end) {
+    end = word_end;
+    return true;
+  }
+  end = word_end + std::strlen(word_end);
   while (end > begin && IsBlank(end[-1])) --end;
-  // Most texts need no inner run collapsed: taken in one copy.
-  // Every blank is the space or a control character, so a letter passes with one compare.
-  const char* blank = begin;
+  const char* blank = word_end;
   while (blank < end && (static_cast<unsigned char>(*blank) > ' ' ||
                          !(IsBlank(*blank) && (*blank != ' ' || IsBlank(blank[1])))))
     ++blank;
-  if (blank == end) return std::string(begin, end);
-  std::string out;
+  return blank == end;
+}
+
+// The text under the rules, inner blank runs made one space, appended to an empty `out`.
+void Collapse(const char* value, std::string& out) {
   bool pending_blank = false;
-  for (const char* p = first.value(); *p; ++p) {
+  for (const char* p = value; *p; ++p) {
     if (IsBlank(*p)) {
       pending_blank = !out.empty();
       continue;
@@ -114,7 +125,30 @@ std::string GetText(const pugi::xml_node& element) {
     pending_blank = false;
     out += *p;
   }
+}
+
+}  // namespace
+
+std::string GetText(const pugi::xml_node& element) {
+  pugi::xml_node first = element.first_child();
+  if (!IsText(first)) return {};
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  if (Trimmed(first.value(), begin, end)) return std::string(begin, end);
+  std::string out;
+  Collapse(first.value(), out);
   return out;
+}
+
+std::string_view GetText(const pugi::xml_node& element, std::string& scratch) {
+  pugi::xml_node first = element.first_child();
+  if (!IsText(first)) return {};
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  if (Trimmed(first.value(), begin, end)) return std::string_view(begin, static_cast<std::size_t>(end - begin));
+  scratch.clear();
+  Collapse(first.value(), scratch);
+  return scratch;
 }
 
 std::string_view GetRawText(const pugi::xml_node& element) { return GetRawTextValue(element); }
@@ -127,6 +161,11 @@ const char* GetRawTextValue(const pugi::xml_node& element) {
 std::string GetAttribute(const pugi::xml_node& element, const char* name, const std::string& fallback) {
   pugi::xml_attribute a = element.attribute(name);
   return a ? std::string(a.value()) : fallback;
+}
+
+std::string GetAttribute(const pugi::xml_node& element, const char* name) {
+  const char* value = FindAttribute(element, name);
+  return value ? std::string(value) : std::string();
 }
 
 bool HasAttribute(const pugi::xml_node& element, const char* name) { return static_cast<bool>(element.attribute(name)); }

@@ -19,6 +19,9 @@ namespace xml {
 
 // The element's text under the rules above; empty when the first child is not text.
 std::string GetText(const pugi::xml_node& element);
+// The same text without a copy where the file holds it as it reads: a view into the document, or
+// into `scratch` when inner blanks had to be collapsed. It lives as long as both.
+std::string_view GetText(const pugi::xml_node& element, std::string& scratch);
 // The same text as the file holds it, neither trimmed nor collapsed, without a copy; for readers
 // that skip blanks themselves. It lives as long as the document.
 std::string_view GetRawText(const pugi::xml_node& element);
@@ -26,7 +29,9 @@ std::string_view GetRawText(const pugi::xml_node& element);
 const char* GetRawTextValue(const pugi::xml_node& element);
 
 // The attribute's raw value, or `fallback` when the attribute is missing.
-std::string GetAttribute(const pugi::xml_node& element, const char* name, const std::string& fallback = "");
+std::string GetAttribute(const pugi::xml_node& element, const char* name, const std::string& fallback);
+// The same with an empty fallback, which no caller then builds and drops.
+std::string GetAttribute(const pugi::xml_node& element, const char* name);
 bool HasAttribute(const pugi::xml_node& element, const char* name);
 // The attribute's raw value without a copy, or null when the attribute is missing; it lives as long
 // as the document.

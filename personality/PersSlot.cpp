@@ -1,6 +1,7 @@
 #include "personality/PersSlot.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "app/Notify.h"
@@ -187,7 +188,7 @@ void CPersSlot::ClearRanges(bool silent) {
   Notify(NOTIFY_LIST_RANGE);
 }
 
-CPersSlotColour* CPersSlot::AddColour(const CColour8& colour, const std::string& label, int position, bool silent) {
+CPersSlotColour* CPersSlot::AddColour(const CColour8& colour, std::string_view label, int position, bool silent) {
   if (m_colours.size() >= c_max_colours) return nullptr;
   CPersSlotColour* added =
       m_colours.Insert(std::make_unique<CPersSlotColour>(this, GetRecepientColour(), colour, label), position);
@@ -324,6 +325,8 @@ void CPersSlot::Save(pugi::xml_node slot) const {
 void CPersSlot::Load(pugi::xml_node slot) {
   if (!slot) return;
   CDmxRange working;
+  // Holds a text only when its inner blanks had to be collapsed; the others are read in the file.
+  std::string scratch;
   for (pugi::xml_node child : xml::Elements(slot)) {
     const char* name = child.name();
     // Files write the names in lower case: the exact compare unrolls and answers nearly every child.
@@ -335,38 +338,45 @@ void CPersSlot::Load(pugi::xml_node slot) {
       AddRange(working, -1, true);
       continue;
     }
-    const std::string text = xml::GetText(child);
-    const TPart before = m_part;
-    const auto kind = [&](TPart read) {
-      // A slot is one kind; a file that mixes them keeps the last.
-      if (before != read && (before == part::ColourFix || before == part::Gobo || before == part::Prism))
-        repairs::Note("slots of mixed kinds (the last kind kept)");
-      m_part = read;
-    };
-    if (is("colour")) {
-      kind(part::ColourFix);
-      if (m_colours.size() >= c_max_colours) {
-        repairs::Note("colours beyond the most a slot holds dropped");
-        continue;
-      }
+    TPart read;
+    if (is("colour"))
+      read = part::ColourFix;
+    else if (is("gobo"))
+      read = part::Gobo;
+    else if (is("prism"))
+      read = part::Prism;
+    else
+      continue;  // nothing else belongs to a slot: its text is not even read
+    // A slot is one kind; a file that mixes them keeps the last.
+    if (m_part != read && (m_part == part::ColourFix || m_part == part::Gobo || m_part == part::Prism))
+      repairs::Note("slots of mixed kinds (the last kind kept)");
+    m_part = read;
+    if (read == part::ColourFix && m_colours.size() >= c_max_colours) {
+      repairs::Note("colours beyond the most a slot holds dropped");
+      continue;
+    }
+    const std::string_view text = xml::GetText(child, scratch);
+    if (read == part::ColourFix) {
       CColour8 colour;
       // A stored value wins over the label, which the colour libraries may no longer resolve alike.
       // An empty element still counts as a colour: skipping it would leave a colour slot with
       // nothing to write, and the slot would come back as another kind, losing its ranges.
-      const char* value = xml::FindAttribute(child, "value");
+      // Most colours carry no attribute at all: walking the list is then one look.
+      const char* value = nullptr;
+      for (pugi::xml_attribute a = child.first_attribute(); a && !value; a = a.next_attribute())
+        if (xml::NameIs(a.name(), "value")) value = a.value();
       const bool has_value = value && colour.Parse(value);
       if (!has_value) {
         if (m_colour_manager)
-          colour = m_colour_manager->StringToColour(text);
+          colour = m_colour_manager->StringToColour(std::string(text));
         else
           colour.Parse(text);
       }
+      // The label is built once, in the colour itself.
       AddColour(colour, text, -1, true);
-    } else if (is("gobo")) {
-      kind(part::Gobo);
-      SetGobo(m_gobo_manager ? m_gobo_manager->GetItemGobo(text) : nullptr, true);
-    } else if (is("prism")) {
-      kind(part::Prism);
+    } else if (read == part::Gobo) {
+      SetGobo(m_gobo_manager ? m_gobo_manager->GetItemGobo(std::string(text)) : nullptr, true);
+    } else {
       std::size_t pos = 0;
       uint32_t facet = 0;
       if (scan::Unsigned(text, pos, facet)) SetFacet(facet, true);

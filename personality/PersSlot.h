@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Attribute.h"
@@ -82,7 +83,7 @@ class CPersSlot : public CEnginePart {
   void RemoveRange(const CPersRange* range, bool silent);
   void ClearRanges(bool silent);
   // Null when the slot already holds eight colours.
-  CPersSlotColour* AddColour(const CColour8& colour, const std::string& label, int position, bool silent);
+  CPersSlotColour* AddColour(const CColour8& colour, std::string_view label, int position, bool silent);
   void RemoveColour(const CPersSlotColour* colour, bool silent);
   // Becomes the half-way position: the first colours of the previous and the next slot.
   void SplitColour();

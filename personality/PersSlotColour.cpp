@@ -7,7 +7,7 @@ CPersSlotColour::CPersSlotColour(CPersSlot* slot, TCmdRecepient recepient)
     : CEnginePart(slot, recepient), m_slot(slot) {}
 
 CPersSlotColour::CPersSlotColour(CPersSlot* slot, TCmdRecepient recepient, const CColour8& colour,
-                                 const std::string& label)
+                                 std::string_view label)
     : CEnginePart(slot, recepient), m_colour(colour), m_label(label), m_slot(slot) {}
 
 CPersSlotColour::~CPersSlotColour() = default;

@@ -1,6 +1,7 @@
 #pragma once
 // One colour of a colour slot: an 8-bit colour and the label it is shown under (may be empty).
 #include <string>
+#include <string_view>
 
 #include "core/Colour.h"
 #include "core/EnginePart.h"
@@ -10,7 +11,8 @@ class CPersSlot;
 class CPersSlotColour : public CEnginePart {
  public:
   CPersSlotColour(CPersSlot* slot, TCmdRecepient recepient);
-  CPersSlotColour(CPersSlot* slot, TCmdRecepient recepient, const CColour8& colour, const std::string& label);
+  // The label is built in place from the text given: a loaded slot passes its file's text unread.
+  CPersSlotColour(CPersSlot* slot, TCmdRecepient recepient, const CColour8& colour, std::string_view label);
   ~CPersSlotColour() override;
 
   void Receive(const CCmdItem& item) override;

@@ -53,6 +53,29 @@ TEST(Colour8, ParseAcceptsOnlyWholePrefixedSixDigitTexts) {
   }
 }
 
+// A view is read as far as it goes and no further, whatever the bytes around it in the text it shows.
+TEST(Colour8, ParseReadsOnlyTheViewGiven) {
+  const std::string text = "x0x102030FF #405060";
+  struct Case {
+    std::size_t at, size;
+    bool accepted;
+    CColour8 colour;
+  } cases[] = {
+      {1, 8, true, CColour8(0x10, 0x20, 0x30)},   // digits follow the view
+      {1, 6, false, CColour8(1, 2, 3, 4)},        // short, though the text goes on in digits
+      {1, 10, false, CColour8(1, 2, 3, 4)},       // the two digits more are part of it
+      {12, 7, true, CColour8(0x40, 0x50, 0x60)},  // the end of the text
+      {11, 8, false, CColour8(1, 2, 3, 4)},       // a blank first
+  };
+  for (const Case& c : cases) {
+    const std::string_view view = std::string_view(text).substr(c.at, c.size);
+    SCOPED_TRACE(std::string(view));
+    CColour8 colour(1, 2, 3, 4);
+    EXPECT_EQ(colour.Parse(view), c.accepted);
+    EXPECT_EQ(colour, c.colour);
+  }
+}
+
 // Each byte in each digit place: a text reads only when every digit is a hex digit, and then as its value.
 TEST(Colour8, ParseReadsEveryDigitPlaceAndRefusesEveryOtherByte) {
   const auto digit = [](int byte) {

@@ -24,35 +24,81 @@ TEST(Xml, TextIsFirstChildTrimmedAndCollapsed) {
   EXPECT_EQ(xml::GetRawText(r.child("missing")), "");
 }
 
-// Every byte, alone or doubled, at the start, inside and at the end of a text: the text reads trimmed,
-// with each run of blanks (space, tab, line feed, vertical tab, form feed, return) made one space.
-TEST(Xml, TextOfEveryByteIsTrimmedAndCollapsedAlike) {
+namespace {
+
+// The text rules written out plainly: trimmed, each run of blanks (space, tab, line feed, vertical
+// tab, form feed, return) made one space.
+std::string Collapsed(const std::string& raw) {
   const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  const auto expected = [&blank](const std::string& raw) {
-    std::string out;
-    bool pending = false;
-    for (char c : raw) {
-      if (blank(c)) {
-        pending = !out.empty();
-        continue;
-      }
-      if (pending) out += ' ';
-      pending = false;
-      out += c;
+  std::string out;
+  bool pending = false;
+  for (char c : raw) {
+    if (blank(c)) {
+      pending = !out.empty();
+      continue;
     }
-    return out;
-  };
-  pugi::xml_document doc;
-  pugi::xml_node element = doc.append_child("t");
-  pugi::xml_node text = element.append_child(pugi::node_pcdata);
+    if (pending) out += ' ';
+    pending = false;
+    out += c;
+  }
+  return out;
+}
+
+// Every byte, alone or doubled, at the start, inside and at the end of a text.
+std::vector<std::string> TextsOfEveryByte() {
+  std::vector<std::string> texts;
   for (int byte = 1; byte < 256; ++byte) {
     const std::string c(1, static_cast<char>(byte));
     for (const std::string& raw : {c, c + "ab", "ab" + c, "a" + c + "b", "a" + c + c + "b", "a " + c + "b",
-                                   "a" + c + " b", c + c + "x" + c + c, "abcdefghijklmnopqrst" + c + c + "u"}) {
-      text.set_value(raw.c_str());
-      ASSERT_EQ(xml::GetText(element), expected(raw)) << "byte " << byte;
-    }
+                                   "a" + c + " b", c + c + "x" + c + c, "abcdefghijklmnopqrst" + c + c + "u"})
+      texts.push_back(raw);
   }
+  return texts;
+}
+
+}  // namespace
+
+// Every byte, alone or doubled, at the start, inside and at the end of a text: the text reads trimmed,
+// with each run of blanks (space, tab, line feed, vertical tab, form feed, return) made one space.
+TEST(Xml, TextOfEveryByteIsTrimmedAndCollapsedAlike) {
+  pugi::xml_document doc;
+  pugi::xml_node element = doc.append_child("t");
+  pugi::xml_node text = element.append_child(pugi::node_pcdata);
+  for (const std::string& raw : TextsOfEveryByte()) {
+    text.set_value(raw.c_str());
+    ASSERT_EQ(xml::GetText(element), Collapsed(raw)) << "text " << testing::PrintToString(raw);
+  }
+}
+
+// The view form reads the same texts; one scratch serves every read, so a collapsed text must not
+// leave anything behind for the next, and a text that needs no collapse is shown where the document
+// holds it.
+TEST(Xml, TextViewsReadAlikeAndCopyOnlyWhatTheyCollapse) {
+  pugi::xml_document doc;
+  pugi::xml_node element = doc.append_child("t");
+  pugi::xml_node text = element.append_child(pugi::node_pcdata);
+  std::string scratch = "left over";
+  for (const std::string& raw : TextsOfEveryByte()) {
+    text.set_value(raw.c_str());
+    const std::string_view view = xml::GetText(element, scratch);
+    const std::string expected = Collapsed(raw);
+    ASSERT_EQ(view, expected) << "text " << testing::PrintToString(raw);
+    if (expected.empty()) continue;
+    // Trimming alone gives the text: it is the document's own bytes.
+    const char* stored = text.value();
+    const std::size_t first = raw.find(expected.front());
+    if (raw.compare(first, expected.size(), expected) == 0)
+      ASSERT_EQ(view.data(), stored + first) << "text " << testing::PrintToString(raw);
+    else
+      ASSERT_EQ(view.data(), scratch.data()) << "text " << testing::PrintToString(raw);
+  }
+  pugi::xml_document other;
+  ASSERT_TRUE(xml::LoadString(other, "<r><a>  one \t two  </a><b><c/>text</b><e><![CDATA[ x  y ]]></e></r>"));
+  const pugi::xml_node r = other.child("r");
+  EXPECT_EQ(xml::GetText(r.child("a"), scratch), "one two");
+  EXPECT_EQ(xml::GetText(r.child("b"), scratch), "");  // first child is an element
+  EXPECT_EQ(xml::GetText(r.child("missing"), scratch), "");
+  EXPECT_EQ(xml::GetText(r.child("e"), scratch), "x y");
 }
 
 TEST(Xml, NameComparisonsMatchWholeNames) {

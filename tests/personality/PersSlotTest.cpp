@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/Notify.h"
+#include "core/Repairs.h"
 #include "core/Xml.h"
 #include "tests/personality/PartFixture.h"
 
@@ -261,6 +262,39 @@ TEST_F(PersSlotTest, EmptyColourElementSurvivesTwoSaves) {
   ASSERT_EQ(second->GetCountSlot(), 1u);
   EXPECT_EQ(second->GetItemSlot(0u)->GetPart(), part::ColourFix);
   EXPECT_EQ(second->GetItemSlot(0u)->GetCountRange(), 1u);
+}
+
+// Each colour keeps the label of its own element, collapsed texts included; the value is the first
+// attribute of that name wherever it stands; elements a slot does not know change nothing.
+TEST_F(PersSlotTest, EachColourKeepsItsOwnTextAndValue) {
+  CPersWheel* wheel = Wheel(part::ColourFix);
+  pugi::xml_document doc;
+  ASSERT_TRUE(xml::LoadString(doc,
+                              "<part><slot><colour>  Deep \t Red </colour><colour> Lee  Blue</colour>"
+                              "<colour>0x102030</colour><colour name=\"n\" value=\"#405060\">Mixed   Label</colour>"
+                              "<colour name=\"n\">0x708090</colour>"
+                              "<colour value=\"#0A0B0C\" value=\"#0D0E0F\">Twice</colour><note>0xFFFFFF</note>"
+                              "</slot><slot>"
+                              "<colour>1</colour><colour>2</colour><colour>3</colour><colour>4</colour><colour>5</colour>"
+                              "<colour>6</colour><colour>7</colour><colour>8</colour><colour>0x010203</colour>"
+                              "</slot></part>"));
+  repairs::CTally tally;
+  wheel->Load(doc.child("part"));
+  ASSERT_EQ(wheel->GetCountSlot(), 2u);
+  const CPersSlot* slot = wheel->GetItemSlot(0u);
+  EXPECT_EQ(slot->GetPart(), part::ColourFix);
+  const std::vector<std::string> labels = {"Deep Red", "Lee Blue", "0x102030", "Mixed Label", "0x708090", "Twice"};
+  ASSERT_EQ(slot->GetCountColour(), labels.size());
+  for (unsigned int i = 0; i < labels.size(); ++i) EXPECT_EQ(slot->GetItemColour(i)->GetLabel(), labels[i]) << i;
+  EXPECT_EQ(slot->GetItemColour(2u)->GetColour(), CColour8(0x10, 0x20, 0x30));
+  EXPECT_EQ(slot->GetItemColour(3u)->GetColour(), CColour8(0x40, 0x50, 0x60));
+  EXPECT_EQ(slot->GetItemColour(4u)->GetColour(), CColour8(0x70, 0x80, 0x90));
+  EXPECT_EQ(slot->GetItemColour(5u)->GetColour(), CColour8(0x0A, 0x0B, 0x0C));
+  // Past eight the colours are dropped, told once, and leave the first eight as they were.
+  const CPersSlot* full = wheel->GetItemSlot(1u);
+  ASSERT_EQ(full->GetCountColour(), CPersSlot::c_max_colours);
+  EXPECT_EQ(full->GetItemColour(7u)->GetLabel(), "8");
+  EXPECT_EQ(tally.Summary(), "colours beyond the most a slot holds dropped (1)");
 }
 
 TEST_F(PersSlotTest, StoredColourValueWinsOverTheLibraries) {
