@@ -154,6 +154,10 @@ class CPersWheel : public CEnginePart, public CBasePersonalityWheel {
   CPersRange* AddRangeChecked(const CDmxRange& given, bool silent, bool join_channel, int position = -1);
   // Marks offsets and idle bands stale and invalidates the channel count.
   void RangesChanged();
+  // ProcessRange on idle bands known to be up to date.
+  void CarveIdle(const CDmxRange& range) const;
+  // Takes the range's band out of the idle band at index n, on the range's channel.
+  void CarveBand(std::size_t n, const CDmxRange& range) const;
 
   std::vector<CPersWheel*> m_coop;
   // Both rebuilt for every part read: kept in the pool with the tree rather than on the heap.
