@@ -129,6 +129,8 @@ class CPersWheel : public CEnginePart, public CBasePersonalityWheel {
 
   // Sibling parts sharing a control channel; never null, itself or a duplicate.
   void AddCoop(CPersWheel* wheel);
+  // As AddCoop for each in turn; the wheels must be distinct non-null siblings other than this one.
+  void AddCoops(CPersWheel* const* wheels, std::size_t count);
   void RemoveCoop(const CPersWheel* wheel);
   void ClearCoop() { m_coop.clear(); }
   const std::vector<CPersWheel*>& GetCoop() const { return m_coop; }

@@ -124,6 +124,15 @@ void CPersWheel::RemoveCoop(const CPersWheel* wheel) {
   m_coop.erase(std::remove(m_coop.begin(), m_coop.end(), wheel), m_coop.end());
 }
 
+void CPersWheel::AddCoops(CPersWheel* const* wheels, std::size_t count) {
+  if (!m_coop.empty()) {
+    for (std::size_t i = 0; i < count; ++i) AddCoop(wheels[i]);
+    return;
+  }
+  // A fresh list takes the given distinct siblings as they are, in one allocation.
+  m_coop.assign(wheels, wheels + count);
+}
+
 void CPersWheel::Finalize() {
   if (m_idle_stale) CalculateIdleRanges();
   if (m_ranges.empty()) return;
