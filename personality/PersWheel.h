@@ -133,7 +133,7 @@ class CPersWheel : public CEnginePart, public CBasePersonalityWheel {
   void AddCoops(CPersWheel* const* wheels, std::size_t count);
   void RemoveCoop(const CPersWheel* wheel);
   void ClearCoop() { m_coop.clear(); }
-  const std::vector<CPersWheel*>& GetCoop() const { return m_coop; }
+  std::vector<CPersWheel*> GetCoop() const { return {m_coop.begin(), m_coop.end()}; }
   // Takes the part-level ranges out of the co-operating parts' idle bands.
   void Finalize();
 
@@ -161,7 +161,8 @@ class CPersWheel : public CEnginePart, public CBasePersonalityWheel {
   // Takes the range's band out of the idle band at index n, on the range's channel.
   void CarveBand(std::size_t n, const CDmxRange& range) const;
 
-  std::vector<CPersWheel*> m_coop;
+  // Filled for most parts of every file read: in the pool with the tree, like the idle bands.
+  nodepool::Vector<CPersWheel*> m_coop;
   // Both rebuilt for every part read: kept in the pool with the tree rather than on the heap.
   mutable nodepool::Vector<CDmxRange> m_idle;
   COwnedList<CPersRange, nodepool::Allocator> m_ranges;
