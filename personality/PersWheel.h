@@ -174,7 +174,9 @@ class CPersWheel : public CEnginePart, public CBasePersonalityWheel {
   bool m_modified = false;
   CColourManager* m_colour_manager;
   float m_index_angle = 360.0f;
-  mutable std::set<unsigned int, std::less<unsigned int>, nodepool::Allocator<unsigned int>> m_offsets;
+  // Ascending, each offset once: a part uses few channels, so a sorted array keeps its place between
+  // rebuilds where a tree would give back and take again a node per channel.
+  mutable nodepool::Vector<unsigned int> m_offsets;
   mutable bool m_offsets_stale = true;
   mutable bool m_idle_stale = true;
 };

@@ -9,9 +9,18 @@
 
 void CPersWheel::CalculateOffsets() const {
   m_offsets.clear();
+  // Ranges mostly come in runs on one channel, channels rising: the end is looked at first.
+  const auto add = [this](unsigned int offset) {
+    if (m_offsets.empty() || m_offsets.back() < offset) {
+      m_offsets.push_back(offset);
+      return;
+    }
+    const auto at = std::lower_bound(m_offsets.begin(), m_offsets.end(), offset);
+    if (*at != offset) m_offsets.insert(at, offset);
+  };
   for (const CPersSlot* slot : m_slots)
-    for (unsigned int i = 0; i < slot->GetCountRange(); ++i) m_offsets.insert(slot->GetItem(i)->GetOffset());
-  for (const CPersRange* range : m_ranges) m_offsets.insert(range->GetOffset());
+    for (unsigned int i = 0; i < slot->GetCountRange(); ++i) add(slot->GetItem(i)->GetOffset());
+  for (const CPersRange* range : m_ranges) add(range->GetOffset());
   m_offsets_stale = false;
 }
 
@@ -22,17 +31,18 @@ void CPersWheel::GetOffsets(std::set<unsigned int>& offsets) const {
 
 int CPersWheel::GetMaxOffsets() const {
   if (m_offsets_stale) CalculateOffsets();
-  return m_offsets.empty() ? -1 : static_cast<int>(*m_offsets.rbegin());
+  return m_offsets.empty() ? -1 : static_cast<int>(m_offsets.back());
 }
 
 bool CPersWheel::IsOffsetUsed(unsigned int offset) const {
   if (m_offsets_stale) CalculateOffsets();
-  return m_offsets.count(offset) != 0;
+  return std::binary_search(m_offsets.begin(), m_offsets.end(), offset);
 }
 
 bool CPersWheel::IsOffsetUsed(const std::set<unsigned int>& offsets) const {
   if (m_offsets_stale) CalculateOffsets();
-  return std::any_of(offsets.begin(), offsets.end(), [this](unsigned int o) { return m_offsets.count(o) != 0; });
+  return std::any_of(offsets.begin(), offsets.end(),
+                     [this](unsigned int o) { return std::binary_search(m_offsets.begin(), m_offsets.end(), o); });
 }
 
 void CPersWheel::CalculateCountChannel() const {

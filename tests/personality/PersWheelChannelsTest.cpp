@@ -206,6 +206,35 @@ TEST_F(ChannelsTest, FinalizeCarvesEachSharerInTheOrderOfKinds) {
   }
 }
 
+// The channels of a part are its distinct offsets in ascending order, from its slots' ranges and
+// its own, whatever order the ranges come in.
+TEST_F(ChannelsTest, OffsetsAreDistinctAndAscendingWhateverTheRangeOrder) {
+  CPersWheel* wheel = Wheel(part::Gobo);
+  std::set<unsigned int> offsets;
+  wheel->GetOffsets(offsets);
+  EXPECT_TRUE(offsets.empty());
+  EXPECT_EQ(wheel->GetMaxOffsets(), -1);
+  CPersSlot* slot = wheel->AddSlot(true, -1, false);
+  for (unsigned int offset : {6u, 2u, 6u, 9u}) slot->AddRange(CDmxRange(rtOn, offset, 0, 9), -1, true);
+  for (unsigned int offset : {4u, 2u, 11u, 0u, 4u}) wheel->AddRange(CDmxRange(rtOff, offset, 0, 9), true);
+  wheel->GetOffsets(offsets);
+  EXPECT_EQ(offsets, (std::set<unsigned int>{0, 2, 4, 6, 9, 11}));
+  EXPECT_EQ(wheel->GetMaxOffsets(), 11);
+  EXPECT_EQ(wheel->GetCountChannel(), 12u);
+  for (unsigned int offset = 0; offset < 13; ++offset) {
+    SCOPED_TRACE(offset);
+    EXPECT_EQ(wheel->IsOffsetUsed(offset), offsets.count(offset) == 1);
+  }
+  EXPECT_TRUE(wheel->IsOffsetUsed(std::set<unsigned int>{1, 3, 9}));
+  EXPECT_FALSE(wheel->IsOffsetUsed(std::set<unsigned int>{1, 3, 5, 12}));
+  EXPECT_FALSE(wheel->IsOffsetUsed(std::set<unsigned int>{}));
+  // One idle band per channel, in the same order, before the ranges carve them.
+  std::vector<unsigned int> channels;
+  for (const CDmxRange& band : Idle(wheel))
+    if (channels.empty() || channels.back() != band.GetOffset()) channels.push_back(band.GetOffset());
+  EXPECT_EQ(channels, (std::vector<unsigned int>{0, 2, 4, 6, 9, 11}));
+}
+
 TEST_F(ChannelsTest, AutomaticClassFromRangesAndSlots) {
   struct Case {
     const char* name;
