@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -280,57 +281,94 @@ CPersSub& CPersSub::operator=(const CPersSub& other) {
 
 void CPersSub::Finalize() {
   using P = TPart;
+  constexpr std::size_t c_most_coop = 9;
   struct Row {
     P kind;
     unsigned int occurrence;
-    std::vector<P> coop;
+    std::size_t count;
+    P coop[c_most_coop];
   };
-  // Built once: every sub of every model read passes here.
-  static const std::vector<P> gobo_coop = {part::Shutter,    part::Lamp,    part::Reset, part::Dimmer,
-                                           part::StandAlone, part::Display, part::LAD,   part::Macro};
-  static const Row rows[] = {
-      {part::Shutter, 0, {part::Lamp, part::Reset, part::Dimmer, part::StandAlone, part::Display, part::LAD,
-                          part::Macro, part::Fan}},
-      {part::Gobo, 0, gobo_coop},
-      {part::Gobo, 1, gobo_coop},
-      {part::Gobo, 2, gobo_coop},
-      {part::Prism, 0, gobo_coop},
-      {part::Dimmer, 0, {part::Shutter, part::Lamp, part::Reset, part::StandAlone, part::Display, part::LAD,
-                         part::Macro, part::Fan}},
-      {part::Lamp, 0, {part::Dimmer, part::Shutter, part::Reset, part::StandAlone, part::Display, part::LAD,
-                       part::Macro, part::Fan}},
-      {part::Reset, 0, {part::Dimmer, part::Shutter, part::Lamp, part::StandAlone, part::Display, part::LAD,
-                        part::Macro, part::Fog, part::Fan}},
-      {part::StandAlone, 0, {part::Dimmer, part::Shutter, part::Lamp, part::Reset, part::Display, part::LAD,
+  // Every sub of every model read passes here: the table is constant and the lists are filled from
+  // it without building one per row.
+  constexpr auto gobo_row = [](P kind, unsigned int occurrence) {
+    return Row{kind, occurrence, 8, {part::Shutter, part::Lamp, part::Reset, part::Dimmer, part::StandAlone,
+                                     part::Display, part::LAD, part::Macro}};
+  };
+  static constexpr Row rows[] = {
+      {part::Shutter, 0, 8, {part::Lamp, part::Reset, part::Dimmer, part::StandAlone, part::Display, part::LAD,
                              part::Macro, part::Fan}},
-      {part::Display, 0, {part::Dimmer, part::Shutter, part::Lamp, part::Reset, part::StandAlone, part::LAD,
+      gobo_row(part::Gobo, 0),
+      gobo_row(part::Gobo, 1),
+      gobo_row(part::Gobo, 2),
+      gobo_row(part::Prism, 0),
+      {part::Dimmer, 0, 8, {part::Shutter, part::Lamp, part::Reset, part::StandAlone, part::Display, part::LAD,
+                            part::Macro, part::Fan}},
+      {part::Lamp, 0, 8, {part::Dimmer, part::Shutter, part::Reset, part::StandAlone, part::Display, part::LAD,
                           part::Macro, part::Fan}},
-      {part::LAD, 0, {part::Dimmer, part::Shutter, part::Lamp, part::Reset, part::StandAlone, part::Display,
-                      part::Macro, part::Fan}},
-      {part::Fog, 0, {part::Dimmer, part::Shutter, part::Lamp, part::Reset, part::StandAlone, part::Display,
-                      part::LAD, part::Macro, part::Fan}},
-      {part::Macro, 0, {part::Dimmer, part::Shutter, part::Lamp, part::Reset, part::StandAlone, part::Display,
-                        part::LAD}},
+      {part::Reset, 0, 9, {part::Dimmer, part::Shutter, part::Lamp, part::StandAlone, part::Display, part::LAD,
+                           part::Macro, part::Fog, part::Fan}},
+      {part::StandAlone, 0, 8, {part::Dimmer, part::Shutter, part::Lamp, part::Reset, part::Display, part::LAD,
+                                part::Macro, part::Fan}},
+      {part::Display, 0, 8, {part::Dimmer, part::Shutter, part::Lamp, part::Reset, part::StandAlone, part::LAD,
+                             part::Macro, part::Fan}},
+      {part::LAD, 0, 8, {part::Dimmer, part::Shutter, part::Lamp, part::Reset, part::StandAlone, part::Display,
+                         part::Macro, part::Fan}},
+      {part::Fog, 0, 9, {part::Dimmer, part::Shutter, part::Lamp, part::Reset, part::StandAlone, part::Display,
+                         part::LAD, part::Macro, part::Fan}},
+      {part::Macro, 0, 7, {part::Dimmer, part::Shutter, part::Lamp, part::Reset, part::StandAlone, part::Display,
+                           part::LAD}},
   };
-  // The first wheel of each kind and the first gobo wheels, found in one pass over the wheels rather
-  // than a pass per look-up of the table above.
+  // Position never shares a channel, so its value (0) is what fills a row's list past its count. The
+  // kinds of a row differ from each other and from the row's own, so the wheels given to one part
+  // are distinct and never the part itself.
+  static_assert(
+      [] {
+        for (const Row& row : rows)
+          for (std::size_t i = 0; i < c_most_coop; ++i) {
+            if ((i < row.count) != (row.coop[i] != part::Position)) return false;
+            if (i < row.count && row.coop[i] == row.kind) return false;
+            for (std::size_t j = 0; j < i && i < row.count; ++j)
+              if (row.coop[j] == row.coop[i]) return false;
+          }
+        return true;
+      }(),
+      "each row lists distinct kinds other than its own, as many as its count");
   constexpr std::size_t c_kinds = part::Parked + 1;
-  std::array<CPersWheel*, c_kinds> first{};
-  std::array<CPersWheel*, 3> gobos{};
+  static_assert(c_kinds <= 32, "the kinds present are kept as bits of one word");
+  constexpr std::uint32_t c_finalized = [] {
+    std::uint32_t mask = 0;
+    for (const Row& row : rows) mask |= std::uint32_t{1} << row.kind;
+    return mask;
+  }();
+  // The first wheel of each kind and the first gobo wheels, found in one pass over the wheels; a
+  // kind's entry is read only when its bit says it was written.
+  std::uint32_t present = 0;
+  std::array<CPersWheel*, c_kinds> first;
+  std::array<CPersWheel*, 3> gobos;
   std::size_t count_gobos = 0;
   for (CPersWheel* wheel : m_wheels) {
     const P kind = wheel->GetPart();
-    if (kind < c_kinds && !first[kind]) first[kind] = wheel;
+    if (kind >= c_kinds) continue;
+    const std::uint32_t bit = std::uint32_t{1} << kind;
+    if (!(present & bit)) {
+      present |= bit;
+      first[kind] = wheel;
+    }
     if (kind == part::Gobo && count_gobos < gobos.size()) gobos[count_gobos++] = wheel;
   }
-  const auto item = [&](P kind, unsigned int occurrence) -> CPersWheel* {
-    if (kind == part::Gobo) return occurrence < count_gobos ? gobos[occurrence] : nullptr;
-    return occurrence == 0 ? first[kind] : nullptr;
-  };
+  if (!(present & c_finalized)) return;
   for (const Row& row : rows) {
-    CPersWheel* wheel = item(row.kind, row.occurrence);
+    CPersWheel* wheel;
+    if (row.kind == part::Gobo)
+      wheel = row.occurrence < count_gobos ? gobos[row.occurrence] : nullptr;
+    else
+      wheel = (present >> row.kind & 1u) ? first[row.kind] : nullptr;
     if (!wheel) continue;
-    for (P kind : row.coop) wheel->AddCoop(item(kind, 0));
+    CPersWheel* coop[c_most_coop];
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < row.count; ++i)
+      if (present >> row.coop[i] & 1u) coop[count++] = first[row.coop[i]];
+    wheel->AddCoops(coop, count);
     wheel->Finalize();
   }
 }

@@ -129,9 +129,11 @@ class CPersWheel : public CEnginePart, public CBasePersonalityWheel {
 
   // Sibling parts sharing a control channel; never null, itself or a duplicate.
   void AddCoop(CPersWheel* wheel);
+  // As AddCoop for each in turn; the wheels must be distinct non-null siblings other than this one.
+  void AddCoops(CPersWheel* const* wheels, std::size_t count);
   void RemoveCoop(const CPersWheel* wheel);
   void ClearCoop() { m_coop.clear(); }
-  const std::vector<CPersWheel*>& GetCoop() const { return m_coop; }
+  std::vector<CPersWheel*> GetCoop() const { return {m_coop.begin(), m_coop.end()}; }
   // Takes the part-level ranges out of the co-operating parts' idle bands.
   void Finalize();
 
@@ -154,8 +156,13 @@ class CPersWheel : public CEnginePart, public CBasePersonalityWheel {
   CPersRange* AddRangeChecked(const CDmxRange& given, bool silent, bool join_channel, int position = -1);
   // Marks offsets and idle bands stale and invalidates the channel count.
   void RangesChanged();
+  // ProcessRange on idle bands known to be up to date.
+  void CarveIdle(const CDmxRange& range) const;
+  // Takes the range's band out of the idle band at index n, on the range's channel.
+  void CarveBand(std::size_t n, const CDmxRange& range) const;
 
-  std::vector<CPersWheel*> m_coop;
+  // Filled for most parts of every file read: in the pool with the tree, like the idle bands.
+  nodepool::Vector<CPersWheel*> m_coop;
   // Both rebuilt for every part read: kept in the pool with the tree rather than on the heap.
   mutable nodepool::Vector<CDmxRange> m_idle;
   COwnedList<CPersRange, nodepool::Allocator> m_ranges;
@@ -167,7 +174,9 @@ class CPersWheel : public CEnginePart, public CBasePersonalityWheel {
   bool m_modified = false;
   CColourManager* m_colour_manager;
   float m_index_angle = 360.0f;
-  mutable std::set<unsigned int, std::less<unsigned int>, nodepool::Allocator<unsigned int>> m_offsets;
+  // Ascending, each offset once: a part uses few channels, so a sorted array keeps its place between
+  // rebuilds where a tree would give back and take again a node per channel.
+  mutable nodepool::Vector<unsigned int> m_offsets;
   mutable bool m_offsets_stale = true;
   mutable bool m_idle_stale = true;
 };

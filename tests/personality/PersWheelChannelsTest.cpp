@@ -146,6 +146,95 @@ TEST_F(ChannelsTest, FinalizeCarvesTheSharedControlChannel) {
   EXPECT_EQ(sub->GetCountChannel(), 7u);
 }
 
+// Each finished part gives its ranges to its sharers in the fixed order of kinds, so a sharer's bands
+// are split, trimmed and dropped in that order: a split band's upper part goes to the end of the
+// list, a covered band leaves the others in place, and a second finish changes nothing.
+TEST_F(ChannelsTest, FinalizeCarvesEachSharerInTheOrderOfKinds) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(xml::LoadString(doc,
+                              "<sub>"
+                              "<part attribute=\"Lamp\"><range function=\"On\" offset=\"7\">10,19</range>"
+                              "<range function=\"Off\" offset=\"7\">40,49</range></part>"
+                              "<part attribute=\"Fan\"><range function=\"Off\" offset=\"7\">60,69</range></part>"
+                              "<part attribute=\"Shutter\"><range function=\"Closed\" offset=\"7\">0,9</range>"
+                              "<range function=\"Closed\" offset=\"8\">0,255</range>"
+                              "<range function=\"Closed\" offset=\"9\">100,255</range>"
+                              "<range function=\"Closed\" offset=\"7\">209,200</range></part>"
+                              "<part attribute=\"Reset\"><range function=\"On\" offset=\"7\">250,255</range></part>"
+                              "<part attribute=\"Dimmer\"><range function=\"Off\" offset=\"1\">0,255</range></part>"
+                              "<part attribute=\"Fog\"><range function=\"Off\" offset=\"7\">100,109</range></part>"
+                              "</sub>"));
+  CPersSub* sub = m_model->AddSub(rcp::PersModelSub, -1, true);
+  sub->LoadXml(doc.child("sub"));
+  ASSERT_EQ(sub->GetCountWheel(), 6u);
+  CPersWheel* lamp = sub->GetItemWheel(0u);
+  CPersWheel* fan = sub->GetItemWheel(1u);
+  CPersWheel* shutter = sub->GetItemWheel(2u);
+  CPersWheel* reset = sub->GetItemWheel(3u);
+  CPersWheel* dimmer = sub->GetItemWheel(4u);
+  CPersWheel* fog = sub->GetItemWheel(5u);
+  using Bands = std::vector<CDmxRange>;
+  using List = std::vector<CPersWheel*>;
+  const auto check = [&] {
+    EXPECT_EQ(Idle(shutter), (Bands{IdleBand(7, 20, 39), IdleBand(9, 0, 99), IdleBand(7, 210, 249),
+                                    IdleBand(7, 50, 99), IdleBand(7, 110, 199)}));
+    EXPECT_EQ(Idle(lamp),
+              (Bands{IdleBand(7, 20, 39), IdleBand(7, 50, 99), IdleBand(7, 210, 249), IdleBand(7, 110, 199)}));
+    EXPECT_EQ(Idle(reset),
+              (Bands{IdleBand(7, 20, 39), IdleBand(7, 210, 249), IdleBand(7, 50, 99), IdleBand(7, 110, 199)}));
+    EXPECT_TRUE(Idle(dimmer).empty());
+    // Finished after the shutter and the lamp, which do not list it: only the reset reaches it.
+    EXPECT_EQ(Idle(fog), (Bands{IdleBand(7, 0, 99), IdleBand(7, 110, 249)}));
+    // Never finished itself, but a sharer of every other part here.
+    EXPECT_EQ(Idle(fan), (Bands{IdleBand(7, 20, 39), IdleBand(7, 70, 99), IdleBand(7, 210, 249),
+                                IdleBand(7, 50, 59), IdleBand(7, 110, 199)}));
+    EXPECT_EQ(shutter->GetCoop(), (List{lamp, reset, dimmer, fan}));
+    EXPECT_EQ(lamp->GetCoop(), (List{dimmer, shutter, reset, fan}));
+    EXPECT_EQ(reset->GetCoop(), (List{dimmer, shutter, lamp, fog, fan}));
+    EXPECT_EQ(dimmer->GetCoop(), (List{shutter, lamp, reset, fan}));
+    EXPECT_EQ(fog->GetCoop(), (List{dimmer, shutter, lamp, reset, fan}));
+    EXPECT_TRUE(fan->GetCoop().empty());
+  };
+  {
+    SCOPED_TRACE("read");
+    check();
+  }
+  sub->Finalize();
+  {
+    SCOPED_TRACE("finished again");
+    check();
+  }
+}
+
+// The channels of a part are its distinct offsets in ascending order, from its slots' ranges and
+// its own, whatever order the ranges come in.
+TEST_F(ChannelsTest, OffsetsAreDistinctAndAscendingWhateverTheRangeOrder) {
+  CPersWheel* wheel = Wheel(part::Gobo);
+  std::set<unsigned int> offsets;
+  wheel->GetOffsets(offsets);
+  EXPECT_TRUE(offsets.empty());
+  EXPECT_EQ(wheel->GetMaxOffsets(), -1);
+  CPersSlot* slot = wheel->AddSlot(true, -1, false);
+  for (unsigned int offset : {6u, 2u, 6u, 9u}) slot->AddRange(CDmxRange(rtOn, offset, 0, 9), -1, true);
+  for (unsigned int offset : {4u, 2u, 11u, 0u, 4u}) wheel->AddRange(CDmxRange(rtOff, offset, 0, 9), true);
+  wheel->GetOffsets(offsets);
+  EXPECT_EQ(offsets, (std::set<unsigned int>{0, 2, 4, 6, 9, 11}));
+  EXPECT_EQ(wheel->GetMaxOffsets(), 11);
+  EXPECT_EQ(wheel->GetCountChannel(), 12u);
+  for (unsigned int offset = 0; offset < 13; ++offset) {
+    SCOPED_TRACE(offset);
+    EXPECT_EQ(wheel->IsOffsetUsed(offset), offsets.count(offset) == 1);
+  }
+  EXPECT_TRUE(wheel->IsOffsetUsed(std::set<unsigned int>{1, 3, 9}));
+  EXPECT_FALSE(wheel->IsOffsetUsed(std::set<unsigned int>{1, 3, 5, 12}));
+  EXPECT_FALSE(wheel->IsOffsetUsed(std::set<unsigned int>{}));
+  // One idle band per channel, in the same order, before the ranges carve them.
+  std::vector<unsigned int> channels;
+  for (const CDmxRange& band : Idle(wheel))
+    if (channels.empty() || channels.back() != band.GetOffset()) channels.push_back(band.GetOffset());
+  EXPECT_EQ(channels, (std::vector<unsigned int>{0, 2, 4, 6, 9, 11}));
+}
+
 TEST_F(ChannelsTest, AutomaticClassFromRangesAndSlots) {
   struct Case {
     const char* name;
