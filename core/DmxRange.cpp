@@ -1,8 +1,9 @@
 #include "core/DmxRange.h"
 
 #include <algorithm>
-#include <string_view>
 #include <array>
+#include <string_view>
+#include <utility>
 #include <cstdint>
 #include <cstring>
 
@@ -167,29 +168,44 @@ TRangeType LookUpType(const char* text) {
   return LookUpFolded(std::string_view(folded, size), hash);
 }
 
-// Ranges in a row mostly name the same function, so each thread keeps the last text it looked up with
-// its answer: a repeat costs one byte-wise compare instead of a fold, a hash and a probe.
-struct TLastLookUp {
-  char text[c_longest_name + 1];  // terminated
-  TRangeType type;
-  bool kept;
-};
-thread_local TLastLookUp t_last_look_up{};
+// A whole library names only a few dozen functions, so each thread keeps the texts it looked up with
+// their answers, exactly as written: a text seen before costs one byte-wise compare instead of a
+// fold, a hash and a probe. Texts are placed by their first two bytes, two to a place, the latest
+// first; a text that does not fit is simply looked up each time.
+constexpr std::size_t c_cached_length = 31;
+constexpr std::size_t c_cache_places = 64;  // a power of two
 
-TRangeType LookUpTypeRepeated(const char* text) {
-  TLastLookUp& last = t_last_look_up;
-  if (last.kept) {
-    // Stops at the first difference or at the common terminator, so neither text is read past its end.
-    for (std::size_t i = 0; text[i] == last.text[i]; ++i)
-      if (!text[i]) return last.type;
+struct TCachedName {
+  char text[c_cached_length + 1];  // terminated; "" when the entry was never filled
+  TRangeType type;
+};
+thread_local TCachedName t_cached_names[c_cache_places][2]{};
+
+// Stops at the first difference or at the common terminator, so neither text is read past its end.
+bool SameText(const char* text, const char* kept) {
+  for (std::size_t i = 0; text[i] == kept[i]; ++i)
+    if (!text[i]) return true;
+  return false;
+}
+
+TRangeType LookUpTypeCached(const char* text) {
+  // An empty entry never matches a text that has a first byte; the empty text itself is not kept.
+  if (!text[0]) return LookUpType(text);
+  const std::size_t place =
+      (static_cast<unsigned char>(text[0]) * 31u + static_cast<unsigned char>(text[1])) & (c_cache_places - 1);
+  TCachedName* const pair = t_cached_names[place];
+  if (SameText(text, pair[0].text)) return pair[0].type;
+  if (SameText(text, pair[1].text)) {
+    std::swap(pair[0], pair[1]);
+    return pair[0].type;
   }
   const TRangeType type = LookUpType(text);
   std::size_t size = 0;
-  while (size <= c_longest_name && text[size]) ++size;
-  if (size > c_longest_name) return type;  // too long to keep; unknown anyway
-  std::memcpy(last.text, text, size + 1);
-  last.type = type;
-  last.kept = true;
+  while (size <= c_cached_length && text[size]) ++size;
+  if (size > c_cached_length) return type;
+  pair[1] = pair[0];
+  std::memcpy(pair[0].text, text, size + 1);
+  pair[0].type = type;
   return type;
 }
 
@@ -226,7 +242,7 @@ void CDmxRange::Load(pugi::xml_node node) {
       offset_text = a.value();
   }
   if (function) {
-    TRangeType type = LookUpTypeRepeated(function);
+    TRangeType type = LookUpTypeCached(function);
     if (type != rtUnknown)
       m_type = type;
     else
