@@ -234,12 +234,16 @@ void CDmxRange::Load(pugi::xml_node node) {
   // Both attributes in one walk; the first of each name counts, as with a look-up by name.
   const char* function = nullptr;
   const char* offset_text = nullptr;
-  for (pugi::xml_attribute a = node.first_attribute(); a && !(function && offset_text); a = a.next_attribute()) {
+  // The walk stops on the attribute that completes the pair, without stepping past it.
+  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
     const char* name = a.name();
     if (!function && xml::NameIs(name, "function"))
       function = a.value();
     else if (!offset_text && xml::NameIs(name, "offset"))
       offset_text = a.value();
+    else
+      continue;
+    if (function && offset_text) break;
   }
   if (function) {
     TRangeType type = LookUpTypeCached(function);
