@@ -248,7 +248,9 @@ CPersRange* CPersWheel::AddRangeChecked(const CDmxRange& given, bool silent, boo
   // with a second range then skips a move to a larger block.
   if (m_ranges.empty()) m_ranges.reserve(2);
   CPersRange* added = m_ranges.Insert(std::make_unique<CPersRange>(this, GetRecepientRange(), range), position);
-  RangesChanged();
+  // The new range has already marked the offsets, idle bands and channel count stale for its owner;
+  // only the digest is left.
+  InvalidateDigest();
   if (!silent) {
     UpdateProxy(cmd::ccGetCountRange, CArg(GetCountRange()));
     MarkModified();

@@ -85,6 +85,27 @@ TEST_F(PersWheelTest, IdleLimitCountsTheBandsLeftNotTheRanges) {
   }
 }
 
+// What a part works out from its ranges, once asked for, follows a range added afterwards.
+TEST_F(PersWheelTest, ChannelsBandsAndDigestFollowAnAddedRange) {
+  CPersWheel* wheel = Wheel(part::Dimmer);
+  ASSERT_NE(wheel->AddRange(CDmxRange(rtOn, 1, 0, 99), true), nullptr);
+  EXPECT_EQ(wheel->GetCountChannel(), 2u);
+  EXPECT_EQ(m_model->GetCountChannel(), 2u);
+  EXPECT_FALSE(wheel->IsOffsetUsed(4u));
+  ASSERT_EQ(wheel->GetCountIdle(), 1u);
+  const CDigest before = wheel->GetDigest();
+
+  ASSERT_NE(wheel->AddRange(CDmxRange(rtOff, 4, 100, 199), true), nullptr);
+  EXPECT_EQ(wheel->GetCountChannel(), 5u);
+  EXPECT_EQ(m_model->GetCountChannel(), 5u);
+  EXPECT_TRUE(wheel->IsOffsetUsed(4u));
+  ASSERT_EQ(wheel->GetCountIdle(), 3u);
+  EXPECT_EQ(wheel->GetItemIdle(0), CDmxRange(rtIdle, 1, 100, 255));
+  EXPECT_EQ(wheel->GetItemIdle(1), CDmxRange(rtIdle, 4, 0, 99));
+  EXPECT_EQ(wheel->GetItemIdle(2), CDmxRange(rtIdle, 4, 200, 255));
+  EXPECT_NE(wheel->GetDigest(), before);
+}
+
 TEST_F(PersWheelTest, AddRangeByTypeOpensTheNextChannelAndJoiningTypesTakeTheLastOne) {
   CPersWheel* gobo = Wheel(part::Gobo);
   gobo->AddRange(CDmxRange(rtIndexMsb, 2, 0, 255), true);
