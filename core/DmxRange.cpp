@@ -230,7 +230,8 @@ void CDmxRange::Save(pugi::xml_node parent) const {
 }
 
 void CDmxRange::Load(pugi::xml_node node) {
-  if (!node || node.type() != pugi::node_element) return;
+  // A null node's kind is node_null, so this one test turns both away.
+  if (node.type() != pugi::node_element) return;
   // Both attributes in one walk; the first of each name counts, as with a look-up by name.
   const char* function = nullptr;
   const char* offset_text = nullptr;
