@@ -1,8 +1,9 @@
 #include "core/DmxRange.h"
 
 #include <algorithm>
-#include <string_view>
 #include <array>
+#include <string_view>
+#include <utility>
 #include <cstdint>
 #include <cstring>
 
@@ -167,29 +168,44 @@ TRangeType LookUpType(const char* text) {
   return LookUpFolded(std::string_view(folded, size), hash);
 }
 
-// Ranges in a row mostly name the same function, so each thread keeps the last text it looked up with
-// its answer: a repeat costs one byte-wise compare instead of a fold, a hash and a probe.
-struct TLastLookUp {
-  char text[c_longest_name + 1];  // terminated
-  TRangeType type;
-  bool kept;
-};
-thread_local TLastLookUp t_last_look_up{};
+// A whole library names only a few dozen functions, so each thread keeps the texts it looked up with
+// their answers, exactly as written: a text seen before costs one byte-wise compare instead of a
+// fold, a hash and a probe. Texts are placed by their first two bytes, two to a place, the latest
+// first; a text that does not fit is simply looked up each time.
+constexpr std::size_t c_cached_length = 31;
+constexpr std::size_t c_cache_places = 64;  // a power of two
 
-TRangeType LookUpTypeRepeated(const char* text) {
-  TLastLookUp& last = t_last_look_up;
-  if (last.kept) {
-    // Stops at the first difference or at the common terminator, so neither text is read past its end.
-    for (std::size_t i = 0; text[i] == last.text[i]; ++i)
-      if (!text[i]) return last.type;
+struct TCachedName {
+  char text[c_cached_length + 1];  // terminated; "" when the entry was never filled
+  TRangeType type;
+};
+thread_local TCachedName t_cached_names[c_cache_places][2]{};
+
+// Stops at the first difference or at the common terminator, so neither text is read past its end.
+bool SameText(const char* text, const char* kept) {
+  for (std::size_t i = 0; text[i] == kept[i]; ++i)
+    if (!text[i]) return true;
+  return false;
+}
+
+TRangeType LookUpTypeCached(const char* text) {
+  // An empty entry never matches a text that has a first byte; the empty text itself is not kept.
+  if (!text[0]) return LookUpType(text);
+  const std::size_t place =
+      (static_cast<unsigned char>(text[0]) * 31u + static_cast<unsigned char>(text[1])) & (c_cache_places - 1);
+  TCachedName* const pair = t_cached_names[place];
+  if (SameText(text, pair[0].text)) return pair[0].type;
+  if (SameText(text, pair[1].text)) {
+    std::swap(pair[0], pair[1]);
+    return pair[0].type;
   }
   const TRangeType type = LookUpType(text);
   std::size_t size = 0;
-  while (size <= c_longest_name && text[size]) ++size;
-  if (size > c_longest_name) return type;  // too long to keep; unknown anyway
-  std::memcpy(last.text, text, size + 1);
-  last.type = type;
-  last.kept = true;
+  while (size <= c_cached_length && text[size]) ++size;
+  if (size > c_cached_length) return type;
+  pair[1] = pair[0];
+  std::memcpy(pair[0].text, text, size + 1);
+  pair[0].type = type;
   return type;
 }
 
@@ -214,19 +230,24 @@ void CDmxRange::Save(pugi::xml_node parent) const {
 }
 
 void CDmxRange::Load(pugi::xml_node node) {
-  if (!node || node.type() != pugi::node_element) return;
+  // A null node's kind is node_null, so this one test turns both away.
+  if (node.type() != pugi::node_element) return;
   // Both attributes in one walk; the first of each name counts, as with a look-up by name.
   const char* function = nullptr;
   const char* offset_text = nullptr;
-  for (pugi::xml_attribute a = node.first_attribute(); a && !(function && offset_text); a = a.next_attribute()) {
+  // The walk stops on the attribute that completes the pair, without stepping past it.
+  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
     const char* name = a.name();
     if (!function && xml::NameIs(name, "function"))
       function = a.value();
     else if (!offset_text && xml::NameIs(name, "offset"))
       offset_text = a.value();
+    else
+      continue;
+    if (function && offset_text) break;
   }
   if (function) {
-    TRangeType type = LookUpTypeRepeated(function);
+    TRangeType type = LookUpTypeCached(function);
     if (type != rtUnknown)
       m_type = type;
     else

@@ -107,74 +107,14 @@ bool Int(const char* text, int32_t& out, const char** end, int base) {
   return true;
 }
 
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// What the general reading would skip or take before a number's digits.
-bool StartsGeneralNumber(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '+' || c == '-'; }
-
-// Up to nine digits cannot pass 32 bits, so no check is needed; false when a tenth follows.
-inline bool ShortDigits(const char*& p, uint32_t& out) {
-  uint32_t value = static_cast<uint32_t>(*p++ - '0');
-  for (int count = 1;; ++p, ++count) {
-    const uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*p)) - '0';
-    if (digit > 9) break;
-    if (count == 9) return false;
-    value = value * 10 + digit;
-  }
-  out = value;
-  return true;
-}
-
-// Inlined into the reading of every range; the general reading stays out of its way.
-[[gnu::always_inline]] inline bool QuickPair(const char* p, int& count, uint32_t& first, uint32_t& second) {
-  if (!IsDigit(*p)) {
-    // No blank, sign or digit: the general reading fails at once too.
-    if (StartsGeneralNumber(*p)) return false;
-    count = 0;
-    return true;
-  }
-  uint32_t a = 0;
-  if (!ShortDigits(p, a)) return false;
-  if (*p != ',' || !IsDigit(p[1])) {
-    if (*p == ',' && StartsGeneralNumber(p[1])) return false;
-    first = a;
-    count = 1;
-    return true;
-  }
-  ++p;
-  uint32_t b = 0;
-  if (!ShortDigits(p, b)) return false;
-  first = a;
-  second = b;
-  count = 2;
-  return true;
-}
-
-[[gnu::noinline]] int GeneralPair(const char* text, uint32_t& first, uint32_t& second) {
+int detail::GeneralPair(const char* text, uint32_t& first, uint32_t& second) {
   return UnsignedPair(std::string_view(text), first, second);
-}
-
-}  // namespace
-
-bool QuickUnsigned(const char* text, uint32_t& out) { return text && IsDigit(*text) && ShortDigits(text, out); }
-
-bool QuickUnsignedPair(const char* text, int& count, uint32_t& first, uint32_t& second) {
-  return text && QuickPair(text, count, first, second);
 }
 
 int UnsignedPair(std::string_view text, uint32_t& first, uint32_t& second) {
   std::size_t pos = 0;
   if (!Unsigned(text, pos, first)) return 0;
   return Literal(text, pos, ",") && Unsigned(text, pos, second) ? 2 : 1;
-}
-
-int UnsignedPair(const char* text, uint32_t& first, uint32_t& second) {
-  if (!text) return 0;
-  int count = 0;
-  if (QuickPair(text, count, first, second)) return count;
-  return GeneralPair(text, first, second);
 }
 
 }  // namespace scan

@@ -12,17 +12,25 @@ unsigned int ClampOffset(unsigned int offset) { return std::min(offset, CDmxRang
 
 }  // namespace
 
+// The fields are set directly rather than through Initialise: a new part's digest is stale from the
+// start, so there is nothing to invalidate but the owner's channel bookkeeping.
 CPersRange::CPersRange(CPersWheel* wheel, TCmdRecepient recepient, const CDmxRange& range)
-    : CEnginePart(wheel, recepient) {
-  Initialise(range);
-  m_wheel = wheel;
+    : CEnginePart(wheel, recepient),
+      m_offset(ClampOffset(range.GetOffset())),
+      m_min(range.GetMin()),
+      m_max(range.GetMax()),
+      m_type(range.GetType()),
+      m_wheel(wheel) {
   InvalidateOwner();
 }
 
 CPersRange::CPersRange(CPersSlot* slot, TCmdRecepient recepient, const CDmxRange& range)
-    : CEnginePart(slot, recepient) {
-  Initialise(range);
-  m_slot = slot;
+    : CEnginePart(slot, recepient),
+      m_offset(ClampOffset(range.GetOffset())),
+      m_min(range.GetMin()),
+      m_max(range.GetMax()),
+      m_type(range.GetType()),
+      m_slot(slot) {
   InvalidateOwner();
 }
 

@@ -237,11 +237,20 @@ CPersRange* CPersWheel::AddRangeChecked(const CDmxRange& given, bool silent, boo
   }
   // The limit guards the stored type, so an adjusted type cannot slip past it.
   const TRangeType type = range.GetType();
-  if (type == rtUnknown || GetCountRange(type) >= MaximumAllowed(type)) return nullptr;
+  if (type == rtUnknown) return nullptr;
+  // A type cannot have reached its limit while the list holds fewer ranges than the limit, so the
+  // count is taken only when it could refuse. Idle bands are not ranges and are always counted.
+  const unsigned int allowed = MaximumAllowed(type);
+  if ((type == rtIdle || m_ranges.size() >= allowed) && GetCountRange(type) >= allowed) return nullptr;
   if (join_channel && !m_ranges.empty() && JoinsLastChannel(range.GetType()))
     range.SetOffset(static_cast<int>(m_ranges.back()->GetOffset()));
+  // Room for two from the first: the pool's smallest block holds two pointers anyway, and a part
+  // with a second range then skips a move to a larger block.
+  if (m_ranges.empty()) m_ranges.reserve(2);
   CPersRange* added = m_ranges.Insert(std::make_unique<CPersRange>(this, GetRecepientRange(), range), position);
-  RangesChanged();
+  // The new range has already marked the offsets, idle bands and channel count stale for its owner;
+  // only the digest is left.
+  InvalidateDigest();
   if (!silent) {
     UpdateProxy(cmd::ccGetCountRange, CArg(GetCountRange()));
     MarkModified();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <thread>
 #include <vector>
@@ -213,6 +214,48 @@ TEST(DmxRange, FunctionsReadAloneWhateverCameBefore) {
     EXPECT_EQ(tally.Summary().find("unknown range functions ignored") != std::string::npos, alone == rtUnknown)
         << tally.Summary();
   }
+}
+
+// Every name of every type, with other spellings, prefixes, extensions and texts around the longest
+// kept length, read in a scrambled order many times over: names that begin alike keep crowding each
+// other out of what was read before, and each must still read as if looked up alone.
+TEST(DmxRange, FunctionsBeginningAlikeReadAloneInAnyOrder) {
+  std::vector<std::string> pool;
+  for (uint32_t type = 0; type <= rtUnknown; ++type) {
+    const std::string name = CDmxRange::TypeToString(static_cast<TRangeType>(type));
+    pool.push_back(name);
+    pool.push_back(CDmxRange::TypeToStringOldStyle(static_cast<TRangeType>(type)));
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    pool.push_back(upper);
+    pool.push_back(name.substr(0, name.size() - 1));
+    pool.push_back(name + " ");
+    pool.push_back(name + "X");
+  }
+  const std::string thirty_one = "Re" + std::string(29, 'd');
+  for (const std::string& text : {std::string("R"), std::string("Re"), std::string("Red"), thirty_one,
+                                  thirty_one + "d", thirty_one + "dd", thirty_one.substr(0, 30)})
+    pool.push_back(text);
+  std::vector<uint32_t> alone;
+  for (const std::string& text : pool) alone.push_back(CDmxRange::StringToType(text));
+
+  pugi::xml_document doc;
+  pugi::xml_attribute function = doc.append_child("range").append_attribute("function");
+  uint32_t seed = 12345;
+  int wrong = 0;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    // Mostly the few names that begin with the same bytes, so they keep displacing each other.
+    const std::size_t pick = (seed >> 16) % 4 == 0 ? (seed >> 8) % pool.size() : pool.size() - 1 - (seed >> 8) % 7;
+    function.set_value(pool[pick].c_str());
+    CDmxRange range(rtOff);
+    range.Load(doc.first_child());
+    const uint32_t expected = alone[pick] == rtUnknown ? rtOff : alone[pick];
+    if (range.GetType() != expected) {
+      if (++wrong <= 5) ADD_FAILURE() << "\"" << pool[pick] << "\" read as " << range.GetType() << ", alone " << expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 // Threads reading at once each get their own answers.

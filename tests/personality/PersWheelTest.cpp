@@ -51,6 +51,61 @@ TEST_F(PersWheelTest, RangesPerTypeAreLimited) {
   }
 }
 
+// A limit counts the type's own ranges only, however many others the list holds.
+TEST_F(PersWheelTest, RangeLimitsCountTheirOwnTypeAmongOthers) {
+  CPersWheel* wheel = Wheel(part::Dimmer);
+  ASSERT_NE(wheel->AddRange(rtRed, true), nullptr);
+  for (unsigned int i = 0; i < 255; ++i) ASSERT_NE(wheel->AddRange(rtOn, true), nullptr) << i;
+  ASSERT_NE(wheel->AddRange(rtOff, true), nullptr);
+  // 257 ranges, 255 of them on bands: one more fits, and not two.
+  EXPECT_NE(wheel->AddRange(rtOn, true), nullptr);
+  EXPECT_EQ(wheel->AddRange(rtOn, true), nullptr);
+  EXPECT_EQ(wheel->AddRange(rtRed, true), nullptr);
+  EXPECT_NE(wheel->AddRange(rtGreen, true), nullptr);
+  EXPECT_EQ(wheel->GetCountRange(rtOn), 256u);
+  EXPECT_EQ(wheel->GetCountRange(), 259u);
+}
+
+// The idle limit counts the idle bands the ranges leave, which can outnumber the ranges: each range
+// in the middle of a channel of its own leaves a band below it and one above.
+TEST_F(PersWheelTest, IdleLimitCountsTheBandsLeftNotTheRanges) {
+  struct Case {
+    unsigned int channels;
+    bool idle_accepted;
+  };
+  const Case cases[] = {{127, true}, {128, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.channels);
+    CPersWheel* wheel = Wheel(part::Dimmer);
+    for (unsigned int offset = 0; offset < c.channels; ++offset)
+      ASSERT_NE(wheel->AddRange(CDmxRange(rtOn, offset, 1, 254), true), nullptr) << offset;
+    ASSERT_EQ(wheel->GetCountIdle(), 2 * c.channels);
+    EXPECT_EQ(wheel->AddRange(CDmxRange(rtIdle, 0, 0, 0), true) != nullptr, c.idle_accepted);
+    m_model->RemoveWheel(wheel, true);
+  }
+}
+
+// What a part works out from its ranges, once asked for, follows a range added afterwards.
+TEST_F(PersWheelTest, ChannelsBandsAndDigestFollowAnAddedRange) {
+  CPersWheel* wheel = Wheel(part::Dimmer);
+  ASSERT_NE(wheel->AddRange(CDmxRange(rtOn, 1, 0, 99), true), nullptr);
+  EXPECT_EQ(wheel->GetCountChannel(), 2u);
+  EXPECT_EQ(m_model->GetCountChannel(), 2u);
+  EXPECT_FALSE(wheel->IsOffsetUsed(4u));
+  ASSERT_EQ(wheel->GetCountIdle(), 1u);
+  const CDigest before = wheel->GetDigest();
+
+  ASSERT_NE(wheel->AddRange(CDmxRange(rtOff, 4, 100, 199), true), nullptr);
+  EXPECT_EQ(wheel->GetCountChannel(), 5u);
+  EXPECT_EQ(m_model->GetCountChannel(), 5u);
+  EXPECT_TRUE(wheel->IsOffsetUsed(4u));
+  ASSERT_EQ(wheel->GetCountIdle(), 3u);
+  EXPECT_EQ(wheel->GetItemIdle(0), CDmxRange(rtIdle, 1, 100, 255));
+  EXPECT_EQ(wheel->GetItemIdle(1), CDmxRange(rtIdle, 4, 0, 99));
+  EXPECT_EQ(wheel->GetItemIdle(2), CDmxRange(rtIdle, 4, 200, 255));
+  EXPECT_NE(wheel->GetDigest(), before);
+}
+
 TEST_F(PersWheelTest, AddRangeByTypeOpensTheNextChannelAndJoiningTypesTakeTheLastOne) {
   CPersWheel* gobo = Wheel(part::Gobo);
   gobo->AddRange(CDmxRange(rtIndexMsb, 2, 0, 255), true);
