@@ -48,11 +48,11 @@ class COwnedList {
     if (position >= 0 && static_cast<std::size_t>(position) < m_items.size())
       m_items.insert(m_items.begin() + position, added);
     else
-      m_items.push_back(added);
+      AddLast(added);
     return item.release();
   }
   T* push_back(std::unique_ptr<T>&& item) {
-    m_items.push_back(item.get());
+    AddLast(item.get());
     return item.release();
   }
 
@@ -98,5 +98,12 @@ class COwnedList {
   }
 
  private:
+  // The first item gets room for two: the smallest block of the node pool, like the heap's
+  // smallest chunk, holds two pointers anyway, and a second item then moves nothing.
+  void AddLast(T* item) {
+    if (m_items.capacity() == 0) m_items.reserve(2);
+    m_items.push_back(item);
+  }
+
   Storage m_items;
 };

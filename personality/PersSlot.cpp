@@ -149,8 +149,9 @@ void CPersSlot::SetFacet(unsigned int facet, bool silent) {
 
 CPersRange* CPersSlot::AddRange(const CDmxRange& range, int position, bool silent) {
   CPersRange* added = m_ranges.Insert(std::make_unique<CPersRange>(this, GetRecepientRange(), range), position);
-  InvalidateCountChannel();
-  InvalidateDigest();
+  // The new range has already marked the slot's and the wheel's channel counts stale; only the
+  // digest is left, and while a file is read the slot's is stale already.
+  if (!GetStale()) InvalidateDigest();
   if (!silent) {
     SetModified(true);
     Notify(NOTIFY_LIST_RANGE);

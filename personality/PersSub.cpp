@@ -211,7 +211,8 @@ CPersWheel* CPersSub::CreateWheel(TPart kind, int position) {
   CPersWheel* wheel = m_wheels.Insert(
       std::make_unique<CPersWheel>(this, kind, GetRecepientWheel(), m_colour_manager, m_gobo_manager), position);
   InvalidateCountChannel();
-  InvalidateDigest();
+  // While a file is read the sub's digest is stale already.
+  if (!GetStale()) InvalidateDigest();
   return wheel;
 }
 

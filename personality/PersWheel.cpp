@@ -298,7 +298,10 @@ void CPersWheel::Move(const CPersRange* range, int distance) {
 CPersSlot* CPersWheel::AddSlot(bool silent, int position, bool with_range) {
   CPersSlot* slot =
       m_slots.Insert(std::make_unique<CPersSlot>(this, m_gobo_manager, m_colour_manager, GetRecepientSlot(), m_part), position);
-  RangesChanged();
+  // Marks the offsets and idle bands stale as well.
+  InvalidateCountChannel();
+  // While a file is read the wheel's digest is stale already.
+  if (!GetStale()) InvalidateDigest();
   if (!silent) {
     UpdateProxy(cmd::ccGetCountSlot, CArg(GetCountSlotAnswer()));
     MarkModified();

@@ -371,4 +371,22 @@ TEST_F(PersSlotTest, OffsetsAreTheDistinctRangeOffsets) {
   EXPECT_EQ(slot->GetCountChannel(), 6u);
 }
 
+// Counts already worked out must follow a range added to a slot, up to the wheel, loaded or not.
+TEST_F(PersSlotTest, AddedRangeRaisesTheCountsAlreadyWorkedOut) {
+  for (const bool silent : {true, false}) {
+    SCOPED_TRACE(silent);
+    CPersWheel* wheel = Wheel(part::Gobo);
+    CPersSlot* slot = wheel->AddSlot(true, -1, false);
+    slot->AddRange(CDmxRange(rtOn, 1, 0, 9), -1, silent);
+    EXPECT_EQ(slot->GetCountChannel(), 2u);
+    EXPECT_EQ(wheel->GetCountChannel(), 2u);
+    const CDigest before = wheel->GetDigest();
+    slot->AddRange(CDmxRange(rtOn, 4, 10, 19), 0, silent);
+    EXPECT_EQ(slot->GetCountChannel(), 5u);
+    EXPECT_EQ(wheel->GetCountChannel(), 5u);
+    EXPECT_NE(wheel->GetDigest(), before);
+    m_model->RemoveWheel(wheel, true);
+  }
+}
+
 }  // namespace

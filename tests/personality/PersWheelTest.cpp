@@ -335,4 +335,24 @@ TEST_F(PersWheelTest, SavedPartReadsBackTheSame) {
   EXPECT_EQ(prism->GetItemDmxRange(1u), CDmxRange(rtScroll, 7, 30, 20));
 }
 
+// A digest already worked out must change with every slot added, loaded or edited, with or
+// without its first range.
+TEST_F(PersWheelTest, AddedSlotChangesTheDigestAlreadyWorkedOut) {
+  for (const bool silent : {true, false}) {
+    for (const bool with_range : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "silent " << silent << ", with range " << with_range);
+      CPersWheel* wheel = Wheel(part::Prism);
+      std::vector<CDigest> seen{wheel->GetDigest()};
+      for (unsigned int count = 1; count <= 3; ++count) {
+        ASSERT_NE(wheel->AddSlot(silent, 0, with_range), nullptr);
+        ASSERT_EQ(wheel->GetCountSlot(), count);
+        const CDigest now = wheel->GetDigest();
+        for (const CDigest& earlier : seen) EXPECT_NE(now, earlier);
+        seen.push_back(now);
+      }
+      m_model->RemoveWheel(wheel, true);
+    }
+  }
+}
+
 }  // namespace
