@@ -153,11 +153,6 @@ std::string_view GetText(const pugi::xml_node& element, std::string& scratch) {
 
 std::string_view GetRawText(const pugi::xml_node& element) { return GetRawTextValue(element); }
 
-const char* GetRawTextValue(const pugi::xml_node& element) {
-  const pugi::xml_node first = element.first_child();
-  return IsText(first) ? first.value() : "";
-}
-
 std::string GetAttribute(const pugi::xml_node& element, const char* name, const std::string& fallback) {
   pugi::xml_attribute a = element.attribute(name);
   return a ? std::string(a.value()) : fallback;

@@ -26,7 +26,12 @@ std::string_view GetText(const pugi::xml_node& element, std::string& scratch);
 // that skip blanks themselves. It lives as long as the document.
 std::string_view GetRawText(const pugi::xml_node& element);
 // The same as a terminated text, not measured: "" when the first child is not text.
-const char* GetRawTextValue(const pugi::xml_node& element);
+// Inlined: the readers take it for most elements they read.
+inline const char* GetRawTextValue(const pugi::xml_node& element) {
+  const pugi::xml_node first = element.first_child();
+  const pugi::xml_node_type type = first.type();
+  return type == pugi::node_pcdata || type == pugi::node_cdata ? first.value() : "";
+}
 
 // The attribute's raw value, or `fallback` when the attribute is missing.
 std::string GetAttribute(const pugi::xml_node& element, const char* name, const std::string& fallback);

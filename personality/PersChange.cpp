@@ -94,16 +94,17 @@ void CPersChange::Save(pugi::xml_node element) const {
 
 void CPersChange::Load(pugi::xml_node element) {
   if (!element) return;
-  if (xml::HasAttribute(element, "username")) m_user_name = xml::GetAttribute(element, "username");
-  if (xml::HasAttribute(element, "notes")) m_notes = xml::GetAttribute(element, "notes");
-  if (xml::HasAttribute(element, "date")) {
+  // One look-up per attribute: a missing one leaves the value as it was.
+  if (const char* user_name = xml::FindAttribute(element, "username")) m_user_name = user_name;
+  if (const char* notes = xml::FindAttribute(element, "notes")) m_notes = notes;
+  if (const char* text = xml::FindAttribute(element, "date")) {
     CDate date = m_date;
-    date.Load(xml::GetAttribute(element, "date"));
+    date.Load(text);
     if (date != m_date) m_date = date;
   }
-  if (xml::HasAttribute(element, "time")) {
+  if (const char* text = xml::FindAttribute(element, "time")) {
     CTime time = m_time;
-    time.Load(xml::GetAttribute(element, "time"));
+    time.Load(text);
     if (time != m_time) m_time = time;
   }
 }

@@ -41,28 +41,20 @@ class CDepthWalker : public pugi::xml_tree_walker {
 // when this stays within the limit, so do the elements.
 class CNodeDepthWalker : public pugi::xml_tree_walker {
  public:
-  explicit CNodeDepthWalker(unsigned int limit) : m_limit(limit) {}
-  bool for_each(pugi::xml_node&) override {
-    const unsigned int level = static_cast<unsigned int>(depth()) + 1;
-    if (level > m_deepest) {
-      m_deepest = level;
-      if (m_deepest > m_limit) return false;
-    }
-    return true;
-  }
-  unsigned int Deepest() const { return m_deepest; }
+  explicit CNodeDepthWalker(int limit) : m_limit(limit) {}
+  // A node's level is its depth plus one; the first node past the limit ends the walk, which the
+  // walk's result then tells, so nothing needs keeping per node.
+  bool for_each(pugi::xml_node&) override { return depth() < m_limit; }
 
  private:
-  unsigned int m_limit;
-  unsigned int m_deepest = 0;
+  int m_limit;
 };
 
 bool DeeperThan(pugi::xml_node& node, unsigned int limit) {
-  CNodeDepthWalker walker(limit);
-  node.traverse(walker);
+  CNodeDepthWalker walker(static_cast<int>(limit));
   // Every node within the limit (the usual file): no element can be deeper. Otherwise the elements
   // alone decide, a text one level below the deepest element being no deeper nesting.
-  return walker.Deepest() > limit && Depth(node, limit) > limit;
+  return !node.traverse(walker) && Depth(node, limit) > limit;
 }
 
 }  // namespace

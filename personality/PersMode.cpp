@@ -197,7 +197,9 @@ void CPersMode::LoadMatrix(pugi::xml_node node) {
 
 void CPersMode::LoadXml(pugi::xml_node node) {
   if (!node) return;
-  m_label = xml::GetAttribute(node, "label");
+  // Assigned in place: the label given on creation usually is this one, so its storage serves.
+  const char* label = xml::FindAttribute(node, "label");
+  m_label.assign(label ? label : "");
   LoadMatrix(node);
   for (pugi::xml_node child : xml::Elements(node)) {
     const char* name = child.name();

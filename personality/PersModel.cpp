@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 #include "app/App.h"
 #include "app/Notify.h"
@@ -19,7 +20,7 @@
 namespace {
 
 // Whether every byte sequence is whole UTF-8; files written elsewhere may carry Latin-1 bytes.
-bool IsUtf8(const std::string& text) {
+bool IsUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
     const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
@@ -33,9 +34,10 @@ bool IsUtf8(const std::string& text) {
 
 // A label missing, or not UTF-8 (kept as it is, but no font draws it), is told in the file's repairs.
 void NoteLabel(const pugi::xml_node& node, const char* missing) {
-  if (!xml::HasAttribute(node, "label"))
+  const char* label = xml::FindAttribute(node, "label");
+  if (!label)
     repairs::Note(missing);
-  else if (!IsUtf8(xml::GetAttribute(node, "label")))
+  else if (!IsUtf8(label))
     repairs::Note("labels with bytes that are not UTF-8 (kept as they are)");
 }
 
@@ -126,8 +128,12 @@ int CPersModel::IndexOf(const std::string& label) const { return IndexOf(GetItem
 int CPersModel::IndexOf(const CPersChange* change) const { return m_changes.IndexOf(change); }
 
 CPersMode* CPersModel::AddMode(const std::string& label, int index, bool silent) {
-  const std::string unique =
-      perslabel::MakeUnique(label, "", [this](const std::string& candidate) { return GetItem(candidate) != nullptr; });
+  return InsertMode(
+      perslabel::MakeUnique(label, "", [this](const std::string& candidate) { return GetItem(candidate) != nullptr; }),
+      index, silent);
+}
+
+CPersMode* CPersModel::InsertMode(const std::string& unique, int index, bool silent) {
   CPersMode* mode = m_modes.Insert(
       std::make_unique<CPersMode>(this, GetColourManager(), GetGoboManager(), m_manufacturer, unique, rcp::PersMode),
       index);
@@ -418,11 +424,11 @@ void CPersModel::LoadXml(pugi::xml_node node) {
   if (!node) return;
   NoteLabel(node, "models without a label");
   m_label = xml::GetAttribute(node, "label");
-  if (xml::HasAttribute(node, "alias")) m_alias = xml::GetAttribute(node, "alias");
+  if (const char* alias = xml::FindAttribute(node, "alias")) m_alias = alias;
   xml::QueryFloat(node, "angle_pan", m_angle_pan);
   xml::QueryFloat(node, "angle_tilt", m_angle_tilt);
-  if (xml::HasAttribute(node, "class")) {
-    const std::string text = xml::GetAttribute(node, "class");
+  if (const char* value = xml::FindAttribute(node, "class")) {
+    const std::string text = value;
     const TFixtureClass fixture_class = StringToFixtureClass(text);
     if (fixture_class == fixtureclass::Unknown) {
       CApp::Log("Model", "ERROR: Invalide class \"" + text + "\".", 1);
@@ -447,7 +453,9 @@ void CPersModel::LoadXml(pugi::xml_node node) {
         repairs::Note("modes of a label read before dropped");
         continue;
       }
-      AddMode(label, -1, true)->LoadXml(child);
+      // No mode holds this label, so a label given is already unique; an empty one still needs a
+      // number made up for it.
+      (label.empty() ? AddMode(label, -1, true) : InsertMode(label, -1, true))->LoadXml(child);
     } else if (xml::NameIs(name, "sub")) {
       AddSub(rcp::PersModelSub, -1, true)->LoadXml(child);
     } else if (xml::NameIs(name, "part")) {

@@ -99,6 +99,8 @@ class CPersModel : public CPersMode {
   CPersModel& operator=(const CPersModel& other);
 
  private:
+  // Adds a mode under a label already known to be unique among this model's modes.
+  CPersMode* InsertMode(const std::string& unique, int index, bool silent);
   void ClearModes();
   void ClearChanges();
   // Whether the mode is one of this model's.

@@ -352,6 +352,37 @@ TEST_F(PersModelTest, ChangeEntryLoadKeepsTheDefaultDateWhenAbsent) {
   EXPECT_FALSE(entry.GetDate() != CDate());
 }
 
+TEST_F(PersModelTest, ModesReadFromAFileDropRepeatedLabelsAndNumberTheUnlabelled) {
+  pugi::xml_document doc;
+  pugi::xml_node node = doc.append_child("model");
+  node.append_attribute("label") = "Bar";
+  // A missing label reads as an empty one, which the mode keeps once read, so the second unlabelled
+  // mode repeats it; a repeat, whatever its case, is dropped, and "01" is then free.
+  for (const char* label : {"Basic", static_cast<const char*>(nullptr), "BASIC", "", "01", "Basic - Copy"}) {
+    pugi::xml_node mode = node.append_child("mode");
+    if (label) mode.append_attribute("label") = label;
+  }
+  CPersModel model(nullptr, nullptr, nullptr);
+  model.LoadXml(node);
+  std::vector<std::string> labels;
+  for (unsigned int i = 0; i < model.GetCount(); ++i) labels.push_back(model.GetItem(i)->GetLabel());
+  EXPECT_EQ(labels, (std::vector<std::string>{"Basic", "", "01", "Basic - Copy"}));
+}
+
+TEST_F(PersModelTest, ChangeEntryLoadSetsOnlyTheAttributesPresentEvenWhenEmpty) {
+  pugi::xml_document doc;
+  pugi::xml_node first = doc.append_child("change");
+  first.append_attribute("username") = "ann";
+  first.append_attribute("notes") = "first";
+  pugi::xml_node second = doc.append_child("change");
+  second.append_attribute("notes") = "";
+  CPersChange entry(nullptr);
+  entry.Load(first);
+  entry.Load(second);
+  EXPECT_EQ(entry.GetUserName(), "ann");
+  EXPECT_EQ(entry.GetNotes(), "");
+}
+
 TEST_F(PersModelTest, SavedModelReadsBackTheSame) {
   m_model->SetAlias("S", true);
   m_model->SetForcedClass(fixtureclass::YokeSpot);
