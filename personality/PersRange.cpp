@@ -12,24 +12,22 @@ unsigned int ClampOffset(unsigned int offset) { return std::min(offset, CDmxRang
 
 }  // namespace
 
-// The fields are set directly rather than through Initialise: a new part's digest is stale from the
-// start, so there is nothing to invalidate but the owner's channel bookkeeping.
 CPersRange::CPersRange(CPersWheel* wheel, TCmdRecepient recepient, const CDmxRange& range)
-    : CEnginePart(wheel, recepient),
-      m_offset(ClampOffset(range.GetOffset())),
-      m_min(range.GetMin()),
-      m_max(range.GetMax()),
-      m_type(range.GetType()),
-      m_wheel(wheel) {
-  InvalidateOwner();
-}
+    : CPersRange(wheel, wheel, nullptr, recepient, range) {}
 
 CPersRange::CPersRange(CPersSlot* slot, TCmdRecepient recepient, const CDmxRange& range)
-    : CEnginePart(slot, recepient),
+    : CPersRange(slot, nullptr, slot, recepient, range) {}
+
+// The fields are set directly rather than through Initialise: a new part's digest is stale from the
+// start, so there is nothing to invalidate but the owner's channel bookkeeping.
+CPersRange::CPersRange(CEnginePart* owner, CPersWheel* wheel, CPersSlot* slot, TCmdRecepient recepient,
+                       const CDmxRange& range)
+    : CEnginePart(owner, recepient),
       m_offset(ClampOffset(range.GetOffset())),
       m_min(range.GetMin()),
       m_max(range.GetMax()),
       m_type(range.GetType()),
+      m_wheel(wheel),
       m_slot(slot) {
   InvalidateOwner();
 }

@@ -52,6 +52,8 @@ class CPersRange : public CEnginePart {
   void Load(pugi::xml_node node);
 
  private:
+  // The owner is the wheel or the slot, whichever is given.
+  CPersRange(CEnginePart* owner, CPersWheel* wheel, CPersSlot* slot, TCmdRecepient recepient, const CDmxRange& range);
   // Owner's offsets, idle bands and channel count depend on every field of its ranges.
   void InvalidateOwner();
   void MarkModified();
