@@ -81,12 +81,6 @@ bool ParseUnsignedFrom(Text text, uint32_t& out) {
   return ParseLeadingInteger(text, negative, magnitude) && ToUnsigned(negative, magnitude, out);
 }
 
-// The text of an element is its first child's when that is text (a missing child's type is none).
-bool IsText(const pugi::xml_node& node) {
-  const pugi::xml_node_type type = node.type();
-  return type == pugi::node_pcdata || type == pugi::node_cdata;
-}
-
 }  // namespace
 
 namespace {

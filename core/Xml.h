@@ -17,6 +17,13 @@
 
 namespace xml {
 
+// Whether a node is text: an element's text is its first child's when that is text (a missing
+// child's type is none).
+inline bool IsText(const pugi::xml_node& node) {
+  const pugi::xml_node_type type = node.type();
+  return type == pugi::node_pcdata || type == pugi::node_cdata;
+}
+
 // The element's text under the rules above; empty when the first child is not text.
 std::string GetText(const pugi::xml_node& element);
 // The same text without a copy where the file holds it as it reads: a view into the document, or
@@ -29,8 +36,7 @@ std::string_view GetRawText(const pugi::xml_node& element);
 // Inlined: the readers take it for most elements they read.
 inline const char* GetRawTextValue(const pugi::xml_node& element) {
   const pugi::xml_node first = element.first_child();
-  const pugi::xml_node_type type = first.type();
-  return type == pugi::node_pcdata || type == pugi::node_cdata ? first.value() : "";
+  return IsText(first) ? first.value() : "";
 }
 
 // The attribute's raw value, or `fallback` when the attribute is missing.
