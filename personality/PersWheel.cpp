@@ -244,9 +244,6 @@ CPersRange* CPersWheel::AddRangeChecked(const CDmxRange& given, bool silent, boo
   if ((type == rtIdle || m_ranges.size() >= allowed) && GetCountRange(type) >= allowed) return nullptr;
   if (join_channel && !m_ranges.empty() && JoinsLastChannel(range.GetType()))
     range.SetOffset(static_cast<int>(m_ranges.back()->GetOffset()));
-  // Room for two from the first: the pool's smallest block holds two pointers anyway, and a part
-  // with a second range then skips a move to a larger block.
-  if (m_ranges.empty()) m_ranges.reserve(2);
   CPersRange* added = m_ranges.Insert(std::make_unique<CPersRange>(this, GetRecepientRange(), range), position);
   // The new range has already marked the offsets, idle bands and channel count stale for its owner;
   // only the digest is left.
