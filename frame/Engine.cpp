@@ -112,17 +112,7 @@ void CEngine::Notify(unsigned code) {
 void CEngine::Beep(TCmdCommand command) { NotifyUpwards(CCmdItem(rcp::Engine, command)); }
 
 void CEngine::OnClockUi(float) {
-  const auto deadline = std::chrono::steady_clock::now() + m_drain_budget;
-  uint64_t carried = 0;
-  for (;;) {
-    const uint64_t sent_before = GetSequenceSent();
-    const uint64_t items = DrainOnce();
-    carried += items;
-    const uint64_t sent = GetSequenceSent();
-    // Answers to what this pass asked come within the frame while the engine keeps pace.
-    if (items == 0 || sent == sent_before || !m_ticking.load()) break;
-    if (std::chrono::steady_clock::now() >= deadline || !WaitAnswered(sent, deadline)) break;
-  }
+  const uint64_t carried = Deliver(std::chrono::steady_clock::now() + m_drain_budget);
   TrimAfter(m_carried_ui, carried, carried == 0);
   // The mirrors dropped content: given back once the traffic is quiet.
   if (carried == 0 && TakeReleased()) {
@@ -140,6 +130,34 @@ void CEngine::OnClockUi(float) {
       m_free_after_trim = mallinfo2().fordblks;
     }
   }
+}
+
+uint64_t CEngine::Deliver(std::chrono::steady_clock::time_point deadline) {
+  uint64_t carried = 0;
+  m_delivering = true;
+  for (;;) {
+    const uint64_t sent_before = GetSequenceSent();
+    const uint64_t items = DrainOnce();
+    carried += items;
+    const uint64_t sent = GetSequenceSent();
+    // Answers to what this pass asked come within the frame while the engine keeps pace.
+    if (items == 0 || sent == sent_before || !m_ticking.load()) break;
+    if (std::chrono::steady_clock::now() >= deadline || !WaitAnswered(sent, deadline)) break;
+  }
+  m_delivering = false;
+  return carried;
+}
+
+void CEngine::AwaitAnswers() {
+  // Within a drain the proxy root is being handed the upward queue, which the engine needs to answer.
+  if (m_delivering || !m_ticking.load()) return;
+  const auto start = std::chrono::steady_clock::now();
+  if (!WaitAnswered(GetSequenceSent(), start + c_await_limit)) {
+    if (!m_stop.load())
+      CApp::Log("Engine", "The engine did not answer within " + std::to_string(c_await_limit.count()) + " ms", 1);
+    return;
+  }
+  m_carried_ui += Deliver(std::chrono::steady_clock::now() + m_drain_budget);
 }
 
 uint64_t CEngine::DrainOnce() {

@@ -64,6 +64,11 @@ class CEngine : public CEnginePart, public CEngineLink {
   // User-interface thread, once a frame: hands every upward batch to the proxy root and tells it
   // the drain is over; while the drain's own requests are answered within the budget, drains again.
   void OnClockUi(float seconds);
+  // Longest the interface waits for the engine to carry out what it was sent (a history step).
+  static constexpr std::chrono::milliseconds c_await_limit{2000};
+  // User-interface thread: waits until the engine has carried out everything sent so far, then
+  // drains as a frame does. Outside a drain only, and only while the tick loop runs.
+  void AwaitAnswers() override;
   void GetCommands();
   void Process(const CCmdItem& item);
   // One tick of the engine loop: the downward queue, the loaders' hand-overs, the upload.
@@ -132,6 +137,9 @@ class CEngine : public CEnginePart, public CEngineLink {
   bool Fetch(CCmdMacro& macro, uint64_t& sequence);
   // One pass over the upward queue; the items it handed over.
   uint64_t DrainOnce();
+  // Drains; while a pass's own requests are answered before `deadline`, drains again. The items
+  // handed over.
+  uint64_t Deliver(std::chrono::steady_clock::time_point deadline);
   // Whether the mirrors let go of much memory since the last call.
   bool TakeReleased();
   // Until the engine has answered every batch up to `sequence`; false at the deadline or a stop.
@@ -185,6 +193,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   uint64_t m_carried_engine = 0;
   uint64_t m_carried_ui = 0;
   uint64_t m_frames_ui = 0;
+  // User-interface thread: a drain is handing batches to the proxy root.
+  bool m_delivering = false;
   std::size_t m_free_after_trim = 0;
   std::chrono::milliseconds m_drain_budget = c_drain_budget;
 };

@@ -8,4 +8,7 @@ class CEngineLink {
   virtual ~CEngineLink() = default;
   // User-interface thread: appends a copy of the batch to the downward queue.
   virtual void Receive(const CCmdMacro& macro) = 0;
+  // User-interface thread: returns once the engine has carried out every batch received so far and
+  // its answers have reached the mirrors (nothing to wait for where no engine answers).
+  virtual void AwaitAnswers() {}
 };

@@ -117,6 +117,35 @@ std::size_t DeleteRemoved(std::vector<std::unique_ptr<T>>& list, std::vector<con
   return deleted;
 }
 
+// An undo or a redo that removes from an owned list by place and ends with a count request that
+// carries a serial (`is_count`): the redo of a removal. The mirrors at the places `place_removed`
+// tells (-1 for another item), taken in the order the engine removes them from the list it holds,
+// join `removed`, so that the answer to that count deletes exactly them and every other mirror
+// keeps its object. The serial; 0, marking nothing, when the step removes nothing here or names a
+// place this list does not hold (the count then resizes it by the list's own rule).
+template <typename T, typename PlaceRemoved, typename IsCount>
+unsigned MarkRemovedBy(const CCmdMacro& sent, const std::vector<std::unique_ptr<T>>& list,
+                       std::vector<const T*>& removed, PlaceRemoved place_removed, IsCount is_count) {
+  unsigned serial = 0;
+  for (unsigned i = 0; i < sent.GetCount(); ++i)
+    if (is_count(sent.ItemAt(i)) && CountSerial(sent.ItemAt(i)) != 0) serial = CountSerial(sent.ItemAt(i));
+  if (serial == 0) return 0;
+  std::vector<const T*> engine;
+  for (const auto& mirror : list)
+    if (std::find(removed.begin(), removed.end(), mirror.get()) == removed.end()) engine.push_back(mirror.get());
+  std::vector<const T*> going;
+  for (unsigned i = 0; i < sent.GetCount(); ++i) {
+    const int place = place_removed(sent.ItemAt(i));
+    if (place < 0) continue;
+    if (static_cast<std::size_t>(place) >= engine.size()) return 0;
+    going.push_back(engine[static_cast<std::size_t>(place)]);
+    engine.erase(engine.begin() + place);
+  }
+  if (going.empty()) return 0;
+  removed.insert(removed.end(), going.begin(), going.end());
+  return serial;
+}
+
 // Whether something observes a mirror: a screen, a selection or a copy holds it.
 inline bool Observed(const CSubject& mirror) { return !mirror.GetObservers().empty(); }
 

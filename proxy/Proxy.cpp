@@ -35,27 +35,23 @@ void CProxy::SendToEngine(const CCmdMacro& macro) {
   m_engine->Receive(macro);
 }
 
-void CProxy::Undo() {
-  if (!m_engine || m_undo.empty()) return;
-  CCmdMacro inverse = m_undo.front();
-  inverse.Swap();
-  m_undo.pop_front();
-  m_redo.push_front(inverse);
-  NoteCountsSent(inverse);
-  m_engine->Receive(inverse);
-  OnHistoryMoved(inverse);
-  Notify(NOTIFY_UNKNOWN);
-}
+void CProxy::Undo() { MoveHistory(m_undo, m_redo); }
 
-void CProxy::Redo() {
-  if (!m_engine || m_redo.empty()) return;
-  CCmdMacro again = m_redo.front();
-  again.Swap();
-  m_redo.pop_front();
-  m_undo.push_front(again);
-  NoteCountsSent(again);
-  m_engine->Receive(again);
-  OnHistoryMoved(again);
+void CProxy::Redo() { MoveHistory(m_redo, m_undo); }
+
+void CProxy::MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to) {
+  if (!m_engine || from.empty()) return;
+  CCmdMacro step = from.front();
+  step.Swap();
+  from.pop_front();
+  to.push_front(step);
+  NoteCountsSent(step);
+  m_engine->Receive(step);
+  OnHistoryMoved(step);
+  // Every place a batch addresses is worked out from the mirrors, which learn what a history step
+  // creates and removes only from the engine's answers: they are awaited, so that whatever the user
+  // does next, in the same frame too, addresses the places after the step.
+  m_engine->AwaitAnswers();
   Notify(NOTIFY_UNKNOWN);
 }
 

@@ -41,6 +41,7 @@ class CProxy : public CSubject {
 
   // Records an undoable batch (the redo history is then cleared), then hands it to the engine.
   void SendToEngine(const CCmdMacro& macro);
+  // Each returns once the engine has carried out the step and its answers have reached the mirrors.
   void Undo();
   void Redo();
   bool CanUndo() const { return !m_undo.empty(); }
@@ -54,6 +55,9 @@ class CProxy : public CSubject {
   uint64_t m_received = 0;
 
  private:
+  // Undoes or redoes the newest step of `from`, which joins `to`.
+  void MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to);
+
   CEngineLink* m_engine;
   bool m_in_subtree = false;
   bool m_released = false;

@@ -233,20 +233,45 @@ void CPrxPersManager::OnDrained() {
 }
 
 void CPrxPersManager::OnHistoryMoved(const CCmdMacro& sent) {
-  const bool waiting = !m_removal.Empty() ||
-                       std::any_of(m_manufacturers.begin(), m_manufacturers.end(),
-                                   [](const auto& m) { return m->HasRemovalWaiting(); });
-  if (!waiting) return;
-  m_history_serial = ++m_serial;
+  const auto changes_places = [](const CCmdItem& item) {
+    const TCmdCommand command = item.GetCommand();
+    return command == cmd::Add || command == cmd::Copy || command == cmd::Remove || command == cmd::Clear;
+  };
+  // The manufacturers whose models the step creates or removes, by their places before it.
+  std::vector<int> models_changed;
   std::vector<CCmdItem> changes;
   for (unsigned i = 0; i < sent.GetCount(); ++i) {
     const CCmdItem& item = sent.ItemAt(i);
-    if (item.GetRecepient() != rcp::PersManager) continue;
-    const TCmdCommand command = item.GetCommand();
-    if (command == cmd::Add || command == cmd::Copy || command == cmd::Remove || command == cmd::Clear)
-      changes.push_back(item);  // kept whole: a batch that also creates is left to the count
+    if (!changes_places(item)) continue;
+    if (item.GetRecepient() == rcp::PersManager) changes.push_back(item);  // kept whole: a batch that also creates is left to the count
+    if (item.GetRecepient() == rcp::PersManufacturer) models_changed.push_back(item.GetIndex());
   }
   const bool moves_manufacturers = !changes.empty();
+  // A redo of a removal: the mirrors of what it removes are on their way out from now, as after a
+  // removal the user asks for (each manufacturer's models first, by the places before the step).
+  std::vector<const CPrxPersManufacturer*> marked_models;
+  for (const auto& manufacturer : m_manufacturers) {
+    const int at = IndexInEngine(manufacturer.get());
+    if (at >= 0 && std::find(models_changed.begin(), models_changed.end(), at) != models_changed.end() &&
+        manufacturer->MarkRemovedBy(sent, at))
+      marked_models.push_back(manufacturer.get());
+  }
+  const unsigned marked = ::MarkRemovedBy(
+      sent, m_manufacturers, m_removed,
+      [](const CCmdItem& item) {
+        const bool removal = item.GetRecepient() == rcp::PersManager && item.GetCommand() == cmd::Remove &&
+                             item.GetArgument1().GetType() == atUnsigned;
+        return removal ? static_cast<int>(item.GetArgument1().GetUnsigned()) : -1;
+      },
+      [](const CCmdItem& item) { return item.GetRecepient() == rcp::PersManager && item.GetCommand() == cmd::GetCount; });
+  // The marks stand for the step's removals: the places below already leave them out.
+  if (marked != 0) {
+    m_removal_serial = marked;
+    changes.clear();
+  }
+  const bool waiting = !m_removal.Empty() ||
+                       std::any_of(m_manufacturers.begin(), m_manufacturers.end(),
+                                   [](const auto& m) { return m->HasRemovalWaiting(); });
   // Where the engine holds a manufacturer after these changes; -1 when gone or not to be told.
   auto after = [&](const CPrxPersManufacturer* m) {
     int at = IndexInEngine(m);
@@ -270,15 +295,21 @@ void CPrxPersManager::OnHistoryMoved(const CCmdMacro& sent) {
     return at;
   };
   CCmdMacro macro;
-  AddRemovalCount(macro, CCmdItem(rcp::PersManager, cmd::GetCount), m_history_serial);
+  if (waiting) {
+    m_history_serial = ++m_serial;
+    AddRemovalCount(macro, CCmdItem(rcp::PersManager, cmd::GetCount), m_history_serial);
+  }
   for (const auto& manufacturer : m_manufacturers) {
-    // The manufacturers' places in `sent` are the engine's only when it moves none of them.
+    if (!manufacturer->HasRemovalWaiting() && models_changed.empty()) continue;
     const int at = after(manufacturer.get());
-    if (at >= 0) manufacturer->OnHistoryMoved(macro, moves_manufacturers ? CCmdMacro() : sent, at);
+    // The manufacturers' places in `sent` are the engine's only when it moves none of them.
+    const bool told = moves_manufacturers || std::find(marked_models.begin(), marked_models.end(),
+                                                       manufacturer.get()) != marked_models.end();
+    if (at >= 0) manufacturer->OnHistoryMoved(macro, told ? CCmdMacro() : sent, at);
   }
   // Taken at the answer above, before the manufacturers' answers, which name the places after it.
-  if (moves_manufacturers) m_history.emplace_back(m_history_serial, std::move(changes));
-  Send(macro);
+  if (waiting && !changes.empty()) m_history.emplace_back(m_history_serial, std::move(changes));
+  if (macro.GetCount() > 0) Send(macro);
 }
 
 void CPrxPersManager::OnClock(float seconds) {

@@ -413,20 +413,40 @@ void CPrxPersManufacturer::SubjectListBuildRange(CObserver* observer, CSubjectLi
   if (manufacturer) manufacturer->SubjectListAddRange(observer, list);
 }
 
+bool CPrxPersManufacturer::MarkRemovedBy(const CCmdMacro& sent, int index) {
+  const auto here = [index](const CCmdItem& item) {
+    return item.GetRecepient() == rcp::PersManufacturer && item.GetIndex() == index;
+  };
+  const unsigned marked = ::MarkRemovedBy(
+      sent, m_models, m_removed,
+      [&](const CCmdItem& item) {
+        const bool removal = here(item) && item.GetCommand() == cmd::Remove && item.GetArgument1().GetType() == atUnsigned;
+        return removal ? static_cast<int>(item.GetArgument1().GetUnsigned()) : -1;
+      },
+      [&](const CCmdItem& item) { return here(item) && item.GetCommand() == cmd::GetCount; });
+  if (marked != 0) m_removal_serial = marked;
+  return marked != 0;
+}
+
 void CPrxPersManufacturer::OnHistoryMoved(CCmdMacro& macro, const CCmdMacro& sent, int index) {
-  if (m_removal.Empty()) return;
-  m_history_serial = ++m_serial;
   CCmdItem count = Address(cmd::GetCount);
   count.SetIndex(index);
-  AddRemovalCount(macro, count, m_history_serial);
   std::vector<CCmdItem> changes;
+  bool counted = false;
   for (unsigned i = 0; i < sent.GetCount(); ++i) {
     const CCmdItem& item = sent.ItemAt(i);
     const TCmdCommand command = item.GetCommand();
     if (item.GetRecepient() != rcp::PersManufacturer || item.GetIndex() != count.GetIndex()) continue;
     if (command == cmd::Add || command == cmd::Copy || command == cmd::Remove || command == cmd::Clear)
       changes.push_back(item);
+    if (command == cmd::GetCount && CountSerial(item) != 0) counted = true;
   }
+  // Without a removal waiting, a step that ends with a count of its own needs nothing more: its
+  // creations join at the back, where the count puts them, and its removals were marked. The undo
+  // of a removal brings models back in their places, which only this answer can name.
+  if (m_removal.Empty() && (changes.empty() || counted)) return;
+  m_history_serial = ++m_serial;
+  AddRemovalCount(macro, count, m_history_serial);
   if (!changes.empty()) m_history.emplace_back(m_history_serial, std::move(changes));
 }
 

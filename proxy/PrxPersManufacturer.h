@@ -109,11 +109,16 @@ class CPrxPersManufacturer : public CSubject {
   // Once per drain of the engine's answers: asks again about the models a waiting removal names.
   void OnDrained() { m_removal.Recheck(); }
   bool HasRemovalWaiting() const { return !m_removal.Empty(); }
-  // An undo or a redo went to the engine: with a removal waiting, appends a count request to
-  // `macro` and sends the removal only after its answer (CPrxPersManager::OnHistoryMoved). The
-  // models that `sent` (the undo's or redo's items; empty when it moves manufacturers) removes or
-  // creates here leave or join the list at that answer, each other mirror keeping its model.
-  // `index`: where the engine holds this manufacturer once it has carried out `sent`.
+  // An undo or a redo went to the engine (`sent`, its items), addressing this manufacturer at
+  // `index`: the models it removes by place with a count of this manufacturer's after them (a redo
+  // of a removal) are on their way out, so that the count's answer deletes exactly them. True when
+  // it marked some.
+  bool MarkRemovedBy(const CCmdMacro& sent, int index);
+  // An undo or a redo went to the engine: with a removal waiting, or when `sent` (the undo's or
+  // redo's items; empty when it moves manufacturers) brings models back in their places, appends a
+  // count request to `macro`; a waiting removal is sent only after its answer, and the models that
+  // `sent` removes or creates here leave or join the list at that answer, each other mirror keeping
+  // its model. `index`: where the engine holds this manufacturer once it has carried out `sent`.
   void OnHistoryMoved(CCmdMacro& macro, const CCmdMacro& sent, int index);
   // While out of sync, asks once a second (the time shared by every manufacturer mirror) whether
   // the engine's digest now equals its own. Nothing drives it.

@@ -1,8 +1,9 @@
 // Seeded random sequences of edits on the real engine, issued as the screens issue them, several
-// per frame: after each drain every mirror equals its engine twin, and undoing a run of steps gives
-// the engine back what it held before them (redoing them, what it held after). At the end of each
-// seed, and after every BRAKFELD_RANDOM_SAVE_EVERY operations (default 500), the library is saved
-// as at quit and the program started again on the same home: its mirrors show what they showed.
+// per frame with undos and redos among them: after each drain every mirror equals its engine twin,
+// and undoing a run of steps gives the engine back what it held before them (redoing them, what it
+// held after). At the end of each seed, and after every BRAKFELD_RANDOM_SAVE_EVERY operations
+// (default 500), the library is saved as at quit and the program started again on the same home:
+// its mirrors show what they showed.
 //
 // BRAKFELD_RANDOM_SEEDS (default 3) seeds from BRAKFELD_RANDOM_FIRST_SEED (default 1), each of
 // BRAKFELD_RANDOM_OPS operations (default 150). A failure names its seed and operation; with
@@ -353,11 +354,7 @@ void RunSeed(unsigned seed, unsigned operations) {
       std::size_t lowest = sequence.Root().GetCountUndo();
       for (unsigned n = 1 + sequence.Pick(3); n > 0 && done < operations; --n, ++done) {
         last = sequence.Operate();
-        const bool history = last == "undo" || last == "redo";
-        history_used = history_used || history;
-        // An undo or a redo ends the frame: what it changes reaches the mirrors with the engine's
-        // answers, and a screen acts again only on what it shows then.
-        if (history) n = 1;
+        history_used = history_used || last == "undo" || last == "redo";
         lowest = std::min(lowest, sequence.Root().GetCountUndo());
         if (trace) std::printf("op %u: %s (undo steps %zu)\n", done + 1, sequence.Described().c_str(), sequence.Root().GetCountUndo());
       }

@@ -14,6 +14,7 @@
 #include "core/Files.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
+#include "personality/PersMode.h"
 #include "personality/PersModel.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
@@ -287,5 +288,121 @@ TEST_F(BrowserRestartTest, AfterTheSequencesASavedLibraryStartsAsTheScreensShowe
   EXPECT_EQ(after, before);
   EXPECT_EQ(browser.UserRows(), (std::vector<std::string>{"Mine", "Omega", "Other", "Other - Copy"})) << "in label order";
 }
+
+// Typed in the frame of an undo or a redo, before the engine's answers: "Alpha" removed, then
+// brought back by Ctrl+Z (or taken again by Ctrl+Y after an undo) while Beta is chosen with its
+// models in focus, and in the same frame Ctrl+V pastes Beta's copied model or Insert adds one. The
+// paste and the add reach Beta, and the next start shows what the browser showed.
+TEST_F(BrowserIdentityTest, WhatIsTypedInTheFrameOfAnUndoOrRedoReachesTheManufacturerChosen) {
+  struct Case {
+    const char* what;
+    int history;  // the frame's undo (8) or redo (9)
+    bool insert;  // Insert instead of Ctrl+V
+    std::vector<std::string> rows;
+    std::vector<std::string> beta;
+  };
+  const Case cases[] = {
+      {"Ctrl+Z, Ctrl+V", 8, false, {"Alpha", "Beta", "Mine"}, {"BetaModel", "BetaModel - Copy"}},
+      {"Ctrl+Y, Ctrl+V", 9, false, {"Beta", "Mine"}, {"BetaModel", "BetaModel - Copy"}},
+      {"Ctrl+Z, Insert", 8, true, {"Alpha", "Beta", "Mine"}, {"BetaModel", "Model01"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    screens_test::BrowserDriver browser;
+    const FixtureManufacturer alpha{"Alpha", true, {FixtureModel{"AlphaModel", {{"Basic", ""}}, ""}}};
+    const FixtureManufacturer beta{"Beta", true, {FixtureModel{"BetaModel", {{"Basic", ""}}, ""}}};
+    ASSERT_TRUE(browser.Start({alpha, beta}));
+    ASSERT_EQ(browser.UserRows(), (std::vector<std::string>{"Alpha", "Beta", "Mine"}));
+    browser.ClickRow(B::GRID_USER_MANUFACTURERS, 1);
+    browser.ClickRow(B::GRID_USER_MODELS, 0);
+    browser.UserEvent(5);
+    browser.ClickRow(B::GRID_USER_MANUFACTURERS, 0);
+    browser.Screens().Key(SDLK_DELETE);
+    browser.Key(SDLK_RETURN);
+    ASSERT_EQ(browser.UserRows(), (std::vector<std::string>{"Beta", "Mine"}));
+    if (c.history == 9) {
+      browser.UserEvent(8);
+      ASSERT_EQ(browser.UserRows(), (std::vector<std::string>{"Alpha", "Beta", "Mine"}));
+    }
+    browser.ClickRow(B::GRID_USER_MANUFACTURERS, static_cast<unsigned int>(browser.RowOf(B::GRID_USER_MANUFACTURERS, "Beta")));
+    browser.ClickRow(B::GRID_USER_MODELS, 0);
+
+    // Both before the next frame.
+    EXPECT_TRUE(browser.Screens().UserEvent(c.history));
+    if (c.insert) {
+      EXPECT_TRUE(browser.Screens().Key(SDLK_INSERT));
+    } else {
+      EXPECT_TRUE(browser.Screens().UserEvent(6));
+    }
+    browser.Settle();
+    if (c.insert) browser.Key(SDLK_ESCAPE);  // the new model keeps the label it was given
+
+    EXPECT_EQ(browser.UserRows(), c.rows);
+    EXPECT_EQ(browser.UserRows(), browser.EngineUserLabels());
+    const int beta_row = browser.RowOf(B::GRID_USER_MANUFACTURERS, "Beta");
+    ASSERT_GE(beta_row, 0);
+    const std::vector<std::vector<std::string>> shown = browser.ModelRowsOfEach();
+    EXPECT_EQ(shown, browser.EngineModelLabelsOfEach());
+    EXPECT_EQ(shown[static_cast<std::size_t>(beta_row)], c.beta);
+    if (c.history == 8) {
+      EXPECT_EQ(shown[0], std::vector<std::string>{"AlphaModel"});
+    }
+    ASSERT_TRUE(browser.Restart());
+    EXPECT_EQ(browser.UserRows(), c.rows);
+    EXPECT_EQ(browser.ModelRowsOfEach(), shown);
+  }
+}
+
+// In the model editor: the mode before the one chosen is brought back by Ctrl+Z and, in the same
+// frame, Delete removes the chosen mode's part or Insert adds a sub to it: both reach that mode,
+// and the next start shows what the screens showed.
+class EditorFrameTest : public BrowserRestartTest {
+ protected:
+  void Run(bool parts) {
+    ASSERT_TRUE(browser.Start());
+    browser.ClickRow(B::GRID_USER_MANUFACTURERS, static_cast<unsigned int>(browser.RowOf(B::GRID_USER_MANUFACTURERS, "Mine")));
+    CPrxPersModel* wash = browser.Manager().GetItemUser("Mine")->GetItem("Custom Wash");
+    ASSERT_NE(wash, nullptr);
+    CAreaModel& editor = Edit(wash);
+    ASSERT_EQ(wash->GetCountMode(), 3u);
+    Proxy().GetSelectionMode()->Set(wash->GetItemMode(0), false);
+    Screens().Key(SDLK_DELETE);
+    browser.Settle();
+    ASSERT_EQ(wash->GetCountMode(), 2u);
+    CPrxPersMode* full = wash->GetItemMode(0);
+    ASSERT_EQ(full->GetLabel(), "Full");
+    ASSERT_EQ(full->GetCountWheel(), 1u);
+    Proxy().GetSelectionMode()->Set(full, false);
+    if (parts) {
+      Proxy().GetSelectionWheel()->Set(full->GetItemWheel(0), false);
+      Screens().Key(SDLK_TAB);
+    }
+    Screens().Key(SDLK_TAB);
+    ASSERT_EQ(editor.GetFocus(), parts ? static_cast<CArea2*>(editor.GetGridParts()) : editor.GetGridSub());
+
+    EXPECT_TRUE(Screens().UserEvent(8));
+    EXPECT_TRUE(Screens().Key(parts ? SDLK_DELETE : SDLK_INSERT));
+    browser.Settle();
+
+    const CPersModel& engine = *browser.Engine().GetItemUser("Mine")->GetItem("Custom Wash");
+    ASSERT_EQ(engine.GetCount(), 3u);
+    const CPersMode& basic = *engine.GetItem(0u);
+    const CPersMode& engine_full = *engine.GetItem(1u);
+    ASSERT_EQ(basic.GetLabel(), "Basic");
+    ASSERT_EQ(engine_full.GetLabel(), "Full");
+    EXPECT_EQ(basic.GetCountWheel(), 1u) << "Basic keeps its dimmer";
+    EXPECT_EQ(basic.GetCountSub(), 0u);
+    EXPECT_EQ(engine_full.GetCountWheel(), parts ? 0u : 1u);
+    EXPECT_EQ(engine_full.GetCountSub(), parts ? 0u : 1u);
+    BackToTheBrowser();
+    const ShownLibrary before = Shown();
+    ASSERT_TRUE(browser.Restart());
+    EXPECT_EQ(Shown(), before);
+  }
+};
+
+TEST_F(EditorFrameTest, APartRemovedInTheFrameOfAnUndoIsTheChosenModes) { Run(true); }
+
+TEST_F(EditorFrameTest, ASubAddedInTheFrameOfAnUndoGoesToTheChosenMode) { Run(false); }
 
 }  // namespace

@@ -1,0 +1,173 @@
+// An action that follows an undo or a redo within one frame, before the engine's answers to the
+// history step have come, reaches the object the screen showed: the step's creations and removals
+// of places are known to the mirrors before the next action is addressed.
+#include "tests/clipboard/IdentityPump.h"
+
+namespace {
+
+// The engine's models of each user manufacturer, by label.
+std::vector<std::vector<std::string>> ModelLabels(CPersManager& engine) {
+  std::vector<std::vector<std::string>> labels;
+  for (unsigned i = 0; i < engine.GetCountUser(); ++i) {
+    std::vector<std::string>& models = labels.emplace_back();
+    for (unsigned m = 0; m < engine.GetItem(i)->GetCount(); ++m) models.push_back(engine.GetItem(i)->GetItem(m)->GetLabel());
+  }
+  return labels;
+}
+
+class HistoryFrameTest : public IdentityPumpTest {
+ protected:
+  CPrxPersManufacturer& Other() { return *Manager().GetItem(Manager().GetCountUser() - 1); }
+
+  // Quits as the program does (the engine saves what is modified), starts again on the same home
+  // and settles: what differs from `labels` and `models`; empty when nothing does.
+  std::string AfterStartingAgain(const std::vector<std::string>& labels,
+                                 const std::vector<std::vector<std::string>>& models) {
+    m_pump.Engine().Join();
+    if (m_pump.Engine().GetSaveFailed()) return "not saved";
+    m_pump.Stop();
+    if (!m_pump.Start()) return "not started";
+    for (unsigned i = 0; i < Manager().GetCount(); ++i) Manager().GetItem(i)->Load();
+    if (!Complete()) return "not settled";
+    if (Labels() != labels) return "manufacturers " + Listed(Labels());
+    for (std::size_t i = 0; i < models.size(); ++i) {
+      std::vector<std::string> sorted = models[i];
+      std::sort(sorted.begin(), sorted.end());
+      if (ModelLabels(Engine())[i] != sorted) return Labels()[i] + "'s models " + Listed(ModelLabels(Engine())[i]);
+    }
+    return CheckAll();
+  }
+};
+
+// What follows the history step in the same frame, on the manufacturer "Other" (the last user one)
+// as the screen held it, and Other's models afterwards.
+struct FollowUp {
+  const char* what;
+  std::function<void(CPrxPersManufacturer& other, const CPrxClip& d)> act;
+  std::vector<std::string> other_models;
+  std::string other_label = "Other";
+};
+
+std::vector<FollowUp> FollowUps() {
+  return {
+      {"paste", [](CPrxPersManufacturer& o, const CPrxClip& d) { o.Add(std::vector<CPrxClipModel>{d.GetModel()}); },
+       {"D", "E", "D - Copy"}},
+      {"add", [](CPrxPersManufacturer& o, const CPrxClip&) { o.Add("me"); }, {"D", "E", "Model01"}},
+      {"remove", [](CPrxPersManufacturer& o, const CPrxClip&) { o.Remove({o.GetItem(0)}); }, {"E"}},
+      {"rename a model", [](CPrxPersManufacturer& o, const CPrxClip&) { o.GetItem(1)->SetLabel("E2"); }, {"D", "E2"}},
+      {"rename", [](CPrxPersManufacturer& o, const CPrxClip&) { o.SetLabel("Renamed"); }, {"D", "E"}, "Renamed"},
+  };
+}
+
+// The case as a user met it: Mine removed, then its removal undone and a model pasted into Other,
+// both before the next frame; each other action in place of the paste, and the saved library
+// started again.
+TEST_F(HistoryFrameTest, AnActionInTheFrameOfAnUndoReachesTheManufacturerShown) {
+  for (const FollowUp& follow : FollowUps()) {
+    SCOPED_TRACE(follow.what);
+    const std::size_t undos = Root().GetCountUndo();
+    Manager().Remove({Manager().GetItem(0)});
+    ASSERT_TRUE(Complete());
+    ASSERT_EQ(Labels(), std::vector<std::string>{"Other"});
+    const CPrxClip d = Clip(*Other().GetItem(0));
+    CPrxPersManufacturer& other = Other();
+
+    Root().Undo();
+    follow.act(other, d);
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", follow.other_label}));
+    EXPECT_EQ(ModelLabels(Engine()), (std::vector<std::vector<std::string>>{{"A", "B", "C"}, follow.other_models}));
+    EXPECT_EQ(&Other(), &other) << "the mirror the screen held";
+    EXPECT_EQ(CheckAll(), "");
+    while (Root().GetCountUndo() > undos) Root().Undo();
+    ASSERT_TRUE(Complete());
+    ASSERT_EQ(CheckAll(), "");
+  }
+  // Once more with the paste, then saved and started again: the next start shows what the mirrors
+  // showed.
+  Manager().Remove({Manager().GetItem(0)});
+  ASSERT_TRUE(Complete());
+  const CPrxClip d = Clip(*Other().GetItem(0));
+  CPrxPersManufacturer& other = Other();
+  Root().Undo();
+  other.Add(std::vector<CPrxClipModel>{d.GetModel()});
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(AfterStartingAgain({"Mine", "Other"}, {{"A", "B", "C"}, {"D", "E", "D - Copy"}}), "");
+}
+
+// The same after a redo that removes Mine again: Other moves up a place before the engine says so.
+TEST_F(HistoryFrameTest, AnActionInTheFrameOfARedoReachesTheManufacturerShown) {
+  for (const FollowUp& follow : FollowUps()) {
+    SCOPED_TRACE(follow.what);
+    const std::size_t undos = Root().GetCountUndo();
+    Manager().Remove({Manager().GetItem(0)});
+    ASSERT_TRUE(Complete());
+    Root().Undo();
+    ASSERT_TRUE(Complete());
+    ASSERT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
+    const CPrxClip d = Clip(*Other().GetItem(0));
+    CPrxPersManufacturer& other = Other();
+
+    Root().Redo();
+    follow.act(other, d);
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(Labels(), std::vector<std::string>{follow.other_label});
+    EXPECT_EQ(ModelLabels(Engine()), std::vector<std::vector<std::string>>{follow.other_models});
+    EXPECT_EQ(CheckAll(), "");
+    while (Root().GetCountUndo() > undos) Root().Undo();
+    ASSERT_TRUE(Complete());
+    ASSERT_EQ(CheckAll(), "");
+  }
+}
+
+// One level down: a model brought back by an undo before the model renamed in the same frame.
+TEST_F(HistoryFrameTest, AModelEditInTheFrameOfAnUndoReachesTheModelShown) {
+  CPrxPersManufacturer& mine = *Manager().GetItem(0);
+  mine.Remove({mine.GetItem(0)});
+  ASSERT_TRUE(Complete());
+  CPrxPersModel* b = mine.GetItem(0);
+  CPrxPersModel* c = mine.GetItem(1);
+  ASSERT_EQ(b->GetLabel(), "B");
+  Root().Undo();
+  b->SetLabel("B2");
+  mine.Remove({c});
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(ModelLabels(Engine()).front(), (std::vector<std::string>{"A", "B2"}));
+  EXPECT_EQ(CheckAll(), "");
+}
+
+// In the model editor: a mode brought back or taken again by a history step, and a part's range
+// of the other mode edited, or a mode added, in the same frame.
+TEST_F(IdentityModelTest, APartEditInTheFrameOfAnUndoOrRedoReachesTheModeShown) {
+  const CPersMode& basic = *EngineSpot().GetItem(0);
+  const unsigned basic_max = basic.GetItemWheel(0)->GetItemRange(0)->GetMax();
+  for (bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "redo" : "undo");
+    const std::size_t undos = Root().GetCountUndo();
+    Spot().Remove({Spot().GetItemMode(0)});
+    ASSERT_TRUE(Complete());
+    if (redo) {
+      Root().Undo();
+      ASSERT_TRUE(Complete());
+    }
+    CPrxPersMode* full = Spot().GetItemMode(redo ? 1 : 0);
+    ASSERT_EQ(full->GetLabel(), "Full");
+    redo ? Root().Redo() : Root().Undo();
+    full->GetItemWheel(0)->GetItemRange(0)->SetMax(200);
+    Spot().AddMode();
+    ASSERT_TRUE(Complete());
+    EXPECT_EQ(CheckAll(), "");
+    ASSERT_EQ(EngineSpot().GetCount(), redo ? 2u : 3u);
+    const CPersMode& engine_full = *EngineSpot().GetItem(redo ? 0 : 1);
+    ASSERT_EQ(engine_full.GetLabel(), "Full");
+    EXPECT_EQ(engine_full.GetItemWheel(0)->GetItemRange(0)->GetMax(), 200);
+    if (!redo) {
+      EXPECT_EQ(EngineSpot().GetItem(0)->GetItemWheel(0)->GetItemRange(0)->GetMax(), basic_max);
+    }
+    while (Root().GetCountUndo() > undos) Root().Undo();
+    ASSERT_TRUE(Complete());
+    ASSERT_EQ(CheckAll(), "");
+  }
+}
+
+}  // namespace
