@@ -170,4 +170,42 @@ TEST_F(IdentityModelTest, APartEditInTheFrameOfAnUndoOrRedoReachesTheModeShown) 
   }
 }
 
+// A creation still on its way when two undos come in its frame: the first takes it away, the
+// second brings back what an earlier step removed, in its place, and a creation after them takes a
+// place of its own; for a model's modes and for a part's slots.
+TEST_F(IdentityModelTest, ACreationAfterUndosInItsFrameTakesAPlaceOfItsOwn) {
+  const CDigest before = EngineSpot().GetDigest();
+  const std::size_t undos = Root().GetCountUndo();
+  Spot().Remove({Spot().GetItemMode(0)});
+  ASSERT_TRUE(Complete());
+  Spot().AddMode();
+  Root().Undo();
+  Root().Undo();
+  Spot().AddMode();
+  ASSERT_TRUE(Complete());
+  ASSERT_EQ(EngineSpot().GetCount(), 3u);
+  EXPECT_EQ(EngineSpot().GetItem(0u)->GetLabel(), "Basic");
+  EXPECT_EQ(EngineSpot().GetItem(1u)->GetLabel(), "Full");
+  EXPECT_EQ(CheckAll(), "");
+
+  CPrxPersWheel& colours = *Spot().GetItemMode(1)->GetItemWheel(1);
+  const CPersWheel& engine_colours = *EngineSpot().GetItem(1u)->GetItemWheel(1);
+  ASSERT_EQ(engine_colours.GetCountSlot(), 2u);
+  const CDigest blue = engine_colours.GetItemSlot(1)->GetDigest();
+  colours.Remove(std::vector<CPrxPersSlot*>{colours.GetItemSlot(0)});
+  ASSERT_TRUE(Complete());
+  colours.AddSlot(true, -1);
+  Root().Undo();
+  Root().Undo();
+  colours.AddSlot(true, -1);
+  ASSERT_TRUE(Complete());
+  ASSERT_EQ(engine_colours.GetCountSlot(), 3u);
+  EXPECT_EQ(engine_colours.GetItemSlot(1)->GetDigest(), blue) << "the slot brought back stands before it";
+  EXPECT_EQ(CheckAll(), "");
+  while (Root().GetCountUndo() > undos) Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(EngineSpot().GetDigest(), before);
+  EXPECT_EQ(CheckAll(), "");
+}
+
 }  // namespace
