@@ -39,6 +39,9 @@ class CCmdMacro {
   // Item i without a copy; i must be below the count.
   const CCmdItem& ItemAt(unsigned int i) const { return m_items[i]; }
   bool GetUndoable() const { return !m_undo_items.empty(); }
+  // The items and the undo items, each in their order.
+  const std::vector<CCmdItem>& GetItems() const { return m_items; }
+  const std::vector<CCmdItem>& GetUndoItems() const { return m_undo_items; }
   // Exchanges the items and the undo items; each list keeps its own order.
   void Swap() { m_items.swap(m_undo_items); }
 

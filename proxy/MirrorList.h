@@ -292,17 +292,27 @@ class CListInFlight {
     // answer comes soon and resizes at the right places. A count only ever asked for is never
     // passed over: it may be the one refresh after an answer that went to another mirror.
     if (serial == 0 && told && PassOver()) return false;
-    if (m_changes.count(serial) > 0) {
-      CNamedCount& named = NamedCounts()[serial];
-      if (named.on_way > 0) --named.on_way;
-    }
+    const auto named = m_changes.count(serial) > 0 ? NamedCounts().find(serial) : NamedCounts().end();
+    if (named != NamedCounts().end() && named->second.on_way > 0) --named->second.on_way;
     bool changed = Apply(list, serial, make);
     changed = ResizeRemoving(list, count, m_removed, make, [](const T*) {}) || changed;
     std::erase_if(m_serial_of, [&](const auto& mark) {
       return std::find(m_removed.begin(), m_removed.end(), mark.first) == m_removed.end();
     });
+    if (named != NamedCounts().end() && NamedCountDone(named->second)) NamedCounts().erase(named);
+    Forget();
     return changed;
   }
+
+  ~CListInFlight() {
+    for (const auto& change : m_changes) NamedCounts().erase(change.first);
+  }
+  CListInFlight() = default;
+  CListInFlight(const CListInFlight&) = delete;
+  CListInFlight& operator=(const CListInFlight&) = delete;
+
+  // The named changes it keeps: those a batch on its way or in the history still carries.
+  std::size_t GetCountChanges() const { return m_changes.size(); }
 
  private:
   struct Change {
@@ -343,6 +353,10 @@ class CListInFlight {
       return true;
     }
     return false;
+  }
+  // Drops the changes whose serials were forgotten: nothing can send them any more.
+  void Forget() {
+    std::erase_if(m_changes, [](const auto& change) { return NamedCounts().count(change.first) == 0; });
   }
   static void AddUndoCount(CCmdMacro& macro, CCmdItem count, unsigned serial) {
     count.ClearArguments();

@@ -19,8 +19,12 @@ void CProxy::SendToEngine(const CCmdMacro& macro) {
   if (!m_engine || macro.GetCount() == 0) return;
   if (macro.GetUndoable()) {
     m_undo.push_front(macro);
-    while (m_undo.size() > c_max_undo) m_undo.pop_back();
-    m_redo.clear();
+    NoteCountsHeld(macro, true);
+    while (m_undo.size() > c_max_undo) {
+      NoteCountsHeld(m_undo.back(), false);
+      m_undo.pop_back();
+    }
+    LetGo(m_redo);
     Notify(NOTIFY_UNKNOWN);
   }
   if (m_in_subtree && !macro.GetUndoable()) {
@@ -55,8 +59,13 @@ void CProxy::MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to)
   Notify(NOTIFY_UNKNOWN);
 }
 
+void CProxy::LetGo(std::deque<CCmdMacro>& history) {
+  for (const CCmdMacro& macro : history) NoteCountsHeld(macro, false);
+  history.clear();
+}
+
 void CProxy::ClearUndoAndRedo() {
-  m_redo.clear();
-  m_undo.clear();
+  LetGo(m_redo);
+  LetGo(m_undo);
   Notify(NOTIFY_UNKNOWN);
 }

@@ -57,6 +57,8 @@ class CProxy : public CSubject {
  private:
   // Undoes or redoes the newest step of `from`, which joins `to`.
   void MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to);
+  // Empties a history, letting go of the named counts its batches carry.
+  static void LetGo(std::deque<CCmdMacro>& history);
 
   CEngineLink* m_engine;
   bool m_in_subtree = false;

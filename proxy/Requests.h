@@ -203,31 +203,59 @@ inline bool AnswersRemoval(const CCmdItem& answer, unsigned serial) {
 // Count serials that name a change of a list's places (proxy/MirrorList.h), with how many batches
 // carrying each are on their way to the engine and how many count items without a serial the list
 // may still pass over meanwhile: the engine tells some counts as each child comes or goes, before
-// it answers the batch's own count request.
+// it answers the batch's own count request. A serial is kept while a batch of the undo or redo
+// history carries it (`held`, items and undo items alike) or one is on its way; then it is
+// forgotten, here and by its list, so that a long session keeps only what it can still send.
 struct CNamedCount {
   TCmdCommand command = cmd::NoCommand;
   unsigned on_way = 0;
   unsigned skips = 0;
   unsigned children = 0;
+  unsigned held = 0;
 };
 inline std::map<unsigned, CNamedCount>& NamedCounts() {
   static std::map<unsigned, CNamedCount> named;
   return named;
 }
 
-// Every batch to the engine (done, undone or redone) passes here: the named counts it carries are
-// on their way.
-inline void NoteCountsSent(const CCmdMacro& macro) {
+// Calls `each` with the named count of every count request of `items` (CCmdItem's).
+template <typename Items, typename Each>
+void ForEachNamedCount(const Items& items, Each each) {
   std::map<unsigned, CNamedCount>& named = NamedCounts();
-  for (unsigned i = 0; i < macro.GetCount(); ++i) {
-    const unsigned serial = CountSerial(macro.ItemAt(i));
+  for (const CCmdItem& item : items) {
+    const unsigned serial = CountSerial(item);
     if (serial == 0) continue;
     const auto found = named.find(serial);
     // Only the count request itself: other items may carry the same number as a value.
-    if (found == named.end() || found->second.command != macro.ItemAt(i).GetCommand()) continue;
+    if (found == named.end() || found->second.command != item.GetCommand()) continue;
+    each(found);
+  }
+}
+
+// Every batch to the engine (done, undone or redone) passes here: the named counts it carries are
+// on their way.
+inline void NoteCountsSent(const CCmdMacro& macro) {
+  ForEachNamedCount(macro.GetItems(), [](auto found) {
     ++found->second.on_way;
     found->second.skips = found->second.children + 1;
-  }
+  });
+}
+
+// Whether a named count may be forgotten: nothing carrying it is on its way or held for undo.
+inline bool NamedCountDone(const CNamedCount& named) { return named.on_way == 0 && named.held == 0; }
+
+// A batch joins the undo or redo history (`held`), or leaves it: the named counts it carries are
+// kept while it stays; those that nothing holds or sends any more are forgotten.
+inline void NoteCountsHeld(const CCmdMacro& macro, bool held) {
+  const auto note = [&](auto found) {
+    if (held) {
+      ++found->second.held;
+    } else if (found->second.held > 0 && --found->second.held == 0 && NamedCountDone(found->second)) {
+      NamedCounts().erase(found);
+    }
+  };
+  ForEachNamedCount(macro.GetItems(), note);
+  ForEachNamedCount(macro.GetUndoItems(), note);
 }
 
 // A new proxy root starts its session's serials and named counts afresh.

@@ -208,4 +208,19 @@ TEST_F(IdentityModelTest, ACreationAfterUndosInItsFrameTakesAPlaceOfItsOwn) {
   EXPECT_EQ(CheckAll(), "");
 }
 
+// A long session of removals, each undone and replaced by the next: the proxy keeps the named
+// counts of what its history can still send, not of every change ever made.
+TEST_F(IdentityModelTest, ALongSessionKeepsOnlyTheNamedCountsItsHistoryCanSend) {
+  for (int round = 0; round < 40; ++round) {
+    Spot().Remove({Spot().GetItemMode(0)});
+    ASSERT_TRUE(Complete());
+    Root().Undo();
+    ASSERT_TRUE(Complete());
+  }
+  EXPECT_EQ(CheckAll(), "");
+  EXPECT_LE(NamedCounts().size(), 2u * CProxy::c_max_undo);
+  Root().ClearUndoAndRedo();
+  EXPECT_TRUE(NamedCounts().empty());
+}
+
 }  // namespace
