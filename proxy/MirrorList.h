@@ -1,5 +1,27 @@
 #pragma once
 // The owned child lists of the mirrors that follow the engine by count answers.
+//
+// How a mirror's place is read. A mirror's position in its owner's list is the place of its object
+// in the engine once everything sent has been answered; every command addresses engine places, and
+// every other mirror keeps its object whatever comes and goes. Meanwhile:
+// - A removal the user sent: its mirrors stay listed (what the engine sent before it is routed as
+//   sent) but leave every engine place (IndexInEngine, CountInEngine) until the answer to the count
+//   request that ends the removal's batch, whose serial deletes exactly them (DeleteRemoved;
+//   CListInFlight for the lists below a model).
+// - A creation at the end: placed past the creations still on their way (CCreationsInFlight); the
+//   answer to its batch's count shows them all.
+// - A creation or removal in the middle of a list below a model, its undo and its redo: the count
+//   request that ends each carries a serial naming its places (CListInFlight), and the answer
+//   inserts or deletes mirrors there. Counts the engine tells by itself while such a change is on
+//   its way are passed over (as many as it tells for the change); a count asked for never is.
+// - A removal waiting for its mirrors to be complete (CPendingRemoval) is sent later, by the
+//   mirrors it names; an undo or a redo meanwhile asks a count first, and the removal goes after its
+//   answer (OnHistoryMoved of the manager and the manufacturers).
+// - An undo or a redo: CProxy waits for the engine's answers to it before it returns, so nothing the
+//   user does is addressed while a history step is on its way. A redone removal of manufacturers or
+//   models marks the mirrors at its places as removed (MarkRemovedBy); an undo that brings models
+//   back in their places names them at the answer to a count asked after it (TakeHistory).
+// A serial is kept while a batch on its way or in the history carries it (NamedCounts).
 #include <algorithm>
 #include <cstddef>
 #include <map>
