@@ -232,29 +232,36 @@ void CPrxPersManager::OnDrained() {
   for (const auto& manufacturer : m_manufacturers) manufacturer->OnDrained();
 }
 
+std::vector<int> CPrxPersManager::PlacesInEngine() const {
+  std::vector<int> places(m_manufacturers.size(), -1);
+  int place = 0;
+  for (std::size_t i = 0; i < m_manufacturers.size(); ++i)
+    if (std::find(m_removed.begin(), m_removed.end(), m_manufacturers[i].get()) == m_removed.end()) places[i] = place++;
+  return places;
+}
+
 void CPrxPersManager::OnHistoryMoved(const CCmdMacro& sent) {
-  const auto changes_places = [](const CCmdItem& item) {
-    const TCmdCommand command = item.GetCommand();
-    return command == cmd::Add || command == cmd::Copy || command == cmd::Remove || command == cmd::Clear;
-  };
-  // The manufacturers whose models the step creates or removes, by their places before it.
-  std::vector<int> models_changed;
+  // The step's creations and removals of manufacturers, and the manufacturers whose models it
+  // creates or removes, by their places before it.
   std::vector<CCmdItem> changes;
+  std::vector<int> models_changed;
   for (unsigned i = 0; i < sent.GetCount(); ++i) {
     const CCmdItem& item = sent.ItemAt(i);
-    if (!changes_places(item)) continue;
+    const TCmdCommand command = item.GetCommand();
+    if (command != cmd::Add && command != cmd::Copy && command != cmd::Remove && command != cmd::Clear) continue;
     if (item.GetRecepient() == rcp::PersManager) changes.push_back(item);  // kept whole: a batch that also creates is left to the count
     if (item.GetRecepient() == rcp::PersManufacturer) models_changed.push_back(item.GetIndex());
   }
   const bool moves_manufacturers = !changes.empty();
   // A redo of a removal: the mirrors of what it removes are on their way out from now, as after a
   // removal the user asks for (each manufacturer's models first, by the places before the step).
+  std::vector<int> places = PlacesInEngine();
   std::vector<const CPrxPersManufacturer*> marked_models;
-  for (const auto& manufacturer : m_manufacturers) {
-    const int at = IndexInEngine(manufacturer.get());
+  for (std::size_t i = 0; i < m_manufacturers.size() && !models_changed.empty(); ++i) {
+    const int at = places[i];
     if (at >= 0 && std::find(models_changed.begin(), models_changed.end(), at) != models_changed.end() &&
-        manufacturer->MarkRemovedBy(sent, at))
-      marked_models.push_back(manufacturer.get());
+        m_manufacturers[i]->MarkRemovedBy(sent, at))
+      marked_models.push_back(m_manufacturers[i].get());
   }
   const unsigned marked = ::MarkRemovedBy(
       sent, m_manufacturers, m_removed,
@@ -264,17 +271,19 @@ void CPrxPersManager::OnHistoryMoved(const CCmdMacro& sent) {
         return removal ? static_cast<int>(item.GetArgument1().GetUnsigned()) : -1;
       },
       [](const CCmdItem& item) { return item.GetRecepient() == rcp::PersManager && item.GetCommand() == cmd::GetCount; });
-  // The marks stand for the step's removals: the places below already leave them out.
+  // The marks stand for the step's removals: the places below leave them out already.
   if (marked != 0) {
     m_removal_serial = marked;
     changes.clear();
+    places = PlacesInEngine();
   }
   const bool waiting = !m_removal.Empty() ||
                        std::any_of(m_manufacturers.begin(), m_manufacturers.end(),
                                    [](const auto& m) { return m->HasRemovalWaiting(); });
-  // Where the engine holds a manufacturer after these changes; -1 when gone or not to be told.
-  auto after = [&](const CPrxPersManufacturer* m) {
-    int at = IndexInEngine(m);
+  if (!waiting && models_changed.empty()) return;
+  // Where the engine holds a manufacturer after the changes, from where it holds it now; -1 when
+  // gone or not to be told.
+  auto after = [&](int at) {
     unsigned users = UsersInEngine();
     for (const CCmdItem& item : changes) {
       if (at < 0) break;
@@ -299,13 +308,15 @@ void CPrxPersManager::OnHistoryMoved(const CCmdMacro& sent) {
     m_history_serial = ++m_serial;
     AddRemovalCount(macro, CCmdItem(rcp::PersManager, cmd::GetCount), m_history_serial);
   }
-  for (const auto& manufacturer : m_manufacturers) {
-    if (!manufacturer->HasRemovalWaiting() && models_changed.empty()) continue;
-    const int at = after(manufacturer.get());
+  for (std::size_t i = 0; i < m_manufacturers.size(); ++i) {
+    CPrxPersManufacturer& manufacturer = *m_manufacturers[i];
+    const bool addressed = std::find(models_changed.begin(), models_changed.end(), places[i]) != models_changed.end();
+    if (!manufacturer.HasRemovalWaiting() && !addressed) continue;
+    const int at = after(places[i]);
     // The manufacturers' places in `sent` are the engine's only when it moves none of them.
-    const bool told = moves_manufacturers || std::find(marked_models.begin(), marked_models.end(),
-                                                       manufacturer.get()) != marked_models.end();
-    if (at >= 0) manufacturer->OnHistoryMoved(macro, told ? CCmdMacro() : sent, at);
+    const bool told = moves_manufacturers || std::find(marked_models.begin(), marked_models.end(), &manufacturer) !=
+                                                 marked_models.end();
+    if (at >= 0) manufacturer.OnHistoryMoved(macro, told ? CCmdMacro() : sent, at);
   }
   // Taken at the answer above, before the manufacturers' answers, which name the places after it.
   if (waiting && !changes.empty()) m_history.emplace_back(m_history_serial, std::move(changes));

@@ -119,6 +119,8 @@ class CPrxPersManager : public CSubject {
   void DeleteRemoved();
   // The user manufacturers the engine holds now.
   unsigned UsersInEngine() const;
+  // Where the engine holds each listed manufacturer now, by list position; -1 for one on its way out.
+  std::vector<int> PlacesInEngine() const;
   // The answer to the count after an undo or a redo: the mirrors of the manufacturers it removed
   // go, wherever they stand, when the list showed everything before it.
   void TakeHistory(unsigned serial);
