@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "tests/ui/WidgetFixture.h"
 #include "ui/FontManager.h"
@@ -16,6 +17,32 @@ using namespace widget_test;
 
 class AreaCaptionBarTest : public WidgetTest {
  protected:
+  // The first and the last row along a vertical bar that the painted text reaches (white pen on
+  // black: the text is lighter than the frame under it); last < first when none does.
+  std::pair<int, int> InkRows() const {
+    int first = 1000, last = -1;
+    for (int y = 0; y < static_cast<int>(bar->GetHeight()); ++y)
+      for (int x = 12; x < 38; ++x)
+        if (window.Pixel(x, y).GetRed() > 120) {
+          first = std::min(first, y);
+          last = std::max(last, y);
+        }
+    return {first, last};
+  }
+
+  // Labels the bar with the caption, 10 pixels longer than the length a vertical bar draws in
+  // (shorter than the bar), and fits it: the text fitted and its width.
+  std::pair<std::string, unsigned int> FitTenTooLong(const std::string& caption) {
+    unsigned int full = 0, height = 0;
+    bar->GetTextSize(caption, full, height);
+    bar->SetHeight(full + 10);
+    bar->SetLabel(caption, false, false);
+    std::string shown = caption;
+    unsigned int width = 0;
+    bar->ShrinkString(shown, width, height);
+    return {shown, width};
+  }
+
   CAreaCaptionBar* bar = window.Add<CAreaCaptionBar>(window.Root(), false);
 };
 
@@ -88,22 +115,9 @@ TEST_F(AreaCaptionBarTest, AVerticalCaptionIsDrawnWholeWithinTheBar) {
   bar->SetColourBrush(c_black);
   for (const std::string caption : {"1-channel", "ÜBERSCHRIFT"}) {
     SCOPED_TRACE(caption);
-    unsigned int full = 0, height = 0;
-    bar->GetTextSize(caption, full, height);
-    // Longer than the drawn length by 10 pixels, shorter than the bar.
-    bar->SetHeight(full + 10);
-    bar->SetLabel(caption, false, false);
-    std::string shown = caption;
-    unsigned int width = 0;
-    bar->ShrinkString(shown, width, height);
+    const auto [shown, width] = FitTenTooLong(caption);
     window.PaintAll();
-    int first = 1000, last = -1;
-    for (int y = 0; y < static_cast<int>(bar->GetHeight()); ++y)
-      for (int x = 12; x < 38; ++x)
-        if (window.Pixel(x, y).GetRed() > 120) {
-          first = std::min(first, y);
-          last = std::max(last, y);
-        }
+    const auto [first, last] = InkRows();
     ASSERT_GE(last, first);
     const int ink = last - first + 1;
     EXPECT_GE(first, 10);
@@ -123,26 +137,12 @@ TEST_F(AreaCaptionBarTest, AVerticalTitleKeptWholeLowersItsSizeBeforeItIsShorten
   bar->SetKeepWhole(true);
   for (const std::string caption : {"1-channel", "RENAME MANUFACTURER"}) {
     SCOPED_TRACE(caption);
-    bar->SetHeight(200);
-    unsigned int full = 0, height = 0;
-    bar->GetTextSize(caption, full, height);
-    // Longer than the drawn length by 10 pixels.
-    bar->SetHeight(full + 10);
-    bar->SetLabel(caption, false, false);
-    std::string shown = caption;
-    unsigned int width = 0;
-    bar->ShrinkString(shown, width, height);
+    const auto [shown, width] = FitTenTooLong(caption);
     EXPECT_EQ(shown, caption);
-    EXPECT_LE(width, full - 10);
+    EXPECT_LE(width, bar->GetHeight() - 20);
     EXPECT_EQ(bar->GetFontSize(), 18) << "the bar's own size stays for the next text";
     window.PaintAll();
-    int first = 1000, last = -1;
-    for (int y = 0; y < static_cast<int>(bar->GetHeight()); ++y)
-      for (int x = 12; x < 38; ++x)
-        if (window.Pixel(x, y).GetRed() > 120) {
-          first = std::min(first, y);
-          last = std::max(last, y);
-        }
+    const auto [first, last] = InkRows();
     ASSERT_GE(last, first);
     EXPECT_GE(first, 10);
     EXPECT_LE(last, static_cast<int>(bar->GetHeight()) - 11);
