@@ -66,17 +66,18 @@ void CSchedularCore::Pre() {
     m_surplus = Clamp32(int64_t(m_surplus) + int64_t(m_frame_start.GetMilisecondsLapsed(m_frame_end)) - m_slept);
   else
     m_surplus = ToInt32(float(m_surplus) - m_period);
-  const CTime start = m_frame_start.GetTime();
-  if (!m_resumed) m_average.Insert(static_cast<float>(start.CastToDouble() - m_previous_start.CastToDouble()));
-  m_resumed = false;
-  m_previous_start = start;
+  // By date and time, so that a frame across midnight measures what it took.
+  if (m_has_previous)
+    m_average.Insert(static_cast<float>(m_frame_start.GetMilisecondsLapsed(m_previous_start)) / 1000.0f);
+  m_has_previous = true;
+  m_previous_start = m_frame_start;
 }
 
 void CSchedularCore::Resume() {
   m_slept = 0;
   m_remaining = 0;
   m_surplus = ToInt32(m_period);
-  m_resumed = true;
+  m_has_previous = false;
 }
 
 void CSchedularCore::Post() {

@@ -8,7 +8,6 @@
 
 #include "core/Average.h"
 #include "core/Date.h"
-#include "core/Time.h"
 
 // Where a pacer reads the time, how it sleeps and where it logs. Left empty, the program's clock
 // is set from the local time and read, SDL_Delay sleeps and CApp::Log logs; tests give their own.
@@ -36,19 +35,21 @@ class CSchedularCore {
   int32_t GetSurplus() const { return m_surplus; }
   int32_t GetSlept() const { return m_slept; }
   int32_t GetRemaining() const { return m_remaining; }
-  // 1 / the average frame time, or 0 when that average is not above 0.
+  // 1 / the average time from one frame's start to the next's, counting only frames that follow
+  // one at the rate (not the first, nor the first after a wait); 0 when that average is not above 0.
   float GetAverageRate();
 
  private:
   CAverage m_average;
   float m_period;
-  CTime m_previous_start;
+  // The start of the frame before, when the next frame follows it at the rate.
+  CClock m_previous_start;
+  bool m_has_previous = false;
   CClock m_frame_start;
   CClock m_frame_end;
   int32_t m_slept = 0;
   int32_t m_remaining = 0;
   int32_t m_surplus;
-  bool m_resumed = false;
   bool m_logs;
   TSchedularHooks m_hooks;
 };

@@ -29,6 +29,7 @@ CDialogChangeLog::CDialogChangeLog(CArea2* parent, CPrxPersModel* model)
   // Before the children, which copy the colours.
   SetColourBrush(dialoglayout::c_colour_brush_light);
   m_caption = new CAreaCaptionBar(this, false);
+  m_caption->SetKeepWhole(true);
   m_caption->SetLabel("Change Log", true, true);
   AddArea(m_caption);
   m_grid = NewGrid(false, false, false);

@@ -31,6 +31,7 @@ CDialogMessageBase::CDialogMessageBase(CArea2* parent, const TStyle& style)
   SetColourBrush(dialoglayout::c_colour_brush);
   SetColourPen(dialoglayout::c_colour_pen_warning);
   m_caption = new CAreaCaptionBar(this, false);
+  m_caption->SetKeepWhole(true);
   AddArea(m_caption);
   m_line1 = NewMessageLine(*this);
   m_line1->SetMultiline(style.wrap_line1);

@@ -23,6 +23,7 @@ CAreaButtonSoft* NewButton(CArea2* dialog, const char* label, bool translate, CC
 
 CAreaCaptionBar* NewCaption(CArea2* dialog, const char* caption) {
   auto* bar = new CAreaCaptionBar(dialog, false);
+  bar->SetKeepWhole(true);
   bar->SetLabel(caption, true, true);
   return bar;
 }

@@ -14,7 +14,7 @@ namespace dialogparts {
 
 // A soft button (100 x 40) with the label, translated when asked, reporting clicks to the owner.
 CAreaButtonSoft* NewButton(CArea2* dialog, const char* label, bool translate, CCallback::TFunction click);
-// The caption bar down the left edge, its caption translated and upper-cased.
+// The caption bar down the left edge, its caption translated, upper-cased and kept whole.
 CAreaCaptionBar* NewCaption(CArea2* dialog, const char* caption);
 
 // The number dialogs' parts: a three-digit up/down control within the limits at the value,

@@ -23,6 +23,7 @@ CDialogPower::CDialogPower(CArea2* parent) : CArea2(parent, false, c_width, c_he
   SetColourBrush(dialoglayout::c_colour_brush);
   SetColourPen(dialoglayout::c_colour_pen_warning);
   m_caption = new CAreaCaptionBar(this, false);
+  m_caption->SetKeepWhole(true);
   m_caption->SetLabel("closing down", true, true);
   AddArea(m_caption);
   m_line1 = new CAreaLabel(this, false, false);

@@ -12,6 +12,7 @@ CDialogProgress::CDialogProgress(CArea2* parent, const std::string& caption, boo
   // Before the children, which copy it; the pen stays the parent's.
   SetColourBrush(dialoglayout::c_colour_brush);
   m_caption = new CAreaCaptionBar(this, false);
+  m_caption->SetKeepWhole(true);
   m_caption->SetLabel(caption, true, true);
   AddArea(m_caption);
   m_bar = new CAreaProgressBar(this);

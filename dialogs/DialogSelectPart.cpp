@@ -43,6 +43,7 @@ CDialogSelectPart::CDialogSelectPart(CArea2* parent, CProxyBuilder* builder)
   // Before the children, which copy the colours.
   SetColourBrush(dialoglayout::c_colour_brush_light);
   m_caption = new CAreaCaptionBar(this, false);
+  m_caption->SetKeepWhole(true);
   m_caption->SetLabel("Select Part", true, true);
   AddArea(m_caption);
   m_grid = NewGrid(false, true, true);

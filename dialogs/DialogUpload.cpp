@@ -33,6 +33,7 @@ CDialogUpload::CDialogUpload(CArea2* parent, CProxyBuilder* builder)
   // Before the children, which copy the colours.
   SetColourBrush(dialoglayout::c_colour_brush_light);
   m_caption = new CAreaCaptionBar(this, false);
+  m_caption->SetKeepWhole(true);
   m_caption->SetLabel("Change notes", false, true);
   AddArea(m_caption);
   m_notice = NewLine(this, ALIGNMENT_LEFT);

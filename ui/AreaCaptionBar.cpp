@@ -60,7 +60,17 @@ void CAreaCaptionBar::SetFlip(bool flip) {
   Invalidate();
 }
 
+void CAreaCaptionBar::SetKeepWhole(bool keep) {
+  if (keep == m_keep_whole) return;
+  m_keep_whole = keep;
+  Invalidate();
+}
+
 void CAreaCaptionBar::ShrinkString(std::string& text, unsigned int& width, unsigned int& height) {
+  Fit(text, width, height);
+}
+
+int CAreaCaptionBar::Fit(std::string& text, unsigned int& width, unsigned int& height) {
   if (m_orientation != ORIENTATION_VERTICAL) {
     // A text's height is its font's line height whatever the text, so only the size found is measured.
     // The largest size from the current one down whose line fits, else 1; line heights grow with
@@ -81,12 +91,15 @@ void CAreaCaptionBar::ShrinkString(std::string& text, unsigned int& width, unsig
     }
     SetFontSize(size);
     GetTextSize(text, width, height);
-    return;
+    return size;
   }
   // Fitted to the length it is drawn in (the bar less 10 at each end), so that no end is cut; the
-  // area's rule cuts whole characters, so that a non-ASCII caption stays valid UTF-8.
-  ShrinkTextByReplacingWithDots(TextLength(), GetFontSize(), text);
-  GetTextSize(text, width, height);
+  // area's rules lower the size and cut whole characters, so that a non-ASCII caption stays valid UTF-8.
+  int size = GetFontSize();
+  if (m_keep_whole) ShrinkTextByReducingFontSize(TextLength(), size, text);
+  ShrinkTextByReplacingWithDots(TextLength(), size, text);
+  GetTextSize(text, width, height, size);
+  return size;
 }
 
 unsigned int CAreaCaptionBar::LineHeight(int size) const {
@@ -145,9 +158,9 @@ void CAreaCaptionBar::OnPaint(CTexture& view) {
   if (m_frame) view.Blend(CPoint(0, 0), *m_frame);
   std::string text = m_label;
   unsigned int text_width = 0, text_height = 0;
-  ShrinkString(text, text_width, text_height);
-  RenderTextToImage(text_image, text, GetColourBrush(), GetColourPen().Dim(c_text_dim), "helvetica-normal",
-                    GetFontSize(), text_image.GetCenter(), ALIGNMENT_CENTRE, ALIGNMENT_CENTRE);
+  const int size = Fit(text, text_width, text_height);
+  RenderTextToImage(text_image, text, GetColourBrush(), GetColourPen().Dim(c_text_dim), "helvetica-normal", size,
+                    text_image.GetCenter(), ALIGNMENT_CENTRE, ALIGNMENT_CENTRE);
   if (vertical) {
     text_image.Rotate(270);
     view.Blend(CPoint(10, 10), text_image);

@@ -15,10 +15,15 @@ class CAreaCaptionBar : public CArea2 {
   const std::string& GetLabel() const { return m_label; }
   void SetOrientation(TOrientation orientation);
   void SetFlip(bool flip);
+  // A title is meant to be read whole: a vertical bar that keeps its text whole draws it at a lower
+  // size (down to 9 points) before it cuts anything out. Off by default, so that the labels a
+  // diagram stacks keep one size.
+  void SetKeepWhole(bool keep);
   // Fits the text: a horizontal bar lowers its own font size until the text is at most 0.6 of the
   // bar's height; a vertical bar cuts whole characters out of the text's middle for "..." until it
-  // is no wider than the length it is drawn in (the bar's height less 20) or 6 characters long.
-  // Width and height are the last measure.
+  // is no wider than the length it is drawn in (the bar's height less 20) or 6 characters long,
+  // after lowering the size it is drawn at when it keeps its text whole. Width and height are the
+  // last measure.
   void ShrinkString(std::string& text, unsigned int& width, unsigned int& height);
 
   // The pen tints the frame; the brush is also the text's colour, which cannot be set on its own.
@@ -31,6 +36,8 @@ class CAreaCaptionBar : public CArea2 {
   void OnPaint(CTexture& view) override;
 
  private:
+  // ShrinkString's fitting; gives the font size the fitted text is drawn at.
+  int Fit(std::string& text, unsigned int& width, unsigned int& height);
   // The length a vertical bar's text is drawn in.
   unsigned int TextLength() const;
   // The height a text takes at that font size.
@@ -46,4 +53,5 @@ class CAreaCaptionBar : public CArea2 {
   bool m_frame_stale = true;
   TOrientation m_orientation = ORIENTATION_VERTICAL;
   bool m_flip;
+  bool m_keep_whole = false;
 };

@@ -95,6 +95,13 @@ void CAreaGrid::SetRows(unsigned int rows) {
     m_marked.assign(rows, true);
     Invalidate();
   }
+  // A list cut shorter than its offset shows its last rows, not the empty space below them.
+  const int largest = LargestOffset();
+  m_target = std::min(m_target, largest);
+  if (m_scroll > largest) {
+    m_scroll = largest;
+    CArea2::Invalidate();
+  }
   UpdateControls();
 }
 

@@ -94,7 +94,8 @@ class CAreaGrid : public CArea2 {
   unsigned int GetRowHeight() const { return m_row_height; }
   CColour8 GetColourSelected() const { return GetColourPen().Dim(0.6f); }
 
-  // Rows (at most 2048) and columns (1 to 32).
+  // Rows (at most 2048; a list cut shorter than the offset moves to its new last page) and columns
+  // (1 to 32).
   void SetRows(unsigned int rows);
   unsigned int GetRows() const { return m_rows; }
   virtual void SetColumns(unsigned int columns);

@@ -144,12 +144,11 @@ TEST(Schedular, AverageOfTheLastTwentyFrames) {
   std::vector<std::string> logs;
   {
     CSchedular pacer(25, time.Hooks());
-    // The first frame counts the seconds since midnight (10 h): one huge sample among 20.
-    for (int i = 0; i < 20; ++i) Frame(pacer, time, 10);
-    const float with_first = pacer.GetCore().GetAverageRate();
-    EXPECT_NEAR(with_first, 20.0 / (36000.0 + 19 * 0.04), 1e-7);
-    // A full window drops its largest sample for a smaller one: every frame is 40 ms apart.
+    // The first frame has none before it to be timed from (not midnight): it counts nothing.
     Frame(pacer, time, 10);
+    EXPECT_EQ(pacer.GetCore().GetAverageRate(), 0.0f);
+    // Every frame after it is 40 ms from the one before.
+    for (int i = 0; i < 20; ++i) Frame(pacer, time, 10);
     EXPECT_NEAR(pacer.GetCore().GetAverageRate(), 25.0, 0.01);
     time.logs.clear();
   }
@@ -158,6 +157,34 @@ TEST(Schedular, AverageOfTheLastTwentyFrames) {
   ASSERT_EQ(time.logs[0].rfind(prefix, 0), 0u) << time.logs[0];
   EXPECT_NEAR(std::stod(time.logs[0].substr(prefix.size())), 25.0, 0.01);
   EXPECT_EQ(time.logs[0].substr(time.logs[0].size() - 3), " Hz");
+}
+
+// An engine that rests between short runs of ticks: its closing line gives the rate its ticks ran
+// at, whatever the time of day it started at, the rests in between, or midnight passing.
+TEST(Schedular, TheClosingAverageCountsOnlyTicksThatRanAtTheRate) {
+  struct Case {
+    const char* name;
+    int64_t start_ms;
+  } cases[] = {{"started at 10:00", 10 * 3600 * 1000}, {"running across midnight", c_day_ms - 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTime time;
+    time.ms = c.start_ms;
+    {
+      CSchedular pacer(40, time.Hooks());
+      for (int run = 0; run < 4; ++run) {
+        for (int tick = 0; tick < 3; ++tick) Frame(pacer, time, 5);
+        time.ms += 3600 * 1000;  // an hour's rest, as an idle engine takes
+        pacer.GetCore().Resume();
+      }
+      EXPECT_NEAR(pacer.GetCore().GetAverageRate(), 40.0, 0.01);
+      time.logs.clear();
+    }
+    ASSERT_EQ(time.logs.size(), 1u);
+    const std::string prefix = "Schedular average was ";
+    ASSERT_EQ(time.logs[0].rfind(prefix, 0), 0u) << time.logs[0];
+    EXPECT_NEAR(std::stod(time.logs[0].substr(prefix.size())), 40.0, 0.01) << time.logs[0];
+  }
 }
 
 TEST(Schedular, FrameAcrossMidnightIsTimedByDateAndTime) {

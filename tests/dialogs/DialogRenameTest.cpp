@@ -2,6 +2,7 @@
 // and OK's edit is read back from the engine.
 #include "dialogs/DialogRename.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,51 @@ TEST_F(DialogRenameTest, ALetterALabelCannotHoldStaysTypedAndIsNamedUntilChanged
     EXPECT_NE(Manager().GetItem("Luefter", true), nullptr);
     m_pump.Proxy().Undo();
     ASSERT_TRUE(m_pump.Settle());
+  }
+  CApp::GetLanguageManager()->SetSelected("English");
+}
+
+// The title of the manufacturer's rename is a little longer than its bar at the bar's size, in
+// either language: it is fitted whole and drawn whole between the bar's ends.
+TEST_F(DialogRenameTest, TheManufacturerTitleIsDrawnWhole) {
+  for (const char* language : {"English", "Deutsch"}) {
+    SCOPED_TRACE(language);
+    CApp::GetLanguageManager()->SetSelected(language);
+    auto* dialog = Open<CDialogRename>(&Manager());
+    dialog->SetManufacturer(&Manufacturer("Other"));
+    CAreaCaptionBar& bar = *Child<CAreaCaptionBar>(*dialog);
+    const std::string title = bar.GetLabel();
+    std::string fitted = title;
+    unsigned int width = 0, height = 0;
+    bar.ShrinkString(fitted, width, height);
+    EXPECT_EQ(fitted, title);
+    EXPECT_LE(width + 20, bar.GetHeight());
+    // Drawn: the rows along the bar that the title changes, against the bar without it.
+    const CPoint at = Centre(bar) - CPoint(static_cast<int>(bar.GetWidth()) / 2, static_cast<int>(bar.GetHeight()) / 2);
+    const auto picture = [&] {
+      m_dialogs.Window().PaintAll();
+      std::vector<CColour8> pixels;
+      for (int y = 0; y < static_cast<int>(bar.GetHeight()); ++y)
+        for (int x = 0; x < static_cast<int>(bar.GetWidth()); ++x)
+          pixels.push_back(m_dialogs.Window().Pixel(at.GetX() + x, at.GetY() + y));
+      return pixels;
+    };
+    const std::vector<CColour8> with_title = picture();
+    bar.SetLabel("", false, false);
+    const std::vector<CColour8> without = picture();
+    int first = 1000, last = -1;
+    for (size_t i = 0; i < with_title.size(); ++i) {
+      if (with_title[i] == without[i]) continue;
+      const int y = static_cast<int>(i / bar.GetWidth());
+      first = std::min(first, y);
+      last = std::max(last, y);
+    }
+    ASSERT_GE(last, first);
+    EXPECT_GE(first, 10);
+    EXPECT_LE(last, static_cast<int>(bar.GetHeight()) - 11);
+    EXPECT_NEAR(last - first + 1, static_cast<int>(width), 4);
+    Key(SDLK_ESCAPE);
+    EXPECT_EQ(Closed(), MODAL_RESULT_CANCEL);
   }
   CApp::GetLanguageManager()->SetSelected("English");
 }

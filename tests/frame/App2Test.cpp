@@ -11,7 +11,6 @@
 #include "core/Files.h"
 #include "frame/Engine.h"
 #include "tests/frame/App2Support.h"
-#include "tests/support/ReadOnlyFolder.h"
 #include "ui/Texture.h"
 #include "ui/ToolkitServices.h"
 
@@ -76,9 +75,9 @@ TEST(App2Test, NoRendererAfterAScreenSizeChangeEndsTheProgramWithEverythingSaved
 }
 
 // A quit whose save the User folder refuses keeps the edits in a recovery file of the program's own
-// data folder, says where in the log, and ends with a status that is not 0.
+// data folder, says where in the log, and ends with a status that is not 0. The folder is a regular
+// file by then, which no save gets through, not even root's.
 TEST(App2Test, EditsTheLibraryRefusesAtQuitAreKeptAsideAndTheStatusSaysSo) {
-  std::unique_ptr<support::ReadOnlyFolder> frozen;
   {
     auto app = StartApp();
     app->PrepareLoop();
@@ -93,13 +92,14 @@ TEST(App2Test, EditsTheLibraryRefusesAtQuitAreKeptAsideAndTheStatusSaysSo) {
     ASSERT_TRUE(FramesUntil(*app, [] { return CApp2::GetEngine()->GetCountItems() >= 2; }));
     const fs::path user = fs::path(std::getenv("HOME")) / "Orlamo Handelwerks" / "Common" / "Personalities" / "User";
     ASSERT_TRUE(fs::is_directory(user));
-    frozen = std::make_unique<support::ReadOnlyFolder>(user);
-    if (!frozen->Holds()) GTEST_SKIP() << "this file system lets every change through";
+    std::error_code moved;
+    fs::rename(user, user.parent_path() / "User moved away", moved);
+    ASSERT_FALSE(moved) << moved.message();
+    ASSERT_TRUE(files::WriteAtomic(user, "not a folder", "App2Test"));
     PushQuit();
     app->Loop();
     EXPECT_EQ(app->GetExitStatus(), CApp2::c_exit_unsaved);
   }
-  frozen.reset();
   std::vector<fs::path> kept;
   std::error_code error;
   for (const auto& entry : fs::recursive_directory_iterator(ApplicationData() / "Recovery", error))

@@ -146,13 +146,15 @@ TEST_F(EngineTest, OneFrameHandsOverEveryAnswerPresentInOneBatchInOrder) {
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
   m_engine->OnClockUi(0.04f);
   const std::size_t batches = m_proxy->m_batches;
+  const uint64_t batches_up = m_engine->GetCountBatchesUp();
   const std::size_t before = m_proxy->Answers().size();
   for (int i = 0; i < 100; ++i) Send({CCmdItem(rcp::Engine, i % 3 == 0 ? cmd::ccBeepPositive : cmd::ccBeepSuccess)});
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->HasAnsweredAll(); }));
-  EXPECT_GE(m_engine->GetCountBatchesDown(), 1u);
-  EXPECT_LE(m_engine->GetCountBatchesDown(), 100u);
+  // Answered, and waiting for the frame: nothing was handed over before it.
+  EXPECT_EQ(m_proxy->Answers().size(), before);
   m_engine->OnClockUi(0.04f);
   EXPECT_EQ(m_proxy->m_batches, batches + 1);
+  EXPECT_EQ(m_engine->GetCountBatchesUp(), batches_up + 1);
   const std::vector<CCmdItem> answers = m_proxy->Answers();
   ASSERT_EQ(answers.size(), before + 100);
   for (int i = 0; i < 100; ++i)

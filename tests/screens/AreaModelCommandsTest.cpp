@@ -574,4 +574,52 @@ TEST_F(AreaModelCommandsTest, APastedPartIsNamedByItsKindInTheDiagram) {
   EXPECT_EQ(names(), std::vector<std::string>{"Dimmer, Dimmer"});
 }
 
+// The parts list scrolled down at the model's level, then cut short by a mode with no parts: the
+// part pasted there is shown on the list's first row, not below an empty view.
+TEST_F(AreaModelCommandsTest, APartPastedIntoAShorterListIsShownAfterTheListWasScrolledDown) {
+  CPrxPersModel& pump = Pump();
+  // Custom parts up to the most a container holds make a list far longer than the view.
+  CPrxClip custom;
+  custom = *pump.GetItemWheel(1);
+  Proxy().GetClipboard()->Clear();
+  for (int i = 0; i < 6; ++i) Proxy().GetClipboard()->Add(custom);
+  Select(nullptr);
+  EXPECT_TRUE(screens.UserEvent(6));
+  ASSERT_TRUE(screens.Settle());
+  ASSERT_EQ(Parts().GetRows(), 13u);
+  ASSERT_LE(Parts().GetVisibleRows(), 7u);
+  Parts().GotoEnd();
+  screens.Tick(12);
+  ASSERT_GT(Parts().GetScroll(), 0);
+  ASSERT_FALSE(Parts().IsVisible(0));
+
+  Proxy().GetClipboard()->Clear();
+  Proxy().GetClipboard()->Add(custom);
+
+  CPrxPersMode& second = *pump.GetItemMode(1);
+  Select(&second);
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_TRUE(screens.UserEvent(6));
+  ASSERT_TRUE(screens.Settle());
+  screens.Tick(12);
+  ASSERT_EQ(Kinds(second), "Custom");
+  ASSERT_EQ(Parts().GetRows(), 1u);
+  EXPECT_EQ(Parts().GetScroll(), 0);
+  EXPECT_TRUE(Parts().IsVisible(0));
+  // Painted: the first row's strip holds the part's name, the strip below it nothing.
+  screens.PaintAll();
+  const CPoint origin = ScreenHarness::Origin(Parts());
+  const auto inked = [&](int row) {
+    const int top = origin.GetY() + 38 + 45 * row;
+    const CColour8 blank = screens.Pixel(origin.GetX() + 10, origin.GetY() + 38 + 45 * 2 + 20);
+    unsigned int count = 0;
+    for (int y = top + 4; y < top + 40; ++y)
+      for (int x = origin.GetX() + 10; x < origin.GetX() + static_cast<int>(Parts().GetWidth()) - 50; ++x)
+        count += !(screens.Pixel(x, y) == blank);
+    return count;
+  };
+  EXPECT_GT(inked(0), 20u);
+  EXPECT_EQ(inked(1), 0u);
+}
+
 }  // namespace

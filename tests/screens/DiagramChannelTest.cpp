@@ -237,6 +237,38 @@ TEST_F(DiagramChannelTest, AColumnFollowsAPartThatChangesItsKind) {
   EXPECT_TRUE(changed);  // the removal did move kinds under the columns
 }
 
+// A Custom part's label is part of its column's names: renaming the part renames the column, as a
+// column made afresh shows it, and repaints it.
+TEST_F(DiagramChannelTest, AColumnFollowsAPartThatChangesItsLabel) {
+  CPrxPersMode* mode = Ranges();
+  ASSERT_NE(mode, nullptr);
+  // A Custom part with a Control range on the first channel, beside the Dimmer and the Shutter.
+  mode->AddWheel(part::Custom, false);
+  ASSERT_TRUE(Settle());
+  CPrxPersWheel* custom = mode->GetItemWheel(mode->GetCountWheel() - 1);
+  ASSERT_EQ(custom->GetPart(), part::Custom);
+  custom->Add(std::vector<TRangeType>{rtControl});
+  ASSERT_TRUE(Settle());
+  CAreaDiagramMode& row = Row();
+  window->PaintAll();
+  const auto column = [&]() -> const Column* {
+    for (const Column& each : row.GetColumnsLeading())
+      if (each.GetNames().find("Custom") != std::string::npos) return &each;
+    return nullptr;
+  };
+  ASSERT_NE(column(), nullptr);
+  EXPECT_EQ(column()->GetNames().find("Haze"), std::string::npos);
+
+  custom->SetLabel("Haze");
+  ASSERT_TRUE(Settle());
+  window->Tick();
+  EXPECT_TRUE(window->Frame());
+  ASSERT_NE(column(), nullptr);
+  EXPECT_NE(column()->GetNames().find("Custom (Haze)"), std::string::npos) << column()->GetNames();
+  Strip* fresh = Make(mode, nullptr, {column()->GetOffset()}, 60, 278, 320);
+  EXPECT_EQ(column()->GetNames(), fresh->columns.Get()[0].GetNames());
+}
+
 // A range edit repaints the column it changes and leaves every other pixel of the diagram alone.
 TEST_F(DiagramChannelTest, ARangeEditRepaintsOnlyTheColumnItChanges) {
   CPrxPersMode* mode = Ranges();

@@ -4,6 +4,10 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include "tests/ui/WidgetFixture.h"
 #include "ui/FontManager.h"
 
@@ -13,6 +17,32 @@ using namespace widget_test;
 
 class AreaCaptionBarTest : public WidgetTest {
  protected:
+  // The first and the last row along a vertical bar that the painted text reaches (white pen on
+  // black: the text is lighter than the frame under it); last < first when none does.
+  std::pair<int, int> InkRows() const {
+    int first = 1000, last = -1;
+    for (int y = 0; y < static_cast<int>(bar->GetHeight()); ++y)
+      for (int x = 12; x < 38; ++x)
+        if (window.Pixel(x, y).GetRed() > 120) {
+          first = std::min(first, y);
+          last = std::max(last, y);
+        }
+    return {first, last};
+  }
+
+  // Labels the bar with the caption, 10 pixels longer than the length a vertical bar draws in
+  // (shorter than the bar), and fits it: the text fitted and its width.
+  std::pair<std::string, unsigned int> FitTenTooLong(const std::string& caption) {
+    unsigned int full = 0, height = 0;
+    bar->GetTextSize(caption, full, height);
+    bar->SetHeight(full + 10);
+    bar->SetLabel(caption, false, false);
+    std::string shown = caption;
+    unsigned int width = 0;
+    bar->ShrinkString(shown, width, height);
+    return {shown, width};
+  }
+
   CAreaCaptionBar* bar = window.Add<CAreaCaptionBar>(window.Root(), false);
 };
 
@@ -85,22 +115,9 @@ TEST_F(AreaCaptionBarTest, AVerticalCaptionIsDrawnWholeWithinTheBar) {
   bar->SetColourBrush(c_black);
   for (const std::string caption : {"1-channel", "ÜBERSCHRIFT"}) {
     SCOPED_TRACE(caption);
-    unsigned int full = 0, height = 0;
-    bar->GetTextSize(caption, full, height);
-    // Longer than the drawn length by 10 pixels, shorter than the bar.
-    bar->SetHeight(full + 10);
-    bar->SetLabel(caption, false, false);
-    std::string shown = caption;
-    unsigned int width = 0;
-    bar->ShrinkString(shown, width, height);
+    const auto [shown, width] = FitTenTooLong(caption);
     window.PaintAll();
-    int first = 1000, last = -1;
-    for (int y = 0; y < static_cast<int>(bar->GetHeight()); ++y)
-      for (int x = 12; x < 38; ++x)
-        if (window.Pixel(x, y).GetRed() > 120) {
-          first = std::min(first, y);
-          last = std::max(last, y);
-        }
+    const auto [first, last] = InkRows();
     ASSERT_GE(last, first);
     const int ink = last - first + 1;
     EXPECT_GE(first, 10);
@@ -109,6 +126,35 @@ TEST_F(AreaCaptionBarTest, AVerticalCaptionIsDrawnWholeWithinTheBar) {
     EXPECT_GE(ink + 4, static_cast<int>(width)) << shown;
     EXPECT_NE(shown, caption) << "the caption had to be shortened";
   }
+}
+
+// A title kept whole: a caption a little too long is drawn whole at a lower size, within the
+// bar's ends; one far too long is still shortened once the smallest size is reached.
+TEST_F(AreaCaptionBarTest, AVerticalTitleKeptWholeLowersItsSizeBeforeItIsShortened) {
+  window.Root().SetColourBrush(c_black);
+  bar->SetColourPen(c_white);
+  bar->SetColourBrush(c_black);
+  bar->SetKeepWhole(true);
+  for (const std::string caption : {"1-channel", "RENAME MANUFACTURER"}) {
+    SCOPED_TRACE(caption);
+    const auto [shown, width] = FitTenTooLong(caption);
+    EXPECT_EQ(shown, caption);
+    EXPECT_LE(width, bar->GetHeight() - 20);
+    EXPECT_EQ(bar->GetFontSize(), 18) << "the bar's own size stays for the next text";
+    window.PaintAll();
+    const auto [first, last] = InkRows();
+    ASSERT_GE(last, first);
+    EXPECT_GE(first, 10);
+    EXPECT_LE(last, static_cast<int>(bar->GetHeight()) - 11);
+    // Drawn at the size it was fitted at: as long as it measures, side bearings aside.
+    EXPECT_NEAR(last - first + 1, static_cast<int>(width), 4);
+  }
+  bar->SetHeight(200);
+  std::string text = "A caption far too long to stand along the bar even at the smallest size";
+  unsigned int width = 0, height = 0;
+  bar->ShrinkString(text, width, height);
+  EXPECT_NE(text.find("..."), std::string::npos) << text;
+  EXPECT_LE(width, 180u);
 }
 
 TEST_F(AreaCaptionBarTest, ACaptionBarTakesNoInput) {

@@ -437,6 +437,58 @@ TEST_F(AreaGridTest, CellsAndCaptionsArePaintedFromTheOwnersFunctions) {
   EXPECT_EQ(owner.cells_asked, 0u);
 }
 
+// A list cut shorter than its offset (as a screen's list is when another mode or part is chosen)
+// moves to its new last page, at once and for good, and paints the rows that remain.
+TEST_F(AreaGridTest, AListCutShorterThanItsOffsetShowsTheRowsThatRemain) {
+  for (unsigned int row = 0; row < 20; ++row) owner.texts[{0, row}] = "Row " + std::to_string(row);
+  struct Case {
+    unsigned int goto_row, rows;
+    bool enabled;
+    int scroll;
+    unsigned int first;
+  } cases[] = {
+      {19, 3, true, 0, 0},     // fewer rows than the view holds
+      {19, 0, true, 0, 0},     // none
+      {19, 8, true, 135, 3},   // the last page of the rows that remain
+      {10, 10, true, 225, 5},  // from the middle
+      {4, 10, true, 90, 2},    // the offset is still within the rows: kept
+      {19, 8, false, 135, 3},  // a disabled grid too
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.goto_row << ", " << c.rows << " rows");
+    grid->SetEnabled(true);
+    grid->SetRows(20);
+    grid->Goto(c.goto_row, true);
+    ASSERT_GE(grid->GetScroll(), c.scroll);
+    grid->SetEnabled(c.enabled);
+    grid->SetRows(c.rows);
+    EXPECT_EQ(grid->GetScroll(), c.scroll);
+    EXPECT_EQ(grid->GetScrollTarget(), c.scroll);
+    EXPECT_EQ(grid->GetScrollbar()->GetScroll(), c.first);
+    window.Tick(12);
+    EXPECT_EQ(grid->GetScroll(), c.scroll);
+    window.PaintAll();
+    const unsigned int shown = std::min(c.rows - c.first, grid->GetVisibleRows());
+    for (unsigned int row = 0; row < shown; ++row) {
+      EXPECT_GT(TextPixels(window, R(6, 38 + 45 * static_cast<int>(row), 357, 44)), 20u) << "row " << row;
+    }
+  }
+  // A glide under way ends on the new last page, not on the old target.
+  grid->SetEnabled(true);
+  grid->SetRows(20);
+  grid->GotoHome();
+  grid->Goto(19, false);
+  window.Tick();
+  grid->SetRows(3);
+  window.Tick(12);
+  EXPECT_EQ(grid->GetScroll(), 0);
+  // A pull past the top is the user's, and is left to its release.
+  grid->SetRows(20);
+  grid->SetScroll(-100);
+  grid->SetRows(3);
+  EXPECT_EQ(grid->GetScroll(), -100);
+}
+
 // An owner that fills a cell's parts one by one (as the screens do) through CellOf: a colour it
 // leaves alone is the grid's font colour, one it gives is drawn; a row it does not fill stays empty.
 TEST_F(AreaGridTest, ACellFilledPartByPartKeepsTheFontColourUnlessItGivesOne) {

@@ -11,6 +11,7 @@
 #include "core/OrlamoImage.h"
 #include "tests/support/PaintHarness.h"
 #include "ui/Area.h"
+#include "ui/AreaTextCache.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -36,7 +37,8 @@ TEST(FontManagerTest, TheShippedFontsAreFoundByNameIgnoringCase) {
 }
 
 // Texts drawn again come from what was kept per font and colour: the same pixels as drawn afresh,
-// for each colour and size apart; a font closing tells the keepers so.
+// for each colour and size apart; a font closing tells the keepers so, and a font opened later on
+// its handle gets texts of its own.
 TEST(FontManagerTest, TextsDrawnAgainMatchTheirFirstDrawingAndAClosedFontIsNoticed) {
   const unsigned int generation = CFontManager::GetGeneration();
   {
@@ -71,6 +73,40 @@ TEST(FontManagerTest, TextsDrawnAgainMatchTheirFirstDrawingAndAClosedFontIsNotic
     COrlamoImage blank(20, 20), untouched(20, 20);
     CArea2::RenderTextToImage(blank, "", CColour8(0u), black, small, CPoint(0, 0), ALIGNMENT_LEFT, ALIGNMENT_TOP);
     EXPECT_TRUE(blank == untouched);
+
+    // A font that closes takes what was kept for its handle with it: a font opened later on the
+    // same handle draws and measures as itself, not as the closed one.
+    const unsigned long mark = fonts.GetCountOpened();
+    const unsigned long kept = text_cache::GetMark();
+    TTF_Font* closing = fonts.GetFont("arial", 12);
+    ASSERT_NE(closing, nullptr);
+    for (int round = 0; round < 2; ++round) {
+      COrlamoImage drawn(60, 30);
+      CArea2::RenderTextToImage(drawn, "128", CColour8(0u), red, closing, CPoint(0, 0), ALIGNMENT_LEFT, ALIGNMENT_TOP);
+      unsigned int width = 0, height = 0;
+      CArea2::GetTextSize("128", width, height, closing);
+    }
+    EXPECT_EQ(fonts.CloseUnheld(mark), 1u);
+    // The allocator hands a freed handle to the next font that opens; under AddressSanitizer, which
+    // holds freed memory back, none is reused, and what shows is that nothing is kept for it.
+    TTF_Font* reused = nullptr;
+    for (unsigned int size = 30; size < 40 && reused != closing; ++size) reused = fonts.GetFont("arial", size);
+    if (reused == closing) {
+      COrlamoImage fresh;
+      CArea2::CreateText(fresh, "128", red, reused);
+      COrlamoImage drawn(fresh.GetWidth(), fresh.GetHeight());
+      COrlamoImage expected(fresh.GetWidth(), fresh.GetHeight());
+      expected.BlendText(CPoint(0, 0), fresh);
+      CArea2::RenderTextToImage(drawn, "128", CColour8(0u), red, reused, CPoint(0, 0), ALIGNMENT_LEFT, ALIGNMENT_TOP);
+      EXPECT_TRUE(drawn == expected);
+      int w = 0, h = 0;
+      ASSERT_EQ(TTF_SizeUTF8(reused, "128", &w, &h), 0);
+      unsigned int width = 0, height = 0;
+      CArea2::GetTextSize("128", width, height, reused);
+      EXPECT_EQ(width, static_cast<unsigned int>(w));
+    } else {
+      EXPECT_EQ(text_cache::ForgetSince(kept), 0u) << "the closed font's texts are still kept";
+    }
   }
   EXPECT_NE(CFontManager::GetGeneration(), generation);
 }
