@@ -16,6 +16,7 @@
 #include "core/Files.h"
 #include "core/Xml.h"
 #include "frame/Engine.h"
+#include "personality/PersDocument.h"
 
 namespace {
 
@@ -80,24 +81,28 @@ void COptions::SetManagers(CEngine*) { Load(); }
 void COptions::Load() {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(m_filename, ec)) return;
-  std::string text;
   pugi::xml_document doc;
   pugi::xml_node options;
-  if (files::ReadAll(m_filename, text) && xml::LoadString(doc, text))
+  std::string error;
+  // The bounds of a personality file: a hostile options file costs no more than one of those.
+  if (persdocument::Load(doc, m_filename, error)) {
     options = xml::FirstElement(xml::FirstElement(doc, "orlamo"), "options");
+    if (!options) error = "no options element under an orlamo root";
+  }
   if (!options) {
-    KeepUnreadableFile();
+    KeepUnreadableFile(error);
     return;
   }
   LoadOptions(options);
 }
 
-void COptions::KeepUnreadableFile() {
+void COptions::KeepUnreadableFile(const std::string& reason) {
   const std::string kept = m_filename + ".bad";
   std::error_code ec;
   std::filesystem::rename(m_filename, kept, ec);
   const std::string what = "The options file " + m_filename + " could not be read and was replaced by defaults";
-  CApp::Log(c_log_source, ec ? what + "; it could not be kept: " + ec.message() : what + "; it is kept as " + kept, 1);
+  const std::string where = ec ? "; it could not be kept: " + ec.message() : "; it is kept as " + kept;
+  CApp::Log(c_log_source, what + where + " (" + reason + ")", 1);
 }
 
 void COptions::LoadOptions(const pugi::xml_node& options) {

@@ -75,7 +75,7 @@ class COptions : public CBaseOptions {
 
  private:
   void MarkModified();
-  void KeepUnreadableFile();
+  void KeepUnreadableFile(const std::string& reason);
   // The sound output's enable flag (read by the user-interface thread when it plays).
   static void PassEnableSounds(bool on);
   // The language manager's selection; nothing happens (false) while there is none.

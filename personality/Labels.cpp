@@ -40,9 +40,9 @@ std::string MakeUnique(const std::string& wanted, const std::string& base,
   return candidate;
 }
 
-std::string ToFileName(const std::string& label, const std::string& extension) {
+std::string ToFileName(const std::string& label, const std::string& extension, unsigned int number) {
   static const char hex[] = "0123456789ABCDEF";
-  const std::string suffix = "." + extension;
+  const std::string suffix = (number >= 2 ? " (" + std::to_string(number) + ")." : ".") + extension;
   const std::size_t taken = suffix.size() + c_derived_suffix;
   const std::size_t room = c_max_file_name > taken ? c_max_file_name - taken : 0;
   if (label.empty()) return "%00" + suffix;
@@ -68,8 +68,8 @@ std::string ToFileName(const std::string& label, const std::string& extension) {
 }
 
 std::filesystem::path PathInFolder(const std::filesystem::path& folder, const std::string& label,
-                                   const std::string& extension) {
-  const std::string name = ToFileName(label, extension);
+                                   const std::string& extension, unsigned int number) {
+  const std::string name = ToFileName(label, extension, number);
   const std::filesystem::path path = folder / name;
   // The encoding already rules these out; the check keeps every caller inside the folder.
   if (name.empty() || name[0] == '.' || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||

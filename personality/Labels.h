@@ -25,12 +25,13 @@ inline constexpr const char* c_removed_suffix = ".removed";
 // The file name of a label: '/', '\\', '%', NUL and other control bytes and a leading '.' are
 // percent-encoded, the name is cut (never inside an escape or a UTF-8 character) so that it stays
 // within 255 bytes with "." and the extension and with the longest suffix a name derived from it
-// gets (the atomic writer's temporary name, a removal's name). An empty label gets "%00".
-std::string ToFileName(const std::string& label, const std::string& extension);
+// gets (the atomic writer's temporary name, a removal's name). An empty label gets "%00". A
+// `number` from 2 on gives the label's other names: " (<number>)" before the extension, never cut.
+std::string ToFileName(const std::string& label, const std::string& extension, unsigned int number = 0);
 
-// folder / ToFileName(label, extension), or an empty path when the result would not lie directly
-// in the folder.
+// folder / ToFileName(label, extension, number), or an empty path when the result would not lie
+// directly in the folder.
 std::filesystem::path PathInFolder(const std::filesystem::path& folder, const std::string& label,
-                                   const std::string& extension);
+                                   const std::string& extension, unsigned int number = 0);
 
 }  // namespace perslabel

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/Files.h"
+#include "core/Xml.h"
 
 namespace persdocument {
 
@@ -148,6 +149,27 @@ bool LoadBuffer(pugi::xml_document& doc, const void* data, std::size_t size, std
     return false;
   }
   return Checked(doc, doc.load_buffer(data, size), error);
+}
+
+bool Rewrite(const std::filesystem::path& path, const std::string& label,
+             const std::function<void(pugi::xml_node)>& fill, std::string& text, std::string& error) {
+  pugi::xml_document doc;
+  if (!Load(doc, path, error)) return false;
+  pugi::xml_node root = xml::FirstElement(doc, "personalities");
+  if (!root) {
+    error = "no personalities root";
+    return false;
+  }
+  pugi::xml_node found;
+  for (pugi::xml_node element : xml::Elements(root))
+    if (xml::GetAttribute(element, "label") == label) {
+      found = element;
+      break;
+    }
+  if (fill) fill(found ? root.insert_child_before("manufacturer", found) : root.append_child("manufacturer"));
+  if (found) root.remove_child(found);
+  text = xml::ToString(doc);
+  return true;
 }
 
 }  // namespace persdocument

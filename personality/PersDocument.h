@@ -1,10 +1,11 @@
 #pragma once
-// Reading a manufacturer file with the bounds every reader of the library applies: a size limit,
-// a nesting limit, and a reason in words when the file is refused.
+// Reading a manufacturer file with the bounds every reader of the library applies (the options file
+// too): a size limit, a nesting limit, and a reason in words when the file is refused.
 #include <pugixml.hpp>
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace persdocument {
@@ -17,6 +18,13 @@ constexpr unsigned int c_max_depth = 64;
 bool Load(pugi::xml_document& doc, const std::filesystem::path& path, std::string& error);
 // The same bounds for a manufacturer file already in memory.
 bool LoadBuffer(pugi::xml_document& doc, const void* data, std::size_t size, std::string& error);
+
+// The text of the file at `path` with the first element under its "personalities" root whose label
+// is `label` (byte for byte) replaced by a "manufacturer" element that `fill` fills (appended when
+// none has that label), or taken out when `fill` is empty; every other node stays as it was. False,
+// with the reason in `error`, when the file is refused or has no such root.
+bool Rewrite(const std::filesystem::path& path, const std::string& label,
+             const std::function<void(pugi::xml_node)>& fill, std::string& text, std::string& error);
 
 // The deepest element nesting below `node` (an element child counts 1); stops counting past `limit`.
 unsigned int Depth(const pugi::xml_node& node, unsigned int limit);

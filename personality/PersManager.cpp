@@ -8,6 +8,7 @@
 #include "app/FactoryCopy.h"
 #include "app/Notify.h"
 #include "core/Files.h"
+#include "core/Repairs.h"
 #include "core/Xml.h"
 #include "core/XmlMemory.h"
 #include "personality/Labels.h"
@@ -59,7 +60,15 @@ CPersManager::~CPersManager() {
   DeleteAll();
 }
 
-void CPersManager::DeleteAll() { m_manufacturers.Clear(); }
+void CPersManager::DeleteAll() {
+  ForgetHiders();
+  m_manufacturers.Clear();
+}
+
+void CPersManager::ForgetHiders() {
+  // Their manufacturers are gone: the files stay taken, and nothing lists them again.
+  for (CFileAside& aside : m_files_aside) aside.hidden_by = nullptr;
+}
 
 void CPersManager::SetManagers(CColourManager* colours, CGoboManager* gobos) {
   m_colour_manager = colours;
@@ -123,6 +132,49 @@ bool CPersManager::HasOtherUser(const std::string& label, const CPersManufacture
   });
 }
 
+bool CPersManager::IsTaken(const std::filesystem::path& path, const CPersManufacturer* self) const {
+  return std::any_of(m_manufacturers.begin(), m_manufacturers.end(),
+                     [&](const CPersManufacturer* m) { return m != self && m->GetFile() == path; }) ||
+         std::any_of(m_files_aside.begin(), m_files_aside.end(), [&](const CFileAside& a) { return a.path == path; });
+}
+
+void CPersManager::PutCopiesAside(const CPersManufacturer* manufacturer, bool removed) {
+  for (std::size_t i = 0; i < m_files_aside.size(); ++i) {
+    const CFileAside aside = m_files_aside[i];
+    if (aside.hidden_by != manufacturer) continue;
+    // Still a copy of the renamed one: the next start passes it over again.
+    if (!removed && perslabel::Same(aside.label, manufacturer->GetLabel())) continue;
+    m_files_aside.erase(m_files_aside.begin() + static_cast<std::ptrdiff_t>(i--));
+    LogPersonalities("\"" + aside.path.string() + "\" held another copy of \"" + aside.label +
+                     "\", which no manufacturer has now; it is put aside");
+    PutAside(aside.path, aside.label, aside.shared);
+  }
+}
+
+void CPersManager::PutAside(const std::filesystem::path& path, const std::string& label, bool shared) {
+  std::error_code error;
+  // Only a regular file is changed, never a folder or what a link points to.
+  if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) return;
+  std::filesystem::path aside = path;
+  aside += perslabel::c_removed_suffix;
+  if (!shared) {
+    std::filesystem::rename(path, aside, error);
+    if (error) CApp::Log(c_source, "Failed to remove " + path.string() + ": " + error.message(), 1);
+    return;
+  }
+  std::string before;
+  std::string after;
+  std::string reason = "cannot be read";
+  if (!files::ReadAll(path, before, persdocument::c_max_bytes) ||
+      !persdocument::Rewrite(path, label, nullptr, after, reason) ||
+      !files::WriteAtomic(aside, before, c_source, files::c_mode_default, &reason) ||
+      !files::WriteAtomic(path, after, c_source, files::c_mode_default, &reason))
+    LogPersonalities("Failed to remove \"" + label + "\" from " + path.string() + ": " + reason);
+  else
+    LogPersonalities("Removed \"" + label + "\" from " + path.string() +
+                     ", which other manufacturers share; the file as it was is kept as " + aside.string());
+}
+
 unsigned int CPersManager::GetCountPersonalities() const {
   unsigned int count = 0;
   for (const CPersManufacturer* m : m_manufacturers) count += m->GetCount();
@@ -184,15 +236,8 @@ CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool
 
 void CPersManager::Remove(const CPersManufacturer* manufacturer) {
   if (!m_manufacturers.Contains(manufacturer)) return;
-  const std::filesystem::path path = manufacturer->GetPath("xml");
-  std::error_code error;
-  // Only a regular file is moved aside, never a folder or what a link points to.
-  if (!path.empty() && std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) {
-    std::filesystem::path aside = path;
-    aside += perslabel::c_removed_suffix;
-    std::filesystem::rename(path, aside, error);
-    if (error) CApp::Log(c_source, "Failed to remove " + path.string() + ": " + error.message(), 1);
-  }
+  PutAside(manufacturer->GetPath("xml"), manufacturer->GetFileLabel(), manufacturer->GetFileShared());
+  PutCopiesAside(manufacturer, true);
   m_manufacturers.Destroy(manufacturer);
   Notify(NOTIFY_LIST);
   MarkModified();
@@ -308,10 +353,13 @@ bool CPersManager::CopyPersonalitiesToUserDirectory() {
 
 bool CPersManager::LoadXml(bool) {
   LogPersonalities("Loading XML from \"" + m_path.string() + "\"");
+  m_files_aside.clear();
   bool found = false;
   for (const bool user : {false, true}) {
-    const std::vector<std::filesystem::path> paths =
+    std::vector<std::filesystem::path> paths =
         ManufacturerFiles(m_path.empty() ? m_path : m_path / (user ? "User" : "Factory"));
+    // In name order, whatever the system lists first: which of two copies is shown never varies.
+    std::sort(paths.begin(), paths.end());
     found = found || !paths.empty();
     for (const std::filesystem::path& path : paths) LoadFile(path, user);
   }
@@ -330,19 +378,71 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
     LogPersonalities("Error loading file \"" + path.string() + "\", error = \"" + error + "\"");
     // The factory copy is a cache of the shipped files: a broken one is put back once.
     if (user || !factory::RestoreFactoryFile(path, m_path_shipped, c_source, persdocument::c_max_bytes) ||
-        !persdocument::Load(doc, path, error))
+        !persdocument::Load(doc, path, error)) {
+      m_files_aside.push_back({path, {}, 1, false, nullptr});
       return;
+    }
   }
+  repairs::CTally repaired;
+  const pugi::xml_node root = xml::FirstElement(doc, "personalities");
+  unsigned int labelled = 0;
+  for (pugi::xml_node element : xml::Elements(root))
+    if (xml::HasAttribute(element, "label"))
+      ++labelled;
+    else
+      repairs::Note("manufacturers without a label dropped");
+  if (!root) {
+    repairs::Note("roots other than personalities (nothing read)");
+    m_files_aside.push_back({path, {}, 1, false, nullptr});
+  }
+  const bool shared = labelled > 1;
+  // The manufacturers this file gave so far: one met again is a second element in the same file.
+  std::vector<const CPersManufacturer*> given;
   int32_t revision = 1;
-  for (pugi::xml_node element : xml::Elements(xml::FirstElement(doc, "personalities"))) {
+  for (pugi::xml_node element : xml::Elements(root)) {
     if (!xml::HasAttribute(element, "label")) continue;
     const std::string label = xml::GetAttribute(element, "label");
     xml::QueryInt(element, "revision", revision);
     CPersManufacturer* manufacturer = GetItem(label, user);
-    if (!manufacturer) manufacturer = Add(label, true, user);
+    const std::filesystem::path& before = manufacturer ? manufacturer->GetFile() : path;
+    // New, added before its file was listed, or the same file listed again: the file is its own.
+    const bool again = std::find(given.begin(), given.end(), manufacturer) != given.end();
+    if (!manufacturer || before.empty() || (before == path && !again)) {
+      if (!manufacturer) manufacturer = Add(label, true, user);
+      manufacturer->SetFile(path, label, shared);
+      manufacturer->SetRevision(static_cast<unsigned int>(revision), true);
+      given.push_back(manufacturer);
+      if (g_flag_count) manufacturer->LoadBlocking();
+      continue;
+    }
+    if (before == path) {
+      repairs::Note("manufacturers of a label read before in the file (the first shown)");
+      continue;
+    }
+    // A second copy: the one in the file named after its label is shown, else the one listed first.
+    const bool named = path.filename() == perslabel::ToFileName(label, "xml");
+    const bool named_before = before.filename() == perslabel::ToFileName(manufacturer->GetFileLabel(), "xml");
+    const bool take = named && !named_before;
+    const std::filesystem::path shown = take ? path : before;
+    LogPersonalities("Manufacturer \"" + (take ? label : manufacturer->GetLabel()) + "\" is in two files, \"" +
+                     before.string() + "\" and \"" + path.string() + "\"; shown from \"" + shown.string() +
+                     "\", the other is left as it is");
+    if (!take) {
+      m_files_aside.push_back({path, label, static_cast<unsigned int>(revision), shared, manufacturer});
+      continue;
+    }
+    m_files_aside.push_back({before, manufacturer->GetFileLabel(), manufacturer->GetRevision(),
+                             manufacturer->GetFileShared(), manufacturer});
+    const bool loaded = manufacturer->GetState() == c_manufacturer_loaded;
+    manufacturer->Forget();
+    manufacturer->SetLabel(label, true);
+    manufacturer->SetFile(path, label, shared);
     manufacturer->SetRevision(static_cast<unsigned int>(revision), true);
-    if (g_flag_count) manufacturer->LoadBlocking();
+    given.push_back(manufacturer);
+    if (loaded) manufacturer->LoadBlocking();
   }
+  if (!repaired.Empty())
+    CApp::Log("Personality", "Read \"" + path.string() + "\" with repairs: " + repaired.Summary(), 1);
 }
 
 bool CPersManager::GetLoadersRunning() const {

@@ -51,6 +51,13 @@ class CPersManager : public CEnginePart {
   int IndexOf(const CPersManufacturer* manufacturer) const;
   // Whether a user manufacturer other than `self` has the label, ignoring case.
   bool HasOtherUser(const std::string& label, const CPersManufacturer* self) const;
+  // Whether `path` is the file of a manufacturer other than `self`, a file holding another copy of
+  // a listed manufacturer, or a file the start-up reader refused: a new manufacturer never writes there.
+  bool IsTaken(const std::filesystem::path& path, const CPersManufacturer* self) const;
+  // After `manufacturer` was renamed (or, with `removed`, taken out of the list): the other copies
+  // of it that the start-up reader passed over under a label it no longer has are put aside as a
+  // removal puts a file, so that the next start does not list them again.
+  void PutCopiesAside(const CPersManufacturer* manufacturer, bool removed);
   unsigned int GetCountPersonalities() const;
   unsigned int GetCountModes();
   bool GetAllLoaded() const;
@@ -66,7 +73,9 @@ class CPersManager : public CEnginePart {
   CPersManufacturer* Add(const std::string& label, bool silent, bool user, int position = -1);
   // Test and tool convenience: a silent add.
   CPersManufacturer* AddManufacturer(const std::string& label, bool user) { return Add(label, true, user); }
-  // Takes the manufacturer out of the list; its file is kept beside as "<name>.removed".
+  // Takes the manufacturer out of the list; its file is kept beside as "<name>.removed" (from a file
+  // that other manufacturers share only its element is taken out, the whole file kept beside), and
+  // so are the other copies of it that the start-up reader passed over.
   void Remove(const CPersManufacturer* manufacturer);
   void Clear();
   void SetModified(bool modified);
@@ -90,7 +99,10 @@ class CPersManager : public CEnginePart {
   void Load();
   // Reads both folders; true when either held a manufacturer file.
   bool LoadXml(bool flag);
-  // Reads the manufacturer elements of one file into the library of `user`.
+  // Reads the manufacturer elements of one file into the library of `user`. Each manufacturer is
+  // read from and saved to the file it was listed from. A manufacturer found again in another file
+  // is shown from the file named after its label, else from the first listed; the other file is
+  // logged and left as it is.
   void LoadFile(const std::filesystem::path& path, bool user);
   void CleanUpOldFilesInApplicationDirectory();
   // True when the factory folder now holds every shipped file and the version record is written.
@@ -113,6 +125,20 @@ class CPersManager : public CEnginePart {
   void SortLT();
   void MarkModified();
 
+  // A listed file that no manufacturer shows: another copy of `hidden_by`, or (null) refused.
+  struct CFileAside {
+    std::filesystem::path path;
+    std::string label;
+    unsigned int revision = 1;
+    bool shared = false;
+    const CPersManufacturer* hidden_by = nullptr;
+  };
+  void ForgetHiders();
+  // Keeps the file beside as "<name>.removed", or takes the element labelled `label` out of a file
+  // that other manufacturers share, keeping the whole file beside. Never follows a link.
+  void PutAside(const std::filesystem::path& path, const std::string& label, bool shared);
+
+  std::vector<CFileAside> m_files_aside;
   CColourManager* m_colour_manager = nullptr;
   CGoboManager* m_gobo_manager = nullptr;
   COwnedList<CPersManufacturer> m_manufacturers;

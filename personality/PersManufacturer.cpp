@@ -9,12 +9,15 @@
 #include "core/Files.h"
 #include "core/Xml.h"
 #include "personality/Labels.h"
+#include "personality/PersDocument.h"
 #include "personality/PersManager.h"
 #include "personality/PersModel.h"
 #include "personality/ThreadManufacturer.h"
 
 namespace {
 const char* const c_manufacturer_source = "PersonalityManufacturer";
+// Past this many names taken for one label, a new manufacturer gets no file.
+constexpr unsigned int c_max_file_number = 1000;
 }
 
 CPersManufacturer::CPersManufacturer(CPersManager* manager, CColourManager* colours, CGoboManager* gobos,
@@ -31,6 +34,13 @@ CPersManufacturer::~CPersManufacturer() {
 }
 
 void CPersManufacturer::DeleteLoader() { m_loader.reset(); }
+
+void CPersManufacturer::Forget() {
+  DeleteLoader();
+  ClearModels();
+  m_state = c_manufacturer_not_loaded;
+  InvalidateDigest();
+}
 
 void CPersManufacturer::ClearModels() { m_models.Clear(); }
 
@@ -79,8 +89,26 @@ bool CPersManufacturer::GetModified() const {
 }
 
 std::filesystem::path CPersManufacturer::GetPath(const std::string& extension) const {
+  if (!m_file.empty() && extension == m_extension) return m_file;
   const std::filesystem::path library = m_manager ? m_manager->GetPath() : std::filesystem::path();
-  return perslabel::PathInFolder(library / (m_user ? "User" : "Factory"), m_label, extension);
+  const std::filesystem::path folder = library / (m_user ? "User" : "Factory");
+  const std::filesystem::path named = perslabel::PathInFolder(folder, m_label, extension);
+  if (named.empty() || !m_manager || !m_manager->IsTaken(named, this)) return named;
+  for (unsigned int number = 2; number < c_max_file_number; ++number) {
+    const std::filesystem::path path = perslabel::PathInFolder(folder, m_label, extension, number);
+    std::error_code error;
+    if (path.empty()) break;
+    if (!m_manager->IsTaken(path, this) &&
+        std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found)
+      return path;
+  }
+  return {};
+}
+
+void CPersManufacturer::SetFile(const std::filesystem::path& path, const std::string& label, bool shared) {
+  m_file = path;
+  m_file_label = label;
+  m_file_shared = shared;
 }
 
 int CPersManufacturer::SetIndex(CCmdItem& item) const {
@@ -109,38 +137,46 @@ void CPersManufacturer::SetLabel(const std::string& label, bool silent) {
     return;
   }
   if (m_user) {
-    // The file names the manufacturer by its label: read it before the label changes.
+    // The models are read under the element's label: read them before the label changes.
     LoadBlocking();
     if (m_manager && m_manager->HasOtherUser(label, this)) {
       CApp::Log(c_manufacturer_source, "Rename to \"" + label + "\" refused: another manufacturer has that label.", 1);
       return;
     }
-    const std::filesystem::path from = GetPath("xml");
-    const std::filesystem::path to =
-        from.empty() ? std::filesystem::path() : perslabel::PathInFolder(from.parent_path(), label, "xml");
-    std::error_code error;
-    if (to.empty() || (to != from && std::filesystem::symlink_status(to, error).type() !=
-                                         std::filesystem::file_type::not_found)) {
-      CApp::Log(c_manufacturer_source, "Rename to \"" + label + "\" refused: its file exists already.", 1);
-      return;
-    }
-    if (to != from && std::filesystem::is_regular_file(std::filesystem::symlink_status(from, error))) {
-      std::filesystem::rename(from, to, error);
-      if (error) {
-        // The file keeps the old name, so the label must too: else a restart shows both.
-        CApp::Log(c_manufacturer_source, "Failed to rename " + from.string() + ": " + error.message(), 1);
+    // A file shared with other manufacturers keeps its name; the element takes the label when saved.
+    if (!m_file_shared) {
+      const std::filesystem::path from = GetPath("xml");
+      const std::filesystem::path to =
+          from.empty() ? std::filesystem::path() : perslabel::PathInFolder(from.parent_path(), label, "xml");
+      std::error_code error;
+      if (to.empty() || (to != from && std::filesystem::symlink_status(to, error).type() !=
+                                           std::filesystem::file_type::not_found)) {
+        CApp::Log(c_manufacturer_source, "Rename to \"" + label + "\" refused: its file exists already.", 1);
         return;
+      }
+      if (to != from && std::filesystem::is_regular_file(std::filesystem::symlink_status(from, error))) {
+        std::filesystem::rename(from, to, error);
+        if (error) {
+          // The file keeps the old name, so the label must too: else a restart shows both.
+          CApp::Log(c_manufacturer_source, "Failed to rename " + from.string() + ": " + error.message(), 1);
+          return;
+        }
+        if (!m_file.empty()) m_file = to;
       }
     }
   }
   m_label = label;
   Notify(NOTIFY_LABEL);
   MarkModified();
+  // Other copies under the old label would be listed again at the next start.
+  if (m_user && m_manager) m_manager->PutCopiesAside(this, false);
 }
 
 void CPersManufacturer::SetUser(bool user, bool silent) {
   if (user == m_user) return;
   m_user = user;
+  // The file lies in the other library's folder: it is no longer this manufacturer's.
+  SetFile({}, {}, false);
   InvalidateDigest();
   if (!silent) Notify(NOTIFY_USER);
 }
@@ -215,17 +251,20 @@ CPersManufacturer& CPersManufacturer::operator=(const CPersManufacturer& other) 
   return *this;
 }
 
+void CPersManufacturer::Fill(pugi::xml_node manufacturer, const CPersModel* model) const {
+  manufacturer.append_attribute("label") = m_label.c_str();
+  manufacturer.append_attribute("revision") = static_cast<int>(m_revision);
+  for (const CPersModel* each : m_models)
+    if (!model || each == model) each->Save(manufacturer.append_child("model"));
+}
+
 std::string CPersManufacturer::ToXml(const CPersModel* model) const {
   pugi::xml_document doc;
   pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
   declaration.append_attribute("version") = "1.0";
   declaration.append_attribute("encoding") = "UTF-8";
   declaration.append_attribute("standalone") = "no";
-  pugi::xml_node manufacturer = doc.append_child("personalities").append_child("manufacturer");
-  manufacturer.append_attribute("label") = m_label.c_str();
-  manufacturer.append_attribute("revision") = static_cast<int>(m_revision);
-  for (const CPersModel* each : m_models)
-    if (!model || each == model) each->Save(manufacturer.append_child("model"));
+  Fill(doc.append_child("personalities").append_child("manufacturer"), model);
   return xml::ToString(doc);
 }
 
@@ -243,7 +282,21 @@ bool CPersManufacturer::SaveToCustomPath(const std::filesystem::path& path, cons
     }
   }
   std::string reason = "the file has no name";
-  if (path.empty() || !files::WriteAtomic(path, ToXml(model), c_manufacturer_source, files::c_mode_default, &reason)) {
+  std::string text;
+  std::error_code missing;
+  // A file shared with other manufacturers keeps theirs: only this one's element is written anew.
+  const bool shared = to_own && m_file_shared &&
+                      std::filesystem::symlink_status(path, missing).type() != std::filesystem::file_type::not_found;
+  bool written = !path.empty();
+  if (written && shared) {
+    std::string error;
+    written = persdocument::Rewrite(
+        path, m_file_label, [this](pugi::xml_node manufacturer) { Fill(manufacturer, nullptr); }, text, error);
+    if (!written) reason = "the file it shares with other manufacturers is refused: " + error;
+  } else if (written) {
+    text = ToXml(model);
+  }
+  if (!written || !files::WriteAtomic(path, text, c_manufacturer_source, files::c_mode_default, &reason)) {
     CApp::Log(c_manufacturer_source, "Failed to save " + path.string(), 1);
     // An edit that stays unsaved is told on screen; an upload's copy reports its own failure.
     if (to_own && m_manager) m_manager->ReportSaveFailure(m_label, reason);
@@ -251,6 +304,10 @@ bool CPersManufacturer::SaveToCustomPath(const std::filesystem::path& path, cons
   }
   // Only the manufacturer's own file holds its edits; an upload copy leaves them pending.
   if (!to_own) return true;
+  // From now on it is read from and written to this file, whatever its label becomes.
+  m_file = path;
+  m_file_label = m_label;
+  m_file_shared = shared;
   if (m_modified) {
     m_modified = false;
     Notify(NOTIFY_MODIFIED);

@@ -49,9 +49,20 @@ class CPersManufacturer : public CEnginePart {
   int IndexOf(const CPersModel* model) const;
   int GetIndex() const;
   bool GetModified() const;
-  // The manufacturer's own file: library folder, "User" or "Factory", then the label's file name.
-  // Empty when the name would leave that folder.
+  // The manufacturer's own file: the file it was listed from or last saved to; before it has one,
+  // the label's file name in the library folder's "User" or "Factory" (numbered, " (2)" on, when
+  // a file another manufacturer holds, hides or the start-up reader refused lies there). Empty
+  // when no such name stays in that folder.
   std::filesystem::path GetPath(const std::string& extension) const;
+  // Set by the start-up reader: the file, the label of the manufacturer's element in it (which a
+  // rename changes only when the file is next written), and whether other elements share the file.
+  void SetFile(const std::filesystem::path& path, const std::string& label, bool shared);
+  const std::filesystem::path& GetFile() const { return m_file; }
+  bool GetFileShared() const { return m_file_shared; }
+  // The label its models are read under: that of its element in its file.
+  const std::string& GetFileLabel() const { return m_file.empty() ? m_label : m_file_label; }
+  // Start-up only: forgets the models read, as before the first load (its file changed).
+  void Forget();
 
   // A user manufacturer's file moves with a non-silent change; the change is refused (and
   // logged) when another user manufacturer has that label ignoring case or the new file exists.
@@ -104,6 +115,9 @@ class CPersManufacturer : public CEnginePart {
 
   void DeleteLoader();
 
+  // Label, revision and the models (every one, or only `model`) into a manufacturer element.
+  void Fill(pugi::xml_node manufacturer, const CPersModel* model) const;
+
   CPersManager* m_manager;
   CColourManager* m_colour_manager;
   CGoboManager* m_gobo_manager;
@@ -116,4 +130,7 @@ class CPersManufacturer : public CEnginePart {
   bool m_modified = false;
   bool m_user = false;
   unsigned int m_revision = 1;
+  std::filesystem::path m_file;
+  std::string m_file_label;
+  bool m_file_shared = false;
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/Notify.h"
+#include "core/Repairs.h"
 #include "core/Xml.h"
 #include "personality/GoboManager.h"
 #include "personality/PersEdits.h"
@@ -595,7 +596,9 @@ void CPersWheel::Load(pugi::xml_node element) {
     const char* name = child.name();
     if (xml::NameIs(name, "range")) {
       working.Load(child);
-      AddRange(working, true);
+      if (!AddRange(working, true))
+        repairs::Note(working.GetType() == rtUnknown ? "ranges without a known type dropped"
+                                                     : "ranges beyond the most a part holds dropped");
     } else if (xml::NameIs(name, "slot")) {
       AddSlot(true, -1, false)->Load(child);
     }

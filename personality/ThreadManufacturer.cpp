@@ -9,6 +9,10 @@
 #include "personality/PersManufacturer.h"
 #include "personality/PersModel.h"
 
+namespace {
+const char* const c_reader_source = "Personality";
+}
+
 TThreadManufacturer::TThreadManufacturer(CColourManager* colours, CGoboManager* gobos,
                                          const std::filesystem::path& path, CPersManufacturer* manufacturer,
                                          unsigned int expected, bool strict, bool blocking)
@@ -17,7 +21,8 @@ TThreadManufacturer::TThreadManufacturer(CColourManager* colours, CGoboManager* 
       m_gobo_manager(gobos),
       m_expected(expected),
       m_path(path),
-      m_label(manufacturer ? manufacturer->GetLabel() : std::string()),
+      m_label(manufacturer ? manufacturer->GetFileLabel() : std::string()),
+      m_listed(manufacturer && !manufacturer->GetFile().empty()),
       m_strict(strict),
       m_blocking(blocking) {
   ++i_count_alive;
@@ -58,7 +63,8 @@ void TThreadManufacturer::LoadXml() {
              [this](unsigned int read) {
                m_read = read;
                PassProgress();
-             });
+             },
+             m_listed);
 }
 
 void TThreadManufacturer::PassProgress() {
@@ -78,18 +84,26 @@ COwnedList<CPersModel> TThreadManufacturer::TakeModels() {
 void TThreadManufacturer::ReadModels(const std::filesystem::path& path, const std::string& label,
                                      CColourManager* colours, CGoboManager* gobos, CPersManufacturer* manufacturer,
                                      COwnedList<CPersModel>& models, const std::atomic<bool>* stop,
-                                     const std::function<void(unsigned int)>& progress) {
+                                     const std::function<void(unsigned int)>& progress, bool listed) {
   pugi::xml_document doc;
   std::string error;
-  if (path.empty() || !persdocument::Load(doc, path, error)) return;
+  if (path.empty()) return;
+  if (!persdocument::Load(doc, path, error)) {
+    // A manufacturer made here has no file before its first save: nothing to tell then.
+    std::error_code missing;
+    if (listed || std::filesystem::symlink_status(path, missing).type() != std::filesystem::file_type::not_found)
+      CApp::Log(c_reader_source, "Error loading file \"" + path.string() + "\", error = \"" + error + "\"", 1);
+    return;
+  }
   repairs::CTally repaired;
-  ReadModels(doc, label, colours, gobos, manufacturer, models, stop, progress);
+  if (!ReadModels(doc, label, colours, gobos, manufacturer, models, stop, progress) && listed)
+    repairs::Note("manufacturers no longer in the file (no models read)");
   // One line a file: what the reader clamped or dropped, so a user can find why a model differs.
   if (!repaired.Empty())
-    CApp::Log("Personality", "Read \"" + path.string() + "\" with repairs: " + repaired.Summary(), 1);
+    CApp::Log(c_reader_source, "Read \"" + path.string() + "\" with repairs: " + repaired.Summary(), 1);
 }
 
-void TThreadManufacturer::ReadModels(const pugi::xml_document& doc, const std::string& label,
+bool TThreadManufacturer::ReadModels(const pugi::xml_document& doc, const std::string& label,
                                      CColourManager* colours, CGoboManager* gobos, CPersManufacturer* manufacturer,
                                      COwnedList<CPersModel>& models, const std::atomic<bool>* stop,
                                      const std::function<void(unsigned int)>& progress) {
@@ -100,7 +114,7 @@ void TThreadManufacturer::ReadModels(const pugi::xml_document& doc, const std::s
       found = element;
       break;
     }
-  if (!found) return;
+  if (!found) return false;
   unsigned int read = 0;
   for (pugi::xml_node element : xml::Elements(found)) {
     if (stop && stop->load()) break;
@@ -116,4 +130,5 @@ void TThreadManufacturer::ReadModels(const pugi::xml_document& doc, const std::s
     if (progress) progress(++read);
   }
   models.StableSort([](const CPersModel* a, const CPersModel* b) { return *a < *b; });
+  return true;
 }

@@ -41,13 +41,15 @@ class TThreadManufacturer {
 
   // Reads the manufacturer element labelled `label` of the file at `path` into `models`, models
   // created silently with `manufacturer` as owner but detached from the tree; `stop` is looked at
-  // between models. `progress` receives the number of model elements read so far.
+  // between models. `progress` receives the number of model elements read so far. A file that
+  // cannot be read, or lacks the element, is logged; a missing one only when it was `listed`.
   static void ReadModels(const std::filesystem::path& path, const std::string& label, CColourManager* colours,
                          CGoboManager* gobos, CPersManufacturer* manufacturer, COwnedList<CPersModel>& models,
-                         const std::atomic<bool>* stop, const std::function<void(unsigned int)>& progress);
+                         const std::atomic<bool>* stop, const std::function<void(unsigned int)>& progress,
+                         bool listed);
 
-  // The same for a manufacturer file already read into `doc`.
-  static void ReadModels(const pugi::xml_document& doc, const std::string& label, CColourManager* colours,
+  // The same for a manufacturer file already read into `doc`; false when it holds no such element.
+  static bool ReadModels(const pugi::xml_document& doc, const std::string& label, CColourManager* colours,
                          CGoboManager* gobos, CPersManufacturer* manufacturer, COwnedList<CPersModel>& models,
                          const std::atomic<bool>* stop, const std::function<void(unsigned int)>& progress);
 
@@ -71,6 +73,7 @@ class TThreadManufacturer {
   std::filesystem::path m_path;
   // Copied at creation: the loader never reads the manufacturer itself.
   std::string m_label;
+  bool m_listed;
   std::atomic<bool> m_stop{false};
   bool m_strict;
   bool m_blocking;

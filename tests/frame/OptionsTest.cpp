@@ -222,6 +222,40 @@ TEST_F(OptionsTest, AnUnreadableFileGivesTheDefaultsAndIsKeptAside) {
   EXPECT_FALSE(fs::exists(kept));
 }
 
+// A file well formed but beyond the bounds of a personality file, in depth or in size, is refused
+// as a malformed one is: the defaults, the file kept aside, and the reason in the log line.
+TEST_F(OptionsTest, AFileTooDeepOrTooLargeIsRefusedAndKeptAside) {
+  const fs::path kept = FilePath().string() + ".bad";
+  std::string deep;
+  for (int i = 0; i < 100; ++i) deep += "<x>";
+  for (int i = 0; i < 100; ++i) deep += "</x>";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"deep", OptionsFile("<username>x</username>" + deep), "(elements nested deeper than 64)"},
+      {"large", OptionsFile("<username>x</username><!--" + std::string(64u << 20, 'a') + "-->"),
+       "(file larger than 64 MiB)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(files::WriteAtomic(FilePath(), c.text));
+    support::LogCapture log;
+    {
+      COptions options(nullptr);
+      options.Load();
+      EXPECT_EQ(options.GetUserName(), "");
+      EXPECT_EQ(log.Count("could not be read and was replaced by defaults; it is kept as " + kept.string() + " " +
+                          c.reason),
+                1u)
+          << log.Text();
+    }
+    EXPECT_EQ(fs::file_size(kept), c.text.size());
+    EXPECT_NE(ReadOptions().find("<language>English</language>"), std::string::npos);
+  }
+}
+
 TEST_F(OptionsTest, MissingOrEmptyElementsKeepTheirDefaults) {
   WriteOptions(
       "<username/><language></language><unknown>x</unknown><Username>y</Username>"

@@ -70,6 +70,11 @@ TEST(Labels, LongNamesLeaveRoomForEveryNameDerivedFromThem) {
   const std::string escaped = std::string(longest - 6, 'a') + "////";
   EXPECT_EQ(perslabel::ToFileName(escaped, "xml"), std::string(longest - 6, 'a') + ".xml");
 
+  // A numbered name keeps its number whole and cuts the label instead; numbers below 2 are the label's own name.
+  EXPECT_EQ(perslabel::ToFileName(plain, "xml", 12), std::string(longest - 9, 'a') + " (12).xml");
+  EXPECT_EQ(perslabel::ToFileName("A/B", "xml", 2), "A%2FB (2).xml");
+  EXPECT_EQ(perslabel::ToFileName("Acme", "xml", 1), "Acme.xml");
+
   // Multi-byte characters: the name keeps whole characters only.
   struct Case {
     const char* character;

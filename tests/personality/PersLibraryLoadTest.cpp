@@ -10,10 +10,12 @@
 #include "app/Notify.h"
 #include "core/Files.h"
 #include "core/Xml.h"
+#include "personality/Labels.h"
 #include "personality/PersDocument.h"
 #include "personality/PersManager.h"
 #include "personality/PersMode.h"
 #include "personality/PersModel.h"
+#include "personality/PersWheel.h"
 #include "tests/personality/FakeRoot.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ShippedSample.h"
@@ -53,6 +55,19 @@ class LibraryTest : public testing::Test {
     return labels;
   }
   fs::path Library() const { return m_common.Path() / "Personalities"; }
+  // The user manufacturers of a fresh start on the same folders, each as "label:models".
+  std::vector<std::string> NextStart() {
+    CPersManager again(&m_root);
+    Point(again);
+    again.LoadXml(true);
+    std::vector<std::string> shown;
+    for (unsigned int i = 0; i < again.GetCountUser(); ++i) {
+      CPersManufacturer* m = again.GetItemUser(i);
+      m->LoadBlocking();
+      shown.push_back(m->GetLabel() + ":" + std::to_string(m->GetCount()));
+    }
+    return shown;
+  }
 
   CContext m_context;
   support::TempDir m_common{"common"};
@@ -546,4 +561,259 @@ TEST_F(LoaderTest, RepairsWhileReadingAreLoggedOnceAFile) {
     EXPECT_NE(line.find(repair), std::string::npos) << repair << "\n" << line;
   EXPECT_EQ(hostile_one->GetCount(), 3u) << "the model of 600 subs is dropped";
   EXPECT_EQ(clean->GetCount(), 3u);
+}
+
+namespace {
+
+// Every file below the folder with its bytes.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::string bytes;
+    EXPECT_TRUE(files::ReadAll(entry.path(), bytes));
+    contents[fs::relative(entry.path(), folder).string()] = bytes;
+  }
+  return contents;
+}
+
+}  // namespace
+
+// Files copied from elsewhere or renamed by hand: a manufacturer is read from the file it was listed
+// from, whatever the file is called and whatever its label is, and saved back there.
+TEST_F(LibraryTest, AManufacturerIsReadFromAndSavedToTheFileItWasListedFrom) {
+  struct Case {
+    bool user;
+    const char* file;
+    const char* label;
+    unsigned int models;
+  } cases[] = {
+      {true, "robe-backup.xml", "Robe", 3},
+      {true, "acdc.xml", "AC/DC Lighting", 2},          // a label no file name holds
+      {true, "outside.xml", "../../../outside", 1},     // nor this one
+      {true, "lower.xml", "LOWER", 2},
+      {false, "fab-2024.xml", "Fab", 2},
+  };
+  for (const Case& c : cases)
+    m_common.Write(std::string("Personalities/") + (c.user ? "User/" : "Factory/") + c.file,
+                   ManufacturerXml(c.label, c.models));
+  m_common.Write("Personalities/version.txt", "1.4.34");
+  support::LogCapture log;
+  m_manager.Load();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CPersManufacturer* m = m_manager.GetItem(c.label, c.user);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetCountModes(), c.models);
+    if (!c.user) continue;
+    m->Add("Added", -1, false);
+  }
+  EXPECT_EQ(log.Count("Error loading"), 0u) << log.Text();
+  ASSERT_TRUE(m_manager.SaveIfModified());
+
+  const fs::path user = Library() / "User";
+  for (const Case& c : cases) {
+    if (!c.user) continue;
+    SCOPED_TRACE(c.label);
+    std::string saved;
+    ASSERT_TRUE(files::ReadAll(user / c.file, saved));
+    EXPECT_NE(saved.find("label=\"Added\""), std::string::npos);
+    EXPECT_FALSE(fs::exists(perslabel::PathInFolder(user, c.label, "xml"))) << "no second file for it";
+  }
+  EXPECT_EQ(NextStart(),
+            (std::vector<std::string>{"../../../outside:2", "AC/DC Lighting:3", "LOWER:3", "Robe:4"}));
+}
+
+// Two files of one manufacturer (its label, or its label but for case): one is shown, the same at
+// every start, and the other is named in the log; neither is changed, and a save writes the shown one.
+TEST_F(LibraryTest, TwoFilesOfOneManufacturerAreLoggedAndLeftAsTheyAre) {
+  struct Case {
+    const char* first;
+    std::string first_content;
+    const char* second;
+    std::string second_content;
+    const char* shown;
+    const char* label;
+    unsigned int models;
+  } cases[] = {
+      {"CaseTwin.xml", ManufacturerXml("CaseTwin", 2), "CASETWIN.xml", ManufacturerXml("CASETWIN", 3), "CASETWIN.xml",
+       "CASETWIN", 3},  // both named after their labels: the first by name
+      {"Robe-old.xml", ManufacturerXml("Robe", 1), "Robe.xml", ManufacturerXml("Robe", 2), "Robe.xml", "Robe",
+       2},  // the file named after the label, though listed second
+      {"b.xml", ManufacturerXml("Same", 1), "a.xml", ManufacturerXml("Same", 4), "a.xml", "Same", 4},
+  };
+  for (const Case& c : cases) {
+    m_common.Write(std::string("Personalities/User/") + c.first, c.first_content);
+    m_common.Write(std::string("Personalities/User/") + c.second, c.second_content);
+  }
+  m_common.Write("Personalities/version.txt", "1.4.34");
+  const auto before = Contents(Library());
+  support::LogCapture log;
+  m_manager.Load();
+  EXPECT_EQ(m_manager.GetCountUser(), 3u);
+  const fs::path user = Library() / "User";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CPersManufacturer* m = m_manager.GetItemUser(std::string(c.label));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetLabel(), c.label);
+    EXPECT_EQ(m->GetCountModes(), c.models);
+    const std::string text = log.Text();
+    const std::size_t at = text.find("Manufacturer \"" + std::string(c.label) + "\" is in two files");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    EXPECT_NE(line.find((user / c.first).string()), std::string::npos) << line;
+    EXPECT_NE(line.find((user / c.second).string()), std::string::npos) << line;
+    EXPECT_NE(line.find("shown from \"" + (user / c.shown).string() + "\""), std::string::npos) << line;
+    m->Add("Added", -1, false);
+  }
+  EXPECT_EQ(log.Count(" is in two files"), 3u);
+  EXPECT_EQ(Contents(Library()), before);
+
+  ASSERT_TRUE(m_manager.SaveIfModified());
+  auto after = Contents(Library());
+  for (const Case& c : cases) {
+    EXPECT_NE(after[std::string("User/") + c.shown], before.at(std::string("User/") + c.shown)) << c.shown;
+    after[std::string("User/") + c.shown] = before.at(std::string("User/") + c.shown);
+  }
+  EXPECT_EQ(after, before) << "only the shown files were written";
+  EXPECT_EQ(NextStart(), (std::vector<std::string>{"CASETWIN:4", "Robe:3", "Same:5"}));
+}
+
+// What the start-up reader refuses and what the model reader cuts is told in the file's repairs line.
+TEST_F(LibraryTest, RefusedRootsMissingLabelsAndCutRangeListsAreLoggedOnceAFile) {
+  const std::string ranges =
+      "<model label=\"Cut\"><mode label=\"Basic\"><part attribute=\"Dimmer\">"
+      "<range function=\"Control\">0,255</range><range function=\"Control\">0,127</range>"
+      "<range function=\"Control\">128,255</range></part>"
+      "<part attribute=\"Focus\"><range>0,255</range></part></mode></model>";
+  struct Case {
+    const char* file;
+    std::string content;
+    std::vector<std::string> repairs;
+  } cases[] = {
+      {"WrongRoot.xml", "<orlamo><manufacturer label=\"Lost\"/></orlamo>",
+       {"roots other than personalities (nothing read) (1)"}},
+      {"NoLabels.xml",
+       "<personalities><manufacturer/><manufacturer revision=\"2\"/><manufacturer label=\"Kept\"/></personalities>",
+       {"manufacturers without a label dropped (2)"}},
+      {"Twice.xml", "<personalities><manufacturer label=\"Twice\"/><manufacturer label=\"TWICE\"/></personalities>",
+       {"manufacturers of a label read before in the file (the first shown) (1)"}},
+      {"Ranges.xml", ManufacturerXml("Ranges", 0, ranges),
+       {"ranges beyond the most a part holds dropped (2)", "ranges without a known type dropped (1)"}},
+  };
+  for (const Case& c : cases) m_common.Write(std::string("Personalities/Factory/") + c.file, c.content);
+  m_common.Write("Personalities/version.txt", "1.4.34");
+  support::LogCapture log;
+  m_manager.Load();
+  EXPECT_EQ(Labels(m_manager), (std::vector<std::string>{"F:Kept", "F:Ranges", "F:Twice"}));
+  m_manager.GetItemFactory("Ranges")->LoadBlocking();
+  const std::string text = log.Text();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string start = "[Personality] Read \"" + (Library() / "Factory" / c.file).string() + "\" with repairs: ";
+    EXPECT_EQ(log.Count(start), 1u) << text;
+    const std::size_t at = text.find(start);
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    for (const std::string& repair : c.repairs) EXPECT_NE(line.find(repair), std::string::npos) << line;
+  }
+  const CPersModel* cut = m_manager.GetItemFactory("Ranges")->GetItem(0u);
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->GetItem(0u)->GetItemWheel(0u)->GetCountRange(), 1u);
+}
+
+// A file of several manufacturers (as written by hand or by another program): each is read from
+// it, and a save, a rename or a removal of one keeps every other one in the file as it was.
+TEST_F(LibraryTest, AFileOfSeveralManufacturersKeepsEveryOneThroughSaveRenameAndRemove) {
+  m_common.Write("Personalities/User/bundle.xml",
+                 "<?xml version=\"1.0\"?><personalities>"
+                 "<manufacturer label=\"Alpha\"><model label=\"a0\"/><model label=\"a1\"/></manufacturer>"
+                 "<manufacturer label=\"Beta\"><model label=\"b0\"/></manufacturer>"
+                 "<manufacturer label=\"Gamma\"><model label=\"g0\"/><model label=\"g1\"/>"
+                 "<model label=\"g2\"/></manufacturer>"
+                 "</personalities>");
+  m_common.Write("Personalities/version.txt", "1.4.34");
+  m_manager.Load();
+  CPersManufacturer* alpha = m_manager.GetItemUser("Alpha");
+  CPersManufacturer* beta = m_manager.GetItemUser("Beta");
+  ASSERT_TRUE(alpha && beta);
+  EXPECT_EQ(alpha->GetCountModes(), 2u);
+  EXPECT_EQ(m_manager.GetItemUser("Gamma")->GetCountModes(), 3u);
+
+  alpha->Add("Added", -1, false);
+  alpha->SetLabel("Alpha Two", false);
+  beta->SetLabel("Beta Two", false);
+  const fs::path user = Library() / "User";
+  EXPECT_TRUE(fs::exists(user / "bundle.xml")) << "a shared file keeps its name";
+  ASSERT_TRUE(m_manager.SaveIfModified());
+  EXPECT_EQ(NextStart(), (std::vector<std::string>{"Alpha Two:3", "Beta Two:1", "Gamma:3"}));
+
+  const std::string whole = m_common.Read("Personalities/User/bundle.xml");
+  support::LogCapture log;
+  m_manager.Remove(m_manager.GetItemUser("Gamma"));
+  EXPECT_EQ(m_common.Read("Personalities/User/bundle.xml.removed"), whole);
+  EXPECT_EQ(log.Count("Removed \"Gamma\" from " + (user / "bundle.xml").string()), 1u) << log.Text();
+  EXPECT_EQ(NextStart(), (std::vector<std::string>{"Alpha Two:3", "Beta Two:1"}));
+  EXPECT_FALSE(fs::exists(perslabel::PathInFolder(user, "Alpha Two", "xml")));
+}
+
+// A manufacturer made here, or copied from the factory, takes a free name when the one of its label
+// holds another manufacturer, a copy passed over or a file the reader refused.
+TEST_F(LibraryTest, ANewManufacturerNeverWritesOverAFileItDidNotComeFrom) {
+  m_common.Write("Personalities/User/Robe.xml", ManufacturerXml("Other", 2));
+  m_common.Write("Personalities/User/Broken.xml", "<personalities><manufacturer label=\"Broken\">");
+  m_common.Write("Personalities/User/Twin.xml", ManufacturerXml("Twin", 1));
+  m_common.Write("Personalities/User/Copy.xml", ManufacturerXml("Twin", 1));
+  m_common.Write("Personalities/Factory/Fab.xml", ManufacturerXml("Robe", 3));
+  m_common.Write("Personalities/version.txt", "1.4.34");
+  m_manager.Load();
+  const auto before = Contents(Library());
+
+  CCmdItem copy(rcp::PersManager, cmd::Copy);
+  copy.SetArgument1(CArg(static_cast<unsigned int>(m_manager.IndexOf(m_manager.GetItemFactory("Robe")))));
+  m_manager.Receive(copy);
+  for (const char* label : {"Broken", "Copy"}) {
+    CPersManufacturer* made = m_manager.Add(label, false, true);
+    made->SetState(c_manufacturer_loaded);
+    made->Add("Made", -1, false);
+  }
+  ASSERT_TRUE(m_manager.SaveIfModified());
+  const fs::path user = Library() / "User";
+  EXPECT_EQ(m_manager.GetItemUser("Robe")->GetPath("xml"), user / "Robe (2).xml");
+  EXPECT_EQ(m_manager.GetItemUser("Broken")->GetPath("xml"), user / "Broken (2).xml");
+  EXPECT_EQ(m_manager.GetItemUser("Copy")->GetPath("xml"), user / "Copy (2).xml");
+  for (const auto& [name, bytes] : before) EXPECT_EQ(m_common.Read("Personalities/" + name), bytes) << name;
+  EXPECT_EQ(NextStart(),
+            (std::vector<std::string>{"Broken:1", "Copy:1", "Other:2", "Robe:3", "Twin:1"}));
+}
+
+// Renaming or removing a manufacturer puts aside the other copies of it that the start passed over,
+// which the next start would otherwise list under the old label.
+TEST_F(LibraryTest, RenamingOrRemovingPutsAsideTheCopiesPassedOver) {
+  m_common.Write("Personalities/User/Robe.xml", ManufacturerXml("Robe", 2));
+  m_common.Write("Personalities/User/robe-old.xml", ManufacturerXml("Robe", 1));
+  m_common.Write("Personalities/User/Case.xml", ManufacturerXml("Case", 2));
+  m_common.Write("Personalities/User/case-old.xml", ManufacturerXml("Case", 1));
+  m_common.Write("Personalities/User/Gone.xml", ManufacturerXml("Gone", 2));
+  m_common.Write("Personalities/User/gone-old.xml", ManufacturerXml("GONE", 1));
+  m_common.Write("Personalities/version.txt", "1.4.34");
+  m_manager.Load();
+  const fs::path user = Library() / "User";
+  const std::string gone_old = m_common.Read("Personalities/User/gone-old.xml");
+  support::LogCapture log;
+
+  m_manager.GetItemUser("Robe")->SetLabel("Robe Two", false);
+  // Still a copy of it under the new label: the next start passes it over again.
+  m_manager.GetItemUser("Case")->SetLabel("CASE", false);
+  m_manager.Remove(m_manager.GetItemUser("Gone"));
+  ASSERT_TRUE(m_manager.SaveIfModified());
+
+  EXPECT_TRUE(fs::exists(user / "Robe Two.xml"));
+  EXPECT_FALSE(fs::exists(user / "robe-old.xml"));
+  EXPECT_TRUE(fs::exists(user / "robe-old.xml.removed"));
+  EXPECT_TRUE(fs::exists(user / "case-old.xml"));
+  EXPECT_EQ(m_common.Read("Personalities/User/gone-old.xml.removed"), gone_old);
+  EXPECT_EQ(log.Count("held another copy of"), 2u) << log.Text();
+  EXPECT_EQ(NextStart(), (std::vector<std::string>{"CASE:2", "Robe Two:2"}));
 }

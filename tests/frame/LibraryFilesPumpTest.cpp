@@ -1,0 +1,128 @@
+// Manufacturer files that are not named after their labels, copies of one manufacturer in two
+// files and files of several manufacturers, through the mirrors and the real engine: what the
+// mirrors showed when the program quit is what they show after the next start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Files.h"
+#include "personality/Labels.h"
+#include "proxy/PrxPersManager.h"
+#include "proxy/PrxPersManufacturer.h"
+#include "proxy/PrxPersModel.h"
+#include "tests/support/EnginePump.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Element(const std::string& label, const std::vector<std::string>& models) {
+  std::string xml = "<manufacturer label=\"" + label + "\" revision=\"2\">";
+  for (const std::string& model : models)
+    xml += "<model label=\"" + model + "\"><mode label=\"Basic\"><part attribute=\"Dimmer\"/></mode></model>";
+  return xml + "</manufacturer>";
+}
+
+std::string File(const std::string& elements) {
+  return "<?xml version=\"1.0\"?><personalities>" + elements + "</personalities>";
+}
+
+// Every manufacturer the mirrors list, loaded, as "U:label[model,model]", in list order.
+std::vector<std::string> Shown(support::EnginePump& pump) {
+  CPrxPersManager& manager = *pump.Proxy().GetPersonalityManager();
+  for (unsigned i = 0; i < manager.GetCount(); ++i) manager.GetItem(i)->Load();
+  EXPECT_TRUE(pump.Settle());
+  std::vector<std::string> shown;
+  for (unsigned i = 0; i < manager.GetCount(); ++i) {
+    const CPrxPersManufacturer& m = *manager.GetItem(i);
+    std::vector<std::string> models;
+    for (unsigned k = 0; k < m.GetCount(); ++k) models.push_back(m.GetItem(k)->GetLabel());
+    std::sort(models.begin(), models.end(), [](const auto& a, const auto& b) { return perslabel::Less(a, b); });
+    std::string text = (m.GetUser() ? "U:" : "F:") + m.GetLabel() + "[";
+    for (const std::string& model : models) text += model + ",";
+    shown.push_back(text + "]");
+  }
+  return shown;
+}
+
+// In the order a start lists them: user manufacturers first, each kind by label.
+std::vector<std::string> StartOrder(std::vector<std::string> shown) {
+  const auto label = [](const std::string& text) { return text.substr(2, text.rfind('[') - 2); };
+  std::stable_sort(shown.begin(), shown.end(), [&](const std::string& a, const std::string& b) {
+    if (a[0] != b[0]) return a[0] == 'U';
+    return perslabel::Less(label(a), label(b));
+  });
+  return shown;
+}
+
+CPrxPersManufacturer* Find(support::EnginePump& pump, const std::string& label) {
+  CPrxPersManager& manager = *pump.Proxy().GetPersonalityManager();
+  for (unsigned i = 0; i < manager.GetCount(); ++i)
+    if (manager.GetItem(i)->GetUser() && manager.GetItem(i)->GetLabel() == label) return manager.GetItem(i);
+  ADD_FAILURE() << "no user manufacturer " << label;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(LibraryFilesPumpTest, WhatTheMirrorsShowedBeforeQuittingIsWhatTheNextStartShows) {
+  support::EnginePump pump;
+  pump.Lay("Personalities", "Fab.xml", File(Element("Fab", {"f1", "f2"})));
+  pump.Lay("Personalities", "robe-backup.xml", File(Element("Robe", {"r1", "r2", "r3"})), true);
+  pump.Lay("Personalities", "acdc.xml", File(Element("AC/DC Lighting", {"a1", "a2"})), true);
+  pump.Lay("Personalities", "outside.xml", File(Element("../../../outside", {"o1"})), true);
+  pump.Lay("Personalities", "Twin.xml", File(Element("Twin", {"t1", "t2"})), true);
+  pump.Lay("Personalities", "twin-old.xml", File(Element("Twin", {"old"})), true);
+  pump.Lay("Personalities", "bundle.xml", File(Element("Alpha", {"al"}) + Element("Beta", {"b1", "b2"})), true);
+  // A file named after the factory manufacturer that holds another one: a copy of Fab must not take it.
+  pump.Lay("Personalities", "Fab.xml", File(Element("Other", {"x"})), true);
+  const fs::path user = pump.CommonData() / "Personalities" / "User";
+  std::string other_file;
+  ASSERT_TRUE(files::ReadAll(user / "Fab.xml", other_file));
+  ASSERT_TRUE(pump.Start());
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_EQ(Shown(pump), (std::vector<std::string>{"U:../../../outside[o1,]", "U:AC/DC Lighting[a1,a2,]",
+                                                   "U:Alpha[al,]", "U:Beta[b1,b2,]", "U:Other[x,]",
+                                                   "U:Robe[r1,r2,r3,]", "U:Twin[t1,t2,]", "F:Fab[f1,f2,]"}));
+
+  CPrxPersManager& manager = *pump.Proxy().GetPersonalityManager();
+  Find(pump, "Robe")->Add(std::string("ann"));
+  Find(pump, "Alpha")->Add(std::string("ann"));
+  Find(pump, "AC/DC Lighting")->SetLabel("AC/DC Lights");
+  // The older copy of Twin, passed over at the start, is put aside with the rename: else the next
+  // start would list it under the old label.
+  Find(pump, "Twin")->SetLabel("Twin Two");
+  manager.Remove({Find(pump, "../../../outside")});
+  manager.CopyFromFactory(manager.GetItemFactory(0u));
+  ASSERT_TRUE(pump.Settle());
+  const std::vector<std::string> before = Shown(pump);
+  EXPECT_EQ(StartOrder(before),
+            (std::vector<std::string>{"U:AC/DC Lights[a1,a2,]", "U:Alpha[al,Model01,]", "U:Beta[b1,b2,]",
+                                      "U:Fab[f1,f2,]", "U:Other[x,]", "U:Robe[Model01,r1,r2,r3,]", "U:Twin Two[t1,t2,]",
+                                      "F:Fab[f1,f2,]"}));
+
+  pump.Engine().Join();
+  ASSERT_FALSE(pump.Engine().GetSaveFailed());
+  pump.Stop();
+  ASSERT_TRUE(pump.Start());
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_EQ(Shown(pump), StartOrder(before));
+
+  // Each file was written back where it lay, or renamed with its manufacturer; nothing was overwritten.
+  std::string now;
+  ASSERT_TRUE(files::ReadAll(user / "Fab.xml", now));
+  EXPECT_EQ(now, other_file);
+  EXPECT_FALSE(fs::exists(user / "Robe.xml"));
+  EXPECT_FALSE(fs::exists(user / "acdc.xml"));
+  EXPECT_TRUE(fs::exists(user / perslabel::ToFileName("AC/DC Lights", "xml")));
+  EXPECT_FALSE(fs::exists(user / "outside.xml"));
+  EXPECT_TRUE(fs::exists(user / "outside.xml.removed"));
+  EXPECT_TRUE(fs::exists(user / "Fab (2).xml"));
+  EXPECT_TRUE(fs::exists(user / "Twin Two.xml"));
+  EXPECT_FALSE(fs::exists(user / "twin-old.xml"));
+  EXPECT_TRUE(fs::exists(user / "twin-old.xml.removed"));
+  EXPECT_TRUE(fs::exists(user / "bundle.xml"));
+}
