@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <system_error>
 
 #include "app/App.h"
@@ -274,8 +275,10 @@ bool CPersManager::SaveAtQuit() {
 }
 
 void CPersManager::Load() {
-  // The files are read one after another: each reuses the memory of the one before.
-  const xmlmemory::CKeepChunks keep;
+  // The files are read one after another: each reuses the memory of the one before. Not with
+  // "-count": the kept memory of the largest document would then sit on top of the whole library.
+  std::optional<xmlmemory::CKeepChunks> keep;
+  if (!g_flag_count) keep.emplace();
   CleanUpOldFilesInApplicationDirectory();
   // A save cut short (killed, disk full) leaves its temporary file; no save runs before this point.
   if (!m_path.empty())
@@ -334,6 +337,7 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
       return;
   }
   int32_t revision = 1;
+  std::vector<CPersManufacturer*> listed;
   for (pugi::xml_node element : xml::Elements(xml::FirstElement(doc, "personalities"))) {
     if (!xml::HasAttribute(element, "label")) continue;
     const std::string label = xml::GetAttribute(element, "label");
@@ -341,8 +345,13 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
     CPersManufacturer* manufacturer = GetItem(label, user);
     if (!manufacturer) manufacturer = Add(label, true, user);
     manufacturer->SetRevision(static_cast<unsigned int>(revision), true);
-    if (g_flag_count) manufacturer->LoadBlocking();
+    listed.push_back(manufacturer);
   }
+  if (!g_flag_count) return;
+  // The models are read from a document of their own: this one goes first, or the largest file
+  // would be held twice.
+  doc.reset();
+  for (CPersManufacturer* manufacturer : listed) manufacturer->LoadBlocking();
 }
 
 bool CPersManager::GetLoadersRunning() const {
