@@ -168,11 +168,14 @@ bool Settled(const CAreaMain& main) {
   return true;
 }
 
-// One frame of the program: the engine's answers, the timer tick, the paint.
+// One frame of the program: the engine's answers, the timer tick, the paint, and then the engine
+// told that the frame is done.
 bool Frame(support::EnginePump& pump, support::PaintHarness& window) {
-  pump.Frame();
+  pump.Frame(false);
   window.Tick();
-  return window.Frame();
+  const bool painted = window.Frame();
+  pump.Engine().OnFrameDone();
+  return painted;
 }
 
 // The median CPU time of idle frames taken at the program's pace.
@@ -280,11 +283,12 @@ bool Round(TRound& round) {
       main->AddView(VIEW_MODEL);
     }
     const auto viewed = Clock::now();
-    pump.Frame();
+    pump.Frame(false);
     const auto drained = Clock::now();
     window.Tick();
     const auto ticked = Clock::now();
     window.Frame();
+    pump.Engine().OnFrameDone();
     // The frame's CPU time on this thread: what a loaded machine's waits leave out.
     const double cpu = ThreadCpuMs() - begin_cpu;
     if (each_frame)
@@ -347,10 +351,11 @@ bool Round(TRound& round) {
   for (int frame = 1; frame <= c_max_frames; ++frame) {
     std::this_thread::sleep_until(next);
     next += c_period;
-    answered = pump.Frame() || answered;
+    answered = pump.Frame(false) || answered;
     window.Tick();
     const auto paint = Clock::now();
     const bool painted = window.Frame();
+    pump.Engine().OnFrameDone();
     if (answered && painted) {
       round.range_frames = frame;
       round.range_paint_ms = Milliseconds(Clock::now() - paint);

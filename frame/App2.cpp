@@ -465,6 +465,7 @@ bool CApp2::Frame() {
     m_root->Timer(delta);
     Paint();
   }
+  if (i_engine) i_engine->OnFrameDone();
   m_pacer->Post();
   return !m_quit;
 }

@@ -119,6 +119,8 @@ void CEngine::Notify(unsigned code) {
 void CEngine::Beep(TCmdCommand command) { NotifyUpwards(CCmdItem(rcp::Engine, command)); }
 
 void CEngine::OnClockUi(float) {
+  // Left by a frame whose end was not told.
+  OnFrameDone();
   const auto deadline = std::chrono::steady_clock::now() + m_drain_budget;
   uint64_t carried = 0;
   for (;;) {
@@ -130,20 +132,23 @@ void CEngine::OnClockUi(float) {
     if (items == 0 || sent == sent_before || !m_ticking.load()) break;
     if (std::chrono::steady_clock::now() >= deadline || !WaitAnswered(sent, deadline)) break;
   }
-  // What the interface freed goes back on the engine thread: a trim walks the whole heap, and the
-  // frame goes on meanwhile. Once the traffic is quiet: after large transfers, when the mirrors
-  // dropped content, and, once a second, when the free heap has grown (an editor closed).
+  // What the interface freed goes back on the engine thread once this frame is over (a trim walks
+  // the whole heap, holding it): once the traffic is quiet, after large transfers, when the
+  // mirrors dropped content, and, once a second, when the free heap has grown (an editor closed).
   const bool quiet = carried == 0;
-  if (TrimDue(m_carried_ui, carried, quiet) || (quiet && TakeReleased())) AskGiveBack(true);
-  if (++m_frames_ui % 25 == 0 && quiet) AskGiveBack(false);
+  if (TrimDue(m_carried_ui, carried, quiet) || (quiet && TakeReleased())) m_give_back_trim = true;
+  if (++m_frames_ui % 25 == 0 && quiet) m_give_back_check = true;
 }
 
-void CEngine::AskGiveBack(bool trim) {
+void CEngine::OnFrameDone() {
+  if (!m_give_back_trim && !m_give_back_check) return;
   {
     std::lock_guard<std::mutex> guard(m_wake_mutex);
-    (trim ? m_trim_asked : m_check_asked) = true;
+    m_trim_asked = m_trim_asked || m_give_back_trim;
+    m_check_asked = m_check_asked || m_give_back_check;
     m_work = true;
   }
+  m_give_back_trim = m_give_back_check = false;
   m_wake.notify_one();
 }
 
@@ -283,6 +288,8 @@ void CEngine::SleepServing(uint32_t ms) {
       m_work = false;
     }
     GetCommands();
+    // At once: the interface asks when its frame is done, and its next one is due soon.
+    GiveBackAsked();
   }
 }
 

@@ -67,6 +67,10 @@ class CEngine : public CEnginePart, public CEngineLink {
   // User-interface thread, once a frame: hands every upward batch to the proxy root and tells it
   // the drain is over; while the drain's own requests are answered within the budget, drains again.
   void OnClockUi(float seconds);
+  // User-interface thread, once a frame, after its paint: the freed memory the frame found to give
+  // back goes to the engine thread now, which trims the heap while the interface waits for its next
+  // frame (a frame whose end is not told hands it over at the next OnClockUi).
+  void OnFrameDone();
   void GetCommands();
   void Process(const CCmdItem& item);
   // One tick of the engine loop: the downward queue, the loaders' hand-overs, the upload.
@@ -153,10 +157,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   bool RestWhileIdle();
   // Whether freed memory is to go back: `carried` items have gone through and the traffic has stopped.
   bool TrimDue(uint64_t& carried, uint64_t added, bool quiet);
-  // User-interface thread: has the engine thread give freed memory back at its next tick, or, for
-  // a check, only when the free heap has grown by c_idle_free since the last trim.
-  void AskGiveBack(bool trim);
-  // Engine thread, each tick: what the interface asked for.
+  // Engine thread, each tick: what the interface asked for, a trim or, for a check, a trim only
+  // when the free heap has grown by c_idle_free since the last one.
   void GiveBackAsked();
   void Trim();
 
@@ -203,6 +205,9 @@ class CEngine : public CEnginePart, public CEngineLink {
   uint64_t m_carried_engine = 0;
   uint64_t m_carried_ui = 0;
   uint64_t m_frames_ui = 0;
+  // User-interface thread: what this frame found to give back, handed over when it is done.
+  bool m_give_back_trim = false;
+  bool m_give_back_check = false;
   // Engine thread: the free heap after the last trim the interface asked for.
   std::size_t m_free_after_trim = 0;
   std::chrono::milliseconds m_drain_budget = c_drain_budget;

@@ -438,8 +438,8 @@ TEST(EngineCommandLine, SwitchesAreRecognisedOnlyAsExactArguments) {
   g_flag_rafin_export = false;
 }
 
-// Freed memory goes back on the engine thread: the frames go on while a trim runs, however long it
-// takes, and each ask gives one trim.
+// Freed memory goes back on the engine thread once the frame that found it is done: the frames go
+// on while a trim runs, however long it takes, and each ask gives one trim.
 TEST_F(EngineTest, FramesGoOnWhileTheEngineThreadGivesMemoryBack) {
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
   SomeMoreFrames();
@@ -460,9 +460,14 @@ TEST_F(EngineTest, FramesGoOnWhileTheEngineThreadGivesMemoryBack) {
   auto frame = [&] {
     const auto start = std::chrono::steady_clock::now();
     m_engine->OnClockUi(0.04f);
+    m_engine->OnFrameDone();
     longest = std::max(longest, std::chrono::steady_clock::now() - start);
   };
-  frame();
+  // The frame that found memory to give back: the trim waits until the frame is done.
+  m_engine->OnClockUi(0.04f);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(running.load(), 0) << "not while the frame paints";
+  m_engine->OnFrameDone();
   ASSERT_TRUE(support::WaitFor([&] { return running.load() == 1; }, 2000)) << "the trim has begun";
   for (int i = 0; i < 5; ++i) frame();
   EXPECT_EQ(running.load(), 1) << "still trimming while the frames went on";
