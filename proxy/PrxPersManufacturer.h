@@ -71,9 +71,6 @@ class CPrxPersManufacturer : public CSubject {
   // The browser has left it: the models nothing holds drop the mirrors below them (asked again by
   // Load, or by a completeness check); not while a change of its model list waits or is on its way.
   void DropContent();
-  // Whether its models are mirrored whole once the engine has them: from the start, or, with models
-  // on demand, once Load or a completeness check asked for them.
-  bool GetContentWanted() const { return m_content_wanted; }
   void Save();
   // Undoable edits.
   void SetLabel(const std::string& label);
@@ -168,6 +165,8 @@ class CPrxPersManufacturer : public CSubject {
   bool m_user_presumed = false;
   bool m_modified = true;
   bool m_out_of_sync = false;
+  // Its models are mirrored whole once the engine has them: from the start, or, with models on
+  // demand, once Load or a completeness check asked for them.
   bool m_content_wanted;
   // Items reached it since it last asked for the digest; and the last answer confirmed it.
   bool m_heard = true;
