@@ -10,6 +10,8 @@
 //        under callgrind, bench/instructions.sh counts the instructions of both sides)
 //        bench_library_load memory LABEL   (resident growth of the engine alone reading one factory
 //        manufacturer's models, to set beside bench_protocol's growth of the whole program)
+//        bench_library_load count   (the start-up read with "-count" alone: its peak resident growth
+//        and processor time, to set beside bench/count.sh's figures of the whole program)
 #include <pugixml.hpp>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -115,13 +117,16 @@ TUsage Usage() {
           usage.ru_minflt};
 }
 
-long ResidentKb() {
+// A line of /proc/self/status in KiB: "VmRSS:" now, "VmHWM:" the peak so far.
+long StatusKb(const std::string& field) {
   std::ifstream in("/proc/self/status");
   std::string line;
   while (std::getline(in, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
   return -1;
 }
+
+long ResidentKb() { return StatusKb("VmRSS:"); }
 
 // Every model element of the shipped files, as text.
 std::vector<std::string> ShippedModels() {
@@ -330,9 +335,54 @@ int MemoryOf(const std::string& label) {
   return status;
 }
 
+// The start-up read as "-count" has it: the list, then every manufacturer's models one after
+// another, after a first start has made the factory copy.
+int CountRead() {
+  char pattern[] = "/tmp/bench-library-XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  const fs::path root = pattern;
+  CContext context;
+  context.version.Give(CVersion(1, 4, 34));
+  fs::create_directories(root / "data");
+  std::size_t bytes = 0;
+  for (const fs::path& file : XmlFiles(Shipped())) bytes += fs::file_size(file);
+  const auto start = [&](bool count) {
+    CSilentRoot engine;
+    CPersManager manager(&engine);
+    manager.SetPath(root / "library");
+    manager.SetPathShipped(Shipped());
+    manager.SetPathApplicationData(root / "data");
+    if (!count) {
+      manager.Load();
+      return;
+    }
+    malloc_trim(0);
+    // The high-water mark starts again from the present size (Linux: 5 resets it).
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = ResidentKb();
+    const double cpu = ThreadCpu();
+    g_flag_count = true;
+    manager.Load();
+    g_flag_count = false;
+    const double took = ThreadCpu() - cpu;
+    const long peak = StatusKb("VmHWM:");
+    const long after = ResidentKb();
+    std::printf("start-up read with -count: %u manufacturers, %.2f MB of files, %.0f ms processor; resident"
+                " growth at its peak %.1f MiB (%.2f x the file bytes), after it %.1f MiB (%.2f x)\n",
+                manager.GetCount(), bytes / 1e6, took * 1e3, (peak - before) / 1024.0,
+                (peak - before) * 1024.0 / bytes, (after - before) / 1024.0, (after - before) * 1024.0 / bytes);
+  };
+  start(false);
+  start(true);
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "count") return CountRead();
   if (argc > 2 && std::string(argv[1]) == "memory") return MemoryOf(argv[2]);
   if (argc > 2 && std::string(argv[1]) == "engine") {
     char pattern[] = "/tmp/bench-library-XXXXXX";

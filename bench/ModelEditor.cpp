@@ -8,7 +8,10 @@
 //   waiting to be painted: the frames, the time, and the longest single frame meanwhile; then the
 //   frames until the rows are done observing what they show (spread over frames while shown);
 // - the heap in use (and the resident size) that the open editor adds, and what is left of it
-//   after closing the editor (view back);
+//   after closing the editor (view back); the frame that closes it and the longest of the frames
+//   after it at the program's pace, while what the editor freed is given back, the time the
+//   program's give-back calls (malloc_trim, mallinfo2) took meanwhile on the screen thread and on
+//   the others, and the resident size then, before this benchmark trims anything itself;
 // - a range's minimum changed by command: the pump frames until the change is painted, and the
 //   time that painting frame took;
 // - the interface thread's CPU time of an idle frame with the editor open, beside that of the
@@ -17,10 +20,12 @@
 //
 //   cmake -S . -B build -DBRAKFELD_BENCH=ON && cmake --build build --target bench_model_editor
 //   build/bench_model_editor [ROUNDS [MANUFACTURER/MODEL ...]]   (default 5, "Astera/FP3 Hyperion Tube")
+#include <dlfcn.h>
 #include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,10 +57,34 @@ constexpr auto c_period = std::chrono::milliseconds(40);
 constexpr int c_timeout_ms = 240000;
 constexpr int c_idle_frames = 50;
 constexpr int c_max_frames = 200;
+constexpr int c_close_frames = 25;
 std::string c_manufacturer = "Astera";
 std::string c_model = "FP3 Hyperion Tube";
 
 int g_round = 0;
+
+// Time spent in the allocator's give-back calls (malloc_trim, mallinfo2), on this thread (the
+// screen's) and on the others, in nanoseconds; counted by the wrappers below.
+std::thread::id g_screen_thread;
+std::atomic<long long> g_give_back_screen_ns{0}, g_give_back_other_ns{0}, g_give_back_longest_screen_ns{0};
+
+void CountGiveBack(Clock::time_point start) {
+  const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+  if (std::this_thread::get_id() != g_screen_thread) {
+    g_give_back_other_ns += ns;
+    return;
+  }
+  g_give_back_screen_ns += ns;
+  long long longest = g_give_back_longest_screen_ns.load();
+  while (ns > longest && !g_give_back_longest_screen_ns.compare_exchange_weak(longest, ns)) {
+  }
+}
+
+void ForgetGiveBack() {
+  g_give_back_screen_ns = 0;
+  g_give_back_other_ns = 0;
+  g_give_back_longest_screen_ns = 0;
+}
 
 // Ends the process for a heap profiler when the variable names this round (1 for any value that is
 // not a number above 1); with BENCH_EXIT_QUICK=1 without running the statics' destructors, so what
@@ -93,7 +122,8 @@ struct TRound {
   double engine_read_ms, engine_fill_ms, load_heap_mib, edit_ms, edit_cpu_ms, edit_frames, edit_longest_ms,
       edit_longest_cpu_ms, settled_frames, settled_ms, settled_longest_ms, settled_longest_cpu_ms, open_heap_mib,
       open_resident_mib, closed_heap_mib, closed_resident_mib, range_frames, range_paint_ms, idle_main_ms,
-      idle_editor_ms;
+      idle_editor_ms, close_ms, close_cpu_ms, after_close_longest_ms, after_close_longest_cpu_ms,
+      closed_untrimmed_resident_mib, give_back_screen_ms, give_back_longest_screen_ms, give_back_other_ms;
 };
 
 // Tells a perf started with --control fifo:FIFO (named by BENCH_PERF_CTL) to enable or disable.
@@ -138,11 +168,14 @@ bool Settled(const CAreaMain& main) {
   return true;
 }
 
-// One frame of the program: the engine's answers, the timer tick, the paint.
+// One frame of the program: the engine's answers, the timer tick, the paint, and then the engine
+// told that the frame is done.
 bool Frame(support::EnginePump& pump, support::PaintHarness& window) {
-  pump.Frame();
+  pump.Frame(false);
   window.Tick();
-  return window.Frame();
+  const bool painted = window.Frame();
+  pump.Engine().OnFrameDone();
+  return painted;
 }
 
 // The median CPU time of idle frames taken at the program's pace.
@@ -250,11 +283,12 @@ bool Round(TRound& round) {
       main->AddView(VIEW_MODEL);
     }
     const auto viewed = Clock::now();
-    pump.Frame();
+    pump.Frame(false);
     const auto drained = Clock::now();
     window.Tick();
     const auto ticked = Clock::now();
     window.Frame();
+    pump.Engine().OnFrameDone();
     // The frame's CPU time on this thread: what a loaded machine's waits leave out.
     const double cpu = ThreadCpuMs() - begin_cpu;
     if (each_frame)
@@ -317,10 +351,11 @@ bool Round(TRound& round) {
   for (int frame = 1; frame <= c_max_frames; ++frame) {
     std::this_thread::sleep_until(next);
     next += c_period;
-    answered = pump.Frame() || answered;
+    answered = pump.Frame(false) || answered;
     window.Tick();
     const auto paint = Clock::now();
     const bool painted = window.Frame();
+    pump.Engine().OnFrameDone();
     if (answered && painted) {
       round.range_frames = frame;
       round.range_paint_ms = Milliseconds(Clock::now() - paint);
@@ -328,9 +363,33 @@ bool Round(TRound& round) {
     }
   }
 
-  // Close: back to the browser, a few frames, then what is left.
-  main->OnChangeView(VIEW_BACK);
-  for (int frame = 0; frame < 5; ++frame) Frame(pump, window);
+  // Close: back to the browser inside a frame at the program's pace, then a second of frames (what
+  // the editor freed is given back meanwhile), then what is left.
+  next = Clock::now();
+  ForgetGiveBack();
+  round.after_close_longest_ms = 0;
+  round.after_close_longest_cpu_ms = 0;
+  for (int frame = 0; frame <= c_close_frames; ++frame) {
+    std::this_thread::sleep_until(next);
+    next += c_period;
+    const auto begin = Clock::now();
+    const double begin_cpu = ThreadCpuMs();
+    if (frame == 0) main->OnChangeView(VIEW_BACK);
+    Frame(pump, window);
+    const double took = Milliseconds(Clock::now() - begin), cpu = ThreadCpuMs() - begin_cpu;
+    if (each_frame) std::printf("    frame %d after closing: %.1f ms; %.1f ms CPU\n", frame, took, cpu);
+    if (frame == 0) {
+      round.close_ms = took;
+      round.close_cpu_ms = cpu;
+    } else {
+      round.after_close_longest_ms = std::max(round.after_close_longest_ms, took);
+      round.after_close_longest_cpu_ms = std::max(round.after_close_longest_cpu_ms, cpu);
+    }
+  }
+  round.closed_untrimmed_resident_mib = ResidentMiB() - resident;
+  round.give_back_screen_ms = static_cast<double>(g_give_back_screen_ns.load()) / 1e6;
+  round.give_back_longest_screen_ms = static_cast<double>(g_give_back_longest_screen_ns.load()) / 1e6;
+  round.give_back_other_ms = static_cast<double>(g_give_back_other_ns.load()) / 1e6;
   if (!std::getenv("BENCH_NO_TRIM")) malloc_trim(0);
   round.closed_heap_mib = HeapMiB() - heap;
   round.closed_resident_mib = ResidentMiB() - resident;
@@ -377,10 +436,28 @@ double ModelEngineMiB() {
 
 }  // namespace
 
+// The program's calls reach these first (the executable's symbols come before the C library's).
+extern "C" int malloc_trim(size_t pad) {
+  static const auto real = reinterpret_cast<int (*)(size_t)>(dlsym(RTLD_NEXT, "malloc_trim"));
+  const auto start = Clock::now();
+  const int result = real(pad);
+  CountGiveBack(start);
+  return result;
+}
+
+extern "C" struct mallinfo2 mallinfo2() {
+  static const auto real = reinterpret_cast<struct mallinfo2 (*)()>(dlsym(RTLD_NEXT, "mallinfo2"));
+  const auto start = Clock::now();
+  const struct mallinfo2 result = real();
+  CountGiveBack(start);
+  return result;
+}
+
 // Runs the rounds on the model named in c_manufacturer and c_model and prints their medians.
 static int Measure(int rounds);
 
 int main(int argc, char** argv) {
+  g_screen_thread = std::this_thread::get_id();
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const std::filesystem::path resources = std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources";
   CGlyphManager::Instance().Load(resources / "glyphs");
@@ -420,6 +497,9 @@ static int Measure(int rounds) {
       "longest frame's CPU %.1f ms\n"
       "  Edit to the rows done observing what they show: %.0f frames, %.1f ms, longest frame after the model shown %.1f ms, its CPU %.1f ms\n"
       "  open editor: heap +%.1f MiB, resident +%.1f MiB; after closing: heap %+.1f MiB, resident %+.1f MiB\n"
+      "  closing: the frame %.1f ms (%.1f ms CPU), the longest of the %d after it %.1f ms (%.1f ms CPU); resident "
+      "%+.1f MiB after them, before this benchmark's own trim; meanwhile the give-back calls (malloc_trim, mallinfo2) "
+      "took %.2f ms on the screen thread (the longest %.2f ms) and %.2f ms on the others\n"
       "  a range's minimum changed: painted on pump frame %.0f (0: not within %d frames); that frame painted in "
       "%.2f ms\n"
       "  idle frame CPU: %.3f ms with the editor open, %.3f ms with the main screen alone\n",
@@ -428,7 +508,12 @@ static int Measure(int rounds) {
       median(&TRound::edit_longest_ms), median(&TRound::edit_cpu_ms), median(&TRound::edit_longest_cpu_ms),
       median(&TRound::settled_frames),
       median(&TRound::settled_ms), median(&TRound::settled_longest_ms), median(&TRound::settled_longest_cpu_ms), median(&TRound::open_heap_mib), median(&TRound::open_resident_mib),
-      median(&TRound::closed_heap_mib), median(&TRound::closed_resident_mib), median(&TRound::range_frames),
+      median(&TRound::closed_heap_mib), median(&TRound::closed_resident_mib), median(&TRound::close_ms),
+      median(&TRound::close_cpu_ms), c_close_frames, median(&TRound::after_close_longest_ms),
+      median(&TRound::after_close_longest_cpu_ms), median(&TRound::closed_untrimmed_resident_mib),
+      median(&TRound::give_back_screen_ms), median(&TRound::give_back_longest_screen_ms),
+      median(&TRound::give_back_other_ms),
+      median(&TRound::range_frames),
       c_max_frames, median(&TRound::range_paint_ms), median(&TRound::idle_editor_ms), median(&TRound::idle_main_ms));
   const double engine = ModelEngineMiB();
   if (engine > 0)

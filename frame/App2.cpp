@@ -19,7 +19,9 @@
 #include "frame/App2Toolkit.h"
 #include "frame/Engine.h"
 #include "frame/Options.h"
+#include "personality/PersManager.h"
 #include "proxy/ProxyBuilder.h"
+#include "proxy/PrxPersManager.h"
 #ifdef BRAKFELD_BENCH
 #include <ctime>
 
@@ -109,6 +111,9 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   }
 
   i_proxy = new CProxyBuilder(i_engine, m_parts.clipboard);
+  // "-count" has the engine read every manufacturer; the browser needs only those it shows whole.
+  if (CPrxPersManager* personalities = i_proxy->GetPersonalityManager())
+    personalities->SetModelsOnDemand(g_flag_count);
   i_engine->SetProxy(i_proxy);
   MakeRoot(width, height);
   SDL_SetEventFilter(&CApp2::YourEventFilter, this);
@@ -460,6 +465,7 @@ bool CApp2::Frame() {
     m_root->Timer(delta);
     Paint();
   }
+  if (i_engine) i_engine->OnFrameDone();
   m_pacer->Post();
   return !m_quit;
 }

@@ -4,6 +4,8 @@
 #include <malloc.h>
 
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 #include "app/Notify.h"
 #include "app/Schedular.h"
@@ -17,10 +19,15 @@
 #include "proxy/Proxy.h"
 
 CEngine::CEngine(int argc, char** argv) : CEnginePart(nullptr, rcp::Engine) {
-  // Fixed thresholds: glibc's sliding trim threshold grows with the large command batches, and the
-  // free top of the engine thread's heap, which malloc_trim does not reach, then stays resident.
-  mallopt(M_MMAP_THRESHOLD, c_mmap_threshold);
-  mallopt(M_TRIM_THRESHOLD, c_trim_threshold);
+  // Process-wide by nature, and rightly: the batches are made on one thread and freed on the other,
+  // so every arena holds them. Fixed thresholds, because glibc's sliding ones grow with the large
+  // batches, and the free top of the engine thread's heap, which malloc_trim does not reach, then
+  // stays resident; the mmap one at glibc's ceiling keeps the batches in the heap, reused.
+  static std::once_flag thresholds;
+  std::call_once(thresholds, [] {
+    mallopt(M_MMAP_THRESHOLD, c_mmap_threshold);
+    mallopt(M_TRIM_THRESHOLD, c_trim_threshold);
+  });
   m_mutex_up = SDL_CreateMutex();
   m_mutex_down = SDL_CreateMutex();
   m_hertz = CApp::GetHertzEngine();
@@ -112,24 +119,54 @@ void CEngine::Notify(unsigned code) {
 void CEngine::Beep(TCmdCommand command) { NotifyUpwards(CCmdItem(rcp::Engine, command)); }
 
 void CEngine::OnClockUi(float) {
+  // Left by a frame whose end was not told.
+  OnFrameDone();
   const uint64_t carried = Deliver(std::chrono::steady_clock::now() + m_drain_budget);
-  TrimAfter(m_carried_ui, carried, carried == 0);
-  // The mirrors dropped content: given back once the traffic is quiet.
-  if (carried == 0 && TakeReleased()) {
+  // What the interface freed goes back on the engine thread once this frame is over (a trim walks
+  // the whole heap, holding it): once the traffic is quiet, after large transfers, when the
+  // mirrors dropped content, and, once a second, when the free heap has grown (an editor closed).
+  const bool quiet = carried == 0;
+  if (TrimDue(m_carried_ui, carried, quiet) || (quiet && TakeReleased())) m_give_back_trim = true;
+  if (++m_frames_ui % 25 == 0 && quiet) m_give_back_check = true;
+}
+
+void CEngine::OnFrameDone() {
+  if (!m_give_back_trim && !m_give_back_check) return;
+  {
+    std::lock_guard<std::mutex> guard(m_wake_mutex);
+    m_trim_asked = m_trim_asked || m_give_back_trim;
+    m_check_asked = m_check_asked || m_give_back_check;
+    m_work = true;
+  }
+  m_give_back_trim = m_give_back_check = false;
+  m_wake.notify_one();
+}
+
+void CEngine::GiveBackAsked() {
+  bool trim = false, check = false;
+  {
+    std::lock_guard<std::mutex> guard(m_wake_mutex);
+    trim = std::exchange(m_trim_asked, false);
+    check = std::exchange(m_check_asked, false);
+  }
+  // What a trim could not give back does not ask again.
+  if (!trim && check) trim = mallinfo2().fordblks >= m_free_after_trim + c_idle_free;
+  if (!trim) return;
+  Trim();
+  m_free_after_trim = mallinfo2().fordblks;
+}
+
+void CEngine::Trim() {
+  std::function<void()> trim;
+  {
+    std::lock_guard<std::mutex> guard(m_wake_mutex);
+    trim = m_trim_for_test;
+  }
+  if (trim)
+    trim();
+  else
     malloc_trim(0);
-    ++m_count_trims;
-    m_free_after_trim = mallinfo2().fordblks;
-  }
-  // Memory freed by the interface alone (an editor closed) is given back too, once a second at most;
-  // what a trim could not give back does not ask again.
-  if (++m_frames_ui % 25 == 0 && carried == 0) {
-    constexpr std::size_t c_idle_free = 32u << 20;
-    if (mallinfo2().fordblks >= m_free_after_trim + c_idle_free) {
-      malloc_trim(0);
-      ++m_count_trims;
-      m_free_after_trim = mallinfo2().fordblks;
-    }
-  }
+  ++m_count_trims;
 }
 
 uint64_t CEngine::Deliver(std::chrono::steady_clock::time_point deadline) {
@@ -199,12 +236,11 @@ bool CEngine::WaitAnswered(uint64_t sequence, std::chrono::steady_clock::time_po
          !m_stop.load();
 }
 
-void CEngine::TrimAfter(uint64_t& carried, uint64_t added, bool quiet) {
+bool CEngine::TrimDue(uint64_t& carried, uint64_t added, bool quiet) {
   carried += added;
-  if (!quiet || carried < c_trim_items) return;
+  if (!quiet || carried < c_trim_items) return false;
   carried = 0;
-  malloc_trim(0);
-  ++m_count_trims;
+  return true;
 }
 
 void CEngine::SetProxy(CProxy* proxy) {
@@ -258,7 +294,7 @@ void CEngine::GetCommands() {
     }
     m_answered.notify_all();
   }
-  TrimAfter(m_carried_engine, carried, carried == 0);
+  if (TrimDue(m_carried_engine, carried, carried == 0)) Trim();
 }
 
 void CEngine::SleepServing(uint32_t ms) {
@@ -270,6 +306,8 @@ void CEngine::SleepServing(uint32_t ms) {
       m_work = false;
     }
     GetCommands();
+    // At once: the interface asks when its frame is done, and its next one is due soon.
+    GiveBackAsked();
   }
 }
 
@@ -318,6 +356,7 @@ void CEngine::OnClock(float seconds) {
   GetCommands();
   if (CPersManager* personalities = m_personality_manager.load()) personalities->OnClock();
   if (CUploadManager* uploads = m_upload_manager.load()) uploads->OnClock(seconds);
+  GiveBackAsked();
   ++m_count_ticks;
 }
 

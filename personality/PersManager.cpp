@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <system_error>
 
 #include "app/App.h"
@@ -319,8 +320,10 @@ bool CPersManager::SaveAtQuit() {
 }
 
 void CPersManager::Load() {
-  // The files are read one after another: each reuses the memory of the one before.
-  const xmlmemory::CKeepChunks keep;
+  // The files are read one after another: each reuses the memory of the one before. Not with
+  // "-count": the kept memory of the largest document would then sit on top of the whole library.
+  std::optional<xmlmemory::CKeepChunks> keep;
+  if (!g_flag_count) keep.emplace();
   CleanUpOldFilesInApplicationDirectory();
   // A save cut short (killed, disk full) leaves its temporary file; no save runs before this point.
   if (!m_path.empty())
@@ -399,6 +402,8 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
   // The manufacturers this file gave so far: one met again is a second element in the same file.
   std::vector<const CPersManufacturer*> given;
   int32_t revision = 1;
+  // Under -count the models are read once the listing is done (below).
+  std::vector<CPersManufacturer*> listed;
   for (pugi::xml_node element : xml::Elements(root)) {
     if (!xml::HasAttribute(element, "label")) continue;
     const std::string label = xml::GetAttribute(element, "label");
@@ -412,7 +417,7 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
       manufacturer->SetFile(path, label, shared);
       manufacturer->SetRevision(static_cast<unsigned int>(revision), true);
       given.push_back(manufacturer);
-      if (g_flag_count) manufacturer->LoadBlocking();
+      if (g_flag_count) listed.push_back(manufacturer);
       continue;
     }
     if (before == path) {
@@ -439,10 +444,15 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
     manufacturer->SetFile(path, label, shared);
     manufacturer->SetRevision(static_cast<unsigned int>(revision), true);
     given.push_back(manufacturer);
-    if (loaded) manufacturer->LoadBlocking();
+    if (loaded) listed.push_back(manufacturer);
   }
   if (!repaired.Empty())
     CApp::Log("Personality", "Read \"" + path.string() + "\" with repairs: " + repaired.Summary(), 1);
+  if (listed.empty()) return;
+  // The models are read from a document of their own: this one goes first, or the largest file
+  // would be held twice.
+  doc.reset();
+  for (CPersManufacturer* manufacturer : listed) manufacturer->LoadBlocking();
 }
 
 bool CPersManager::GetLoadersRunning() const {

@@ -425,11 +425,7 @@ void CPrxPersManager::SetCount(unsigned count) {
     if (running && !m_front_rule) m_manufacturers[at]->PresumeUser();
   }
   CCmdMacro requests;
-  for (unsigned p = 0; p < count; ++p) {
-    CCmdItem request(rcp::PersManufacturer, cmd::ccDigest);
-    request.SetIndex(static_cast<int>(p));
-    requests.Add(request);
-  }
+  for (unsigned p = 0; p < count; ++p) m_manufacturers[p]->AddCheck(requests, static_cast<int>(p));
   if (changed) Notify(NOTIFY_LIST);
   if (requests.GetCount() > 0) Send(requests);
   SendRemovalWhenComplete();

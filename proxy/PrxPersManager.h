@@ -103,6 +103,12 @@ class CPrxPersManager : public CSubject {
   // order, as each manufacturer adds them (CPrxPersManufacturer).
   void SubjectListBuildRange(CObserver* observer, CSubjectList<CPrxPersRange>* list) const;
 
+  // For the manufacturers mirrored from now on: with models on demand, a manufacturer the engine has
+  // read although the browser never chose it (the "-count" start reads every one) lists its models
+  // with their own values only, as dropped, until Load or a completeness check asks for them whole.
+  void SetModelsOnDemand(bool on_demand) { m_models_on_demand = on_demand; }
+  bool GetModelsOnDemand() const { return m_models_on_demand; }
+
   // Tests only: the list rule as first written (shrink from the front, grow at the back), to show
   // what it did to mirrors that screens hold.
   void UseFrontRuleForTest(bool front) { m_front_rule = front; }
@@ -140,6 +146,7 @@ class CPrxPersManager : public CSubject {
   CCreationsInFlight m_users_in_flight;
   unsigned m_users_seen = 0;
   bool m_front_rule = false;
+  bool m_models_on_demand = false;
   bool m_export_succeeded = false;
   std::string m_save_failed_label;
   std::string m_save_failed_reason;

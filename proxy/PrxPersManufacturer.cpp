@@ -12,8 +12,17 @@
 
 float CPrxPersManufacturer::s_clock = 0.0f;
 
+namespace {
+
+// What a mirror asks when it may differ from the engine's manufacturer in any way.
+const std::vector<TCmdCommand> c_gets_unknown = {cmd::ccGetModified, cmd::GetLabel, cmd::GetState, cmd::GetUser};
+
+}  // namespace
+
 CPrxPersManufacturer::CPrxPersManufacturer(CProxyPersonality* proxy)
-    : m_proxy(proxy), m_manager(proxy ? proxy->GetPersonalityManager() : nullptr) {}
+    : m_proxy(proxy),
+      m_manager(proxy ? proxy->GetPersonalityManager() : nullptr),
+      m_content_wanted(!m_manager || !m_manager->GetModelsOnDemand()) {}
 
 CPrxPersManufacturer::~CPrxPersManufacturer() {
   m_removal.Clear();
@@ -80,6 +89,7 @@ void CPrxPersManufacturer::Send(const CCmdMacro& macro) {
 }
 
 void CPrxPersManufacturer::CheckComplete() {
+  m_content_wanted = true;
   m_complete = false;
   m_heard = false;
   CCmdMacro macro;
@@ -105,6 +115,7 @@ void CPrxPersManufacturer::Request(TCmdCommand command) {
 }
 
 void CPrxPersManufacturer::Load() {
+  m_content_wanted = true;
   CCmdMacro macro;
   macro.Add(Address(cmd::Load));
   if (m_state == c_loaded)
@@ -297,7 +308,7 @@ void CPrxPersManufacturer::ProcessNotify(const CCmdItem& item) {
     case NOTIFY_STATE: gets = {cmd::GetState}; break;
     case NOTIFY_USER: gets = {cmd::GetUser}; break;
     case NOTIFY_LABEL: gets = {cmd::GetLabel}; break;
-    default: gets = {cmd::ccGetModified, cmd::GetLabel, cmd::GetState, cmd::GetUser}; break;
+    default: gets = c_gets_unknown; break;
   }
   if (!gets.empty()) Send(Requests(item, gets));
 }
@@ -357,8 +368,14 @@ void CPrxPersManufacturer::SetCount(unsigned count) {
   // compare: it asks for everything at once, where a digest would cost the engine a walk of the model.
   const unsigned asked = m_proxy && m_proxy->InSubtree() ? 0 : count;
   for (unsigned m = 0; m < asked; ++m) {
-    if (m >= before && m < m_models.size() && m_removed.empty()) {
-      m_models[m]->AddRequestsAll(requests);
+    CPrxPersModel* model = m < m_models.size() ? m_models[m].get() : nullptr;
+    // Not shown: its own values are enough until it is.
+    if (model && !m_content_wanted && m_removed.empty() && (m >= before || model->IsDropped())) {
+      model->AddRequestsOwn(requests);
+      continue;
+    }
+    if (model && m >= before && m_removed.empty()) {
+      model->AddRequestsAll(requests);
       continue;
     }
     CCmdItem request(rcp::PersModel, cmd::ccDigest);
@@ -369,6 +386,15 @@ void CPrxPersManufacturer::SetCount(unsigned count) {
   if (changed) Notify(NOTIFY_LIST);
   if (requests.GetCount() > 0) Send(requests);
   SendRemovalWhenComplete();
+}
+
+void CPrxPersManufacturer::AddCheck(CCmdMacro& macro, int index) const {
+  CCmdItem address(rcp::PersManufacturer, cmd::ccDigest);
+  address.SetIndex(index);
+  if (m_content_wanted)
+    macro.Add(address);
+  else
+    macro.AddItems(Requests(address, c_gets_unknown));
 }
 
 void CPrxPersManufacturer::GetInitialInfo() {

@@ -65,7 +65,8 @@ class CPrxPersManufacturer : public CSubject {
   // Asks for the digest again when items reached it since it last asked.
   void RecheckComplete();
 
-  // Not recorded for undo. Also asks again for the content of the models whose mirrors dropped it.
+  // Not recorded for undo. Also asks again for the content of the models whose mirrors dropped it,
+  // and from then on mirrors its models whole (see CPrxPersManager::SetModelsOnDemand).
   void Load();
   // The browser has left it: the models nothing holds drop the mirrors below them (asked again by
   // Load, or by a completeness check); not while a change of its model list waits or is on its way.
@@ -99,6 +100,10 @@ class CPrxPersManufacturer : public CSubject {
   void Send(const CCmdMacro& macro);
   // Items for the manufacturer (recipient 4) and, by level 1, for its models.
   void Receive(const CCmdItem& item);
+  // What the library mirror asks of the manufacturer at `index` to find whether this mirror still
+  // mirrors it: its digest; while its models' content is not wanted (which never equals the engine's,
+  // and costs the engine a walk of every model), what a differing digest would have it ask.
+  void AddCheck(CCmdMacro& macro, int index) const;
   // Forgets state, kind and models and asks the engine for what it tells a new mirror.
   void GetInitialInfo();
   // Counts as a user manufacturer before the engine has said so (the engine adds only those while
@@ -165,6 +170,9 @@ class CPrxPersManufacturer : public CSubject {
   bool m_user_presumed = false;
   bool m_modified = true;
   bool m_out_of_sync = false;
+  // Its models are mirrored whole once the engine has them: from the start, or, with models on
+  // demand, once Load or a completeness check asked for them.
+  bool m_content_wanted;
   // Items reached it since it last asked for the digest; and the last answer confirmed it.
   bool m_heard = true;
   bool m_complete = false;

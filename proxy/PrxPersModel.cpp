@@ -25,6 +25,9 @@ namespace {
 const std::vector<TCmdCommand> c_gets_all = {
     cmd::ccGetModified,    cmd::GetLabel, cmd::GetCountMode, cmd::GetCountSub, cmd::GetCountWheel,
     cmd::ccGetCountChange, cmd::GetClass, cmd::ccGetAlias,   cmd::ccGetAngle,  cmd::ccGetMatrix};
+// What a dropped model mirror holds: its values without its lists.
+const std::vector<TCmdCommand> c_gets_own = {cmd::ccGetModified, cmd::GetLabel,   cmd::GetClass,
+                                             cmd::ccGetAlias,    cmd::ccGetAngle, cmd::ccGetMatrix};
 
 }  // namespace
 
@@ -329,6 +332,11 @@ void CPrxPersModel::Process(const CCmdItem& item) {
 void CPrxPersModel::AddRequestsAll(CCmdMacro& macro) {
   for (TCmdCommand command : c_gets_all) macro.Add(Address(command));
   m_dropped = false;
+}
+
+void CPrxPersModel::AddRequestsOwn(CCmdMacro& macro) {
+  for (TCmdCommand command : c_gets_own) macro.Add(Address(command));
+  m_dropped = true;
 }
 
 bool CPrxPersModel::HeldOrChanging() const {

@@ -144,6 +144,8 @@ class CPrxPersModel : public CPrxPersMode {
   // Appends what a mirror that knows nothing of its model asks: its values and the counts of its
   // lists, each list then filled as it answers.
   void AddRequestsAll(CCmdMacro& macro);
+  // Appends what a dropped mirror asks: its own values, not its lists, which stay empty.
+  void AddRequestsOwn(CCmdMacro& macro);
   // Drops the mirrors below the model (modes, subs, parts, entries) while nothing holds them: no
   // observer on the model or below it, no change of their lists on its way. Its own values stay.
   // True when it dropped them; it then counts as dropped until it asks for everything again.

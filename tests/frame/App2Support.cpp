@@ -122,13 +122,17 @@ void NewHome() {
   setenv("HOME", home->Path().c_str(), 1);
 }
 
-std::unique_ptr<CApp2> StartApp(bool fresh_home, TApp2Parts parts) {
+std::unique_ptr<CApp2> StartApp(bool fresh_home, TApp2Parts parts, const std::vector<std::string>& switches) {
   if (fresh_home) NewHome();
   // A refused local port: the update check at start-up fails at once.
   setenv("BRAKFELD_UPDATE_URL", "http://127.0.0.1:9/versions.txt", 1);
-  static std::string arg0 = std::string(BRAKFELD_BINARY_DIR) + "/brakfeld";
-  static char* argv[] = {arg0.data(), nullptr};
-  std::unique_ptr<CApp2> app = std::make_unique<TestApp>(ProgramVersion(), 1, argv, std::string(), std::move(parts));
+  std::vector<std::string> arguments = {std::string(BRAKFELD_BINARY_DIR) + "/brakfeld"};
+  arguments.insert(arguments.end(), switches.begin(), switches.end());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::unique_ptr<CApp2> app = std::make_unique<TestApp>(ProgramVersion(), static_cast<int>(arguments.size()),
+                                                         argv.data(), std::string(), std::move(parts));
   SetTicks(*app, 100000);
   FlushEvents();
   return app;

@@ -65,9 +65,10 @@ constexpr float c_test_frames_per_second = 250.0f;
 // A fresh home folder of its own (so no options or logs of an earlier start are seen).
 void NewHome();
 // Starts the application object, from the build folder, in a fresh home unless told, with the
-// given parts (the stand-in ones unless given) at the tests' rates; the program's rates are back
-// once it is deleted.
-std::unique_ptr<CApp2> StartApp(bool fresh_home = true, TApp2Parts parts = StandInParts());
+// given parts (the stand-in ones unless given) and command-line switches at the tests' rates; the
+// program's rates are back once it is deleted.
+std::unique_ptr<CApp2> StartApp(bool fresh_home = true, TApp2Parts parts = StandInParts(),
+                                const std::vector<std::string>& switches = {});
 // Puts the time in milliseconds that the application's input code reads (100000 after StartApp).
 void SetTicks(CApp2& app, uint64_t ticks);
 // Empties SDL's queue (the dummy audio driver queues a device event at start).

@@ -439,3 +439,45 @@ TEST(EngineCommandLine, SwitchesAreRecognisedOnlyAsExactArguments) {
   g_flag_count = false;
   g_flag_rafin_export = false;
 }
+
+// Freed memory goes back on the engine thread once the frame that found it is done: the frames go
+// on while a trim runs, however long it takes, and each ask gives one trim.
+TEST_F(EngineTest, FramesGoOnWhileTheEngineThreadGivesMemoryBack) {
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
+  SomeMoreFrames();
+  std::atomic<bool> release{false};
+  std::atomic<int> running{0};
+  std::atomic<bool> on_this_thread{false};
+  const std::thread::id frames = std::this_thread::get_id();
+  m_engine->SetTrimForTest([&] {
+    on_this_thread = on_this_thread || std::this_thread::get_id() == frames;
+    ++running;
+    // Long beside a frame; bounded, so that a trim made inside the frame fails instead of hanging.
+    support::WaitFor([&] { return release.load(); }, 5000);
+    --running;
+  });
+  const uint64_t trims = m_engine->GetCountTrims();
+  m_proxy->NoteReleased();
+  auto longest = std::chrono::steady_clock::duration::zero();
+  auto frame = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    m_engine->OnClockUi(0.04f);
+    m_engine->OnFrameDone();
+    longest = std::max(longest, std::chrono::steady_clock::now() - start);
+  };
+  // The frame that found memory to give back: the trim waits until the frame is done.
+  m_engine->OnClockUi(0.04f);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(running.load(), 0) << "not while the frame paints";
+  m_engine->OnFrameDone();
+  ASSERT_TRUE(support::WaitFor([&] { return running.load() == 1; }, 2000)) << "the trim has begun";
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_EQ(running.load(), 1) << "still trimming while the frames went on";
+  release = true;
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->GetCountTrims() == trims + 1; }, 2000));
+  EXPECT_FALSE(on_this_thread.load());
+  EXPECT_LT(longest, std::chrono::milliseconds(1000)) << "no frame waited for the trim";
+  SomeMoreFrames();
+  EXPECT_EQ(m_engine->GetCountTrims(), trims + 1) << "asked once";
+  m_engine->SetTrimForTest(nullptr);
+}

@@ -4,12 +4,18 @@
 #include <vector>
 
 #include "app/Notify.h"
+#include "personality/PersManager.h"
+#include "personality/PersManufacturer.h"
+#include "personality/PersModel.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
 #include "tests/proxy/PersMirrorFakes.h"
 #include "tests/proxy/ProxyFakes.h"
+#include "tests/support/EnginePump.h"
+#include "tests/support/FixtureLibrary.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PersTreeCheck.h"
 
 using support::Item;
 
@@ -394,4 +400,61 @@ TEST_F(PrxPersManufacturerTest, RemovalOfRepeatsANullAndAnotherManufacturersMode
   CPrxPersModel* wash = m_root.GetPersonalityManager()->GetItem(0)->GetItem(1);
   support::ExpectEdits(m_root, m_engine, {{"repeats", [&] { RemoveConfirmed({Mirror().GetItem(1), nullptr, wash, Mirror().GetItem(1)}); },
       {{rcp::PersManufacturer, cmd::Remove, {1}, CArg(1u)}, {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(1u)}}, ModelUndo(1, "m1")}});
+}
+
+// With "-count" the engine reads every manufacturer at start-up. With models on demand (as the
+// frame sets it then) the mirrors list every model with its own values but nothing below it, and
+// ask the engine for no digest (a walk of the whole library); choosing a manufacturer, or checking
+// one for a copy, mirrors it whole. Without, everything the engine read is mirrored whole at once.
+TEST(PrxPersManufacturerPumpTest, WithModelsOnDemandOnlyAChosenManufacturerIsMirroredWhole) {
+  for (const bool on_demand : {false, true}) {
+    SCOPED_TRACE(on_demand ? "models on demand" : "everything at once");
+    support::EnginePump pump;
+    for (const support::FixtureManufacturer& manufacturer : support::FixtureLibrary())
+      pump.Lay("Personalities", support::FixtureFileName(manufacturer), support::FixtureFile(manufacturer),
+               manufacturer.user);
+    ASSERT_TRUE(pump.Start({"-count"}));
+    CPrxPersManager& mirror = *pump.Proxy().GetPersonalityManager();
+    mirror.SetModelsOnDemand(on_demand);
+    ASSERT_TRUE(pump.Settle());
+    CPersManager& engine = *pump.Engine().GetPersonalityManager();
+    ASSERT_EQ(mirror.GetCount(), engine.GetCount());
+    ASSERT_GE(mirror.GetCount(), 3u);
+    for (unsigned i = 0; i < mirror.GetCount(); ++i) {
+      CPrxPersManufacturer& manufacturer = *mirror.GetItem(i);
+      CPersManufacturer& twin = *engine.GetItem(i);
+      SCOPED_TRACE(twin.GetLabel());
+      EXPECT_EQ(manufacturer.GetState(), CPrxPersManufacturer::c_loaded);
+      ASSERT_EQ(manufacturer.GetCount(), twin.GetCount());
+      if (!on_demand) {
+        EXPECT_EQ(support::FirstDifference(twin, manufacturer), "");
+      }
+      for (unsigned m = 0; m < manufacturer.GetCount(); ++m) {
+        const CPrxPersModel& model = *manufacturer.GetItem(m);
+        EXPECT_EQ(model.GetLabel(), twin.GetItem(m)->GetLabel());
+        EXPECT_EQ(model.GetModified(), twin.GetItem(m)->GetModified());
+        EXPECT_EQ(model.IsDropped(), on_demand);
+        EXPECT_EQ(model.GetCountMode(), on_demand ? 0u : twin.GetItem(m)->GetCount());
+      }
+    }
+    const auto& answers = pump.ItemsUpByCommand();
+    EXPECT_EQ(answers.count(cmd::ccDigest) == 0, on_demand) << "digests answered";
+
+    CPrxPersManufacturer& chosen = *mirror.GetItem(0);
+    CPrxPersManufacturer& copied = *mirror.GetItem(mirror.GetCount() - 1);
+    chosen.Load();
+    copied.CheckComplete();
+    // As the browser's copy does: asks again after each drain until confirmed.
+    ASSERT_TRUE(pump.Until([&] {
+      copied.RecheckComplete();
+      return copied.IsComplete();
+    }));
+    ASSERT_TRUE(pump.Settle());
+    EXPECT_EQ(support::FirstDifference(*engine.GetItem(0), chosen), "");
+    EXPECT_EQ(chosen.GetDigest(), engine.GetItem(0)->GetDigest());
+    EXPECT_EQ(support::FirstDifference(*engine.GetItem(mirror.GetCount() - 1), copied), "");
+    EXPECT_EQ(copied.GetDigest(), engine.GetItem(mirror.GetCount() - 1)->GetDigest());
+    for (unsigned m = 0; m < mirror.GetItem(1)->GetCount(); ++m)
+      EXPECT_EQ(mirror.GetItem(1)->GetItem(m)->IsDropped(), on_demand) << "one nobody chose";
+  }
 }
