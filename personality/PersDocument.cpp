@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <system_error>
 
+#include "app/App.h"
 #include "core/Files.h"
+#include "core/Repairs.h"
 #include "core/Xml.h"
 
 namespace persdocument {
@@ -170,6 +172,10 @@ bool Rewrite(const std::filesystem::path& path, const std::string& label,
   if (found) root.remove_child(found);
   text = xml::ToString(doc);
   return true;
+}
+
+void LogRepairs(const std::filesystem::path& path, const repairs::CTally& tally) {
+  if (!tally.Empty()) CApp::Log("Personality", "Read \"" + path.string() + "\" with repairs: " + tally.Summary(), 1);
 }
 
 }  // namespace persdocument

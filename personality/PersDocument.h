@@ -8,6 +8,10 @@
 #include <functional>
 #include <string>
 
+namespace repairs {
+class CTally;
+}
+
 namespace persdocument {
 
 constexpr std::size_t c_max_bytes = 64u << 20;
@@ -25,6 +29,10 @@ bool LoadBuffer(pugi::xml_document& doc, const void* data, std::size_t size, std
 // with the reason in `error`, when the file is refused or has no such root.
 bool Rewrite(const std::filesystem::path& path, const std::string& label,
              const std::function<void(pugi::xml_node)>& fill, std::string& text, std::string& error);
+
+// One log line a file, when its reader noted anything: what it refused, cut or repaired there and
+// how often, so that a user can find why the library differs from the file.
+void LogRepairs(const std::filesystem::path& path, const repairs::CTally& tally);
 
 // The deepest element nesting below `node` (an element child counts 1); stops counting past `limit`.
 unsigned int Depth(const pugi::xml_node& node, unsigned int limit);

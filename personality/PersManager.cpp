@@ -446,8 +446,7 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
     given.push_back(manufacturer);
     if (loaded) listed.push_back(manufacturer);
   }
-  if (!repaired.Empty())
-    CApp::Log("Personality", "Read \"" + path.string() + "\" with repairs: " + repaired.Summary(), 1);
+  persdocument::LogRepairs(path, repaired);
   if (listed.empty()) return;
   // The models are read from a document of their own: this one goes first, or the largest file
   // would be held twice.

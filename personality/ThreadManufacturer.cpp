@@ -98,9 +98,7 @@ void TThreadManufacturer::ReadModels(const std::filesystem::path& path, const st
   repairs::CTally repaired;
   if (!ReadModels(doc, label, colours, gobos, manufacturer, models, stop, progress) && listed)
     repairs::Note("manufacturers no longer in the file (no models read)");
-  // One line a file: what the reader clamped or dropped, so a user can find why a model differs.
-  if (!repaired.Empty())
-    CApp::Log(c_reader_source, "Read \"" + path.string() + "\" with repairs: " + repaired.Summary(), 1);
+  persdocument::LogRepairs(path, repaired);
 }
 
 bool TThreadManufacturer::ReadModels(const pugi::xml_document& doc, const std::string& label,
