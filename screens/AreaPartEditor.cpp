@@ -111,6 +111,9 @@ void CAreaPartEditor::Set(CPrxPersWheel* part) {
 void CAreaPartEditor::TakePart(CPrxPersWheel* part) {
   if (m_part) RemoveSubject(m_part);
   m_part = part;
+  // Nothing chosen on another part stays chosen on this one: no type, no cell frame.
+  m_chosen.clear();
+  m_grid_main->SetSelectionRect(CRect());
   if (m_part && GetVisible()) AddSubject(m_part);
   RebuildLists();
   RefreshAvailable();
