@@ -13,11 +13,7 @@ class CPrxSelectionPersSub : public CSelection<CPrxPersSub> {
   // first model itself (none without a model).
   explicit CPrxSelectionPersSub(CPrxSelectionPersModel* models = nullptr, CPrxSelectionPersMode* modes = nullptr)
       : m_models(models), m_modes(modes) {
-    if (modes) {
-      Follow(modes);
-    } else {
-      Follow(models);
-    }
+    Follow(modes ? static_cast<CSelectionLink*>(modes) : models);
   }
 
   bool Admits(const CPrxPersSub* sub) const override {

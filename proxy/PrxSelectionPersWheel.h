@@ -16,13 +16,7 @@ class CPrxSelectionPersWheel : public CSelection<CPrxPersWheel> {
   explicit CPrxSelectionPersWheel(CPrxSelectionPersModel* models = nullptr, CPrxSelectionPersMode* modes = nullptr,
                                   CPrxSelectionPersSub* subs = nullptr)
       : m_models(models), m_modes(modes), m_subs(subs) {
-    if (subs) {
-      Follow(subs);
-    } else if (modes) {
-      Follow(modes);
-    } else {
-      Follow(models);
-    }
+    Follow(subs ? static_cast<CSelectionLink*>(subs) : modes ? static_cast<CSelectionLink*>(modes) : models);
   }
 
   bool Admits(const CPrxPersWheel* wheel) const override {

@@ -14,7 +14,6 @@
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
 #include "proxy/PrxPersModel.h"
-#include "proxy/PrxPersWheel.h"
 #include "screens/AreaMain.h"
 #include "screens/AreaModel.h"
 #include "screens/AreaPart.h"
@@ -100,7 +99,7 @@ class Driver {
     browser.Settle();
   }
 
-  // The Shop's model chosen by its rows, as the user chooses it.
+  // A model chosen by its manufacturer's row and its own, as the user chooses it.
   void Choose(const std::string& manufacturer, const std::string& model) {
     browser.ClickRow(B::GRID_USER_MANUFACTURERS, static_cast<unsigned int>(browser.RowOf(B::GRID_USER_MANUFACTURERS, manufacturer)));
     const int row = browser.RowOf(B::GRID_USER_MODELS, model);
@@ -158,7 +157,7 @@ class Driver {
       for (unsigned int row = 0; row < editor.GetGridMode()->GetRows(); ++row) {
         ClickRow(*editor.GetGridMode(), row);
         shown += std::string(row ? " |" : "") + " " + ScreenHarness::CellText(*editor.GetGridMode(), 0, row) + " (" +
-                 Driver::Column(*editor.GetGridParts()) + ") " + std::to_string(editor.GetGridSub()->GetRows() - 1) + " subs";
+                 Column(*editor.GetGridParts()) + ") " + std::to_string(editor.GetGridSub()->GetRows() - 1) + " subs";
       }
       shown += "\n";
       BackToTheBrowser();
@@ -176,84 +175,52 @@ class Driver {
   screens_test::BrowserDriver browser;
 };
 
-// The user's case: Cryo's mode and its Fan chosen in Cryo's editor, then Viper's editor opened.
-// Viper's grids list Viper's own, nothing is chosen, and no part command reaches Cryo; a paste
-// lands in what Viper's editor shows.
-TEST(ShownObjectTest, APartChosenInOneModelIsNeverActedOnFromAnothersEditor) {
+// The user's case: in Cryo's editor its mode and its Fan (or the mode's sub) chosen, then Viper's
+// editor opened. Viper's grids list Viper's own with nothing chosen, no command reaches Cryo, and
+// what is added or pasted lands in what Viper's editor shows.
+TEST(ShownObjectTest, WhatIsChosenInOneModelIsNeverActedOnFromAnothersEditor) {
   struct Case {
     const char* what;
-    std::function<void(Driver&)> act;
+    bool sub;         // the mode's sub chosen in Cryo, else its Fan
     bool copy_first;  // Fan copied in Cryo's editor before it closes
+    std::function<void(Driver&)> act;
     std::size_t clips;  // on the clipboard afterwards
     const char* viper;
   };
+  auto press = [](MB::TButton button) { return [button](Driver& t) { t.Press(t.EditorButton(button)); }; };
+  auto event = [](int code) { return [code](Driver& t) { t.Screens().UserEvent(code); }; };
   const Case cases[] = {
-      {"Remove", [](Driver& t) { t.Press(t.EditorButton(MB::BUTTON_PART_REMOVE)); }, false, 0, c_viper},
-      {"Edit", [](Driver& t) { t.Press(t.EditorButton(MB::BUTTON_EDIT)); }, false, 0, c_viper},
-      {"up", [](Driver& t) { t.Press(t.EditorButton(MB::BUTTON_PART_UP)); }, false, 0, c_viper},
-      {"down", [](Driver& t) { t.Press(t.EditorButton(MB::BUTTON_PART_DOWN)); }, false, 0, c_viper},
-      {"cut", [](Driver& t) { t.Screens().UserEvent(4); }, false, 0, c_viper},
-      {"copy", [](Driver& t) { t.Screens().UserEvent(5); }, false, 0, c_viper},
-      {"paste", [](Driver& t) { t.Screens().UserEvent(6); }, true, 1,
-       "Viper: [Main] (Fan) 0 subs | 2-channel (Fog,Custom (Heat)) 0 subs\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Driver t;
-    ASSERT_TRUE(t.Start());
-    CAreaModel& cryo = t.Edit("Shop", "Cryo");
-    t.ClickRow(*cryo.GetGridMode(), 1);
-    t.ClickRow(*cryo.GetGridParts(), 1);
-    ASSERT_EQ(Driver::Column(*cryo.GetGridParts()), "Fog,Fan,Custom (Cooling)");
-    ASSERT_EQ(Driver::Lit(*cryo.GetGridParts()), "1");
-    if (c.copy_first) t.Screens().UserEvent(5);
-    t.Press(t.EditorButton(MB::BUTTON_CLOSE));
-
-    CAreaModel& viper = t.Edit("Shop", "Viper");
-    EXPECT_EQ(viper.GetModel()->GetLabel(), "Viper");
-    EXPECT_EQ(Driver::Column(*viper.GetGridMode()), "[Main],2-channel");
-    EXPECT_EQ(Driver::Lit(*viper.GetGridMode()), "0");
-    EXPECT_EQ(Driver::Lit(*viper.GetGridSub()), "0");
-    EXPECT_EQ(Driver::Column(*viper.GetGridParts()), "") << "Viper's model-level parts: none";
-    // Part Add and Close; no part is chosen here to remove, edit or move.
-    EXPECT_EQ(t.Enabled(), "10010011010000");
-
-    c.act(t);
-    EXPECT_EQ(t.Main().GetView(), VIEW_MODEL);
-    EXPECT_EQ(t.Proxy().GetClipboard()->GetCount(), c.clips) << "nothing of Cryo is taken";
-    const std::string shown = t.Shown();
-    EXPECT_EQ(shown, std::string(c_cryo) + c_rig + c.viper);
-    t.ExpectKeptAfterRestart(shown);
-  }
-}
-
-// A mode and its sub chosen in Cryo's editor: Viper's editor opens at its model level with nothing
-// chosen, and what it adds goes to Viper.
-TEST(ShownObjectTest, AModeAndSubChosenInOneModelAreNeverActedOnFromAnothersEditor) {
-  struct Case {
-    const char* what;
-    std::function<void(Driver&)> act;
-    const char* viper;
-  };
-  const Case cases[] = {
-      {"sub Remove", [](Driver& t) { t.Press(t.EditorButton(MB::BUTTON_SUB_REMOVE)); }, c_viper},
-      {"mode Remove", [](Driver& t) { t.Press(t.EditorButton(MB::BUTTON_MODE_REMOVE)); }, c_viper},
-      {"mode down", [](Driver& t) { t.Press(t.EditorButton(MB::BUTTON_MODE_DOWN)); }, c_viper},
+      {"part Remove", false, false, press(MB::BUTTON_PART_REMOVE), 0, c_viper},
+      {"Edit", false, false, press(MB::BUTTON_EDIT), 0, c_viper},
+      {"part up", false, false, press(MB::BUTTON_PART_UP), 0, c_viper},
+      {"part down", false, false, press(MB::BUTTON_PART_DOWN), 0, c_viper},
+      {"cut", false, false, event(4), 0, c_viper},
+      {"copy", false, false, event(5), 0, c_viper},
+      {"paste", false, true, event(6), 1, "Viper: [Main] (Fan) 0 subs | 2-channel (Fog,Custom (Heat)) 0 subs\n"},
+      {"sub Remove", true, false, press(MB::BUTTON_SUB_REMOVE), 0, c_viper},
+      {"mode Remove", true, false, press(MB::BUTTON_MODE_REMOVE), 0, c_viper},
+      {"mode down", true, false, press(MB::BUTTON_MODE_DOWN), 0, c_viper},
       {"Rename",
+       true,
+       false,
        [](Driver& t) {
          t.Screens().Key(SDLK_F2);
          EXPECT_EQ(t.Screens().PopupClass(), "");
        },
+       0,
        c_viper},
-      {"sub Add", [](Driver& t) { t.Press(t.EditorButton(MB::BUTTON_SUB_ADD)); },
+      {"sub Add", true, false, press(MB::BUTTON_SUB_ADD), 0,
        "Viper: [Main] () 1 subs | 2-channel (Fog,Custom (Heat)) 0 subs\n"},
       {"part Add",
+       true,
+       false,
        [](Driver& t) {
          t.Press(t.EditorButton(MB::BUTTON_PART_ADD));
          ASSERT_EQ(t.Screens().PopupClass(), "CDialogSelectPart");
          for (char key : std::string("zo")) t.Screens().Key(key);
          t.browser.Key(SDLK_RETURN);
        },
+       0,
        "Viper: [Main] (Zoom) 0 subs | 2-channel (Fog,Custom (Heat)) 0 subs\n"},
   };
   for (const Case& c : cases) {
@@ -262,20 +229,32 @@ TEST(ShownObjectTest, AModeAndSubChosenInOneModelAreNeverActedOnFromAnothersEdit
     ASSERT_TRUE(t.Start());
     CAreaModel& cryo = t.Edit("Shop", "Cryo");
     t.ClickRow(*cryo.GetGridMode(), 1);
-    t.ClickRow(*cryo.GetGridSub(), 1);
-    ASSERT_EQ(Driver::Lit(*cryo.GetGridSub()), "1");
-    ASSERT_EQ(Driver::Column(*cryo.GetGridParts()), "Dimmer");
+    if (c.sub) {
+      t.ClickRow(*cryo.GetGridSub(), 1);
+      ASSERT_EQ(Driver::Lit(*cryo.GetGridSub()), "1");
+      ASSERT_EQ(Driver::Column(*cryo.GetGridParts()), "Dimmer");
+    } else {
+      t.ClickRow(*cryo.GetGridParts(), 1);
+      ASSERT_EQ(Driver::Column(*cryo.GetGridParts()), "Fog,Fan,Custom (Cooling)");
+      ASSERT_EQ(Driver::Lit(*cryo.GetGridParts()), "1");
+    }
+    if (c.copy_first) t.Screens().UserEvent(5);
     t.Press(t.EditorButton(MB::BUTTON_CLOSE));
 
     CAreaModel& viper = t.Edit("Shop", "Viper");
+    EXPECT_EQ(viper.GetModel()->GetLabel(), "Viper");
+    EXPECT_EQ(Driver::Column(*viper.GetGridMode()), "[Main],2-channel");
     EXPECT_EQ(Driver::Lit(*viper.GetGridMode()), "0");
     EXPECT_EQ(Driver::Column(*viper.GetGridSub()), "[Main]");
     EXPECT_EQ(Driver::Lit(*viper.GetGridSub()), "0");
+    EXPECT_EQ(Driver::Column(*viper.GetGridParts()), "") << "Viper's model-level parts: none";
     EXPECT_EQ(viper.GetContainer(), viper.GetModel());
+    // Mode Add, Properties, Close, sub Add and part Add: nothing is chosen here to act on.
     EXPECT_EQ(t.Enabled(), "10010011010000");
 
     c.act(t);
     EXPECT_EQ(t.Main().GetView(), VIEW_MODEL);
+    EXPECT_EQ(t.Proxy().GetClipboard()->GetCount(), c.clips) << "nothing of Cryo is taken";
     const std::string shown = t.Shown();
     EXPECT_EQ(shown, std::string(c_cryo) + c_rig + c.viper);
     t.ExpectKeptAfterRestart(shown);
@@ -297,7 +276,7 @@ CAreaGrid* MainGrid(CArea2& screen) {
   return nullptr;
 }
 
-// Rows of Rig's parts chosen in one part's editor: the editor of the next part of its kind starts
+// Rows chosen in the editor of one of Rig's parts: the editor of the next part of that kind starts
 // with nothing chosen, and none of its commands reaches either part.
 TEST(ShownObjectTest, RangesAndSlotsChosenInOnePartAreNeverActedOnFromAnothersEditor) {
   struct Case {
@@ -411,17 +390,6 @@ TEST(ShownObjectTest, ThePropertiesScreenEditsTheModelChosenAndNoOther) {
   EXPECT_EQ(pans(), "Cryo 180;Custom Spot 270;");
 }
 
-// The screens shown on a model when the model goes from under them, each offering nothing to edit,
-// top first; Close then leads back to the browser.
-struct GoneCase {
-  const char* what;
-  // Makes the model (or takes it back) and opens its screens; the history step then takes it.
-  std::function<void(Driver&)> open;
-  CAreaMain::TButton step;
-  std::vector<TView> views;
-  bool viper_removed;  // what the Shop shows at the end
-};
-
 // Every button a screen without its model still offers is off but Close; keys and clipboard events
 // do nothing.
 class GoneDriver : public Driver {
@@ -452,7 +420,17 @@ class GoneDriver : public Driver {
   }
 };
 
+// The screens shown on a model when the model goes from under them, each offering nothing to edit,
+// top first; Close then leads back to the browser.
 TEST(ShownObjectTest, AScreenWhoseModelGoesOffersNothingAndNoCommandReachesIt) {
+  struct GoneCase {
+    const char* what;
+    // Makes the model (or takes it back) and opens its screens; the history step then takes it.
+    std::function<void(Driver&)> open;
+    CAreaMain::TButton step;
+    std::vector<TView> views;
+    bool viper_removed;  // what the Shop shows at the end
+  };
   const GoneCase cases[] = {
       {"a pasted model, its paste undone in its editor",
        [](Driver& t) {
