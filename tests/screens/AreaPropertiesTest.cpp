@@ -50,11 +50,13 @@ class AreaPropertiesTest : public testing::Test {
   CAreaGrid& Grid() { return *Properties().GetGridClass(); }
   uint64_t Sent() { return screens.Pump().ItemsDown(); }
 
-  // Makes the model the selected one and shows the screen from the model editor.
+  // Makes the model the selected one and shows the screen from the model editor; then the engine
+  // has taken what choosing its manufacturer asked for (the browser loads it).
   void Show(CPrxPersModel* model) {
     support::ChooseModel(screens.Proxy(), model);
     screens.Main().SetView(VIEW_MODEL);
     screens.Main().AddView(VIEW_PROPERTIES);
+    ASSERT_TRUE(screens.Settle());
   }
   void ForceClass(CPrxPersModel& model, TFixtureClass fixture_class) {
     model.SetClassForce(fixture_class);
