@@ -28,6 +28,7 @@
 #include "screens/AreaDiagramSub.h"
 #include "tests/support/EnginePump.h"
 #include "tests/support/PaintHarness.h"
+#include "tests/support/SelectionHelpers.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
   rect.Init(0, 0, 1024, 300);
   diagram->SetRect(rect);
   const auto start = Clock::now();
-  pump.Proxy().GetSelectionUserModel()->Set(largest, false);
+  support::ChooseModel(pump.Proxy(), largest);
   const auto built = Clock::now();
   window.Frame();
   const auto painted = Clock::now();

@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
       CPrxPersModel* model = manufacturer->GetItemFirst(name.substr(slash + 1));
       auto* main = dynamic_cast<CAreaMain*>(app.GetRootArea());
       if (!model || !main) continue;
+      // Chosen as the library browser chooses it: its manufacturer first.
+      proxy->GetSelectionUserManufacturer()->Set(manufacturer, false);
       proxy->GetSelectionUserModel()->Set(model, false);
       main->AddView(VIEW_MODEL);
       std::fprintf(stderr, "bench: editor of \"%s\" opened\n", name.c_str());

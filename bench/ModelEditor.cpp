@@ -47,6 +47,7 @@
 #include "screens/AreaModel.h"
 #include "tests/support/EnginePump.h"
 #include "tests/support/PaintHarness.h"
+#include "tests/support/SelectionHelpers.h"
 #include "ui/GlyphManager.h"
 #include "ui/SkinManager.h"
 
@@ -279,7 +280,7 @@ bool Round(TRound& round) {
     const auto begin = Clock::now();
     const double begin_cpu = ThreadCpuMs();
     if (frame == 1) {
-      pump.Proxy().GetSelectionUserModel()->Set(model, false);
+      support::ChooseModel(pump.Proxy(), model);
       main->AddView(VIEW_MODEL);
     }
     const auto viewed = Clock::now();

@@ -35,6 +35,7 @@
 #include "screens/View.h"
 #include "tests/support/EnginePump.h"
 #include "tests/support/PaintHarness.h"
+#include "tests/support/SelectionHelpers.h"
 #include "ui/AreaGrid.h"
 #include "ui/GlyphManager.h"
 #include "ui/SkinManager.h"
@@ -236,9 +237,8 @@ bool PartEdit(double& frames) {
   CPrxPersWheel* part = nullptr;
   CPrxPersRange* range = model ? PickRange(*model, part) : nullptr;
   if (!range) return false;
-  bench.Pump().Proxy().GetSelectionUserModel()->Set(model, false);
+  support::ChoosePart(bench.Pump().Proxy(), part);
   bench.Main().AddView(VIEW_MODEL);
-  bench.Pump().Proxy().GetSelectionWheel()->Set(part, false);
   bench.Main().AddView(VIEW_PART);
   for (int i = 0; i < 5; ++i) bench.Frame();
   if (!bench.Pump().Settle(c_timeout_ms)) return false;

@@ -24,15 +24,17 @@ CProxyBuilder::CProxyBuilder(CEngineLink* engine, const CClipboardLink& clipboar
   m_file_browser = new CPrxFileBrowser(this);
   m_upload_manager = new CPrxUploadManager(this);
   m_sync_client = new CPrxSyncClient(this);
+  // Each level holds only what the level above it shows, and follows it (a leader before its
+  // followers, deleted after them).
   m_selection_factory_manufacturer = new CPrxSelectionPersManufacturer();
-  m_selection_factory_model = new CPrxSelectionPersModel();
+  m_selection_factory_model = new CPrxSelectionPersModel(m_selection_factory_manufacturer);
   m_selection_user_manufacturer = new CPrxSelectionPersManufacturer();
-  m_selection_user_model = new CPrxSelectionPersModel();
-  m_selection_mode = new CPrxSelectionPersMode();
-  m_selection_sub = new CPrxSelectionPersSub();
-  m_selection_wheel = new CPrxSelectionPersWheel();
-  m_selection_slot = new CPrxSelectionPersSlot();
-  m_selection_range = new CPrxSelectionPersRange();
+  m_selection_user_model = new CPrxSelectionPersModel(m_selection_user_manufacturer);
+  m_selection_mode = new CPrxSelectionPersMode(m_selection_user_model);
+  m_selection_sub = new CPrxSelectionPersSub(m_selection_user_model, m_selection_mode);
+  m_selection_wheel = new CPrxSelectionPersWheel(m_selection_user_model, m_selection_mode, m_selection_sub);
+  m_selection_slot = new CPrxSelectionPersSlot(m_selection_wheel);
+  m_selection_range = new CPrxSelectionPersRange(m_selection_wheel);
 }
 
 CProxyBuilder::~CProxyBuilder() {

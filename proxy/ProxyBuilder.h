@@ -1,8 +1,9 @@
 #pragma once
 // This edition's proxy root, the one the frame creates and hands to the engine. Beside the top
-// mirrors of its base it owns the file, upload and sync mirrors and the nine selections, creates
-// the one clipboard, routes every batch from the engine to the mirror its recipients name, and
-// plays the feedback sounds the engine echoes back.
+// mirrors of its base it owns the file, upload and sync mirrors and the nine selections (each one
+// below a manufacturer selection holds only what the one above it shows), creates the one
+// clipboard, routes every batch from the engine to the mirror its recipients name, and plays the
+// feedback sounds the engine echoes back.
 #include "proxy/ClipboardLink.h"
 #include "proxy/ProxyPersonality.h"
 #include "proxy/PrxFileBrowser.h"

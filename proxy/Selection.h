@@ -6,6 +6,11 @@
 //
 // A selection never holds a deleted mirror: it observes each member while that member is selected,
 // and a member that announces its release leaves as by Remove(member, false).
+//
+// A selection may follow another (its leader): it then admits only what belongs to the object its
+// leaders' first members show, and after every change of its leader it drops what it no longer
+// admits, its own followers after it, all before the leader's observers hear of the change. So a
+// screen never finds in a selection an entry of an object it no longer shows.
 #include <algorithm>
 #include <cstdint>
 #include <type_traits>
@@ -16,8 +21,45 @@
 #include "core/Observer.h"
 #include "core/Subject.h"
 
+// The leader and follower side of every selection, whatever it holds. A leader outlives its
+// followers: the proxy root deletes its selections in the reverse order of their creation.
+class CSelectionLink {
+ public:
+  CSelectionLink() = default;
+  CSelectionLink(const CSelectionLink&) = delete;
+  CSelectionLink& operator=(const CSelectionLink&) = delete;
+
+  // Drops the members no longer admitted, then narrows the followers.
+  virtual void Narrow() = 0;
+
+ protected:
+  virtual ~CSelectionLink() { Unlink(); }
+
+  // From now on this selection is narrowed after every change of the leader; null follows none.
+  void Follow(CSelectionLink* leader) {
+    Unlink();
+    m_leader = leader;
+    if (m_leader) m_leader->m_followers.push_back(this);
+  }
+  // Leaves its leader and its followers.
+  void Unlink() {
+    if (m_leader) std::erase(m_leader->m_followers, this);
+    m_leader = nullptr;
+    for (CSelectionLink* follower : m_followers) follower->m_leader = nullptr;
+    m_followers.clear();
+  }
+  void NarrowFollowers() {
+    const std::vector<CSelectionLink*> followers = m_followers;
+    for (CSelectionLink* follower : followers) follower->Narrow();
+  }
+
+ private:
+  CSelectionLink* m_leader = nullptr;
+  std::vector<CSelectionLink*> m_followers;
+};
+
 template <typename T>
-class CSelection : public CSubject, public CObserver {
+class CSelection : public CSubject, public CObserver, public CSelectionLink {
  public:
   static constexpr uint32_t c_max = 512;
 
@@ -26,6 +68,8 @@ class CSelection : public CSubject, public CObserver {
   CSelection& operator=(const CSelection&) = delete;
   // Tells the observers while both lists are still intact; the subject base tells them again.
   ~CSelection() override {
+    // Nothing narrows a selection that is going.
+    Unlink();
     Notify(NOTIFY_RELEASE);
     m_selected.clear();
     m_changed.clear();
@@ -38,6 +82,9 @@ class CSelection : public CSubject, public CObserver {
   // The member at that position; null out of range. The first is the one dependent views follow.
   T* GetItem(unsigned index) const { return index < m_selected.size() ? m_selected[index] : nullptr; }
   bool IsSelected(const T* item) const { return Contains(m_selected, item); }
+  // Whether the item may be a member: every item unless a subclass follows another selection. An
+  // item not admitted counts as null in every operation.
+  virtual bool Admits(const T* /*item*/) const { return true; }
 
   virtual void Clear(bool silent) {
     if (m_selected.empty()) return;
@@ -47,6 +94,7 @@ class CSelection : public CSubject, public CObserver {
   }
 
   virtual void Set(T* item, bool silent) {
+    item = Admitted(item);
     if (m_selected.size() == 1 && m_selected.front() == item) return;
     const std::vector<T*> old = m_selected;
     m_selected.clear();
@@ -55,6 +103,7 @@ class CSelection : public CSubject, public CObserver {
   }
 
   virtual void Add(T* item, bool silent) {
+    item = Admitted(item);
     if (item && IsSelected(item)) return;
     const std::vector<T*> old = m_selected;
     if (item && m_selected.size() < c_max) m_selected.push_back(item);
@@ -70,12 +119,13 @@ class CSelection : public CSubject, public CObserver {
     m_selected.erase(it);
     m_changed.clear();
     Unwatch(gone);
+    NarrowFollowers();
     if (!silent) Notify(NOTIFY_UNKNOWN);
   }
 
   virtual void Toggle(T* item, bool silent) {
     const std::vector<T*> old = m_selected;
-    Flip(item);
+    Flip(Admitted(item));
     Changed(old, silent ? c_silent : NOTIFY_UNKNOWN);
   }
 
@@ -83,8 +133,8 @@ class CSelection : public CSubject, public CObserver {
   virtual void Set(const std::vector<T*>& items) {
     const std::vector<T*> old = m_selected;
     m_selected.clear();
-    for (T* item : items)
-      if (item && !IsSelected(item) && m_selected.size() < c_max) m_selected.push_back(item);
+    for (T* entry : items)
+      if (T* item = Admitted(entry); item && !IsSelected(item) && m_selected.size() < c_max) m_selected.push_back(item);
     Changed(old, old.empty() && items.empty() ? c_silent : NOTIFY_LIST);
   }
 
@@ -92,7 +142,8 @@ class CSelection : public CSubject, public CObserver {
   virtual void Add(const std::vector<T*>& items) {
     const std::vector<T*> old = m_selected;
     bool news = false;
-    for (T* item : items) {
+    for (T* entry : items) {
+      T* item = Admitted(entry);
       if (item && IsSelected(item)) continue;
       news = true;
       if (item && m_selected.size() < c_max) m_selected.push_back(item);
@@ -107,7 +158,21 @@ class CSelection : public CSubject, public CObserver {
       return;
     }
     const std::vector<T*> old = m_selected;
-    for (T* item : items) Flip(item);
+    for (T* item : items) Flip(Admitted(item));
+    Changed(old, NOTIFY_LIST);
+  }
+
+  // Members are dropped as by one list operation.
+  void Narrow() override {
+    std::vector<T*> kept;
+    for (T* item : m_selected)
+      if (Admits(item)) kept.push_back(item);
+    if (kept.size() == m_selected.size()) {
+      NarrowFollowers();
+      return;
+    }
+    const std::vector<T*> old = m_selected;
+    m_selected = std::move(kept);
     Changed(old, NOTIFY_LIST);
   }
 
@@ -127,6 +192,8 @@ class CSelection : public CSubject, public CObserver {
   // Only mirrors are subjects; the gobo catalogue's members live as long as their manager.
   static constexpr bool c_observes = std::is_base_of_v<CSubject, std::remove_const_t<T>>;
 
+  T* Admitted(T* item) const { return item && Admits(item) ? item : nullptr; }
+
   static bool Contains(const std::vector<T*>& list, const T* item) {
     return std::find(list.begin(), list.end(), item) != list.end();
   }
@@ -143,7 +210,8 @@ class CSelection : public CSubject, public CObserver {
   }
 
   // The changed list becomes the members that left (old order) followed by those that joined
-  // (new order); the members are watched accordingly, then the observers hear `code`.
+  // (new order); the members are watched accordingly, the followers narrowed, then the observers
+  // hear `code`.
   void Changed(const std::vector<T*>& old, unsigned code) {
     m_changed = old;
     for (T* item : m_selected) {
@@ -161,6 +229,7 @@ class CSelection : public CSubject, public CObserver {
         Unwatch(item);
       }
     }
+    NarrowFollowers();
     if (code != c_silent) Notify(code);
   }
 

@@ -197,6 +197,8 @@ void CAreaModel::Set(CPrxPersModel* model) {
   m_lists_shown = false;
   m_lists_waited = 0;
   if (m_lists_pending) SetTimerWanted(true);
+  // The cell frame of parts no longer chosen goes with them.
+  if (m_selection_wheel->GetCount() == 0) m_grid_parts->SetSelectionRect(CRect());
   RebuildModes();
   RebuildSubs();
   RebuildWheels();
@@ -369,9 +371,11 @@ CPrxPersSub* CAreaModel::GetContainer() const {
 // The controls.
 
 void CAreaModel::UpdateControls() {
-  static constexpr TButton c_ruled[] = {BUTTON_MODE_ADD, BUTTON_MODE_REMOVE, BUTTON_RENAME,     BUTTON_PROPERTIES,
-                                        BUTTON_MODE_UP,  BUTTON_MODE_DOWN,   BUTTON_SUB_ADD,    BUTTON_SUB_REMOVE,
-                                        BUTTON_PART_REMOVE, BUTTON_EDIT};
+  // Every button but Close acts on the model shown.
+  static constexpr TButton c_ruled[] = {BUTTON_MODE_ADD, BUTTON_MODE_REMOVE, BUTTON_RENAME,      BUTTON_PROPERTIES,
+                                        BUTTON_MODE_UP,  BUTTON_MODE_DOWN,   BUTTON_SUB_ADD,     BUTTON_SUB_REMOVE,
+                                        BUTTON_PART_ADD, BUTTON_PART_REMOVE, BUTTON_EDIT,        BUTTON_PART_UP,
+                                        BUTTON_PART_DOWN};
   if (!m_model || !m_selection_mode || !m_selection_sub || !m_selection_wheel) {
     m_grid_mode->SetRows(0);
     m_grid_sub->SetRows(0);
@@ -402,8 +406,13 @@ void CAreaModel::UpdateControls() {
                                           static_cast<unsigned int>(index) + 1 < modes);
   m_buttons[BUTTON_SUB_ADD]->SetEnabled(GetRoomForSubs() != 0 && selected_modes <= 1);
   m_buttons[BUTTON_SUB_REMOVE]->SetEnabled(sub_selected);
+  m_buttons[BUTTON_PART_ADD]->SetEnabled(true);
   m_buttons[BUTTON_PART_REMOVE]->SetEnabled(container->GetCountWheel() != 0);
   m_buttons[BUTTON_EDIT]->SetEnabled(m_selection_wheel->GetCount() == 1);
+  // The arrows move the one part chosen, as far as its container reaches.
+  const int part = m_selection_wheel->GetCount() == 1 ? container->IndexOfWheel(GetFirstWheel()) : -1;
+  m_buttons[BUTTON_PART_UP]->SetEnabled(part > 0);
+  m_buttons[BUTTON_PART_DOWN]->SetEnabled(part >= 0 && static_cast<unsigned int>(part) + 1 < container->GetCountWheel());
 }
 
 unsigned int CAreaModel::GetRoomForSubs() const {
@@ -550,12 +559,7 @@ void CAreaModel::OnSelect(CArea2* grid, unsigned int, unsigned int row) {
       m_selection_mode->Set(mode, false);
       return;
     }
-    // The model level: a sub of a mode would no longer be listed, nor its parts.
-    const CPrxPersSub* sub = GetFirstSub();
-    if (sub && sub->GetMode()) {
-      m_selection_sub->Clear(false);
-      m_selection_wheel->Clear(false);
-    }
+    // The model level: the sub and part selections let go of what the mode held by themselves.
     m_selection_mode->Clear(false);
   } else if (grid == m_grid_sub) {
     const CPrxPersMode* owner = GetSubOwner();

@@ -111,6 +111,10 @@ void CAreaPartEditor::Set(CPrxPersWheel* part) {
 void CAreaPartEditor::TakePart(CPrxPersWheel* part) {
   if (m_part) RemoveSubject(m_part);
   m_part = part;
+  // Nothing chosen on another part stays chosen on this one: no type, and no cell frame once the
+  // selections let go of that part's entries.
+  m_chosen.clear();
+  if (!HoldsEntries()) m_grid_main->SetSelectionRect(CRect());
   if (m_part && GetVisible()) AddSubject(m_part);
   RebuildLists();
   RefreshAvailable();
@@ -140,6 +144,8 @@ std::vector<CSubject*> CAreaPartEditor::Watched() const {
 }
 
 bool CAreaPartEditor::SelectionsReady() const { return m_selection_range != nullptr; }
+
+bool CAreaPartEditor::HoldsEntries() const { return m_selection_range && m_selection_range->GetCount() != 0; }
 
 void CAreaPartEditor::OnVisible() {
   const std::vector<CSubject*> watched = Watched();

@@ -109,6 +109,8 @@ class CAreaPartEditor : public CArea2, public CScreenFace {
   virtual std::vector<CSubject*> Watched() const;
   // Whether the selections every edit needs are there.
   virtual bool SelectionsReady() const;
+  // Whether the shared selections hold anything, which is then of the part shown.
+  virtual bool HoldsEntries() const;
   virtual void RebuildLists();
   virtual void ClearLists();
   // A notification of a listed mirror; false when the subject is none of them.

@@ -94,6 +94,10 @@ std::vector<CPrxPersRange*> CAreaPartSlots::OwnPartRanges() const {
 
 bool CAreaPartSlots::SelectionsReady() const { return m_selection_slot && m_selection_range; }
 
+bool CAreaPartSlots::HoldsEntries() const {
+  return CAreaPartEditor::HoldsEntries() || (m_selection_slot && m_selection_slot->GetCount() != 0);
+}
+
 std::vector<CSubject*> CAreaPartSlots::Watched() const {
   return {m_options, m_selection_wheel, m_selection_slot, m_selection_range};
 }

@@ -43,6 +43,7 @@ class CAreaPartSlots : public CAreaPartEditor {
 
   std::vector<CSubject*> Watched() const override;
   bool SelectionsReady() const override;
+  bool HoldsEntries() const override;
   void RebuildLists() override;
   void ClearLists() override;
   bool UpdateObserverMember(CSubject* subject, unsigned int code) override;

@@ -142,6 +142,9 @@ void CAreaProperties::UpdateControls() {
                                                                           : std::to_string(m_model->GetMatrixWidth());
   const std::string mapping = MatrixMappingToString(m_model ? m_model->GetMatrixMapping() : matrixmapping::Unknown);
   m_close->SetEnabled(true);
+  // Without a model (none chosen, or gone) there is nothing to change.
+  for (CAreaButtonSoft* change : {m_change_alias, m_change_pan, m_change_tilt, m_change_width, m_change_mapping})
+    change->SetEnabled(m_model != nullptr);
   m_alias->SetText(alias, false);
   m_pan->SetText(pan, false);
   m_tilt->SetText(tilt, false);

@@ -10,6 +10,7 @@
 #include "proxy/PrxPersModel.h"
 #include "tests/dialogs/DialogOwner.h"
 #include "tests/support/EnginePump.h"
+#include "tests/support/SelectionHelpers.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaGrid.h"
@@ -54,7 +55,7 @@ class DialogSelectPartTest : public testing::Test {
   CPrxPersMode* Mode() { return Model().GetItemMode(0); }
   // Selects the model, and the mode and the sub when given.
   void Select(CPrxPersMode* mode, CPrxPersSub* sub) {
-    pump.Proxy().GetSelectionUserModel()->Set(&Model(), false);
+    support::ChooseModel(pump.Proxy(), &Model());
     pump.Proxy().GetSelectionMode()->Set(mode, false);
     pump.Proxy().GetSelectionSub()->Set(sub, false);
   }
@@ -150,8 +151,8 @@ TEST_F(DialogSelectPartTest, OffersWhatTheContainerMayStillTake) {
       {"Custom at 7", nullptr, Model().GetItemSub(3), part::Custom, true},
       {"Custom at 8", nullptr, Model().GetItemSub(4), part::Custom, false},
       {"Parked at 8: no limit", nullptr, Model().GetItemSub(5), part::Parked, true},
-      {"the sub decides over mode and model", Mode(), dimmer_sub, part::Focus, true},
-      {"the sub decides over the model", Mode(), dimmer_sub, part::Fog, true},
+      {"the sub decides over mode and model", Mode(), Mode()->GetItemSub(0), part::Focus, true},
+      {"the sub decides over the model", Mode(), Mode()->GetItemSub(0), part::Fog, true},
       {"the mode decides without a sub", Mode(), nullptr, part::Focus, false},
       {"the mode's sub does not count", Mode(), nullptr, part::Dimmer, true},
       {"the model decides alone", nullptr, nullptr, part::Fog, false},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/Notify.h"
@@ -186,4 +187,151 @@ TEST_F(PrxSelectionPersTest, PartsStopAtBothEnds) {
       {"not listed, previous", {sp0}, [&](S& s) { s.Previous(m, nullptr, nullptr); }, {sp0}, false, {}},
       {"no model", {sp0}, [&](S& s) { s.Next(nullptr, d, sub); }, {sp0}, false, {}},
   });
+}
+
+namespace {
+
+// The proxy root's selections over the sample tree, where m1 holds a mode and a part of its own.
+class RootSelectionsTest : public PrxSelectionPersTest {
+ protected:
+  void SetUp() override {
+    support::Feed(m_root, {{rcp::PersModel, cmd::GetCountMode, {0, 1}, CArg(1u)},
+                           {rcp::PersModel, cmd::GetCountWheel, {0, 1}, CArg(1u)}});
+    ASSERT_EQ(Model(1)->GetCountMode(), 1u);
+    ASSERT_EQ(Model(1)->GetCountWheel(), 1u);
+  }
+  CPrxSelectionPersManufacturer& Makers() { return *m_root.GetSelectionUserManufacturer(); }
+  CPrxSelectionPersModel& Models() { return *m_root.GetSelectionUserModel(); }
+  CPrxSelectionPersMode& Modes() { return *m_root.GetSelectionMode(); }
+  CPrxSelectionPersSub& Subs() { return *m_root.GetSelectionSub(); }
+  CPrxSelectionPersWheel& Parts() { return *m_root.GetSelectionWheel(); }
+  CPrxSelectionPersSlot& Slots() { return *m_root.GetSelectionSlot(); }
+  CPrxSelectionPersRange& Ranges() { return *m_root.GetSelectionRange(); }
+  // The chain chosen from the manufacturer down; null leaves a level empty.
+  void Show(CPrxPersModel* model, CPrxPersMode* mode = nullptr, CPrxPersSub* sub = nullptr, CPrxPersWheel* part = nullptr) {
+    Makers().Set(Maker(0), false);
+    Models().Set(model, false);
+    Modes().Set(mode, false);
+    Subs().Set(sub, false);
+    Parts().Set(part, false);
+  }
+  // How many each level below the manufacturers holds, as "models modes subs parts slots ranges".
+  std::string Counts() {
+    return std::to_string(Models().GetCount()) + " " + std::to_string(Modes().GetCount()) + " " +
+           std::to_string(Subs().GetCount()) + " " + std::to_string(Parts().GetCount()) + " " +
+           std::to_string(Slots().GetCount()) + " " + std::to_string(Ranges().GetCount());
+  }
+};
+
+}  // namespace
+
+// Each level admits only what the levels above it show, whichever operation offers it; an item of
+// another object counts as none.
+TEST_F(RootSelectionsTest, EachLevelHoldsOnlyWhatTheLevelsAboveShow) {
+  CPrxPersModel *m0 = Model(0), *m1 = Model(1), *solo = Maker(1)->GetItem(0);
+  CPrxPersMode *d0 = Mode(0), *other_mode = m1->GetItemMode(0);
+  CPrxPersWheel *p0 = Part(0), *p1 = Part(1), *other_part = m1->GetItemWheel(0);
+  struct Case {
+    const char* what;
+    std::function<void()> show;
+    std::function<bool()> offer;  // offers the item and tells whether it was taken
+  };
+  auto set = [](auto& selection, auto* item) {
+    return [&selection, item] {
+      selection.Set(item, false);
+      return selection.IsSelected(item);
+    };
+  };
+  auto add = [](auto& selection, auto* item) {
+    return [&selection, item] {
+      selection.Clear(false);
+      selection.Add(std::vector{item});
+      return selection.IsSelected(item);
+    };
+  };
+  auto toggle = [](auto& selection, auto* item) {
+    return [&selection, item] {
+      selection.Clear(false);
+      selection.Toggle(item, false);
+      return selection.IsSelected(item);
+    };
+  };
+  const struct {
+    Case c;
+    bool taken;
+  } cases[] = {
+      {{"a model of the manufacturer", [&] { Show(nullptr); }, set(Models(), m1)}, true},
+      {{"a model of another manufacturer", [&] { Show(nullptr); }, set(Models(), solo)}, false},
+      {{"a model without a manufacturer", [&] { Makers().Clear(false); }, add(Models(), m0)}, false},
+      {{"a mode of the model", [&] { Show(m0); }, add(Modes(), d0)}, true},
+      {{"a mode of another model", [&] { Show(m0); }, toggle(Modes(), other_mode)}, false},
+      {{"a model-level sub at the model level", [&] { Show(m0); }, set(Subs(), Sub(0))}, true},
+      {{"a mode's sub at the model level", [&] { Show(m0); }, set(Subs(), ModeSub(0))}, false},
+      {{"the mode's sub with the mode", [&] { Show(m0, d0); }, set(Subs(), ModeSub(0))}, true},
+      {{"a model-level sub with a mode", [&] { Show(m0, d0); }, add(Subs(), Sub(1))}, false},
+      {{"a model-level part", [&] { Show(m0); }, set(Parts(), p1)}, true},
+      {{"a part of another model", [&] { Show(m0); }, toggle(Parts(), other_part)}, false},
+      {{"a mode's part at the model level", [&] { Show(m0); }, set(Parts(), ModePart(0))}, false},
+      {{"the mode's part with the mode", [&] { Show(m0, d0); }, add(Parts(), ModePart(1))}, true},
+      {{"the mode's part with its sub", [&] { Show(m0, d0, ModeSub(0)); }, set(Parts(), ModePart(0))}, false},
+      {{"the sub's part with its sub", [&] { Show(m0, d0, ModeSub(0)); }, set(Parts(), SubPart(1))}, true},
+      {{"a slot of the part", [&] { Show(m0, nullptr, nullptr, p0); }, set(Slots(), Slot(1))}, true},
+      {{"a slot without a part", [&] { Show(m0); }, add(Slots(), Slot(0))}, false},
+      {{"a slot of another part", [&] { Show(m0, nullptr, nullptr, p1); }, set(Slots(), Slot(0))}, false},
+      {{"a range of the part", [&] { Show(m0, nullptr, nullptr, p0); }, set(Ranges(), Range(2))}, true},
+      {{"a range of its slot", [&] { Show(m0, nullptr, nullptr, p0); }, toggle(Ranges(), Slot(0)->GetItemRange(0))}, true},
+      {{"a range of another part", [&] { Show(m0, nullptr, nullptr, p1); }, add(Ranges(), Range(0))}, false},
+  };
+  for (const auto& [c, taken] : cases) {
+    SCOPED_TRACE(c.what);
+    c.show();
+    EXPECT_EQ(c.offer(), taken);
+  }
+}
+
+// Another object chosen above lets go of everything chosen in the old one, level by level, before
+// anyone watching the level above hears of the change; what the new object still shows stays.
+TEST_F(RootSelectionsTest, ChoosingAnotherObjectAboveLetsGoOfWhatBelongedToTheOldOneFirst) {
+  CPrxPersModel* m0 = Model(0);
+  CPrxPersWheel* p0 = Part(0);
+  auto chosen = [&] {
+    Show(m0, nullptr, nullptr, p0);
+    Slots().Set(Slot(0), false);
+    Ranges().Set(std::vector<CPrxPersRange*>{Range(0), Slot(0)->GetItemRange(0)});
+    ASSERT_EQ(Counts(), "1 0 0 1 1 2");
+  };
+  // What each level holds when the one changed tells its observers.
+  struct Heard : CObserver {
+    std::function<std::string()> counts;
+    std::vector<std::string> heard;
+    void UpdateObserver(CSubject*, unsigned int) override { heard.push_back(counts()); }
+  };
+  struct Case {
+    const char* what;
+    CSubject* changed;
+    std::function<void()> change;
+    const char* counts;
+  };
+  const Case cases[] = {
+      {"another manufacturer", &Makers(), [&] { Makers().Set(Maker(1), false); }, "0 0 0 0 0 0"},
+      {"a second manufacturer beside the first", &Makers(), [&] { Makers().Add(Maker(1), false); }, "1 0 0 1 1 2"},
+      {"another model", &Models(), [&] { Models().Set(Model(1), false); }, "1 0 0 0 0 0"},
+      {"a mode", &Modes(), [&] { Modes().Set(Mode(0), false); }, "1 1 0 0 0 0"},
+      {"a model-level sub", &Subs(), [&] { Subs().Set(Sub(0), false); }, "1 0 1 0 0 0"},
+      {"another part", &Parts(), [&] { Parts().Set(Part(1), false); }, "1 0 0 1 0 0"},
+      {"a second part beside the first", &Parts(), [&] { Parts().Add(Part(1), false); }, "1 0 0 2 1 2"},
+      {"the part let go", &Parts(), [&] { Parts().Clear(false); }, "1 0 0 0 0 0"},
+      {"another slot", &Slots(), [&] { Slots().Set(Slot(1), false); }, "1 0 0 1 1 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    chosen();
+    Heard heard;
+    heard.counts = [&] { return Counts(); };
+    heard.AddSubject(c.changed);
+    c.change();
+    EXPECT_EQ(Counts(), c.counts);
+    EXPECT_EQ(heard.heard, std::vector<std::string>{c.counts});
+    heard.RemoveSubject(c.changed);
+  }
 }

@@ -216,6 +216,53 @@ TEST_F(SelectionTest, ASelectionDiesBeforeItsMembersAndTellsItsObserversTwice) {
   mirror.reset();  // must not reach the deleted selection
 }
 
+namespace {
+
+// Follows a selection of mirrors: admits the mirrors named after its leader's first member.
+class Follower : public Selection {
+ public:
+  explicit Follower(Selection* leader) : m_leader(leader) { Follow(leader); }
+  bool Admits(const Mirror* item) const override {
+    const Mirror* shown = m_leader->GetItem(0);
+    return shown && item->name == shown->name;
+  }
+
+ private:
+  const Selection* m_leader;
+};
+
+}  // namespace
+
+// A follower admits what its leader's first member shows and lets go of the rest when the leader
+// changes; whichever of the two goes first, the other never reaches it through the link.
+TEST_F(SelectionTest, ALinkBetweenSelectionsEndsWithEitherOfThem) {
+  A->name = C->name = "a";
+  B->name = D->name = "b";
+  m_selection.Set(A, false);
+  auto follower = std::make_unique<Follower>(&m_selection);
+  follower->Set(std::vector<Mirror*>{C, D});
+  EXPECT_EQ(follower->GetSelected(), std::vector<Mirror*>{C});
+  m_selection.Set(B, false);
+  EXPECT_EQ(follower->GetCount(), 0u);
+  follower->Set(D, false);
+  follower.reset();
+  m_selection.Set(A, false);
+  EXPECT_EQ(m_selection.GetItem(0), A);
+
+  // The leader goes first: the follower's own end then touches nothing of it (as the sanitizer
+  // stage checks), and its members still leave it when they go.
+  auto leader = std::make_unique<Selection>();
+  leader->Set(A, false);
+  auto orphan = std::make_unique<Follower>(leader.get());
+  auto doomed = std::make_unique<Mirror>();
+  doomed->name = "a";
+  orphan->Set(doomed.get(), false);
+  leader.reset();
+  doomed.reset();
+  EXPECT_EQ(orphan->GetCount(), 0u);
+  orphan.reset();
+}
+
 TEST(SelectionOfCatalogueTest, MembersThatAreNoSubjectsAreHeldWithoutBeingWatched) {
   const CPrxGobo open(nullptr, "open.gif");
   const CPrxGobo closed(nullptr, "closed.gif");

@@ -17,6 +17,7 @@
 #include "tests/support/EnginePump.h"
 #include "tests/support/FixtureLibrary.h"
 #include "tests/support/PaintHarness.h"
+#include "tests/support/SelectionHelpers.h"
 
 namespace support {
 

@@ -98,7 +98,7 @@ class AreaDiagramTest : public support::DiagramFixture {
   }
   void Select(CPrxPersModel* model) {
     if (model) {
-      Proxy().GetSelectionUserModel()->Set(model, false);
+      support::ChooseModel(Proxy(), model);
     } else {
       Proxy().GetSelectionUserModel()->Clear(false);
     }

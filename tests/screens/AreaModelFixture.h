@@ -22,6 +22,7 @@
 #include "proxy/PrxSelectionPersWheel.h"
 #include "screens/AreaModel.h"
 #include "tests/support/ScreenHarness.h"
+#include "tests/support/SelectionHelpers.h"
 #include "tests/support/TempDir.h"
 #include "ui/AreaButtonSoft.h"
 
@@ -85,17 +86,18 @@ class AreaModelFixture : public testing::Test {
   // As the library browser opens the editor: the model alone selected, then view 2; then the frames
   // after the first, in which the editor comes to observe every sub and part.
   void Open(CPrxPersModel* model) {
-    Proxy().GetSelectionUserModel()->Set(model, false);
+    support::ChooseModel(Proxy(), model);
     screens.Main().AddView(VIEW_MODEL);
     ASSERT_TRUE(screens.Settle());
     for (int tick = 0; tick < 100 && Screen().GetTimerWanted(); ++tick) screens.Tick();
     ASSERT_FALSE(Screen().GetTimerWanted());
   }
-  // Every selection emptied, then the mode and the sub (when given) selected.
+  // Every selection emptied, then the mode and the sub (when given) selected, the mode first as
+  // the user chooses them.
   void Select(CPrxPersMode* mode, CPrxPersSub* sub = nullptr) {
     SelectedParts().Clear(false);
-    SelectedSubs().Set(sub, false);
     SelectedModes().Set(mode, false);
+    SelectedSubs().Set(sub, false);
   }
   // The window point of a row of a grid scrolled to its top (the origin when the row is not shown).
   CPoint RowPoint(CAreaGrid& grid, unsigned int row) {

@@ -19,7 +19,7 @@ using MB = CAreaModel;
 
 class AreaModelTest : public AreaModelFixture {};
 
-TEST_F(AreaModelTest, WithoutAModelTheGridsAreEmptyAndOnlyPartAddTheArrowsAndCloseAreEnabled) {
+TEST_F(AreaModelTest, WithoutAModelTheGridsAreEmptyAndOnlyCloseIsEnabled) {
   Open(nullptr);
   EXPECT_TRUE(Screen().GetVisible());
   EXPECT_EQ(Screen().GetModel(), nullptr);
@@ -28,11 +28,13 @@ TEST_F(AreaModelTest, WithoutAModelTheGridsAreEmptyAndOnlyPartAddTheArrowsAndClo
   EXPECT_EQ(Parts().GetRows(), 0u);
   // Order: mode Add, Remove, Rename, Properties, up, down, Close, sub Add, Remove, part Add,
   // Remove, Edit, up, down.
-  EXPECT_EQ(Enabled(), "00000010010011");
+  EXPECT_EQ(Enabled(), "00000010000000");
   // Nothing to edit, nothing to add to.
   screens.Click(Button(MB::BUTTON_MODE_ADD));
   screens.Click(Button(MB::BUTTON_PART_UP));
+  screens.Click(Button(MB::BUTTON_PART_ADD));
   ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(screens.PopupClass(), "");
   EXPECT_FALSE(Proxy().CanUndo());
 }
 
@@ -94,24 +96,27 @@ TEST_F(AreaModelTest, TheButtonsFollowTheSelections) {
     const char* enabled;
   };
   const Case cases[] = {
-      {"the model level", {}, nullptr, {}, "10010011011011"},
-      {"the first mode", {&basic}, nullptr, {}, "11100111011011"},
-      {"the last mode", {&third}, nullptr, {}, "11101011010011"},
-      {"a middle mode", {&second}, nullptr, {}, "11101111010011"},
+      {"the model level", {}, nullptr, {}, "10010011011000"},
+      {"the first mode", {&basic}, nullptr, {}, "11100111011000"},
+      {"the last mode", {&third}, nullptr, {}, "11101011010000"},
+      {"a middle mode", {&second}, nullptr, {}, "11101111010000"},
       // Arrows follow the first selected mode; sub Add, Rename and Properties need one mode.
-      {"two modes", {&second, &third}, nullptr, {}, "11001110010011"},
-      {"a mode and its sub", {&basic}, basic.GetItemSub(0), {}, "11100011111011"},
-      {"a model-level sub", {}, pump.GetItemSub(0), {}, "10010011111011"},
-      {"one part", {}, nullptr, {pump.GetItemWheel(0)}, "10010011011111"},
-      {"two parts", {}, nullptr, {pump.GetItemWheel(0), pump.GetItemWheel(1)}, "10010011011011"},
+      {"two modes", {&second, &third}, nullptr, {}, "11001110010000"},
+      {"a mode and its sub", {&basic}, basic.GetItemSub(0), {}, "11100011111000"},
+      {"a model-level sub", {}, pump.GetItemSub(0), {}, "10010011111000"},
+      // The part arrows move one part, as far as its container reaches.
+      {"the first part", {}, nullptr, {pump.GetItemWheel(0)}, "10010011011101"},
+      {"a middle part", {}, nullptr, {pump.GetItemWheel(3)}, "10010011011111"},
+      {"the last part", {}, nullptr, {pump.GetItemWheel(6)}, "10010011011110"},
+      {"two parts", {}, nullptr, {pump.GetItemWheel(0), pump.GetItemWheel(1)}, "10010011011000"},
       // An empty sub has nothing to remove.
-      {"an empty sub", {&basic}, basic.GetItemSub(1), {}, "11100011110011"},
+      {"an empty sub", {&basic}, basic.GetItemSub(1), {}, "11100011110000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SelectedParts().Clear(false);
-    SelectedSubs().Set(c.sub, false);
     SelectedModes().Set(c.modes);
+    SelectedSubs().Set(c.sub, false);
     SelectedParts().Set(c.parts);
     EXPECT_EQ(Enabled(), c.enabled);
   }
@@ -166,15 +171,6 @@ TEST_F(AreaModelTest, ClickingAModeClearsTheSubAndPartsAndMainShowsTheModelLevel
   EXPECT_EQ(SelectedParts().GetCount(), 0u);
   EXPECT_EQ(Lit(Modes()), "1");
 
-  // "[Main]" with a model-level sub keeps it and its parts: the sub grid still lists it.
-  Select(&basic, &model_sub);
-  SelectedParts().Set(model_sub.GetItemWheel(0), false);
-  ClickRow(Modes(), 0);
-  EXPECT_EQ(SelectedModes().GetCount(), 0u);
-  EXPECT_EQ(SelectedSubs().GetItem(0), &model_sub);
-  EXPECT_EQ(SelectedParts().GetItem(0), model_sub.GetItemWheel(0));
-  EXPECT_EQ(Lit(Subs()), "1");
-
   // "[Main]" with a mode's sub: the sub grid lists the model level, so sub and parts go too, and
   // part Add then goes to the model.
   Select(&basic, &mode_sub);
@@ -187,17 +183,30 @@ TEST_F(AreaModelTest, ClickingAModeClearsTheSubAndPartsAndMainShowsTheModelLevel
   EXPECT_EQ(Column(Subs()), "[Main]|Sub01");
   EXPECT_EQ(Lit(Subs()), "0");
 
-  // A sub click clears the parts, "[Main]" of the sub grid only the sub.
+  // "[Main]" with a part of the mode itself: the parts grid lists the model's own, so it goes too.
+  Select(&basic);
+  SelectedParts().Set(basic.GetItemWheel(0), false);
+  ClickRow(Modes(), 0);
+  EXPECT_EQ(SelectedParts().GetCount(), 0u);
+  EXPECT_EQ(Lit(Parts()), "");
+  EXPECT_FALSE(Button(MB::BUTTON_EDIT).GetEnabled());
+
+  // A sub click clears the parts; "[Main]" of the sub grid clears the sub, and with it the parts
+  // of that sub, but not those of the mode.
   Select(&basic);
   SelectedParts().Set(basic.GetItemWheel(0), false);
   ClickRow(Subs(), 2);
   EXPECT_EQ(SelectedSubs().GetItem(0), basic.GetItemSub(1));
   EXPECT_EQ(SelectedParts().GetCount(), 0u);
-  SelectedParts().Set(basic.GetItemWheel(0), false);
+  ClickRow(Subs(), 1);
+  SelectedParts().Set(mode_sub.GetItemWheel(0), false);
   ClickRow(Subs(), 0);
   EXPECT_EQ(SelectedSubs().GetCount(), 0u);
-  EXPECT_EQ(SelectedParts().GetCount(), 1u);
+  EXPECT_EQ(SelectedParts().GetCount(), 0u);
   EXPECT_EQ(SelectedModes().GetItem(0), &basic);
+  SelectedParts().Set(basic.GetItemWheel(0), false);
+  ClickRow(Subs(), 0);
+  EXPECT_EQ(SelectedParts().GetCount(), 1u);
 }
 
 TEST_F(AreaModelTest, ThePartsGridSelectsSeveralPartsThroughTheWheelSelection) {
@@ -249,7 +258,7 @@ TEST_F(AreaModelTest, TheScreenFollowsTheMirrors) {
 
   // Another model selected in the library is shown at once; the old one is no longer heard.
   CPrxPersModel& modes = Model("Modes");
-  Proxy().GetSelectionUserModel()->Set(&modes, false);
+  support::ChooseModel(Proxy(), &modes);
   EXPECT_EQ(Screen().GetModel(), &modes);
   EXPECT_EQ(Modes().GetRows(), 16u);
   EXPECT_FALSE(Screen().IsSubject(&pump));
@@ -259,7 +268,7 @@ TEST_F(AreaModelTest, TheScreenFollowsTheMirrors) {
 // part added before then still reach the parts grid, on screen as a full paint would show it.
 TEST_F(AreaModelTest, SubsAndPartsAreObservedAfterTheFirstFrameAndCatchUpWithAnEditMadeMeanwhile) {
   CPrxPersModel& pump = Model("Pump");
-  Proxy().GetSelectionUserModel()->Set(&pump, false);
+  support::ChooseModel(Proxy(), &pump);
   screens.Main().AddView(VIEW_MODEL);
   ASSERT_TRUE(screens.Settle());  // the tick of the frame that shows the model
   screens.Frame();
@@ -302,7 +311,7 @@ TEST_F(AreaModelTest, SubsAndPartsAreObservedAfterTheFirstFrameAndCatchUpWithAnE
 TEST_F(AreaModelTest, HiddenTheScreenLetsGoOfTheModelAndTheSelections) {
   CPrxPersModel& pump = Model("Pump");
   const size_t selection_observers = Proxy().GetSelectionMode()->GetObservers().size();
-  Proxy().GetSelectionUserModel()->Set(&pump, false);
+  support::ChooseModel(Proxy(), &pump);
   const size_t model_observers = pump.GetObservers().size();
   Open(&pump);
   EXPECT_GT(Proxy().GetSelectionMode()->GetObservers().size(), selection_observers);
@@ -322,7 +331,7 @@ TEST_F(AreaModelTest, HiddenTheScreenLetsGoOfTheModelAndTheSelections) {
   EXPECT_FALSE(Screen().IsSubject(pump.GetItemMode(0)));
 
   // Shown again, it takes the model selected meanwhile.
-  Proxy().GetSelectionUserModel()->Set(&Model("Subs"), false);
+  support::ChooseModel(Proxy(), &Model("Subs"));
   EXPECT_EQ(Screen().GetModel(), nullptr);
   screens.Main().AddView(VIEW_MODEL);
   EXPECT_EQ(Screen().GetModel(), &Model("Subs"));

@@ -383,7 +383,9 @@ TEST_F(AreaPartSlottedCommandsTest, EntriesOfAnotherWheelAreNeverEdited) {
   EXPECT_EQ(other->GetCountSlot(), 1u);
   EXPECT_EQ(other->GetCountRange(), 1u);
   EXPECT_EQ(Ranges(*other->GetItemSlot(0)), Texts{Range(rtOn, 1, 2, 3)});
-  EXPECT_EQ(screens.Proxy().GetClipboard()->GetCount(), 1u) << "copy takes the selection as it is";
+  EXPECT_EQ(SlotSelection().GetCount(), 0u) << "another wheel's entries are never selected";
+  EXPECT_EQ(RangeSelection().GetCount(), 0u);
+  EXPECT_EQ(screens.Proxy().GetClipboard()->GetCount(), 0u) << "nothing of another wheel is copied";
 
   // Add Slot with only another wheel's slot selected appends.
   Press(screen, CAreaPartSlotted::BUTTON_ADD_SLOT);

@@ -266,8 +266,11 @@ TEST_F(AreaPartTest, NothingIsLitWithNothingOfThisPartToActOnAndAClearedSelectio
   screens.Proxy().GetSelectionWheel()->Set({empty});
   ASSERT_TRUE(screens.Settle());
   screen.Set(empty);
+  EXPECT_EQ(screens.Proxy().GetSelectionRange()->GetCount(), 0u);
+  EXPECT_EQ(screen.GetRangesGrid()->GetSelectionRect().GetWidth(), 0);
   EXPECT_FALSE(screen.GetButton(CAreaPart::BUTTON_FLIP)->GetEnabled());
   EXPECT_FALSE(screen.GetButton(CAreaPart::BUTTON_CHANGE)->GetEnabled());
+  screens.Proxy().GetSelectionWheel()->Set({dimmer});
   screen.Set(dimmer);
   SelectRows(screen, 0, 1);
   screen.GetRangesGrid()->SetSelectionRect(channels);
@@ -378,7 +381,6 @@ TEST_F(AreaPartTest, TheDetailButtonEditsTheLabelOrTheTimeAndF2PressesIt) {
 
 TEST_F(AreaPartTest, EachEditShowsInTheRangesGridAndTheDiagramWithinTwoFrames) {
   CPrxPersWheel* part = MakePart(part::Dimmer, {{rtOn, 0, 0, 255}, {rtOn, 1, 0, 255}});
-  show_diagram = true;
   CAreaPart& screen = OpenPart(part);
   ASSERT_NE(screen.GetDiagram(), nullptr);
   EXPECT_EQ(screen.GetDiagram()->GetModel(), model);

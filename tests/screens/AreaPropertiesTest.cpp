@@ -20,6 +20,7 @@
 #include "screens/AreaProperties.h"
 #include "tests/screens/ScreenTest.h"
 #include "tests/support/ScreenHarness.h"
+#include "tests/support/SelectionHelpers.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaEditField.h"
@@ -49,11 +50,13 @@ class AreaPropertiesTest : public testing::Test {
   CAreaGrid& Grid() { return *Properties().GetGridClass(); }
   uint64_t Sent() { return screens.Pump().ItemsDown(); }
 
-  // Makes the model the selected one and shows the screen from the model editor.
+  // Makes the model the selected one and shows the screen from the model editor; then the engine
+  // has taken what choosing its manufacturer asked for (the browser loads it).
   void Show(CPrxPersModel* model) {
-    Selection().Set(model, false);
+    support::ChooseModel(screens.Proxy(), model);
     screens.Main().SetView(VIEW_MODEL);
     screens.Main().AddView(VIEW_PROPERTIES);
+    ASSERT_TRUE(screens.Settle());
   }
   void ForceClass(CPrxPersModel& model, TFixtureClass fixture_class) {
     model.SetClassForce(fixture_class);
@@ -212,6 +215,7 @@ TEST_F(AreaPropertiesTest, WithoutAModelTheFieldsShowDefaultsAndTheChangeButtons
   const uint64_t sent = Sent();
   for (CAreaButtonSoft* button : {Properties().GetChangeAlias(), Properties().GetChangePan(), Properties().GetChangeTilt(),
                                   Properties().GetChangeWidth(), Properties().GetChangeMapping()}) {
+    EXPECT_FALSE(button->GetEnabled());
     screens.Click(*button);
     EXPECT_EQ(screens.Popup(), nullptr);
   }

@@ -32,6 +32,7 @@
 #include "screens/AreaPart.h"
 #include "tests/screens/BrowserDriver.h"
 #include "tests/screens/SeriesMessage.h"
+#include "tests/support/SelectionHelpers.h"
 
 namespace fs = std::filesystem;
 
@@ -177,7 +178,7 @@ class BrowserRestartTest : public BrowserIdentityTest {
   }
   // Opens a model in the editor, as a double click on its row does, with nothing selected in it.
   CAreaModel& Edit(CPrxPersModel* model) {
-    Proxy().GetSelectionUserModel()->Set(model, false);
+    support::ChooseModel(Proxy(), model);
     Proxy().GetSelectionWheel()->Clear(false);
     Proxy().GetSelectionSub()->Clear(false);
     Proxy().GetSelectionMode()->Clear(false);
@@ -254,7 +255,7 @@ TEST_F(BrowserRestartTest, AfterTheSequencesASavedLibraryStartsAsTheScreensShowe
   CPrxPersWheel* dimmer = wash->GetItemMode(1)->GetItemWheel(0);
   ASSERT_NE(dimmer, nullptr);
   ASSERT_EQ(dimmer->GetCountRange(), 2u);
-  Proxy().GetSelectionWheel()->Set(dimmer, false);
+  support::ChoosePart(Proxy(), dimmer);
   Screens().Main().AddView(VIEW_PART);
   browser.Settle();
   Proxy().GetSelectionRange()->Set(std::vector<CPrxPersRange*>{dimmer->GetItemRange(0), dimmer->GetItemRange(1)});

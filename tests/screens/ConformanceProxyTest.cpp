@@ -177,11 +177,24 @@ TEST_F(ConformanceProxyTest, SelectionsStepEachByItsOwnRule) {
   const auto label = [](const auto* item) { return item->GetLabel(); };
   const auto index = [](const auto* item) { return std::to_string(item->GetIndex()); };
   const auto part = [](const CPrxPersWheel* wheel) { return PartToString(wheel->GetPart()); };
+  // Chooses what the selections above show: Mine's model, its mode, and the part.
+  const auto show = [&](CPrxPersModel* model, CPrxPersMode* mode, CPrxPersWheel* wheel) {
+    users.Set(&mine, true);
+    models.Set(model, true);
+    modes.Set(mode, true);
+    parts.Set(wheel, true);
+  };
   // Starts the selection at `start` (null: empty), steps, and names what is selected.
   const auto step = [](auto& selection, auto* start, auto action, auto name) {
     selection.Set(start, true);
     action();
     return Selected(selection, name);
+  };
+  // The same below the model, mode and part shown.
+  const auto in = [&](CPrxPersModel* model, CPrxPersMode* mode, CPrxPersWheel* wheel, auto& selection, auto* start,
+                      auto action, auto name) {
+    show(model, mode, wheel);
+    return step(selection, start, action, name);
   };
   using Manufacturer = CPrxPersManufacturer;
 
@@ -192,27 +205,27 @@ TEST_F(ConformanceProxyTest, SelectionsStepEachByItsOwnRule) {
       {"manufacturer: no wrap", step(makers, manager.GetItemFactory(1u), [&] { makers.Next(&manager); }, label), "Brightline"},
       {"manufacturer: not back onto the other library", step(makers, manager.GetItemFactory(0u), [&] { makers.Previous(&manager); }, label), "Acme"},
       {"manufacturer: null manager", step(makers, manager.GetItemFactory(0u), [&] { makers.Next(nullptr); }, label), "Acme"},
-      {"model: the first from none", step(models, static_cast<CPrxPersModel*>(nullptr), [&] { models.Next(&mine); }, label), "Custom Spot"},
-      {"model: the last from none", step(models, static_cast<CPrxPersModel*>(nullptr), [&] { models.Previous(&mine); }, label), "Custom Wash"},
-      {"model: wraps forward", step(models, &wash, [&] { models.Next(&mine); }, label), "Custom Spot"},
-      {"model: wraps back", step(models, &spot, [&] { models.Previous(&mine); }, label), "Custom Wash"},
-      {"mode: the first from none", step(modes, static_cast<CPrxPersMode*>(nullptr), [&] { modes.Next(&wash); }, label), "Basic"},
-      {"mode: past the last clears", step(modes, wash.GetItemMode(2u), [&] { modes.Next(&wash); }, label), "none"},
-      {"mode: the last from none", step(modes, static_cast<CPrxPersMode*>(nullptr), [&] { modes.Previous(&wash); }, label), "Mini"},
-      {"mode: before the first clears", step(modes, wash.GetItemMode(0u), [&] { modes.Previous(&wash); }, label), "none"},
-      {"sub: the mode's first from none", step(subs, static_cast<CPrxPersSub*>(nullptr), [&] { subs.Next(&spot, &compact); }, index), "0"},
-      {"sub: past the last clears", step(subs, compact.GetItemSub(0u), [&] { subs.Next(&spot, &compact); }, index), "none"},
-      {"sub: no model-level subs", step(subs, static_cast<CPrxPersSub*>(nullptr), [&] { subs.Next(&spot, nullptr); }, index), "none"},
-      {"part: the first from none", step(parts, static_cast<CPrxPersWheel*>(nullptr), [&] { parts.Next(&spot, nullptr, nullptr); }, part), "Dimmer"},
-      {"part: the last from none", step(parts, static_cast<CPrxPersWheel*>(nullptr), [&] { parts.Previous(&spot, nullptr, nullptr); }, part), "Shutter"},
-      {"part: stops at the last", step(parts, spot.GetItemWheel(1u), [&] { parts.Next(&spot, nullptr, nullptr); }, part), "Shutter"},
-      {"part: stops at the first", step(parts, spot.GetItemWheel(0u), [&] { parts.Previous(&spot, nullptr, nullptr); }, part), "Dimmer"},
-      {"part: the mode's parts", step(parts, static_cast<CPrxPersWheel*>(nullptr), [&] { parts.Next(&spot, spot.GetItemMode(0u), nullptr); }, part), "Colour Fix"},
-      {"slot: wraps forward", step(slots, colours.GetItemSlot(1u), [&] { slots.Next(&colours); }, index), "0"},
-      {"slot: the last from none", step(slots, static_cast<CPrxPersSlot*>(nullptr), [&] { slots.Previous(&colours); }, index), "1"},
-      {"slot: null part", step(slots, colours.GetItemSlot(1u), [&] { slots.Next(nullptr); }, index), "1"},
-      {"range: wraps forward", step(ranges, fine.GetItemRange(1u), [&] { ranges.Next(&fine); }, index), "0"},
-      {"range: wraps back", step(ranges, fine.GetItemRange(0u), [&] { ranges.Previous(&fine); }, index), "1"},
+      {"model: the first from none", in(nullptr, nullptr, nullptr, models, static_cast<CPrxPersModel*>(nullptr), [&] { models.Next(&mine); }, label), "Custom Spot"},
+      {"model: the last from none", in(nullptr, nullptr, nullptr, models, static_cast<CPrxPersModel*>(nullptr), [&] { models.Previous(&mine); }, label), "Custom Wash"},
+      {"model: wraps forward", in(nullptr, nullptr, nullptr, models, &wash, [&] { models.Next(&mine); }, label), "Custom Spot"},
+      {"model: wraps back", in(nullptr, nullptr, nullptr, models, &spot, [&] { models.Previous(&mine); }, label), "Custom Wash"},
+      {"mode: the first from none", in(&wash, nullptr, nullptr, modes, static_cast<CPrxPersMode*>(nullptr), [&] { modes.Next(&wash); }, label), "Basic"},
+      {"mode: past the last clears", in(&wash, nullptr, nullptr, modes, wash.GetItemMode(2u), [&] { modes.Next(&wash); }, label), "none"},
+      {"mode: the last from none", in(&wash, nullptr, nullptr, modes, static_cast<CPrxPersMode*>(nullptr), [&] { modes.Previous(&wash); }, label), "Mini"},
+      {"mode: before the first clears", in(&wash, nullptr, nullptr, modes, wash.GetItemMode(0u), [&] { modes.Previous(&wash); }, label), "none"},
+      {"sub: the mode's first from none", in(&spot, &compact, nullptr, subs, static_cast<CPrxPersSub*>(nullptr), [&] { subs.Next(&spot, &compact); }, index), "0"},
+      {"sub: past the last clears", in(&spot, &compact, nullptr, subs, compact.GetItemSub(0u), [&] { subs.Next(&spot, &compact); }, index), "none"},
+      {"sub: no model-level subs", in(&spot, nullptr, nullptr, subs, static_cast<CPrxPersSub*>(nullptr), [&] { subs.Next(&spot, nullptr); }, index), "none"},
+      {"part: the first from none", in(&spot, nullptr, nullptr, parts, static_cast<CPrxPersWheel*>(nullptr), [&] { parts.Next(&spot, nullptr, nullptr); }, part), "Dimmer"},
+      {"part: the last from none", in(&spot, nullptr, nullptr, parts, static_cast<CPrxPersWheel*>(nullptr), [&] { parts.Previous(&spot, nullptr, nullptr); }, part), "Shutter"},
+      {"part: stops at the last", in(&spot, nullptr, nullptr, parts, spot.GetItemWheel(1u), [&] { parts.Next(&spot, nullptr, nullptr); }, part), "Shutter"},
+      {"part: stops at the first", in(&spot, nullptr, nullptr, parts, spot.GetItemWheel(0u), [&] { parts.Previous(&spot, nullptr, nullptr); }, part), "Dimmer"},
+      {"part: the mode's parts", in(&spot, spot.GetItemMode(0u), nullptr, parts, static_cast<CPrxPersWheel*>(nullptr), [&] { parts.Next(&spot, spot.GetItemMode(0u), nullptr); }, part), "Colour Fix"},
+      {"slot: wraps forward", in(&spot, spot.GetItemMode(0u), &colours, slots, colours.GetItemSlot(1u), [&] { slots.Next(&colours); }, index), "0"},
+      {"slot: the last from none", in(&spot, spot.GetItemMode(0u), &colours, slots, static_cast<CPrxPersSlot*>(nullptr), [&] { slots.Previous(&colours); }, index), "1"},
+      {"slot: null part", in(&spot, spot.GetItemMode(0u), &colours, slots, colours.GetItemSlot(1u), [&] { slots.Next(nullptr); }, index), "1"},
+      {"range: wraps forward", in(&wash, wash.GetItemMode(1u), &fine, ranges, fine.GetItemRange(1u), [&] { ranges.Next(&fine); }, index), "0"},
+      {"range: wraps back", in(&wash, wash.GetItemMode(1u), &fine, ranges, fine.GetItemRange(0u), [&] { ranges.Previous(&fine); }, index), "1"},
   });
 }
 

@@ -72,7 +72,7 @@ class DiagramChannelTest : public support::DiagramFixture {
   CAreaDiagramMode& Row() {
     CAreaDiagram* diagram = window->Add<CAreaDiagram>(window->Root(), &Proxy());
     diagram->SetRect(ChannelRect(0, 0, 50 + 500 + static_cast<int>(CAreaDiagramMode::c_width_end), 300));
-    Proxy().GetSelectionUserModel()->Set(Model("Columns"), false);
+    support::ChooseModel(Proxy(), Model("Columns"));
     return *diagram->GetRow(0);
   }
 

@@ -28,6 +28,7 @@
 #include "screens/AreaMain.h"
 #include "screens/AreaPartBase.h"
 #include "tests/support/ScreenHarness.h"
+#include "tests/support/SelectionHelpers.h"
 #include "ui/AreaButtonSoft.h"
 
 namespace parts_test {
@@ -81,9 +82,7 @@ class PartEditorTest : public testing::Test {
   Screen& Open(CPrxPersWheel* part, TView view) {
     while (!screens.Main().GetViews().empty()) screens.Main().PopView();
     screens.Proxy().GetSelectionRange()->Clear(true);
-    // The diagram follows the selected model; left empty where a test does not look at it, since
-    // a part at the last channels makes it build every column.
-    screens.Proxy().GetSelectionUserModel()->Set(show_diagram ? model : nullptr, false);
+    support::ChooseModel(screens.Proxy(), model);
     screens.Proxy().GetSelectionWheel()->Set(part, false);
     screens.Main().AddView(view);
     return *dynamic_cast<Screen*>(screens.Main().GetScreen(view));
@@ -236,7 +235,6 @@ class PartEditorTest : public testing::Test {
 
   support::ScreenHarness screens;
   CPrxPersModel* model = nullptr;
-  bool show_diagram = false;
 };
 
 }  // namespace parts_test

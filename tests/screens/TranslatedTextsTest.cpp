@@ -218,8 +218,8 @@ class TranslatedTexts {
     CPrxPersModel* model = Model();
     proxy.GetSelectionUserModel()->Set(model, false);
     CPrxPersMode* mode = model ? model->GetItemMode(0u) : nullptr;
-    proxy.GetSelectionSub()->Set(mode ? mode->GetItemSub(0u) : nullptr, false);
     proxy.GetSelectionMode()->Set(mode, false);
+    proxy.GetSelectionSub()->Set(mode ? mode->GetItemSub(0u) : nullptr, false);
     proxy.GetSelectionWheel()->Set(Part(screen.part), false);
     screens.Main().SetView(screen.view);
     // Only the first showing waits for the engine and paints; later ones follow undone edits
