@@ -15,6 +15,7 @@
 #include "proxy/PrxPersManufacturer.h"
 #include "proxy/PrxPersModel.h"
 #include "tests/support/EnginePump.h"
+#include "tests/support/FileHelpers.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +58,15 @@ std::vector<std::string> StartOrder(std::vector<std::string> shown) {
     return perslabel::Less(label(a), label(b));
   });
   return shown;
+}
+
+// Quits as the program does (the engine saves what is modified) and starts again on the same home.
+void QuitAndStartAgain(support::EnginePump& pump) {
+  pump.Engine().Join();
+  ASSERT_FALSE(pump.Engine().GetSaveFailed());
+  pump.Stop();
+  ASSERT_TRUE(pump.Start());
+  ASSERT_TRUE(pump.Settle());
 }
 
 CPrxPersManufacturer* Find(support::EnginePump& pump, const std::string& label) {
@@ -105,11 +115,8 @@ TEST(LibraryFilesPumpTest, WhatTheMirrorsShowedBeforeQuittingIsWhatTheNextStartS
                                       "U:Fab[f1,f2,]", "U:Other[x,]", "U:Robe[Model01,r1,r2,r3,]", "U:Twin Two[t1,t2,]",
                                       "F:Fab[f1,f2,]"}));
 
-  pump.Engine().Join();
-  ASSERT_FALSE(pump.Engine().GetSaveFailed());
-  pump.Stop();
-  ASSERT_TRUE(pump.Start());
-  ASSERT_TRUE(pump.Settle());
+  QuitAndStartAgain(pump);
+  if (testing::Test::HasFatalFailure()) return;
   EXPECT_EQ(Shown(pump), StartOrder(before));
 
   // Each file was written back where it lay, or renamed with its manufacturer; nothing was overwritten.
@@ -153,20 +160,10 @@ TEST(LibraryFilesPumpTest, SharedFilesAndLabelsHeldTwiceKeepWhatTheMirrorsShowed
   const std::vector<std::string> before = Shown(pump);
   EXPECT_EQ(StartOrder(before), (std::vector<std::string>{"U:Bolt[a0,a1,]", "U:Gamma[b0,]", "U:Single[p0,]"}));
 
-  pump.Engine().Join();
-  ASSERT_FALSE(pump.Engine().GetSaveFailed());
-  pump.Stop();
-  ASSERT_TRUE(pump.Start());
-  ASSERT_TRUE(pump.Settle());
+  QuitAndStartAgain(pump);
+  if (testing::Test::HasFatalFailure()) return;
   EXPECT_EQ(Shown(pump), StartOrder(before));
 
-  std::set<std::string> models;
-  const fs::path user = pump.CommonData() / "Personalities" / "User";
-  for (const auto& entry : fs::directory_iterator(user)) {
-    std::string text;
-    ASSERT_TRUE(files::ReadAll(entry.path(), text));
-    for (std::size_t at = text.find("<model label=\""); at != std::string::npos; at = text.find("<model label=\"", at + 1))
-      models.insert(text.substr(at + 14, text.find('"', at + 14) - at - 14));
-  }
-  EXPECT_EQ(models, (std::set<std::string>{"a0", "a1", "b0", "d0", "e0", "p0", "p1", "t0", "t1"}));
+  EXPECT_EQ(support::ModelLabelsInFolder(pump.CommonData() / "Personalities" / "User"),
+            (std::set<std::string>{"a0", "a1", "b0", "d0", "e0", "p0", "p1", "t0", "t1"}));
 }

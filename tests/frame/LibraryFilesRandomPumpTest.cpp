@@ -19,14 +19,12 @@
 #include <vector>
 
 #include "core/AsciiCase.h"
-#include "core/Files.h"
-#include "core/Xml.h"
 #include "personality/Labels.h"
-#include "personality/PersDocument.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
 #include "proxy/PrxPersModel.h"
 #include "tests/support/EnginePump.h"
+#include "tests/support/FileHelpers.h"
 
 namespace fs = std::filesystem;
 
@@ -117,15 +115,7 @@ class Sequence {
   }
   // The labels of the models in every file of the user folder, the copies put aside included.
   std::set<std::string> ModelsOnDisk() const {
-    std::set<std::string> models;
-    for (const auto& entry : fs::directory_iterator(m_pump.CommonData() / "Personalities" / "User")) {
-      pugi::xml_document doc;
-      std::string error;
-      if (!persdocument::Load(doc, entry.path(), error)) continue;
-      for (pugi::xml_node m : xml::Elements(xml::FirstElement(doc, "personalities")))
-        for (pugi::xml_node model : xml::Elements(m, "model")) models.insert(xml::GetAttribute(model, "label"));
-    }
-    return models;
+    return support::ModelLabelsInFolder(m_pump.CommonData() / "Personalities" / "User");
   }
 
  private:

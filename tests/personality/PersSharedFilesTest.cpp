@@ -15,12 +15,11 @@
 #include "app/App.h"
 #include "app/Context.h"
 #include "core/Files.h"
-#include "core/Xml.h"
 #include "personality/Labels.h"
-#include "personality/PersDocument.h"
 #include "personality/PersManager.h"
 #include "personality/PersModel.h"
 #include "tests/personality/FakeRoot.h"
+#include "tests/support/FileHelpers.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempDir.h"
@@ -97,17 +96,7 @@ class CLibrary {
     return Shown();
   }
   // The labels of the models in every file of the user folder, copies put aside included.
-  std::set<std::string> ModelsOnDisk() const {
-    std::set<std::string> models;
-    for (const auto& entry : fs::directory_iterator(User())) {
-      pugi::xml_document doc;
-      std::string error;
-      if (!persdocument::Load(doc, entry.path(), error)) continue;
-      for (pugi::xml_node m : xml::Elements(xml::FirstElement(doc, "personalities")))
-        for (pugi::xml_node model : xml::Elements(m, "model")) models.insert(xml::GetAttribute(model, "label"));
-    }
-    return models;
-  }
+  std::set<std::string> ModelsOnDisk() const { return support::ModelLabelsInFolder(User()); }
   std::set<std::string> Names() const {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(User())) names.insert(entry.path().filename().string());
