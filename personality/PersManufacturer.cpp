@@ -421,9 +421,12 @@ void CPersManufacturer::Process(const CCmdItem& item) {
       answer(CArg(m_label));
       break;
     case cmd::SetLabel: {
-      // A refusal is answered with the label kept and the reason, for the screen that asked.
+      // A change is told by its notification; a refusal, or a label it had already, is answered
+      // with the label it has and the reason, for the screen that waits for either.
+      const std::string wanted = item.GetArgument1().GetString();
+      const bool same = wanted == m_label;
       std::string refusal;
-      if (SetLabel(item.GetArgument1().GetString(), false, &refusal)) break;
+      if (SetLabel(wanted, false, &refusal) && !same) break;
       reply.SetArgument2(CArg(refusal));
       answer(CArg(m_label));
       break;

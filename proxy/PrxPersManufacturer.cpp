@@ -329,8 +329,10 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
       return;
     case cmd::GetLabel: StoreAnswer(*this, m_label, value.GetString(), NOTIFY_LABEL); return;
     case cmd::SetLabel:
-      // Only a refused rename is answered: with the label kept and the reason.
+      // A rename that changed nothing is answered with the label the engine has; a refused one
+      // with the reason as well.
       StoreAnswer(*this, m_label, value.GetString(), NOTIFY_LABEL);
+      if (item.GetArgument2().GetString().empty()) return;
       m_refusal = item.GetArgument2().GetString();
       Notify(NOTIFY_REFUSED);
       return;

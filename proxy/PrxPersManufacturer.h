@@ -38,7 +38,8 @@ class CPrxPersManufacturer : public CSubject {
   TPersManufacturerState GetState() const { return m_state; }
   bool GetUser() const { return m_user; }
   bool GetModified() const { return m_modified; }
-  // Why the engine last refused a rename of it (told as NOTIFY_REFUSED); empty before any refusal.
+  // Why the engine last refused a rename of it (told as NOTIFY_REFUSED, after the label it keeps);
+  // empty before any refusal.
   const std::string& GetRefusal() const { return m_refusal; }
   unsigned GetCount() const { return static_cast<unsigned>(m_models.size()); }
   CPrxPersModel* GetItem(unsigned index) const;

@@ -221,7 +221,8 @@ TEST(SharedFiles, ARemovalOrRenameOfALabelHeldTwiceInOneFileSticks) {
 
 // What the file system refuses is refused whole and answered with the reason: a rename onto a file
 // the start did not list, a removal whose copy cannot be kept. The manufacturer stays as it was, and
-// so does the next start.
+// so does the next start. A rename to the label it has is answered too (with no reason), so that a
+// screen waiting for the change hears of it.
 TEST(SharedFiles, ARefusedRenameOrRemovalIsAnsweredAndChangesNothing) {
   CLibrary library;
   library.Lay("Acme.xml", SharedFile({SharedElement("Acme", {"a0"})}));
@@ -244,15 +245,20 @@ TEST(SharedFiles, ARefusedRenameOrRemovalIsAnsweredAndChangesNothing) {
   CCmdItem remove(rcp::PersManager, cmd::Remove);
   remove.SetArgument1(CArg(at));
   manager.Receive(remove);
+  rename.SetArgument1(CArg(std::string("Acme")));
+  manager.Receive(rename);
 
   const std::vector<CCmdItem> replies = root.Replies();
-  ASSERT_EQ(replies.size(), 2u);
+  ASSERT_EQ(replies.size(), 3u);
   EXPECT_EQ(replies[0].GetCommand(), cmd::SetLabel);
   EXPECT_EQ(replies[0].GetArgument1().GetString(), "Acme");
   EXPECT_EQ(replies[0].GetArgument2().GetString(), "the file \"Broken.xml\" exists already");
   EXPECT_EQ(replies[1].GetCommand(), cmd::Remove);
   EXPECT_EQ(replies[1].GetArgument1().GetUnsigned(), at);
   EXPECT_EQ(replies[1].GetArgument2().GetString(), std::strerror(ENAMETOOLONG));
+  EXPECT_EQ(replies[2].GetCommand(), cmd::SetLabel);
+  EXPECT_EQ(replies[2].GetArgument1().GetString(), "Acme");
+  EXPECT_EQ(replies[2].GetArgument2().GetString(), "");
   EXPECT_TRUE(root.Codes(rcp::PersManager).empty());
   EXPECT_EQ(manager.GetItem(at), lengthy);
 
