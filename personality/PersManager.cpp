@@ -148,8 +148,7 @@ bool CPersManager::PutCopiesAside(const CPersManufacturer* manufacturer, const s
     if (label && perslabel::Same(aside.label, *label)) continue;
     const auto at = m_files_aside.begin() + static_cast<std::ptrdiff_t>(i);
     m_files_aside.erase(at);
-    std::filesystem::path kept;
-    if (!PutAside(aside.path, aside.label, aside.element, aside.shared, nullptr, kept, reason)) {
+    if (!PutAside(aside.path, aside.label, aside.element, aside.shared, nullptr, reason)) {
       // Still there: its file stays taken, and the caller gives up.
       m_files_aside.insert(m_files_aside.begin() + static_cast<std::ptrdiff_t>(i), aside);
       return false;
@@ -189,8 +188,7 @@ std::filesystem::path FreeAsidePath(const std::filesystem::path& path, std::stri
 }  // namespace
 
 bool CPersManager::PutAside(const std::filesystem::path& path, const std::string& label, int element, bool shared,
-                            const CPersManufacturer* self, std::filesystem::path& kept, std::string& reason) {
-  kept.clear();
+                            const CPersManufacturer* self, std::string& reason) {
   std::error_code error;
   // Only a regular file is changed, never a folder or what a link points to.
   if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) return true;
@@ -205,7 +203,6 @@ bool CPersManager::PutAside(const std::filesystem::path& path, const std::string
       CApp::Log(c_source, "Failed to remove " + path.string() + ": " + reason, 1);
       return false;
     }
-    kept = aside;
     LogPersonalities(path.string() + " is kept as " + aside.string());
     return true;
   }
@@ -220,7 +217,6 @@ bool CPersManager::PutAside(const std::filesystem::path& path, const std::string
     LogPersonalities("Failed to remove \"" + label + "\" from " + path.string() + ": " + reason);
     return false;
   }
-  kept = aside;
   for (CPersManufacturer* m : m_manufacturers) m->OnElementTakenOut(path, element);
   for (CFileAside& other : m_files_aside)
     if (other.path == path && other.element > element) --other.element;
@@ -292,10 +288,9 @@ bool CPersManager::Remove(const CPersManufacturer* manufacturer, std::string* re
   if (!m_manufacturers.Contains(manufacturer)) return false;
   // The copies first: should its own file then refuse, it still shows what the next start shows.
   std::string reason;
-  std::filesystem::path kept;
   if (!PutCopiesAside(manufacturer, nullptr, reason) ||
       !PutAside(manufacturer->GetPath("xml"), manufacturer->GetFileLabel(), manufacturer->GetFileElement(),
-                manufacturer->GetFileShared(), manufacturer, kept, reason)) {
+                manufacturer->GetFileShared(), manufacturer, reason)) {
     LogPersonalities("Could not remove \"" + manufacturer->GetLabel() + "\": " + reason);
     if (refusal) *refusal = reason;
     return false;

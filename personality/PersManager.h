@@ -142,11 +142,11 @@ class CPersManager : public CEnginePart {
   void ForgetHiders();
   // Keeps the file beside under the first free name of perslabel::AsidePath, or, when other
   // manufacturers or copies still lie in it, takes the element at `element` labelled `label` out
-  // of it and keeps the whole file as it was beside. `self` is the manufacturer whose element it is
-  // (null for a copy passed over). Never follows a link nor writes over a file. False, with the
-  // reason, when nothing was changed; `kept` is the copy written (empty when the file was missing).
+  // of it and keeps the whole file as it was beside; the log names the copy. `self` is the
+  // manufacturer whose element it is (null for a copy passed over). Never follows a link nor writes
+  // over a file; nothing when there is no file. False, with the reason, when nothing was changed.
   bool PutAside(const std::filesystem::path& path, const std::string& label, int element, bool shared,
-                const CPersManufacturer* self, std::filesystem::path& kept, std::string& reason);
+                const CPersManufacturer* self, std::string& reason);
   // Whether a manufacturer other than `self`, or a copy passed over, lies in `path`.
   bool HoldsOthers(const std::filesystem::path& path, const CPersManufacturer* self) const;
 
