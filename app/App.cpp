@@ -39,6 +39,9 @@ CApp::CApp(const CVersion& version, int argc, char** argv) : m_context(std::make
   m_logger = std::make_unique<CLogger>(2);
   m_context->logger.Give(m_logger.get());
   core::SetLogSink(&CApp::Log);
+  // Said on screen too, once the window is up (CApp2).
+  if (!m_platform->GetDataFolderProblem().empty())
+    Log("App", m_platform->GetDataFolderProblem() + "; " + m_platform->GetDataFolderOutcome(), 0);
   if (IsRefused()) {
     const std::string text = "Another instance is already running on " + GetPathApplicationData() + "; this one quits";
     Log("App", text, 0);

@@ -117,6 +117,8 @@ inline constexpr TNotify NOTIFY_MATRIX_WIDTH = 182;
 inline constexpr TNotify NOTIFY_ERROR = 202;
 inline constexpr TNotify NOTIFY_PART = 203;
 inline constexpr TNotify NOTIFY_LIST_CHANGE = 204;
+// A mirror heard that the engine refused what was asked of it (the reason is the mirror's to tell).
+inline constexpr TNotify NOTIFY_REFUSED = 205;
 inline constexpr TNotify NOTIFY_IMPORT_FILTER = 264;
 inline constexpr TNotify NOTIFY_READ_ONLY = 304;
 inline constexpr TNotify NOTIFY_COUNT_CHANNEL = 1200;

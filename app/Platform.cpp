@@ -2,10 +2,13 @@
 
 #include <SDL_net.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -18,6 +21,27 @@ bool EnsureFolder(const std::filesystem::path& path) {
   ec.clear();
   std::filesystem::create_directory(path, ec);
   return !ec && std::filesystem::is_directory(path, ec);
+}
+
+// Whether a file can be made in `folder`; the system's reason when not.
+bool Writable(const std::filesystem::path& folder, std::string& reason) {
+  std::string name = (folder / ".write-check-XXXXXX").string();
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(name.c_str());
+  return true;
+}
+
+// A folder of this user's alone: made with no access for others, or found so (never through a link).
+bool PrivateFolder(const std::filesystem::path& path) {
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid() &&
+         (status.st_mode & 0077) == 0;
 }
 
 }  // namespace
@@ -50,12 +74,34 @@ void CPlatform::DeterminePaths(const std::string& home, const std::string& execu
     if (!EnsureFolder(common)) std::printf("Could not create Common directory\n");
     m_path_application_data = application.string();
     m_path_common_data = common.string();
+    std::string reason;
+    if (!Writable(application, reason) || !Writable(common, reason)) UseFallback(root.string(), edition, reason);
   }
   fs::path binary = fs::path(executable_path).parent_path();
   if (CApp::GetDebug()) binary = binary.parent_path().parent_path();
   m_path_binary = binary.string();
   m_path_resources_specific = m_path_binary;
   m_path_resources_shared = CApp::GetDebug() ? (binary / "../resources").string() : m_path_binary;
+}
+
+void CPlatform::UseFallback(const std::string& root, const std::string& edition, const std::string& reason) {
+  namespace fs = std::filesystem;
+  m_data_folder_problem = "Could not write \"" + root + "\": " + reason;
+  m_data_folder_outcome = "Nothing can be saved in this session";
+  std::error_code ec;
+  const fs::path temporary = fs::temp_directory_path(ec);
+  const fs::path fallback =
+      temporary / (std::string(CApp::GetMyDocumentsSubFolder()) + "-" + std::to_string(::getuid()));
+  const fs::path application = fallback / edition;
+  const fs::path common = fallback / "Common";
+  std::string ignored;
+  if (!ec && !temporary.empty() && PrivateFolder(fallback) && EnsureFolder(application) && EnsureFolder(common) &&
+      Writable(application, ignored) && Writable(common, ignored)) {
+    m_path_application_data = application.string();
+    m_path_common_data = common.string();
+    m_data_folder_outcome = "This session keeps its files in \"" + fallback.string() + "\"";
+  }
+  std::fprintf(stderr, "%s; %s\n", m_data_folder_problem.c_str(), m_data_folder_outcome.c_str());
 }
 
 void CPlatform::DetermineSandboxedPaths(const std::string& home, const std::string& executable_path) {

@@ -29,6 +29,10 @@ class CPlatform {
   const std::string& GetPathResourcesShared() const { return m_path_resources_shared; }
   const std::string& GetPathCommonData() const { return m_path_common_data; }
   const std::string& GetPathApplicationData() const { return m_path_application_data; }
+  // When the data folders below the home folder could not be made or written: what failed, and
+  // where this session keeps its files instead (or that it can keep none). Empty otherwise.
+  const std::string& GetDataFolderProblem() const { return m_data_folder_problem; }
+  const std::string& GetDataFolderOutcome() const { return m_data_folder_outcome; }
 
   // Creates one folder level when `path` is missing or is not a folder; reports a failure on standard output.
   static void CreateDirectoryIfItDoesNotAlreadyExist(const std::string& path);
@@ -40,10 +44,16 @@ class CPlatform {
   void DetermineSandboxedPaths(const std::string& home, const std::string& executable_path);
 
  private:
+  // The data root cannot hold the program's files (`reason`): the data folders move to a private
+  // folder of this user in the system's temporary folder, when that one can.
+  void UseFallback(const std::string& root, const std::string& edition, const std::string& reason);
+
   TOperatingSystem m_operating_system;
   std::string m_path_binary;
   std::string m_path_resources_specific;
   std::string m_path_resources_shared;
   std::string m_path_common_data;
   std::string m_path_application_data;
+  std::string m_data_folder_problem;
+  std::string m_data_folder_outcome;
 };

@@ -59,6 +59,9 @@ void CDialogRename::Initialise() {
   m_library = nullptr;
   m_colour = nullptr;
   m_kind = RENAME_COLOUR_LIBRARY;
+  m_sent.clear();
+  m_refused.clear();
+  m_refusal.clear();
   m_hold = false;
   m_hold_time = 0.0f;
   UpdateControls();
@@ -207,6 +210,8 @@ const char* CDialogRename::InUseFault(const std::string& text) const {
 
 std::string CDialogRename::Fault(const std::string& text) const {
   if (text.empty()) return CApp::Translate("Invalid label");
+  // The engine's words, as a failed save's are shown.
+  if (!m_refusal.empty() && text == m_refused) return m_refusal;
   std::string fault = textdialog::LabelFault(text, textdialog::c_invalid_characters);
   if (fault.empty()) {
     if (const char* in_use = InUseFault(text)) fault = CApp::Translate(in_use);
@@ -220,7 +225,7 @@ void CDialogRename::UpdateControls() {
   if (!fault.empty()) m_error->SetLabel(fault, false, false);
   m_error_shown = !fault.empty();
   m_error->SetVisible(m_error_shown && GetVisible());
-  m_ok->SetEnabled(!m_error_shown);
+  m_ok->SetEnabled(!m_error_shown && m_sent.empty());
 }
 
 void CDialogRename::OnChange(CArea2* sender) {
@@ -228,14 +233,34 @@ void CDialogRename::OnChange(CArea2* sender) {
     const std::string label = m_field->GetText();
     if (m_kind == RENAME_COLOUR_LIBRARY && m_library) m_library->SetLabel(label);
     if (m_kind == RENAME_COLOUR && m_colour) m_colour->SetLabel(label);
-    if (m_kind == RENAME_MANUFACTURER && m_manufacturer) m_manufacturer->SetLabel(label);
     if (m_kind == RENAME_MODEL && m_model) m_model->SetLabel(label);
     if (m_kind == RENAME_MODE && m_mode) m_mode->SetLabel(label);
+    if (m_kind == RENAME_MANUFACTURER && m_manufacturer) {
+      const bool changes = label != m_manufacturer->GetLabel();
+      m_manufacturer->SetLabel(label);
+      if (changes) {
+        m_sent = label;
+        UpdateControls();
+        return;
+      }
+    }
   }
   CDialogText::OnChange(sender);
 }
 
 void CDialogRename::UpdateObserver(CSubject* subject, unsigned int code) {
+  if (!m_sent.empty() && subject == static_cast<CSubject*>(m_manufacturer)) {
+    if (code == NOTIFY_LABEL && m_manufacturer->GetLabel() == m_sent) {
+      m_sent.clear();
+      SetModalResult(MODAL_RESULT_OK);
+      return;
+    }
+    if (code == NOTIFY_REFUSED) {
+      m_refused = m_sent;
+      m_refusal = m_manufacturer->GetRefusal();
+      m_sent.clear();
+    }
+  }
   if (code == NOTIFY_RELEASE) {
     // Every role the mirror held goes with it.
     auto forget = [subject](auto*& pointer) {
@@ -249,6 +274,12 @@ void CDialogRename::UpdateObserver(CSubject* subject, unsigned int code) {
     forget(m_library);
     forget(m_colour);
     RemoveSubject(subject);
+    // The manufacturer whose answer it waited for is gone: nothing is left to rename.
+    if (!m_sent.empty() && !m_manufacturer) {
+      m_sent.clear();
+      SetModalResult(MODAL_RESULT_OK);
+      return;
+    }
   }
   UpdateControls();
 }

@@ -3,7 +3,9 @@
 // colour a new label. It checks the text on every change (a character a label cannot hold, named;
 // more than 64 bytes; a label another object of the same container bears, ignoring case), names
 // the fault in red and keeps OK disabled while there is one; what was typed stays in the field. OK sends the new label through
-// the edited mirror's undoable setter; the owner reads nothing back.
+// the edited mirror's undoable setter; the owner reads nothing back. A manufacturer's new label
+// moves its file, which the engine may refuse: the dialog stays open until the mirror shows the
+// new label, and a refusal is named like a fault of the text, until the text changes.
 //
 // The owner constructs it with the container whose members the label must not repeat, calls one
 // setter and opens it as a popup. A watched mirror that goes away while the dialog is open is
@@ -63,10 +65,11 @@ class CDialogRename : public CDialogText {
 
   // Shows the first fault of the text, or none, and enables OK to match.
   void UpdateControls() override;
-  // OK sends the new label, then closes.
+  // OK sends the new label, then closes (a manufacturer's once the engine has taken it).
   void OnChange(CArea2* sender) override;
 
-  // A watched mirror changed; one that goes away is forgotten.
+  // A watched mirror changed; one that goes away is forgotten. The edited manufacturer's answer to
+  // OK closes the dialog, or names the refusal.
   void UpdateObserver(CSubject* subject, unsigned int code) override;
 
  protected:
@@ -90,6 +93,10 @@ class CDialogRename : public CDialogText {
 
   CAreaLabel* m_error = nullptr;
   bool m_error_shown = false;
+  // The manufacturer's label sent and not yet answered; the last one refused, and why.
+  std::string m_sent;
+  std::string m_refused;
+  std::string m_refusal;
 
   CPrxPersManager* m_manager = nullptr;
   // The container of a model's siblings (built with a manufacturer), or the edited manufacturer.

@@ -116,6 +116,10 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
     personalities->SetModelsOnDemand(g_flag_count);
   i_engine->SetProxy(i_proxy);
   MakeRoot(width, height);
+  // Where this session's files go, when not where they always are.
+  const CPlatform* platform = GetPlatform();
+  if (platform && !platform->GetDataFolderProblem().empty() && m_parts.show_message && m_root)
+    m_parts.show_message(m_root, "Data folder", platform->GetDataFolderProblem(), platform->GetDataFolderOutcome());
   SDL_SetEventFilter(&CApp2::YourEventFilter, this);
   CheckForUpdate();
 }

@@ -52,6 +52,10 @@ struct TApp2Parts {
   // Without it the window shows nothing.
   std::function<CArea2*(unsigned width, unsigned height, CProxyBuilder* proxy)> make_root;
   CClipboardLink clipboard;
+  // Shows a message over the root area: a caption and two lines. Once, at start, when the data
+  // folders could not be made or written.
+  std::function<void(CArea2* root, const std::string& caption, const std::string& line1, const std::string& line2)>
+      show_message;
 };
 
 // The window, input, drag and engine state belong to the application object; the static calls

@@ -1,7 +1,9 @@
 #pragma once
-// The program's own parts for the frame: the main screen as the root area and the clipboard of the
-// proxy root. Header-only, so that the frame library itself links without screens or clipboard.
+// The program's own parts for the frame: the main screen as the root area, the clipboard of the
+// proxy root and the message box. Header-only, so that the frame library itself links without
+// screens, dialogs or clipboard.
 #include "clipboard/PrxClipboard.h"
+#include "dialogs/DialogMessage.h"
 #include "frame/App2.h"
 #include "screens/AreaMain.h"
 
@@ -11,5 +13,16 @@ inline TApp2Parts ProgramParts() {
     return new CAreaMain(nullptr, width, height, proxy);
   };
   parts.clipboard = CPrxClipboard::Link();
+  // Paths and the system's words, shown as they are, as a failed save's are.
+  parts.show_message = [](CArea2* root, const std::string& caption, const std::string& line1,
+                          const std::string& line2) {
+    auto* dialog = new CDialogMessage(root);
+    dialog->SetLabel(caption, false);
+    dialog->SetMessage1(line1, false);
+    dialog->SetMessage2(line2, false);
+    dialog->SetColourPen(CColour8(192, 192, 192, 255));
+    dialog->SetEnableCancel(false);
+    root->AddPopup(dialog, false);
+  };
   return parts;
 }

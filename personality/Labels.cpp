@@ -15,8 +15,17 @@ bool NeedsEscape(unsigned char c, bool first) {
 }
 
 constexpr std::size_t c_max_file_name = 255;
-// Room every name keeps for what derived names append to it.
-const std::size_t c_derived_suffix = std::max(files::c_temporary_suffix_bytes, std::strlen(c_removed_suffix));
+// The widest number a name derived from another gets.
+const std::size_t c_number_bytes = (" (" + std::to_string(c_max_aside_number - 1) + ")").size();
+// Room every name keeps for what derived names append to it: the writer's temporary name, or a
+// numbered copy put aside.
+const std::size_t c_derived_suffix =
+    std::max(files::c_temporary_suffix_bytes, c_number_bytes + std::strlen(c_removed_suffix));
+
+// What follows a name's stem: its number from 2 on, then "." and the extension.
+std::string NumberedSuffix(const std::string& extension, unsigned int number) {
+  return (number >= 2 ? " (" + std::to_string(number) + ")." : ".") + extension;
+}
 
 }  // namespace
 
@@ -42,7 +51,7 @@ std::string MakeUnique(const std::string& wanted, const std::string& base,
 
 std::string ToFileName(const std::string& label, const std::string& extension, unsigned int number) {
   static const char hex[] = "0123456789ABCDEF";
-  const std::string suffix = (number >= 2 ? " (" + std::to_string(number) + ")." : ".") + extension;
+  const std::string suffix = NumberedSuffix(extension, number);
   const std::size_t taken = suffix.size() + c_derived_suffix;
   const std::size_t room = c_max_file_name > taken ? c_max_file_name - taken : 0;
   if (label.empty()) return "%00" + suffix;
@@ -76,6 +85,13 @@ std::filesystem::path PathInFolder(const std::filesystem::path& folder, const st
       path.filename() != name)
     return {};
   return path;
+}
+
+std::filesystem::path AsidePath(const std::filesystem::path& path, unsigned int number) {
+  // The extension without its dot, then the suffix: "xml.removed"; a name without one gets "removed".
+  std::string extension = path.extension().string();
+  extension = extension.empty() ? std::string(c_removed_suffix + 1) : extension.substr(1) + c_removed_suffix;
+  return path.parent_path() / (path.stem().string() + NumberedSuffix(extension, number));
 }
 
 }  // namespace perslabel

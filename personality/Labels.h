@@ -21,17 +21,24 @@ std::string MakeUnique(const std::string& wanted, const std::string& base,
 
 // What a removed manufacturer's file name gets appended; it is kept beside under that name.
 inline constexpr const char* c_removed_suffix = ".removed";
+// Copies put aside beside one file are numbered up to this (exclusive).
+inline constexpr unsigned int c_max_aside_number = 1000;
 
 // The file name of a label: '/', '\\', '%', NUL and other control bytes and a leading '.' are
 // percent-encoded, the name is cut (never inside an escape or a UTF-8 character) so that it stays
 // within 255 bytes with "." and the extension and with the longest suffix a name derived from it
-// gets (the atomic writer's temporary name, a removal's name). An empty label gets "%00". A
-// `number` from 2 on gives the label's other names: " (<number>)" before the extension, never cut.
+// gets (the atomic writer's temporary name, a removal's name with its number). An empty label gets
+// "%00". A `number` from 2 on gives the label's other names: " (<number>)" before the extension,
+// never cut.
 std::string ToFileName(const std::string& label, const std::string& extension, unsigned int number = 0);
 
 // folder / ToFileName(label, extension, number), or an empty path when the result would not lie
 // directly in the folder.
 std::filesystem::path PathInFolder(const std::filesystem::path& folder, const std::string& label,
                                    const std::string& extension, unsigned int number = 0);
+
+// The name a file is kept under beside itself when put aside: "<name>.removed", and from `number` 2
+// on, numbered as a label's other names are: "<stem> (<number>)<extension>.removed".
+std::filesystem::path AsidePath(const std::filesystem::path& path, unsigned int number);
 
 }  // namespace perslabel

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "app/App.h"
 #include "core/Files.h"
@@ -153,23 +156,110 @@ bool LoadBuffer(pugi::xml_document& doc, const void* data, std::size_t size, std
   return Checked(doc, doc.load_buffer(data, size), error);
 }
 
-bool Rewrite(const std::filesystem::path& path, const std::string& label,
+namespace {
+
+// Where the element whose start tag begins at `start` of the well-formed `text` ends (just past its
+// end tag); npos when the text says otherwise.
+std::size_t ElementEnd(const std::string& text, std::size_t start) {
+  int depth = 0;
+  std::size_t at = start;
+  while (at < text.size()) {
+    at = text.find('<', at);
+    if (at == std::string::npos) break;
+    // Comments, character data and instructions hold no tags of their own.
+    bool skipped = false;
+    for (const auto& [open, close] : {std::pair{"<!--", "-->"}, std::pair{"<![CDATA[", "]]>"}, std::pair{"<?", "?>"}}) {
+      if (text.compare(at, std::strlen(open), open) != 0) continue;
+      at = text.find(close, at + std::strlen(open));
+      if (at == std::string::npos) return at;
+      at += std::strlen(close);
+      skipped = true;
+      break;
+    }
+    if (skipped) continue;
+    // A tag ends at the first '>' outside its quoted attribute values.
+    std::size_t end = at + 1;
+    for (char quote = 0; end < text.size() && (quote || text[end] != '>'); ++end)
+      if (text[end] == quote) {
+        quote = 0;
+      } else if (!quote && (text[end] == '"' || text[end] == '\'')) {
+        quote = text[end];
+      }
+    if (end >= text.size()) break;
+    if (text[at + 1] == '/') {
+      --depth;
+    } else if (text[end - 1] != '/') {
+      ++depth;
+    }
+    at = end + 1;
+    if (depth <= 0) return at;
+  }
+  return std::string::npos;
+}
+
+// The element as the program writes it at the first level below the root, without the indentation
+// of its first line and the line end after it.
+std::string ElementText(const pugi::xml_node& element) {
+  std::ostringstream out;
+  element.print(out, "    ", pugi::format_indent, pugi::encoding_utf8, 1);
+  std::string written = out.str();
+  const std::size_t first = written.find_first_not_of(" \t");
+  const std::size_t last = written.find_last_not_of("\r\n");
+  return first == std::string::npos || last < first ? std::string() : written.substr(first, last + 1 - first);
+}
+
+}  // namespace
+
+bool Rewrite(const std::filesystem::path& path, int& element, const std::string& label,
              const std::function<void(pugi::xml_node)>& fill, std::string& text, std::string& error) {
+  std::string before;
+  if (!files::ReadAll(path, before, c_max_bytes)) {
+    error = "cannot be read";
+    return false;
+  }
   pugi::xml_document doc;
-  if (!Load(doc, path, error)) return false;
+  if (!LoadBuffer(doc, before.data(), before.size(), error)) return false;
   pugi::xml_node root = xml::FirstElement(doc, "personalities");
   if (!root) {
     error = "no personalities root";
     return false;
   }
   pugi::xml_node found;
-  for (pugi::xml_node element : xml::Elements(root))
-    if (xml::GetAttribute(element, "label") == label) {
-      found = element;
-      break;
+  int count = 0;
+  for (pugi::xml_node each : xml::Elements(root))
+    if (count++ == element) found = each;
+  if (found && xml::GetAttribute(found, "label") != label) found = pugi::xml_node();
+  if (!found && !fill) {
+    error = "its element is no longer where it was read";
+    return false;
+  }
+  // In place: only the element's own bytes change, every other byte of the file stays.
+  const std::string name = found ? found.name() : "";
+  const std::ptrdiff_t offset = found ? found.offset_debug() : -1;
+  const std::size_t start = offset > 0 ? static_cast<std::size_t>(offset) - 1 : std::string::npos;
+  const std::size_t end = start == std::string::npos || before.compare(start, name.size() + 1, "<" + name) != 0
+                              ? std::string::npos
+                              : ElementEnd(before, start);
+  if (end != std::string::npos) {
+    if (fill) {
+      pugi::xml_document scratch;
+      pugi::xml_node written = scratch.append_child("manufacturer");
+      fill(written);
+      text = before.substr(0, start) + ElementText(written) + before.substr(end);
+    } else {
+      // With the blank run before it, so that no empty line stays where it stood.
+      const std::size_t blank = before.find_last_not_of(" \t\r\n", start - 1) + 1;
+      text = before.substr(0, blank) + before.substr(end);
     }
+    return true;
+  }
+  // Not where the text says (another encoding), or appended: the document written anew.
   if (fill) fill(found ? root.insert_child_before("manufacturer", found) : root.append_child("manufacturer"));
-  if (found) root.remove_child(found);
+  if (found) {
+    root.remove_child(found);
+  } else {
+    element = count;
+  }
   text = xml::ToString(doc);
   return true;
 }

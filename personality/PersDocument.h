@@ -23,11 +23,16 @@ bool Load(pugi::xml_document& doc, const std::filesystem::path& path, std::strin
 // The same bounds for a manufacturer file already in memory.
 bool LoadBuffer(pugi::xml_document& doc, const void* data, std::size_t size, std::string& error);
 
-// The text of the file at `path` with the first element under its "personalities" root whose label
-// is `label` (byte for byte) replaced by a "manufacturer" element that `fill` fills (appended when
-// none has that label), or taken out when `fill` is empty; every other node stays as it was. False,
-// with the reason in `error`, when the file is refused or has no such root.
-bool Rewrite(const std::filesystem::path& path, const std::string& label,
+// The text of the file at `path` with the `element`-th element under its "personalities" root
+// (counted from 0, whatever its name) replaced by a "manufacturer" element that `fill` fills, or taken
+// out when `fill` is empty; every other byte of the file stays as it was (the whole document is
+// written anew only when the element cannot be found in the text, as in another encoding). That
+// element must still carry `label` (byte for byte): other elements of the file may hold that label
+// too, or the label may have moved since. When it does not (another program changed the file), a
+// filled element is appended and nothing is taken out. `element` becomes the place of the element
+// written. False, with the reason in `error`, when the file is refused, has no such root or the
+// element is not there to take out.
+bool Rewrite(const std::filesystem::path& path, int& element, const std::string& label,
              const std::function<void(pugi::xml_node)>& fill, std::string& text, std::string& error);
 
 // One log line a file, when its reader noted anything: what it refused, cut or repaired there and

@@ -139,41 +139,90 @@ bool CPersManager::IsTaken(const std::filesystem::path& path, const CPersManufac
          std::any_of(m_files_aside.begin(), m_files_aside.end(), [&](const CFileAside& a) { return a.path == path; });
 }
 
-void CPersManager::PutCopiesAside(const CPersManufacturer* manufacturer, bool removed) {
+bool CPersManager::PutCopiesAside(const CPersManufacturer* manufacturer, const std::string* label,
+                                  std::string& reason) {
   for (std::size_t i = 0; i < m_files_aside.size(); ++i) {
     const CFileAside aside = m_files_aside[i];
     if (aside.hidden_by != manufacturer) continue;
     // Still a copy of the renamed one: the next start passes it over again.
-    if (!removed && perslabel::Same(aside.label, manufacturer->GetLabel())) continue;
-    m_files_aside.erase(m_files_aside.begin() + static_cast<std::ptrdiff_t>(i--));
+    if (label && perslabel::Same(aside.label, *label)) continue;
+    const auto at = m_files_aside.begin() + static_cast<std::ptrdiff_t>(i);
+    m_files_aside.erase(at);
+    if (!PutAside(aside.path, aside.label, aside.element, aside.shared, nullptr, reason)) {
+      // Still there: its file stays taken, and the caller gives up.
+      m_files_aside.insert(m_files_aside.begin() + static_cast<std::ptrdiff_t>(i), aside);
+      return false;
+    }
     LogPersonalities("\"" + aside.path.string() + "\" held another copy of \"" + aside.label +
                      "\", which no manufacturer has now; it is put aside");
-    PutAside(aside.path, aside.label, aside.shared);
+    --i;
   }
+  return true;
 }
 
-void CPersManager::PutAside(const std::filesystem::path& path, const std::string& label, bool shared) {
+bool CPersManager::HoldsOthers(const std::filesystem::path& path, const CPersManufacturer* self) const {
+  return std::any_of(m_manufacturers.begin(), m_manufacturers.end(),
+                     [&](const CPersManufacturer* m) { return m != self && m->GetFile() == path; }) ||
+         std::any_of(m_files_aside.begin(), m_files_aside.end(), [&](const CFileAside& a) { return a.path == path; });
+}
+
+namespace {
+
+// The first name beside `path` where nothing lies; empty, with the reason, when there is none.
+std::filesystem::path FreeAsidePath(const std::filesystem::path& path, std::string& reason) {
+  for (unsigned int number = 1; number < perslabel::c_max_aside_number; ++number) {
+    const std::filesystem::path aside = perslabel::AsidePath(path, number);
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::symlink_status(aside, error).type();
+    if (type == std::filesystem::file_type::not_found) return aside;
+    // Not a name in use but one the folder cannot hold (too long, say): no number helps.
+    if (error) {
+      reason = error.message();
+      return {};
+    }
+  }
+  reason = "every name to keep \"" + path.filename().string() + "\" beside under is taken";
+  return {};
+}
+
+}  // namespace
+
+bool CPersManager::PutAside(const std::filesystem::path& path, const std::string& label, int element, bool shared,
+                            const CPersManufacturer* self, std::string& reason) {
   std::error_code error;
   // Only a regular file is changed, never a folder or what a link points to.
-  if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) return;
-  std::filesystem::path aside = path;
-  aside += perslabel::c_removed_suffix;
-  if (!shared) {
+  if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) return true;
+  const std::filesystem::path aside = FreeAsidePath(path, reason);
+  if (aside.empty()) return false;
+  // The last element of the file that anyone shows or passes over: the file goes aside whole.
+  if (!shared || !HoldsOthers(path, self)) {
+    // The name was free a moment ago, and only one program at a time runs on this folder.
     std::filesystem::rename(path, aside, error);
-    if (error) CApp::Log(c_source, "Failed to remove " + path.string() + ": " + error.message(), 1);
-    return;
+    if (error) {
+      reason = error.message();
+      CApp::Log(c_source, "Failed to remove " + path.string() + ": " + reason, 1);
+      return false;
+    }
+    LogPersonalities(path.string() + " is kept as " + aside.string());
+    return true;
   }
   std::string before;
   std::string after;
-  std::string reason = "cannot be read";
+  reason = "cannot be read";
+  int at = element;
   if (!files::ReadAll(path, before, persdocument::c_max_bytes) ||
-      !persdocument::Rewrite(path, label, nullptr, after, reason) ||
+      !persdocument::Rewrite(path, at, label, nullptr, after, reason) ||
       !files::WriteAtomic(aside, before, c_source, files::c_mode_default, &reason) ||
-      !files::WriteAtomic(path, after, c_source, files::c_mode_default, &reason))
+      !files::WriteAtomic(path, after, c_source, files::c_mode_default, &reason)) {
     LogPersonalities("Failed to remove \"" + label + "\" from " + path.string() + ": " + reason);
-  else
-    LogPersonalities("Removed \"" + label + "\" from " + path.string() +
-                     ", which other manufacturers share; the file as it was is kept as " + aside.string());
+    return false;
+  }
+  for (CPersManufacturer* m : m_manufacturers) m->OnElementTakenOut(path, element);
+  for (CFileAside& other : m_files_aside)
+    if (other.path == path && other.element > element) --other.element;
+  LogPersonalities("Removed \"" + label + "\" from " + path.string() +
+                   ", which other manufacturers share; the file as it was is kept as " + aside.string());
+  return true;
 }
 
 unsigned int CPersManager::GetCountPersonalities() const {
@@ -235,13 +284,21 @@ CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool
   return manufacturer;
 }
 
-void CPersManager::Remove(const CPersManufacturer* manufacturer) {
-  if (!m_manufacturers.Contains(manufacturer)) return;
-  PutAside(manufacturer->GetPath("xml"), manufacturer->GetFileLabel(), manufacturer->GetFileShared());
-  PutCopiesAside(manufacturer, true);
+bool CPersManager::Remove(const CPersManufacturer* manufacturer, std::string* refusal) {
+  if (!m_manufacturers.Contains(manufacturer)) return false;
+  // The copies first: should its own file then refuse, it still shows what the next start shows.
+  std::string reason;
+  if (!PutCopiesAside(manufacturer, nullptr, reason) ||
+      !PutAside(manufacturer->GetPath("xml"), manufacturer->GetFileLabel(), manufacturer->GetFileElement(),
+                manufacturer->GetFileShared(), manufacturer, reason)) {
+    LogPersonalities("Could not remove \"" + manufacturer->GetLabel() + "\": " + reason);
+    if (refusal) *refusal = reason;
+    return false;
+  }
   m_manufacturers.Destroy(manufacturer);
   Notify(NOTIFY_LIST);
   MarkModified();
+  return true;
 }
 
 void CPersManager::Clear() {
@@ -404,7 +461,10 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
   int32_t revision = 1;
   // Under -count the models are read once the listing is done (below).
   std::vector<CPersManufacturer*> listed;
+  // Each element's place among the root's elements, which a save finds it by.
+  int place = -1;
   for (pugi::xml_node element : xml::Elements(root)) {
+    ++place;
     if (!xml::HasAttribute(element, "label")) continue;
     const std::string label = xml::GetAttribute(element, "label");
     xml::QueryInt(element, "revision", revision);
@@ -414,7 +474,7 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
     const bool again = std::find(given.begin(), given.end(), manufacturer) != given.end();
     if (!manufacturer || before.empty() || (before == path && !again)) {
       if (!manufacturer) manufacturer = Add(label, true, user);
-      manufacturer->SetFile(path, label, shared);
+      manufacturer->SetFile(path, label, shared, place);
       manufacturer->SetRevision(static_cast<unsigned int>(revision), true);
       given.push_back(manufacturer);
       if (g_flag_count) listed.push_back(manufacturer);
@@ -422,6 +482,8 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
     }
     if (before == path) {
       repairs::Note("manufacturers of a label read before in the file (the first shown)");
+      // Passed over like a copy in another file: a rename or removal of the one shown takes it out.
+      m_files_aside.push_back({path, label, static_cast<unsigned int>(revision), shared, manufacturer, place});
       continue;
     }
     // A second copy: the one in the file named after its label is shown, else the one listed first.
@@ -433,15 +495,15 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
                      before.string() + "\" and \"" + path.string() + "\"; shown from \"" + shown.string() +
                      "\", the other is left as it is");
     if (!take) {
-      m_files_aside.push_back({path, label, static_cast<unsigned int>(revision), shared, manufacturer});
+      m_files_aside.push_back({path, label, static_cast<unsigned int>(revision), shared, manufacturer, place});
       continue;
     }
     m_files_aside.push_back({before, manufacturer->GetFileLabel(), manufacturer->GetRevision(),
-                             manufacturer->GetFileShared(), manufacturer});
+                             manufacturer->GetFileShared(), manufacturer, manufacturer->GetFileElement()});
     const bool loaded = manufacturer->GetState() == c_manufacturer_loaded;
     manufacturer->Forget();
     manufacturer->SetLabel(label, true);
-    manufacturer->SetFile(path, label, shared);
+    manufacturer->SetFile(path, label, shared, place);
     manufacturer->SetRevision(static_cast<unsigned int>(revision), true);
     given.push_back(manufacturer);
     if (loaded) listed.push_back(manufacturer);
@@ -506,14 +568,21 @@ void CPersManager::Process(const CCmdItem& item) {
       CPersManufacturer* m = Add(item.GetArgument1().GetString(), true, true, item.GetIndex());
       m->SetState(c_manufacturer_loaded);
       Notify(NOTIFY_INSERT, IndexOf(m));
+      // Shown as unsaved from now on, so written at the next save even with no model.
+      m->SetModified(true);
       break;
     }
     case cmd::Remove: {
       const CArg& which = item.GetArgument1();
-      if (which.GetType() == atUnsigned)
-        Remove(GetItemUser(which.GetUnsigned()));
-      else if (which.GetType() == atString)
-        Remove(GetItemUser(which.GetString()));
+      CPersManufacturer* m = which.GetType() == atUnsigned  ? GetItemUser(which.GetUnsigned())
+                             : which.GetType() == atString ? GetItemUser(which.GetString())
+                                                           : nullptr;
+      // A refusal is answered with the reason, for the screen that asked; the manufacturer stays.
+      std::string refusal;
+      if (!m || Remove(m, &refusal)) break;
+      CCmdItem reply = item;
+      reply.SetArgument2(CArg(refusal));
+      replies.Add(reply);
       break;
     }
     case cmd::Copy: {
@@ -524,6 +593,7 @@ void CPersManager::Process(const CCmdItem& item) {
       CPersManufacturer* copy = Add(source->GetLabel(), false, true, item.GetIndex());
       *copy = *source;
       copy->SetUser(true, false);
+      copy->SetModified(true);
       break;
     }
     case cmd::ccSave:

@@ -54,10 +54,11 @@ class CPersManager : public CEnginePart {
   // Whether `path` is the file of a manufacturer other than `self`, a file holding another copy of
   // a listed manufacturer, or a file the start-up reader refused: a new manufacturer never writes there.
   bool IsTaken(const std::filesystem::path& path, const CPersManufacturer* self) const;
-  // After `manufacturer` was renamed (or, with `removed`, taken out of the list): the other copies
-  // of it that the start-up reader passed over under a label it no longer has are put aside as a
-  // removal puts a file, so that the next start does not list them again.
-  void PutCopiesAside(const CPersManufacturer* manufacturer, bool removed);
+  // Before `manufacturer` is renamed to `*label` (or, without a label, taken out of the list): the
+  // other copies of it that the start-up reader passed over (in other files, or later in its own)
+  // under a label it will no longer have are put aside as a removal puts a file, so that the next
+  // start does not list them again. False, with the reason, when one could not be put aside.
+  bool PutCopiesAside(const CPersManufacturer* manufacturer, const std::string* label, std::string& reason);
   unsigned int GetCountPersonalities() const;
   unsigned int GetCountModes();
   bool GetAllLoaded() const;
@@ -73,10 +74,12 @@ class CPersManager : public CEnginePart {
   CPersManufacturer* Add(const std::string& label, bool silent, bool user, int position = -1);
   // Test and tool convenience: a silent add.
   CPersManufacturer* AddManufacturer(const std::string& label, bool user) { return Add(label, true, user); }
-  // Takes the manufacturer out of the list; its file is kept beside as "<name>.removed" (from a file
-  // that other manufacturers share only its element is taken out, the whole file kept beside), and
-  // so are the other copies of it that the start-up reader passed over.
-  void Remove(const CPersManufacturer* manufacturer);
+  // Takes the manufacturer out of the list; its file is kept beside as "<name>.removed" (numbered
+  // when that name is taken; from a file that other manufacturers share only its element is taken
+  // out, the whole file kept beside), and so are the other copies of it that the start-up reader
+  // passed over. When a file cannot be put aside the manufacturer stays: false, logged, the reason
+  // in `refusal`.
+  bool Remove(const CPersManufacturer* manufacturer, std::string* refusal = nullptr);
   void Clear();
   void SetModified(bool modified);
   // The library folder (and its version record); tests and tools point it elsewhere.
@@ -125,18 +128,27 @@ class CPersManager : public CEnginePart {
   void SortLT();
   void MarkModified();
 
-  // A listed file that no manufacturer shows: another copy of `hidden_by`, or (null) refused.
+  // A listed file or element that no manufacturer shows: another copy of `hidden_by` (in another
+  // file, or a later element of its own), or (null) a refused file.
   struct CFileAside {
     std::filesystem::path path;
     std::string label;
     unsigned int revision = 1;
     bool shared = false;
     const CPersManufacturer* hidden_by = nullptr;
+    // The element's place among those of the file's root.
+    int element = 0;
   };
   void ForgetHiders();
-  // Keeps the file beside as "<name>.removed", or takes the element labelled `label` out of a file
-  // that other manufacturers share, keeping the whole file beside. Never follows a link.
-  void PutAside(const std::filesystem::path& path, const std::string& label, bool shared);
+  // Keeps the file beside under the first free name of perslabel::AsidePath, or, when other
+  // manufacturers or copies still lie in it, takes the element at `element` labelled `label` out
+  // of it and keeps the whole file as it was beside; the log names the copy. `self` is the
+  // manufacturer whose element it is (null for a copy passed over). Never follows a link nor writes
+  // over a file; nothing when there is no file. False, with the reason, when nothing was changed.
+  bool PutAside(const std::filesystem::path& path, const std::string& label, int element, bool shared,
+                const CPersManufacturer* self, std::string& reason);
+  // Whether a manufacturer other than `self`, or a copy passed over, lies in `path`.
+  bool HoldsOthers(const std::filesystem::path& path, const CPersManufacturer* self) const;
 
   std::vector<CFileAside> m_files_aside;
   CColourManager* m_colour_manager = nullptr;

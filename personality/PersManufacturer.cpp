@@ -105,10 +105,16 @@ std::filesystem::path CPersManufacturer::GetPath(const std::string& extension) c
   return {};
 }
 
-void CPersManufacturer::SetFile(const std::filesystem::path& path, const std::string& label, bool shared) {
+void CPersManufacturer::SetFile(const std::filesystem::path& path, const std::string& label, bool shared,
+                                int element) {
   m_file = path;
   m_file_label = label;
   m_file_shared = shared;
+  m_file_element = element;
+}
+
+void CPersManufacturer::OnElementTakenOut(const std::filesystem::path& path, int element) {
+  if (m_file == path && m_file_element > element) --m_file_element;
 }
 
 int CPersManufacturer::SetIndex(CCmdItem& item) const {
@@ -129,47 +135,64 @@ void CPersManufacturer::MarkModified() {
   Notify(NOTIFY_MODIFIED);
 }
 
-void CPersManufacturer::SetLabel(const std::string& label, bool silent) {
-  if (label == m_label) return;
+bool CPersManufacturer::SetLabel(const std::string& label, bool silent, std::string* refusal) {
+  if (label == m_label) return true;
   if (silent) {
     m_label = label;
     InvalidateDigest();
-    return;
+    return true;
   }
   if (m_user) {
     // The models are read under the element's label: read them before the label changes.
     LoadBlocking();
-    if (m_manager && m_manager->HasOtherUser(label, this)) {
-      CApp::Log(c_manufacturer_source, "Rename to \"" + label + "\" refused: another manufacturer has that label.", 1);
-      return;
-    }
-    // A file shared with other manufacturers keeps its name; the element takes the label when saved.
-    if (!m_file_shared) {
-      const std::filesystem::path from = GetPath("xml");
-      const std::filesystem::path to =
-          from.empty() ? std::filesystem::path() : perslabel::PathInFolder(from.parent_path(), label, "xml");
-      std::error_code error;
-      if (to.empty() || (to != from && std::filesystem::symlink_status(to, error).type() !=
-                                           std::filesystem::file_type::not_found)) {
-        CApp::Log(c_manufacturer_source, "Rename to \"" + label + "\" refused: its file exists already.", 1);
-        return;
-      }
-      if (to != from && std::filesystem::is_regular_file(std::filesystem::symlink_status(from, error))) {
-        std::filesystem::rename(from, to, error);
-        if (error) {
-          // The file keeps the old name, so the label must too: else a restart shows both.
-          CApp::Log(c_manufacturer_source, "Failed to rename " + from.string() + ": " + error.message(), 1);
-          return;
-        }
-        if (!m_file.empty()) m_file = to;
-      }
+    std::string reason;
+    if (!MoveFiles(label, reason)) {
+      CApp::Log(c_manufacturer_source, "Rename to \"" + label + "\" refused: " + reason + ".", 1);
+      if (refusal) *refusal = reason;
+      return false;
     }
   }
   m_label = label;
   Notify(NOTIFY_LABEL);
   MarkModified();
+  return true;
+}
+
+bool CPersManufacturer::MoveFiles(const std::string& label, std::string& reason) {
+  if (m_manager && m_manager->HasOtherUser(label, this)) {
+    reason = "another manufacturer has that label";
+    return false;
+  }
+  // A file shared with other manufacturers keeps its name; the element takes the label when saved.
+  std::filesystem::path from;
+  std::filesystem::path to;
+  if (!m_file_shared) {
+    from = GetPath("xml");
+    to = from.empty() ? std::filesystem::path() : perslabel::PathInFolder(from.parent_path(), label, "xml");
+    std::error_code error;
+    if (to.empty()) {
+      reason = "its file has no name";
+      return false;
+    }
+    if (to != from && std::filesystem::symlink_status(to, error).type() != std::filesystem::file_type::not_found) {
+      reason = "the file \"" + to.filename().string() + "\" exists already";
+      return false;
+    }
+  }
   // Other copies under the old label would be listed again at the next start.
-  if (m_user && m_manager) m_manager->PutCopiesAside(this, false);
+  if (m_manager && !m_manager->PutCopiesAside(this, &label, reason)) return false;
+  std::error_code error;
+  if (to != from && std::filesystem::is_regular_file(std::filesystem::symlink_status(from, error))) {
+    std::filesystem::rename(from, to, error);
+    if (error) {
+      // The file keeps the old name, so the label must too: else a restart shows both.
+      CApp::Log(c_manufacturer_source, "Failed to rename " + from.string() + ": " + error.message(), 1);
+      reason = error.message();
+      return false;
+    }
+    if (!m_file.empty()) m_file = to;
+  }
+  return true;
 }
 
 void CPersManufacturer::SetUser(bool user, bool silent) {
@@ -288,10 +311,12 @@ bool CPersManufacturer::SaveToCustomPath(const std::filesystem::path& path, cons
   const bool shared = to_own && m_file_shared &&
                       std::filesystem::symlink_status(path, missing).type() != std::filesystem::file_type::not_found;
   bool written = !path.empty();
+  int element = shared ? m_file_element : 0;
   if (written && shared) {
     std::string error;
     written = persdocument::Rewrite(
-        path, m_file_label, [this](pugi::xml_node manufacturer) { Fill(manufacturer, nullptr); }, text, error);
+        path, element, m_file_label, [this](pugi::xml_node manufacturer) { Fill(manufacturer, nullptr); }, text,
+        error);
     if (!written) reason = "the file it shares with other manufacturers is refused: " + error;
   } else if (written) {
     text = ToXml(model);
@@ -305,9 +330,7 @@ bool CPersManufacturer::SaveToCustomPath(const std::filesystem::path& path, cons
   // Only the manufacturer's own file holds its edits; an upload copy leaves them pending.
   if (!to_own) return true;
   // From now on it is read from and written to this file, whatever its label becomes.
-  m_file = path;
-  m_file_label = m_label;
-  m_file_shared = shared;
+  SetFile(path, m_label, shared, element);
   if (m_modified) {
     m_modified = false;
     Notify(NOTIFY_MODIFIED);
@@ -397,9 +420,17 @@ void CPersManufacturer::Process(const CCmdItem& item) {
     case cmd::GetLabel:
       answer(CArg(m_label));
       break;
-    case cmd::SetLabel:
-      SetLabel(item.GetArgument1().GetString(), false);
+    case cmd::SetLabel: {
+      // A change is told by its notification; a refusal, or a label it had already, is answered
+      // with the label it has and the reason, for the screen that waits for either.
+      const std::string wanted = item.GetArgument1().GetString();
+      const bool same = wanted == m_label;
+      std::string refusal;
+      if (SetLabel(wanted, false, &refusal) && !same) break;
+      reply.SetArgument2(CArg(refusal));
+      answer(CArg(m_label));
       break;
+    }
     case cmd::Add: {
       // A model added before the file is read would be lost or duplicated by the load.
       LoadBlocking();

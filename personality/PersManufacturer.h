@@ -55,18 +55,25 @@ class CPersManufacturer : public CEnginePart {
   // when no such name stays in that folder.
   std::filesystem::path GetPath(const std::string& extension) const;
   // Set by the start-up reader: the file, the label of the manufacturer's element in it (which a
-  // rename changes only when the file is next written), and whether other elements share the file.
-  void SetFile(const std::filesystem::path& path, const std::string& label, bool shared);
+  // rename changes only when the file is next written), whether other elements share the file, and
+  // the element's place among the elements of the file's root: labels move while the program runs,
+  // places only when an element before it is taken out.
+  void SetFile(const std::filesystem::path& path, const std::string& label, bool shared, int element = 0);
   const std::filesystem::path& GetFile() const { return m_file; }
   bool GetFileShared() const { return m_file_shared; }
+  int GetFileElement() const { return m_file_element; }
+  // The element at `element` of `path` was taken out: one after it moves up.
+  void OnElementTakenOut(const std::filesystem::path& path, int element);
   // The label its models are read under: that of its element in its file.
   const std::string& GetFileLabel() const { return m_file.empty() ? m_label : m_file_label; }
   // Start-up only: forgets the models read, as before the first load (its file changed).
   void Forget();
 
-  // A user manufacturer's file moves with a non-silent change; the change is refused (and
-  // logged) when another user manufacturer has that label ignoring case or the new file exists.
-  void SetLabel(const std::string& label, bool silent);
+  // A user manufacturer's file moves with a non-silent change, and the copies of it the start-up
+  // reader passed over are put aside; the change is refused (false, logged, the reason in `refusal`)
+  // when another user manufacturer has that label ignoring case, the new file exists or the files
+  // cannot be moved.
+  bool SetLabel(const std::string& label, bool silent, std::string* refusal = nullptr);
   void SetUser(bool user, bool silent);
   void SetState(TPersManufacturerState state);
   void SetRevision(unsigned int revision, bool flag);
@@ -110,6 +117,8 @@ class CPersManufacturer : public CEnginePart {
  private:
   void Process(const CCmdItem& item);
   void MarkModified();
+  // What a rename to `label` does on disk first; false with the reason when it cannot be done.
+  bool MoveFiles(const std::string& label, std::string& reason);
   std::string UniqueModelLabel(const std::string& wanted) const;
   void ClearModels();
 
@@ -133,4 +142,5 @@ class CPersManufacturer : public CEnginePart {
   std::filesystem::path m_file;
   std::string m_file_label;
   bool m_file_shared = false;
+  int m_file_element = 0;
 };

@@ -22,6 +22,7 @@ TThreadManufacturer::TThreadManufacturer(CColourManager* colours, CGoboManager* 
       m_expected(expected),
       m_path(path),
       m_label(manufacturer ? manufacturer->GetFileLabel() : std::string()),
+      m_element(manufacturer && !manufacturer->GetFile().empty() ? manufacturer->GetFileElement() : -1),
       m_listed(manufacturer && !manufacturer->GetFile().empty()),
       m_strict(strict),
       m_blocking(blocking) {
@@ -64,7 +65,7 @@ void TThreadManufacturer::LoadXml() {
                m_read = read;
                PassProgress();
              },
-             m_listed);
+             m_listed, m_element);
 }
 
 void TThreadManufacturer::PassProgress() {
@@ -84,7 +85,8 @@ COwnedList<CPersModel> TThreadManufacturer::TakeModels() {
 void TThreadManufacturer::ReadModels(const std::filesystem::path& path, const std::string& label,
                                      CColourManager* colours, CGoboManager* gobos, CPersManufacturer* manufacturer,
                                      COwnedList<CPersModel>& models, const std::atomic<bool>* stop,
-                                     const std::function<void(unsigned int)>& progress, bool listed) {
+                                     const std::function<void(unsigned int)>& progress, bool listed,
+                                     int element) {
   pugi::xml_document doc;
   std::string error;
   if (path.empty()) return;
@@ -96,7 +98,7 @@ void TThreadManufacturer::ReadModels(const std::filesystem::path& path, const st
     return;
   }
   repairs::CTally repaired;
-  if (!ReadModels(doc, label, colours, gobos, manufacturer, models, stop, progress) && listed)
+  if (!ReadModels(doc, label, colours, gobos, manufacturer, models, stop, progress, element) && listed)
     repairs::Note("manufacturers no longer in the file (no models read)");
   persdocument::LogRepairs(path, repaired);
 }
@@ -104,14 +106,17 @@ void TThreadManufacturer::ReadModels(const std::filesystem::path& path, const st
 bool TThreadManufacturer::ReadModels(const pugi::xml_document& doc, const std::string& label,
                                      CColourManager* colours, CGoboManager* gobos, CPersManufacturer* manufacturer,
                                      COwnedList<CPersModel>& models, const std::atomic<bool>* stop,
-                                     const std::function<void(unsigned int)>& progress) {
+                                     const std::function<void(unsigned int)>& progress, int element) {
   const pugi::xml_node root = xml::FirstElement(doc, "personalities");
   pugi::xml_node found;
-  for (pugi::xml_node element : xml::Elements(root))
-    if (xml::GetAttribute(element, "label") == label) {
-      found = element;
-      break;
-    }
+  pugi::xml_node first;
+  int place = 0;
+  for (pugi::xml_node each : xml::Elements(root)) {
+    const bool labelled = xml::GetAttribute(each, "label") == label;
+    if (labelled && !first) first = each;
+    if (place++ == element && labelled) found = each;
+  }
+  if (!found) found = first;
   if (!found) return false;
   unsigned int read = 0;
   for (pugi::xml_node element : xml::Elements(found)) {

@@ -42,16 +42,19 @@ class TThreadManufacturer {
   // Reads the manufacturer element labelled `label` of the file at `path` into `models`, models
   // created silently with `manufacturer` as owner but detached from the tree; `stop` is looked at
   // between models. `progress` receives the number of model elements read so far. A file that
-  // cannot be read, or lacks the element, is logged; a missing one only when it was `listed`.
+  // cannot be read, or lacks the element, is logged; a missing one only when it was `listed`. The
+  // element at place `element` among the root's elements is taken when it bears the label (another
+  // element may bear it too), else the first that does.
   static void ReadModels(const std::filesystem::path& path, const std::string& label, CColourManager* colours,
                          CGoboManager* gobos, CPersManufacturer* manufacturer, COwnedList<CPersModel>& models,
                          const std::atomic<bool>* stop, const std::function<void(unsigned int)>& progress,
-                         bool listed);
+                         bool listed, int element = -1);
 
   // The same for a manufacturer file already read into `doc`; false when it holds no such element.
   static bool ReadModels(const pugi::xml_document& doc, const std::string& label, CColourManager* colours,
                          CGoboManager* gobos, CPersManufacturer* manufacturer, COwnedList<CPersModel>& models,
-                         const std::atomic<bool>* stop, const std::function<void(unsigned int)>& progress);
+                         const std::atomic<bool>* stop, const std::function<void(unsigned int)>& progress,
+                         int element = -1);
 
   static int ThreadHandler(void* loader);
   // Loaders that exist, read or not: a manufacturer's load is under way until its loader is gone.
@@ -73,6 +76,7 @@ class TThreadManufacturer {
   std::filesystem::path m_path;
   // Copied at creation: the loader never reads the manufacturer itself.
   std::string m_label;
+  int m_element;
   bool m_listed;
   std::atomic<bool> m_stop{false};
   bool m_strict;

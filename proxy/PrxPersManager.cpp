@@ -352,8 +352,21 @@ void CPrxPersManager::Process(const CCmdItem& item) {
       m_save_failed_reason = item.GetArgument2().GetString();
       Notify(NOTIFY_ERROR);
       return;
+    case cmd::Remove: KeepRefused(item); return;
     default: return;
   }
+}
+
+void CPrxPersManager::KeepRefused(const CCmdItem& item) {
+  // The removals of a batch go from the highest place down and every earlier one was answered,
+  // so the place the engine names is the mirror's position still.
+  CPrxPersManufacturer* kept = nullptr;
+  if (item.GetArgument1().GetType() == atUnsigned) kept = GetItem(item.GetArgument1().GetUnsigned());
+  if (item.GetArgument1().GetType() == atString) kept = GetItemUser(item.GetArgument1().GetString());
+  if (kept) std::erase(m_removed, kept);
+  m_remove_refused_label = kept ? kept->GetLabel() : std::string();
+  m_remove_refused_reason = item.GetArgument2().GetString();
+  Notify(NOTIFY_REFUSED);
 }
 
 void CPrxPersManager::Insert(unsigned index) {

@@ -84,6 +84,10 @@ class CPrxPersManager : public CSubject {
   // quit) with its label and the reason, told as NOTIFY_ERROR; these are the last ones told.
   const std::string& GetSaveFailedLabel() const { return m_save_failed_label; }
   const std::string& GetSaveFailedReason() const { return m_save_failed_reason; }
+  // The engine refused to remove a manufacturer (its file could not be put aside): its mirror stays
+  // listed, and its label and the reason are told as NOTIFY_REFUSED; these are the last ones told.
+  const std::string& GetRemoveRefusedLabel() const { return m_remove_refused_label; }
+  const std::string& GetRemoveRefusedReason() const { return m_remove_refused_reason; }
   // The removal that waits; empty when none does.
   const std::vector<CPrxPersManufacturer*>& GetRemovalWaiting() const { return m_removal.GetList(); }
 
@@ -115,6 +119,8 @@ class CPrxPersManager : public CSubject {
 
  private:
   void Process(const CCmdItem& item);
+  // The engine kept the manufacturer at `index` whose removal it was sent: its mirror stays.
+  void KeepRefused(const CCmdItem& item);
   void Insert(unsigned index);
   void SetCount(unsigned count);
   // The mirror a shrinking list loses next.
@@ -150,4 +156,6 @@ class CPrxPersManager : public CSubject {
   bool m_export_succeeded = false;
   std::string m_save_failed_label;
   std::string m_save_failed_reason;
+  std::string m_remove_refused_label;
+  std::string m_remove_refused_reason;
 };

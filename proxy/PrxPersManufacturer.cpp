@@ -328,6 +328,14 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
       m_models_in_flight.Answered(CountSerial(item));
       return;
     case cmd::GetLabel: StoreAnswer(*this, m_label, value.GetString(), NOTIFY_LABEL); return;
+    case cmd::SetLabel:
+      // A rename that changed nothing is answered with the label the engine has; a refused one
+      // with the reason as well.
+      StoreAnswer(*this, m_label, value.GetString(), NOTIFY_LABEL);
+      if (item.GetArgument2().GetString().empty()) return;
+      m_refusal = item.GetArgument2().GetString();
+      Notify(NOTIFY_REFUSED);
+      return;
     case cmd::GetState:
       StoreAnswer(*this, m_state, value.GetUnsigned(), NOTIFY_STATE);
       if (m_state == c_loaded) Send(Requests(item, {cmd::GetCount}));

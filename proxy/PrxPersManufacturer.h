@@ -38,6 +38,9 @@ class CPrxPersManufacturer : public CSubject {
   TPersManufacturerState GetState() const { return m_state; }
   bool GetUser() const { return m_user; }
   bool GetModified() const { return m_modified; }
+  // Why the engine last refused a rename of it (told as NOTIFY_REFUSED, after the label it keeps);
+  // empty before any refusal.
+  const std::string& GetRefusal() const { return m_refusal; }
   unsigned GetCount() const { return static_cast<unsigned>(m_models.size()); }
   CPrxPersModel* GetItem(unsigned index) const;
   // The first model whose label equals `label` ignoring ASCII case.
@@ -163,6 +166,7 @@ class CPrxPersManufacturer : public CSubject {
   std::vector<std::pair<unsigned, std::vector<CCmdItem>>> m_history;
   CCreationsInFlight m_models_in_flight;
   std::string m_label;
+  std::string m_refusal;
   CProxyPersonality* m_proxy;
   CPrxPersManager* m_manager;
   TPersManufacturerState m_state = 0;

@@ -684,6 +684,10 @@ void CAreaManager::UpdateObserverPersonalityManager(unsigned int code) {
     m_manager = nullptr;
     return;
   }
+  if (code == NOTIFY_REFUSED) {
+    ShowRemoveRefusal();
+    return;
+  }
   if (code == NOTIFY_REPORT) {
     // The engine's answer to the export request.
     if (!m_export_waiting) return;

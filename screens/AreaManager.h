@@ -153,6 +153,8 @@ class CAreaManager : public CArea2, public CScreenFace {
   CDialogMessage* OpenMessage(const std::string& caption, bool translate_caption, const std::string& line1,
                               const std::string& line2, bool cancel);
   CDialogNotification* OpenConfirmation(const std::string& message);
+  // The engine kept a manufacturer it was asked to remove: says so, with the reason.
+  void ShowRemoveRefusal();
   void RemoveSelectedModels();
   // Once the upload is idle again: names its failure, if any.
   void ShowUploadEnd();

@@ -114,6 +114,17 @@ CDialogMessage* CAreaManager::OpenMessage(const std::string& caption, bool trans
   return dialog;
 }
 
+void CAreaManager::ShowRemoveRefusal() {
+  // Its row stays; the reason is shown as the system gave it, as a failed save's is.
+  auto* dialog = new CDialogMessage(this);
+  dialog->SetLabel("Remove", true);
+  dialog->SetMessage1("Could not remove \"" + m_manager->GetRemoveRefusedLabel() + "\"", false);
+  dialog->SetMessage2(m_manager->GetRemoveRefusedReason(), false);
+  dialog->SetColourPen(c_pen_message);
+  dialog->SetEnableCancel(false);
+  AddPopup(dialog, false);
+}
+
 CDialogNotification* CAreaManager::OpenConfirmation(const std::string& message) {
   auto* dialog = new CDialogNotification(this);
   dialog->SetMessage1(message, false);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -87,24 +89,99 @@ TEST(Platform, HomeComesFromTheEnvironmentFirst) {
 
 TEST(Platform, PlainFileInPlaceOfAFolderIsReportedAndStartUpGoesOn) {
   support::TempDir home("home");
+  support::TempDir temporary("tmp");
   ScopedEnv env("HOME", home.Path().string());
+  ScopedEnv tmp("TMPDIR", temporary.Path().string());
   home.Write("Orlamo Handelwerks/Common", "not a folder");
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   CPlatformLinux platform("/bin/brakfeld", APP_BRAKFELD);
+  testing::internal::GetCapturedStderr();
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Could not create Common directory\n"), std::string::npos);
   EXPECT_EQ(out.find("Application Data"), std::string::npos);
-  EXPECT_EQ(platform.GetPathCommonData(), (home.Path() / "Orlamo Handelwerks" / "Common").string());
   EXPECT_TRUE(fs::is_directory(home.Path() / "Orlamo Handelwerks" / "Brakfeld"));
+  // The session goes on in a folder that can hold its files (below).
+  EXPECT_EQ(platform.GetPathCommonData(),
+            (temporary.Path() / ("Orlamo Handelwerks-" + std::to_string(::getuid())) / "Common").string());
+}
+
+// Data folders that cannot be made or written: the session keeps its files in a folder of this
+// user's alone in the system's temporary folder and says so; when that folder is not one it can
+// trust (a link, or open to others), it says that nothing can be saved.
+TEST(Platform, DataFoldersThatCannotBeWrittenMoveToAPrivateFolderAndSaySo) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& root, const fs::path& fallback)> lay;
+    bool moved;
+  };
+  const Case cases[] = {
+      {"the data root is a file", [](const fs::path& root, const fs::path&) { std::ofstream(root) << "file"; }, true},
+      {"the fallback was made before", [](const fs::path& root, const fs::path& fallback) {
+         std::ofstream(root) << "file";
+         fs::create_directories(fallback / "Common");
+         fs::permissions(fallback, fs::perms::owner_all);
+       }, true},
+      {"the fallback is a link", [](const fs::path& root, const fs::path& fallback) {
+         std::ofstream(root) << "file";
+         fs::create_directories(fallback.parent_path() / "elsewhere");
+         fs::create_directory_symlink(fallback.parent_path() / "elsewhere", fallback);
+       }, false},
+      {"the fallback is open to others", [](const fs::path& root, const fs::path& fallback) {
+         std::ofstream(root) << "file";
+         fs::create_directories(fallback);
+         fs::permissions(fallback, fs::perms::all);
+       }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::TempDir home("home");
+    support::TempDir temporary("tmp");
+    ScopedEnv env("HOME", home.Path().string());
+    ScopedEnv tmp("TMPDIR", temporary.Path().string());
+    const fs::path root = home.Path() / "Orlamo Handelwerks";
+    const fs::path fallback = temporary.Path() / ("Orlamo Handelwerks-" + std::to_string(::getuid()));
+    c.lay(root, fallback);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    CPlatformLinux platform("/bin/brakfeld", APP_BRAKFELD);
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(platform.GetDataFolderProblem(), "Could not write \"" + root.string() + "\": Not a directory");
+    if (c.moved) {
+      EXPECT_EQ(platform.GetDataFolderOutcome(), "This session keeps its files in \"" + fallback.string() + "\"");
+      EXPECT_EQ(platform.GetPathApplicationData(), (fallback / "Brakfeld").string());
+      EXPECT_EQ(platform.GetPathCommonData(), (fallback / "Common").string());
+      EXPECT_EQ(fs::status(fallback).permissions() & fs::perms::all, fs::perms::owner_all);
+    } else {
+      EXPECT_EQ(platform.GetDataFolderOutcome(), "Nothing can be saved in this session");
+      EXPECT_EQ(platform.GetPathApplicationData(), (root / "Brakfeld").string());
+      // Nothing was made in a folder it did not trust.
+      const fs::path target = fs::is_symlink(fallback) ? fallback.parent_path() / "elsewhere" : fallback;
+      EXPECT_TRUE(fs::is_empty(target));
+    }
+    EXPECT_EQ(err, platform.GetDataFolderProblem() + "; " + platform.GetDataFolderOutcome() + "\n");
+  }
+
+  // Folders that can be written say nothing.
+  support::TempDir home("home");
+  ScopedEnv env("HOME", home.Path().string());
+  CPlatformLinux platform("/bin/brakfeld", APP_BRAKFELD);
+  EXPECT_EQ(platform.GetDataFolderProblem(), "");
+  EXPECT_EQ(platform.GetDataFolderOutcome(), "");
 }
 
 TEST(Platform, MissingDataRootCreatesOneLevelOnly) {
   // A home that does not exist: no parents are made, every creation is reported.
   support::TempDir base("home");
+  support::TempDir temporary("tmp");
   const fs::path home = base.Path() / "missing" / "home";
   ScopedEnv env("HOME", home.string());
+  ScopedEnv tmp("TMPDIR", temporary.Path().string());
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   CPlatformLinux platform("/bin/brakfeld", APP_BRAKFELD);
+  testing::internal::GetCapturedStderr();
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Could not create Data directory\n"), std::string::npos);
   EXPECT_NE(out.find("Could not create Application Data directory\n"), std::string::npos);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "core/Files.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
 #include "personality/PersModel.h"
@@ -72,6 +73,11 @@ class DialogRenameTest : public DialogTest {
     return line.GetVisible() ? line.GetLabel() : "";
   }
   CAreaButtonSoft& Ok(const CDialogRename& dialog) { return Button(dialog, "Ok"); }
+  // Once the engine has answered what was sent: the result the dialog closed with, or 0.
+  TModalResult ClosedOnceAnswered() {
+    EXPECT_TRUE(m_pump.Settle());
+    return Closed();
+  }
   CAreaEditField& Field(const CDialogRename& dialog) { return *Child<CAreaEditField>(dialog); }
   // The codes of the user events waiting in SDL's queue, taken from it.
   static std::vector<int> TakeUserEvents() {
@@ -173,8 +179,7 @@ TEST_F(DialogRenameTest, ALetterALabelCannotHoldStaysTypedAndIsNamedUntilChanged
     Type("uefter");
     EXPECT_EQ(Error(*dialog), "");
     Key(SDLK_RETURN);
-    EXPECT_EQ(Closed(), MODAL_RESULT_OK);
-    ASSERT_TRUE(m_pump.Settle());
+    EXPECT_EQ(ClosedOnceAnswered(), MODAL_RESULT_OK);
     EXPECT_NE(Manager().GetItem("Luefter", true), nullptr);
     m_pump.Proxy().Undo();
     ASSERT_TRUE(m_pump.Settle());
@@ -234,8 +239,9 @@ TEST_F(DialogRenameTest, OkSetsTheLabelInTheEngineAndOneUndoRestoresIt) {
   EXPECT_EQ(Child<CAreaCaptionBar>(*dialog)->GetLabel(), "RENAME MANUFACTURER");
   Enter(*dialog, "Renamed");
   Key(SDLK_RETURN);
-  EXPECT_EQ(Closed(), MODAL_RESULT_OK);
-  ASSERT_TRUE(m_pump.Settle());
+  EXPECT_EQ(Closed(), MODAL_RESULT_OPEN) << "open until the engine has taken the label";
+  EXPECT_FALSE(Ok(*dialog).GetEnabled());
+  EXPECT_EQ(ClosedOnceAnswered(), MODAL_RESULT_OK);
   CPersManager& engine = *m_pump.Engine().GetPersonalityManager();
   EXPECT_NE(engine.GetItem("Renamed", true), nullptr);
   EXPECT_EQ(engine.GetItem("Other", true), nullptr);
@@ -257,6 +263,42 @@ TEST_F(DialogRenameTest, OkSetsTheLabelInTheEngineAndOneUndoRestoresIt) {
   ASSERT_TRUE(m_pump.Settle());
   EXPECT_EQ(engine.GetItem("Mine", true)->GetItem(0)->GetLabel(), "Beam");
   EXPECT_EQ(Spot().GetLabel(), "Beam");
+}
+
+// A label whose file name another file holds, one the start did not list (it could not be read):
+// the engine refuses to move the manufacturer's file onto it. The dialog stays open with the
+// reason, as for a letter it cannot take, until the label changes; the next start shows the label
+// taken then.
+TEST_F(DialogRenameTest, ARenameTheEngineRefusesKeepsTheDialogOpenAndSaysWhy) {
+  const std::filesystem::path user = m_pump.CommonData() / "Personalities" / "User";
+  ASSERT_TRUE(files::WriteAtomic(user / "Broken.xml", "<personalities><manufacturer label=\"Broken\">"));
+  auto* dialog = Open<CDialogRename>(&Manager());
+  dialog->SetManufacturer(&Manufacturer("Other"));
+  Enter(*dialog, "Broken");
+  Key(SDLK_RETURN);
+  EXPECT_EQ(ClosedOnceAnswered(), MODAL_RESULT_OPEN);
+  EXPECT_EQ(Error(*dialog), "the file \"Broken.xml\" exists already");
+  EXPECT_FALSE(Ok(*dialog).GetEnabled());
+  EXPECT_EQ(Field(*dialog).GetText(), "Broken");
+  EXPECT_EQ(Manufacturer("Other").GetLabel(), "Other");
+  Type("2");
+  EXPECT_EQ(Error(*dialog), "");
+  Type("\b");
+  EXPECT_EQ(Error(*dialog), "the file \"Broken.xml\" exists already") << "the same label is refused still";
+  Type("s");
+  Key(SDLK_RETURN);
+  EXPECT_EQ(ClosedOnceAnswered(), MODAL_RESULT_OK);
+
+  m_pump.Engine().Join();
+  m_pump.Stop();
+  ASSERT_TRUE(m_pump.Start());
+  ASSERT_TRUE(m_pump.Settle());
+  std::vector<std::string> labels;
+  for (unsigned int i = 0; i < Manager().GetCountUser(); ++i) labels.push_back(Manager().GetItem(i)->GetLabel());
+  EXPECT_EQ(labels, (std::vector<std::string>{"Brokens", "Mine"}));
+  std::string broken;
+  ASSERT_TRUE(files::ReadAll(user / "Broken.xml", broken));
+  EXPECT_EQ(broken, "<personalities><manufacturer label=\"Broken\">");
 }
 
 TEST_F(DialogRenameTest, OkWithTheLabelUnchangedLeavesTheDecisionToTheMirror) {

@@ -7,11 +7,18 @@
 #include <regex>
 #include <string>
 
+#include <unistd.h>
+
 #include "clipboard/PrxClipboard.h"
+#include "core/CmdMacro.h"
+#include "frame/Engine.h"
 #include "frame/ProgramParts.h"
 #include "proxy/ProxyBuilder.h"
+#include "proxy/PrxPersManager.h"
 #include "screens/AreaMain.h"
 #include "tests/frame/App2Support.h"
+#include "tests/support/TempDir.h"
+#include "ui/AreaLabel.h"
 
 using namespace app2_test;
 namespace fs = std::filesystem;
@@ -121,6 +128,59 @@ TEST(App2Test, ARestartRebuildsEverythingEvenAtTheSameSize) {
   EXPECT_EQ(width, 1024);
   EXPECT_EQ(height, 768);
   EXPECT_EQ(WindowPixel(*app, 1023, 767), c_skin_background.GetUnsigned());
+}
+
+// A data folder that cannot be made (a file where it belongs): the window says so and where this
+// session keeps its files, and the edits go there, where the next start finds them.
+TEST(App2Test, ADataFolderThatCannotBeMadeIsToldOnScreenAndTheEditsGoWhereItSays) {
+  NewHome();
+  support::TempDir temporary("tmp");
+  // The system's temporary folder is the test's own until the end, however the test ends.
+  struct CTemporaryFolder {
+    explicit CTemporaryFolder(const fs::path& path) : had(std::getenv("TMPDIR") != nullptr) {
+      if (had) old = std::getenv("TMPDIR");
+      setenv("TMPDIR", path.c_str(), 1);
+    }
+    ~CTemporaryFolder() { had ? setenv("TMPDIR", old.c_str(), 1) : unsetenv("TMPDIR"); }
+    bool had;
+    std::string old;
+  } scoped(temporary.Path());
+  const fs::path root = fs::path(std::getenv("HOME")) / "Orlamo Handelwerks";
+  std::ofstream(root) << "not a folder";
+  const fs::path fallback = temporary.Path() / ("Orlamo Handelwerks-" + std::to_string(::getuid()));
+  const std::vector<std::string> told = {"Could not write \"" + root.string() + "\": Not a directory",
+                                         "This session keeps its files in \"" + fallback.string() + "\""};
+  // The texts of the message over the main screen.
+  const auto shown = [](CApp2& app) {
+    std::vector<std::string> texts;
+    const CArea2* popup = app.GetRootArea() ? app.GetRootArea()->GetPopup() : nullptr;
+    for (unsigned int i = 0; popup && i < popup->GetCountArea(); ++i)
+      if (const auto* label = dynamic_cast<const CAreaLabel*>(popup->GetItemArea(i)))
+        if (!label->GetLabel().empty()) texts.push_back(label->GetLabel());
+    return texts;
+  };
+  {
+    auto app = StartApp(false, ProgramParts());
+    app->PrepareLoop();
+    EXPECT_EQ(shown(*app), told);
+    CCmdItem add(rcp::PersManager, cmd::Add);
+    add.SetArgument1(CArg(std::string("Mine")));
+    CCmdMacro edits;
+    edits.Add(add);
+    CApp2::GetEngine()->Receive(edits);
+    ASSERT_TRUE(FramesUntil(*app, [] { return CApp2::GetEngine()->GetCountItems() >= 1; }));
+    PushQuit();
+    app->Loop();
+    EXPECT_EQ(app->GetExitStatus(), 0);
+  }
+  EXPECT_TRUE(fs::is_regular_file(fallback / "Common" / "Personalities" / "User" / "Mine.xml"));
+  {
+    auto app = StartApp(false, ProgramParts());
+    app->PrepareLoop();
+    EXPECT_EQ(shown(*app), told);
+    const CPrxPersManager* library = CApp2::GetProxy()->GetPersonalityManager();
+    EXPECT_TRUE(FramesUntil(*app, [&] { return library->GetItemUser("Mine") != nullptr; }));
+  }
 }
 
 }  // namespace

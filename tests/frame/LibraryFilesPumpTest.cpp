@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "proxy/PrxPersManufacturer.h"
 #include "proxy/PrxPersModel.h"
 #include "tests/support/EnginePump.h"
+#include "tests/support/FileHelpers.h"
 
 namespace fs = std::filesystem;
 
@@ -56,6 +58,15 @@ std::vector<std::string> StartOrder(std::vector<std::string> shown) {
     return perslabel::Less(label(a), label(b));
   });
   return shown;
+}
+
+// Quits as the program does (the engine saves what is modified) and starts again on the same home.
+void QuitAndStartAgain(support::EnginePump& pump) {
+  pump.Engine().Join();
+  ASSERT_FALSE(pump.Engine().GetSaveFailed());
+  pump.Stop();
+  ASSERT_TRUE(pump.Start());
+  ASSERT_TRUE(pump.Settle());
 }
 
 CPrxPersManufacturer* Find(support::EnginePump& pump, const std::string& label) {
@@ -104,11 +115,8 @@ TEST(LibraryFilesPumpTest, WhatTheMirrorsShowedBeforeQuittingIsWhatTheNextStartS
                                       "U:Fab[f1,f2,]", "U:Other[x,]", "U:Robe[Model01,r1,r2,r3,]", "U:Twin Two[t1,t2,]",
                                       "F:Fab[f1,f2,]"}));
 
-  pump.Engine().Join();
-  ASSERT_FALSE(pump.Engine().GetSaveFailed());
-  pump.Stop();
-  ASSERT_TRUE(pump.Start());
-  ASSERT_TRUE(pump.Settle());
+  QuitAndStartAgain(pump);
+  if (testing::Test::HasFatalFailure()) return;
   EXPECT_EQ(Shown(pump), StartOrder(before));
 
   // Each file was written back where it lay, or renamed with its manufacturer; nothing was overwritten.
@@ -125,4 +133,37 @@ TEST(LibraryFilesPumpTest, WhatTheMirrorsShowedBeforeQuittingIsWhatTheNextStartS
   EXPECT_FALSE(fs::exists(user / "twin-old.xml"));
   EXPECT_TRUE(fs::exists(user / "twin-old.xml.removed"));
   EXPECT_TRUE(fs::exists(user / "bundle.xml"));
+}
+
+// The three cases through the mirrors: renames that move labels between the elements of one
+// file, both elements of one file removed, and a label held twice in one file removed or renamed.
+// The next start shows what the mirrors showed, and every model is still in a file of the user
+// folder, in the copies put aside for those removed.
+TEST(LibraryFilesPumpTest, SharedFilesAndLabelsHeldTwiceKeepWhatTheMirrorsShowed) {
+  support::EnginePump pump;
+  pump.Lay("Personalities", "bundle.xml", File(Element("Acme", {"a0", "a1"}) + Element("Bolt", {"b0"})), true);
+  pump.Lay("Personalities", "pair.xml", File(Element("Dusk", {"d0"}) + Element("Echo", {"e0"})), true);
+  pump.Lay("Personalities", "Twice.xml", File(Element("Twice", {"t0"}) + Element("TWICE", {"t1"})), true);
+  pump.Lay("Personalities", "Pair.xml", File(Element("Pair", {"p0"}) + Element("PAIR", {"p1"})), true);
+  ASSERT_TRUE(pump.Start());
+  ASSERT_TRUE(pump.Settle());
+  CPrxPersManager& manager = *pump.Proxy().GetPersonalityManager();
+  Find(pump, "Bolt")->SetLabel("Gamma");
+  ASSERT_TRUE(pump.Settle());
+  Find(pump, "Acme")->SetLabel("Bolt");
+  manager.Remove({Find(pump, "Dusk")});
+  manager.Remove({Find(pump, "Twice")});
+  Find(pump, "Pair")->SetLabel("Single");
+  ASSERT_TRUE(pump.Settle());
+  manager.Remove({Find(pump, "Echo")});
+  ASSERT_TRUE(pump.Settle());
+  const std::vector<std::string> before = Shown(pump);
+  EXPECT_EQ(StartOrder(before), (std::vector<std::string>{"U:Bolt[a0,a1,]", "U:Gamma[b0,]", "U:Single[p0,]"}));
+
+  QuitAndStartAgain(pump);
+  if (testing::Test::HasFatalFailure()) return;
+  EXPECT_EQ(Shown(pump), StartOrder(before));
+
+  EXPECT_EQ(support::ModelLabelsInFolder(pump.CommonData() / "Personalities" / "User"),
+            (std::set<std::string>{"a0", "a1", "b0", "d0", "e0", "p0", "p1", "t0", "t1"}));
 }

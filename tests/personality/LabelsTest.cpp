@@ -60,11 +60,16 @@ TEST(Labels, FileNamesNeverLeaveTheFolder) {
 }
 
 TEST(Labels, LongNamesLeaveRoomForEveryNameDerivedFromThem) {
-  // The writer's temporary name and a removal's name append to the file name; both must fit in 255.
-  constexpr std::size_t longest = 255 - std::max<std::size_t>(files::c_temporary_suffix_bytes, 8);
+  // The writer's temporary name and a removal's name, numbered up to " (999)", append to the file
+  // name; both must fit in 255.
+  constexpr std::size_t longest = 255 - std::max<std::size_t>(files::c_temporary_suffix_bytes, 6 + 8);
   const std::string plain(300, 'a');
   EXPECT_EQ(perslabel::ToFileName(plain, "xml"), std::string(longest - 4, 'a') + ".xml");
   EXPECT_LE(files::TemporaryPathFor(perslabel::ToFileName(plain, "xml")).string().size(), 255u);
+  for (const unsigned int number : {2u, 12u}) {
+    const std::filesystem::path named = perslabel::PathInFolder("/lib/User", plain, "xml", number);
+    EXPECT_LE(perslabel::AsidePath(named, perslabel::c_max_aside_number - 1).filename().string().size(), 255u);
+  }
 
   // The cut falls before an escape that would not fit whole.
   const std::string escaped = std::string(longest - 6, 'a') + "////";

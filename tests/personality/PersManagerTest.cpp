@@ -95,15 +95,18 @@ TEST_F(PersManagerTest, AddCommandInsertsAfterTheUserManufacturersAndReportsTheI
   CPersManufacturer* alpha = m_manager.GetItem(2u);
   EXPECT_TRUE(alpha->GetUser());
   EXPECT_EQ(alpha->GetState(), c_manufacturer_loaded);
-  EXPECT_EQ(m_root.Codes(rcp::PersManufacturer), (std::vector<unsigned int>{NOTIFY_STATE}));
+  // Modified once the mirror can hear of it, after the insertion: shown as unsaved, it is written
+  // at the next save even without a model.
+  EXPECT_EQ(m_root.Codes(rcp::PersManufacturer), (std::vector<unsigned int>{NOTIFY_STATE, NOTIFY_MODIFIED}));
   const auto items = m_root.Items();
-  ASSERT_EQ(items.size(), 2u);
+  ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[0].GetIndex(), 2);
   EXPECT_EQ(items[1].GetRecepient(), rcp::PersManager);
   EXPECT_EQ(items[1].GetArgument1().GetUnsigned(), NOTIFY_INSERT);
   EXPECT_EQ(items[1].GetArgument2().GetUnsigned(), 2u);
   EXPECT_EQ(items[1].GetIndex(), -1);
-  EXPECT_FALSE(m_manager.GetModified());
+  EXPECT_EQ(items[2].GetIndex(), 2);
+  EXPECT_TRUE(alpha->GetModified());
 }
 
 // While running, an add takes the first factory place and moves nothing else: the user
@@ -135,7 +138,9 @@ TEST_F(PersManagerTest, CopyOfAFactoryManufacturerGivesAUserOneWithCopiedModels)
   EXPECT_EQ(copy->GetItem(0u)->GetAlias(), "S1");
   EXPECT_NE(copy->GetItem(0u), factory->GetItem(0u));
   EXPECT_EQ(m_root.Codes(rcp::PersManufacturer),
-            (std::vector<unsigned int>{NOTIFY_USER, NOTIFY_USER, NOTIFY_STATE, NOTIFY_LIST, NOTIFY_USER}));
+            (std::vector<unsigned int>{NOTIFY_USER, NOTIFY_USER, NOTIFY_STATE, NOTIFY_LIST, NOTIFY_USER,
+                                       NOTIFY_MODIFIED}));
+  EXPECT_TRUE(copy->GetModified());
   EXPECT_EQ(m_root.Codes(rcp::PersManager), (std::vector<unsigned int>{NOTIFY_LIST, NOTIFY_MODIFIED}));
 
   m_root.Clear();
@@ -144,18 +149,24 @@ TEST_F(PersManagerTest, CopyOfAFactoryManufacturerGivesAUserOneWithCopiedModels)
   EXPECT_TRUE(m_root.Items().empty());
 }
 
-TEST_F(PersManagerTest, RemoveByLabelKeepsTheFileAsideAndReplacesAnOlderOne) {
+TEST_F(PersManagerTest, RemoveByLabelKeepsTheFileAsideBesideTheOlderOnes) {
   m_manager.Add("Acme", true, true);
   m_manager.Add("Beta", true, true);
   m_folder.Write("User/Acme.xml", "new");
   m_folder.Write("User/Acme.xml.removed", "old");
+  m_folder.Write("User/Acme (2).xml.removed", "older");
   m_root.Clear();
+  support::LogCapture log;
 
   m_manager.Receive(Command(cmd::Remove, CArg(std::string("acme"))));
 
   EXPECT_EQ(Labels(), (std::vector<std::string>{"Beta"}));
   EXPECT_FALSE(fs::exists(User("Acme.xml")));
-  EXPECT_EQ(m_folder.Read("User/Acme.xml.removed"), "new");
+  EXPECT_EQ(m_folder.Read("User/Acme.xml.removed"), "old");
+  EXPECT_EQ(m_folder.Read("User/Acme (2).xml.removed"), "older");
+  EXPECT_EQ(m_folder.Read("User/Acme (3).xml.removed"), "new");
+  EXPECT_EQ(log.Count(User("Acme.xml").string() + " is kept as " + User("Acme (3).xml.removed").string()), 1u)
+      << log.Text();
   EXPECT_EQ(m_root.Codes(rcp::PersManager), (std::vector<unsigned int>{NOTIFY_LIST, NOTIFY_MODIFIED}));
 
   // Without a file only the list changes; an index past the user manufacturers addresses nothing.

@@ -448,13 +448,15 @@ std::string ManufacturerFile(const std::string& label, const std::vector<std::st
   return xml + "</manufacturer></personalities>";
 }
 
-// Every regular file below the folder with its size and time of last change, but those below `skip`.
-std::map<std::string, std::string> Files(const std::filesystem::path& folder, const std::filesystem::path& skip) {
+// Every regular file below the folder with its size and time of last change, but those below the
+// folders of `skip`.
+std::map<std::string, std::string> Files(const std::filesystem::path& folder,
+                                         const std::vector<std::filesystem::path>& skip) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
     const std::string path = entry.path().string();
-    if (path.rfind(skip.string(), 0) == 0) continue;
+    if (std::any_of(skip.begin(), skip.end(), [&](const auto& s) { return path.rfind(s.string(), 0) == 0; })) continue;
     files[path] = std::to_string(entry.file_size()) + "@" +
                   std::to_string(entry.last_write_time().time_since_epoch().count());
   }
@@ -483,7 +485,10 @@ TEST(PrxPersManagerPumpTest, RemovingAManufacturerNotLoadedAndUndoingItBringsItB
   CPrxPersManufacturer* b = manager.GetItem(1);
   ASSERT_EQ(b->GetLabel(), "B");
   ASSERT_EQ(b->GetState(), 0u);
-  const auto outside = Files(pump.Home(), pump.CommonData() / "Personalities");
+  // The log says where the removed file is kept.
+  const std::vector<std::filesystem::path> skip = {pump.CommonData() / "Personalities",
+                                                   CApp::GetPathApplicationData() + "/Logs"};
+  const auto outside = Files(pump.Home(), skip);
 
   manager.Remove({b});
   EXPECT_FALSE(pump.Proxy().CanUndo());
@@ -502,7 +507,7 @@ TEST(PrxPersManagerPumpTest, RemovingAManufacturerNotLoadedAndUndoingItBringsItB
   EXPECT_EQ(ModelLabels(back), (std::vector<std::string>{"b1", "b2", "b3"}));
   EXPECT_EQ(manager.GetItem(2)->GetLabel(), "C");
   EXPECT_EQ(ReadFile(user / "C.xml"), c_file) << "C keeps its file";
-  EXPECT_EQ(Files(pump.Home(), pump.CommonData() / "Personalities"), outside);
+  EXPECT_EQ(Files(pump.Home(), skip), outside);
 }
 
 // The same undo of an add on the real engine: under the rule as first written the held mirror

@@ -613,6 +613,48 @@ TEST_F(BrowserTest, AFailedSaveNamesTheManufacturerAndTheReasonOnScreen) {
   EXPECT_EQ(Cell(B::GRID_USER_MANUFACTURERS, 0, 0), "*Mine Renamed");
 }
 
+// A removal whose file cannot be kept aside (a name too long for any copy beside it, whoever runs
+// the program): the message names the manufacturer and the reason, the row stays chosen, and the
+// next start still shows it.
+TEST_F(BrowserTest, ARemovalTheEngineRefusesSaysWhyAndTheRowStays) {
+  screens.Pump().Lay("Personalities", std::string(250, 'l') + ".xml",
+                     support::FixtureFile(Manufacturer("Long", true, 1)), true);
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(Column(B::GRID_USER_MANUFACTURERS), (std::vector<std::string>{"Long", "Mine"}));
+  SelectUser("Long");
+  Press(B::BUTTON_REMOVE_MANUFACTURER);
+  screens.Key(SDLK_RETURN);
+  screens.Settle();
+  screens.Settle();
+  ASSERT_EQ(screens.PopupClass(), "CDialogMessage");
+  EXPECT_NE(PopupTexts().find("Could not remove \"Long\"|File name too long|"), std::string::npos) << PopupTexts();
+  EXPECT_EQ(Caption(), "REMOVE");
+  Key(SDLK_RETURN);
+  EXPECT_EQ(screens.Popup(), nullptr);
+  EXPECT_EQ(Column(B::GRID_USER_MANUFACTURERS), (std::vector<std::string>{"Long", "Mine"}));
+  EXPECT_EQ(UserSelection().GetItem(0), User("Long"));
+  EXPECT_EQ(ModelLabels(User("Long")), (std::vector<std::string>{"Model 0"}));
+
+  ASSERT_TRUE(screens.Restart());
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(UserLabels(), (std::vector<std::string>{"Long", "Mine"}));
+}
+
+// A new manufacturer is starred as unsaved while it has no model, and the quit writes it: the next
+// start shows it as the browser did.
+TEST_F(BrowserTest, ANewManufacturerShownUnsavedIsWrittenAtQuit) {
+  ASSERT_TRUE(Start());
+  Press(B::BUTTON_ADD_MANUFACTURER);
+  ASSERT_EQ(screens.PopupClass(), "CDialogRename");
+  Key(SDLK_ESCAPE);
+  screens.Settle();
+  EXPECT_EQ(Column(B::GRID_USER_MANUFACTURERS), (std::vector<std::string>{"Mine", "*Manufacturer01"}));
+
+  ASSERT_TRUE(screens.Restart());
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(Column(B::GRID_USER_MANUFACTURERS), (std::vector<std::string>{"Manufacturer01", "Mine"}));
+}
+
 TEST_F(BrowserTest, ExportSaysDoneOnlyWhenTheFileWasWritten) {
   ASSERT_TRUE(Start());
   const fs::path file = fs::path(CApp::GetPathApplicationData()) / "user.personality";

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <fstream>
 
+#include <pugixml.hpp>
+
+#include "core/Xml.h"
+
 namespace fs = std::filesystem;
 
 namespace support {
@@ -33,6 +37,17 @@ fs::path MakeLibrary(const fs::path& root, const std::string& name, const std::s
   if (!text.empty()) WriteFile(folder / "library.txt", text);
   for (const auto& file : files) WriteFile(folder / file, "");
   return folder;
+}
+
+std::set<std::string> ModelLabelsInFolder(const fs::path& folder) {
+  std::set<std::string> models;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    pugi::xml_document doc;
+    if (!entry.is_regular_file() || !doc.load_file(entry.path().c_str())) continue;
+    for (pugi::xml_node manufacturer : xml::Elements(xml::FirstElement(doc, "personalities")))
+      for (pugi::xml_node model : xml::Elements(manufacturer, "model")) models.insert(xml::GetAttribute(model, "label"));
+  }
+  return models;
 }
 
 }  // namespace support

@@ -1,6 +1,7 @@
 #pragma once
 // Small file builders and readers the tests share.
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,9 @@ void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 // and the empty picture files `files`.
 std::filesystem::path MakeLibrary(const std::filesystem::path& root, const std::string& name,
                                   const std::string& text, const std::vector<std::string>& files = {});
+
+// The labels of the models of every manufacturer file in `folder`, whatever its name ends with
+// (copies put aside too); a file that does not parse is passed over.
+std::set<std::string> ModelLabelsInFolder(const std::filesystem::path& folder);
 
 }  // namespace support
