@@ -208,8 +208,10 @@ class CApp2 : public CApp {
   // Whether input waits for the answers to an undo or a redo, or for a quit asked behind it.
   bool InputWaits();
   bool HistoryOnItsWay() const;
-  // Hears a quit that waits in SDL's queue (a signal's is put there as SDL pumps); true when one did.
-  bool HearQuit();
+  // Whether a quit waits in SDL's queue, where SDL's pump puts a signal's. Unless `now`, looked for
+  // at most every c_quit_look_ms: the look goes through the whole queue.
+  bool QuitWaits(bool now);
+  static constexpr uint64_t c_quit_look_ms = 10;
   // The root may refuse the quit; else the program ends after this frame, and the input kept goes.
   void OnQuit();
   void HandleKey(const SDL_KeyboardEvent& event, bool down);
@@ -251,6 +253,8 @@ class CApp2 : public CApp {
   CHeldInput m_input{[this] { return InputWaits(); }};
   // While an event is handed over: the user events it posts (on this thread), to follow it.
   std::vector<SDL_Event>* m_posted = nullptr;
+  // SDL's milliseconds when a quit was last looked for.
+  uint64_t m_quit_looked = 0;
   SDL_threadID m_thread_id = SDL_ThreadID();
   // The character the last key press typed, so that its text event does not type it again.
   int m_last_key_typed = 0;

@@ -268,16 +268,14 @@ bool CApp2::HistoryOnItsWay() const { return i_proxy && i_proxy->IsHistoryOnItsW
 
 bool CApp2::HoldsInput() const { return !m_input.Empty() || HistoryOnItsWay(); }
 
-bool CApp2::InputWaits() {
-  if (m_quit || HistoryOnItsWay()) return true;
+bool CApp2::InputWaits() { return m_quit || HistoryOnItsWay() || QuitWaits(false); }
+
+bool CApp2::QuitWaits(bool now) {
+  const uint64_t ticks = SDL_GetTicks64();
+  if (!now && ticks - m_quit_looked < c_quit_look_ms) return false;
+  m_quit_looked = ticks;
   SDL_PumpEvents();
   return SDL_HasEvent(SDL_QUIT);
-}
-
-bool CApp2::HearQuit() {
-  if (!SDL_HasEvent(SDL_QUIT)) return false;
-  OnQuit();
-  return true;
 }
 
 void CApp2::OnQuit() {
@@ -291,37 +289,38 @@ void CApp2::OnQuit() {
 }
 
 void CApp2::PollEvents() {
-  // A quit asked behind queued input (SIGTERM, the window closed) is heard first, so that the program
-  // ends whatever waits; what was kept while an undo or a redo was on its way goes before the rest.
-  SDL_PumpEvents();
-  if (HearQuit()) return;
-  m_input.Release();
-  SDL_Event event;
-  while (!HearQuit() && SDL_PollEvent(&event)) {
-    switch (event.type) {
-      case SDL_QUIT:
-        OnQuit();
-        return;
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_RESIZED) {
-          i_resize_screen_resolution = true;
-          i_screen_resolution = TScreenResolution{event.window.data1, event.window.data2};
+  // A quit asked behind queued input (SIGTERM, the window closed) is heard before it, so that the
+  // program ends whatever waits; the input kept while an undo or a redo was on its way goes first.
+  if (!QuitWaits(true)) {
+    m_input.Release();
+    SDL_Event event;
+    while (!QuitWaits(false) && SDL_PollEvent(&event)) {
+      switch (event.type) {
+        case SDL_QUIT:
+          OnQuit();
+          return;
+        case SDL_WINDOWEVENT:
+          if (event.window.event == SDL_WINDOWEVENT_RESIZED) {
+            i_resize_screen_resolution = true;
+            i_screen_resolution = TScreenResolution{event.window.data1, event.window.data2};
+          }
+          // The window system may have dropped what was shown (a picture presented before the window
+          // was mapped, or one uncovered): present the whole picture again, as nothing else changes.
+          if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN) m_present_pending = true;
+          break;
+        case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT: case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL: case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
+        case SDL_MULTIGESTURE: case SDL_USEREVENT: {
+          const uint64_t ticks = i_get_ticks();
+          m_input.Take([this, event, ticks] { Dispatch(event, ticks); });
+          break;
         }
-        // The window system may have dropped what was shown (a picture presented before the window
-        // was mapped, or one uncovered): present the whole picture again, as nothing else changes.
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN) m_present_pending = true;
-        break;
-      case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT: case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL: case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
-      case SDL_MULTIGESTURE: case SDL_USEREVENT: {
-        const uint64_t ticks = i_get_ticks();
-        m_input.Take([this, event, ticks] { Dispatch(event, ticks); });
-        break;
+        default:
+          break;
       }
-      default:
-        break;
     }
   }
+  if (QuitWaits(true)) OnQuit();
 }
 
 void CApp2::Dispatch(const SDL_Event& event, uint64_t ticks) {
