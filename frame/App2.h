@@ -253,8 +253,9 @@ class CApp2 : public CApp {
   CHeldInput m_input{[this] { return InputWaits(); }};
   // While an event is handed over: the user events it posts (on this thread), to follow it.
   std::vector<SDL_Event>* m_posted = nullptr;
-  // SDL's milliseconds when a quit was last looked for.
+  // SDL's milliseconds when a quit was last looked for, and whether one was seen that waits still.
   uint64_t m_quit_looked = 0;
+  bool m_quit_seen = false;
   SDL_threadID m_thread_id = SDL_ThreadID();
   // The character the last key press typed, so that its text event does not type it again.
   int m_last_key_typed = 0;

@@ -272,13 +272,15 @@ bool CApp2::InputWaits() { return m_quit || HistoryOnItsWay() || QuitWaits(false
 
 bool CApp2::QuitWaits(bool now) {
   const uint64_t ticks = SDL_GetTicks64();
-  if (!now && ticks - m_quit_looked < c_quit_look_ms) return false;
+  if (m_quit_seen || (!now && ticks - m_quit_looked < c_quit_look_ms)) return m_quit_seen;
   m_quit_looked = ticks;
   SDL_PumpEvents();
-  return SDL_HasEvent(SDL_QUIT);
+  m_quit_seen = SDL_HasEvent(SDL_QUIT);
+  return m_quit_seen;
 }
 
 void CApp2::OnQuit() {
+  m_quit_seen = false;
   bool handled = false;
   m_quit = m_root ? !m_root->Exit(handled) : true;
   SDL_FlushEvent(SDL_QUIT);
