@@ -55,6 +55,12 @@ class CEngine : public CEnginePart, public CEngineLink {
   static constexpr std::chrono::milliseconds c_drain_budget{12};
   // Tests: a longer wait, so that a slow machine does not push answers into the next frame.
   void SetDrainBudget(std::chrono::milliseconds budget) { m_drain_budget = budget; }
+  // Tests: the engine thread runs `hold` once, before it carries out the next batch it takes, and
+  // is busy for as long as it runs; any thread.
+  void HoldForTest(std::function<void()> hold) {
+    std::lock_guard<std::mutex> guard(m_wake_mutex);
+    m_hold_for_test = std::move(hold);
+  }
   // A batch of this many items or more is not joined with another on the upward queue.
   static constexpr unsigned c_join_limit = 4096;
   // Items carried after which the freed memory is given back to the system once the traffic stops.
@@ -133,12 +139,6 @@ class CEngine : public CEnginePart, public CEngineLink {
   bool HasAnsweredAll();
   // Times the freed memory was given back to the system (always on the engine thread).
   uint64_t GetCountTrims() const { return m_count_trims.load(); }
-  // Tests: the engine thread runs `hold` once, before it carries out the next batch it takes, and
-  // is busy for as long as it runs; any thread.
-  void HoldForTest(std::function<void()> hold) {
-    std::lock_guard<std::mutex> guard(m_wake_mutex);
-    m_hold_for_test = std::move(hold);
-  }
   // Tests: what a trim runs instead of malloc_trim(0); any thread.
   void SetTrimForTest(std::function<void()> trim) {
     std::lock_guard<std::mutex> guard(m_wake_mutex);
@@ -212,11 +212,12 @@ class CEngine : public CEnginePart, public CEngineLink {
   std::condition_variable m_wake;
   bool m_work = false;
   bool m_resting = false;
+  // Tests: what the engine thread runs before its next batch, under m_wake_mutex.
+  std::function<void()> m_hold_for_test;
   // Asked by the interface, under m_wake_mutex: a trim, or a look at the free heap.
   bool m_trim_asked = false;
   bool m_check_asked = false;
   std::function<void()> m_trim_for_test;
-  std::function<void()> m_hold_for_test;
   // Engine thread: something was carried since the last tick began.
   bool m_busy = false;
   // Items carried since the last trim: engine thread, and user-interface thread.
