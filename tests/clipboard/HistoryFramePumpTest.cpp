@@ -133,6 +133,33 @@ TEST_F(HistoryFrameTest, AnActionInTheFrameOfARedoReachesTheManufacturerShown) {
   }
 }
 
+// A held Ctrl+Z while the engine is busy: a model of Mine removed, then Mine; both brought back by
+// two undos, and a model pasted into Other after them. Each undo goes once the one before has been
+// answered, and the paste reaches Other.
+TEST_F(HistoryFrameTest, AHeldCtrlZAndAPasteAfterItReachWhatTheScreenShows) {
+  CPrxPersManufacturer& mine = *Manager().GetItem(0);
+  mine.Remove({mine.GetItem(0)});
+  ASSERT_TRUE(Complete());
+  Manager().Remove({&mine});
+  ASSERT_TRUE(Complete());
+  ASSERT_EQ(Labels(), std::vector<std::string>{"Other"});
+  const CPrxClip d = Clip(*Other().GetItem(0));
+  CPrxPersManufacturer& other = Other();
+  EXPECT_EQ(WhileBusy(
+                [&] {
+                  Undo();
+                  Undo();
+                  Input([&] { other.Add(std::vector<CPrxClipModel>{d.GetModel()}); });
+                },
+                2),
+            c_busy_frames);
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
+  EXPECT_EQ(ModelLabels(Engine()), (std::vector<std::vector<std::string>>{{"A", "B", "C"}, {"D", "E", "D - Copy"}}));
+  EXPECT_EQ(&Other(), &other);
+  EXPECT_EQ(CheckAll(), "");
+}
+
 // One level down: a model brought back by an undo before the model renamed in the same frame, and
 // another removed in the next.
 TEST_F(HistoryFrameTest, AModelEditInTheFrameOfAnUndoReachesTheModelShown) {
