@@ -324,11 +324,16 @@ void CApp2::CheckForUpdate() {
 }
 
 int CApp2::YourEventFilter(void* application, SDL_Event* event) {
-  if (application && event) static_cast<CApp2*>(application)->EventFilter(*event);
-  return 1;
+  return application && event ? static_cast<CApp2*>(application)->EventFilter(*event) : 1;
 }
 
 int CApp2::EventFilter(SDL_Event& event) {
+  // A user event posted while an event is handed over (a shortcut's, a button's) follows that event
+  // rather than whatever SDL has queued meanwhile: kept out of SDL's queue.
+  if (event.type == SDL_USEREVENT && SDL_ThreadID() == m_thread_id && m_posted) {
+    m_posted->push_back(event);
+    return 0;
+  }
   if (!m_suspended) {
     if (event.type == SDL_APP_WILLENTERBACKGROUND) Suspend();
   } else if (event.type == SDL_APP_WILLENTERFOREGROUND || event.type == SDL_APP_DIDENTERFOREGROUND) {

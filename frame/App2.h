@@ -9,11 +9,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "core/OrlamoImage.h"
 #include "core/Point.h"
 #include "core/Rect.h"
+#include "frame/HeldInput.h"
 #include "proxy/ClipboardLink.h"
 #include "ui/PointerType.h"
 
@@ -82,8 +84,14 @@ class CApp2 : public CApp {
   void PrepareLoop();
   // One frame of the loop; false once the quit flag is set.
   bool Frame();
-  // Handles every pending event (a quit ends the polling of its frame).
+  // Hands the input kept for this frame, then every pending event, to the root area. A quit is heard
+  // before the input queued ahead of it, and ends the polling of its frame.
   void PollEvents();
+  // Whether the user's input is kept from the root area: an undo or a redo is on its way, or input
+  // kept while it was waits to be handed over.
+  bool HoldsInput() const;
+  // The input events kept.
+  std::size_t GetCountHeld() const { return m_input.GetCount(); }
 
   // The running application object; null before start-up and after shutdown.
   static CApp2* Running();
@@ -132,7 +140,7 @@ class CApp2 : public CApp {
   static std::string AppendDeviceForButton(const std::string& name);
   static std::string AppendDeviceAndPng(const std::string& name);
 
-  // Application state changes; always keeps the event.
+  // Application state changes, and the user events an event handed over posts; keeps every other event.
   static int YourEventFilter(void* application, SDL_Event* event);
   int EventFilter(SDL_Event& event);
   void Suspend();
@@ -198,15 +206,27 @@ class CApp2 : public CApp {
 
  private:
   friend class CAppWindow;
+  // Hands one input event that came at `ticks` to the root area; the user events it posts follow it.
+  void Dispatch(const SDL_Event& event, uint64_t ticks);
+  void HandleInput(const SDL_Event& event, uint64_t ticks);
+  // Whether input waits for the answers to an undo or a redo, or for a quit asked behind it.
+  bool InputWaits();
+  bool HistoryOnItsWay() const;
+  // Whether a quit waits in SDL's queue, where SDL's pump puts a signal's. Unless `now`, looked for
+  // at most every c_quit_look_ms: the look goes through the whole queue.
+  bool QuitWaits(bool now);
+  static constexpr uint64_t c_quit_look_ms = 10;
+  // The root may refuse the quit; else the program ends after this frame, and the input kept goes.
+  void OnQuit();
   void HandleKey(const SDL_KeyboardEvent& event, bool down);
   // Letters beyond ASCII that came without a key of their own (dead keys, compose, input tools)
   // are delivered as their code points, down and up; one that its key already typed is skipped.
   void HandleText(const char* text);
-  void HandleMouseUp(const CPoint& point, int button);
-  void HandleFingerUp(long finger, float x, float y);
-  // The release-time tests of this application's clicks and taps.
-  bool DoubleClicked(const CPoint& point);
-  bool DoubleTapped(const CPoint& point);
+  void HandleMouseUp(const CPoint& point, int button, uint64_t ticks);
+  void HandleFingerUp(long finger, float x, float y, uint64_t ticks);
+  // The release-time tests of this application's clicks and taps, released at `ticks`.
+  bool DoubleClicked(const CPoint& point, uint64_t ticks);
+  bool DoubleTapped(const CPoint& point, uint64_t ticks);
   void BeginDrag(CArea2* area);
   void DragMove();
   void EndDrag();
@@ -233,6 +253,14 @@ class CApp2 : public CApp {
   CArea2* m_root = nullptr;
   CPoint m_mouse;
   bool m_quit = false;
+  // The input, kept while an undo or a redo is on its way.
+  CHeldInput m_input{[this] { return InputWaits(); }};
+  // While an event is handed over: the user events it posts (on this thread), to follow it.
+  std::vector<SDL_Event>* m_posted = nullptr;
+  // SDL's milliseconds when a quit was last looked for, and whether one was seen that waits still.
+  uint64_t m_quit_looked = 0;
+  bool m_quit_seen = false;
+  SDL_threadID m_thread_id = SDL_ThreadID();
   // The character the last key press typed, so that its text event does not type it again.
   int m_last_key_typed = 0;
   int m_exit_status = 0;

@@ -4,6 +4,7 @@
 
 #include "core/Coordinate.h"
 #include "frame/App2.h"
+#include "proxy/ProxyBuilder.h"
 #include "ui/Area.h"
 #include "ui/CursorManager.h"
 
@@ -127,22 +128,22 @@ bool CApp2::GetAlt() {
 
 bool CApp2::IsDoubleClick(const CPoint& point) {
   CApp2* app = Running();
-  return app && app->DoubleClicked(point);
+  return app && app->DoubleClicked(point, app->i_get_ticks());
 }
 
 bool CApp2::IsDoubleTap(const CPoint& point) {
   CApp2* app = Running();
-  return app && app->DoubleTapped(point);
+  return app && app->DoubleTapped(point, app->i_get_ticks());
 }
 
-bool CApp2::DoubleClicked(const CPoint& point) {
-  return IsDouble(i_get_ticks(), i_previous_double_click_ticks, i_previous_double_click_point,
-                  i_maximum_double_click_ticks, 19, point);
+bool CApp2::DoubleClicked(const CPoint& point, uint64_t ticks) {
+  return IsDouble(ticks, i_previous_double_click_ticks, i_previous_double_click_point, i_maximum_double_click_ticks, 19,
+                  point);
 }
 
-bool CApp2::DoubleTapped(const CPoint& point) {
-  return IsDouble(i_get_ticks(), i_previous_double_tap_ticks, i_previous_double_tap_point, i_maximum_double_tap_ticks,
-                  99, point);
+bool CApp2::DoubleTapped(const CPoint& point, uint64_t ticks) {
+  return IsDouble(ticks, i_previous_double_tap_ticks, i_previous_double_tap_point, i_maximum_double_tap_ticks, 99,
+                  point);
 }
 
 void CApp2::DragStart(CArea2* area) {
@@ -188,11 +189,11 @@ void CApp2::DragMove() {
   }
 }
 
-void CApp2::HandleMouseUp(const CPoint& point, int button) {
+void CApp2::HandleMouseUp(const CPoint& point, int button, uint64_t ticks) {
   bool handled = false;
   m_root->MouseUp(0, point, handled);
   handled = false;
-  if (DoubleClicked(point)) {
+  if (DoubleClicked(point, ticks)) {
     m_root->MouseDblClick(0, point, static_cast<TMouseButton>(button), handled);
   } else {
     m_root->MouseClick(0, point, static_cast<TMouseButton>(button), handled);
@@ -205,12 +206,12 @@ void CApp2::HandleMouseUp(const CPoint& point, int button) {
   }
 }
 
-void CApp2::HandleFingerUp(long finger, float x, float y) {
+void CApp2::HandleFingerUp(long finger, float x, float y, uint64_t ticks) {
   bool handled = false;
   const CPoint point = ConvertTouchToMousePoint(x, y);
   m_root->MouseUp(finger, point, handled);
   handled = false;
-  if (DoubleTapped(point)) m_root->MouseDblClick(finger, ConvertTouchToMousePoint(x, y), MOUSE_BUTTON_LEFT, handled);
+  if (DoubleTapped(point, ticks)) m_root->MouseDblClick(finger, ConvertTouchToMousePoint(x, y), MOUSE_BUTTON_LEFT, handled);
 }
 
 void CApp2::HandleKey(const SDL_KeyboardEvent& event, bool down) {
@@ -263,79 +264,132 @@ void CApp2::HandleText(const char* text) {
   }
 }
 
+bool CApp2::HistoryOnItsWay() const { return i_proxy && i_proxy->IsHistoryOnItsWay(); }
+
+bool CApp2::HoldsInput() const { return !m_input.Empty() || HistoryOnItsWay(); }
+
+bool CApp2::InputWaits() { return m_quit || HistoryOnItsWay() || QuitWaits(false); }
+
+bool CApp2::QuitWaits(bool now) {
+  const uint64_t ticks = SDL_GetTicks64();
+  if (m_quit_seen || (!now && ticks - m_quit_looked < c_quit_look_ms)) return m_quit_seen;
+  m_quit_looked = ticks;
+  SDL_PumpEvents();
+  m_quit_seen = SDL_HasEvent(SDL_QUIT);
+  return m_quit_seen;
+}
+
+void CApp2::OnQuit() {
+  m_quit_seen = false;
+  bool handled = false;
+  m_quit = m_root ? !m_root->Exit(handled) : true;
+  SDL_FlushEvent(SDL_QUIT);
+  // SDL's end-of-poll marker would otherwise hide the events queued after it next frame.
+  SDL_FlushEvent(SDL_POLLSENTINEL);
+  // Input not handed over yet was never shown: it ends with the program.
+  if (m_quit) m_input.Drop();
+}
+
 void CApp2::PollEvents() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    bool handled = false;
-    switch (event.type) {
-      case SDL_QUIT:
-        m_quit = m_root ? !m_root->Exit(handled) : true;
-        SDL_FlushEvent(SDL_QUIT);
-        // SDL's end-of-poll marker would otherwise hide the events queued after it next frame.
-        SDL_FlushEvent(SDL_POLLSENTINEL);
-        return;
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_RESIZED) {
-          i_resize_screen_resolution = true;
-          i_screen_resolution = TScreenResolution{event.window.data1, event.window.data2};
+  // A quit asked behind queued input (SIGTERM, the window closed) is heard before it, so that the
+  // program ends whatever waits; the input kept while an undo or a redo was on its way goes first.
+  if (!QuitWaits(true)) {
+    m_input.Release();
+    SDL_Event event;
+    while (!QuitWaits(false) && SDL_PollEvent(&event)) {
+      switch (event.type) {
+        case SDL_QUIT:
+          OnQuit();
+          return;
+        case SDL_WINDOWEVENT:
+          if (event.window.event == SDL_WINDOWEVENT_RESIZED) {
+            i_resize_screen_resolution = true;
+            i_screen_resolution = TScreenResolution{event.window.data1, event.window.data2};
+          }
+          // The window system may have dropped what was shown (a picture presented before the window
+          // was mapped, or one uncovered): present the whole picture again, as nothing else changes.
+          if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN) m_present_pending = true;
+          break;
+        case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT: case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL: case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
+        case SDL_MULTIGESTURE: case SDL_USEREVENT: {
+          const uint64_t ticks = i_get_ticks();
+          m_input.Take([this, event, ticks] { Dispatch(event, ticks); });
+          break;
         }
-        // The window system may have dropped what was shown (a picture presented before the window
-        // was mapped, or one uncovered): present the whole picture again, as nothing else changes.
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN) m_present_pending = true;
-        break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        HandleKey(event.key, event.type == SDL_KEYDOWN);
-        break;
-      case SDL_TEXTINPUT:
-        HandleText(event.text.text);
-        break;
-      case SDL_MOUSEMOTION:
-        if (!m_root) break;
-        m_mouse = CPoint(event.motion.x, event.motion.y);
-        m_root->MouseMove(0, m_mouse);
-        DragMove();
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (m_root) {
-          m_root->MouseDown(0, CPoint(event.button.x, event.button.y), static_cast<TMouseButton>(event.button.button),
-                            handled);
-        }
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (m_root) HandleMouseUp(CPoint(event.button.x, event.button.y), event.button.button);
-        break;
-      case SDL_MOUSEWHEEL:
-        if (m_root) m_root->MouseWheel(0, m_mouse, event.wheel.y, handled);
-        break;
-      case SDL_FINGERDOWN:
-        if (m_root) {
-          m_root->MouseDown(static_cast<long>(event.tfinger.fingerId),
-                            ConvertTouchToMousePoint(event.tfinger.x, event.tfinger.y), MOUSE_BUTTON_LEFT, handled);
-        }
-        break;
-      case SDL_FINGERMOTION:
-        if (m_root) {
-          m_root->MouseMove(static_cast<long>(event.tfinger.fingerId),
-                            ConvertTouchToMousePoint(event.tfinger.x, event.tfinger.y));
-        }
-        break;
-      case SDL_FINGERUP:
-        if (m_root) HandleFingerUp(static_cast<long>(event.tfinger.fingerId), event.tfinger.x, event.tfinger.y);
-        break;
-      case SDL_MULTIGESTURE:
-        if (m_root && event.mgesture.numFingers == 3) {
-          const CCoordinate centre(event.mgesture.x, event.mgesture.y);
-          const CPoint point(static_cast<int>(centre.GetX() * static_cast<float>(m_root->GetWidth())),
-                             static_cast<int>(centre.GetY() * static_cast<float>(m_root->GetHeight())));
-          m_root->Gesture(point, handled);
-        }
-        break;
-      case SDL_USEREVENT:
-        if (m_root && IsPassedUserEvent(event.user.code)) m_root->UserEvent(event.user.code, handled);
-        break;
-      default:
-        break;
+        default:
+          break;
+      }
     }
+  }
+  if (QuitWaits(true)) OnQuit();
+}
+
+void CApp2::Dispatch(const SDL_Event& event, uint64_t ticks) {
+  std::vector<SDL_Event> posted;
+  m_posted = &posted;
+  HandleInput(event, ticks);
+  m_posted = nullptr;
+  std::vector<CHeldInput::TInput> next;
+  for (const SDL_Event& user : posted) next.push_back([this, user, ticks] { Dispatch(user, ticks); });
+  m_input.TakeNext(std::move(next));
+}
+
+void CApp2::HandleInput(const SDL_Event& event, uint64_t ticks) {
+  bool handled = false;
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      HandleKey(event.key, event.type == SDL_KEYDOWN);
+      break;
+    case SDL_TEXTINPUT:
+      HandleText(event.text.text);
+      break;
+    case SDL_MOUSEMOTION:
+      if (!m_root) break;
+      m_mouse = CPoint(event.motion.x, event.motion.y);
+      m_root->MouseMove(0, m_mouse);
+      DragMove();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (m_root) {
+        m_root->MouseDown(0, CPoint(event.button.x, event.button.y), static_cast<TMouseButton>(event.button.button),
+                          handled);
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (m_root) HandleMouseUp(CPoint(event.button.x, event.button.y), event.button.button, ticks);
+      break;
+    case SDL_MOUSEWHEEL:
+      if (m_root) m_root->MouseWheel(0, m_mouse, event.wheel.y, handled);
+      break;
+    case SDL_FINGERDOWN:
+      if (m_root) {
+        m_root->MouseDown(static_cast<long>(event.tfinger.fingerId),
+                          ConvertTouchToMousePoint(event.tfinger.x, event.tfinger.y), MOUSE_BUTTON_LEFT, handled);
+      }
+      break;
+    case SDL_FINGERMOTION:
+      if (m_root) {
+        m_root->MouseMove(static_cast<long>(event.tfinger.fingerId),
+                          ConvertTouchToMousePoint(event.tfinger.x, event.tfinger.y));
+      }
+      break;
+    case SDL_FINGERUP:
+      if (m_root) HandleFingerUp(static_cast<long>(event.tfinger.fingerId), event.tfinger.x, event.tfinger.y, ticks);
+      break;
+    case SDL_MULTIGESTURE:
+      if (m_root && event.mgesture.numFingers == 3) {
+        const CCoordinate centre(event.mgesture.x, event.mgesture.y);
+        const CPoint point(static_cast<int>(centre.GetX() * static_cast<float>(m_root->GetWidth())),
+                           static_cast<int>(centre.GetY() * static_cast<float>(m_root->GetHeight())));
+        m_root->Gesture(point, handled);
+      }
+      break;
+    case SDL_USEREVENT:
+      if (m_root && IsPassedUserEvent(event.user.code)) m_root->UserEvent(event.user.code, handled);
+      break;
+    default:
+      break;
   }
 }

@@ -36,6 +36,8 @@ bool CAppWindow::GetShift() const { return m_app.i_shift; }
 
 bool CAppWindow::GetCtrl() const { return m_app.i_ctrl; }
 
+bool CAppWindow::HoldsInput() const { return m_app.HoldsInput(); }
+
 void CAppWindow::OnTextureResized() { ++m_app.i_debug_counter; }
 
 std::string CAppWindow::AppendDeviceForButton(const std::string& name) const {

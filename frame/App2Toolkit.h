@@ -34,8 +34,8 @@ class CAppToolkit final : public IToolkitDisplay,
 class CApp2;
 
 // The window's side of the area tree: drags, deleted areas, direct copies, the modifier keys, the
-// texture count, the button skins' device suffix and restarts go to the application's window.
-// Installed while the application has its window hooks.
+// input kept, the texture count, the button skins' device suffix and restarts go to the
+// application's window. Installed while the application has its window hooks.
 class CAppWindow final : public IToolkitWindow {
  public:
   explicit CAppWindow(CApp2& app) : m_app(app) {}
@@ -47,6 +47,7 @@ class CAppWindow final : public IToolkitWindow {
   void OnPaintRect(const CRect& destination, const CRect* source, SDL_Texture* texture) override;
   bool GetShift() const override;
   bool GetCtrl() const override;
+  bool HoldsInput() const override;
   void OnTextureResized() override;
   std::string AppendDeviceForButton(const std::string& name) const override;
   void RestartScreenResolution() override;

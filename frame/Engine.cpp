@@ -3,6 +3,7 @@
 #include <SDL_thread.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -171,7 +172,6 @@ void CEngine::Trim() {
 
 uint64_t CEngine::Deliver(std::chrono::steady_clock::time_point deadline) {
   uint64_t carried = 0;
-  m_delivering = true;
   for (;;) {
     const uint64_t sent_before = GetSequenceSent();
     const uint64_t items = DrainOnce();
@@ -181,23 +181,21 @@ uint64_t CEngine::Deliver(std::chrono::steady_clock::time_point deadline) {
     if (items == 0 || sent == sent_before || !m_ticking.load()) break;
     if (std::chrono::steady_clock::now() >= deadline || !WaitAnswered(sent, deadline)) break;
   }
-  m_delivering = false;
   return carried;
 }
 
-void CEngine::AwaitAnswers() {
-  // Within a drain the proxy root is being handed the upward queue, which the engine needs to answer.
-  if (m_delivering || !m_ticking.load()) return;
-  const auto start = std::chrono::steady_clock::now();
-  if (!WaitAnswered(GetSequenceSent(), start + c_await_limit)) {
-    if (!m_stop.load())
-      CApp::Log("Engine", "The engine did not answer within " + std::to_string(c_await_limit.count()) + " ms", 1);
-    return;
-  }
-  m_carried_ui += Deliver(std::chrono::steady_clock::now() + m_drain_budget);
+bool CEngine::HasDelivered(uint64_t sequence) {
+  return m_sequence_delivered >= sequence || m_stop.load() || !m_thread;
 }
 
 uint64_t CEngine::DrainOnce() {
+  // The engine queues a batch's answers before it counts the batch answered: every answer to the
+  // batches counted by now is in the upward queue taken below.
+  uint64_t answered = 0;
+  {
+    std::lock_guard<std::mutex> guard(m_answer_mutex);
+    answered = m_sequence_answered;
+  }
   CSdlMutexGuard guard(m_mutex_up);
   uint64_t items = 0;
   bool delivered = false;
@@ -210,6 +208,8 @@ uint64_t CEngine::DrainOnce() {
     m_proxy->SendToProxy(macro);
     delivered = true;
   }
+  // Before the drain's end is told, so that what waited for a history step's answers goes now.
+  m_sequence_delivered = std::max(m_sequence_delivered, answered);
   if (delivered) m_proxy->OnDrained();
   return items;
 }
@@ -276,11 +276,21 @@ CCmdMacro CEngine::ReceivePop() {
   return macro;
 }
 
+void CEngine::HoldIfAsked() {
+  std::function<void()> hold;
+  {
+    std::lock_guard<std::mutex> guard(m_wake_mutex);
+    hold = std::exchange(m_hold_for_test, nullptr);
+  }
+  if (hold) hold();
+}
+
 void CEngine::GetCommands() {
   CCmdMacro macro;
   uint64_t sequence = 0;
   uint64_t carried = 0;
   while (Fetch(macro, sequence)) {
+    HoldIfAsked();
     ++m_count_batches_down;
     for (unsigned i = 0; i < macro.GetCount(); ++i) {
       ++m_count_items;

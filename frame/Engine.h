@@ -55,6 +55,12 @@ class CEngine : public CEnginePart, public CEngineLink {
   static constexpr std::chrono::milliseconds c_drain_budget{12};
   // Tests: a longer wait, so that a slow machine does not push answers into the next frame.
   void SetDrainBudget(std::chrono::milliseconds budget) { m_drain_budget = budget; }
+  // Tests: the engine thread runs `hold` once, before it carries out the next batch it takes, and
+  // is busy for as long as it runs; any thread.
+  void HoldForTest(std::function<void()> hold) {
+    std::lock_guard<std::mutex> guard(m_wake_mutex);
+    m_hold_for_test = std::move(hold);
+  }
   // A batch of this many items or more is not joined with another on the upward queue.
   static constexpr unsigned c_join_limit = 4096;
   // Items carried after which the freed memory is given back to the system once the traffic stops.
@@ -67,11 +73,11 @@ class CEngine : public CEnginePart, public CEngineLink {
   // User-interface thread, once a frame: hands every upward batch to the proxy root and tells it
   // the drain is over; while the drain's own requests are answered within the budget, drains again.
   void OnClockUi(float seconds);
-  // Longest the interface waits for the engine to carry out what it was sent (a history step).
-  static constexpr std::chrono::milliseconds c_await_limit{2000};
-  // User-interface thread: waits until the engine has carried out everything sent so far, then
-  // drains as a frame does. Outside a drain only, and only while the tick loop runs.
-  void AwaitAnswers() override;
+  // User-interface thread: request batches received so far.
+  uint64_t GetSequenceSent() override;
+  // User-interface thread: whether a drain has handed the proxy root every answer to the first
+  // `sequence` batches (or none will come: the engine stops or never started).
+  bool HasDelivered(uint64_t sequence) override;
   // User-interface thread, once a frame, after its paint: the freed memory the frame found to give
   // back goes to the engine thread now, which trims the heap while the interface waits for its next
   // frame (a frame whose end is not told hands it over at the next OnClockUi).
@@ -145,6 +151,8 @@ class CEngine : public CEnginePart, public CEngineLink {
  private:
   void Beep(TCmdCommand command);
   void Route(const CCmdItem& item);
+  // Engine thread: runs the test's hold, if one was given.
+  void HoldIfAsked();
   // Takes the front batch and the number of the last request batch it holds.
   bool Fetch(CCmdMacro& macro, uint64_t& sequence);
   // One pass over the upward queue; the items it handed over.
@@ -156,7 +164,6 @@ class CEngine : public CEnginePart, public CEngineLink {
   bool TakeReleased();
   // Until the engine has answered every batch up to `sequence`; false at the deadline or a stop.
   bool WaitAnswered(uint64_t sequence, std::chrono::steady_clock::time_point deadline);
-  uint64_t GetSequenceSent();
   // The engine thread's sleep between ticks, cut short to serve requests as they arrive.
   void SleepServing(uint32_t ms);
   void WakeEngine(bool work);
@@ -196,6 +203,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   // Request batches received (under the downward mutex) and answered (under m_answer_mutex).
   uint64_t m_sequence_sent = 0;
   uint64_t m_sequence_answered = 0;
+  // User-interface thread: every answer to the batches up to this one has been handed over.
+  uint64_t m_sequence_delivered = 0;
   std::mutex m_answer_mutex;
   std::condition_variable m_answered;
   // Set when requests arrive; the engine's sleep ends on it or on the stop flag.
@@ -203,6 +212,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   std::condition_variable m_wake;
   bool m_work = false;
   bool m_resting = false;
+  // Tests: what the engine thread runs before its next batch, under m_wake_mutex.
+  std::function<void()> m_hold_for_test;
   // Asked by the interface, under m_wake_mutex: a trim, or a look at the free heap.
   bool m_trim_asked = false;
   bool m_check_asked = false;
@@ -213,8 +224,6 @@ class CEngine : public CEnginePart, public CEngineLink {
   uint64_t m_carried_engine = 0;
   uint64_t m_carried_ui = 0;
   uint64_t m_frames_ui = 0;
-  // User-interface thread: a drain is handing batches to the proxy root.
-  bool m_delivering = false;
   // User-interface thread: what this frame found to give back, handed over when it is done.
   bool m_give_back_trim = false;
   bool m_give_back_check = false;

@@ -1,6 +1,8 @@
 #pragma once
 // The mirrors' one road to the engine: its downward queue. The engine fills this in, so the
 // proxy layer needs nothing of the engine itself.
+#include <cstdint>
+
 class CCmdMacro;
 
 class CEngineLink {
@@ -8,7 +10,9 @@ class CEngineLink {
   virtual ~CEngineLink() = default;
   // User-interface thread: appends a copy of the batch to the downward queue.
   virtual void Receive(const CCmdMacro& macro) = 0;
-  // User-interface thread: returns once the engine has carried out every batch received so far and
-  // its answers have reached the mirrors (nothing to wait for where no engine answers).
-  virtual void AwaitAnswers() {}
+  // User-interface thread: how many batches it has received so far.
+  virtual uint64_t GetSequenceSent() { return 0; }
+  // User-interface thread: whether the answers to the first `sequence` batches received have all
+  // reached the mirrors (always where no engine answers, or none ever will).
+  virtual bool HasDelivered(uint64_t /*sequence*/) { return true; }
 };

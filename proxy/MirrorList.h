@@ -17,10 +17,13 @@
 // - A removal waiting for its mirrors to be complete (CPendingRemoval) is sent later, by the
 //   mirrors it names; an undo or a redo meanwhile asks a count first, and the removal goes after its
 //   answer (OnHistoryMoved of the manager and the manufacturers).
-// - An undo or a redo: CProxy waits for the engine's answers to it before it returns, so nothing the
-//   user does is addressed while a history step is on its way. A redone removal of manufacturers or
-//   models marks the mirrors at its places as removed (MarkRemovedBy); an undo that brings models
-//   back in their places names them at the answer to a count asked after it (TakeHistory).
+// - An undo or a redo: until the engine's answers to it (and to the counts sent with it) have
+//   reached the mirrors (CProxy::IsHistoryOnItsWay), the frame keeps the user's input, in order, and
+//   what acts by itself waits too (a held button, a copy waiting for its mirrors), so nothing the
+//   user does is addressed while a history step is on its way; frames go on meanwhile. A redone
+//   removal of manufacturers or models marks the mirrors at its places as removed (MarkRemovedBy);
+//   an undo that brings models back in their places names them at the answer to a count asked
+//   after it (TakeHistory).
 // A serial is kept while a batch on its way or in the history carries it (NamedCounts).
 #include <algorithm>
 #include <cstddef>

@@ -52,11 +52,12 @@ void CProxy::MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to)
   NoteCountsSent(step);
   m_engine->Receive(step);
   OnHistoryMoved(step);
-  // Every place a batch addresses is worked out from the mirrors, which learn what a history step
-  // creates and removes only from the engine's answers: they are awaited, so that whatever the user
-  // does next, in the same frame too, addresses the places after the step.
-  m_engine->AwaitAnswers();
+  m_history_sent = m_engine->GetSequenceSent();
   Notify(NOTIFY_UNKNOWN);
+}
+
+bool CProxy::IsHistoryOnItsWay() const {
+  return m_engine && m_history_sent != 0 && !m_engine->HasDelivered(m_history_sent);
 }
 
 void CProxy::LetGo(std::deque<CCmdMacro>& history) {

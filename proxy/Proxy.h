@@ -41,9 +41,15 @@ class CProxy : public CSubject {
 
   // Records an undoable batch (the redo history is then cleared), then hands it to the engine.
   void SendToEngine(const CCmdMacro& macro);
-  // Each returns once the engine has carried out the step and its answers have reached the mirrors.
+  // Each sends the step and returns; what it creates and removes reaches the mirrors only with the
+  // engine's answers.
   void Undo();
   void Redo();
+  // Whether an undo or a redo went to the engine and its answers, and those to the counts sent with
+  // it, have not all reached the mirrors. Every place an action addresses is worked out from the
+  // mirrors, so meanwhile nothing the user does may be addressed: the frame holds the input, and
+  // what acts by itself waits too.
+  bool IsHistoryOnItsWay() const;
   bool CanUndo() const { return !m_undo.empty(); }
   bool CanRedo() const { return !m_redo.empty(); }
   void ClearUndoAndRedo();
@@ -61,6 +67,8 @@ class CProxy : public CSubject {
   static void LetGo(std::deque<CCmdMacro>& history);
 
   CEngineLink* m_engine;
+  // The engine link's sequence once the last history step and its counts had gone; 0 before any.
+  uint64_t m_history_sent = 0;
   bool m_in_subtree = false;
   bool m_released = false;
   std::deque<CCmdMacro> m_undo;  // newest first

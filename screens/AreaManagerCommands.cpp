@@ -218,7 +218,8 @@ void CAreaManager::Copy(bool cut) {
 }
 
 void CAreaManager::TakeCopy() {
-  if (!IsCopyWaiting() || !ClipboardOf(GetProxy())) return;
+  // Acting by itself, a waiting copy (and a cut's removal) also waits for an undo's or a redo's answers.
+  if (!IsCopyWaiting() || !ClipboardOf(GetProxy()) || GetProxy()->IsHistoryOnItsWay()) return;
   bool complete = true;
   for (CPrxPersManufacturer* manufacturer : m_pending.manufacturers) {
     if (manufacturer->IsComplete()) continue;

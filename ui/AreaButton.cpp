@@ -129,7 +129,8 @@ void CAreaButton::OnMouseUp(const CPoint&, bool& handled) {
 }
 
 void CAreaButton::OnTimer(float period) {
-  if (!m_down) return;
+  // A press held while the window keeps input back neither repeats nor turns long until it goes on.
+  if (!m_down || toolkit::HoldsInput()) return;
   m_held_time += period;
   if (m_held_time >= c_long_click_time && !m_long_click_fired) {
     // Marked also without a long-click function: a long press never clicks on release.

@@ -270,7 +270,7 @@ void CAreaEditField::OnTimer(float period) {
       m_caret_time += period;
     }
   }
-  if (m_backspace_held && GetEnabled() && m_backspace_time < c_backspace_clears) {
+  if (m_backspace_held && GetEnabled() && m_backspace_time < c_backspace_clears && !toolkit::HoldsInput()) {
     m_backspace_time += period;
     if (m_backspace_time >= c_backspace_clears) SetText("", false);
   }

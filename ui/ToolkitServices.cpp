@@ -84,6 +84,8 @@ bool GetShift() { return g_installed.window && g_installed.window->GetShift(); }
 
 bool GetCtrl() { return g_installed.window && g_installed.window->GetCtrl(); }
 
+bool HoldsInput() { return g_installed.window && g_installed.window->HoldsInput(); }
+
 void OnTextureResized() {
   if (g_installed.window) g_installed.window->OnTextureResized();
 }

@@ -4,7 +4,7 @@
 // window the area tree lives in. The program installs its implementation once at start-up, a test
 // its own (tests/support/TestToolkit.h, TestWindow.h). A service nobody installed answers quietly:
 // normal density, monitor 0 x 0, silence, nothing logged, texts as they stand, not macOS, empty
-// folders, no window, no modifier key held, skin names as they stand. The living scopes are the one process-wide current set
+// folders, no window, no modifier key held, no input kept, skin names as they stand. The living scopes are the one process-wide current set
 // of services: the toolkit runs on one thread.
 #include <cstdint>
 #include <string>
@@ -63,6 +63,9 @@ class IToolkitWindow {
   virtual void OnPaintRect(const CRect& destination, const CRect* source, SDL_Texture* texture) = 0;
   virtual bool GetShift() const = 0;
   virtual bool GetCtrl() const = 0;
+  // The window keeps the user's input from the tree for now (until what it waits for has come): what
+  // a held button or key goes on doing by itself waits with it.
+  virtual bool HoldsInput() const = 0;
   // A texture's resize made a new SDL texture (the window counts them for its shutdown report).
   virtual void OnTextureResized() = 0;
   // The button skin's name for the window's kind of device (a suffix per pixel density).
@@ -115,6 +118,7 @@ bool HasWindow();
 void OnPaintRect(const CRect& destination, const CRect* source, SDL_Texture* texture);
 bool GetShift();
 bool GetCtrl();
+bool HoldsInput();
 void OnTextureResized();
 std::string AppendDeviceForButton(const std::string& name);
 void RestartScreenResolution();

@@ -1,6 +1,7 @@
-// An action that follows an undo or a redo within one frame, before the engine's answers to the
-// history step have come, reaches the object the screen showed: the step's creations and removals
-// of places are known to the mirrors before the next action is addressed.
+// An action that follows an undo or a redo, in its frame or the next, before the engine's answers
+// to the history step have come, reaches the object the screen showed: the frame keeps the input
+// until the answers are in, and frames go on meanwhile. The engine is held busy around the step (as
+// during a long save) for 75 frames, three seconds of the program's.
 #include "tests/clipboard/IdentityPump.h"
 
 namespace {
@@ -60,8 +61,8 @@ std::vector<FollowUp> FollowUps() {
 }
 
 // The case as a user met it: Mine removed, then its removal undone and a model pasted into Other,
-// both before the next frame; each other action in place of the paste, and the saved library
-// started again.
+// both before the next frame, with the engine busy; each other action in place of the paste, and
+// the saved library started again.
 TEST_F(HistoryFrameTest, AnActionInTheFrameOfAnUndoReachesTheManufacturerShown) {
   for (const FollowUp& follow : FollowUps()) {
     SCOPED_TRACE(follow.what);
@@ -72,14 +73,21 @@ TEST_F(HistoryFrameTest, AnActionInTheFrameOfAnUndoReachesTheManufacturerShown) 
     const CPrxClip d = Clip(*Other().GetItem(0));
     CPrxPersManufacturer& other = Other();
 
-    Root().Undo();
-    follow.act(other, d);
+    std::chrono::steady_clock::duration longest{};
+    EXPECT_EQ(WhileBusy(
+                  [&] {
+                    Undo();
+                    Input([&] { follow.act(other, d); });
+                  },
+                  1, &longest),
+              c_busy_frames);
+    EXPECT_LT(longest, std::chrono::milliseconds(1000)) << "nothing waits for the engine";
     ASSERT_TRUE(Complete());
     EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", follow.other_label}));
     EXPECT_EQ(ModelLabels(Engine()), (std::vector<std::vector<std::string>>{{"A", "B", "C"}, follow.other_models}));
     EXPECT_EQ(&Other(), &other) << "the mirror the screen held";
     EXPECT_EQ(CheckAll(), "");
-    while (Root().GetCountUndo() > undos) Root().Undo();
+    UndoTo(undos);
     ASSERT_TRUE(Complete());
     ASSERT_EQ(CheckAll(), "");
   }
@@ -89,8 +97,8 @@ TEST_F(HistoryFrameTest, AnActionInTheFrameOfAnUndoReachesTheManufacturerShown) 
   ASSERT_TRUE(Complete());
   const CPrxClip d = Clip(*Other().GetItem(0));
   CPrxPersManufacturer& other = Other();
-  Root().Undo();
-  other.Add(std::vector<CPrxClipModel>{d.GetModel()});
+  Undo();
+  Input([&] { other.Add(std::vector<CPrxClipModel>{d.GetModel()}); });
   ASSERT_TRUE(Complete());
   EXPECT_EQ(AfterStartingAgain({"Mine", "Other"}, {{"A", "B", "C"}, {"D", "E", "D - Copy"}}), "");
 }
@@ -102,25 +110,58 @@ TEST_F(HistoryFrameTest, AnActionInTheFrameOfARedoReachesTheManufacturerShown) {
     const std::size_t undos = Root().GetCountUndo();
     Manager().Remove({Manager().GetItem(0)});
     ASSERT_TRUE(Complete());
-    Root().Undo();
+    Undo();
     ASSERT_TRUE(Complete());
     ASSERT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
     const CPrxClip d = Clip(*Other().GetItem(0));
     CPrxPersManufacturer& other = Other();
 
-    Root().Redo();
-    follow.act(other, d);
+    EXPECT_EQ(WhileBusy(
+                  [&] {
+                    Redo();
+                    Input([&] { follow.act(other, d); });
+                  },
+                  1),
+              c_busy_frames);
     ASSERT_TRUE(Complete());
     EXPECT_EQ(Labels(), std::vector<std::string>{follow.other_label});
     EXPECT_EQ(ModelLabels(Engine()), std::vector<std::vector<std::string>>{follow.other_models});
     EXPECT_EQ(CheckAll(), "");
-    while (Root().GetCountUndo() > undos) Root().Undo();
+    UndoTo(undos);
     ASSERT_TRUE(Complete());
     ASSERT_EQ(CheckAll(), "");
   }
 }
 
-// One level down: a model brought back by an undo before the model renamed in the same frame.
+// A held Ctrl+Z while the engine is busy: a model of Mine removed, then Mine; both brought back by
+// two undos, and a model pasted into Other after them. Each undo goes once the one before has been
+// answered, and the paste reaches Other.
+TEST_F(HistoryFrameTest, AHeldCtrlZAndAPasteAfterItReachWhatTheScreenShows) {
+  CPrxPersManufacturer& mine = *Manager().GetItem(0);
+  mine.Remove({mine.GetItem(0)});
+  ASSERT_TRUE(Complete());
+  Manager().Remove({&mine});
+  ASSERT_TRUE(Complete());
+  ASSERT_EQ(Labels(), std::vector<std::string>{"Other"});
+  const CPrxClip d = Clip(*Other().GetItem(0));
+  CPrxPersManufacturer& other = Other();
+  EXPECT_EQ(WhileBusy(
+                [&] {
+                  Undo();
+                  Undo();
+                  Input([&] { other.Add(std::vector<CPrxClipModel>{d.GetModel()}); });
+                },
+                2),
+            c_busy_frames);
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", "Other"}));
+  EXPECT_EQ(ModelLabels(Engine()), (std::vector<std::vector<std::string>>{{"A", "B", "C"}, {"D", "E", "D - Copy"}}));
+  EXPECT_EQ(&Other(), &other);
+  EXPECT_EQ(CheckAll(), "");
+}
+
+// One level down: a model brought back by an undo before the model renamed in the same frame, and
+// another removed in the next.
 TEST_F(HistoryFrameTest, AModelEditInTheFrameOfAnUndoReachesTheModelShown) {
   CPrxPersManufacturer& mine = *Manager().GetItem(0);
   mine.Remove({mine.GetItem(0)});
@@ -128,16 +169,19 @@ TEST_F(HistoryFrameTest, AModelEditInTheFrameOfAnUndoReachesTheModelShown) {
   CPrxPersModel* b = mine.GetItem(0);
   CPrxPersModel* c = mine.GetItem(1);
   ASSERT_EQ(b->GetLabel(), "B");
-  Root().Undo();
-  b->SetLabel("B2");
-  mine.Remove({c});
+  m_pump.HoldEngine();
+  Undo();
+  Input([&] { b->SetLabel("B2"); });
+  m_pump.Frame();
+  Input([&] { mine.Remove({c}); });
+  ASSERT_TRUE(m_pump.FramesWhileHeld(c_busy_frames));
   ASSERT_TRUE(Complete());
   EXPECT_EQ(ModelLabels(Engine()).front(), (std::vector<std::string>{"A", "B2"}));
   EXPECT_EQ(CheckAll(), "");
 }
 
 // In the model editor: a mode brought back or taken again by a history step, and a part's range
-// of the other mode edited, or a mode added, in the same frame.
+// of the other mode edited in the same frame and a mode added in the next, with the engine busy.
 TEST_F(IdentityModelTest, APartEditInTheFrameOfAnUndoOrRedoReachesTheModeShown) {
   const CPersMode& basic = *EngineSpot().GetItem(0);
   const unsigned basic_max = basic.GetItemWheel(0)->GetItemRange(0)->GetMax();
@@ -147,14 +191,20 @@ TEST_F(IdentityModelTest, APartEditInTheFrameOfAnUndoOrRedoReachesTheModeShown) 
     Spot().Remove({Spot().GetItemMode(0)});
     ASSERT_TRUE(Complete());
     if (redo) {
-      Root().Undo();
+      Undo();
       ASSERT_TRUE(Complete());
     }
     CPrxPersMode* full = Spot().GetItemMode(redo ? 1 : 0);
     ASSERT_EQ(full->GetLabel(), "Full");
-    redo ? Root().Redo() : Root().Undo();
-    full->GetItemWheel(0)->GetItemRange(0)->SetMax(200);
-    Spot().AddMode();
+    EXPECT_EQ(WhileBusy(
+                  [&] {
+                    redo ? Redo() : Undo();
+                    Input([&] { full->GetItemWheel(0)->GetItemRange(0)->SetMax(200); });
+                    m_pump.Frame();
+                    Input([&] { Spot().AddMode(); });
+                  },
+                  2),
+              c_busy_frames);
     ASSERT_TRUE(Complete());
     EXPECT_EQ(CheckAll(), "");
     ASSERT_EQ(EngineSpot().GetCount(), redo ? 2u : 3u);
@@ -164,7 +214,7 @@ TEST_F(IdentityModelTest, APartEditInTheFrameOfAnUndoOrRedoReachesTheModeShown) 
     if (!redo) {
       EXPECT_EQ(EngineSpot().GetItem(0)->GetItemWheel(0)->GetItemRange(0)->GetMax(), basic_max);
     }
-    while (Root().GetCountUndo() > undos) Root().Undo();
+    UndoTo(undos);
     ASSERT_TRUE(Complete());
     ASSERT_EQ(CheckAll(), "");
   }
@@ -178,10 +228,10 @@ TEST_F(IdentityModelTest, ACreationAfterUndosInItsFrameTakesAPlaceOfItsOwn) {
   const std::size_t undos = Root().GetCountUndo();
   Spot().Remove({Spot().GetItemMode(0)});
   ASSERT_TRUE(Complete());
-  Spot().AddMode();
-  Root().Undo();
-  Root().Undo();
-  Spot().AddMode();
+  Input([&] { Spot().AddMode(); });
+  Undo();
+  Undo();
+  Input([&] { Spot().AddMode(); });
   ASSERT_TRUE(Complete());
   ASSERT_EQ(EngineSpot().GetCount(), 3u);
   EXPECT_EQ(EngineSpot().GetItem(0u)->GetLabel(), "Basic");
@@ -194,15 +244,15 @@ TEST_F(IdentityModelTest, ACreationAfterUndosInItsFrameTakesAPlaceOfItsOwn) {
   const CDigest blue = engine_colours.GetItemSlot(1)->GetDigest();
   colours.Remove(std::vector<CPrxPersSlot*>{colours.GetItemSlot(0)});
   ASSERT_TRUE(Complete());
-  colours.AddSlot(true, -1);
-  Root().Undo();
-  Root().Undo();
-  colours.AddSlot(true, -1);
+  Input([&] { colours.AddSlot(true, -1); });
+  Undo();
+  Undo();
+  Input([&] { colours.AddSlot(true, -1); });
   ASSERT_TRUE(Complete());
   ASSERT_EQ(engine_colours.GetCountSlot(), 3u);
   EXPECT_EQ(engine_colours.GetItemSlot(1)->GetDigest(), blue) << "the slot brought back stands before it";
   EXPECT_EQ(CheckAll(), "");
-  while (Root().GetCountUndo() > undos) Root().Undo();
+  UndoTo(undos);
   ASSERT_TRUE(Complete());
   EXPECT_EQ(EngineSpot().GetDigest(), before);
   EXPECT_EQ(CheckAll(), "");

@@ -74,6 +74,38 @@ class IdentityPumpTest : public testing::Test {
     ASSERT_EQ(CheckAll(), "");
   }
 
+  // What the user does, as the frame hands it over: while an undo or a redo is on its way, kept
+  // until its answers are in (EnginePump::Input). A Ctrl+Z, a Ctrl+Y; Ctrl+Z until `undos` steps are left.
+  void Input(std::function<void()> input) { m_pump.Input(std::move(input)); }
+  void Undo() { Input([this] { Root().Undo(); }); }
+  void Redo() { Input([this] { Root().Redo(); }); }
+  void UndoTo(std::size_t undos) {
+    for (std::size_t steps = Root().GetCountUndo(); steps > undos; --steps) Undo();
+  }
+  // With the engine held busy (as during a long save) from before `act`, the user's input, until 75
+  // frames after it (three seconds of the program's): how many of those frames kept `kept` inputs
+  // waiting (-1 when the engine never stopped at its hold). `longest`: the longest of `act` and each
+  // frame, none of which waits for the engine. The engine goes on afterwards.
+  int WhileBusy(const std::function<void()>& act, std::size_t kept, std::chrono::steady_clock::duration* longest = nullptr) {
+    using Clock = std::chrono::steady_clock;
+    m_pump.HoldEngine();
+    Clock::time_point last = Clock::now();
+    act();
+    Clock::duration slowest = Clock::now() - last;
+    // Once the engine has stopped, each frame ends where the next one's time begins.
+    if (!support::WaitFor([&] { return m_pump.EngineHeld(); })) return -1;
+    last = Clock::now();
+    int keeping = 0;
+    m_pump.FramesWhileHeld(c_busy_frames, [&] {
+      slowest = std::max(slowest, Clock::now() - last);
+      keeping += m_pump.InputKept() == kept ? 1 : 0;
+      last = Clock::now();
+    });
+    if (longest) *longest = slowest;
+    return keeping;
+  }
+  static constexpr int c_busy_frames = 75;
+
   CPrxPersManager& Manager() { return *m_pump.Proxy().GetPersonalityManager(); }
   CPersManager& Engine() { return *m_pump.Engine().GetPersonalityManager(); }
   CProxy& Root() { return m_pump.Proxy(); }

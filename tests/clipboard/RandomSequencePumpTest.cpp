@@ -1,7 +1,8 @@
 // Seeded random sequences of edits on the real engine, issued as the screens issue them, several
-// per frame with undos and redos among them: after each drain every mirror equals its engine twin,
-// and undoing a run of steps gives the engine back what it held before them (redoing them, what it
-// held after). At the end of each seed, and after every BRAKFELD_RANDOM_SAVE_EVERY operations
+// per frame with undos and redos among them, handed over as the frame hands over the user's input
+// (what follows an undo or a redo waits for its answers): after each drain every mirror equals its
+// engine twin, and undoing a run of steps gives the engine back what it held before them (redoing
+// them, what it held after). At the end of each seed, and after every BRAKFELD_RANDOM_SAVE_EVERY operations
 // (default 500), the library is saved as at quit and the program started again on the same home:
 // its mirrors show what they showed.
 //
@@ -353,10 +354,12 @@ void RunSeed(unsigned seed, unsigned operations) {
     while (done < operations && sequence.Root().GetCountUndo() + 3 < CProxy::c_max_undo) {
       std::size_t lowest = sequence.Root().GetCountUndo();
       for (unsigned n = 1 + sequence.Pick(3); n > 0 && done < operations; --n, ++done) {
-        last = sequence.Operate();
-        history_used = history_used || last == "undo" || last == "redo";
-        lowest = std::min(lowest, sequence.Root().GetCountUndo());
-        if (trace) std::printf("op %u: %s (undo steps %zu)\n", done + 1, sequence.Described().c_str(), sequence.Root().GetCountUndo());
+        pump.Input([&, op = done + 1] {
+          last = sequence.Operate();
+          history_used = history_used || last == "undo" || last == "redo";
+          lowest = std::min(lowest, sequence.Root().GetCountUndo());
+          if (trace) std::printf("op %u: %s (undo steps %zu)\n", op, sequence.Described().c_str(), sequence.Root().GetCountUndo());
+        });
       }
       ASSERT_TRUE(sequence.Complete()) << "seed " << seed << ", operation " << done;
       ASSERT_EQ(sequence.Check(), "") << "seed " << seed << ", after operation " << done << " (" << last << ")";
@@ -368,8 +371,8 @@ void RunSeed(unsigned seed, unsigned operations) {
     }
     const std::string end = sequence.Unstamped();
     const std::size_t steps = sequence.Root().GetCountUndo();
-    while (sequence.Root().CanUndo()) {
-      sequence.Root().Undo();
+    for (std::size_t step = steps; step > 0; --step) {
+      pump.Input([&] { sequence.Root().Undo(); });
       if (!trace) continue;
       ASSERT_TRUE(sequence.Complete());
       const auto it = seen.find(sequence.Root().GetCountUndo());
@@ -382,7 +385,7 @@ void RunSeed(unsigned seed, unsigned operations) {
     ASSERT_TRUE(sequence.Complete());
     ASSERT_EQ(sequence.Check(), "") << "seed " << seed << ", undoing before operation " << done;
     ASSERT_EQ(sequence.Engine().GetDigest(), start) << "seed " << seed << ", undoing " << steps << " steps before operation " << done;
-    while (sequence.Root().CanRedo()) sequence.Root().Redo();
+    for (std::size_t step = sequence.Root().GetCountRedo(); step > 0; --step) pump.Input([&] { sequence.Root().Redo(); });
     ASSERT_TRUE(sequence.Complete());
     ASSERT_EQ(sequence.Check(), "") << "seed " << seed << ", redoing before operation " << done;
     if (!history_used) {

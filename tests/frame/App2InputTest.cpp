@@ -31,29 +31,33 @@ class App2InputTest : public ::testing::Test {
 
 using Log = std::vector<std::string>;
 
+// The user event a shortcut posts is handed over right after its key, before any input queued
+// behind the key.
 TEST_F(App2InputTest, CtrlShortcutsPostTheirUserEventAndStillDeliverTheKeyAsHandled) {
   struct Case {
     int key;
     uint16_t modifiers;
-    Log first;   // the key
-    Log second;  // the user event it posted, handled by the next poll
+    Log heard;  // the key, then the user event it posted
   };
   const Case cases[] = {
-      {'s', KMOD_LCTRL, {"root keydown 115 handled"}, {"root user 13"}},
-      {'a', KMOD_RCTRL, {"root keydown 97 handled"}, {"root user 10"}},
-      {'c', KMOD_LGUI, {"root keydown 99 handled"}, {"root user 5"}},
-      {'v', KMOD_RGUI, {"root keydown 118 handled"}, {"root user 6"}},
-      {'x', KMOD_LCTRL, {"root keydown 120 handled"}, {"root user 4"}},
-      {'y', KMOD_LCTRL, {"root keydown 121 handled"}, {"root user 9"}},
-      {'z', KMOD_LCTRL | KMOD_LSHIFT, {"root keydown 90 handled"}, {"root user 8"}},
-      {'q', KMOD_LCTRL, {"root keydown 113"}, {}},
-      {'s', KMOD_LALT, {"root keydown 115"}, {}},
-      {'s', KMOD_NONE, {"root keydown 115"}, {}},
+      {'s', KMOD_LCTRL, {"root keydown 115 handled", "root user 13"}},
+      {'a', KMOD_RCTRL, {"root keydown 97 handled", "root user 10"}},
+      {'c', KMOD_LGUI, {"root keydown 99 handled", "root user 5"}},
+      {'v', KMOD_RGUI, {"root keydown 118 handled", "root user 6"}},
+      {'x', KMOD_LCTRL, {"root keydown 120 handled", "root user 4"}},
+      {'y', KMOD_LCTRL, {"root keydown 121 handled", "root user 9"}},
+      {'z', KMOD_LCTRL | KMOD_LSHIFT, {"root keydown 90 handled", "root user 8"}},
+      {'q', KMOD_LCTRL, {"root keydown 113"}},
+      {'s', KMOD_LALT, {"root keydown 115"}},
+      {'s', KMOD_NONE, {"root keydown 115"}},
   };
   for (const auto& c : cases) {
     PushKey(true, c.key, c.modifiers);
-    EXPECT_EQ(Poll(), c.first) << static_cast<char>(c.key) << " " << c.modifiers;
-    EXPECT_EQ(Poll(), c.second) << static_cast<char>(c.key) << " " << c.modifiers;
+    PushKey(true, SDLK_DELETE, KMOD_NONE);
+    Log heard = c.heard;
+    heard.push_back("root keydown 127");
+    EXPECT_EQ(Poll(), heard) << static_cast<char>(c.key) << " " << c.modifiers;
+    EXPECT_EQ(Poll(), Log{}) << static_cast<char>(c.key) << " " << c.modifiers;
   }
   // Releases post nothing.
   PushKey(false, 's', KMOD_LCTRL);

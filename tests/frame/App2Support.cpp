@@ -97,6 +97,7 @@ void CRecorder::Gesture(const CPoint& point, bool&) { m_log->push_back(m_name + 
 
 void CRecorder::KeyDown(int key, bool& handled) {
   m_log->push_back(m_name + " keydown " + std::to_string(key) + (handled ? " handled" : ""));
+  if (on_key) on_key(key);
 }
 
 void CRecorder::KeyUp(int key, bool& handled) {
@@ -113,6 +114,7 @@ void CRecorder::OnExit(bool& refuse) {
 void CRecorder::OnUserEvent(int code, bool& handled) {
   m_log->push_back(m_name + " user " + std::to_string(code));
   handled = true;
+  if (on_user) on_user(code);
 }
 
 void NewHome() {

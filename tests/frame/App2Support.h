@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ class CRecorder : public CArea2 {
   bool veto = false;
   TPointerType drag_pointer = POINTER_HAND;
   int timers = 0;
+  // Called after a key press or a user event is recorded: what the program would do with it.
+  std::function<void(int key)> on_key;
+  std::function<void(int code)> on_user;
 
  protected:
   void OnExit(bool& refuse) override;

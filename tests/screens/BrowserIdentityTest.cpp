@@ -292,8 +292,9 @@ TEST_F(BrowserRestartTest, AfterTheSequencesASavedLibraryStartsAsTheScreensShowe
 
 // Typed in the frame of an undo or a redo, before the engine's answers: "Alpha" removed, then
 // brought back by Ctrl+Z (or taken again by Ctrl+Y after an undo) while Beta is chosen with its
-// models in focus, and in the same frame Ctrl+V pastes Beta's copied model or Insert adds one. The
-// paste and the add reach Beta, and the next start shows what the browser showed.
+// models in focus, and in the same frame Ctrl+V pastes Beta's copied model or Insert adds one, the
+// engine busy meanwhile: the key waits for the answers. The paste and the add reach Beta, and the
+// next start shows what the browser showed.
 TEST_F(BrowserIdentityTest, WhatIsTypedInTheFrameOfAnUndoOrRedoReachesTheManufacturerChosen) {
   struct Case {
     const char* what;
@@ -328,13 +329,18 @@ TEST_F(BrowserIdentityTest, WhatIsTypedInTheFrameOfAnUndoOrRedoReachesTheManufac
     browser.ClickRow(B::GRID_USER_MANUFACTURERS, static_cast<unsigned int>(browser.RowOf(B::GRID_USER_MANUFACTURERS, "Beta")));
     browser.ClickRow(B::GRID_USER_MODELS, 0);
 
-    // Both before the next frame.
+    // Both before the next frame, the second kept until the step's answers are in.
+    support::EnginePump& pump = browser.Screens().Pump();
+    pump.HoldEngine();
     EXPECT_TRUE(browser.Screens().UserEvent(c.history));
     if (c.insert) {
-      EXPECT_TRUE(browser.Screens().Key(SDLK_INSERT));
+      EXPECT_FALSE(browser.Screens().Key(SDLK_INSERT));
     } else {
-      EXPECT_TRUE(browser.Screens().UserEvent(6));
+      EXPECT_FALSE(browser.Screens().UserEvent(6));
     }
+    int kept = 0;
+    ASSERT_TRUE(pump.FramesWhileHeld(75, [&] { kept += pump.InputKept() > 0 ? 1 : 0; }));
+    EXPECT_EQ(kept, 75);
     browser.Settle();
     if (c.insert) browser.Key(SDLK_ESCAPE);  // the new model keeps the label it was given
 
@@ -355,8 +361,8 @@ TEST_F(BrowserIdentityTest, WhatIsTypedInTheFrameOfAnUndoOrRedoReachesTheManufac
 }
 
 // In the model editor: the mode before the one chosen is brought back by Ctrl+Z and, in the same
-// frame, Delete removes the chosen mode's part or Insert adds a sub to it: both reach that mode,
-// and the next start shows what the screens showed.
+// frame, with the engine busy, Delete removes the chosen mode's part or Insert adds a sub to it:
+// both reach that mode once the answers are in, and the next start shows what the screens showed.
 class EditorFrameTest : public BrowserRestartTest {
  protected:
   void Run(bool parts) {
@@ -381,8 +387,10 @@ class EditorFrameTest : public BrowserRestartTest {
     Screens().Key(SDLK_TAB);
     ASSERT_EQ(editor.GetFocus(), parts ? static_cast<CArea2*>(editor.GetGridParts()) : editor.GetGridSub());
 
+    Screens().Pump().HoldEngine();
     EXPECT_TRUE(Screens().UserEvent(8));
-    EXPECT_TRUE(Screens().Key(parts ? SDLK_DELETE : SDLK_INSERT));
+    EXPECT_FALSE(Screens().Key(parts ? SDLK_DELETE : SDLK_INSERT)) << "kept until the undo's answers are in";
+    ASSERT_TRUE(Screens().Pump().FramesWhileHeld(75));
     browser.Settle();
 
     const CPersModel& engine = *browser.Engine().GetItemUser("Mine")->GetItem("Custom Wash");

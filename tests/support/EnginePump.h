@@ -11,11 +11,15 @@
 //   ASSERT_TRUE(pump.Settle());                    // frames until nothing moves any more
 //   pump.Proxy().GetColourManager()->...           // read the mirrors
 //   pump.Proxy().BeepSuccess(); pump.Settle();     // act, then settle again
+//   pump.Input([&] { pump.Proxy().Undo(); });       // as the user acts through the frame: input
+//   pump.Input([&] { mirror->SetLabel("B"); });     //   that comes while an undo or a redo is on its
+//   pump.Settle();                                  //   way waits for its answers (frame/HeldInput.h)
+//   pump.HoldEngine(); ...; pump.ReleaseEngine();   // the engine busy until let go; frames go on
 //
 // Settle() drains until quiescent: the downward queue empty, no manufacturer loading thread alive,
-// and then one more complete engine tick followed by one more drain bring nothing. After it, every
-// answer to everything sent before has reached the mirrors, and the counters (frames that delivered
-// something, engine ticks, items each way) are stable.
+// and then one more complete engine tick followed by one more drain bring nothing, and no input is
+// kept. After it, every answer to everything sent before has reached the mirrors, and the counters
+// (frames that delivered something, engine ticks, items each way) are stable.
 //
 // The engine ticks ten times as often as in the program (c_test_rate), so that a settle takes a few
 // milliseconds instead of ticks of 25 ms; what measures the program's pace sets its rate back
@@ -41,10 +45,12 @@
 #include "clipboard/PrxClipboard.h"
 #include "core/Files.h"
 #include "frame/Engine.h"
+#include "frame/HeldInput.h"
 #include "personality/PersManager.h"
 #include "personality/ThreadManufacturer.h"
 #include "proxy/ProxyBuilder.h"
 #include "tests/support/AppServices.h"
+#include "tests/support/EngineHold.h"
 
 namespace support {
 
@@ -93,18 +99,44 @@ class EnginePump {
     return WaitFor([&] { return m_engine->IsTicking(); }, c_timeout_ms);
   }
 
-  // One frame of the interface thread: hands every batch of the upward queue to the proxy root.
-  // True when it delivered at least one. With `done` false the caller paints and then tells the
-  // engine the frame is done (Engine().OnFrameDone()), as the program does.
+  // One frame of the interface thread: hands every batch of the upward queue to the proxy root,
+  // then the input kept while an undo or a redo was on its way, once its answers are in. True when
+  // it delivered at least one batch. With `done` false the caller paints and then tells the engine
+  // the frame is done (Engine().OnFrameDone()), as the program does.
   bool Frame(bool done = true) {
     const uint64_t before = m_proxy->GetCountReceived();
     m_frame_start = Clock::now();
     m_engine->OnClockUi(0.04f);
+    m_input.Release();
     if (done) m_engine->OnFrameDone();
     if (m_proxy->GetCountReceived() == before) return false;
     m_last_delivery = Clock::now();
     m_longest_drain = std::max(m_longest_drain, m_last_delivery - m_frame_start);
     ++m_frames;
+    return true;
+  }
+
+  // The user's input as the frame hands it to the area tree: at once, or, while an undo or a redo
+  // is on its way (or input kept before it waits), kept in order for a frame after its answers.
+  void Input(CHeldInput::TInput input) { m_input.Take(std::move(input)); }
+  // Whether the frame would keep input now; how many inputs are kept.
+  bool HoldsInput() const { return !m_input.Empty() || m_proxy->IsHistoryOnItsWay(); }
+  std::size_t InputKept() const { return m_input.GetCount(); }
+
+  // The engine thread stops before the next batch it takes, busy as with a long save, until
+  // ReleaseEngine (or Stop); frames go on meanwhile. EngineHeld: whether it has stopped there.
+  void HoldEngine() { m_hold.Arm(*m_engine); }
+  void ReleaseEngine() { m_hold.Open(); }
+  bool EngineHeld() const { return m_hold.Entered(); }
+  // With the engine held: once it has stopped at its hold, `frames` frames (75 are three seconds of
+  // the program's), each followed by `each`, then lets the engine go. False when it never stopped.
+  bool FramesWhileHeld(int frames, const std::function<void()>& each = [] {}) {
+    if (!m_hold.WaitEntered()) return false;
+    for (int frame = 0; frame < frames; ++frame) {
+      Frame();
+      each();
+    }
+    ReleaseEngine();
     return true;
   }
 
@@ -140,8 +172,11 @@ class EnginePump {
     return WaitFor(done, timeout_ms, [&] { Frame(); });
   }
 
-  // Deletes the engine (its thread saves and ends), then the proxy root and the clipboard.
+  // Deletes the engine (its thread saves and ends), then the proxy root and the clipboard; the
+  // input kept goes, as at a quit.
   void Stop() {
+    ReleaseEngine();
+    m_input.Drop();
     m_engine.reset();
     m_proxy.reset();
   }
@@ -180,8 +215,9 @@ class EnginePump {
     std::map<TCmdCommand, uint64_t> m_commands;
   };
   using Clock = std::chrono::steady_clock;
-
-  bool Idle() const { return m_engine->ReceiveEmpty() && TThreadManufacturer::GetCountAlive() == 0; }
+  bool Idle() const {
+    return m_engine->ReceiveEmpty() && TThreadManufacturer::GetCountAlive() == 0 && m_input.Empty();
+  }
   void Pause() const {
     std::this_thread::sleep_until(std::max(Clock::now() + std::chrono::milliseconds(1), m_frame_start + m_period));
   }
@@ -192,6 +228,8 @@ class EnginePump {
   std::vector<std::string> m_arguments;
   std::unique_ptr<CEngine> m_engine;
   std::unique_ptr<CountingProxy> m_proxy;
+  CHeldInput m_input{[this] { return m_proxy->IsHistoryOnItsWay(); }};
+  EngineHold m_hold;
   uint64_t m_frames = 0;
   std::chrono::milliseconds m_period{0};
   uint32_t m_rate = c_test_rate;

@@ -12,11 +12,14 @@
 //   screens.Key(SDLK_s, true);                     // Ctrl+S, down and up
 //   EXPECT_EQ(screens.PopupClass(), "CDialogPower");
 //
+// Input waits as in the frame while an undo or a redo is on its way, and reaches the tree in a
+// frame of the next Settle once the answers are in.
 // Time is the frame's nominal period: Tick(n) gives n timer ticks of 0.04 s. A screen that asks for
 // the window to be rebuilt (Restarts()) is rebuilt by the test with Rebuild, as the frame does.
 // Header-only: for the screens' and dialogs' test programs, which link the screens and the frame.
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +46,7 @@ class ScreenHarness {
     m_hooks.shift = [this] { return m_shift; };
     m_hooks.ctrl = [this] { return m_ctrl; };
     m_hooks.on_restart = [this] { ++m_restarts; };
+    m_hooks.holds_input = [this] { return m_pump.HoldsInput(); };
     for (const FixtureManufacturer& manufacturer : FixtureLibrary())
       m_pump.Lay("Personalities", FixtureFileName(manufacturer), FixtureFile(manufacturer), manufacturer.user);
   }
@@ -111,24 +115,46 @@ class ScreenHarness {
     return CPoint(origin.GetX() + static_cast<int>(area.GetWidth()) / 2, origin.GetY() + static_cast<int>(area.GetHeight()) / 2);
   }
 
+  // Input as the frame hands it over: at once, or kept with the Ctrl and Shift of now while an undo
+  // or a redo is on its way, for the frame after its answers (EnginePump::Input). Whether the tree
+  // handled it; false while it is kept.
+  bool Input(std::function<bool()> input) {
+    auto handled = std::make_shared<bool>(false);
+    m_pump.Input([this, handled, input = std::move(input), ctrl = m_ctrl, shift = m_shift] {
+      const bool was_ctrl = m_ctrl, was_shift = m_shift;
+      Modifiers(ctrl, shift);
+      *handled = input();
+      Modifiers(was_ctrl, was_shift);
+    });
+    return *handled;
+  }
+
   // Pointer input at a window point or on the centre of an area, as the frame delivers it: a click
   // is a press, a release and the click; a double click is a click followed by a press, a release
   // and the double click. Hold presses and ticks for the time, without the release.
-  bool Press(const CPoint& point) { return m_window->Press(point); }
-  bool Release(const CPoint& point) { return m_window->Release(point); }
+  bool Press(const CPoint& point) {
+    return Input([this, point] { return m_window->Press(point); });
+  }
+  bool Release(const CPoint& point) {
+    return Input([this, point] { return m_window->Release(point); });
+  }
   bool Click(const CPoint& point) {
-    m_window->Press(point);
-    m_window->Release(point);
-    return m_window->Click(point);
+    return Input([this, point] {
+      m_window->Press(point);
+      m_window->Release(point);
+      return m_window->Click(point);
+    });
   }
   bool DoubleClick(const CPoint& point) {
     Click(point);
-    m_window->Press(point);
-    m_window->Release(point);
-    return m_window->DoubleClick(point);
+    return Input([this, point] {
+      m_window->Press(point);
+      m_window->Release(point);
+      return m_window->DoubleClick(point);
+    });
   }
   void Hold(const CPoint& point, float seconds) {
-    m_window->Press(point);
+    Press(point);
     TickSeconds(seconds);
   }
   bool Press(const CArea2& area) { return Press(Centre(area)); }
@@ -141,13 +167,13 @@ class ScreenHarness {
   // down and the up and returns whether the down was handled.
   bool KeyDown(int key, bool ctrl = false, bool shift = false) {
     Modifiers(ctrl, shift);
-    const bool handled = m_window->KeyDown(key);
+    const bool handled = Input([this, key] { return m_window->KeyDown(key); });
     Modifiers(false, false);
     return handled;
   }
   bool KeyUp(int key, bool ctrl = false, bool shift = false) {
     Modifiers(ctrl, shift);
-    const bool handled = m_window->KeyUp(key);
+    const bool handled = Input([this, key] { return m_window->KeyUp(key); });
     Modifiers(false, false);
     return handled;
   }
@@ -168,7 +194,9 @@ class ScreenHarness {
     return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
   }
   // A user event as the main loop hands it to the root.
-  bool UserEvent(int code) { return m_window->UserEvent(code); }
+  bool UserEvent(int code) {
+    return Input([this, code] { return m_window->UserEvent(code); });
+  }
 
   // A grid as its owner fills it: the number of rows, a cell's text and highlight, a caption.
   static unsigned int Rows(const CAreaGrid& grid) { return grid.GetRows(); }
@@ -214,7 +242,8 @@ class ScreenHarness {
   unsigned int m_restarts = 0;
   bool m_ctrl = false;
   bool m_shift = false;
-  // The window the tree lives in: the modifier keys Modifiers() sets, and the rebuilds asked of it.
+  // The window the tree lives in: the modifier keys Modifiers() sets, the input the pump keeps, and
+  // the rebuilds asked of it.
   TestWindow m_hooks;
   SoundRecorder m_sounds;
   EnginePump m_pump;

@@ -7,8 +7,8 @@
 //   window.on_destroyed = [&](CArea2* area) { deleted.push_back(area); };
 //   window.on_restart = [&] { ++restarts; };       // the main screen asked for a rebuild
 //
-// Skin names stay as they are unless `append_device` is given; texture resizes and restarts are
-// only heard through the functions the test gives.
+// No input is kept unless `holds_input` says so; skin names stay as they are unless `append_device`
+// is given; texture resizes and restarts are only heard through the functions the test gives.
 //
 // Header-only: for any test program that links the toolkit (ui).
 #include <functional>
@@ -26,6 +26,7 @@ class TestWindow final : public IToolkitWindow {
 
   std::function<bool()> shift;
   std::function<bool()> ctrl;
+  std::function<bool()> holds_input;
   std::function<void(CArea2*)> on_drag_start;
   std::function<void(CArea2*)> on_destroyed;
   std::function<void(const CRect& destination, const CRect* source, SDL_Texture* texture)> on_paint_rect;
@@ -44,6 +45,7 @@ class TestWindow final : public IToolkitWindow {
   }
   bool GetShift() const override { return shift && shift(); }
   bool GetCtrl() const override { return ctrl && ctrl(); }
+  bool HoldsInput() const override { return holds_input && holds_input(); }
   void OnTextureResized() override {
     if (on_texture_resized) on_texture_resized();
   }

@@ -105,6 +105,32 @@ TEST_F(AreaButtonTest, PressAndReleaseReportInOrderAndAHoldOfHalfASecondIsALongC
   }
 }
 
+// While the window keeps the user's input back (an undo's answers are on their way), a press held
+// from before neither turns long nor repeats: what it does waits with the input, and goes on after.
+TEST_F(AreaButtonTest, WhileTheWindowKeepsInputBackAHeldPressNeitherTurnsLongNorRepeats) {
+  bool kept = false;
+  support::TestWindow hooks;
+  hooks.holds_input = [&] { return kept; };
+  for (bool repetition : {false, true}) {
+    SCOPED_TRACE(repetition ? "repeating" : "plain");
+    CAreaButton* button = AddButton();
+    button->SetRepetition(repetition);
+    log.calls.clear();
+    window.Press(CPoint(20, 20));
+    window.Tick(5);
+    kept = true;
+    window.Tick(100);
+    EXPECT_EQ(log.calls, Calls{"down"});
+    kept = false;
+    window.Tick(40);
+    window.Release(CPoint(20, 20));
+    ASSERT_GE(log.calls.size(), 3u);
+    EXPECT_EQ(log.calls[1], "long");
+    EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), "click"), repetition ? 1 : 0);
+    window.Root().RemoveArea(button);
+  }
+}
+
 TEST_F(AreaButtonTest, AToggleFlipsAtThePress) {
   CAreaButton* button = AddButton();
   button->SetBehaviour(BUTTON_BEHAVIOUR_TOGGLE);

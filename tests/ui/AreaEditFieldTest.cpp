@@ -129,12 +129,15 @@ TEST_F(AreaEditFieldTest, OnlyTextKeysAndReportedEnterOrTabAreHandled) {
 TEST_F(AreaEditFieldTest, HoldingBackspaceForASecondEmptiesTheFieldUnlessTheFocusMovedMeanwhile) {
   CAreaEditField* field = AddField();
   auto* other = window.Add<CArea2>(window.Root(), 10u, 10u);
+  bool kept = false;
+  hooks.holds_input = [&] { return kept; };
   struct Case {
     const char* name;
-    int interruption;  // 0 none, 1 focus elsewhere and back, 2 hidden and shown
+    int interruption;  // 0 none, 1 focus elsewhere and back, 2 hidden and shown, 3 input kept back
     const char* after;
   };
-  for (const Case& c : {Case{"held", 0, ""}, Case{"focus moved", 1, "abcdefghi"}, Case{"hidden", 2, "abcdefghi"}}) {
+  for (const Case& c : {Case{"held", 0, ""}, Case{"focus moved", 1, "abcdefghi"}, Case{"hidden", 2, "abcdefghi"},
+                        Case{"the window keeps input back meanwhile", 3, "abcdefghi"}}) {
     SCOPED_TRACE(c.name);
     window.Root().SetFocus(field);
     field->SetValue("abcdefghij", false);
@@ -148,7 +151,9 @@ TEST_F(AreaEditFieldTest, HoldingBackspaceForASecondEmptiesTheFieldUnlessTheFocu
       field->SetVisible(false);
       field->SetVisible(true);
     }
+    kept = c.interruption == 3;
     window.Tick(25);
+    kept = false;
     EXPECT_EQ(field->GetText(), c.after);
     Keys({Up(c_backspace)});
   }

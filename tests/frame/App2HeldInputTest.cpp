@@ -1,0 +1,212 @@
+// While an undo or a redo is on its way, the frame keeps the user's input from the area tree and
+// hands it over in order once the answers are in; frames and timers go on meanwhile. A quit is heard
+// before whatever input waits. The engine is held busy, as during a long save.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "proxy/ProxyBuilder.h"
+#include "proxy/PrxPersManager.h"
+#include "proxy/PrxPersManufacturer.h"
+#include "tests/frame/App2Support.h"
+#include "tests/support/EngineHold.h"
+
+using namespace app2_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Log = std::vector<std::string>;
+
+// Three seconds of the program's frames.
+constexpr int c_busy_frames = 75;
+
+class App2HeldInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app = StartApp();
+    root = new CRecorder(nullptr, Rect(0, 0, 1024, 768), &log);
+    app->SetRootArea(root);
+    // Ctrl+Z and Ctrl+Y as the main screen takes them.
+    root->on_user = [this](int code) {
+      if (code != 8 && code != 9) return;
+      if (Proxy().IsHistoryOnItsWay()) ++overlapping;
+      code == 8 ? Proxy().Undo() : Proxy().Redo();
+    };
+    app->PrepareLoop();
+  }
+  void TearDown() override {
+    hold.Open();
+    app.reset();
+  }
+
+  static CProxyBuilder& Proxy() { return *CApp2::GetProxy(); }
+  static CPrxPersManager& Manager() { return *Proxy().GetPersonalityManager(); }
+  // Frames until the engine has answered everything and the mirrors show `users` user manufacturers.
+  bool Quiet(unsigned users) {
+    return FramesUntil(*app, [&] {
+      return CApp2::GetEngine()->HasAnsweredAll() && !Proxy().IsHistoryOnItsWay() && Manager().GetCountUser() == users;
+    });
+  }
+  // `steps` user manufacturers added, each an undoable step; then nothing waits and nothing was heard.
+  void AddSteps(unsigned steps) {
+    for (unsigned i = 0; i < steps; ++i) Manager().Add();
+    ASSERT_TRUE(Quiet(steps));
+    FlushEvents();
+    log.clear();
+  }
+  // Ctrl+Z pressed (a key repeat after the first).
+  static void PushUndoKey(bool repeat = false) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.sym = 'z';
+    event.key.keysym.mod = KMOD_LCTRL;
+    SDL_PushEvent(&event);
+  }
+  // Frames while the engine is held, once it has stopped: how many ran, each under a second, with the
+  // root's timer ticking and `kept` events kept.
+  int FramesWhileHeld(std::size_t kept) {
+    if (!hold.WaitEntered()) return -1;
+    int good = 0;
+    for (int frame = 0; frame < c_busy_frames; ++frame) {
+      const int timers = root->timers;
+      const Clock::time_point start = Clock::now();
+      app->Frame();
+      const bool quick = Clock::now() - start < std::chrono::seconds(1);
+      good += quick && root->timers == timers + 1 && app->GetCountHeld() == kept ? 1 : 0;
+    }
+    return good;
+  }
+
+  std::unique_ptr<CApp2> app;
+  CRecorder* root = nullptr;
+  Log log;
+  support::EngineHold hold;
+  // Undos and redos asked while another was on its way.
+  int overlapping = 0;
+};
+
+// The input of every kind that reaches the root, kept behind an undo whose answers the busy engine
+// holds back, reaches it in order once they are in: a second Ctrl+Z among it goes only after those
+// answers, and what follows it only after its own. Two clicks a second apart stay two clicks.
+TEST_F(App2HeldInputTest, InputThatComesWhileAnUndoIsOnItsWayWaitsAndKeepsItsOrder) {
+  AddSteps(2);
+  hold.Arm(*CApp2::GetEngine());
+  SetTicks(*app, 100000);
+  PushUndoKey();
+  app->Frame();
+  EXPECT_EQ(log, (Log{"root keydown 122 handled", "root user 8"}));
+  ASSERT_TRUE(Proxy().IsHistoryOnItsWay());
+  log.clear();
+
+  PushKey(true, 'a', KMOD_NONE);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "\xC3\xA9", sizeof(text.text.text));  // é, a letter without a key
+  SDL_PushEvent(&text);
+  PushMouseMotion(30, 40);
+  PushMouseButton(true, 30, 40);
+  PushMouseButton(false, 30, 40);
+  app->Frame();
+  SetTicks(*app, 101000);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -2;
+  SDL_PushEvent(&wheel);
+  PushMouseButton(true, 30, 40);
+  PushMouseButton(false, 30, 40);
+  PushFinger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
+  PushUserEvent(6);
+  PushUndoKey(true);
+  PushKey(true, 'b', KMOD_NONE);
+  EXPECT_EQ(FramesWhileHeld(12), c_busy_frames);
+  EXPECT_EQ(log, Log{});
+  EXPECT_EQ(Manager().GetCountUser(), 2u) << "the undo waits for the engine";
+
+  hold.Open();
+  ASSERT_TRUE(FramesUntil(*app, [&] { return !log.empty(); }));
+  const std::string finger = app->ConvertTouchToMousePoint(0.5f, 0.5f).ToString();
+  const Log handed = {"root keydown 97", "root keydown 233", "root keyup 233", "root move 0 30:40",
+                      "root down 0 30:40 1", "root up 0 30:40", "root click 0 30:40 1", "root wheel 0 30:40 -2",
+                      "root down 0 30:40 1", "root up 0 30:40", "root click 0 30:40 1", "root down 3 " + finger + " 1",
+                      "root user 6", "root keydown 122 handled", "root user 8"};
+  EXPECT_EQ(log, handed);
+  EXPECT_EQ(app->GetCountHeld(), 1u) << "the key after the second Ctrl+Z waits for its answers";
+  EXPECT_EQ(Manager().GetCountUser(), 1u);
+  ASSERT_TRUE(Quiet(0));
+  Log all = handed;
+  all.push_back("root keydown 98");
+  EXPECT_EQ(log, all);
+  EXPECT_EQ(overlapping, 0);
+}
+
+// A held Ctrl+Z, its repeats coming while the engine is busy: each undo goes once the one before it
+// has been answered, one step at a time, and the key after them comes last.
+TEST_F(App2HeldInputTest, AHeldCtrlZUndoesOneStepAtATime) {
+  AddSteps(5);
+  hold.Arm(*CApp2::GetEngine());
+  for (int repeat = 0; repeat < 8; ++repeat) PushUndoKey(repeat > 0);
+  PushKey(true, 'k', KMOD_NONE);
+  app->Frame();
+  EXPECT_EQ(FramesWhileHeld(8), c_busy_frames);
+  EXPECT_EQ(log, (Log{"root keydown 122 handled", "root user 8"}));
+  hold.Open();
+  ASSERT_TRUE(Quiet(0));
+  ASSERT_EQ(log.size(), 17u);
+  EXPECT_EQ(log.back(), "root keydown 107");
+  EXPECT_EQ(overlapping, 0) << "no undo was sent while another was on its way";
+  EXPECT_FALSE(Proxy().CanUndo());
+  EXPECT_EQ(Proxy().GetCountRedo(), 5u);
+}
+
+// A quit (the window closed, SIGTERM) with 2,000 keys queued behind an undo the busy engine holds
+// back, each key slow to handle: the program ends within 5 s, and what the screen showed before is
+// saved.
+TEST_F(App2HeldInputTest, AQuitWithTwoThousandKeysQueuedEndsWithinFiveSecondsAndSavesWhatWasShown) {
+  for (bool signal : {false, true}) {
+    SCOPED_TRACE(signal ? "SIGTERM" : "window closed");
+    if (signal) {
+      app.reset();
+      SetUp();
+    }
+    // A manufacturer added and renamed, both shown; then one more, whose adding the Ctrl+Z undoes.
+    AddSteps(1);
+    CPrxPersManufacturer* shown = Manager().GetItemUser(0u);
+    shown->SetLabel("Shown");
+    ASSERT_TRUE(FramesUntil(*app, [&] { return shown->GetLabel() == "Shown"; }));
+    Manager().Add();
+    ASSERT_TRUE(Quiet(2));
+    // The keys a loaded machine handles slowly.
+    root->on_key = [](int) { SDL_Delay(3); };
+    hold.Arm(*CApp2::GetEngine(), std::chrono::seconds(2));
+    PushUndoKey();
+    app->Frame();
+    ASSERT_TRUE(hold.WaitEntered());
+    for (int key = 0; key < 2000; ++key) {
+      PushKey(true, 'a' + key % 26, KMOD_NONE);
+      PushKey(false, 'a' + key % 26, KMOD_NONE);
+    }
+    const Clock::time_point start = Clock::now();
+    if (signal) {
+      raise(SIGTERM);
+    } else {
+      PushQuit();
+    }
+    app->Loop();
+    const Clock::duration took = Clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_TRUE(app->GetQuit());
+    EXPECT_LT(log.size(), 100u) << "the queued keys were dropped";
+    const fs::path user = fs::path(std::getenv("HOME")) / "Orlamo Handelwerks" / "Common" / "Personalities" / "User";
+    EXPECT_TRUE(fs::exists(user / "Shown.xml"));
+    std::printf("quit with 2,000 keys queued (%s): %.0f ms\n", signal ? "SIGTERM" : "window closed",
+                std::chrono::duration<double, std::milli>(took).count());
+  }
+}
+
+}  // namespace
