@@ -111,9 +111,10 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   }
 
   i_proxy = new CProxyBuilder(i_engine, m_parts.clipboard);
-  // "-count" has the engine read every manufacturer; the browser needs only those it shows whole.
+  // "-count" and "-export" have the engine read every manufacturer; the browser needs only those it
+  // shows whole.
   if (CPrxPersManager* personalities = i_proxy->GetPersonalityManager())
-    personalities->SetModelsOnDemand(g_flag_count);
+    personalities->SetModelsOnDemand(g_flag_count || g_flag_rafin_export);
   i_engine->SetProxy(i_proxy);
   MakeRoot(width, height);
   SDL_SetEventFilter(&CApp2::YourEventFilter, this);
@@ -465,7 +466,6 @@ bool CApp2::Frame() {
     m_root->Timer(delta);
     Paint();
   }
-  if (i_engine) i_engine->OnFrameDone();
   m_pacer->Post();
   return !m_quit;
 }
