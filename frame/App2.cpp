@@ -114,7 +114,7 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   // "-count" and "-export" have the engine read every manufacturer; the browser needs only those it
   // shows whole.
   if (CPrxPersManager* personalities = i_proxy->GetPersonalityManager())
-    personalities->SetModelsOnDemand(g_flag_count || g_flag_rafin_export);
+    personalities->SetModelsOnDemand(GetReadWholeAtStart());
   i_engine->SetProxy(i_proxy);
   MakeRoot(width, height);
   SDL_SetEventFilter(&CApp2::YourEventFilter, this);
