@@ -35,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Allocator.h"
 #include "core/NodePool.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
@@ -135,11 +136,7 @@ void PerfControl(const char* command) {
   control << command << std::endl;
 }
 
-// The heap in use, in MiB.
-double HeapMiB() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
+using bench::HeapMiB;
 
 // Whether the editor shows the model: a diagram row per mode, each with a block per sub. Read as
 // the program would, without making the rows finish what they spread over frames (observing the
@@ -169,14 +166,11 @@ bool Settled(const CAreaMain& main) {
   return true;
 }
 
-// One frame of the program: the engine's answers, the timer tick, the paint, and then the engine
-// told that the frame is done.
+// One frame of the program: the engine's answers, the timer tick, the paint.
 bool Frame(support::EnginePump& pump, support::PaintHarness& window) {
-  pump.Frame(false);
+  pump.Frame();
   window.Tick();
-  const bool painted = window.Frame();
-  pump.Engine().OnFrameDone();
-  return painted;
+  return window.Frame();
 }
 
 // The median CPU time of idle frames taken at the program's pace.
@@ -262,7 +256,7 @@ bool Round(TRound& round) {
   ExitForProfiler("BENCH_EXIT_BEFORE");
   // Edit, handled inside the first frame, then frames at the program's pace until the model shows.
   // BENCH_NO_TRIM=1 leaves the freed heap mapped: the open then pays no page faults for reusing it.
-  if (!std::getenv("BENCH_NO_TRIM")) malloc_trim(0);
+  if (!std::getenv("BENCH_NO_TRIM")) bench::GiveBackNow();
   const double heap = HeapMiB();
   const double resident = ResidentMiB();
   const auto edit = Clock::now();
@@ -284,12 +278,11 @@ bool Round(TRound& round) {
       main->AddView(VIEW_MODEL);
     }
     const auto viewed = Clock::now();
-    pump.Frame(false);
+    pump.Frame();
     const auto drained = Clock::now();
     window.Tick();
     const auto ticked = Clock::now();
     window.Frame();
-    pump.Engine().OnFrameDone();
     // The frame's CPU time on this thread: what a loaded machine's waits leave out.
     const double cpu = ThreadCpuMs() - begin_cpu;
     if (each_frame)
@@ -352,11 +345,10 @@ bool Round(TRound& round) {
   for (int frame = 1; frame <= c_max_frames; ++frame) {
     std::this_thread::sleep_until(next);
     next += c_period;
-    answered = pump.Frame(false) || answered;
+    answered = pump.Frame() || answered;
     window.Tick();
     const auto paint = Clock::now();
     const bool painted = window.Frame();
-    pump.Engine().OnFrameDone();
     if (answered && painted) {
       round.range_frames = frame;
       round.range_paint_ms = Milliseconds(Clock::now() - paint);
@@ -391,7 +383,7 @@ bool Round(TRound& round) {
   round.give_back_screen_ms = static_cast<double>(g_give_back_screen_ns.load()) / 1e6;
   round.give_back_longest_screen_ms = static_cast<double>(g_give_back_longest_screen_ns.load()) / 1e6;
   round.give_back_other_ms = static_cast<double>(g_give_back_other_ns.load()) / 1e6;
-  if (!std::getenv("BENCH_NO_TRIM")) malloc_trim(0);
+  if (!std::getenv("BENCH_NO_TRIM")) bench::GiveBackNow();
   round.closed_heap_mib = HeapMiB() - heap;
   round.closed_resident_mib = ResidentMiB() - resident;
   // BENCH_EXIT_CLOSED=ROUND ends here, for a heap profiler to list what is still held after closing.

@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Allocator.h"
 #include "proxy/PrxPersRange.h"
 #include "proxy/PrxSelectionPersManufacturer.h"
 #include "proxy/PrxSelectionPersModel.h"
@@ -163,7 +164,7 @@ bool Listing(const std::string& label, TListing& out) {
   // The small first manufacturer shown first, so that leaving goes back to a listing like it.
   double ignored = 0;
   if (bench.SelectUntilListed(*other, ignored) < 0 || !bench.Pump().Settle(c_timeout_ms)) return false;
-  malloc_trim(0);
+  bench::GiveBackNow();
   const double resident = ResidentMiB();
   support::EnginePump& pump = bench.Pump();
   const uint64_t down = pump.ItemsDown(), up = pump.ItemsUp(), batches_down = BatchesDown(pump.Engine()),

@@ -111,9 +111,10 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   }
 
   i_proxy = new CProxyBuilder(i_engine, m_parts.clipboard);
-  // "-count" has the engine read every manufacturer; the browser needs only those it shows whole.
+  // "-count" and "-export" have the engine read every manufacturer; the browser needs only those it
+  // shows whole.
   if (CPrxPersManager* personalities = i_proxy->GetPersonalityManager())
-    personalities->SetModelsOnDemand(g_flag_count);
+    personalities->SetModelsOnDemand(GetReadWholeAtStart());
   i_engine->SetProxy(i_proxy);
   MakeRoot(width, height);
   // Where this session's files go, when not where they always are.
@@ -474,7 +475,6 @@ bool CApp2::Frame() {
     m_root->Timer(delta);
     Paint();
   }
-  if (i_engine) i_engine->OnFrameDone();
   m_pacer->Post();
   return !m_quit;
 }

@@ -1,7 +1,6 @@
 #include "frame/Engine.h"
 
 #include <SDL_thread.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstring>
@@ -19,16 +18,17 @@
 #include "personality/PersManager.h"
 #include "proxy/Proxy.h"
 
+#ifdef BRAKFELD_JEMALLOC
+// Read by jemalloc at its first allocation, process-wide. Freed pages go back to the system on the
+// allocator's own thread within about a second of their last use, page run by page run, so the
+// threads that allocate never wait for a whole heap to be walked; muzzy pages (given back lazily,
+// still counted resident until the system is short of memory) are skipped.
+extern "C" {
+const char* malloc_conf = "background_thread:true,dirty_decay_ms:1000,muzzy_decay_ms:0";
+}
+#endif
+
 CEngine::CEngine(int argc, char** argv) : CEnginePart(nullptr, rcp::Engine) {
-  // Process-wide by nature, and rightly: the batches are made on one thread and freed on the other,
-  // so every arena holds them. Fixed thresholds, because glibc's sliding ones grow with the large
-  // batches, and the free top of the engine thread's heap, which malloc_trim does not reach, then
-  // stays resident; the mmap one at glibc's ceiling keeps the batches in the heap, reused.
-  static std::once_flag thresholds;
-  std::call_once(thresholds, [] {
-    mallopt(M_MMAP_THRESHOLD, c_mmap_threshold);
-    mallopt(M_TRIM_THRESHOLD, c_trim_threshold);
-  });
   m_mutex_up = SDL_CreateMutex();
   m_mutex_down = SDL_CreateMutex();
   m_hertz = CApp::GetHertzEngine();
@@ -119,56 +119,7 @@ void CEngine::Notify(unsigned code) {
 
 void CEngine::Beep(TCmdCommand command) { NotifyUpwards(CCmdItem(rcp::Engine, command)); }
 
-void CEngine::OnClockUi(float) {
-  // Left by a frame whose end was not told.
-  OnFrameDone();
-  const uint64_t carried = Deliver(std::chrono::steady_clock::now() + m_drain_budget);
-  // What the interface freed goes back on the engine thread once this frame is over (a trim walks
-  // the whole heap, holding it): once the traffic is quiet, after large transfers, when the
-  // mirrors dropped content, and, once a second, when the free heap has grown (an editor closed).
-  const bool quiet = carried == 0;
-  if (TrimDue(m_carried_ui, carried, quiet) || (quiet && TakeReleased())) m_give_back_trim = true;
-  if (++m_frames_ui % 25 == 0 && quiet) m_give_back_check = true;
-}
-
-void CEngine::OnFrameDone() {
-  if (!m_give_back_trim && !m_give_back_check) return;
-  {
-    std::lock_guard<std::mutex> guard(m_wake_mutex);
-    m_trim_asked = m_trim_asked || m_give_back_trim;
-    m_check_asked = m_check_asked || m_give_back_check;
-    m_work = true;
-  }
-  m_give_back_trim = m_give_back_check = false;
-  m_wake.notify_one();
-}
-
-void CEngine::GiveBackAsked() {
-  bool trim = false, check = false;
-  {
-    std::lock_guard<std::mutex> guard(m_wake_mutex);
-    trim = std::exchange(m_trim_asked, false);
-    check = std::exchange(m_check_asked, false);
-  }
-  // What a trim could not give back does not ask again.
-  if (!trim && check) trim = mallinfo2().fordblks >= m_free_after_trim + c_idle_free;
-  if (!trim) return;
-  Trim();
-  m_free_after_trim = mallinfo2().fordblks;
-}
-
-void CEngine::Trim() {
-  std::function<void()> trim;
-  {
-    std::lock_guard<std::mutex> guard(m_wake_mutex);
-    trim = m_trim_for_test;
-  }
-  if (trim)
-    trim();
-  else
-    malloc_trim(0);
-  ++m_count_trims;
-}
+void CEngine::OnClockUi(float) { Deliver(std::chrono::steady_clock::now() + m_drain_budget); }
 
 uint64_t CEngine::Deliver(std::chrono::steady_clock::time_point deadline) {
   uint64_t carried = 0;
@@ -214,11 +165,6 @@ uint64_t CEngine::DrainOnce() {
   return items;
 }
 
-bool CEngine::TakeReleased() {
-  CSdlMutexGuard guard(m_mutex_up);
-  return m_proxy && m_proxy->TakeReleased();
-}
-
 uint64_t CEngine::GetSequenceSent() {
   CSdlMutexGuard guard(m_mutex_down);
   return m_sequence_sent;
@@ -234,13 +180,6 @@ bool CEngine::WaitAnswered(uint64_t sequence, std::chrono::steady_clock::time_po
   std::unique_lock<std::mutex> lock(m_answer_mutex);
   return m_answered.wait_until(lock, deadline, [&] { return m_sequence_answered >= sequence || m_stop.load(); }) &&
          !m_stop.load();
-}
-
-bool CEngine::TrimDue(uint64_t& carried, uint64_t added, bool quiet) {
-  carried += added;
-  if (!quiet || carried < c_trim_items) return false;
-  carried = 0;
-  return true;
 }
 
 void CEngine::SetProxy(CProxy* proxy) {
@@ -288,7 +227,6 @@ void CEngine::HoldIfAsked() {
 void CEngine::GetCommands() {
   CCmdMacro macro;
   uint64_t sequence = 0;
-  uint64_t carried = 0;
   while (Fetch(macro, sequence)) {
     HoldIfAsked();
     ++m_count_batches_down;
@@ -296,7 +234,6 @@ void CEngine::GetCommands() {
       ++m_count_items;
       Route(macro.ItemAt(i));
     }
-    carried += macro.GetCount();
     m_busy = true;
     {
       std::lock_guard<std::mutex> guard(m_answer_mutex);
@@ -304,7 +241,6 @@ void CEngine::GetCommands() {
     }
     m_answered.notify_all();
   }
-  if (TrimDue(m_carried_engine, carried, carried == 0)) Trim();
 }
 
 void CEngine::SleepServing(uint32_t ms) {
@@ -316,8 +252,6 @@ void CEngine::SleepServing(uint32_t ms) {
       m_work = false;
     }
     GetCommands();
-    // At once: the interface asks when its frame is done, and its next one is due soon.
-    GiveBackAsked();
   }
 }
 
@@ -366,7 +300,6 @@ void CEngine::OnClock(float seconds) {
   GetCommands();
   if (CPersManager* personalities = m_personality_manager.load()) personalities->OnClock();
   if (CUploadManager* uploads = m_upload_manager.load()) uploads->OnClock(seconds);
-  GiveBackAsked();
   ++m_count_ticks;
 }
 

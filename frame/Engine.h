@@ -63,12 +63,6 @@ class CEngine : public CEnginePart, public CEngineLink {
   }
   // A batch of this many items or more is not joined with another on the upward queue.
   static constexpr unsigned c_join_limit = 4096;
-  // Items carried after which the freed memory is given back to the system once the traffic stops.
-  static constexpr uint64_t c_trim_items = 20000;
-  static constexpr int c_mmap_threshold = 32 << 20;
-  static constexpr int c_trim_threshold = 8 << 20;
-  // Free heap grown by this much since the last trim is given back when the interface is quiet.
-  static constexpr std::size_t c_idle_free = std::size_t{32} << 20;
 
   // User-interface thread, once a frame: hands every upward batch to the proxy root and tells it
   // the drain is over; while the drain's own requests are answered within the budget, drains again.
@@ -78,10 +72,6 @@ class CEngine : public CEnginePart, public CEngineLink {
   // User-interface thread: whether a drain has handed the proxy root every answer to the first
   // `sequence` batches (or none will come: the engine stops or never started).
   bool HasDelivered(uint64_t sequence) override;
-  // User-interface thread, once a frame, after its paint: the freed memory the frame found to give
-  // back goes to the engine thread now, which trims the heap while the interface waits for its next
-  // frame (a frame whose end is not told hands it over at the next OnClockUi).
-  void OnFrameDone();
   void GetCommands();
   void Process(const CCmdItem& item);
   // One tick of the engine loop: the downward queue, the loaders' hand-overs, the upload.
@@ -137,13 +127,6 @@ class CEngine : public CEnginePart, public CEngineLink {
   uint64_t GetCountBatchesUp() const { return m_count_batches_up.load(); }
   // Whether every request batch received so far has been carried out; any thread.
   bool HasAnsweredAll();
-  // Times the freed memory was given back to the system (always on the engine thread).
-  uint64_t GetCountTrims() const { return m_count_trims.load(); }
-  // Tests: what a trim runs instead of malloc_trim(0); any thread.
-  void SetTrimForTest(std::function<void()> trim) {
-    std::lock_guard<std::mutex> guard(m_wake_mutex);
-    m_trim_for_test = std::move(trim);
-  }
 
   void Suspend() {}
   void Continue() {}
@@ -160,8 +143,6 @@ class CEngine : public CEnginePart, public CEngineLink {
   // Drains; while a pass's own requests are answered before `deadline`, drains again. The items
   // handed over.
   uint64_t Deliver(std::chrono::steady_clock::time_point deadline);
-  // Whether the mirrors let go of much memory since the last call.
-  bool TakeReleased();
   // Until the engine has answered every batch up to `sequence`; false at the deadline or a stop.
   bool WaitAnswered(uint64_t sequence, std::chrono::steady_clock::time_point deadline);
   // The engine thread's sleep between ticks, cut short to serve requests as they arrive.
@@ -170,12 +151,6 @@ class CEngine : public CEnginePart, public CEngineLink {
   // After a tick: when nothing came, nothing loads and nothing uploads, waits for a request or the
   // stop; true when it waited.
   bool RestWhileIdle();
-  // Whether freed memory is to go back: `carried` items have gone through and the traffic has stopped.
-  bool TrimDue(uint64_t& carried, uint64_t added, bool quiet);
-  // Engine thread, each tick: what the interface asked for, a trim or, for a check, a trim only
-  // when the free heap has grown by c_idle_free since the last one.
-  void GiveBackAsked();
-  void Trim();
 
   SDL_mutex* m_mutex_up = nullptr;
   SDL_mutex* m_mutex_down = nullptr;
@@ -199,7 +174,6 @@ class CEngine : public CEnginePart, public CEngineLink {
   std::atomic<uint64_t> m_count_ticks{0};
   std::atomic<uint64_t> m_count_batches_down{0};
   std::atomic<uint64_t> m_count_batches_up{0};
-  std::atomic<uint64_t> m_count_trims{0};
   // Request batches received (under the downward mutex) and answered (under m_answer_mutex).
   uint64_t m_sequence_sent = 0;
   uint64_t m_sequence_answered = 0;
@@ -214,20 +188,7 @@ class CEngine : public CEnginePart, public CEngineLink {
   bool m_resting = false;
   // Tests: what the engine thread runs before its next batch, under m_wake_mutex.
   std::function<void()> m_hold_for_test;
-  // Asked by the interface, under m_wake_mutex: a trim, or a look at the free heap.
-  bool m_trim_asked = false;
-  bool m_check_asked = false;
-  std::function<void()> m_trim_for_test;
   // Engine thread: something was carried since the last tick began.
   bool m_busy = false;
-  // Items carried since the last trim: engine thread, and user-interface thread.
-  uint64_t m_carried_engine = 0;
-  uint64_t m_carried_ui = 0;
-  uint64_t m_frames_ui = 0;
-  // User-interface thread: what this frame found to give back, handed over when it is done.
-  bool m_give_back_trim = false;
-  bool m_give_back_check = false;
-  // Engine thread: the free heap after the last trim the interface asked for.
-  std::size_t m_free_after_trim = 0;
   std::chrono::milliseconds m_drain_budget = c_drain_budget;
 };

@@ -378,9 +378,10 @@ bool CPersManager::SaveAtQuit() {
 
 void CPersManager::Load() {
   // The files are read one after another: each reuses the memory of the one before. Not with
-  // "-count": the kept memory of the largest document would then sit on top of the whole library.
+  // a start that reads the whole library: the kept memory of the largest document would then sit on
+  // top of it.
   std::optional<xmlmemory::CKeepChunks> keep;
-  if (!g_flag_count) keep.emplace();
+  if (!GetReadWholeAtStart()) keep.emplace();
   CleanUpOldFilesInApplicationDirectory();
   // A save cut short (killed, disk full) leaves its temporary file; no save runs before this point.
   if (!m_path.empty())
@@ -459,7 +460,7 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
   // The manufacturers this file gave so far: one met again is a second element in the same file.
   std::vector<const CPersManufacturer*> given;
   int32_t revision = 1;
-  // Under -count the models are read once the listing is done (below).
+  // Under -count and -export the models are read once the listing is done (below).
   std::vector<CPersManufacturer*> listed;
   // Each element's place among the root's elements, which a save finds it by.
   int place = -1;
@@ -477,7 +478,7 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
       manufacturer->SetFile(path, label, shared, place);
       manufacturer->SetRevision(static_cast<unsigned int>(revision), true);
       given.push_back(manufacturer);
-      if (g_flag_count) listed.push_back(manufacturer);
+      if (GetReadWholeAtStart()) listed.push_back(manufacturer);
       continue;
     }
     if (before == path) {

@@ -17,6 +17,9 @@ class CGoboManager;
 // Set from the command line by the engine ("-count", "-export"); read by the library.
 extern bool g_flag_count;
 extern bool g_flag_rafin_export;
+// Whether the start reads every manufacturer whole ("-count", "-export"): each file's models are
+// read as soon as it is listed, and the mirrors ask only for what the browser shows.
+inline bool GetReadWholeAtStart() { return g_flag_count || g_flag_rafin_export; }
 
 class CPersManager : public CEnginePart {
  public:

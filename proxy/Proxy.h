@@ -35,9 +35,6 @@ class CProxy : public CSubject {
   // mirrors only with the engine's answers.
   virtual void OnHistoryMoved(const CCmdMacro& /*sent*/) {}
   virtual void OnClock(float) {}
-  // Mirrors let go of much memory: the engine gives it back once the traffic is quiet.
-  void NoteReleased() { m_released = true; }
-  bool TakeReleased() { return std::exchange(m_released, false); }
 
   // Records an undoable batch (the redo history is then cleared), then hands it to the engine.
   void SendToEngine(const CCmdMacro& macro);
@@ -70,7 +67,6 @@ class CProxy : public CSubject {
   // The engine link's sequence once the last history step and its counts had gone; 0 before any.
   uint64_t m_history_sent = 0;
   bool m_in_subtree = false;
-  bool m_released = false;
   std::deque<CCmdMacro> m_undo;  // newest first
   std::deque<CCmdMacro> m_redo;  // newest first
 };

@@ -133,7 +133,6 @@ void CPrxPersManufacturer::DropContent() {
   if (!dropped) return;
   m_heard = true;
   m_complete = false;
-  if (m_proxy) m_proxy->NoteReleased();
 }
 
 void CPrxPersManufacturer::Save() { Request(cmd::ccSave); }

@@ -176,8 +176,6 @@ void CAreaModel::OnVisible() {
     // And the texts it kept drawn in the fonts that stay (its rows' numbers and captions).
     text_cache::ForgetSince(m_texts_since);
     m_fonts_since = m_texts_since = std::numeric_limits<unsigned long>::max();
-    // What the editor built for its model is freed now: the engine gives it back on a quiet frame.
-    if (m_proxy) m_proxy->NoteReleased();
   }
 }
 

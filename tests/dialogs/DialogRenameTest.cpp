@@ -197,6 +197,11 @@ TEST_F(DialogRenameTest, TheManufacturerTitleIsDrawnWhole) {
     dialog->SetManufacturer(&Manufacturer("Other"));
     CAreaCaptionBar& bar = *Child<CAreaCaptionBar>(*dialog);
     const std::string title = bar.GetLabel();
+    // At the bar's own size the title is longer than the room it is drawn in (the bar less 10 at
+    // each end): else this would test nothing.
+    unsigned int full = 0, full_height = 0;
+    bar.GetTextSize(title, full, full_height);
+    EXPECT_GT(full + 20, bar.GetHeight()) << "the title fits at full size";
     std::string fitted = title;
     unsigned int width = 0, height = 0;
     bar.ShrinkString(fitted, width, height);

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/CmdItem.h"
 #include "core/Files.h"
@@ -45,6 +50,14 @@ class RecordingProxy : public CProxy {
   std::size_t m_batches = 0;
   std::function<void(const CCmdItem&)> m_hook;
 };
+
+// The process's resident size in MiB.
+double ResidentMiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 class EngineTest : public testing::Test {
  protected:
@@ -190,24 +203,6 @@ TEST_F(EngineTest, AFrameWaitsOnlyForTheRequestsItSent) {
   m_engine->OnClockUi(0.04f);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
   EXPECT_EQ(m_proxy->Answers().size(), 1u);
-}
-
-// Memory the mirrors let go of is given back once, on the first frame without traffic: never in
-// the middle of a transfer, and not again until they let go of more.
-TEST_F(EngineTest, MemoryTheMirrorsLetGoIsGivenBackOnTheFirstQuietFrame) {
-  ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
-  SomeMoreFrames();
-  const uint64_t trims = m_engine->GetCountTrims();
-  Send({CCmdItem(rcp::Engine, cmd::ccBeepSuccess)});
-  ASSERT_TRUE(support::WaitFor([&] { return m_engine->HasAnsweredAll(); }));
-  m_proxy->NoteReleased();
-  m_engine->OnClockUi(0.04f);
-  ASSERT_EQ(m_proxy->Answers().size(), 1u);
-  EXPECT_EQ(m_engine->GetCountTrims(), trims) << "not while answers arrive";
-  ASSERT_TRUE(support::WaitFor([&] { return m_engine->GetCountTrims() > trims; }, 2000,
-                               [&] { m_engine->OnClockUi(0.04f); }));
-  for (int i = 0; i < 3; ++i) m_engine->OnClockUi(0.04f);
-  EXPECT_EQ(m_engine->GetCountTrims(), trims + 1);
 }
 
 TEST_F(EngineTest, UpwardBatchesWaitForTheProxyRoot) {
@@ -440,44 +435,46 @@ TEST(EngineCommandLine, SwitchesAreRecognisedOnlyAsExactArguments) {
   g_flag_rafin_export = false;
 }
 
-// Freed memory goes back on the engine thread once the frame that found it is done: the frames go
-// on while a trim runs, however long it takes, and each ask gives one trim.
-TEST_F(EngineTest, FramesGoOnWhileTheEngineThreadGivesMemoryBack) {
+// Memory freed in holes all over the heap a frame allocates from goes back to the system within
+// seconds, while the frames go on: what gives it back never holds that heap for long. (A trim of
+// such a heap, as glibc's malloc_trim makes on another thread, held every allocation of this thread
+// that its thread cache could not serve for as long as it walked the heap: about 0.7 s here.)
+TEST_F(EngineTest, FramesGoOnWhileAFragmentedHeapGoesBack) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer brings an allocator of its own";
+#endif
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
   SomeMoreFrames();
-  std::atomic<bool> release{false};
-  std::atomic<int> running{0};
-  std::atomic<bool> on_this_thread{false};
-  const std::thread::id frames = std::this_thread::get_id();
-  m_engine->SetTrimForTest([&] {
-    on_this_thread = on_this_thread || std::this_thread::get_id() == frames;
-    ++running;
-    // Long beside a frame; bounded, so that a trim made inside the frame fails instead of hanging.
-    support::WaitFor([&] { return release.load(); }, 5000);
-    --running;
-  });
-  const uint64_t trims = m_engine->GetCountTrims();
-  m_proxy->NoteReleased();
-  auto longest = std::chrono::steady_clock::duration::zero();
-  auto frame = [&] {
-    const auto start = std::chrono::steady_clock::now();
+  const double before = ResidentMiB();
+  // About 100 MiB in blocks of 64 KiB, each followed by a small block that stays.
+  constexpr int c_blocks = 1600;
+  constexpr std::size_t c_block = std::size_t{64} << 10;
+  std::vector<std::unique_ptr<char[]>> freed, kept;
+  for (int i = 0; i < c_blocks; ++i) {
+    freed.emplace_back(new char[c_block]);
+    std::memset(freed.back().get(), 1, c_block);
+    kept.emplace_back(new char[32]);
+  }
+  const double filled = ResidentMiB();
+  ASSERT_GT(filled - before, 90.0);
+  freed.clear();
+  // Frames at the program's pace, each allocating past the thread cache as painting does.
+  using Clock = std::chrono::steady_clock;
+  auto longest = Clock::duration::zero();
+  const auto start = Clock::now();
+  auto next = start;
+  double resident = filled;
+  while (Clock::now() - start < std::chrono::seconds(5)) {
+    std::this_thread::sleep_until(next);
+    next += std::chrono::milliseconds(40);
+    const auto begin = Clock::now();
     m_engine->OnClockUi(0.04f);
-    m_engine->OnFrameDone();
-    longest = std::max(longest, std::chrono::steady_clock::now() - start);
-  };
-  // The frame that found memory to give back: the trim waits until the frame is done.
-  m_engine->OnClockUi(0.04f);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(running.load(), 0) << "not while the frame paints";
-  m_engine->OnFrameDone();
-  ASSERT_TRUE(support::WaitFor([&] { return running.load() == 1; }, 2000)) << "the trim has begun";
-  for (int i = 0; i < 5; ++i) frame();
-  EXPECT_EQ(running.load(), 1) << "still trimming while the frames went on";
-  release = true;
-  ASSERT_TRUE(support::WaitFor([&] { return m_engine->GetCountTrims() == trims + 1; }, 2000));
-  EXPECT_FALSE(on_this_thread.load());
-  EXPECT_LT(longest, std::chrono::milliseconds(1000)) << "no frame waited for the trim";
-  SomeMoreFrames();
-  EXPECT_EQ(m_engine->GetCountTrims(), trims + 1) << "asked once";
-  m_engine->SetTrimForTest(nullptr);
+    std::vector<std::unique_ptr<char[]>> painted;
+    for (int k = 0; k < 8; ++k) painted.emplace_back(new char[std::size_t{2048} << (k % 4)]);
+    longest = std::max(longest, Clock::now() - begin);
+    resident = ResidentMiB();
+    if (resident < before + 10.0) break;
+  }
+  EXPECT_LT(resident, before + 10.0) << "given back within 5 s: before " << before << " MiB, filled " << filled;
+  EXPECT_LT(longest, std::chrono::milliseconds(200)) << "no frame waited while the memory went back";
 }

@@ -329,6 +329,30 @@ TEST_F(LibraryTest, CountSwitchLogsTheShippedLibrary) {
   EXPECT_EQ(log.Count(std::to_string(modes) + " Modes loaded"), 1u);
 }
 
+// "-export": every model is read as its file is listed, as with "-count" (no counts logged), and
+// the export writes the same bytes as one that reads each manufacturer when it comes to it.
+TEST_F(LibraryTest, ExportSwitchReadsEveryModelAtStartAndExportsTheSameFile) {
+  for (const fs::path& file : support::ShippedPersonalities()) fs::copy_file(file, m_shipped.Path() / file.filename());
+  const fs::path exported = m_data.Path() / "personalities.xml";
+  std::string lean, later;
+  g_flag_rafin_export = true;
+  support::LogCapture log;
+  m_manager.Load();
+  g_flag_rafin_export = false;
+  EXPECT_TRUE(m_manager.GetAllLoaded());
+  EXPECT_EQ(log.Count("Modes loaded"), 0u);
+  ASSERT_TRUE(m_manager.ExportRafinFactory());
+  ASSERT_TRUE(files::ReadAll(exported, lean));
+  CPersManager again(&m_root);
+  Point(again);
+  again.Load();
+  EXPECT_FALSE(again.GetAllLoaded());
+  ASSERT_TRUE(again.ExportRafinFactory());
+  ASSERT_TRUE(files::ReadAll(exported, later));
+  EXPECT_GT(lean.size(), 1000u);
+  EXPECT_EQ(later, lean);
+}
+
 // Every shipped model, saved as a user manufacturer and read back, keeps its digest; a second save
 // writes the same bytes.
 TEST_F(LibraryTest, ShippedLibraryRoundTripsThroughUserFiles) {

@@ -306,8 +306,7 @@ TEST_F(AreaModelTest, SubsAndPartsAreObservedAfterTheFirstFrameAndCatchUpWithAnE
   EXPECT_EQ(Column(Parts()), "Focus|Custom");
 }
 
-// Hidden, it observes nothing but what its model's lists hold, which it empties, and the memory it
-// freed is given back.
+// Hidden, it observes nothing but what its model's lists hold, which it empties.
 TEST_F(AreaModelTest, HiddenTheScreenLetsGoOfTheModelAndTheSelections) {
   CPrxPersModel& pump = Model("Pump");
   const size_t selection_observers = Proxy().GetSelectionMode()->GetObservers().size();
@@ -318,13 +317,11 @@ TEST_F(AreaModelTest, HiddenTheScreenLetsGoOfTheModelAndTheSelections) {
   EXPECT_TRUE(Screen().IsSubject(&pump));
   EXPECT_TRUE(Screen().IsSubject(pump.GetItemWheel(0)));
 
-  const uint64_t trims = screens.Pump().Engine().GetCountTrims();
   screens.Main().PopView();
   EXPECT_FALSE(Screen().GetVisible());
   EXPECT_EQ(Screen().GetModel(), nullptr);
   EXPECT_EQ(Modes().GetRows(), 0u);
   ASSERT_TRUE(screens.Settle());
-  EXPECT_GT(screens.Pump().Engine().GetCountTrims(), trims) << "what it freed is given back on a quiet frame";
   EXPECT_EQ(Proxy().GetSelectionMode()->GetObservers().size(), selection_observers);
   EXPECT_EQ(pump.GetObservers().size(), model_observers);
   EXPECT_FALSE(Screen().IsSubject(pump.GetItemWheel(0)));

@@ -101,14 +101,12 @@ class EnginePump {
 
   // One frame of the interface thread: hands every batch of the upward queue to the proxy root,
   // then the input kept while an undo or a redo was on its way, once its answers are in. True when
-  // it delivered at least one batch. With `done` false the caller paints and then tells the engine
-  // the frame is done (Engine().OnFrameDone()), as the program does.
-  bool Frame(bool done = true) {
+  // it delivered at least one batch.
+  bool Frame() {
     const uint64_t before = m_proxy->GetCountReceived();
     m_frame_start = Clock::now();
     m_engine->OnClockUi(0.04f);
     m_input.Release();
-    if (done) m_engine->OnFrameDone();
     if (m_proxy->GetCountReceived() == before) return false;
     m_last_delivery = Clock::now();
     m_longest_drain = std::max(m_longest_drain, m_last_delivery - m_frame_start);
