@@ -255,8 +255,20 @@ void CAreaMain::UpdateObserver(CSubject* subject, unsigned int code) {
     UpdateControls();
 }
 
+// The size the window was made at, not the options mirror's: the window follows the engine's
+// option at once, while the mirror learns of it a frame later, and a frame laid out between the two
+// would put the toolbar of one size on the window of another.
+namespace {
+TScreenSize WindowScreenSize(const CArea2& window) {
+  for (TScreenSize size : {SCREEN_WSVGA, SCREEN_SXGA})
+    if (window.GetWidth() == CApp::ScreenSizeToWidth(size) && window.GetHeight() == CApp::ScreenSizeToHeigth(size))
+      return size;
+  return SCREEN_XGA;
+}
+}  // namespace
+
 void CAreaMain::OnResize() {
-  const TScreenSize size = m_options ? m_options->GetScreenSize() : SCREEN_XGA;
+  const TScreenSize size = WindowScreenSize(*this);
   const char* name = size == SCREEN_WSVGA ? "background_wsvga" : size == SCREEN_SXGA ? "background_sxga" : "background";
   CSkinManager::Instance().Get(m_background, name, c_skin_size);
   OnResizeButtons();
@@ -264,7 +276,7 @@ void CAreaMain::OnResize() {
 }
 
 void CAreaMain::OnResizeButtons() {
-  const int left = m_options && m_options->GetScreenSize() == SCREEN_SXGA ? c_toolbar_left_sxga : c_toolbar_left;
+  const int left = WindowScreenSize(*this) == SCREEN_SXGA ? c_toolbar_left_sxga : c_toolbar_left;
   const CRect rect = RectOf(left, c_toolbar_top, static_cast<int>(GetWidth()) - left - c_toolbar_right_margin, c_toolbar_height);
   ArrangeControls(std::vector<CArea2*>(m_buttons.begin(), m_buttons.end()), rect, c_toolbar_spacing, ORIENTATION_HORIZONTAL);
 }

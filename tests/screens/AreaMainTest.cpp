@@ -236,17 +236,21 @@ TEST_F(AreaMainTest, TheToolbarAndTheScreensAreLaidOutOnTheSkinBackground) {
 
 TEST_F(AreaMainTest, TheScreenSizeChoosesTheBackgroundAndTheToolbarsPlace) {
   struct Case {
-    TScreenSize size;
+    TScreenSize mirrored;
     unsigned int width, height;
     const char* background;
     int toolbar;
   };
+  // The last two rows: the window is rebuilt at the engine's new size a frame before the options
+  // mirror hears of it; the window's own size decides.
   const Case cases[] = {{SCREEN_SXGA, 1280, 1024, "background_sxga", 880},
                         {SCREEN_WSVGA, 1024, 600, "background_wsvga", 620},
-                        {SCREEN_XGA, 1024, 768, "background", 620}};
+                        {SCREEN_XGA, 1024, 768, "background", 620},
+                        {SCREEN_XGA, 1280, 1024, "background_sxga", 880},
+                        {SCREEN_SXGA, 1024, 768, "background", 620}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.background);
-    screens.Proxy().GetOptions()->SetScreenSize(c.size);
+    SCOPED_TRACE(std::string(c.background) + " " + std::to_string(c.width));
+    screens.Proxy().GetOptions()->SetScreenSize(c.mirrored);
     ASSERT_TRUE(screens.Settle());
     screens.Rebuild(c.width, c.height);
     screens.PaintAll();
