@@ -282,9 +282,12 @@ void CEngine::GetCommands() {
   uint64_t carried = 0;
   while (Fetch(macro, sequence)) {
     ++m_count_batches_down;
-    for (unsigned i = 0; i < macro.GetCount(); ++i) {
-      ++m_count_items;
-      Route(macro.ItemAt(i));
+    {
+      CEnginePart::CBatch batch;
+      for (unsigned i = 0; i < macro.GetCount(); ++i) {
+        ++m_count_items;
+        Route(macro.ItemAt(i));
+      }
     }
     carried += macro.GetCount();
     m_busy = true;
