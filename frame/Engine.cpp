@@ -49,6 +49,7 @@ CEngine::~CEngine() {
   Join();
   m_queue_up.clear();
   m_queue_down.clear();
+  m_sequence_down.clear();
   if (m_mutex_down) SDL_DestroyMutex(m_mutex_down);
   if (m_mutex_up) SDL_DestroyMutex(m_mutex_up);
 }
@@ -78,10 +79,15 @@ void CEngine::Receive(const CCmdMacro& macro) {
   if (macro.GetCount() == 0) return;
   {
     CSdlMutexGuard guard(m_mutex_down);
-    // The engine carries out items only: the undo items stay in the history.
-    if (m_queue_down.empty()) m_queue_down.emplace_back();
+    // The engine carries out items only: the undo items stay in the history. As upward, a large
+    // batch keeps a place of its own, so that the many small requests that follow a large step
+    // do not move every record of one batch each time it grows.
+    if (m_queue_down.empty() || m_queue_down.back().GetCount() >= c_join_limit || macro.GetCount() >= c_join_limit) {
+      m_queue_down.emplace_back();
+      m_sequence_down.emplace_back();
+    }
     m_queue_down.back().AddItems(macro);
-    ++m_sequence_sent;
+    m_sequence_down.back() = ++m_sequence_sent;
   }
   WakeEngine(true);
 }
@@ -121,7 +127,8 @@ void CEngine::Beep(TCmdCommand command) { NotifyUpwards(CCmdItem(rcp::Engine, co
 void CEngine::OnClockUi(float) {
   // Left by a frame whose end was not told.
   OnFrameDone();
-  const uint64_t carried = Deliver(std::chrono::steady_clock::now() + m_drain_budget);
+  const auto deadline = std::chrono::steady_clock::now() + m_drain_budget;
+  const uint64_t carried = Deliver(deadline, deadline);
   // What the interface freed goes back on the engine thread once this frame is over (a trim walks
   // the whole heap, holding it): once the traffic is quiet, after large transfers, when the
   // mirrors dropped content, and, once a second, when the free heap has grown (an editor closed).
@@ -169,12 +176,12 @@ void CEngine::Trim() {
   ++m_count_trims;
 }
 
-uint64_t CEngine::Deliver(std::chrono::steady_clock::time_point deadline) {
+uint64_t CEngine::Deliver(std::chrono::steady_clock::time_point first, std::chrono::steady_clock::time_point deadline) {
   uint64_t carried = 0;
   m_delivering = true;
-  for (;;) {
+  for (bool once = true;; once = false) {
     const uint64_t sent_before = GetSequenceSent();
-    const uint64_t items = DrainOnce();
+    const uint64_t items = DrainOnce(once ? first : deadline);
     carried += items;
     const uint64_t sent = GetSequenceSent();
     // Answers to what this pass asked come within the frame while the engine keeps pace.
@@ -194,14 +201,16 @@ void CEngine::AwaitAnswers() {
       CApp::Log("Engine", "The engine did not answer within " + std::to_string(c_await_limit.count()) + " ms", 1);
     return;
   }
-  m_carried_ui += Deliver(std::chrono::steady_clock::now() + m_drain_budget);
+  // Everything the engine sent up to its answers to the step, whatever the frame's budget.
+  m_carried_ui += Deliver(std::chrono::steady_clock::time_point::max(), std::chrono::steady_clock::now() + m_drain_budget);
 }
 
-uint64_t CEngine::DrainOnce() {
+uint64_t CEngine::DrainOnce(std::chrono::steady_clock::time_point deadline) {
   CSdlMutexGuard guard(m_mutex_up);
   uint64_t items = 0;
   bool delivered = false;
-  while (!m_queue_up.empty()) {
+  // Batch by batch until the deadline: what is left waits for the next frame, in its order.
+  while (!m_queue_up.empty() && (!delivered || std::chrono::steady_clock::now() < deadline)) {
     CCmdMacro macro = std::move(m_queue_up.front());
     m_queue_up.pop_front();
     if (!m_proxy) continue;
@@ -258,8 +267,8 @@ bool CEngine::Fetch(CCmdMacro& macro, uint64_t& sequence) {
   if (m_queue_down.empty()) return false;
   macro = std::move(m_queue_down.front());
   m_queue_down.pop_front();
-  // Batches join at the back, so the one taken holds every request sent so far.
-  sequence = m_sequence_sent;
+  sequence = m_sequence_down.front();
+  m_sequence_down.pop_front();
   return true;
 }
 
@@ -273,6 +282,7 @@ CCmdMacro CEngine::ReceivePop() {
   if (m_queue_down.empty()) return CCmdMacro();
   CCmdMacro macro = std::move(m_queue_down.front());
   m_queue_down.pop_front();
+  m_sequence_down.pop_front();
   return macro;
 }
 

@@ -3,7 +3,8 @@
 // that are the only road between it and the user-interface thread, and the engine-side managers.
 // Lock order: the upward mutex may be held while the downward one is taken, never the reverse.
 // Batches that meet in a queue are joined into one, in order, up to a size past which a batch keeps
-// its own place; the receiving side takes everything that has arrived in one go. The engine answers as soon as requests arrive, not at its next tick,
+// its own place; the engine takes everything that has arrived in one go, a frame what it can hand
+// over within its budget, the rest at the next frame. The engine answers as soon as requests arrive, not at its next tick,
 // and a frame's drain waits a little for the answers to the requests it sent itself, so a mirror
 // that fills level by level does so within a few frames.
 #include <SDL_mutex.h>
@@ -55,7 +56,7 @@ class CEngine : public CEnginePart, public CEngineLink {
   static constexpr std::chrono::milliseconds c_drain_budget{12};
   // Tests: a longer wait, so that a slow machine does not push answers into the next frame.
   void SetDrainBudget(std::chrono::milliseconds budget) { m_drain_budget = budget; }
-  // A batch of this many items or more is not joined with another on the upward queue.
+  // A batch of this many items or more is not joined with another on either queue.
   static constexpr unsigned c_join_limit = 4096;
   // Items carried after which the freed memory is given back to the system once the traffic stops.
   static constexpr uint64_t c_trim_items = 20000;
@@ -64,13 +65,15 @@ class CEngine : public CEnginePart, public CEngineLink {
   // Free heap grown by this much since the last trim is given back when the interface is quiet.
   static constexpr std::size_t c_idle_free = std::size_t{32} << 20;
 
-  // User-interface thread, once a frame: hands every upward batch to the proxy root and tells it
-  // the drain is over; while the drain's own requests are answered within the budget, drains again.
+  // User-interface thread, once a frame: hands the upward batches to the proxy root within the
+  // budget (what is left waits for the next frame, in order) and tells it the drain is over; while
+  // the drain's own requests are answered within the budget, drains again.
   void OnClockUi(float seconds);
   // Longest the interface waits for the engine to carry out what it was sent (a history step).
   static constexpr std::chrono::milliseconds c_await_limit{2000};
   // User-interface thread: waits until the engine has carried out everything sent so far, then
-  // drains as a frame does. Outside a drain only, and only while the tick loop runs.
+  // hands over everything it sent up to then, and drains on within the budget as a frame does.
+  // Outside a drain only, and only while the tick loop runs.
   void AwaitAnswers() override;
   // User-interface thread, once a frame, after its paint: the freed memory the frame found to give
   // back goes to the engine thread now, which trims the heap while the interface waits for its next
@@ -147,11 +150,12 @@ class CEngine : public CEnginePart, public CEngineLink {
   void Route(const CCmdItem& item);
   // Takes the front batch and the number of the last request batch it holds.
   bool Fetch(CCmdMacro& macro, uint64_t& sequence);
-  // One pass over the upward queue; the items it handed over.
-  uint64_t DrainOnce();
-  // Drains; while a pass's own requests are answered before `deadline`, drains again. The items
+  // One pass over the upward queue, batch by batch until `deadline` (at least one); the items it
   // handed over.
-  uint64_t Deliver(std::chrono::steady_clock::time_point deadline);
+  uint64_t DrainOnce(std::chrono::steady_clock::time_point deadline);
+  // Drains, the first pass until `first`; while a pass's own requests are answered before
+  // `deadline`, drains again until then. The items handed over.
+  uint64_t Deliver(std::chrono::steady_clock::time_point first, std::chrono::steady_clock::time_point deadline);
   // Whether the mirrors let go of much memory since the last call.
   bool TakeReleased();
   // Until the engine has answered every batch up to `sequence`; false at the deadline or a stop.
@@ -174,6 +178,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   SDL_mutex* m_mutex_down = nullptr;
   std::deque<CCmdMacro> m_queue_up;
   std::deque<CCmdMacro> m_queue_down;
+  // Of each downward batch, the number of the last request batch joined into it.
+  std::deque<uint64_t> m_sequence_down;
   SDL_Thread* m_thread = nullptr;
   // The thread's rate, the context's when the engine was made.
   uint32_t m_hertz = g_hertz_engine;

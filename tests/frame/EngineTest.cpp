@@ -27,6 +27,7 @@ class RecordingProxy : public CProxy {
   explicit RecordingProxy(CEngineLink* engine) : CProxy(engine) {}
   void SendToProxy(const CCmdMacro& macro) override {
     ++m_batches;
+    std::this_thread::sleep_for(m_slow);
     for (unsigned i = 0; i < macro.GetCount(); ++i) {
       const CCmdItem item = macro.GetItem(i);
       m_items.push_back(item);
@@ -44,6 +45,8 @@ class RecordingProxy : public CProxy {
   std::vector<CCmdItem> m_items;
   std::size_t m_batches = 0;
   std::function<void(const CCmdItem&)> m_hook;
+  // How long it takes over each batch.
+  std::chrono::milliseconds m_slow{0};
 };
 
 class EngineTest : public testing::Test {
@@ -159,6 +162,37 @@ TEST_F(EngineTest, OneFrameHandsOverEveryAnswerPresentInOneBatchInOrder) {
   ASSERT_EQ(answers.size(), before + 100);
   for (int i = 0; i < 100; ++i)
     EXPECT_EQ(answers[before + i].GetCommand(), i % 3 == 0 ? cmd::ccBeepPositive : cmd::ccBeepSuccess) << i;
+}
+
+// A frame hands the upward batches over only within its budget: a proxy root that takes longer
+// than the budget over a batch gets one batch a frame, the rest at the next frames in their order,
+// so that a large answer never holds one frame for all of it. Awaiting the answers to a history
+// step hands over everything the engine has sent up to them, whatever the budget.
+TEST_F(EngineTest, AFrameHandsOverWithinItsBudgetAndAnAwaitHandsOverEverything) {
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
+  m_engine->OnClockUi(0.04f);
+  m_engine->SetDrainBudget(std::chrono::milliseconds(20));
+  const std::size_t batches = m_proxy->m_batches;
+  const std::size_t before = m_proxy->Answers().size();
+  auto send_batches = [&](unsigned count) {
+    CCmdMacro macro;
+    for (unsigned i = 0; i < count * CEngine::c_join_limit; ++i) macro.Add(CCmdItem(rcp::Engine, cmd::ccBeepSuccess));
+    m_engine->Receive(macro);
+    return support::WaitFor([&] { return m_engine->HasAnsweredAll(); });
+  };
+  ASSERT_TRUE(send_batches(3));
+  m_proxy->m_slow = std::chrono::milliseconds(30);
+  m_engine->OnClockUi(0.04f);
+  EXPECT_EQ(m_proxy->m_batches, batches + 1);
+  m_engine->OnClockUi(0.04f);
+  m_engine->OnClockUi(0.04f);
+  EXPECT_EQ(m_proxy->m_batches, batches + 3);
+  EXPECT_EQ(m_proxy->Answers().size(), before + 3 * CEngine::c_join_limit);
+
+  ASSERT_TRUE(send_batches(2));
+  m_engine->AwaitAnswers();
+  EXPECT_EQ(m_proxy->m_batches, batches + 5);
+  EXPECT_EQ(m_proxy->Answers().size(), before + 5 * CEngine::c_join_limit);
 }
 
 // A chain of requests, each sent while the answer to the one before is handed over (as mirrors ask
