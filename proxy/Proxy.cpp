@@ -18,16 +18,10 @@ void CProxy::SendToProxy(const CCmdMacro&) {}
 void CProxy::SendToEngine(const CCmdMacro& macro) {
   if (!m_engine || macro.GetCount() == 0) return;
   if (macro.GetUndoable()) {
-    m_undo.push_front(macro);
-    NoteCountsHeld(macro, true);
-    while (m_undo.size() > c_max_undo) {
-      NoteCountsHeld(m_undo.back(), false);
-      m_undo.pop_back();
-    }
-    LetGo(m_redo);
-    Notify(NOTIFY_UNKNOWN);
+    SendToEngine(CCmdMacro(macro));
+    return;
   }
-  if (m_in_subtree && !macro.GetUndoable()) {
+  if (m_in_subtree) {
     CCmdMacro kept;
     for (unsigned i = 0; i < macro.GetCount(); ++i)
       if (!AnsweredBySubtree(macro.ItemAt(i))) kept.Add(macro.ItemAt(i));
@@ -37,6 +31,26 @@ void CProxy::SendToEngine(const CCmdMacro& macro) {
   }
   NoteCountsSent(macro);
   m_engine->Receive(macro);
+}
+
+void CProxy::SendToEngine(CCmdMacro&& macro) {
+  if (!macro.GetUndoable()) {
+    SendToEngine(static_cast<const CCmdMacro&>(macro));
+    return;
+  }
+  if (!m_engine || macro.GetCount() == 0) return;
+  m_undo.push_front(std::move(macro));
+  // Stays where it is while older batches leave the back.
+  const CCmdMacro& kept = m_undo.front();
+  NoteCountsHeld(kept, true);
+  while (m_undo.size() > c_max_undo) {
+    NoteCountsHeld(m_undo.back(), false);
+    m_undo.pop_back();
+  }
+  LetGo(m_redo);
+  Notify(NOTIFY_UNKNOWN);
+  NoteCountsSent(kept);
+  m_engine->Receive(kept);
 }
 
 void CProxy::Undo() { MoveHistory(m_undo, m_redo); }

@@ -41,6 +41,9 @@ class CProxy : public CSubject {
 
   // Records an undoable batch (the redo history is then cleared), then hands it to the engine.
   void SendToEngine(const CCmdMacro& macro);
+  // The same, the history taking the batch over instead of a copy (the largest are the removals
+  // and pastes of whole models and manufacturers).
+  void SendToEngine(CCmdMacro&& macro);
   // Each returns once the engine has carried out the step and its answers have reached the mirrors.
   void Undo();
   void Redo();

@@ -1,5 +1,7 @@
 #include "proxy/PrxPersManufacturer.h"
 
+#include <utility>
+
 #include "app/Notify.h"
 #include "core/AsciiCase.h"
 #include "core/CmdMacro.h"
@@ -79,13 +81,22 @@ CCmdItem CPrxPersManufacturer::Address(TCmdCommand command) const {
 }
 
 void CPrxPersManufacturer::Send(const CCmdMacro& macro) {
+  Sending(macro);
+  if (m_proxy) m_proxy->SendToEngine(macro);
+}
+
+void CPrxPersManufacturer::Send(CCmdMacro&& macro) {
+  Sending(macro);
+  if (m_proxy) m_proxy->SendToEngine(std::move(macro));
+}
+
+void CPrxPersManufacturer::Sending(const CCmdMacro& macro) {
   // As for a model: an edit on its way makes an earlier confirmation stale.
   if (macro.GetUndoable()) {
     m_heard = true;
     m_complete = false;
     m_digest_serial = 0;
   }
-  if (m_proxy) m_proxy->SendToEngine(macro);
 }
 
 void CPrxPersManufacturer::CheckComplete() {
@@ -181,7 +192,7 @@ void CPrxPersManufacturer::Add(const std::string& user_name, const std::vector<c
   while (position-- > first) AddUndoSet(macro, Address(cmd::Remove), CArg(position));
   if (macro.GetCount() == 0) return;
   m_models_in_flight.EndCreation(macro, Address(cmd::GetCount), ++m_serial);
-  Send(macro);
+  Send(std::move(macro));
 }
 
 void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {
@@ -233,7 +244,7 @@ void CPrxPersManufacturer::SendRemovalWhenComplete() {
   // The answer to this count is the first after the removal: the mirrors go then (see the manager).
   m_removal_serial = ++m_serial;
   AddRemovalCount(macro, Address(cmd::GetCount), m_removal_serial);
-  Send(macro);
+  Send(std::move(macro));
 }
 
 void CPrxPersManufacturer::Clear() {
