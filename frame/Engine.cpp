@@ -75,17 +75,28 @@ void CEngine::WakeEngine(bool work) {
   m_wake.notify_one();
 }
 
+namespace {
+
+// Makes room at the back of a queue for a batch of `count` items to join: the last batch takes
+// them while it is below the join limit and they are few. Else a new batch: a large one keeps a
+// place of its own (joining it would move every record of one of the two), and one for the small
+// ones starts with room for the limit, so that the many that join it never move its records.
+// True when it made a batch.
+bool JoinBatch(std::deque<CCmdMacro>& queue, unsigned count) {
+  if (!queue.empty() && queue.back().GetCount() < CEngine::c_join_limit && count < CEngine::c_join_limit) return false;
+  queue.emplace_back();
+  if (count < CEngine::c_join_limit) queue.back().Reserve(CEngine::c_join_limit);
+  return true;
+}
+
+}  // namespace
+
 void CEngine::Receive(const CCmdMacro& macro) {
   if (macro.GetCount() == 0) return;
   {
     CSdlMutexGuard guard(m_mutex_down);
-    // The engine carries out items only: the undo items stay in the history. As upward, a large
-    // batch keeps a place of its own, so that the many small requests that follow a large step
-    // do not move every record of one batch each time it grows.
-    if (m_queue_down.empty() || m_queue_down.back().GetCount() >= c_join_limit || macro.GetCount() >= c_join_limit) {
-      m_queue_down.emplace_back();
-      m_sequence_down.emplace_back();
-    }
+    // The engine carries out items only: the undo items stay in the history.
+    if (JoinBatch(m_queue_down, macro.GetCount())) m_sequence_down.emplace_back();
     m_queue_down.back().AddItems(macro);
     m_sequence_down.back() = ++m_sequence_sent;
   }
@@ -95,22 +106,20 @@ void CEngine::Receive(const CCmdMacro& macro) {
 void CEngine::Send(const CCmdMacro& macro) {
   if (macro.GetCount() == 0) return;
   CSdlMutexGuard guard(m_mutex_up);
-  if (m_queue_up.empty() || m_queue_up.back().GetCount() >= c_join_limit) m_queue_up.emplace_back();
+  JoinBatch(m_queue_up, macro.GetCount());
   m_queue_up.back().AddItems(macro);
 }
 
 void CEngine::Send(CCmdMacro&& macro) {
   if (macro.GetCount() == 0) return;
   CSdlMutexGuard guard(m_mutex_up);
-  // A large batch keeps a place of its own: joining it would move every record of one of the two.
-  if (m_queue_up.empty() || m_queue_up.back().GetCount() >= c_join_limit || macro.GetCount() >= c_join_limit)
-    m_queue_up.emplace_back();
+  JoinBatch(m_queue_up, macro.GetCount());
   m_queue_up.back().AddItems(std::move(macro));
 }
 
 void CEngine::NotifyUpwards(const CCmdItem& item) {
   CSdlMutexGuard guard(m_mutex_up);
-  if (m_queue_up.empty() || m_queue_up.back().GetCount() >= c_join_limit) m_queue_up.emplace_back();
+  JoinBatch(m_queue_up, 1);
   m_queue_up.back().Add(item);
 }
 
