@@ -313,6 +313,8 @@ void CPrxPersManager::OnHistoryMoved(const CCmdMacro& sent) {
     m_history_serial = ++m_serial;
     AddRemovalCount(macro, CCmdItem(rcp::PersManager, cmd::GetCount), m_history_serial);
   }
+  // Passed by reference: a step that restores a large model holds its every record.
+  static const CCmdMacro nothing;
   for (std::size_t i = 0; i < m_manufacturers.size(); ++i) {
     CPrxPersManufacturer& manufacturer = *m_manufacturers[i];
     const bool addressed = std::find(models_changed.begin(), models_changed.end(), places[i]) != models_changed.end();
@@ -321,8 +323,6 @@ void CPrxPersManager::OnHistoryMoved(const CCmdMacro& sent) {
     // The manufacturers' places in `sent` are the engine's only when it moves none of them.
     const bool told = moves_manufacturers || std::find(marked_models.begin(), marked_models.end(), &manufacturer) !=
                                                  marked_models.end();
-    static const CCmdMacro nothing;
-    // By reference: a step that restores a large model holds its every record.
     if (at >= 0) manufacturer.OnHistoryMoved(macro, told ? nothing : sent, at);
   }
   // Taken at the answer above, before the manufacturers' answers, which name the places after it.

@@ -81,17 +81,17 @@ CCmdItem CPrxPersManufacturer::Address(TCmdCommand command) const {
 }
 
 void CPrxPersManufacturer::Send(const CCmdMacro& macro) {
-  Sending(macro);
+  NoteEdit(macro);
   if (m_proxy) m_proxy->SendToEngine(macro);
 }
 
 void CPrxPersManufacturer::Send(CCmdMacro&& macro) {
-  Sending(macro);
+  NoteEdit(macro);
   if (m_proxy) m_proxy->SendToEngine(std::move(macro));
 }
 
-void CPrxPersManufacturer::Sending(const CCmdMacro& macro) {
-  // As for a model: an edit on its way makes an earlier confirmation stale.
+void CPrxPersManufacturer::NoteEdit(const CCmdMacro& macro) {
+  // As for a model.
   if (macro.GetUndoable()) {
     m_heard = true;
     m_complete = false;

@@ -143,8 +143,8 @@ class CPrxPersManufacturer : public CSubject {
   void ProcessNotify(const CCmdItem& item);
   void SetCount(unsigned count);
   void SendRemovalWhenComplete();
-  // What a batch on its way does to the confirmation of this mirror.
-  void Sending(const CCmdMacro& macro);
+  // An edit (a batch with undo items) on its way makes an earlier confirmation stale.
+  void NoteEdit(const CCmdMacro& macro);
   // At the answer to the count after an undo or a redo: its removals and creations of models, as
   // the engine carries them out, when the list showed everything before it.
   void TakeHistory(unsigned serial);
