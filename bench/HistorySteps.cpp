@@ -244,20 +244,25 @@ bool Run(bool tsv) {
   auto undo = [&] { bench.Root().Undo(); };
   auto redo = [&] { bench.Root().Redo(); };
 
-  // The model first, within its manufacturer chosen in the browser.
-  if (!bench.ChooseModel()) return bench.Fail("no model " + c_model);
-  CPrxClip model;
-  model = *bench.Model();
-  report(bench.Step("model: remove", [&] { bench.User()->Remove({bench.Model()}); }));
-  report(bench.Step("model: undo", undo));
-  report(bench.Step("model: redo", redo));
-  report(bench.Step("model: undo again", undo));
-  bench.Step("model: remove", [&] { bench.User()->Remove({bench.Model()}); });
-  report(bench.Step("model: undo, redo 0.5 s later", undo, redo, std::chrono::milliseconds(500)));
-  bench.Step("model: undo", undo);
-  if (!bench.Complete()) return bench.Fail("not complete after the model's steps");
-  report(bench.Step("model: paste", [&] { bench.User()->Add(std::vector<CPrxClipModel>{model.GetModel()}); }));
-  report(bench.Step("model: paste undone", undo));
+  // BENCH_ONLY=manufacturer leaves the model's steps out.
+  const char* only = std::getenv("BENCH_ONLY");
+  if (!only || std::string(only) != "manufacturer") {
+    // The model first, within its manufacturer chosen in the browser.
+    if (!bench.ChooseModel()) return bench.Fail("no model " + c_model);
+    CPrxClip model;
+    model = *bench.Model();
+    auto remove = [&] { bench.User()->Remove({bench.Model()}); };
+    report(bench.Step("model: remove", remove));
+    report(bench.Step("model: undo", undo));
+    report(bench.Step("model: redo", redo));
+    report(bench.Step("model: undo again", undo));
+    bench.Step("model: remove", remove);
+    report(bench.Step("model: undo, redo 0.5 s later", undo, redo, std::chrono::milliseconds(500)));
+    bench.Step("model: undo", undo);
+    if (!bench.Complete()) return bench.Fail("not complete after the model's steps");
+    report(bench.Step("model: paste", [&] { bench.User()->Add(std::vector<CPrxClipModel>{model.GetModel()}); }));
+    report(bench.Step("model: paste undone", undo));
+  }
 
   // The whole manufacturer.
   if (!bench.Complete()) return bench.Fail("not complete before the manufacturer's steps");
