@@ -4,17 +4,23 @@
 // 40 ms), as a user does it in the library browser: the factory manufacturer copied into the user
 // library and chosen there, every mirror of it complete, then each step on its own, from a quiet
 // program:
-// - the manufacturer removed, the removal undone, redone, undone again, and a copy of it pasted;
 // - the model (chosen in the browser) removed, undone, redone, undone again, and a copy of it
-//   pasted into its manufacturer; and its removal undone with a redo 0.5 s after the undo.
+//   pasted into its manufacturer (and that undone); and its removal undone with a redo 0.5 s
+//   after the undo;
+// - the manufacturer removed, the removal undone, redone, undone again, and a copy of it pasted
+//   (and that undone).
 // For each step: every frame of the screen thread from the one that takes the step (wall time and
 // this thread's CPU time: the longest, the median, the 95th percentile and how many took over
 // 40 ms), and the time until the program is quiet again (the end of the last frame that handed
 // over answers, painted, or ran while the engine had something unanswered; ended by a second of
 // quiet frames, or the step's limit).
-// One round per run, on a fresh engine; BENCH_TSV=1 prints one tab-separated line per step
-// instead, for bench/history_steps.sh, which alternates two builds and prints medians. Build it
-// beside an older commit's tree to compare: it uses only what both offer.
+// Also the items each way and the batches handed to the proxy root. One round per run, on a fresh
+// engine; BENCH_TSV=1 prints one tab-separated line per step instead, for bench/history_steps.sh,
+// which alternates two builds and prints medians. Build it beside an older commit's tree to
+// compare: it uses only what both offer. BENCH_ONLY=manufacturer leaves the model's steps out;
+// for a profiler, BENCH_STOP_AFTER=STEP ends after that step, BENCH_TIMES=1 prints each step's
+// start and end on CLOCK_MONOTONIC (perf record -k CLOCK_MONOTONIC, perf report --time), and
+// BENCH_COMMANDS=1 the items up by command.
 //
 //   cmake -S . -B build -DBRAKFELD_BENCH=ON && cmake --build build --target bench_history_steps
 //   build/bench_history_steps [MANUFACTURER/MODEL]   (default "Astera/FP3 Hyperion Tube")
