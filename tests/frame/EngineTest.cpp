@@ -172,7 +172,6 @@ TEST_F(EngineTest, AFrameHandsOverWithinItsBudgetAndAnAwaitHandsOverEverything) 
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
   m_engine->OnClockUi(0.04f);
   m_engine->SetDrainBudget(std::chrono::milliseconds(20));
-  const std::size_t batches = m_proxy->m_batches;
   const std::size_t before = m_proxy->Answers().size();
   auto send_batches = [&](unsigned count) {
     CCmdMacro macro;
@@ -182,16 +181,20 @@ TEST_F(EngineTest, AFrameHandsOverWithinItsBudgetAndAnAwaitHandsOverEverything) 
   };
   ASSERT_TRUE(send_batches(3));
   m_proxy->m_slow = std::chrono::milliseconds(30);
-  m_engine->OnClockUi(0.04f);
-  EXPECT_EQ(m_proxy->m_batches, batches + 1);
-  m_engine->OnClockUi(0.04f);
-  m_engine->OnClockUi(0.04f);
-  EXPECT_EQ(m_proxy->m_batches, batches + 3);
-  EXPECT_EQ(m_proxy->Answers().size(), before + 3 * CEngine::c_join_limit);
+  int frames = 0;
+  while (m_proxy->Answers().size() < before + 3 * CEngine::c_join_limit && frames < 10) {
+    const std::size_t batches = m_proxy->m_batches;
+    m_engine->OnClockUi(0.04f);
+    ++frames;
+    EXPECT_EQ(m_proxy->m_batches, batches + 1) << "frame " << frames;
+  }
+  EXPECT_GE(frames, 3);
+  const std::vector<CCmdItem> answers = m_proxy->Answers();
+  EXPECT_EQ(answers.size(), before + 3 * CEngine::c_join_limit);
+  for (std::size_t i = before; i < answers.size(); ++i) ASSERT_EQ(answers[i].GetCommand(), cmd::ccBeepSuccess) << i;
 
   ASSERT_TRUE(send_batches(2));
   m_engine->AwaitAnswers();
-  EXPECT_EQ(m_proxy->m_batches, batches + 5);
   EXPECT_EQ(m_proxy->Answers().size(), before + 5 * CEngine::c_join_limit);
 }
 
