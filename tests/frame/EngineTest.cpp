@@ -320,7 +320,8 @@ TEST_F(EngineTest, AnIdleEngineRestsUntilARequestOrTheStop) {
   m_engine->OnClockUi(0.04f);
   ASSERT_EQ(m_proxy->Answers().size(), before + 1);
   EXPECT_EQ(m_proxy->Answers().back().GetCommand(), cmd::ccBeepSuccess);
-  EXPECT_GT(m_engine->GetCountTicks(), ticks);
+  // The tick that answered is counted once it ends, after the answer.
+  EXPECT_TRUE(support::WaitFor([&] { return m_engine->GetCountTicks() > ticks; }));
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsResting(); }));
 
   const auto stop = std::chrono::steady_clock::now();
