@@ -3,6 +3,7 @@
 // and append commands to it. Every command goes out on a fresh copy of the address, so no argument
 // of the command before is left over.
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "core/CmdMacro.h"
@@ -30,7 +31,7 @@ inline void AppendCommand(CCmdMacro& macro, const CCmdItem& address, TCmdCommand
   for (unsigned level = 0; level < CCmdItem::c_levels; ++level) item.SetIndex(level, address.GetIndex(level));
   item.SetArgument1(argument1);
   item.SetArgument2(argument2);
-  macro.Add(item);
+  macro.Add(std::move(item));
 }
 
 // For each child snapshot in order: the command that appends an empty child to `address`,

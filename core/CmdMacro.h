@@ -16,6 +16,7 @@ class CCmdMacro {
   void Add(const CCmdItem& item) { m_items.push_back(item); }
   void Add(CCmdItem&& item) { m_items.push_back(std::move(item)); }
   void AddUndo(const CCmdItem& item) { m_undo_items.push_back(item); }
+  void AddUndo(CCmdItem&& item) { m_undo_items.push_back(std::move(item)); }
   // Appends the items of another batch after these, in their order; its undo items are not taken.
   void AddItems(const CCmdMacro& other) { m_items.insert(m_items.end(), other.m_items.begin(), other.m_items.end()); }
   // The same, taking the items instead of copying them; the other batch is left empty of items.

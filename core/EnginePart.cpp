@@ -6,11 +6,28 @@
 
 namespace {
 thread_local CCmdMacro* t_capture = nullptr;
+// The batch being carried out on this thread (0: none), and the last number given to one.
+thread_local uint64_t t_batch = 0;
+thread_local uint64_t t_batches = 0;
 }  // namespace
+
+CEnginePart::CEnginePart(CEnginePart* parent, TCmdRecepient recepient)
+    : m_parent(parent), m_recepient(recepient), m_batch(t_batch) {}
 
 CEnginePart::CCapture::CCapture(CCmdMacro& into) : m_before(t_capture) { t_capture = &into; }
 
 CEnginePart::CCapture::~CCapture() { t_capture = m_before; }
+
+CEnginePart::CBatch::CBatch() : m_before(t_batch) { t_batch = ++t_batches; }
+
+CEnginePart::CBatch::~CBatch() { t_batch = m_before; }
+
+bool CEnginePart::MadeByThisBatch() const {
+  if (t_batch == 0) return false;
+  for (const CEnginePart* part = this; part; part = part->m_parent)
+    if (part->m_batch == t_batch) return true;
+  return false;
+}
 
 void CEnginePart::Send(const CCmdMacro& macro) {
   if (t_capture) {
@@ -33,6 +50,7 @@ void CEnginePart::Send(CCmdMacro&& macro) {
 
 void CEnginePart::NotifyUpwards(const CCmdItem& item) {
   InvalidateDigest();
+  if (t_batch != 0 && m_batch == t_batch) return;
   if (m_parent) m_parent->NotifyUpwards(item);
 }
 

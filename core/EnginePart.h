@@ -7,6 +7,8 @@
 // recipient is this part's own kind is carried out here; one for a kind further down goes to the
 // child at the index of level d, compared as unsigned with the number of children, so an index out
 // of range (-1 included) drops it without a reply; any other recipient is ignored.
+#include <cstdint>
+
 #include "core/Arg.h"
 #include "core/CmdItem.h"
 #include "core/CmdMacro.h"
@@ -15,7 +17,7 @@
 
 class CEnginePart {
  public:
-  CEnginePart(CEnginePart* parent, TCmdRecepient recepient) : m_parent(parent), m_recepient(recepient) {}
+  CEnginePart(CEnginePart* parent, TCmdRecepient recepient);
   CEnginePart(const CEnginePart&) = delete;
   CEnginePart& operator=(const CEnginePart&) = delete;
   virtual ~CEnginePart() = default;
@@ -44,7 +46,25 @@ class CEnginePart {
    private:
     CCmdMacro* m_before;
   };
-  // Marks this part stale, then passes the record to the parent.
+  // Marks, on its thread and for its lifetime, one batch of commands being carried out (the
+  // engine's): the parts it makes tell nothing of themselves until it ends, see NotifyUpwards.
+  class CBatch {
+   public:
+    CBatch();
+    CBatch(const CBatch&) = delete;
+    CBatch& operator=(const CBatch&) = delete;
+    ~CBatch();
+
+   private:
+    uint64_t m_before;
+  };
+  // Whether this part or one above it was made by the batch being carried out on this thread.
+  bool MadeByThisBatch() const;
+  // Marks this part stale, then passes the record to the parent; a part made by the batch being
+  // carried out passes nothing on. Its mirror does not exist yet: the part above the new ones tells
+  // of them (a count, a list notice), and a new mirror asks for all it mirrors once it is made, so
+  // what the new parts told while they were filled would only make every mirror above ask again,
+  // once for each thing told.
   virtual void NotifyUpwards(const CCmdItem& item);
   // Marks this part and the parts above it stale, stopping at the first that already is.
   virtual void InvalidateDigest();
@@ -71,6 +91,8 @@ class CEnginePart {
  private:
   CEnginePart* m_parent;
   TCmdRecepient m_recepient;
+  // The batch that made it (see CBatch); 0 outside any.
+  uint64_t m_batch;
   bool m_stale = true;
   CDigest m_digest;
 };

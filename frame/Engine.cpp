@@ -50,6 +50,7 @@ CEngine::~CEngine() {
   Join();
   m_queue_up.clear();
   m_queue_down.clear();
+  m_sequence_down.clear();
   if (m_mutex_down) SDL_DestroyMutex(m_mutex_down);
   if (m_mutex_up) SDL_DestroyMutex(m_mutex_up);
 }
@@ -75,14 +76,30 @@ void CEngine::WakeEngine(bool work) {
   m_wake.notify_one();
 }
 
+namespace {
+
+// Makes room at the back of a queue for a batch of `count` items to join: the last batch takes
+// them while it is below the join limit and they are few. Else a new batch: a large one keeps a
+// place of its own (joining it would move every record of one of the two), and one for the small
+// ones starts with room for the limit, so that the many that join it never move its records.
+// True when it made a batch.
+bool JoinBatch(std::deque<CCmdMacro>& queue, unsigned count) {
+  if (!queue.empty() && queue.back().GetCount() < CEngine::c_join_limit && count < CEngine::c_join_limit) return false;
+  queue.emplace_back();
+  if (count < CEngine::c_join_limit) queue.back().Reserve(CEngine::c_join_limit);
+  return true;
+}
+
+}  // namespace
+
 void CEngine::Receive(const CCmdMacro& macro) {
   if (macro.GetCount() == 0) return;
   {
     CSdlMutexGuard guard(m_mutex_down);
     // The engine carries out items only: the undo items stay in the history.
-    if (m_queue_down.empty()) m_queue_down.emplace_back();
+    if (JoinBatch(m_queue_down, macro.GetCount())) m_sequence_down.emplace_back();
     m_queue_down.back().AddItems(macro);
-    ++m_sequence_sent;
+    m_sequence_down.back() = ++m_sequence_sent;
   }
   WakeEngine(true);
 }
@@ -90,22 +107,20 @@ void CEngine::Receive(const CCmdMacro& macro) {
 void CEngine::Send(const CCmdMacro& macro) {
   if (macro.GetCount() == 0) return;
   CSdlMutexGuard guard(m_mutex_up);
-  if (m_queue_up.empty() || m_queue_up.back().GetCount() >= c_join_limit) m_queue_up.emplace_back();
+  JoinBatch(m_queue_up, macro.GetCount());
   m_queue_up.back().AddItems(macro);
 }
 
 void CEngine::Send(CCmdMacro&& macro) {
   if (macro.GetCount() == 0) return;
   CSdlMutexGuard guard(m_mutex_up);
-  // A large batch keeps a place of its own: joining it would move every record of one of the two.
-  if (m_queue_up.empty() || m_queue_up.back().GetCount() >= c_join_limit || macro.GetCount() >= c_join_limit)
-    m_queue_up.emplace_back();
+  JoinBatch(m_queue_up, macro.GetCount());
   m_queue_up.back().AddItems(std::move(macro));
 }
 
 void CEngine::NotifyUpwards(const CCmdItem& item) {
   CSdlMutexGuard guard(m_mutex_up);
-  if (m_queue_up.empty() || m_queue_up.back().GetCount() >= c_join_limit) m_queue_up.emplace_back();
+  JoinBatch(m_queue_up, 1);
   m_queue_up.back().Add(item);
 }
 
@@ -119,13 +134,16 @@ void CEngine::Notify(unsigned code) {
 
 void CEngine::Beep(TCmdCommand command) { NotifyUpwards(CCmdItem(rcp::Engine, command)); }
 
-void CEngine::OnClockUi(float) { Deliver(std::chrono::steady_clock::now() + m_drain_budget); }
+void CEngine::OnClockUi(float) {
+  const auto deadline = std::chrono::steady_clock::now() + m_drain_budget;
+  Deliver(deadline, deadline);
+}
 
-uint64_t CEngine::Deliver(std::chrono::steady_clock::time_point deadline) {
+uint64_t CEngine::Deliver(std::chrono::steady_clock::time_point first, std::chrono::steady_clock::time_point deadline) {
   uint64_t carried = 0;
-  for (;;) {
+  for (bool once = true;; once = false) {
     const uint64_t sent_before = GetSequenceSent();
-    const uint64_t items = DrainOnce();
+    const uint64_t items = DrainOnce(once ? first : deadline);
     carried += items;
     const uint64_t sent = GetSequenceSent();
     // Answers to what this pass asked come within the frame while the engine keeps pace.
@@ -139,28 +157,35 @@ bool CEngine::HasDelivered(uint64_t sequence) {
   return m_sequence_delivered >= sequence || m_stop.load() || !m_thread;
 }
 
-uint64_t CEngine::DrainOnce() {
+uint64_t CEngine::DrainOnce(std::chrono::steady_clock::time_point deadline) {
   // The engine queues a batch's answers before it counts the batch answered: every answer to the
-  // batches counted by now is in the upward queue taken below.
+  // batches counted by now is in the batches queued when the queue is taken below. Once those have
+  // been handed over, the mirrors have every answer to them (a frame may hand over only some).
   uint64_t answered = 0;
   {
     std::lock_guard<std::mutex> guard(m_answer_mutex);
     answered = m_sequence_answered;
   }
   CSdlMutexGuard guard(m_mutex_up);
+  if (m_mark_batches == 0 && answered > m_sequence_delivered) {
+    m_mark_answered = answered;
+    m_mark_batches = m_queue_up.size();
+    if (m_mark_batches == 0) m_sequence_delivered = answered;
+  }
   uint64_t items = 0;
   bool delivered = false;
-  while (!m_queue_up.empty()) {
+  // Batch by batch until the deadline: what is left waits for the next frame, in its order.
+  while (!m_queue_up.empty() && (!delivered || std::chrono::steady_clock::now() < deadline)) {
     CCmdMacro macro = std::move(m_queue_up.front());
     m_queue_up.pop_front();
+    // Before the drain's end is told, so that what waited for a history step's answers goes now.
+    if (m_mark_batches > 0 && --m_mark_batches == 0) m_sequence_delivered = m_mark_answered;
     if (!m_proxy) continue;
     items += macro.GetCount();
     ++m_count_batches_up;
     m_proxy->SendToProxy(macro);
     delivered = true;
   }
-  // Before the drain's end is told, so that what waited for a history step's answers goes now.
-  m_sequence_delivered = std::max(m_sequence_delivered, answered);
   if (delivered) m_proxy->OnDrained();
   return items;
 }
@@ -197,8 +222,8 @@ bool CEngine::Fetch(CCmdMacro& macro, uint64_t& sequence) {
   if (m_queue_down.empty()) return false;
   macro = std::move(m_queue_down.front());
   m_queue_down.pop_front();
-  // Batches join at the back, so the one taken holds every request sent so far.
-  sequence = m_sequence_sent;
+  sequence = m_sequence_down.front();
+  m_sequence_down.pop_front();
   return true;
 }
 
@@ -212,6 +237,7 @@ CCmdMacro CEngine::ReceivePop() {
   if (m_queue_down.empty()) return CCmdMacro();
   CCmdMacro macro = std::move(m_queue_down.front());
   m_queue_down.pop_front();
+  m_sequence_down.pop_front();
   return macro;
 }
 
@@ -230,9 +256,12 @@ void CEngine::GetCommands() {
   while (Fetch(macro, sequence)) {
     HoldIfAsked();
     ++m_count_batches_down;
-    for (unsigned i = 0; i < macro.GetCount(); ++i) {
-      ++m_count_items;
-      Route(macro.ItemAt(i));
+    {
+      CEnginePart::CBatch batch;
+      for (unsigned i = 0; i < macro.GetCount(); ++i) {
+        ++m_count_items;
+        Route(macro.ItemAt(i));
+      }
     }
     m_busy = true;
     {

@@ -3,7 +3,8 @@
 // that are the only road between it and the user-interface thread, and the engine-side managers.
 // Lock order: the upward mutex may be held while the downward one is taken, never the reverse.
 // Batches that meet in a queue are joined into one, in order, up to a size past which a batch keeps
-// its own place; the receiving side takes everything that has arrived in one go. The engine answers as soon as requests arrive, not at its next tick,
+// its own place; the engine takes everything that has arrived in one go, a frame what it can hand
+// over within its budget, the rest at the next frame. The engine answers as soon as requests arrive, not at its next tick,
 // and a frame's drain waits a little for the answers to the requests it sent itself, so a mirror
 // that fills level by level does so within a few frames.
 #include <SDL_mutex.h>
@@ -61,11 +62,12 @@ class CEngine : public CEnginePart, public CEngineLink {
     std::lock_guard<std::mutex> guard(m_wake_mutex);
     m_hold_for_test = std::move(hold);
   }
-  // A batch of this many items or more is not joined with another on the upward queue.
+  // A batch of this many items or more is not joined with another on either queue.
   static constexpr unsigned c_join_limit = 4096;
 
-  // User-interface thread, once a frame: hands every upward batch to the proxy root and tells it
-  // the drain is over; while the drain's own requests are answered within the budget, drains again.
+  // User-interface thread, once a frame: hands the upward batches to the proxy root within the
+  // budget (what is left waits for the next frame, in order) and tells it the drain is over; while
+  // the drain's own requests are answered within the budget, drains again.
   void OnClockUi(float seconds);
   // User-interface thread: request batches received so far.
   uint64_t GetSequenceSent() override;
@@ -138,11 +140,12 @@ class CEngine : public CEnginePart, public CEngineLink {
   void HoldIfAsked();
   // Takes the front batch and the number of the last request batch it holds.
   bool Fetch(CCmdMacro& macro, uint64_t& sequence);
-  // One pass over the upward queue; the items it handed over.
-  uint64_t DrainOnce();
-  // Drains; while a pass's own requests are answered before `deadline`, drains again. The items
+  // One pass over the upward queue, batch by batch until `deadline` (at least one); the items it
   // handed over.
-  uint64_t Deliver(std::chrono::steady_clock::time_point deadline);
+  uint64_t DrainOnce(std::chrono::steady_clock::time_point deadline);
+  // Drains, the first pass until `first`; while a pass's own requests are answered before
+  // `deadline`, drains again until then. The items handed over.
+  uint64_t Deliver(std::chrono::steady_clock::time_point first, std::chrono::steady_clock::time_point deadline);
   // Until the engine has answered every batch up to `sequence`; false at the deadline or a stop.
   bool WaitAnswered(uint64_t sequence, std::chrono::steady_clock::time_point deadline);
   // The engine thread's sleep between ticks, cut short to serve requests as they arrive.
@@ -156,6 +159,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   SDL_mutex* m_mutex_down = nullptr;
   std::deque<CCmdMacro> m_queue_up;
   std::deque<CCmdMacro> m_queue_down;
+  // Of each downward batch, the number of the last request batch joined into it.
+  std::deque<uint64_t> m_sequence_down;
   SDL_Thread* m_thread = nullptr;
   // The thread's rate, the context's when the engine was made.
   uint32_t m_hertz = g_hertz_engine;
@@ -179,6 +184,10 @@ class CEngine : public CEnginePart, public CEngineLink {
   uint64_t m_sequence_answered = 0;
   // User-interface thread: every answer to the batches up to this one has been handed over.
   uint64_t m_sequence_delivered = 0;
+  // User-interface thread: the answered number read when the queue held this many batches still to
+  // hand over; once they have gone, it becomes the delivered number.
+  uint64_t m_mark_answered = 0;
+  std::size_t m_mark_batches = 0;
   std::mutex m_answer_mutex;
   std::condition_variable m_answered;
   // Set when requests arrive; the engine's sleep ends on it or on the stop flag.

@@ -93,7 +93,8 @@ bool CPersModel::operator<(const CPersModel& other) const { return perslabel::Le
 
 void CPersModel::Notify(unsigned int code) {
   InvalidateDigest();
-  if (!m_manufacturer) return;
+  // As NotifyUpwards: a model made by the batch under way tells nothing yet.
+  if (!m_manufacturer || MadeByThisBatch()) return;
   CCmdItem item(rcp::PersModel, cmd::Notify);
   SetIndex(item);
   item.SetArgument1(CArg(code));

@@ -24,6 +24,10 @@
 //   removal of manufacturers or models marks the mirrors at its places as removed (MarkRemovedBy);
 //   an undo that brings models back in their places names them at the answer to a count asked
 //   after it (TakeHistory).
+// - Parts the engine makes while it carries out a batch (an undo that restores a model, a paste)
+//   tell nothing of themselves until it ends (CEnginePart::NotifyUpwards): until the count that
+//   lists them is answered, what they told would reach the mirror at their place, another
+//   object's. The part above them tells of them, and each new mirror asks for all it mirrors.
 // A serial is kept while a batch on its way or in the history carries it (NamedCounts).
 #include <algorithm>
 #include <cstddef>

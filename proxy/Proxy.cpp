@@ -18,16 +18,10 @@ void CProxy::SendToProxy(const CCmdMacro&) {}
 void CProxy::SendToEngine(const CCmdMacro& macro) {
   if (!m_engine || macro.GetCount() == 0) return;
   if (macro.GetUndoable()) {
-    m_undo.push_front(macro);
-    NoteCountsHeld(macro, true);
-    while (m_undo.size() > c_max_undo) {
-      NoteCountsHeld(m_undo.back(), false);
-      m_undo.pop_back();
-    }
-    LetGo(m_redo);
-    Notify(NOTIFY_UNKNOWN);
+    SendToEngine(CCmdMacro(macro));
+    return;
   }
-  if (m_in_subtree && !macro.GetUndoable()) {
+  if (m_in_subtree) {
     CCmdMacro kept;
     for (unsigned i = 0; i < macro.GetCount(); ++i)
       if (!AnsweredBySubtree(macro.ItemAt(i))) kept.Add(macro.ItemAt(i));
@@ -39,16 +33,38 @@ void CProxy::SendToEngine(const CCmdMacro& macro) {
   m_engine->Receive(macro);
 }
 
+void CProxy::SendToEngine(CCmdMacro&& macro) {
+  if (!macro.GetUndoable()) {
+    SendToEngine(static_cast<const CCmdMacro&>(macro));
+    return;
+  }
+  if (!m_engine || macro.GetCount() == 0) return;
+  m_undo.push_front(std::move(macro));
+  // Stays where it is while older batches leave the back.
+  const CCmdMacro& kept = m_undo.front();
+  NoteCountsHeld(kept, true);
+  while (m_undo.size() > c_max_undo) {
+    NoteCountsHeld(m_undo.back(), false);
+    m_undo.pop_back();
+  }
+  LetGo(m_redo);
+  Notify(NOTIFY_UNKNOWN);
+  NoteCountsSent(kept);
+  m_engine->Receive(kept);
+}
+
 void CProxy::Undo() { MoveHistory(m_undo, m_redo); }
 
 void CProxy::Redo() { MoveHistory(m_redo, m_undo); }
 
 void CProxy::MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to) {
   if (!m_engine || from.empty()) return;
-  CCmdMacro step = from.front();
-  step.Swap();
+  // Moved, not copied: the step of a whole model or manufacturer holds hundreds of thousands of
+  // items. What follows sends requests only, which leave the history as it is.
+  to.push_front(std::move(from.front()));
   from.pop_front();
-  to.push_front(step);
+  CCmdMacro& step = to.front();
+  step.Swap();
   NoteCountsSent(step);
   m_engine->Receive(step);
   OnHistoryMoved(step);

@@ -38,6 +38,9 @@ class CProxy : public CSubject {
 
   // Records an undoable batch (the redo history is then cleared), then hands it to the engine.
   void SendToEngine(const CCmdMacro& macro);
+  // The same, the history taking the batch over instead of a copy (the largest are the removals
+  // and pastes of whole models and manufacturers).
+  void SendToEngine(CCmdMacro&& macro);
   // Each sends the step and returns; what it creates and removes reaches the mirrors only with the
   // engine's answers.
   void Undo();

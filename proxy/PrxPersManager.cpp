@@ -1,6 +1,7 @@
 #include "proxy/PrxPersManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/Notify.h"
 #include "core/AsciiCase.h"
@@ -93,6 +94,10 @@ void CPrxPersManager::Send(const CCmdMacro& macro) {
   if (m_proxy) m_proxy->SendToEngine(macro);
 }
 
+void CPrxPersManager::Send(CCmdMacro&& macro) {
+  if (m_proxy) m_proxy->SendToEngine(std::move(macro));
+}
+
 void CPrxPersManager::Add() {
   // Placed where the undo addresses it, whatever else was sent before the mirror heard of it.
   const unsigned position = m_users_in_flight.Next(UsersInEngine());
@@ -128,7 +133,7 @@ void CPrxPersManager::Add(const std::vector<const CClipPasteManufacturer*>& manu
   while (position-- > first) AddUndoSet(macro, CCmdItem(rcp::PersManager, cmd::Remove), CArg(position));
   if (macro.GetCount() == 0) return;
   m_users_in_flight.EndCreation(macro, CCmdItem(rcp::PersManager, cmd::GetCount), ++m_serial);
-  Send(macro);
+  Send(std::move(macro));
 }
 
 void CPrxPersManager::CopyFromFactory(const CPrxPersManufacturer* source) {
@@ -193,7 +198,7 @@ void CPrxPersManager::SendRemovalWhenComplete() {
   // so that what arrives before it is routed as the engine sent it and what follows as it is now.
   m_removal_serial = ++m_serial;
   AddRemovalCount(macro, CCmdItem(rcp::PersManager, cmd::GetCount), m_removal_serial);
-  Send(macro);
+  Send(std::move(macro));
 }
 
 // The engine has no reload; its undo, Clear, would empty the whole library.
@@ -308,6 +313,8 @@ void CPrxPersManager::OnHistoryMoved(const CCmdMacro& sent) {
     m_history_serial = ++m_serial;
     AddRemovalCount(macro, CCmdItem(rcp::PersManager, cmd::GetCount), m_history_serial);
   }
+  // Passed by reference: a step that restores a large model holds its every record.
+  static const CCmdMacro nothing;
   for (std::size_t i = 0; i < m_manufacturers.size(); ++i) {
     CPrxPersManufacturer& manufacturer = *m_manufacturers[i];
     const bool addressed = std::find(models_changed.begin(), models_changed.end(), places[i]) != models_changed.end();
@@ -316,7 +323,7 @@ void CPrxPersManager::OnHistoryMoved(const CCmdMacro& sent) {
     // The manufacturers' places in `sent` are the engine's only when it moves none of them.
     const bool told = moves_manufacturers || std::find(marked_models.begin(), marked_models.end(), &manufacturer) !=
                                                  marked_models.end();
-    if (at >= 0) manufacturer.OnHistoryMoved(macro, told ? CCmdMacro() : sent, at);
+    if (at >= 0) manufacturer.OnHistoryMoved(macro, told ? nothing : sent, at);
   }
   // Taken at the answer above, before the manufacturers' answers, which name the places after it.
   if (waiting && !changes.empty()) m_history.emplace_back(m_history_serial, std::move(changes));

@@ -92,6 +92,8 @@ class CPrxPersManager : public CSubject {
   const std::vector<CPrxPersManufacturer*>& GetRemovalWaiting() const { return m_removal.GetList(); }
 
   void Send(const CCmdMacro& macro);
+  // The same, handing the batch over (the removal and the paste of whole manufacturers).
+  void Send(CCmdMacro&& macro);
   // Items for the library (recipient 3) and, by level 0, for its manufacturers and below.
   void Receive(const CCmdItem& item);
   // After each drain of the engine's answers: a waiting removal asks again where things changed.

@@ -1,5 +1,7 @@
 #include "proxy/PrxPersManufacturer.h"
 
+#include <utility>
+
 #include "app/Notify.h"
 #include "core/AsciiCase.h"
 #include "core/CmdMacro.h"
@@ -79,13 +81,22 @@ CCmdItem CPrxPersManufacturer::Address(TCmdCommand command) const {
 }
 
 void CPrxPersManufacturer::Send(const CCmdMacro& macro) {
-  // As for a model: an edit on its way makes an earlier confirmation stale.
+  NoteEdit(macro);
+  if (m_proxy) m_proxy->SendToEngine(macro);
+}
+
+void CPrxPersManufacturer::Send(CCmdMacro&& macro) {
+  NoteEdit(macro);
+  if (m_proxy) m_proxy->SendToEngine(std::move(macro));
+}
+
+void CPrxPersManufacturer::NoteEdit(const CCmdMacro& macro) {
+  // As for a model.
   if (macro.GetUndoable()) {
     m_heard = true;
     m_complete = false;
     m_digest_serial = 0;
   }
-  if (m_proxy) m_proxy->SendToEngine(macro);
 }
 
 void CPrxPersManufacturer::CheckComplete() {
@@ -180,7 +191,7 @@ void CPrxPersManufacturer::Add(const std::string& user_name, const std::vector<c
   while (position-- > first) AddUndoSet(macro, Address(cmd::Remove), CArg(position));
   if (macro.GetCount() == 0) return;
   m_models_in_flight.EndCreation(macro, Address(cmd::GetCount), ++m_serial);
-  Send(macro);
+  Send(std::move(macro));
 }
 
 void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {
@@ -232,7 +243,7 @@ void CPrxPersManufacturer::SendRemovalWhenComplete() {
   // The answer to this count is the first after the removal: the mirrors go then (see the manager).
   m_removal_serial = ++m_serial;
   AddRemovalCount(macro, Address(cmd::GetCount), m_removal_serial);
-  Send(macro);
+  Send(std::move(macro));
 }
 
 void CPrxPersManufacturer::Clear() {

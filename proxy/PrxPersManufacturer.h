@@ -101,6 +101,8 @@ class CPrxPersManufacturer : public CSubject {
   // Writes its position at level 0 and returns 1, the next free level.
   int SetIndex(CCmdItem& item) const;
   void Send(const CCmdMacro& macro);
+  // The same, handing the batch over (the removal and the paste of whole models).
+  void Send(CCmdMacro&& macro);
   // Items for the manufacturer (recipient 4) and, by level 1, for its models.
   void Receive(const CCmdItem& item);
   // What the library mirror asks of the manufacturer at `index` to find whether this mirror still
@@ -144,6 +146,8 @@ class CPrxPersManufacturer : public CSubject {
   void ProcessNotify(const CCmdItem& item);
   void SetCount(unsigned count);
   void SendRemovalWhenComplete();
+  // An edit (a batch with undo items) on its way makes an earlier confirmation stale.
+  void NoteEdit(const CCmdMacro& macro);
   // At the answer to the count after an undo or a redo: its removals and creations of models, as
   // the engine carries them out, when the list showed everything before it.
   void TakeHistory(unsigned serial);

@@ -1,5 +1,7 @@
 #include "proxy/PrxPersRange.h"
 
+#include <utility>
+
 #include "app/Notify.h"
 #include "core/CmdMacro.h"
 #include "proxy/PrxPersSlot.h"
@@ -163,6 +165,6 @@ void CPrxPersRange::AddUndosCreate(CCmdMacro& macro) const {
   const int level = m_wheel ? m_wheel->SetIndex(add) : m_slot ? m_slot->SetIndex(add) : 0;
   add.SetIndex(static_cast<unsigned>(level), IndexInEngine());
   add.SetArgument1(CArg(static_cast<unsigned>(m_type)));
-  macro.AddUndo(add);
+  macro.AddUndo(std::move(add));
   AddUndos(macro);
 }

@@ -1,5 +1,7 @@
 #include "proxy/PrxPersSlotColour.h"
 
+#include <utility>
+
 #include "app/Notify.h"
 #include "core/CmdMacro.h"
 #include "proxy/PrxPersSlot.h"
@@ -77,6 +79,6 @@ void CPrxPersSlotColour::AddUndosCreate(CCmdMacro& macro) const {
   add.SetIndex(static_cast<unsigned>(level), GetIndex());
   add.SetArgument1(CArg(m_colour));
   add.SetArgument2(CArg(m_label));
-  macro.AddUndo(add);
+  macro.AddUndo(std::move(add));
   AddUndos(macro);
 }

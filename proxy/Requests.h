@@ -4,6 +4,7 @@
 // they never enter the undo history; it keeps an answer only when it differs from what it holds.
 #include <cstddef>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "core/CmdMacro.h"
@@ -37,7 +38,7 @@ inline CCmdItem ConditionalGet(const CCmdItem& incoming, TCmdCommand command, co
 // Appends an undo item: the address with one value.
 inline void AddUndoSet(CCmdMacro& macro, CCmdItem address, const CArg& value) {
   address.SetArgument1(value);
-  macro.AddUndo(address);
+  macro.AddUndo(std::move(address));
 }
 
 // A notification as the engine would send it, made up by a mirror for its own children.

@@ -222,3 +222,44 @@ TEST(EnginePart, PartWithoutParentEndsTheUpwardPath) {
   orphan.SetEnginePartRecepient(rcp::ColourLibrary);
   EXPECT_EQ(orphan.GetRecipient(), rcp::ColourLibrary);
 }
+
+// A part made while a batch is carried out tells nothing upward until the batch ends, nor does
+// anything below it; the part that holds it still does, and so does every part after the batch.
+// Answers (Send) go up whatever made the part.
+TEST(EnginePart, PartsMadeByTheBatchUnderWayTellNothingUntilItEnds) {
+  Tree tree;
+  CTestNode* made = nullptr;
+  CTestNode* below = nullptr;
+  tree.manager.GetDigest();
+  {
+    CEnginePart::CBatch batch;
+    EXPECT_FALSE(tree.library[0]->MadeByThisBatch());
+    made = tree.library[0]->AddChild(rcp::Colour, "new");
+    below = made->AddChild(rcp::Colour, "below");
+    EXPECT_TRUE(made->MadeByThisBatch());
+    EXPECT_TRUE(below->MadeByThisBatch());
+    made->UpdateProxy(cmd::GetLabel, CArg("new"));
+    below->UpdateProxy(cmd::GetLabel, CArg("below"));
+    EXPECT_TRUE(tree.root.notified.empty());
+    tree.library[0]->UpdateProxy(cmd::GetCount, CArg(3u));
+    ASSERT_EQ(tree.root.notified.size(), 1u);
+    EXPECT_EQ(tree.root.notified[0].GetCommand(), cmd::GetCount);
+    made->Receive(Addressed(rcp::Colour, cmd::GetLabel, {}));
+    EXPECT_EQ(tree.root.sent.size(), 1u);
+    {
+      // A batch within a batch: what the outer one made is not the inner one's.
+      CEnginePart::CBatch inner;
+      EXPECT_FALSE(made->MadeByThisBatch());
+    }
+    EXPECT_TRUE(made->MadeByThisBatch());
+  }
+  EXPECT_FALSE(made->MadeByThisBatch());
+  below->UpdateProxy(cmd::GetLabel, CArg("below"));
+  EXPECT_EQ(tree.root.notified.size(), 2u);
+  // Made outside any batch, then told within a later one: told.
+  CTestNode* outside = tree.library[1]->AddChild(rcp::Colour, "outside");
+  CEnginePart::CBatch later;
+  outside->UpdateProxy(cmd::GetLabel, CArg("outside"));
+  made->UpdateProxy(cmd::GetLabel, CArg("new"));
+  EXPECT_EQ(tree.root.notified.size(), 4u);
+}

@@ -32,6 +32,7 @@ class RecordingProxy : public CProxy {
   explicit RecordingProxy(CEngineLink* engine) : CProxy(engine) {}
   void SendToProxy(const CCmdMacro& macro) override {
     ++m_batches;
+    std::this_thread::sleep_for(m_slow);
     for (unsigned i = 0; i < macro.GetCount(); ++i) {
       const CCmdItem item = macro.GetItem(i);
       m_items.push_back(item);
@@ -49,6 +50,8 @@ class RecordingProxy : public CProxy {
   std::vector<CCmdItem> m_items;
   std::size_t m_batches = 0;
   std::function<void(const CCmdItem&)> m_hook;
+  // How long it takes over each batch.
+  std::chrono::milliseconds m_slow{0};
 };
 
 // The process's resident size in MiB.
@@ -174,6 +177,46 @@ TEST_F(EngineTest, OneFrameHandsOverEveryAnswerPresentInOneBatchInOrder) {
     EXPECT_EQ(answers[before + i].GetCommand(), i % 3 == 0 ? cmd::ccBeepPositive : cmd::ccBeepSuccess) << i;
 }
 
+// A frame hands the upward batches over only within its budget: a proxy root that takes longer
+// than the budget over a batch gets one batch a frame, the rest at the next frames in their order,
+// so that a large answer never holds one frame for all of it; what waits for the answers to a
+// request waits for the frame that hands over the last of them.
+TEST_F(EngineTest, AFrameHandsOverWithinItsBudgetAndAnswersCountOnceAllAreHandedOver) {
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
+  m_engine->OnClockUi(0.04f);
+  m_engine->SetDrainBudget(std::chrono::milliseconds(20));
+  const std::size_t before = m_proxy->Answers().size();
+  auto send_batches = [&](unsigned count) {
+    CCmdMacro macro;
+    for (unsigned i = 0; i < count * CEngine::c_join_limit; ++i) macro.Add(CCmdItem(rcp::Engine, cmd::ccBeepSuccess));
+    m_engine->Receive(macro);
+    return support::WaitFor([&] { return m_engine->HasAnsweredAll(); });
+  };
+  ASSERT_TRUE(send_batches(3));
+  m_proxy->m_slow = std::chrono::milliseconds(30);
+  int frames = 0;
+  while (m_proxy->Answers().size() < before + 3 * CEngine::c_join_limit && frames < 10) {
+    const std::size_t batches = m_proxy->m_batches;
+    m_engine->OnClockUi(0.04f);
+    ++frames;
+    EXPECT_EQ(m_proxy->m_batches, batches + 1) << "frame " << frames;
+  }
+  EXPECT_GE(frames, 3);
+  const std::vector<CCmdItem> answers = m_proxy->Answers();
+  EXPECT_EQ(answers.size(), before + 3 * CEngine::c_join_limit);
+  for (std::size_t i = before; i < answers.size(); ++i) ASSERT_EQ(answers[i].GetCommand(), cmd::ccBeepSuccess) << i;
+
+  // The answers to a request count as delivered (what a history step waits for) only once the frame
+  // that hands over the last of them has run.
+  ASSERT_TRUE(send_batches(2));
+  const uint64_t sent = m_engine->GetSequenceSent();
+  m_engine->OnClockUi(0.04f);
+  EXPECT_FALSE(m_engine->HasDelivered(sent));
+  m_engine->OnClockUi(0.04f);
+  EXPECT_TRUE(m_engine->HasDelivered(sent));
+  EXPECT_EQ(m_proxy->Answers().size(), before + 5 * CEngine::c_join_limit);
+}
+
 // A chain of requests, each sent while the answer to the one before is handed over (as mirrors ask
 // for the children they learn of), is answered within the one frame: frames do not grow with depth.
 TEST_F(EngineTest, RequestsSentWhileDrainingAreAnsweredWithinTheSameFrame) {
@@ -278,7 +321,8 @@ TEST_F(EngineTest, AnIdleEngineRestsUntilARequestOrTheStop) {
   m_engine->OnClockUi(0.04f);
   ASSERT_EQ(m_proxy->Answers().size(), before + 1);
   EXPECT_EQ(m_proxy->Answers().back().GetCommand(), cmd::ccBeepSuccess);
-  EXPECT_GT(m_engine->GetCountTicks(), ticks);
+  // The tick that answered is counted once it ends, after the answer.
+  EXPECT_TRUE(support::WaitFor([&] { return m_engine->GetCountTicks() > ticks; }));
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsResting(); }));
 
   const auto stop = std::chrono::steady_clock::now();

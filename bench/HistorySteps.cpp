@@ -1,0 +1,322 @@
+// Removing, restoring and pasting the largest manufacturer and the largest model of the shipped
+// factory library, headless on the engine pump (the real engine thread at the program's rate; this
+// thread drains, ticks and paints the real main screen at the program's pace of one frame per
+// 40 ms), as a user does it in the library browser: the factory manufacturer copied into the user
+// library and chosen there, every mirror of it complete, then each step on its own, from a quiet
+// program:
+// - the model (chosen in the browser) removed, undone, redone, undone again, and a copy of it
+//   pasted into its manufacturer (and that undone); and its removal undone with a redo 0.5 s
+//   after the undo;
+// - the manufacturer removed, the removal undone, redone, undone again, and a copy of it pasted
+//   (and that undone).
+// For each step: every frame of the screen thread from the one that takes the step (wall time and
+// this thread's CPU time: the longest, the median, the 95th percentile and how many took over
+// 40 ms), and the time until the program is quiet again (the end of the last frame that handed
+// over answers, painted, or ran while the engine had something unanswered; ended by a second of
+// quiet frames, or the step's limit).
+// Also the items each way and the batches handed to the proxy root. One round per run, on a fresh
+// engine; BENCH_TSV=1 prints one tab-separated line per step instead, for bench/history_steps.sh,
+// which alternates two builds and prints medians. Build it beside an older commit's tree to
+// compare: it uses only what both offer. BENCH_ONLY=manufacturer leaves the model's steps out;
+// for a profiler, BENCH_STOP_AFTER=STEP ends after that step, BENCH_TIMES=1 prints each step's
+// start and end on CLOCK_MONOTONIC (perf record -k CLOCK_MONOTONIC, perf report --time), and
+// BENCH_COMMANDS=1 the items up by command.
+//
+//   cmake -S . -B build -DBRAKFELD_BENCH=ON && cmake --build build --target bench_history_steps
+//   build/bench_history_steps [MANUFACTURER/MODEL]   (default "Astera/FP3 Hyperion Tube")
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "clipboard/PrxClip.h"
+#include "personality/ThreadManufacturer.h"
+#include "proxy/PrxPersManager.h"
+#include "proxy/PrxPersManufacturer.h"
+#include "proxy/PrxPersModel.h"
+#include "proxy/PrxSelectionPersManufacturer.h"
+#include "proxy/PrxSelectionPersModel.h"
+#include "screens/AreaMain.h"
+#include "tests/support/EnginePump.h"
+#include "tests/support/PaintHarness.h"
+#include "ui/GlyphManager.h"
+#include "ui/SkinManager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto c_period = std::chrono::milliseconds(40);
+constexpr int c_timeout_ms = 240000;
+// Quiet frames in a row that end a step.
+constexpr int c_quiet_frames = 25;
+// A step that is not quiet by then is cut short (and says so).
+constexpr auto c_step_limit = std::chrono::seconds(150);
+std::string c_manufacturer = "Astera";
+std::string c_model = "FP3 Hyperion Tube";
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// A steady clock time point as seconds of CLOCK_MONOTONIC (what the steady clock reads).
+double Monotonic(Clock::time_point at) {
+  return std::chrono::duration<double>(at.time_since_epoch()).count();
+}
+
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const std::size_t at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(at, values.size() - 1)];
+}
+
+struct TStep {
+  std::string name;
+  std::vector<double> wall_ms, cpu_ms;
+  double quiet_ms = 0;
+  double cpu_total_ms = 0;
+  // Items each way, and the batches the proxy root was handed.
+  double down = 0, up = 0, batches_up = 0;
+  bool cut = false;
+};
+
+class Bench {
+ public:
+  bool Start() {
+    m_pump.SetEngineRate(g_hertz_engine);
+    if (!m_pump.Start() || !m_pump.Settle(c_timeout_ms)) return Fail("the engine did not start and settle");
+    m_window = std::make_unique<support::PaintHarness>(1024, 768);
+    m_window->SetRoot(new CAreaMain(nullptr, 1024, 768, &m_pump.Proxy()));
+    m_window->PaintAll();
+    // Copied into the user library as the browser's copy button does, then chosen there.
+    CPrxPersManufacturer* factory = Manager().GetItemFactory(c_manufacturer);
+    if (!factory) return Fail("no factory manufacturer " + c_manufacturer);
+    Manager().CopyFromFactory(factory);
+    if (!Settle() || !User()) return Fail("the copy did not reach the user library");
+    m_pump.Proxy().GetSelectionUserManufacturer()->Set(User(), false);
+    if (!Complete()) return Fail("the user copy did not become complete");
+    return true;
+  }
+  ~Bench() {
+    m_window.reset();
+    m_pump.Stop();
+  }
+
+  bool Fail(const std::string& why) {
+    std::printf("%s\n", why.c_str());
+    return false;
+  }
+  CPrxPersManager& Manager() { return *m_pump.Proxy().GetPersonalityManager(); }
+  CPrxPersManufacturer* User() { return Manager().GetItemUser(c_manufacturer); }
+  CPrxPersModel* Model() { return User() ? User()->GetItem(c_model) : nullptr; }
+  CProxy& Root() { return m_pump.Proxy(); }
+
+  // Frames at the program's pace until the pump is quiet.
+  bool Settle() {
+    for (int i = 0; i < 3; ++i) Frame();
+    return m_pump.Settle(c_timeout_ms);
+  }
+  // Settles, confirming the user copy loaded and equal to the engine's.
+  bool Complete() {
+    if (!Settle() || !User()) return false;
+    User()->Load();
+    if (!Settle()) return false;
+    User()->CheckComplete();
+    return Settle() && User()->IsComplete();
+  }
+  // The model chosen in the browser, as a click on its row does.
+  bool ChooseModel() {
+    if (!Model()) return false;
+    m_pump.Proxy().GetSelectionUserManufacturer()->Set(User(), false);
+    m_pump.Proxy().GetSelectionUserModel()->Set(Model(), false);
+    return Settle();
+  }
+
+  // One frame of the program at its pace: the step (first frame only), the drain, the timer tick,
+  // the paint, then the engine told the frame is done. Whether it was quiet.
+  // An older pump tells the engine the frame is done only when asked not to before the paint.
+  template <typename P>
+  static void Drain(P& pump) {
+    if constexpr (requires { pump.Frame(false); })
+      pump.Frame(false);
+    else
+      pump.Frame();
+  }
+  template <typename E>
+  static void Done(E& engine) {
+    if constexpr (requires { engine.OnFrameDone(); }) engine.OnFrameDone();
+  }
+
+  bool Frame(const std::function<void()>& act = {}, double* wall = nullptr, double* cpu = nullptr) {
+    std::this_thread::sleep_until(m_next);
+    m_next = std::max(m_next + c_period, Clock::now());
+    const auto begin = Clock::now();
+    const double begin_cpu = ThreadCpuMs();
+    const uint64_t up = m_pump.ItemsUp();
+    if (act) act();
+    Drain(m_pump);
+    m_window->Tick();
+    const bool painted = m_window->Frame();
+    Done(m_pump.Engine());
+    if (wall) *wall = Milliseconds(Clock::now() - begin);
+    if (cpu) *cpu = ThreadCpuMs() - begin_cpu;
+    return !act && !painted && m_pump.ItemsUp() == up && m_pump.Engine().ReceiveEmpty() &&
+           m_pump.Engine().HasAnsweredAll() && TThreadManufacturer::GetCountAlive() == 0;
+  }
+
+  // A step taken in a frame at the program's pace, then frames until quiet; `follow` (optional)
+  // is taken in the first frame `after` past the step.
+  TStep Step(const std::string& name, const std::function<void()>& act, const std::function<void()>& follow = {},
+             Clock::duration after = {}) {
+    TStep step;
+    step.name = name;
+    for (int i = 0; i < 5; ++i) Frame();
+    const auto start = Clock::now();
+    const double start_cpu = ThreadCpuMs();
+    const uint64_t down = m_pump.ItemsDown(), up = m_pump.ItemsUp(), batches = m_pump.Proxy().GetCountReceived();
+    const std::map<TCmdCommand, uint64_t> commands = m_pump.ItemsUpByCommand();
+    auto last_busy = start;
+    bool followed = !follow;
+    int quiet = 0;
+    for (bool first = true; quiet < c_quiet_frames; first = false) {
+      if (Clock::now() - start > c_step_limit) {
+        step.cut = true;
+        break;
+      }
+      std::function<void()> now;
+      if (first) now = act;
+      if (!followed && Clock::now() - start >= after) {
+        now = follow;
+        followed = true;
+      }
+      double wall = 0, cpu = 0;
+      const bool still = Frame(now, &wall, &cpu) && followed;
+      step.wall_ms.push_back(wall);
+      step.cpu_ms.push_back(cpu);
+      quiet = still ? quiet + 1 : 0;
+      if (!still) last_busy = Clock::now();
+    }
+    step.quiet_ms = Milliseconds(last_busy - start);
+    // BENCH_TIMES=1: when the step began and became quiet on CLOCK_MONOTONIC, for perf record -k
+    // CLOCK_MONOTONIC and perf report --time.
+    if (std::getenv("BENCH_TIMES"))
+      std::printf("    %s: %.6f,%.6f\n", name.c_str(), Monotonic(start), Monotonic(last_busy));
+    step.cpu_total_ms = ThreadCpuMs() - start_cpu;
+    step.down = static_cast<double>(m_pump.ItemsDown() - down);
+    step.up = static_cast<double>(m_pump.ItemsUp() - up);
+    step.batches_up = static_cast<double>(m_pump.Proxy().GetCountReceived() - batches);
+    // BENCH_COMMANDS=1: the items up by command.
+    if (std::getenv("BENCH_COMMANDS"))
+      for (const auto& [command, count] : m_pump.ItemsUpByCommand())
+        if (const uint64_t before = commands.count(command) ? commands.at(command) : 0; count > before)
+          std::printf("    command %u: %llu up\n", static_cast<unsigned>(command),
+                      static_cast<unsigned long long>(count - before));
+    return step;
+  }
+
+ private:
+  support::EnginePump m_pump;
+  std::unique_ptr<support::PaintHarness> m_window;
+  Clock::time_point m_next = Clock::now();
+};
+
+void Print(const TStep& step, bool tsv) {
+  const double over = static_cast<double>(std::count_if(step.wall_ms.begin(), step.wall_ms.end(), [](double ms) { return ms > 40.0; }));
+  const double longest = Percentile(step.wall_ms, 1.0), median = Percentile(step.wall_ms, 0.5),
+               p95 = Percentile(step.wall_ms, 0.95), longest_cpu = Percentile(step.cpu_ms, 1.0);
+  if (tsv) {
+    std::printf("%s\t%.1f\t%.1f\t%.1f\t%.0f\t%.0f\t%.1f\t%.0f\t%.0f\t%.0f\t%.0f\t%d\n", step.name.c_str(), longest, median,
+                p95, over, static_cast<double>(step.wall_ms.size()), longest_cpu, step.quiet_ms, step.cpu_total_ms, step.down,
+                step.up, step.cut ? 1 : 0);
+    return;
+  }
+  std::printf("  %-30s frames: longest %7.1f ms (CPU %7.1f), median %5.1f, 95%% %6.1f, %4.0f of %4zu over 40 ms; quiet after %8.0f ms%s; screen thread CPU %7.0f ms; items %.0f down, %.0f up in %.0f batches\n",
+              step.name.c_str(), longest, longest_cpu, median, p95, over, step.wall_ms.size(), step.quiet_ms,
+              step.cut ? " (cut: not quiet)" : "", step.cpu_total_ms, step.down, step.up, step.batches_up);
+}
+
+bool Run(bool tsv) {
+  Bench bench;
+  if (!bench.Start()) return false;
+  std::vector<TStep> steps;
+  // BENCH_STOP_AFTER=NAME ends the round after that step, for a profiler.
+  const char* stop_after = std::getenv("BENCH_STOP_AFTER");
+  auto report = [&](TStep step) {
+    Print(step, tsv);
+    std::fflush(stdout);
+    if (stop_after && step.name == stop_after) std::quick_exit(0);
+    steps.push_back(std::move(step));
+  };
+  auto undo = [&] { bench.Root().Undo(); };
+  auto redo = [&] { bench.Root().Redo(); };
+
+  // BENCH_ONLY=manufacturer leaves the model's steps out.
+  const char* only = std::getenv("BENCH_ONLY");
+  if (!only || std::string(only) != "manufacturer") {
+    // The model first, within its manufacturer chosen in the browser.
+    if (!bench.ChooseModel()) return bench.Fail("no model " + c_model);
+    CPrxClip model;
+    model = *bench.Model();
+    auto remove = [&] { bench.User()->Remove({bench.Model()}); };
+    report(bench.Step("model: remove", remove));
+    report(bench.Step("model: undo", undo));
+    report(bench.Step("model: redo", redo));
+    report(bench.Step("model: undo again", undo));
+    bench.Step("model: remove", remove);
+    report(bench.Step("model: undo, redo 0.5 s later", undo, redo, std::chrono::milliseconds(500)));
+    bench.Step("model: undo", undo);
+    if (!bench.Complete()) return bench.Fail("not complete after the model's steps");
+    report(bench.Step("model: paste", [&] { bench.User()->Add(std::vector<CPrxClipModel>{model.GetModel()}); }));
+    report(bench.Step("model: paste undone", undo));
+  }
+
+  // The whole manufacturer.
+  if (!bench.Complete()) return bench.Fail("not complete before the manufacturer's steps");
+  CPrxClip manufacturer;
+  manufacturer = *bench.User();
+  report(bench.Step("manufacturer: remove", [&] { bench.Manager().Remove({bench.User()}); }));
+  report(bench.Step("manufacturer: undo", undo));
+  report(bench.Step("manufacturer: redo", redo));
+  report(bench.Step("manufacturer: undo again", undo));
+  if (!bench.Complete()) return bench.Fail("not complete after the manufacturer's steps");
+  report(bench.Step("manufacturer: paste",
+                    [&] { bench.Manager().Add(std::vector<CPrxClipManufacturer>{manufacturer.GetManufacturer()}); }));
+  report(bench.Step("manufacturer: paste undone", undo));
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (argc > 1) {
+    const std::string name = argv[1];
+    const std::size_t slash = name.find('/');
+    if (slash == std::string::npos) {
+      std::printf("\"%s\" is not MANUFACTURER/MODEL\n", name.c_str());
+      return 1;
+    }
+    c_manufacturer = name.substr(0, slash);
+    c_model = name.substr(slash + 1);
+  }
+  const bool tsv = std::getenv("BENCH_TSV") != nullptr;
+  const std::filesystem::path resources = std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources";
+  CGlyphManager::Instance().Load(resources / "glyphs");
+  CSkinManager::Instance().Load(resources / "skin");
+  if (!tsv) std::printf("\"%s\" of \"%s\", copied into the user library; each step from a quiet program:\n", c_model.c_str(), c_manufacturer.c_str());
+  return Run(tsv) ? 0 : 1;
+}
