@@ -445,12 +445,9 @@ bool CApp2::Frame() {
   if (m_quit) return false;
   if (i_hang_up.exchange(false)) ExitApplication();
   m_pacer->Pre();
-  // The options may have been read (or changed) since the window was made: follow them.
-  int width = 0, height = 0, flags = 0;
-  GetResolution(width, height, flags);
-  if (!i_resizable && (width != i_render_cache.GetWidth() || height != i_render_cache.GetHeight())) {
-    i_restart_screen_resolution = true;
-  }
+  // A new screen size is followed once, when the main screen hears of it from the options mirror:
+  // following the engine's option here as well would rebuild the window a second time a few frames
+  // later, replacing the window the user (or a photograph) had just been shown.
   if (i_restart_screen_resolution) {
     i_restart_screen_resolution = false;
     Restart();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "frame/Engine.h"
 #include "frame/ProgramParts.h"
 #include "proxy/ProxyBuilder.h"
+#include "proxy/PrxOptions.h"
 #include "proxy/PrxPersManager.h"
 #include "screens/AreaMain.h"
 #include "tests/frame/App2Support.h"
@@ -106,6 +108,30 @@ TEST(App2Test, TheScreenSizeOptionSizesTheWindow) {
     EXPECT_TRUE(FramesUntil(*app, [&] { return WindowPixel(*app, c.width - 1, c.height - 1) == c_skin_background.GetUnsigned(); }))
         << c.option << ": " << WindowPixel(*app, c.width - 1, c.height - 1);
   }
+}
+
+// A new size chosen while the program runs rebuilds the window once: a second rebuild moments
+// later would take away the window the user had just been shown.
+TEST(App2Test, ANewScreenSizeRebuildsTheWindowOnce) {
+  auto app = StartApp(true, ProgramParts());
+  app->PrepareLoop();
+  CPrxOptions* options = CApp2::GetProxy()->GetOptions();
+  ASSERT_TRUE(FramesUntil(*app, [&] { return options->GetCheckUpdates(); }));
+  std::vector<Uint32> windows{SDL_GetWindowID(app->i_window)};
+  options->SetScreenSize(SCREEN_SXGA);
+  ASSERT_TRUE(FramesUntil(*app, [&] {
+    if (SDL_GetWindowID(app->i_window) != windows.back()) windows.push_back(SDL_GetWindowID(app->i_window));
+    return options->GetScreenSize() == SCREEN_SXGA;
+  }));
+  for (int i = 0; i < 30; ++i) {
+    app->Frame();
+    if (SDL_GetWindowID(app->i_window) != windows.back()) windows.push_back(SDL_GetWindowID(app->i_window));
+  }
+  EXPECT_EQ(windows.size(), 2u);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(app->i_window, &width, &height);
+  EXPECT_EQ(width, 1280);
+  EXPECT_EQ(height, 1024);
 }
 
 TEST(App2Test, ARestartRebuildsEverythingEvenAtTheSameSize) {
