@@ -178,13 +178,17 @@ uint64_t CEngine::DrainOnce(std::chrono::steady_clock::time_point deadline) {
   while (!m_queue_up.empty() && (!delivered || std::chrono::steady_clock::now() < deadline)) {
     CCmdMacro macro = std::move(m_queue_up.front());
     m_queue_up.pop_front();
-    // Before the drain's end is told, so that what waited for a history step's answers goes now.
-    if (m_mark_batches > 0 && --m_mark_batches == 0) m_sequence_delivered = m_mark_answered;
-    if (!m_proxy) continue;
-    items += macro.GetCount();
-    ++m_count_batches_up;
-    m_proxy->SendToProxy(macro);
-    delivered = true;
+    const bool last_marked = m_mark_batches > 0 && --m_mark_batches == 0;
+    if (m_proxy) {
+      items += macro.GetCount();
+      ++m_count_batches_up;
+      m_proxy->SendToProxy(macro);
+      delivered = true;
+    }
+    // Once the mirrors have taken the batch, so that the requests they send as they take it count
+    // with the answers that caused them; before the drain's end is told, so that what waited for a
+    // history step's answers goes now.
+    if (last_marked) m_sequence_delivered = m_mark_answered;
   }
   if (delivered) m_proxy->OnDrained();
   return items;

@@ -17,8 +17,8 @@
 // - A removal waiting for its mirrors to be complete (CPendingRemoval) is sent later, by the
 //   mirrors it names; an undo or a redo meanwhile asks a count first, and the removal goes after its
 //   answer (OnHistoryMoved of the manager and the manufacturers).
-// - An undo or a redo: until the engine's answers to it (and to the counts sent with it) have
-//   reached the mirrors (CProxy::IsHistoryOnItsWay), the frame keeps the user's input, in order, and
+// - An undo or a redo: until the engine's answers to it (to the counts sent with it, and to what the
+//   mirrors ask as they take those answers) have reached the mirrors (CProxy::IsHistoryOnItsWay), the frame keeps the user's input, in order, and
 //   what acts by itself waits too (a held button, a copy waiting for its mirrors), so nothing the
 //   user does is addressed while a history step is on its way; frames go on meanwhile. A redone
 //   removal of manufacturers or models marks the mirrors at its places as removed (MarkRemovedBy);

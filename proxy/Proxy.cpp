@@ -26,11 +26,17 @@ void CProxy::SendToEngine(const CCmdMacro& macro) {
     for (unsigned i = 0; i < macro.GetCount(); ++i)
       if (!AnsweredBySubtree(macro.ItemAt(i))) kept.Add(macro.ItemAt(i));
     NoteCountsSent(kept);
-    if (kept.GetCount() > 0) m_engine->Receive(kept);
+    if (kept.GetCount() > 0) Ask(kept);
     return;
   }
   NoteCountsSent(macro);
-  m_engine->Receive(macro);
+  Ask(macro);
+}
+
+void CProxy::Ask(const CCmdMacro& requests) {
+  const bool step_on_its_way = m_taking && IsHistoryOnItsWay();
+  m_engine->Receive(requests);
+  if (step_on_its_way) m_history_sent = m_engine->GetSequenceSent();
 }
 
 void CProxy::SendToEngine(CCmdMacro&& macro) {

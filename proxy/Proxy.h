@@ -22,7 +22,8 @@ class CProxy : public CSubject {
 
   void InvalidateDigest() override {}
   virtual void Refresh() {}
-  // A batch from the engine's upward queue; the edition's root routes it to the mirrors.
+  // A batch from the engine's upward queue; the edition's root routes it to the mirrors (within
+  // a CTaking scope).
   virtual void SendToProxy(const CCmdMacro& macro);
   // Between the two, a subtree answer is being received: the mirrors' reads that it answers already
   // are not sent.
@@ -45,8 +46,8 @@ class CProxy : public CSubject {
   // engine's answers.
   void Undo();
   void Redo();
-  // Whether an undo or a redo went to the engine and its answers, and those to the counts sent with
-  // it, have not all reached the mirrors. Every place an action addresses is worked out from the
+  // Whether an undo or a redo went to the engine and its answers, those to the counts sent with it
+  // and those to what the mirrors asked as they took them, have not all reached the mirrors. Every place an action addresses is worked out from the
   // mirrors, so meanwhile nothing the user does may be addressed: the frame holds the input, and
   // what acts by itself waits too.
   bool IsHistoryOnItsWay() const;
@@ -58,6 +59,19 @@ class CProxy : public CSubject {
   CEngineLink* GetEngine() const { return m_engine; }
 
  protected:
+  // While the mirrors take a batch of answers: what they ask meanwhile follows from those answers.
+  class CTaking {
+   public:
+    explicit CTaking(CProxy& proxy) : m_proxy(proxy), m_was(proxy.m_taking) { m_proxy.m_taking = true; }
+    CTaking(const CTaking&) = delete;
+    CTaking& operator=(const CTaking&) = delete;
+    ~CTaking() { m_proxy.m_taking = m_was; }
+
+   private:
+    CProxy& m_proxy;
+    bool m_was;
+  };
+
   uint64_t m_received = 0;
 
  private:
@@ -65,11 +79,15 @@ class CProxy : public CSubject {
   void MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to);
   // Empties a history, letting go of the named counts its batches carry.
   static void LetGo(std::deque<CCmdMacro>& history);
+  // Hands requests to the engine; those the mirrors send as they take the answers of a history step
+  // on its way belong to the step (a notice of a list changed makes its mirror ask the count).
+  void Ask(const CCmdMacro& requests);
 
   CEngineLink* m_engine;
   // The engine link's sequence once the last history step and its counts had gone; 0 before any.
   uint64_t m_history_sent = 0;
   bool m_in_subtree = false;
+  bool m_taking = false;
   std::deque<CCmdMacro> m_undo;  // newest first
   std::deque<CCmdMacro> m_redo;  // newest first
 };

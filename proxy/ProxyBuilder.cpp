@@ -56,6 +56,7 @@ CProxyBuilder::~CProxyBuilder() {
 }
 
 void CProxyBuilder::SendToProxy(const CCmdMacro& macro) {
+  const CTaking taking(*this);
   ++m_received;
   for (unsigned i = 0; i < macro.GetCount(); ++i) {
     const CCmdItem& item = macro.ItemAt(i);
