@@ -63,8 +63,11 @@ class CProxy : public CSubject {
  private:
   // Undoes or redoes the newest step of `from`, which joins `to`.
   void MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to);
-  // Empties a history, letting go of the named counts its batches carry.
-  static void LetGo(std::deque<CCmdMacro>& history);
+  // Empties a history, letting go of each of its batches.
+  void LetGo(std::deque<CCmdMacro>& history);
+  // A batch leaves the history: the named counts it carries are let go, and the engine forgets what
+  // it kept aside for it (proxy/Stash.h).
+  void LetGo(const CCmdMacro& step);
 
   CEngineLink* m_engine;
   // The engine link's sequence once the last history step and its counts had gone; 0 before any.
