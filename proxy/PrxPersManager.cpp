@@ -325,6 +325,18 @@ void CPrxPersManager::OnClock(float seconds) {
   for (std::size_t i = 0; i < m_manufacturers.size(); ++i) m_manufacturers[i]->OnClock(seconds);
 }
 
+bool CPrxPersManager::WarmDigests(std::chrono::steady_clock::time_point deadline) {
+  CSubject::CWarm warm(deadline);
+  bool warmed = false;
+  for (const auto& manufacturer : m_manufacturers) {
+    if (!manufacturer->GetStale()) continue;
+    warmed = true;
+    manufacturer->GetDigest();
+    if (warm.Expired()) break;
+  }
+  return warmed;
+}
+
 void CPrxPersManager::Process(const CCmdItem& item) {
   switch (item.GetCommand()) {
     case cmd::Notify:
