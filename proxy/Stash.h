@@ -11,11 +11,12 @@
 
 #include "core/CmdMacro.h"
 
-// Keys for the whole program: the engine's library outlives any one proxy root.
-inline unsigned NextStashKey() {
+// Keys for the whole program, the last one given: the engine's library outlives any proxy root.
+inline unsigned& StashKeys() {
   static unsigned key = 0;
-  return ++key;
+  return key;
 }
+inline unsigned NextStashKey() { return ++StashKeys(); }
 
 // Whether a record of a history step creates or removes children of the object it addresses.
 inline bool ChangesChildren(TCmdCommand command) {
