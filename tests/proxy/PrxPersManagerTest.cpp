@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Notify.h"
+#include "personality/PersManager.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/Stash.h"
@@ -530,5 +531,91 @@ TEST(PrxPersManagerPumpTest, AfterUndoingAnAddAHeldMirrorRenamesItsOwnManufactur
     EXPECT_TRUE(std::filesystem::exists(user / "Renamed.xml"));
     EXPECT_EQ(std::filesystem::exists(user / "A.xml"), !front_rule);
     EXPECT_EQ(std::filesystem::exists(user / "B.xml"), front_rule);
+  }
+}
+
+namespace {
+
+std::vector<std::string> UserLabels(const CPrxPersManager& manager) {
+  std::vector<std::string> labels;
+  for (unsigned i = 0; i < manager.GetCountUser(); ++i) labels.push_back(manager.GetItemUser(i)->GetLabel());
+  return labels;
+}
+
+}  // namespace
+
+// What a removal keeps aside on the engine thread lives while the history can still undo it: the
+// engine forgets it once the step leaves the history (pushed out past its length, dropped with the
+// redo history by a new step, or cleared), and an undo leaves nothing kept.
+TEST(PrxPersManagerPumpTest, WhatARemovalKeptIsForgottenOnceTheHistoryLetsItGo) {
+  support::EnginePump pump;
+  pump.Lay("Personalities", "A.xml", ManufacturerFile("A", {"a1", "a2", "a3"}), true);
+  pump.Lay("Personalities", "B.xml", ManufacturerFile("B", {"b1"}), true);
+  ASSERT_TRUE(pump.Start());
+  ASSERT_TRUE(pump.Settle());
+  CPrxPersManager& manager = *pump.Proxy().GetPersonalityManager();
+  const CPersManager& engine = *pump.Engine().GetPersonalityManager();
+  CPrxPersManufacturer& a = *manager.GetItemUser("A");
+  a.Load();
+  ASSERT_TRUE(pump.Settle());
+  ASSERT_EQ(a.GetCount(), 3u);
+  // Read once everything sent is answered, while the engine rests.
+  const auto kept = [&] {
+    EXPECT_TRUE(pump.Settle());
+    return engine.GetCountStashed();
+  };
+  const auto edit = [&](int i) { a.GetItem(0u)->SetAlias("alias " + std::to_string(i)); };
+
+  a.Remove({a.GetItem(0u)});
+  EXPECT_EQ(kept(), 1u);
+  manager.Remove({manager.GetItemUser("B")});
+  EXPECT_EQ(kept(), 2u);
+  for (std::size_t i = 2; i < CProxy::c_max_undo; ++i) edit(static_cast<int>(i));
+  EXPECT_EQ(kept(), 2u) << "both removals can still be undone";
+  edit(0);
+  EXPECT_EQ(kept(), 1u) << "the model's removal left the history";
+  edit(1);
+  EXPECT_EQ(kept(), 0u) << "and then the manufacturer's";
+
+  a.Remove({a.GetItem(0u)});
+  EXPECT_EQ(kept(), 1u);
+  pump.Proxy().Undo();
+  EXPECT_EQ(kept(), 0u) << "brought back";
+  edit(2);
+  EXPECT_EQ(kept(), 0u);
+  EXPECT_FALSE(pump.Proxy().CanRedo());
+
+  a.Remove({a.GetItem(0u)});
+  manager.Remove({&a});
+  EXPECT_EQ(kept(), 2u);
+  pump.Proxy().ClearUndoAndRedo();
+  EXPECT_EQ(kept(), 0u);
+  EXPECT_EQ(UserLabels(manager), std::vector<std::string>{});
+}
+
+// A removal the engine refuses (the file cannot be kept aside) keeps nothing aside, so its undo
+// brings nothing back: no copy of the manufacturer that stayed.
+TEST(PrxPersManagerPumpTest, UndoingARemovalTheEngineRefusedAddsNothing) {
+  support::EnginePump pump;
+  pump.Lay("Personalities", std::string(250, 'l') + ".xml", ManufacturerFile("Long", {"l1"}), true);
+  pump.Lay("Personalities", "Mine.xml", ManufacturerFile("Mine", {"m1"}), true);
+  ASSERT_TRUE(pump.Start());
+  ASSERT_TRUE(pump.Settle());
+  CPrxPersManager& manager = *pump.Proxy().GetPersonalityManager();
+  ASSERT_EQ(UserLabels(manager), (std::vector<std::string>{"Long", "Mine"}));
+
+  manager.Remove({manager.GetItemUser("Long")});
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_EQ(manager.GetRemoveRefusedLabel(), "Long");
+  EXPECT_EQ(UserLabels(manager), (std::vector<std::string>{"Long", "Mine"}));
+  for (const char* step : {"undo", "redo", "undo again"}) {
+    SCOPED_TRACE(step);
+    if (std::string(step) == "redo")
+      pump.Proxy().Redo();
+    else
+      pump.Proxy().Undo();
+    ASSERT_TRUE(pump.Settle());
+    EXPECT_EQ(UserLabels(manager), (std::vector<std::string>{"Long", "Mine"}));
+    EXPECT_EQ(pump.Engine().GetPersonalityManager()->GetCountUser(), 2u);
   }
 }
