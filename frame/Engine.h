@@ -64,11 +64,15 @@ class CEngine : public CEnginePart, public CEngineLink {
   }
   // A batch of this many items or more is not joined with another on either queue.
   static constexpr unsigned c_join_limit = 4096;
+  // The same on the upward queue, smaller: a frame hands a batch over whole, and the answers that
+  // fill a large mirror cost the user-interface thread far more per item than the engine's records.
+  static constexpr unsigned c_join_limit_up = 512;
 
   // User-interface thread, once a frame: hands the upward batches to the proxy root within the
   // budget (what is left waits for the next frame, in order) and tells it the drain is over; while
-  // the drain's own requests are answered within the budget, drains again.
-  void OnClockUi(float seconds);
+  // the drain's own requests are answered within the budget, drains again. Then lets the proxy root
+  // compute ahead with what is left of the budget (CProxy::WarmUp); whether it computed anything.
+  bool OnClockUi(float seconds);
   // User-interface thread: request batches received so far.
   uint64_t GetSequenceSent() override;
   // User-interface thread: whether a drain has handed the proxy root every answer to the first

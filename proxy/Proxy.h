@@ -2,6 +2,7 @@
 // The root of the mirrors on the user-interface thread and their only way to the engine. It keeps
 // the undo and redo history of the undoable batches it sends, and tells its observers (code 0)
 // whenever that history changes.
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <utility>
@@ -32,6 +33,10 @@ class CProxy : public CSubject {
   bool InSubtree() const { return m_in_subtree; }
   // After a drain of the upward queue that handed over at least one batch.
   virtual void OnDrained() {}
+  // Once a frame, after its drain: computes ahead, until `deadline`, what the mirrors will need
+  // (the digests of the trees just filled), which would otherwise take one frame whole. Whether it
+  // computed anything.
+  virtual bool WarmUp(std::chrono::steady_clock::time_point /*deadline*/) { return false; }
   // After an undo or a redo went to the engine (`sent`, its items): what it changes reaches the
   // mirrors only with the engine's answers.
   virtual void OnHistoryMoved(const CCmdMacro& /*sent*/) {}
@@ -77,8 +82,11 @@ class CProxy : public CSubject {
  private:
   // Undoes or redoes the newest step of `from`, which joins `to`.
   void MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to);
-  // Empties a history, letting go of the named counts its batches carry.
-  static void LetGo(std::deque<CCmdMacro>& history);
+  // Empties a history, letting go of each of its batches.
+  void LetGo(std::deque<CCmdMacro>& history);
+  // A batch leaves the history: the named counts it carries are let go, and the engine forgets what
+  // it kept aside for it (proxy/Stash.h).
+  void LetGo(const CCmdMacro& step);
   // Hands requests to the engine; those the mirrors send as they take the answers of a history step
   // on its way belong to the step (a notice of a list changed makes its mirror ask the count).
   void Ask(const CCmdMacro& requests);

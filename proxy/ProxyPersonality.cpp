@@ -21,3 +21,7 @@ CProxyPersonality::~CProxyPersonality() {
 void CProxyPersonality::OnHistoryMoved(const CCmdMacro& sent) {
   if (m_personality_manager) m_personality_manager->OnHistoryMoved(sent);
 }
+
+bool CProxyPersonality::WarmUp(std::chrono::steady_clock::time_point deadline) {
+  return m_personality_manager && m_personality_manager->WarmDigests(deadline);
+}

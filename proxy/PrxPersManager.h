@@ -11,6 +11,7 @@
 //
 // A removal waits until every manufacturer it names is complete (loaded and confirmed equal to the
 // engine's), because its undo re-creates them from what their mirrors hold.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -104,6 +105,10 @@ class CPrxPersManager : public CSubject {
   // manufacturer, so that the waiting removal still names the ones chosen.
   void OnHistoryMoved(const CCmdMacro& sent);
   void OnClock(float seconds);
+  // Computes the stale digests of the manufacturers and below until `deadline` (CSubject::CWarm),
+  // so that a check after a large mirror has filled finds its digest computed. Whether it computed
+  // any.
+  bool WarmDigests(std::chrono::steady_clock::time_point deadline);
 
   // Empties the list (detaching the observer), then adds the ranges of every manufacturer in list
   // order, as each manufacturer adds them (CPrxPersManufacturer).

@@ -188,14 +188,14 @@ TEST_F(EngineTest, AFrameHandsOverWithinItsBudgetAndAnswersCountOnceAllAreHanded
   const std::size_t before = m_proxy->Answers().size();
   auto send_batches = [&](unsigned count) {
     CCmdMacro macro;
-    for (unsigned i = 0; i < count * CEngine::c_join_limit; ++i) macro.Add(CCmdItem(rcp::Engine, cmd::ccBeepSuccess));
+    for (unsigned i = 0; i < count * CEngine::c_join_limit_up; ++i) macro.Add(CCmdItem(rcp::Engine, cmd::ccBeepSuccess));
     m_engine->Receive(macro);
     return support::WaitFor([&] { return m_engine->HasAnsweredAll(); });
   };
   ASSERT_TRUE(send_batches(3));
   m_proxy->m_slow = std::chrono::milliseconds(30);
   int frames = 0;
-  while (m_proxy->Answers().size() < before + 3 * CEngine::c_join_limit && frames < 10) {
+  while (m_proxy->Answers().size() < before + 3 * CEngine::c_join_limit_up && frames < 10) {
     const std::size_t batches = m_proxy->m_batches;
     m_engine->OnClockUi(0.04f);
     ++frames;
@@ -203,7 +203,7 @@ TEST_F(EngineTest, AFrameHandsOverWithinItsBudgetAndAnswersCountOnceAllAreHanded
   }
   EXPECT_GE(frames, 3);
   const std::vector<CCmdItem> answers = m_proxy->Answers();
-  EXPECT_EQ(answers.size(), before + 3 * CEngine::c_join_limit);
+  EXPECT_EQ(answers.size(), before + 3 * CEngine::c_join_limit_up);
   for (std::size_t i = before; i < answers.size(); ++i) ASSERT_EQ(answers[i].GetCommand(), cmd::ccBeepSuccess) << i;
 
   // The answers to a request count as delivered (what a history step waits for) only once the frame
@@ -214,7 +214,7 @@ TEST_F(EngineTest, AFrameHandsOverWithinItsBudgetAndAnswersCountOnceAllAreHanded
   EXPECT_FALSE(m_engine->HasDelivered(sent));
   m_engine->OnClockUi(0.04f);
   EXPECT_TRUE(m_engine->HasDelivered(sent));
-  EXPECT_EQ(m_proxy->Answers().size(), before + 5 * CEngine::c_join_limit);
+  EXPECT_EQ(m_proxy->Answers().size(), before + 5 * CEngine::c_join_limit_up);
 }
 
 // A chain of requests, each sent while the answer to the one before is handed over (as mirrors ask

@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/Files.h"
+#include "personality/PersManager.h"
+#include "personality/PersManufacturer.h"
 #include "personality/Labels.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
@@ -166,4 +170,70 @@ TEST(LibraryFilesPumpTest, SharedFilesAndLabelsHeldTwiceKeepWhatTheMirrorsShowed
 
   EXPECT_EQ(support::ModelLabelsInFolder(pump.CommonData() / "Personalities" / "User"),
             (std::set<std::string>{"a0", "a1", "b0", "d0", "e0", "p0", "p1", "t0", "t1"}));
+}
+
+namespace {
+
+// The digests of the engine's user manufacturers, loaded, in list order.
+std::vector<CDigest> UserDigests(support::EnginePump& pump) {
+  std::vector<CDigest> digests;
+  CPersManager& engine = *pump.Engine().GetPersonalityManager();
+  for (unsigned i = 0; i < engine.GetCountUser(); ++i) digests.push_back(engine.GetItemUser(i)->GetDigest());
+  return digests;
+}
+
+std::set<std::string> ManufacturerFiles(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".xml") names.insert(entry.path().filename().string());
+  return names;
+}
+
+}  // namespace
+
+// Removing a model and a manufacturer, each undone, redone and undone again, leaves the library as
+// it was, and its files: after a quit and a new start the same manufacturers and models with the
+// same content, and no manufacturer file more or less.
+TEST(LibraryFilesPumpTest, RemovalsUndoneLeaveTheLibraryAndItsFilesAsTheyWere) {
+  support::EnginePump pump;
+  pump.Lay("Personalities", "Alpha.xml", File(Element("Alpha", {"a1"})), true);
+  pump.Lay("Personalities", "Mine.xml", File(Element("Mine", {"m1", "m2", "m3"})), true);
+  pump.Lay("Personalities", "Other.xml", File(Element("Other", {"o1", "o2"})), true);
+  pump.Lay("Personalities", "Fab.xml", File(Element("Fab", {"f1"})));
+  const fs::path user = pump.CommonData() / "Personalities" / "User";
+  ASSERT_TRUE(pump.Start());
+  ASSERT_TRUE(pump.Settle());
+  const std::vector<std::string> before = Shown(pump);
+  ASSERT_EQ(before, (std::vector<std::string>{"U:Alpha[a1,]", "U:Mine[m1,m2,m3,]", "U:Other[o1,o2,]", "F:Fab[f1,]"}));
+  const std::vector<CDigest> digests = UserDigests(pump);
+  const std::set<std::string> files = ManufacturerFiles(user);
+
+  // Each step is checked as it ends: an undo that brought back the wrong manufacturer or model, or
+  // put it elsewhere, could be hidden by a redo and an undo as wrong as itself.
+  const std::vector<std::string> model_gone = {"U:Alpha[a1,]", "U:Mine[m1,m3,]", "U:Other[o1,o2,]", "F:Fab[f1,]"};
+  const std::vector<std::string> manufacturer_gone = {"U:Alpha[a1,]", "U:Other[o1,o2,]", "F:Fab[f1,]"};
+  CPrxPersManager& manager = *pump.Proxy().GetPersonalityManager();
+  const auto undo = [&] { pump.Proxy().Undo(); };
+  const auto redo = [&] { pump.Proxy().Redo(); };
+  const std::tuple<const char*, std::function<void()>, const std::vector<std::string>*> steps[] = {
+      {"model removed", [&] { Find(pump, "Mine")->Remove({Find(pump, "Mine")->GetItem(1u)}); }, &model_gone},
+      {"undone", undo, &before}, {"redone", redo, &model_gone}, {"undone again", undo, &before},
+      {"manufacturer removed", [&] { manager.Remove({Find(pump, "Mine")}); }, &manufacturer_gone},
+      {"undone", undo, &before}, {"redone", redo, &manufacturer_gone}, {"undone again", undo, &before}};
+  for (const auto& [what, act, shown] : steps) {
+    SCOPED_TRACE(what);
+    act();
+    ASSERT_TRUE(pump.Settle());
+    EXPECT_EQ(Shown(pump), *shown);
+    if (shown == &before) {
+      EXPECT_EQ(UserDigests(pump), digests);
+    }
+  }
+  EXPECT_EQ(pump.Engine().GetPersonalityManager()->GetCountStashed(), 0u);
+
+  QuitAndStartAgain(pump);
+  if (testing::Test::HasFatalFailure()) return;
+  EXPECT_EQ(Shown(pump), before);
+  EXPECT_EQ(UserDigests(pump), digests);
+  EXPECT_EQ(ManufacturerFiles(user), files);
 }
