@@ -135,6 +135,8 @@ void CEngine::Notify(unsigned code) {
 void CEngine::Beep(TCmdCommand command) { NotifyUpwards(CCmdItem(rcp::Engine, command)); }
 
 void CEngine::OnClockUi(float) {
+  // Set on this thread only.
+  if (m_proxy) m_proxy->SendBuilt();
   const auto deadline = std::chrono::steady_clock::now() + m_drain_budget;
   Deliver(deadline, deadline);
 }

@@ -65,8 +65,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   // A batch of this many items or more is not joined with another on either queue.
   static constexpr unsigned c_join_limit = 4096;
 
-  // User-interface thread, once a frame: hands the upward batches to the proxy root within the
-  // budget (what is left waits for the next frame, in order) and tells it the drain is over; while
+  // User-interface thread, once a frame: has the proxy root send a batch it has finished building,
+  // then hands the upward batches to the proxy root within the budget (what is left waits for the next frame, in order) and tells it the drain is over; while
   // the drain's own requests are answered within the budget, drains again.
   void OnClockUi(float seconds);
   // User-interface thread: request batches received so far.

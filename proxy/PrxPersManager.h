@@ -61,10 +61,13 @@ class CPrxPersManager : public CSubject {
   // the user manufacturers there are.
   void Add(const CClipPasteManufacturer& manufacturer);
   // Several, in order, as one undoable batch.
-  void Add(const std::vector<const CClipPasteManufacturer*>& manufacturers);
+  void Add(const std::vector<const CClipPasteManufacturer*>& manufacturers) { Add(manufacturers, nullptr); }
+  // The same from snapshots the call takes: the batch is built from them on a thread of its own
+  // while frames go on (CProxy::SendToEngineWhenBuilt).
   template <typename Snapshot>
-  void Add(const std::vector<Snapshot>& manufacturers) {
-    Add(ClipPasteList<CClipPasteManufacturer>(manufacturers));
+  void Add(std::vector<Snapshot> manufacturers) {
+    const auto owned = std::make_shared<const std::vector<Snapshot>>(std::move(manufacturers));
+    Add(ClipPasteList<CClipPasteManufacturer>(*owned), owned);
   }
   void CopyFromFactory(const CPrxPersManufacturer* source);
   // Sent once every named manufacturer is complete, never within the call. Nulls, repeats and
@@ -120,6 +123,8 @@ class CPrxPersManager : public CSubject {
   void UseFrontRuleForTest(bool front) { m_front_rule = front; }
 
  private:
+  // Built here while `owner` is null; else off the thread, `owner` keeping the manufacturers alive.
+  void Add(const std::vector<const CClipPasteManufacturer*>& manufacturers, std::shared_ptr<const void> owner);
   void Process(const CCmdItem& item);
   // The engine kept the manufacturer at `index` whose removal it was sent: its mirror stays.
   void KeepRefused(const CCmdItem& item);
