@@ -66,6 +66,16 @@ class CCmdMacro {
       mine.insert(mine.end(), std::make_move_iterator(theirs.begin()), std::make_move_iterator(theirs.end()));
     other.m_items.reset();
   }
+  // Moves items [first, first + count) into a batch of their own, so that a large batch can be
+  // handed on bit by bit; what is left of them here are empty records.
+  CCmdMacro TakeItems(unsigned int first, unsigned int count) {
+    CCmdMacro part;
+    std::vector<CCmdItem>& mine = Own(m_items);
+    std::vector<CCmdItem>& theirs = Own(part.m_items);
+    const auto begin = mine.begin() + first;
+    theirs.assign(std::make_move_iterator(begin), std::make_move_iterator(begin + count));
+    return part;
+  }
   // Room for `count` items in all, so that a batch of known size is not moved while it grows.
   void Reserve(unsigned int count) { Own(m_items).reserve(count); }
 

@@ -4,7 +4,7 @@
 // Lock order: the upward mutex may be held while the downward one is taken, never the reverse.
 // Batches that meet in a queue are joined into one, in order, up to a size past which a batch keeps
 // its own place; the engine takes everything that has arrived in one go, a frame what it can hand
-// over within its budget, the rest at the next frame. The engine answers as soon as requests arrive, not at its next tick,
+// over within its budget, a few items at a time, the rest at the next frame. The engine answers as soon as requests arrive, not at its next tick,
 // and a frame's drain waits a little for the answers to the requests it sent itself, so a mirror
 // that fills level by level does so within a few frames.
 #include <SDL_mutex.h>
@@ -64,6 +64,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   }
   // A batch of this many items or more is not joined with another on either queue.
   static constexpr unsigned c_join_limit = 4096;
+  // A drain hands the upward batches over this many items at a time, looking at the time between.
+  static constexpr unsigned c_drain_slice = 32;
 
   // User-interface thread, once a frame: has the proxy root send a batch it has finished building,
   // then hands the upward batches to the proxy root within the budget (what is left waits for the next frame, in order) and tells it the drain is over; while
@@ -158,6 +160,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   SDL_mutex* m_mutex_up = nullptr;
   SDL_mutex* m_mutex_down = nullptr;
   std::deque<CCmdMacro> m_queue_up;
+  // User-interface thread: the items of the front upward batch handed over already.
+  unsigned m_front_taken = 0;
   std::deque<CCmdMacro> m_queue_down;
   // Of each downward batch, the number of the last request batch joined into it.
   std::deque<uint64_t> m_sequence_down;
