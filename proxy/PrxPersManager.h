@@ -104,7 +104,8 @@ class CPrxPersManager : public CSubject {
   // An undo or a redo went to the engine: a waiting removal is sent only once the engine has
   // answered a count asked after it, so that the places its undo names are the engine's. The
   // manufacturers it removes leave the list at that answer, every other mirror staying with its
-  // manufacturer, so that the waiting removal still names the ones chosen.
+  // manufacturer, so that the waiting removal still names the ones chosen. `sent` holds the step's
+  // items for the library and its manufacturers (recipients 3 and 4) only, in their order.
   void OnHistoryMoved(const CCmdMacro& sent);
   void OnClock(float seconds);
 
