@@ -20,8 +20,8 @@
 // which alternates two builds and prints medians. Build it beside an older commit's tree to
 // compare: it uses only what both offer. BENCH_ONLY=manufacturer leaves the model's steps out;
 // for a profiler, BENCH_STOP_AFTER=STEP ends after that step, BENCH_TIMES=1 prints each step's
-// start and end on CLOCK_MONOTONIC (perf record -k CLOCK_MONOTONIC, perf report --time), and
-// BENCH_COMMANDS=1 the items up by command.
+// start and end on CLOCK_MONOTONIC (perf record -k CLOCK_MONOTONIC, perf report --time),
+// BENCH_FRAMES=1 each frame over 20 ms, and BENCH_COMMANDS=1 the items up by command.
 //
 //   cmake -S . -B build -DBRAKFELD_BENCH=ON && cmake --build build --target bench_history_steps
 //   build/bench_history_steps [MANUFACTURER/MODEL]   (default "Astera/FP3 Hyperion Tube")
@@ -230,7 +230,11 @@ class Bench {
         followed = true;
       }
       double wall = 0, cpu = 0;
+      const double at = Milliseconds(Clock::now() - start);
       const bool still = Frame(now, &wall, &cpu) && followed;
+      // BENCH_FRAMES=1: each frame over 20 ms, when it began (from the step's start) and on CLOCK_MONOTONIC.
+      if (std::getenv("BENCH_FRAMES") && wall > 20.0)
+        std::printf("    %s: frame at %.0f ms (%.6f): %.1f ms\n", name.c_str(), at, Monotonic(Clock::now()) - wall / 1000.0, wall);
       step.wall_ms.push_back(wall);
       step.cpu_ms.push_back(cpu);
       quiet = still ? quiet + 1 : 0;
