@@ -12,16 +12,17 @@
 // For each step: every frame of the screen thread from the one that takes the step (wall time and
 // this thread's CPU time: the longest, the median, the 95th percentile and how many took over
 // 40 ms), the processor time of the screen thread and of the engine thread over the step, and the
-// time until the program is quiet again (the end of the last frame that handed
-// over answers, painted, or ran while the engine had something unanswered; ended by a second of
-// quiet frames, or the step's limit).
+// time until the program is quiet again (the end of the last frame that handed over answers,
+// painted, computed ahead for the mirrors, or ran while the engine had something unanswered; ended
+// by a second of quiet frames, or the step's limit).
 // Also the items each way and the batches handed to the proxy root. One round per run, on a fresh
 // engine; BENCH_TSV=1 prints one tab-separated line per step instead, for bench/history_steps.sh,
 // which alternates two builds and prints medians. Build it beside an older commit's tree to
 // compare: it uses only what both offer. BENCH_ONLY=manufacturer leaves the model's steps out;
 // for a profiler, BENCH_STOP_AFTER=STEP ends after that step, BENCH_TIMES=1 prints each step's
-// start and end on CLOCK_MONOTONIC (perf record -k CLOCK_MONOTONIC, perf report --time),
-// BENCH_FRAMES=1 each frame over 20 ms, and BENCH_COMMANDS=1 the items up by command.
+// start and end on CLOCK_MONOTONIC (perf record -k CLOCK_MONOTONIC, perf report --time) and those of
+// each frame over 40 ms, BENCH_FRAMES=1 each frame over 20 ms, and BENCH_COMMANDS=1 the items up
+// by command.
 //
 //   cmake -S . -B build -DBRAKFELD_BENCH=ON && cmake --build build --target bench_history_steps
 //   build/bench_history_steps [MANUFACTURER/MODEL]   (default "Astera/FP3 Hyperion Tube")
@@ -201,7 +202,15 @@ class Bench {
     if (wall) *wall = Milliseconds(Clock::now() - begin);
     if (cpu) *cpu = ThreadCpuMs() - begin_cpu;
     return !act && !painted && !Building(m_pump.Proxy()) && m_pump.ItemsUp() == up && m_pump.Engine().ReceiveEmpty() &&
-           m_pump.Engine().HasAnsweredAll() && TThreadManufacturer::GetCountAlive() == 0;
+           m_pump.Engine().HasAnsweredAll() && TThreadManufacturer::GetCountAlive() == 0 && !Warmed(m_pump);
+  }
+  // Whether the frame computed ahead for the mirrors; an older pump does not.
+  template <typename P>
+  static bool Warmed(const P& pump) {
+    if constexpr (requires { pump.Warmed(); })
+      return pump.Warmed();
+    else
+      return false;
   }
 
   // A step taken in a frame at the program's pace, then frames until quiet; `follow` (optional)
@@ -230,11 +239,14 @@ class Bench {
         followed = true;
       }
       double wall = 0, cpu = 0;
-      const double at = Milliseconds(Clock::now() - start);
+      const auto frame_start = Clock::now();
+      const double at = Milliseconds(frame_start - start);
       const bool still = Frame(now, &wall, &cpu) && followed;
-      // BENCH_FRAMES=1: each frame over 20 ms, when it began (from the step's start) and on CLOCK_MONOTONIC.
-      if (std::getenv("BENCH_FRAMES") && wall > 20.0)
-        std::printf("    %s: frame at %.0f ms (%.6f): %.1f ms\n", name.c_str(), at, Monotonic(Clock::now()) - wall / 1000.0, wall);
+      // BENCH_TIMES=1: each frame over 40 ms too, for perf report --time.
+      if (wall > 40.0 && std::getenv("BENCH_TIMES"))
+        std::printf("      frame of %.1f ms: %.6f,%.6f\n", wall, Monotonic(frame_start), Monotonic(Clock::now()));
+      // BENCH_FRAMES=1: each frame over 20 ms, and when it began from the step's start.
+      if (std::getenv("BENCH_FRAMES") && wall > 20.0) std::printf("    %s: frame at %.0f ms: %.1f ms\n", name.c_str(), at, wall);
       step.wall_ms.push_back(wall);
       step.cpu_ms.push_back(cpu);
       quiet = still ? quiet + 1 : 0;

@@ -457,6 +457,13 @@ inline constexpr TCmdCommand ccGetReadOnly = 625;
 // digest under ccSubtreeDigest (it closes the answer).
 inline constexpr TCmdCommand ccGetSubtree = 626;
 inline constexpr TCmdCommand ccSubtreeDigest = 627;
+// The undo of a removal that kept what it removed on the engine thread (a Remove whose argument 2
+// is a stash key): brings the object kept under the key in argument 1 back at the place the
+// record's index names. The key names nothing once restored or forgotten.
+inline constexpr TCmdCommand ccRestoreStashed = 628;
+// To the library: the object kept under the key in argument 1 is dropped, as no undo can bring it
+// back any more.
+inline constexpr TCmdCommand ccForgetStashed = 629;
 
 // The command of a record that names none.
 inline constexpr TCmdCommand NoCommand = 397;

@@ -66,14 +66,19 @@ class CCmdMacro {
       mine.insert(mine.end(), std::make_move_iterator(theirs.begin()), std::make_move_iterator(theirs.end()));
     other.m_items.reset();
   }
-  // Moves items [first, first + count) into a batch of their own, so that a large batch can be
-  // handed on bit by bit; what is left of them here are empty records.
+  // Items [first, first + count) as a batch of their own, so that a large batch can be handed on bit
+  // by bit: moved out where this batch holds its list alone (what is left of them here are empty
+  // records), else copied, so that a shared list is neither written nor copied whole.
   CCmdMacro TakeItems(unsigned int first, unsigned int count) {
     CCmdMacro part;
-    std::vector<CCmdItem>& mine = Own(m_items);
+    if (count == 0) return part;
     std::vector<CCmdItem>& theirs = Own(part.m_items);
+    std::vector<CCmdItem>& mine = m_items->items;
     const auto begin = mine.begin() + first;
-    theirs.assign(std::make_move_iterator(begin), std::make_move_iterator(begin + count));
+    if (m_items->shared.load(std::memory_order_relaxed))
+      theirs.assign(begin, begin + count);
+    else
+      theirs.assign(std::make_move_iterator(begin), std::make_move_iterator(begin + count));
     return part;
   }
   // Room for `count` items in all, so that a batch of known size is not moved while it grows.

@@ -29,6 +29,8 @@ bool CEnginePart::MadeByThisBatch() const {
   return false;
 }
 
+void CEnginePart::JoinThisBatch() { m_batch = t_batch; }
+
 void CEnginePart::Send(const CCmdMacro& macro) {
   if (t_capture) {
     t_capture->AddItems(macro);

@@ -60,6 +60,9 @@ class CEnginePart {
   };
   // Whether this part or one above it was made by the batch being carried out on this thread.
   bool MadeByThisBatch() const;
+  // A part the batch under way brings back (kept aside by a removal) counts as made by it: it has
+  // no mirror yet either.
+  void JoinThisBatch();
   // Marks this part stale, then passes the record to the parent; a part made by the batch being
   // carried out passes nothing on. Its mirror does not exist yet: the part above the new ones tells
   // of them (a count, a list notice), and a new mirror asks for all it mirrors once it is made, so

@@ -2,6 +2,8 @@
 // The notifying side of the observer pair. A subject calls its observers from the last attached
 // to the first, keeps a content digest that is recomputed only after a change, and sends the
 // release code to every observer when it dies.
+#include <chrono>
+#include <cstdint>
 #include <vector>
 
 #include "core/Digest.h"
@@ -27,6 +29,29 @@ class CSubject {
   virtual CDigest CalculateDigest() const;
 
   CDigest GetDigest();
+
+  // While one lives on a thread, the digests its calls of GetDigest compute are computed only until
+  // `deadline`: past it, a stale digest is left stale, and so is every digest above it, so that the
+  // digests of a large tree just filled are computed a part at a time (a later warm goes on where
+  // this one stopped, each part computed once). What GetDigest answers meanwhile is kept by no one
+  // and means nothing; only the digests it keeps count.
+  class CWarm {
+   public:
+    explicit CWarm(std::chrono::steady_clock::time_point deadline);
+    CWarm(const CWarm&) = delete;
+    CWarm& operator=(const CWarm&) = delete;
+    ~CWarm();
+    // Whether the deadline has passed: some digests were left stale.
+    bool Expired() const { return m_expired; }
+    // Before a stale digest is computed: whether the deadline has passed.
+    bool Stop();
+
+   private:
+    std::chrono::steady_clock::time_point m_deadline;
+    unsigned m_computed = 0;
+    bool m_expired = false;
+    CWarm* m_before;
+  };
 
   // The observer list in attachment order (an observer attached twice stands twice).
   const std::vector<CObserver*>& GetObservers() const { return m_observers; }

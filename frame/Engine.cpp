@@ -97,10 +97,10 @@ unsigned SliceEnd(const CCmdMacro& batch, unsigned first) {
 // place of its own (joining it would move every record of one of the two), and one for the small
 // ones starts with room for the limit, so that the many that join it never move its records.
 // True when it made a batch.
-bool JoinBatch(std::deque<CCmdMacro>& queue, unsigned count) {
-  if (!queue.empty() && queue.back().GetCount() < CEngine::c_join_limit && count < CEngine::c_join_limit) return false;
+bool JoinBatch(std::deque<CCmdMacro>& queue, unsigned count, unsigned limit = CEngine::c_join_limit) {
+  if (!queue.empty() && queue.back().GetCount() < limit && count < limit) return false;
   queue.emplace_back();
-  if (count < CEngine::c_join_limit) queue.back().Reserve(CEngine::c_join_limit);
+  if (count < limit) queue.back().Reserve(limit);
   return true;
 }
 
@@ -121,20 +121,20 @@ void CEngine::Receive(const CCmdMacro& macro) {
 void CEngine::Send(const CCmdMacro& macro) {
   if (macro.GetCount() == 0) return;
   CSdlMutexGuard guard(m_mutex_up);
-  JoinBatch(m_queue_up, macro.GetCount());
+  JoinBatch(m_queue_up, macro.GetCount(), c_join_limit_up);
   m_queue_up.back().AddItems(macro);
 }
 
 void CEngine::Send(CCmdMacro&& macro) {
   if (macro.GetCount() == 0) return;
   CSdlMutexGuard guard(m_mutex_up);
-  JoinBatch(m_queue_up, macro.GetCount());
+  JoinBatch(m_queue_up, macro.GetCount(), c_join_limit_up);
   m_queue_up.back().AddItems(std::move(macro));
 }
 
 void CEngine::NotifyUpwards(const CCmdItem& item) {
   CSdlMutexGuard guard(m_mutex_up);
-  JoinBatch(m_queue_up, 1);
+  JoinBatch(m_queue_up, 1, c_join_limit_up);
   m_queue_up.back().Add(item);
 }
 
@@ -148,11 +148,12 @@ void CEngine::Notify(unsigned code) {
 
 void CEngine::Beep(TCmdCommand command) { NotifyUpwards(CCmdItem(rcp::Engine, command)); }
 
-void CEngine::OnClockUi(float) {
+bool CEngine::OnClockUi(float) {
   // Set on this thread only.
   if (m_proxy) m_proxy->SendBuilt();
   const auto deadline = std::chrono::steady_clock::now() + m_drain_budget;
   Deliver(deadline, deadline);
+  return m_proxy && m_proxy->WarmUp(deadline);
 }
 
 uint64_t CEngine::Deliver(std::chrono::steady_clock::time_point first, std::chrono::steady_clock::time_point deadline) {

@@ -4,9 +4,9 @@
 // Lock order: the upward mutex may be held while the downward one is taken, never the reverse.
 // Batches that meet in a queue are joined into one, in order, up to a size past which a batch keeps
 // its own place; the engine takes everything that has arrived in one go, a frame what it can hand
-// over within its budget, a few items at a time, the rest at the next frame. The engine answers as soon as requests arrive, not at its next tick,
-// and a frame's drain waits a little for the answers to the requests it sent itself, so a mirror
-// that fills level by level does so within a few frames.
+// over within its budget, a few items at a time, the rest at the next frame. The engine answers as
+// soon as requests arrive, not at its next tick, and a frame's drain waits a little for the answers
+// to the requests it sent itself, so a mirror that fills level by level does so within a few frames.
 #include <SDL_mutex.h>
 
 #include <atomic>
@@ -64,13 +64,18 @@ class CEngine : public CEnginePart, public CEngineLink {
   }
   // A batch of this many items or more is not joined with another on either queue.
   static constexpr unsigned c_join_limit = 4096;
-  // A drain hands the upward batches over this many items at a time, looking at the time between.
+  // The same on the upward queue, smaller, so that joining stays cheap for the engine thread.
+  static constexpr unsigned c_join_limit_up = 512;
+  // A drain hands the upward batches over this many items at a time, looking at the time between:
+  // one batch on its own (the answer to one request) may hold far more than a frame can take.
   static constexpr unsigned c_drain_slice = 32;
 
   // User-interface thread, once a frame: has the proxy root send a batch it has finished building,
-  // then hands the upward batches to the proxy root within the budget (what is left waits for the next frame, in order) and tells it the drain is over; while
-  // the drain's own requests are answered within the budget, drains again.
-  void OnClockUi(float seconds);
+  // then hands the upward batches to the proxy root within the budget (what is left waits for the
+  // next frame, in order) and tells it the drain is over; while the drain's own requests are
+  // answered within the budget, drains again. Then lets the proxy root compute ahead with what is
+  // left of the budget (CProxy::WarmUp); whether it computed anything.
+  bool OnClockUi(float seconds);
   // User-interface thread: request batches received so far.
   uint64_t GetSequenceSent() override;
   // User-interface thread: whether a drain has handed the proxy root every answer to the first

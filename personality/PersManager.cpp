@@ -63,6 +63,7 @@ CPersManager::~CPersManager() {
 
 void CPersManager::DeleteAll() {
   ForgetHiders();
+  m_stash.clear();
   m_manufacturers.Clear();
 }
 
@@ -261,8 +262,8 @@ void CPersManager::MarkModified() {
   if (!before) Notify(NOTIFY_MODIFIED);
 }
 
-CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool user, int position) {
-  auto owned = std::make_unique<CPersManufacturer>(this, m_colour_manager, m_gobo_manager, "xml");
+CPersManufacturer* CPersManager::Insert(std::unique_ptr<CPersManufacturer> owned, const std::string& label, bool user,
+                                        int position) {
   const std::string chosen = perslabel::MakeUnique(label, "Manufacturer", [&](const std::string& candidate) {
     return std::any_of(m_manufacturers.begin(), m_manufacturers.end(), [&](const CPersManufacturer* m) {
       if (m->GetUser() != user) return false;
@@ -275,8 +276,14 @@ CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool
   const int at = user && position >= 0 && position <= users ? position : users;
   CPersManufacturer* manufacturer = m_manufacturers.Insert(std::move(owned), at);
   manufacturer->SetLabel(chosen, true);
-  manufacturer->SetUser(user, silent);
   InvalidateDigest();
+  return manufacturer;
+}
+
+CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool user, int position) {
+  CPersManufacturer* manufacturer =
+      Insert(std::make_unique<CPersManufacturer>(this, m_colour_manager, m_gobo_manager, "xml"), label, user, position);
+  manufacturer->SetUser(user, silent);
   if (!silent) {
     Notify(NOTIFY_LIST);
     MarkModified();
@@ -284,8 +291,41 @@ CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool
   return manufacturer;
 }
 
-bool CPersManager::Remove(const CPersManufacturer* manufacturer, std::string* refusal) {
+bool CPersManager::Restore(unsigned int key, int position) {
+  const auto kept = m_stash.find(key);
+  if (kept == m_stash.end()) return false;
+  std::unique_ptr<CPersManufacturer> owned = std::move(kept->second);
+  m_stash.erase(kept);
+  // Its mirror does not exist yet: like a manufacturer made by this batch, it tells nothing of itself.
+  owned->JoinThisBatch();
+  owned->SetFile({}, {}, false);
+  const std::string label = owned->GetLabel();
+  CPersManufacturer* manufacturer = Insert(std::move(owned), label, true, position);
+  Notify(NOTIFY_INSERT, IndexOf(manufacturer));
+  manufacturer->SetModified(true);
+  return true;
+}
+
+bool CPersManager::ForgetStashed(unsigned int key) {
+  if (m_stash.erase(key) > 0) return true;
+  for (CPersManufacturer* m : m_manufacturers)
+    if (m->ForgetStashed(key)) return true;
+  for (const auto& kept : m_stash)
+    if (kept.second->ForgetStashed(key)) return true;
+  return false;
+}
+
+std::size_t CPersManager::GetCountStashed() const {
+  std::size_t count = m_stash.size();
+  for (const CPersManufacturer* m : m_manufacturers) count += m->GetCountStashed();
+  for (const auto& kept : m_stash) count += kept.second->GetCountStashed();
+  return count;
+}
+
+bool CPersManager::Remove(const CPersManufacturer* manufacturer, std::string* refusal, unsigned int stash) {
   if (!m_manufacturers.Contains(manufacturer)) return false;
+  // Kept whole: once its file is aside, its models could no longer be read.
+  if (stash != 0) GetItem(static_cast<unsigned int>(IndexOf(manufacturer)))->LoadBlocking();
   // The copies first: should its own file then refuse, it still shows what the next start shows.
   std::string reason;
   if (!PutCopiesAside(manufacturer, nullptr, reason) ||
@@ -295,7 +335,9 @@ bool CPersManager::Remove(const CPersManufacturer* manufacturer, std::string* re
     if (refusal) *refusal = reason;
     return false;
   }
-  m_manufacturers.Destroy(manufacturer);
+  std::unique_ptr<CPersManufacturer> taken = m_manufacturers.Take(manufacturer);
+  if (stash != 0) m_stash[stash] = std::move(taken);
+  taken.reset();
   Notify(NOTIFY_LIST);
   MarkModified();
   return true;
@@ -578,14 +620,22 @@ void CPersManager::Process(const CCmdItem& item) {
       CPersManufacturer* m = which.GetType() == atUnsigned  ? GetItemUser(which.GetUnsigned())
                              : which.GetType() == atString ? GetItemUser(which.GetString())
                                                            : nullptr;
-      // A refusal is answered with the reason, for the screen that asked; the manufacturer stays.
+      // A refusal is answered with the reason, for the screen that asked; the manufacturer stays,
+      // and nothing is kept aside for the undo to bring back.
+      const CArg& key = item.GetArgument2();
       std::string refusal;
-      if (!m || Remove(m, &refusal)) break;
+      if (!m || Remove(m, &refusal, key.GetType() == atUnsigned ? key.GetUnsigned() : 0)) break;
       CCmdItem reply = item;
       reply.SetArgument2(CArg(refusal));
       replies.Add(reply);
       break;
     }
+    case cmd::ccRestoreStashed:
+      if (item.GetArgument1().GetType() == atUnsigned) Restore(item.GetArgument1().GetUnsigned(), item.GetIndex());
+      break;
+    case cmd::ccForgetStashed:
+      if (item.GetArgument1().GetType() == atUnsigned) ForgetStashed(item.GetArgument1().GetUnsigned());
+      break;
     case cmd::Copy: {
       CPersManufacturer* source = GetItem(item.GetArgument1().GetUnsigned());
       if (!source) break;

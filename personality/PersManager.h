@@ -3,6 +3,8 @@
 // list (user manufacturers first), the commands to the library as a whole, and the routing of
 // every other personality command down the tree.
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,8 +83,19 @@ class CPersManager : public CEnginePart {
   // when that name is taken; from a file that other manufacturers share only its element is taken
   // out, the whole file kept beside), and so are the other copies of it that the start-up reader
   // passed over. When a file cannot be put aside the manufacturer stays: false, logged, the reason
-  // in `refusal`.
-  bool Remove(const CPersManufacturer* manufacturer, std::string* refusal = nullptr);
+  // in `refusal`. With a stash key it is kept aside under the key instead of destroyed, for the undo
+  // of the removal (its models are read first, before its file goes aside).
+  bool Remove(const CPersManufacturer* manufacturer, std::string* refusal = nullptr, unsigned int stash = 0);
+  // Brings the manufacturer kept aside under `key` back at `position` among the user manufacturers
+  // (after them when out of range), as the undo of its removal. Its file went aside: as a new
+  // manufacturer it is unsaved and gets a file of its own at the next save, its label made unique
+  // among the user manufacturers. False when nothing is kept under the key.
+  bool Restore(unsigned int key, int position);
+  // Drops what is kept aside under `key`: a manufacturer, or a model of any manufacturer, listed or
+  // kept aside. False when nothing was.
+  bool ForgetStashed(unsigned int key);
+  // Manufacturers and models kept aside.
+  std::size_t GetCountStashed() const;
   void Clear();
   void SetModified(bool modified);
   // The library folder (and its version record); tests and tools point it elsewhere.
@@ -127,6 +140,10 @@ class CPersManager : public CEnginePart {
 
  private:
   void Process(const CCmdItem& item);
+  // Places a manufacturer as Add does: its label made unique within its kind, a user one at
+  // `position` among the user manufacturers (else after them), a factory one after the user ones.
+  CPersManufacturer* Insert(std::unique_ptr<CPersManufacturer> owned, const std::string& label, bool user,
+                            int position);
   void DeleteAll();
   void SortLT();
   void MarkModified();
@@ -157,6 +174,8 @@ class CPersManager : public CEnginePart {
   CColourManager* m_colour_manager = nullptr;
   CGoboManager* m_gobo_manager = nullptr;
   COwnedList<CPersManufacturer> m_manufacturers;
+  // Manufacturers removed with a stash key, by key.
+  std::map<unsigned int, std::unique_ptr<CPersManufacturer>> m_stash;
   bool m_loading = false;
   std::filesystem::path m_path;
   std::filesystem::path m_path_shipped;

@@ -30,6 +30,7 @@ CPersManufacturer::CPersManufacturer(CPersManager* manager, CColourManager* colo
 
 CPersManufacturer::~CPersManufacturer() {
   DeleteLoader();
+  m_stash.clear();
   ClearModels();
 }
 
@@ -243,11 +244,34 @@ CPersModel* CPersManufacturer::Add(const std::string& label, int index, bool sil
   return model;
 }
 
-void CPersManufacturer::Remove(const CPersModel* model) {
-  if (!m_models.Destroy(model)) return;
+void CPersManufacturer::Remove(const CPersModel* model, unsigned int stash) {
+  std::unique_ptr<CPersModel> taken = m_models.Take(model);
+  if (!taken) return;
+  if (stash != 0) m_stash[stash] = std::move(taken);
+  taken.reset();
   Notify(NOTIFY_LIST);
   MarkModified();
 }
+
+bool CPersManufacturer::Restore(unsigned int key, int index) {
+  const auto kept = m_stash.find(key);
+  if (kept == m_stash.end()) return false;
+  std::unique_ptr<CPersModel> owned = std::move(kept->second);
+  m_stash.erase(kept);
+  // Its mirror does not exist yet: like a model made by this batch, it tells nothing of itself.
+  owned->JoinThisBatch();
+  const std::string unique = UniqueModelLabel(owned->GetLabel());
+  if (unique != owned->GetLabel()) owned->SetLabel(unique, true);
+  CPersModel* model = m_models.Insert(std::move(owned), index);
+  // Unsaved, as an added model: its manufacturer's file no longer holds it.
+  model->SetModified(true);
+  InvalidateDigest();
+  MarkModified();
+  Notify(NOTIFY_LIST);
+  return true;
+}
+
+bool CPersManufacturer::ForgetStashed(unsigned int key) { return m_stash.erase(key) > 0; }
 
 void CPersManufacturer::Clear() {
   if (m_models.empty()) return;
@@ -438,11 +462,17 @@ void CPersManufacturer::Process(const CCmdItem& item) {
       model->AddChange(item.GetArgument2().GetString(), "Initial version", -1, false);
       break;
     }
-    case cmd::Remove:
+    case cmd::Remove: {
+      const CArg& key = item.GetArgument2();
+      const unsigned int stash = key.GetType() == atUnsigned ? key.GetUnsigned() : 0;
       if (item.GetArgument1().GetType() == atUnsigned)
-        Remove(GetItem(item.GetArgument1().GetUnsigned()));
+        Remove(GetItem(item.GetArgument1().GetUnsigned()), stash);
       else if (item.GetArgument1().GetType() == atString)
-        Remove(GetItem(item.GetArgument1().GetString()));
+        Remove(GetItem(item.GetArgument1().GetString()), stash);
+      break;
+    }
+    case cmd::ccRestoreStashed:
+      if (item.GetArgument1().GetType() == atUnsigned) Restore(item.GetArgument1().GetUnsigned(), item.GetIndexSub());
       break;
     case cmd::GetState:
       answer(CArg(static_cast<unsigned int>(m_state)));

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,7 +84,15 @@ class CPersManufacturer : public CEnginePart {
   CPersModel* Add(const std::string& label, int index, bool silent);
   // Test and tool convenience: a silent append.
   CPersModel* AddModel(const std::string& label) { return Add(label, -1, true); }
-  void Remove(const CPersModel* model);
+  // Takes the model off the list and destroys it; with a stash key, keeps it aside under the key
+  // instead, for the undo of the removal.
+  void Remove(const CPersModel* model, unsigned int stash = 0);
+  // Brings the model kept aside under `key` back before `index` (appended when out of range), told
+  // as an added model is; false when nothing is kept under the key.
+  bool Restore(unsigned int key, int index);
+  // Drops the model kept aside under `key`; false when none is.
+  bool ForgetStashed(unsigned int key);
+  std::size_t GetCountStashed() const { return m_stash.size(); }
   void Clear();
   // Kind, state and copies of the other's models; not the label.
   CPersManufacturer& operator=(const CPersManufacturer& other);
@@ -133,6 +142,8 @@ class CPersManufacturer : public CEnginePart {
   std::unique_ptr<TThreadManufacturer> m_loader;
   TPersManufacturerState m_state = c_manufacturer_not_loaded;
   COwnedList<CPersModel> m_models;
+  // Models removed with a stash key, by key: they live and go with the manufacturer.
+  std::map<unsigned int, std::unique_ptr<CPersModel>> m_stash;
   std::string m_label;
   std::string m_extension;
   float m_loading_progress = 0.0f;

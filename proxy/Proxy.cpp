@@ -9,6 +9,7 @@
 #include "app/Notify.h"
 #include "proxy/EngineLink.h"
 #include "proxy/Requests.h"
+#include "proxy/Stash.h"
 
 // A batch built on a thread of its own: the thread alone writes `macro` until `done`.
 struct CProxy::TBuild {
@@ -78,7 +79,7 @@ void CProxy::Go(CCmdMacro macro) {
   const CCmdMacro& kept = m_undo.front();
   NoteCountsHeld(kept, true);
   while (m_undo.size() > c_max_undo) {
-    NoteCountsHeld(m_undo.back(), false);
+    LetGo(m_undo.back());
     m_undo.pop_back();
   }
   LetGo(m_redo);
@@ -161,8 +162,14 @@ bool CProxy::IsStepOnItsWay() const {
 }
 
 void CProxy::LetGo(std::deque<CCmdMacro>& history) {
-  for (const CCmdMacro& macro : history) NoteCountsHeld(macro, false);
+  for (const CCmdMacro& macro : history) LetGo(macro);
   history.clear();
+}
+
+void CProxy::LetGo(const CCmdMacro& step) {
+  NoteCountsHeld(step, false);
+  const CCmdMacro forgets = StashForgets(step);
+  if (m_engine && forgets.GetCount() > 0) m_engine->Receive(forgets);
 }
 
 void CProxy::ClearUndoAndRedo() {

@@ -2,6 +2,7 @@
 // The root of the mirrors on the user-interface thread and their only way to the engine. It keeps
 // the undo and redo history of the undoable batches it sends, and tells its observers (code 0)
 // whenever that history changes.
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -34,6 +35,10 @@ class CProxy : public CSubject {
   bool InSubtree() const { return m_in_subtree; }
   // After a drain of the upward queue that handed over at least one batch.
   virtual void OnDrained() {}
+  // Once a frame, after its drain: computes ahead, until `deadline`, what the mirrors will need
+  // (the digests of the trees just filled), which would otherwise take one frame whole. Whether it
+  // computed anything.
+  virtual bool WarmUp(std::chrono::steady_clock::time_point /*deadline*/) { return false; }
   // After an undo or a redo went to the engine (`sent`, its items): what it changes reaches the
   // mirrors only with the engine's answers.
   virtual void OnHistoryMoved(const CCmdMacro& /*sent*/) {}
@@ -90,8 +95,11 @@ class CProxy : public CSubject {
   void Go(CCmdMacro macro);
   // Waits for the batch being built, then sends it and what waited behind it, in order.
   void SendWaiting();
-  // Empties a history, letting go of the named counts its batches carry.
-  static void LetGo(std::deque<CCmdMacro>& history);
+  // Empties a history, letting go of each of its batches.
+  void LetGo(std::deque<CCmdMacro>& history);
+  // A batch leaves the history: the named counts it carries are let go, and the engine forgets what
+  // it kept aside for it (proxy/Stash.h).
+  void LetGo(const CCmdMacro& step);
 
   CEngineLink* m_engine;
   // The engine link's sequence once the last history step and its counts had gone; 0 before any.

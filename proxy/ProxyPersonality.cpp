@@ -27,3 +27,7 @@ void CProxyPersonality::OnHistoryMoved(const CCmdMacro& sent) {
     if (item.GetRecepient() == rcp::PersManager || item.GetRecepient() == rcp::PersManufacturer) outline.Add(item);
   m_personality_manager->OnHistoryMoved(outline);
 }
+
+bool CProxyPersonality::WarmUp(std::chrono::steady_clock::time_point deadline) {
+  return m_personality_manager && m_personality_manager->WarmDigests(deadline);
+}

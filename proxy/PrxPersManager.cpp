@@ -9,6 +9,7 @@
 #include "proxy/MirrorList.h"
 #include "proxy/ProxyPersonality.h"
 #include "proxy/Requests.h"
+#include "proxy/Stash.h"
 #include "proxy/PrxPersRange.h"
 #include "proxy/SubjectList.h"
 
@@ -183,26 +184,16 @@ void CPrxPersManager::SendRemovalWhenComplete() {
   if (!m_removal.Take(named, m_removed.empty() && m_history_serial == 0)) return;
   std::erase_if(named, [](const CPrxPersManufacturer* m) { return !m->CountsAsUser(); });
   if (named.empty()) return;
-  // Re-created from the lowest position up, each at the position it had, so that every other
-  // manufacturer is back at its index too.
-  std::sort(named.begin(), named.end(),
-            [this](const CPrxPersManufacturer* a, const CPrxPersManufacturer* b) { return IndexOf(a) < IndexOf(b); });
+  // By index, not by label: a rename sent meanwhile may not have reached the mirror, while a
+  // manufacturer never moves. The engine keeps each aside for the undo, which brings them back from
+  // the lowest position up, each at the position it had, so that every other manufacturer is back
+  // at its index too.
+  std::vector<int> positions;
+  for (const CPrxPersManufacturer* m : named) positions.push_back(IndexOf(m));
+  std::sort(positions.begin(), positions.end());
   CCmdMacro macro;
-  // By index from the highest down, not by label: a rename sent meanwhile may not have reached
-  // the mirror, while a manufacturer never moves.
-  for (auto it = named.rbegin(); it != named.rend(); ++it) {
-    CCmdItem remove(rcp::PersManager, cmd::Remove);
-    remove.SetArgument1(CArg(static_cast<unsigned>(IndexOf(*it))));
-    macro.Add(remove);
-  }
-  for (const CPrxPersManufacturer* m : named) {
-    const int position = IndexOf(m);
-    CCmdItem add(rcp::PersManager, cmd::Add);
-    add.SetIndex(position);
-    add.SetArgument1(CArg(m->GetLabel()));
-    macro.AddUndo(add);
-    m->AddUndos(macro, position);
-  }
+  AddStashedRemoval(positions, CCmdItem(rcp::PersManager, cmd::Remove), CCmdItem(rcp::PersManager, cmd::ccRestoreStashed),
+                    0, macro);
   m_removed.insert(m_removed.end(), named.begin(), named.end());
   // The answer to this count is the first the engine sends after the removal: the mirrors go then,
   // so that what arrives before it is routed as the engine sent it and what follows as it is now.
@@ -263,7 +254,7 @@ void CPrxPersManager::OnHistoryMoved(const CCmdMacro& sent) {
   for (unsigned i = 0; i < sent.GetCount(); ++i) {
     const CCmdItem& item = sent.ItemAt(i);
     const TCmdCommand command = item.GetCommand();
-    if (command != cmd::Add && command != cmd::Copy && command != cmd::Remove && command != cmd::Clear) continue;
+    if (!ChangesChildren(command)) continue;
     if (item.GetRecepient() == rcp::PersManager) changes.push_back(item);  // kept whole: a batch that also creates is left to the count
     if (item.GetRecepient() == rcp::PersManufacturer) models_changed.push_back(item.GetIndex());
   }
@@ -342,6 +333,18 @@ void CPrxPersManager::OnHistoryMoved(const CCmdMacro& sent) {
 
 void CPrxPersManager::OnClock(float seconds) {
   for (std::size_t i = 0; i < m_manufacturers.size(); ++i) m_manufacturers[i]->OnClock(seconds);
+}
+
+bool CPrxPersManager::WarmDigests(std::chrono::steady_clock::time_point deadline) {
+  CSubject::CWarm warm(deadline);
+  bool warmed = false;
+  for (const auto& manufacturer : m_manufacturers) {
+    if (!manufacturer->GetStale()) continue;
+    warmed = true;
+    manufacturer->GetDigest();
+    if (warm.Expired()) break;
+  }
+  return warmed;
 }
 
 void CPrxPersManager::Process(const CCmdItem& item) {

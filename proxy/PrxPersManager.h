@@ -11,6 +11,7 @@
 //
 // A removal waits until every manufacturer it names is complete (loaded and confirmed equal to the
 // engine's), because its undo re-creates them from what their mirrors hold.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -108,6 +109,10 @@ class CPrxPersManager : public CSubject {
   // items for the library and its manufacturers (recipients 3 and 4) only, in their order.
   void OnHistoryMoved(const CCmdMacro& sent);
   void OnClock(float seconds);
+  // Computes the stale digests of the manufacturers and below until `deadline` (CSubject::CWarm),
+  // so that a check after a large mirror has filled finds its digest computed. Whether it computed
+  // any.
+  bool WarmDigests(std::chrono::steady_clock::time_point deadline);
 
   // Empties the list (detaching the observer), then adds the ranges of every manufacturer in list
   // order, as each manufacturer adds them (CPrxPersManufacturer).

@@ -9,6 +9,7 @@
 #include "proxy/ProxyPersonality.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/Requests.h"
+#include "proxy/Stash.h"
 #include "proxy/PrxPersRange.h"
 #include "proxy/SubjectList.h"
 
@@ -235,23 +236,10 @@ void CPrxPersManufacturer::SendRemovalWhenComplete() {
   if (!m_removal.Take(named, m_removed.empty() && m_history_serial == 0)) return;
   CCmdMacro macro;
   const std::vector<int> positions = PositionsIn(m_models, named);
-  // By index from the highest down, not by label: a rename sent meanwhile may not have reached
-  // the mirror, while a model never moves.
-  for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
-    CCmdItem remove = Address(cmd::Remove);
-    remove.SetArgument1(CArg(static_cast<unsigned>(*it)));
-    macro.Add(remove);
-  }
-  for (int position : positions) {
-    const CPrxPersModel& model = *m_models[position];
-    CCmdItem add = Address(cmd::Add);
-    add.SetIndexSub(position);
-    add.SetArgument1(CArg(model.GetLabel()));
-    macro.AddUndo(add);
-    model.AddUndos(macro);
-  }
+  // By index, not by label: a rename sent meanwhile may not have reached the mirror, while a model
+  // never moves. The engine keeps each aside for the undo, which brings it back at its place.
+  AddStashedRemoval(positions, Address(cmd::Remove), Address(cmd::ccRestoreStashed), 1, macro);
   if (macro.GetCount() == 0) return;
-  // Only now: the undo items above address the models where the engine holds them before the removal.
   for (int position : positions) m_removed.push_back(m_models[position].get());
   // The answer to this count is the first after the removal: the mirrors go then (see the manager).
   m_removal_serial = ++m_serial;
@@ -269,29 +257,6 @@ void CPrxPersManufacturer::Clear() {
     m_models[position]->AddUndos(macro);
   }
   Send(macro);
-}
-
-void CPrxPersManufacturer::AddUndos(CCmdMacro& macro, int index) const {
-  // Built with the present addresses, then moved to where the re-created manufacturer will be.
-  CCmdMacro own;
-  CCmdItem label = Address(cmd::SetLabel);
-  label.SetArgument1(CArg(m_label));
-  own.AddUndo(label);
-  CCmdItem user = Address(cmd::SetUser);
-  user.SetArgument1(CArg(m_user));
-  own.AddUndo(user);
-  for (const auto& model : m_models) {
-    CCmdItem add = Address(cmd::Add);
-    add.SetArgument1(CArg(model->GetLabel()));
-    own.AddUndo(add);
-    model->AddUndos(own);
-  }
-  own.Swap();
-  for (unsigned i = 0; i < own.GetCount(); ++i) {
-    CCmdItem item = own.GetItem(i);
-    item.SetIndex(index);
-    macro.AddUndo(item);
-  }
 }
 
 void CPrxPersManufacturer::Receive(const CCmdItem& item) {
@@ -494,8 +459,7 @@ void CPrxPersManufacturer::OnHistoryMoved(CCmdMacro& macro, const CCmdMacro& sen
     const CCmdItem& item = sent.ItemAt(i);
     const TCmdCommand command = item.GetCommand();
     if (item.GetRecepient() != rcp::PersManufacturer || item.GetIndex() != count.GetIndex()) continue;
-    if (command == cmd::Add || command == cmd::Copy || command == cmd::Remove || command == cmd::Clear)
-      changes.push_back(item);
+    if (ChangesChildren(command)) changes.push_back(item);
     if (command == cmd::GetCount && CountSerial(item) != 0) counted = true;
   }
   // Without a removal waiting, a step that ends with a count of its own needs nothing more: its
@@ -523,7 +487,7 @@ void CPrxPersManufacturer::TakeHistory(unsigned serial) {
       m_removal.Forget(m_models[at.GetUnsigned()].get());
       DeleteAt(m_models, at.GetUnsigned());
     } else {
-      // The engine inserts where asked within its list, else appends.
+      // The engine inserts (or brings back) where asked within its list, else appends.
       const int asked = item.GetIndexSub();
       const std::size_t at = asked >= 0 && static_cast<std::size_t>(asked) < m_models.size() ? static_cast<std::size_t>(asked) : m_models.size();
       m_models.insert(m_models.begin() + static_cast<std::ptrdiff_t>(at), std::make_unique<CPrxPersModel>(m_proxy, this));

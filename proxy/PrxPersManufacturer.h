@@ -97,9 +97,6 @@ class CPrxPersManufacturer : public CSubject {
   // model mirror is complete, since the undo re-creates each from what its mirror holds.
   void Remove(const std::vector<CPrxPersModel*>& models);
   void Clear();
-  // Appends to the undo items what re-creates this manufacturer's content (label, kind, each model
-  // with everything below it), addressed to manufacturer `index`: where the re-creating add puts it.
-  void AddUndos(CCmdMacro& macro, int index) const;
 
   // Writes its position at level 0 and returns 1, the next free level.
   int SetIndex(CCmdItem& item) const;

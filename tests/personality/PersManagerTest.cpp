@@ -248,6 +248,82 @@ TEST_F(PersManagerTest, ModifiedFlagsClimbAndClearTogether) {
   EXPECT_FALSE(m_manager.GetModified());
 }
 
+// The undo of a removal brings back what the removal kept aside on the engine thread, under its
+// key, as a new user manufacturer is: at its place, unsaved, and written to a file of its own at the
+// next save (its file went aside). One whose models were never read has them read first.
+TEST_F(PersManagerTest, AManufacturerRemovedUnderAKeyComesBackWholeAtItsPlace) {
+  m_folder.Write("User/Beta.xml", "<?xml version=\"1.0\"?><personalities><manufacturer label=\"Beta\" revision=\"3\">"
+                                  "<model label=\"b1\"/><model label=\"b2\"/></manufacturer></personalities>");
+  m_manager.Add("Alpha", true, true);
+  m_manager.LoadFile(User("Beta.xml"), true);
+  m_manager.Add("Gamma", true, true);
+  m_manager.Add("Fab", true, false);
+  CPersManufacturer* beta = m_manager.GetItemUser("Beta");
+  ASSERT_EQ(m_manager.IndexOf(beta), 1);
+  ASSERT_EQ(beta->GetState(), c_manufacturer_not_loaded);
+  CCmdItem remove = Command(cmd::Remove, CArg(1u));
+  remove.SetArgument2(CArg(7u));
+  m_manager.Receive(remove);
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Alpha", "Gamma", "Fab"}));
+  EXPECT_FALSE(fs::exists(User("Beta.xml")));
+  EXPECT_EQ(m_manager.GetCountStashed(), 1u);
+
+  m_manager.SetModified(false);
+  m_root.Clear();
+  CCmdItem restore = Command(cmd::ccRestoreStashed, CArg(7u));
+  restore.SetIndex(1);
+  m_manager.Receive(restore);
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"Alpha", "Beta", "Gamma", "Fab"}));
+  EXPECT_EQ(m_manager.GetItem(1u), beta) << "the same manufacturer, not a copy";
+  EXPECT_EQ(m_manager.GetCountStashed(), 0u);
+  EXPECT_EQ(beta->GetState(), c_manufacturer_loaded);
+  ASSERT_EQ(beta->GetCount(), 2u);
+  EXPECT_EQ(beta->GetItem(1u)->GetLabel(), "b2");
+  EXPECT_EQ(beta->GetRevision(), 3u);
+  EXPECT_TRUE(beta->GetModified());
+  EXPECT_EQ(beta->GetPath("xml"), User("Beta.xml"));
+  const auto items = m_root.Items();
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items[0].GetRecepient(), rcp::PersManager);
+  EXPECT_EQ(items[0].GetArgument1().GetUnsigned(), NOTIFY_INSERT);
+  EXPECT_EQ(items[0].GetArgument2().GetUnsigned(), 1u);
+
+  // Restored once: the key names nothing any more.
+  m_root.Clear();
+  m_manager.Receive(restore);
+  EXPECT_EQ(m_manager.GetCount(), 4u);
+  EXPECT_TRUE(m_root.Items().empty());
+
+  // Written whole at the next save, and read back as it was.
+  const CDigest digest = beta->GetDigest();
+  ASSERT_TRUE(m_manager.SaveIfModified());
+  CFakeRoot root;
+  CPersManager again(&root);
+  again.SetPath(m_folder.Path());
+  again.LoadXml(true);
+  CPersManufacturer* read = again.GetItemUser("Beta");
+  ASSERT_NE(read, nullptr);
+  read->LoadBlocking();
+  EXPECT_EQ(read->GetDigest(), digest);
+}
+
+// A removal the file system refuses keeps nothing aside: its undo brings nothing back.
+TEST_F(PersManagerTest, ARefusedRemovalKeepsNothingForItsUndo) {
+  const std::string name = std::string(250, 'l') + ".xml";
+  m_folder.Write("User/" + name, "<?xml version=\"1.0\"?><personalities><manufacturer label=\"Long\"/></personalities>");
+  m_manager.LoadFile(User(name), true);
+  ASSERT_EQ(Labels(), std::vector<std::string>{"Long"});
+  CCmdItem remove = Command(cmd::Remove, CArg(0u));
+  remove.SetArgument2(CArg(3u));
+  m_manager.Receive(remove);
+  ASSERT_EQ(Labels(), std::vector<std::string>{"Long"});
+  EXPECT_EQ(m_manager.GetCountStashed(), 0u);
+  CCmdItem restore = Command(cmd::ccRestoreStashed, CArg(3u));
+  restore.SetIndex(0);
+  m_manager.Receive(restore);
+  EXPECT_EQ(Labels(), std::vector<std::string>{"Long"});
+}
+
 class PersManufacturerTest : public PersManagerTest {
  protected:
   // A user manufacturer made by command starts loaded.
@@ -444,6 +520,57 @@ TEST_F(PersManufacturerTest, RemoveAndCopyModels) {
   Send(cmd::Remove, CArg(0u));
   Send(cmd::Remove, CArg(7u));
   EXPECT_EQ(Models(), (std::vector<std::string>{"Wash - Copy"}));
+}
+
+// A model removed under a key comes back at its place by the key, the same model, unsaved as an
+// added one; what is kept goes when its key is forgotten, a model kept inside a manufacturer kept
+// aside too.
+TEST_F(PersManufacturerTest, AModelRemovedUnderAKeyComesBackAtItsPlaceUntilTheKeyIsForgotten) {
+  m_acme->AddModel("Spot");
+  CPersModel* wash = m_acme->AddModel("Wash");
+  m_acme->AddModel("Zoom");
+  m_manager.SetModified(false);
+  Send(cmd::Remove, CArg(1u), CArg(5u));
+  EXPECT_EQ(Models(), (std::vector<std::string>{"Spot", "Zoom"}));
+  EXPECT_EQ(m_manager.GetCountStashed(), 1u);
+  m_manager.SetModified(false);
+  m_root.Clear();
+
+  Send(cmd::ccRestoreStashed, CArg(5u), CArg(), 1);
+  EXPECT_EQ(Models(), (std::vector<std::string>{"Spot", "Wash", "Zoom"}));
+  EXPECT_EQ(m_acme->GetItem(1u), wash);
+  EXPECT_TRUE(wash->GetModified());
+  EXPECT_EQ(m_root.Codes(rcp::PersManufacturer), (std::vector<unsigned int>{NOTIFY_MODIFIED, NOTIFY_LIST}));
+  EXPECT_EQ(m_manager.GetCountStashed(), 0u);
+
+  const auto forget = [&](unsigned int key) { m_manager.Receive(Command(cmd::ccForgetStashed, CArg(key))); };
+  const auto remove_acme = [&](unsigned int key) {
+    CCmdItem remove = Command(cmd::Remove, CArg(0u));
+    remove.SetArgument2(CArg(key));
+    m_manager.Receive(remove);
+  };
+  Send(cmd::Remove, CArg(1u), CArg(5u));
+  forget(5u);
+  EXPECT_EQ(m_manager.GetCountStashed(), 0u);
+  forget(5u);
+
+  // A model kept inside a manufacturer kept aside is found there.
+  m_acme->AddModel("Wash");
+  Send(cmd::Remove, CArg(2u), CArg(8u));
+  remove_acme(9u);
+  EXPECT_EQ(m_manager.GetCount(), 0u);
+  EXPECT_EQ(m_manager.GetCountStashed(), 2u);
+  forget(8u);
+  EXPECT_EQ(m_manager.GetCountStashed(), 1u);
+  m_manager.Receive(Command(cmd::ccRestoreStashed, CArg(9u)));
+  ASSERT_EQ(m_manager.GetItem(0u), m_acme);
+  EXPECT_EQ(Models(), (std::vector<std::string>{"Spot", "Zoom"}));
+
+  // Forgetting a manufacturer kept aside drops the models kept inside it as well.
+  Send(cmd::Remove, CArg(1u), CArg(10u));
+  remove_acme(11u);
+  forget(11u);
+  EXPECT_EQ(m_manager.GetCountStashed(), 0u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/Notify.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/PrxPersManager.h"
+#include "proxy/Stash.h"
 #include "tests/proxy/PersMirrorFakes.h"
 #include "tests/proxy/ProxyFakes.h"
 #include "tests/support/EnginePump.h"
@@ -33,13 +34,10 @@ std::vector<Item> DigestRequests(int count) {
   return items;
 }
 
-// The items addressed above the models: what each model restores of itself is its own mirror's.
-std::vector<Item> WithoutModelItems(const std::vector<Item>& items) {
-  std::vector<Item> kept;
-  for (const Item& item : items)
-    if (item.recepient != rcp::PersModel) kept.push_back(item);
-  return kept;
-}
+// The removal of the manufacturer at `place`, kept aside under `key`, and the undo item that
+// brings it back there.
+Item Removal(unsigned place, unsigned key) { return {rcp::PersManager, cmd::Remove, {}, CArg(place), CArg(key)}; }
+Item Restore(int place, unsigned key) { return {rcp::PersManager, cmd::ccRestoreStashed, {place}, CArg(key)}; }
 
 // Two user manufacturers, then three factory ones.
 const std::vector<FakeManufacturer> c_two_and_three = {
@@ -259,8 +257,8 @@ TEST_F(PrxPersManagerTest, ClearRemovesEveryUserManufacturerAndWithoutOneSendsNo
   EXPECT_FALSE(m_root.CanUndo());
 }
 
-// The undo re-creates each removed manufacturer at the place it had, from the lowest up, and fills
-// it there, so every other manufacturer is back at its index too.
+// The engine keeps each removed manufacturer aside under a key of its own; the undo brings each
+// back at the place it had, from the lowest up, so every other manufacturer is back at its index too.
 TEST_F(PrxPersManagerTest, ARemovalWaitsForCompleteMirrorsAndItsUndoAddressesWhereTheyComeBack) {
   Build({{"A", true, {"a1", "a2"}}, {"B", true}, {"C", true, {"c1"}}, {"D", true}, {"Acme"}});
   CPrxPersManager& manager = Manager();
@@ -274,22 +272,13 @@ TEST_F(PrxPersManagerTest, ARemovalWaitsForCompleteMirrorsAndItsUndoAddressesWhe
 
   Feed({Confirm(0)});
   EXPECT_TRUE(m_engine.m_macros.empty()) << "C is not confirmed yet";
+  const unsigned key = StashKeys();
   Feed({Confirm(2)});
   ASSERT_EQ(m_engine.m_macros.size(), 1u);
   const CCmdMacro removal = m_engine.m_macros[0];
-  EXPECT_EQ(support::Items(removal), (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg(2u)},
-                                                        {rcp::PersManager, cmd::Remove, {}, CArg(0u)},
+  EXPECT_EQ(support::Items(removal), (std::vector<Item>{Removal(2, key + 2), Removal(0, key + 1),
                                                         {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
-  EXPECT_EQ(WithoutModelItems(support::UndoItems(removal)),
-            (std::vector<Item>{{rcp::PersManager, cmd::Add, {0}, CArg("A")},
-                               {rcp::PersManufacturer, cmd::SetLabel, {0}, CArg("A")},
-                               {rcp::PersManufacturer, cmd::SetUser, {0}, CArg(true)},
-                               {rcp::PersManufacturer, cmd::Add, {0}, CArg("a1")},
-                               {rcp::PersManufacturer, cmd::Add, {0}, CArg("a2")},
-                               {rcp::PersManager, cmd::Add, {2}, CArg("C")},
-                               {rcp::PersManufacturer, cmd::SetLabel, {2}, CArg("C")},
-                               {rcp::PersManufacturer, cmd::SetUser, {2}, CArg(true)},
-                               {rcp::PersManufacturer, cmd::Add, {2}, CArg("c1")}}));
+  EXPECT_EQ(support::UndoItems(removal), (std::vector<Item>{Restore(0, key + 1), Restore(2, key + 2)}));
   EXPECT_TRUE(m_root.CanUndo());
   EXPECT_TRUE(manager.GetRemovalWaiting().empty());
 
@@ -335,15 +324,12 @@ TEST_F(PrxPersManagerTest, AMirrorNotLoadedIsLoadedFirstAndADifferingDigestWaits
   EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::ccDigest, {1}, CArg(), CArg(5u)}}));
   EXPECT_FALSE(m_root.CanUndo());
 
+  const unsigned key = StashKeys();
   Feed({Confirm(1)});
   ASSERT_TRUE(m_root.CanUndo());
   EXPECT_EQ(support::Items(m_engine.m_macros.back()),
-            (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg(1u)}, {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
-  EXPECT_EQ(WithoutModelItems(support::UndoItems(m_engine.m_macros.back())),
-            (std::vector<Item>{{rcp::PersManager, cmd::Add, {1}, CArg("B")},
-                               {rcp::PersManufacturer, cmd::SetLabel, {1}, CArg("B")},
-                               {rcp::PersManufacturer, cmd::SetUser, {1}, CArg(true)},
-                               {rcp::PersManufacturer, cmd::Add, {1}, CArg("b1")}}));
+            (std::vector<Item>{Removal(1, key + 1), {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
+  EXPECT_EQ(support::UndoItems(m_engine.m_macros.back()), std::vector<Item>{Restore(1, key + 1)});
 }
 
 // The second goes once the first's mirror has gone, so that its undo counts the places anew.
@@ -351,18 +337,19 @@ TEST_F(PrxPersManagerTest, ASecondRemovalIsCarriedOutAfterTheFirst) {
   Build({{"A", true}, {"B", true}, {"C", true}});
   Manager().Remove({Manager().GetItem(0)});
   Manager().Remove({Manager().GetItem(1)});
+  const unsigned key = StashKeys();
   Feed({Confirm(0), Confirm(1)});
   ASSERT_EQ(m_root.GetCountUndo(), 1u);
   EXPECT_EQ(support::Items(m_engine.m_macros.back()),
-            (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg(0u)}, {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
+            (std::vector<Item>{Removal(0, key + 1), {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
   EXPECT_EQ(Manager().GetRemovalWaiting().size(), 1u);
   m_engine.m_macros.clear();
   Feed({Count(2)});
   ASSERT_EQ(m_root.GetCountUndo(), 2u);
   ASSERT_FALSE(m_engine.m_macros.empty());
   const CCmdMacro second = m_engine.m_macros.back();
-  EXPECT_EQ(support::Items(second), (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg(0u)}, {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(2u)}}));
-  EXPECT_EQ(WithoutModelItems(support::UndoItems(second)).front(), (Item{rcp::PersManager, cmd::Add, {0}, CArg("B")}));
+  EXPECT_EQ(support::Items(second), (std::vector<Item>{Removal(0, key + 2), {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(2u)}}));
+  EXPECT_EQ(support::UndoItems(second), std::vector<Item>{Restore(0, key + 2)}) << "B, at the place it has now";
   EXPECT_TRUE(Manager().GetRemovalWaiting().empty());
 }
 
@@ -375,10 +362,11 @@ TEST_F(PrxPersManagerTest, AWaitingRemovalLeavesOutAMirrorThatGoes) {
   m_engine.m_macros.clear();
   Feed({Count(2)});
   EXPECT_EQ(Manager().GetRemovalWaiting(), std::vector<CPrxPersManufacturer*>{Manager().GetItem(0)});
+  const unsigned key = StashKeys();
   Feed({Confirm(0)});
   ASSERT_TRUE(m_root.CanUndo());
   EXPECT_EQ(support::Items(m_engine.m_macros.back()),
-            (std::vector<Item>{{rcp::PersManager, cmd::Remove, {}, CArg(0u)}, {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
+            (std::vector<Item>{Removal(0, key + 1), {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
 }
 
 TEST_F(PrxPersManagerTest, AWaitingRemovalWhoseEveryManufacturerWentEndsWithALogLine) {

@@ -10,6 +10,7 @@
 #include "proxy/ProxyBuilder.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
+#include "proxy/Stash.h"
 #include "tests/proxy/PersMirrorFakes.h"
 #include "tests/proxy/ProxyFakes.h"
 #include "tests/support/EnginePump.h"
@@ -33,11 +34,11 @@ std::vector<Item> ModelRefetch(std::vector<int> path) {
   return items;
 }
 
-// The undo items of a removal that re-create a model at `position` holding only its label: `Add`,
+// The undo items of a clearing that re-create a model at `position` holding only its label: `Add`,
 // then the model's own undo items (the engine's first entry goes, as the mirror holds none).
-std::vector<Item> ModelUndo(int position, const std::string& label, bool label_in_add = true) {
+std::vector<Item> ModelUndo(int position, const std::string& label) {
   const std::vector<int> path = {1, position};
-  return {{rcp::PersManufacturer, cmd::Add, path, label_in_add ? CArg(label) : CArg()},
+  return {{rcp::PersManufacturer, cmd::Add, path},
           {rcp::PersModel, cmd::SetLabel, path, CArg(label)},
           {rcp::PersModel, cmd::ccSetMatrixMapping, path, CArg(9u)},
           {rcp::PersModel, cmd::ccSetMatrixWidth, path, CArg(0u)},
@@ -46,6 +47,11 @@ std::vector<Item> ModelUndo(int position, const std::string& label, bool label_i
           {rcp::PersModel, cmd::ccSetClass, path, CArg(18u)},
           {rcp::PersModel, cmd::ccRemoveChange, path, CArg(0u)}};
 }
+
+// The removal of the model at `place` of manufacturer 1, kept aside by the engine under `key`, and
+// the undo item that brings it back there.
+Item ModelRemoval(unsigned place, unsigned key) { return {rcp::PersManufacturer, cmd::Remove, {1}, CArg(place), CArg(key)}; }
+Item ModelRestore(int place, unsigned key) { return {rcp::PersManufacturer, cmd::ccRestoreStashed, {1, place}, CArg(key)}; }
 
 std::vector<Item> Joined(std::vector<std::vector<Item>> parts) {
   std::vector<Item> all;
@@ -317,8 +323,7 @@ TEST_F(PrxPersManufacturerTest, EditsAndRequestsOfAManufacturer) {
       {"Clear",
        [&] { mirror.Clear(); },
        {{rcp::PersManufacturer, cmd::Clear, {1}}},
-       Joined({ModelUndo(0, "m0", false), ModelUndo(1, "m1", false), ModelUndo(2, "m2", false),
-               ModelUndo(3, "m3", false)})},
+       Joined({ModelUndo(0, "m0"), ModelUndo(1, "m1"), ModelUndo(2, "m2"), ModelUndo(3, "m3")})},
   });
   EXPECT_EQ(mirror.GetLabel(), "Mine");
   EXPECT_EQ(mirror.GetCount(), 4u) << "nothing changes before the engine answers";
@@ -349,9 +354,10 @@ TEST_F(PrxPersManufacturerTest, AModelRemovalWaitsUntilTheModelMirrorIsComplete)
   EXPECT_EQ(m_engine.TakeSent(), asked);
   EXPECT_FALSE(m_root.CanUndo());
 
+  const unsigned key = StashKeys();
   Feed({{rcp::PersModel, cmd::ccDigest, {1, 1}, CArg(m1->GetDigest())}});
   ASSERT_TRUE(m_root.CanUndo());
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::Remove, {1}, CArg(1u)}, {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(1u)}}));
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{ModelRemoval(1, key + 1), {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(1u)}}));
 
   // The answer deletes the removed model's mirror, wherever it stands; a removal waiting for a
   // model that then goes ends with a log line.
@@ -381,25 +387,30 @@ TEST_F(PrxPersManufacturerTest, AModelIsCompleteWhenConfirmedAndOnlyWhileItsManu
 }
 
 // Removals, each on a library of its own: a removal sent waits for its answer before the next goes.
+// Each model goes from the highest place down and is kept aside under a key of its own; the undo
+// brings each back from the lowest place up.
 TEST_F(PrxPersManufacturerTest, RemovalInDescendingOrder) {
   Build({"Mine", true, {"m0", "m1", "m2", "m3"}});
+  const unsigned key = StashKeys();
   support::ExpectEdits(m_root, m_engine, {{"descending", [&] { RemoveConfirmed({Mirror().GetItem(3), Mirror().GetItem(1)}); },
-      {{rcp::PersManufacturer, cmd::Remove, {1}, CArg(3u)}, {rcp::PersManufacturer, cmd::Remove, {1}, CArg(1u)}, {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(1u)}},
-      Joined({ModelUndo(1, "m1"), ModelUndo(3, "m3")})}});
+      {ModelRemoval(3, key + 2), ModelRemoval(1, key + 1), {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(1u)}},
+      {ModelRestore(1, key + 1), ModelRestore(3, key + 2)}}});
 }
 
 TEST_F(PrxPersManufacturerTest, RemovalInAscendingOrder) {
   Build({"Mine", true, {"m0", "m1", "m2", "m3"}});
+  const unsigned key = StashKeys();
   support::ExpectEdits(m_root, m_engine, {{"ascending", [&] { RemoveConfirmed({Mirror().GetItem(1), Mirror().GetItem(3)}); },
-      {{rcp::PersManufacturer, cmd::Remove, {1}, CArg(3u)}, {rcp::PersManufacturer, cmd::Remove, {1}, CArg(1u)}, {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(1u)}},
-      Joined({ModelUndo(1, "m1"), ModelUndo(3, "m3")})}});
+      {ModelRemoval(3, key + 2), ModelRemoval(1, key + 1), {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(1u)}},
+      {ModelRestore(1, key + 1), ModelRestore(3, key + 2)}}});
 }
 
 TEST_F(PrxPersManufacturerTest, RemovalOfRepeatsANullAndAnotherManufacturersModel) {
   Build({"Mine", true, {"m0", "m1", "m2", "m3"}});
   CPrxPersModel* wash = m_root.GetPersonalityManager()->GetItem(0)->GetItem(1);
+  const unsigned key = StashKeys();
   support::ExpectEdits(m_root, m_engine, {{"repeats", [&] { RemoveConfirmed({Mirror().GetItem(1), nullptr, wash, Mirror().GetItem(1)}); },
-      {{rcp::PersManufacturer, cmd::Remove, {1}, CArg(1u)}, {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(1u)}}, ModelUndo(1, "m1")}});
+      {ModelRemoval(1, key + 1), {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(1u)}}, {ModelRestore(1, key + 1)}}});
 }
 
 // With "-count" the engine reads every manufacturer at start-up. With models on demand (as the

@@ -105,7 +105,7 @@ class EnginePump {
   bool Frame() {
     const uint64_t before = m_proxy->GetCountReceived();
     m_frame_start = Clock::now();
-    m_engine->OnClockUi(0.04f);
+    m_warmed = m_engine->OnClockUi(0.04f);
     m_input.Release();
     if (m_proxy->GetCountReceived() == before) return false;
     m_last_delivery = Clock::now();
@@ -186,6 +186,8 @@ class EnginePump {
 
   // Drains that delivered at least one batch.
   uint64_t Frames() const { return m_frames; }
+  // Whether the last frame computed ahead for the mirrors (CProxy::WarmUp).
+  bool Warmed() const { return m_warmed; }
   // Complete ticks of the engine loop.
   uint64_t Ticks() const { return m_engine ? m_engine->GetCountTicks() : 0; }
   // Items the engine routed (sent down) and items that reached the proxy root (sent up).
@@ -230,6 +232,7 @@ class EnginePump {
   CHeldInput m_input{[this] { return m_proxy->IsStepOnItsWay(); }};
   EngineHold m_hold;
   uint64_t m_frames = 0;
+  bool m_warmed = false;
   std::chrono::milliseconds m_period{0};
   uint32_t m_rate = c_test_rate;
   Clock::time_point m_frame_start;
