@@ -102,7 +102,8 @@ std::vector<std::vector<CDigest>> Content(CPersModel& model) {
   return content;
 }
 
-// A copied model whose commands are made only once the gate opens; it notes the thread that makes them.
+// A copied model whose commands are made only once the gate opens (or after three seconds); it notes
+// the thread that makes them.
 struct TGate {
   std::atomic<bool> open{false};
   std::atomic<bool> entered{false};
@@ -115,7 +116,10 @@ class CGatedModel : public CPrxClipModel {
   void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override {
     m_gate->builder = std::this_thread::get_id();
     m_gate->entered.store(true);
-    while (!m_gate->open.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Not for ever: built on the test's own thread, it would wait for a gate only that thread opens.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!m_gate->open.load() && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     CPrxClipModel::SetCommands(macro, address);
   }
 
