@@ -5,22 +5,24 @@
 // library and chosen there, every mirror of it complete, then each step on its own, from a quiet
 // program:
 // - the model (chosen in the browser) removed, undone, redone, undone again, and a copy of it
-//   pasted into its manufacturer (and that undone); and its removal undone with a redo 0.5 s
-//   after the undo;
+//   pasted into its manufacturer (and that undone and redone); and its removal undone with a redo
+//   0.5 s after the undo;
 // - the manufacturer removed, the removal undone, redone, undone again, and a copy of it pasted
-//   (and that undone).
+//   (and that undone and redone).
 // For each step: every frame of the screen thread from the one that takes the step (wall time and
 // this thread's CPU time: the longest, the median, the 95th percentile and how many took over
-// 40 ms), and the time until the program is quiet again (the end of the last frame that handed
-// over answers, painted, computed ahead for the mirrors, or ran while the engine had something
-// unanswered; ended by a second of quiet frames, or the step's limit).
+// 40 ms), the processor time of the screen thread and of the engine thread over the step, and the
+// time until the program is quiet again (the end of the last frame that handed over answers,
+// painted, computed ahead for the mirrors, or ran while the engine had something unanswered; ended
+// by a second of quiet frames, or the step's limit).
 // Also the items each way and the batches handed to the proxy root. One round per run, on a fresh
 // engine; BENCH_TSV=1 prints one tab-separated line per step instead, for bench/history_steps.sh,
 // which alternates two builds and prints medians. Build it beside an older commit's tree to
 // compare: it uses only what both offer. BENCH_ONLY=manufacturer leaves the model's steps out;
 // for a profiler, BENCH_STOP_AFTER=STEP ends after that step, BENCH_TIMES=1 prints each step's
 // start and end on CLOCK_MONOTONIC (perf record -k CLOCK_MONOTONIC, perf report --time) and those of
-// each frame over 40 ms, and BENCH_COMMANDS=1 the items up by command.
+// each frame over 40 ms, BENCH_FRAMES=1 each frame over 20 ms, and BENCH_COMMANDS=1 the items up
+// by command.
 //
 //   cmake -S . -B build -DBRAKFELD_BENCH=ON && cmake --build build --target bench_history_steps
 //   build/bench_history_steps [MANUFACTURER/MODEL]   (default "Astera/FP3 Hyperion Tube")
@@ -31,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -70,10 +73,25 @@ double Monotonic(Clock::time_point at) {
   return std::chrono::duration<double>(at.time_since_epoch()).count();
 }
 
-double ThreadCpuMs() {
+double CpuMs(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  clock_gettime(clock, &now);
   return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
+
+// The processor time of this process's thread named "EngineThread" (the clock Linux keeps for a
+// thread of its id, as pthread_getcpuclockid gives); 0 without one.
+double EngineCpuMs() {
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (!std::getline(comm, name) || name != "EngineThread") continue;
+    const pid_t tid = static_cast<pid_t>(std::stol(task.path().filename().string()));
+    return CpuMs(static_cast<clockid_t>((~static_cast<clockid_t>(tid) << 3) | 6));
+  }
+  return 0.0;
 }
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -88,6 +106,8 @@ struct TStep {
   std::vector<double> wall_ms, cpu_ms;
   double quiet_ms = 0;
   double cpu_total_ms = 0;
+  // The engine thread's processor time over the same span.
+  double engine_cpu_ms = 0;
   // Items each way, and the batches the proxy root was handed.
   double down = 0, up = 0, batches_up = 0;
   bool cut = false;
@@ -159,6 +179,14 @@ class Bench {
   static void Done(E& engine) {
     if constexpr (requires { engine.OnFrameDone(); }) engine.OnFrameDone();
   }
+  // Whether a batch is being built off this thread (never, where batches are built in the call).
+  template <typename P>
+  static bool Building(const P& proxy) {
+    if constexpr (requires { proxy.IsBuilding(); })
+      return proxy.IsBuilding();
+    else
+      return false;
+  }
 
   bool Frame(const std::function<void()>& act = {}, double* wall = nullptr, double* cpu = nullptr) {
     std::this_thread::sleep_until(m_next);
@@ -173,7 +201,7 @@ class Bench {
     Done(m_pump.Engine());
     if (wall) *wall = Milliseconds(Clock::now() - begin);
     if (cpu) *cpu = ThreadCpuMs() - begin_cpu;
-    return !act && !painted && m_pump.ItemsUp() == up && m_pump.Engine().ReceiveEmpty() &&
+    return !act && !painted && !Building(m_pump.Proxy()) && m_pump.ItemsUp() == up && m_pump.Engine().ReceiveEmpty() &&
            m_pump.Engine().HasAnsweredAll() && TThreadManufacturer::GetCountAlive() == 0 && !Warmed(m_pump);
   }
   // Whether the frame computed ahead for the mirrors; an older pump does not.
@@ -193,7 +221,7 @@ class Bench {
     step.name = name;
     for (int i = 0; i < 5; ++i) Frame();
     const auto start = Clock::now();
-    const double start_cpu = ThreadCpuMs();
+    const double start_cpu = ThreadCpuMs(), start_engine = EngineCpuMs();
     const uint64_t down = m_pump.ItemsDown(), up = m_pump.ItemsUp(), batches = m_pump.Proxy().GetCountReceived();
     const std::map<TCmdCommand, uint64_t> commands = m_pump.ItemsUpByCommand();
     auto last_busy = start;
@@ -212,10 +240,13 @@ class Bench {
       }
       double wall = 0, cpu = 0;
       const auto frame_start = Clock::now();
+      const double at = Milliseconds(frame_start - start);
       const bool still = Frame(now, &wall, &cpu) && followed;
       // BENCH_TIMES=1: each frame over 40 ms too, for perf report --time.
       if (wall > 40.0 && std::getenv("BENCH_TIMES"))
         std::printf("      frame of %.1f ms: %.6f,%.6f\n", wall, Monotonic(frame_start), Monotonic(Clock::now()));
+      // BENCH_FRAMES=1: each frame over 20 ms, and when it began from the step's start.
+      if (std::getenv("BENCH_FRAMES") && wall > 20.0) std::printf("    %s: frame at %.0f ms: %.1f ms\n", name.c_str(), at, wall);
       step.wall_ms.push_back(wall);
       step.cpu_ms.push_back(cpu);
       quiet = still ? quiet + 1 : 0;
@@ -227,6 +258,7 @@ class Bench {
     if (std::getenv("BENCH_TIMES"))
       std::printf("    %s: %.6f,%.6f\n", name.c_str(), Monotonic(start), Monotonic(last_busy));
     step.cpu_total_ms = ThreadCpuMs() - start_cpu;
+    step.engine_cpu_ms = EngineCpuMs() - start_engine;
     step.down = static_cast<double>(m_pump.ItemsDown() - down);
     step.up = static_cast<double>(m_pump.ItemsUp() - up);
     step.batches_up = static_cast<double>(m_pump.Proxy().GetCountReceived() - batches);
@@ -250,14 +282,15 @@ void Print(const TStep& step, bool tsv) {
   const double longest = Percentile(step.wall_ms, 1.0), median = Percentile(step.wall_ms, 0.5),
                p95 = Percentile(step.wall_ms, 0.95), longest_cpu = Percentile(step.cpu_ms, 1.0);
   if (tsv) {
-    std::printf("%s\t%.1f\t%.1f\t%.1f\t%.0f\t%.0f\t%.1f\t%.0f\t%.0f\t%.0f\t%.0f\t%d\n", step.name.c_str(), longest, median,
+    std::printf("%s\t%.1f\t%.1f\t%.1f\t%.0f\t%.0f\t%.1f\t%.0f\t%.0f\t%.0f\t%.0f\t%d\t%.0f\n", step.name.c_str(), longest, median,
                 p95, over, static_cast<double>(step.wall_ms.size()), longest_cpu, step.quiet_ms, step.cpu_total_ms, step.down,
-                step.up, step.cut ? 1 : 0);
+                step.up, step.cut ? 1 : 0, step.engine_cpu_ms);
     return;
   }
-  std::printf("  %-30s frames: longest %7.1f ms (CPU %7.1f), median %5.1f, 95%% %6.1f, %4.0f of %4zu over 40 ms; quiet after %8.0f ms%s; screen thread CPU %7.0f ms; items %.0f down, %.0f up in %.0f batches\n",
+  std::printf("  %-30s frames: longest %7.1f ms (CPU %7.1f), median %5.1f, 95%% %6.1f, %4.0f of %4zu over 40 ms; quiet after %8.0f ms%s; screen thread CPU %7.0f ms, engine thread %7.0f ms; items %.0f down, %.0f up in %.0f batches\n",
               step.name.c_str(), longest, longest_cpu, median, p95, over, step.wall_ms.size(), step.quiet_ms,
-              step.cut ? " (cut: not quiet)" : "", step.cpu_total_ms, step.down, step.up, step.batches_up);
+              step.cut ? " (cut: not quiet)" : "", step.cpu_total_ms, step.engine_cpu_ms, step.down, step.up,
+              step.batches_up);
 }
 
 bool Run(bool tsv) {
@@ -293,6 +326,8 @@ bool Run(bool tsv) {
     if (!bench.Complete()) return bench.Fail("not complete after the model's steps");
     report(bench.Step("model: paste", [&] { bench.User()->Add(std::vector<CPrxClipModel>{model.GetModel()}); }));
     report(bench.Step("model: paste undone", undo));
+    report(bench.Step("model: paste redone", redo));
+    bench.Step("model: paste undone", undo);
   }
 
   // The whole manufacturer.
@@ -307,6 +342,7 @@ bool Run(bool tsv) {
   report(bench.Step("manufacturer: paste",
                     [&] { bench.Manager().Add(std::vector<CPrxClipManufacturer>{manufacturer.GetManufacturer()}); }));
   report(bench.Step("manufacturer: paste undone", undo));
+  report(bench.Step("manufacturer: paste redone", redo));
   return true;
 }
 

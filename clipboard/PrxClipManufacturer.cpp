@@ -5,7 +5,9 @@
 #include "proxy/PrxPersModel.h"
 
 CPrxClipManufacturer& CPrxClipManufacturer::operator=(const CPrxPersManufacturer& manufacturer) {
-  TakeAll(m_models, manufacturer.GetCount(), [&](unsigned i) { return manufacturer.GetItem(i); });
+  std::vector<CPrxClipModel> models;
+  TakeAll(models, manufacturer.GetCount(), [&](unsigned i) { return manufacturer.GetItem(i); });
+  m_models = std::make_shared<const std::vector<CPrxClipModel>>(std::move(models));
   m_label = manufacturer.GetLabel();
   return *this;
 }
@@ -16,8 +18,9 @@ void CPrxClipManufacturer::SetCommands(CCmdMacro& macro, const CCmdItem& address
 
 void CPrxClipManufacturer::SetCommands(CCmdMacro& macro, unsigned manufacturer) const {
   const CCmdItem address = ClipAddress(rcp::PersManufacturer, {static_cast<int>(manufacturer)});
-  for (unsigned i = 0; i < m_models.size(); ++i) {
-    AppendCommand(macro, address, cmd::Add, CArg(m_models[i].GetLabel()));
-    m_models[i].SetCommands(macro, manufacturer, i);
+  for (unsigned i = 0; i < GetCount(); ++i) {
+    const CPrxClipModel& model = (*m_models)[i];
+    AppendCommand(macro, address, cmd::Add, CArg(model.GetLabel()));
+    model.SetCommands(macro, manufacturer, i);
   }
 }

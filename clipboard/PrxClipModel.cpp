@@ -5,11 +5,18 @@
 #include "proxy/PrxPersModel.h"
 #include "proxy/PrxPersWheel.h"
 
+const CPrxClipModel::TBelow& CPrxClipModel::Below() const {
+  static const TBelow none;
+  return m_below ? *m_below : none;
+}
+
 CPrxClipModel& CPrxClipModel::operator=(const CPrxPersModel& model) {
-  TakeAll(m_modes, model.GetCountMode(), [&](unsigned i) { return model.GetItemMode(i); });
-  TakeAll(m_wheels, model.GetCountWheel(), [&](unsigned i) { return model.GetItemWheel(i); });
-  TakeAll(m_subs, model.GetCountSub(), [&](unsigned i) { return model.GetItemSub(i); });
-  TakeAll(m_changes, model.GetCountChange(), [&](unsigned i) { return model.GetItemChange(i); });
+  auto below = std::make_shared<TBelow>();
+  TakeAll(below->modes, model.GetCountMode(), [&](unsigned i) { return model.GetItemMode(i); });
+  TakeAll(below->wheels, model.GetCountWheel(), [&](unsigned i) { return model.GetItemWheel(i); });
+  TakeAll(below->subs, model.GetCountSub(), [&](unsigned i) { return model.GetItemSub(i); });
+  TakeAll(below->changes, model.GetCountChange(), [&](unsigned i) { return model.GetItemChange(i); });
+  m_below = std::move(below);
   m_label = model.GetLabel();
   m_angle_pan = model.GetAnglePan();
   m_angle_tilt = model.GetAngleTilt();
@@ -25,13 +32,14 @@ void CPrxClipModel::SetCommands(CCmdMacro& macro, const CCmdItem& address) const
 
 void CPrxClipModel::SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model) const {
   const CCmdItem address = ClipAddress(rcp::PersModel, {static_cast<int>(manufacturer), static_cast<int>(model)});
-  AppendChildren(macro, address, cmd::ccAddMode, m_modes, rcp::PersMode,
+  const TBelow& below = Below();
+  AppendChildren(macro, address, cmd::ccAddMode, below.modes, rcp::PersMode,
                  [](const CPrxClipMode& mode) { return CArg(mode.GetLabel()); });
-  AppendChildren(macro, address, cmd::AddSub, m_subs, rcp::PersModelSub, [](const CPrxClipSub&) { return CArg(); });
-  AppendChildren(macro, address, cmd::ccAddWheel, m_wheels, rcp::PersModelWheel, PartKey<CPrxClipWheel>);
-  for (unsigned i = 0; i < m_changes.size(); ++i) {
+  AppendChildren(macro, address, cmd::AddSub, below.subs, rcp::PersModelSub, [](const CPrxClipSub&) { return CArg(); });
+  AppendChildren(macro, address, cmd::ccAddWheel, below.wheels, rcp::PersModelWheel, PartKey<CPrxClipWheel>);
+  for (unsigned i = 0; i < below.changes.size(); ++i) {
     if (i > 0) AppendCommand(macro, address, cmd::ccAddChange);
-    m_changes[i].SetCommands(macro, manufacturer, model, i);
+    below.changes[i].SetCommands(macro, manufacturer, model, i);
   }
   AppendCommand(macro, address, cmd::ccSetAngle, CArg(m_angle_pan), CArg(m_angle_tilt));
   AppendCommand(macro, address, cmd::ccSetClass, CArg(static_cast<unsigned>(m_class)));

@@ -1,7 +1,10 @@
 #pragma once
 // A copy of one model with its modes, subs, parts, change log and settings, that appends the
 // commands filling a model just created by the same batch; the label travels in the creating
-// command, and the alias is not copied.
+// command, and the alias is not copied. Its copies share what lies below the model, which never
+// changes once taken: copying the largest model costs nothing, and a thread that builds a paste
+// from one copy reads what no other thread writes.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,9 +25,9 @@ class CPrxClipModel : public CClipPasteModel {
   CPrxClipModel& operator=(const CPrxPersModel& model);
 
   std::string GetLabel() const override { return m_label; }
-  unsigned GetCountMode() const { return static_cast<unsigned>(m_modes.size()); }
+  unsigned GetCountMode() const { return static_cast<unsigned>(Below().modes.size()); }
   // The index must be below GetCountMode.
-  CPrxClipMode GetItemMode(unsigned index) const { return m_modes[index]; }
+  CPrxClipMode GetItemMode(unsigned index) const { return Below().modes[index]; }
 
   // The new model at `model` starts with the one change-log entry the engine gives every new
   // model: the first copied entry is written into it, every further one appended. Without copied
@@ -34,10 +37,16 @@ class CPrxClipModel : public CClipPasteModel {
   void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override;
 
  private:
-  std::vector<CPrxClipMode> m_modes;
-  std::vector<CPrxClipWheel> m_wheels;
-  std::vector<CPrxClipSub> m_subs;
-  std::vector<CPrxClipPersChange> m_changes;
+  struct TBelow {
+    std::vector<CPrxClipMode> modes;
+    std::vector<CPrxClipWheel> wheels;
+    std::vector<CPrxClipSub> subs;
+    std::vector<CPrxClipPersChange> changes;
+  };
+  // Empty lists before a model was taken.
+  const TBelow& Below() const;
+
+  std::shared_ptr<const TBelow> m_below;
   std::string m_label;
   float m_angle_pan = 0.0f;
   float m_angle_tilt = 0.0f;

@@ -87,8 +87,8 @@ class CApp2 : public CApp {
   // Hands the input kept for this frame, then every pending event, to the root area. A quit is heard
   // before the input queued ahead of it, and ends the polling of its frame.
   void PollEvents();
-  // Whether the user's input is kept from the root area: an undo or a redo is on its way, or input
-  // kept while it was waits to be handed over.
+  // Whether the user's input is kept from the root area: a step (an undo, a redo, a paste being
+  // built) is on its way, or input kept while one was waits to be handed over.
   bool HoldsInput() const;
   // The input events kept.
   std::size_t GetCountHeld() const { return m_input.GetCount(); }
@@ -209,9 +209,9 @@ class CApp2 : public CApp {
   // Hands one input event that came at `ticks` to the root area; the user events it posts follow it.
   void Dispatch(const SDL_Event& event, uint64_t ticks);
   void HandleInput(const SDL_Event& event, uint64_t ticks);
-  // Whether input waits for the answers to an undo or a redo, or for a quit asked behind it.
+  // Whether input waits for a step on its way (CProxy::IsStepOnItsWay), or for a quit asked behind it.
   bool InputWaits();
-  bool HistoryOnItsWay() const;
+  bool StepOnItsWay() const;
   // Whether a quit waits in SDL's queue, where SDL's pump puts a signal's. Unless `now`, looked for
   // at most every c_quit_look_ms: the look goes through the whole queue.
   bool QuitWaits(bool now);
@@ -253,7 +253,7 @@ class CApp2 : public CApp {
   CArea2* m_root = nullptr;
   CPoint m_mouse;
   bool m_quit = false;
-  // The input, kept while an undo or a redo is on its way.
+  // The input, kept while a step is on its way.
   CHeldInput m_input{[this] { return InputWaits(); }};
   // While an event is handed over: the user events it posts (on this thread), to follow it.
   std::vector<SDL_Event>* m_posted = nullptr;

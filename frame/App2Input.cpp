@@ -264,11 +264,11 @@ void CApp2::HandleText(const char* text) {
   }
 }
 
-bool CApp2::HistoryOnItsWay() const { return i_proxy && i_proxy->IsHistoryOnItsWay(); }
+bool CApp2::StepOnItsWay() const { return i_proxy && i_proxy->IsStepOnItsWay(); }
 
-bool CApp2::HoldsInput() const { return !m_input.Empty() || HistoryOnItsWay(); }
+bool CApp2::HoldsInput() const { return !m_input.Empty() || StepOnItsWay(); }
 
-bool CApp2::InputWaits() { return m_quit || HistoryOnItsWay() || QuitWaits(false); }
+bool CApp2::InputWaits() { return m_quit || StepOnItsWay() || QuitWaits(false); }
 
 bool CApp2::QuitWaits(bool now) {
   const uint64_t ticks = SDL_GetTicks64();
@@ -292,7 +292,7 @@ void CApp2::OnQuit() {
 
 void CApp2::PollEvents() {
   // A quit asked behind queued input (SIGTERM, the window closed) is heard before it, so that the
-  // program ends whatever waits; the input kept while an undo or a redo was on its way goes first.
+  // program ends whatever waits; the input kept while a step was on its way goes first.
   if (!QuitWaits(true)) {
     m_input.Release();
     SDL_Event event;

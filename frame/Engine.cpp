@@ -78,6 +78,20 @@ void CEngine::WakeEngine(bool work) {
 
 namespace {
 
+// Where the part of `batch` handed over from item `first` ends: c_drain_slice items on, or at its
+// end, never inside a subtree answer (from its opening item to its closing digest), which the
+// proxy root takes whole.
+unsigned SliceEnd(const CCmdMacro& batch, unsigned first) {
+  const unsigned count = batch.GetCount();
+  unsigned end = first;
+  for (bool open = false; end < count && (end < first + CEngine::c_drain_slice || open); ++end) {
+    const TCmdCommand command = batch.ItemAt(end).GetCommand();
+    if (command == cmd::ccGetSubtree) open = true;
+    if (command == cmd::ccSubtreeDigest) open = false;
+  }
+  return end;
+}
+
 // Makes room at the back of a queue for a batch of `count` items to join: the last batch takes
 // them while it is below the join limit and they are few. Else a new batch: a large one keeps a
 // place of its own (joining it would move every record of one of the two), and one for the small
@@ -135,6 +149,8 @@ void CEngine::Notify(unsigned code) {
 void CEngine::Beep(TCmdCommand command) { NotifyUpwards(CCmdItem(rcp::Engine, command)); }
 
 bool CEngine::OnClockUi(float) {
+  // Set on this thread only.
+  if (m_proxy) m_proxy->SendBuilt();
   const auto deadline = std::chrono::steady_clock::now() + m_drain_budget;
   Deliver(deadline, deadline);
   return m_proxy && m_proxy->WarmUp(deadline);
@@ -175,14 +191,22 @@ uint64_t CEngine::DrainOnce(std::chrono::steady_clock::time_point deadline) {
   }
   uint64_t items = 0;
   bool delivered = false;
-  // Batch by batch until the deadline: what is left waits for the next frame, in its order.
+  // A few items at a time until the deadline, since one answer may make hundreds of mirrors: what
+  // is left waits for the next frame, in its order.
   while (!m_queue_up.empty() && (!delivered || std::chrono::steady_clock::now() < deadline)) {
-    CCmdMacro macro = std::move(m_queue_up.front());
-    m_queue_up.pop_front();
-    const bool last_marked = m_mark_batches > 0 && --m_mark_batches == 0;
+    CCmdMacro& front = m_queue_up.front();
+    const unsigned end = SliceEnd(front, m_front_taken);
+    const bool last = end >= front.GetCount();
+    CCmdMacro macro = last && m_front_taken == 0 ? std::move(front) : front.TakeItems(m_front_taken, end - m_front_taken);
+    m_front_taken = last ? 0 : end;
+    bool last_marked = false;
+    if (last) {
+      m_queue_up.pop_front();
+      last_marked = m_mark_batches > 0 && --m_mark_batches == 0;
+      if (m_proxy) ++m_count_batches_up;
+    }
     if (m_proxy) {
       items += macro.GetCount();
-      ++m_count_batches_up;
       m_proxy->SendToProxy(macro);
       delivered = true;
     }

@@ -4,9 +4,9 @@
 // Lock order: the upward mutex may be held while the downward one is taken, never the reverse.
 // Batches that meet in a queue are joined into one, in order, up to a size past which a batch keeps
 // its own place; the engine takes everything that has arrived in one go, a frame what it can hand
-// over within its budget, the rest at the next frame. The engine answers as soon as requests arrive, not at its next tick,
-// and a frame's drain waits a little for the answers to the requests it sent itself, so a mirror
-// that fills level by level does so within a few frames.
+// over within its budget, a few items at a time, the rest at the next frame. The engine answers as
+// soon as requests arrive, not at its next tick, and a frame's drain waits a little for the answers
+// to the requests it sent itself, so a mirror that fills level by level does so within a few frames.
 #include <SDL_mutex.h>
 
 #include <atomic>
@@ -64,14 +64,17 @@ class CEngine : public CEnginePart, public CEngineLink {
   }
   // A batch of this many items or more is not joined with another on either queue.
   static constexpr unsigned c_join_limit = 4096;
-  // The same on the upward queue, smaller: a frame hands a batch over whole, and the answers that
-  // fill a large mirror cost the user-interface thread far more per item than the engine's records.
+  // The same on the upward queue, smaller, so that joining stays cheap for the engine thread.
   static constexpr unsigned c_join_limit_up = 512;
+  // A drain hands the upward batches over this many items at a time, looking at the time between:
+  // one batch on its own (the answer to one request) may hold far more than a frame can take.
+  static constexpr unsigned c_drain_slice = 32;
 
-  // User-interface thread, once a frame: hands the upward batches to the proxy root within the
-  // budget (what is left waits for the next frame, in order) and tells it the drain is over; while
-  // the drain's own requests are answered within the budget, drains again. Then lets the proxy root
-  // compute ahead with what is left of the budget (CProxy::WarmUp); whether it computed anything.
+  // User-interface thread, once a frame: has the proxy root send a batch it has finished building,
+  // then hands the upward batches to the proxy root within the budget (what is left waits for the
+  // next frame, in order) and tells it the drain is over; while the drain's own requests are
+  // answered within the budget, drains again. Then lets the proxy root compute ahead with what is
+  // left of the budget (CProxy::WarmUp); whether it computed anything.
   bool OnClockUi(float seconds);
   // User-interface thread: request batches received so far.
   uint64_t GetSequenceSent() override;
@@ -162,6 +165,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   SDL_mutex* m_mutex_up = nullptr;
   SDL_mutex* m_mutex_down = nullptr;
   std::deque<CCmdMacro> m_queue_up;
+  // User-interface thread: the items of the front upward batch handed over already.
+  unsigned m_front_taken = 0;
   std::deque<CCmdMacro> m_queue_down;
   // Of each downward batch, the number of the last request batch joined into it.
   std::deque<uint64_t> m_sequence_down;

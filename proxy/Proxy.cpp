@@ -1,14 +1,31 @@
 #include "proxy/Proxy.h"
 
+#include <atomic>
+#include <string>
+#include <system_error>
+#include <thread>
+
 #include "app/App.h"
 #include "app/Notify.h"
 #include "proxy/EngineLink.h"
 #include "proxy/Requests.h"
 #include "proxy/Stash.h"
 
+// A batch built on a thread of its own: the thread alone writes `macro` until `done`.
+struct CProxy::TBuild {
+  CCmdMacro macro;
+  std::atomic<bool> done{false};
+  // Last, so that it is stopped and joined before the rest goes.
+  std::jthread thread;
+};
+
 CProxy::CProxy(CEngineLink* engine) : m_engine(engine) { ResetCountSerials(); }
 
 CProxy::~CProxy() {
+  // A batch still being built never reached the engine, nor any mirror: it goes with the program.
+  if (m_build) CApp::Log("Proxy", "A batch still being built at the end was dropped", 1);
+  m_build.reset();
+  m_behind.clear();
   CApp::Log("Proxy", "Proxy received " + std::to_string(m_received) + " macros", 1);
   m_redo.clear();
   m_undo.clear();
@@ -22,22 +39,14 @@ void CProxy::SendToEngine(const CCmdMacro& macro) {
     SendToEngine(CCmdMacro(macro));
     return;
   }
-  if (m_in_subtree) {
-    CCmdMacro kept;
-    for (unsigned i = 0; i < macro.GetCount(); ++i)
-      if (!AnsweredBySubtree(macro.ItemAt(i))) kept.Add(macro.ItemAt(i));
-    NoteCountsSent(kept);
-    if (kept.GetCount() > 0) Ask(kept);
+  if (!m_in_subtree) {
+    Pass(macro);
     return;
   }
-  NoteCountsSent(macro);
-  Ask(macro);
-}
-
-void CProxy::Ask(const CCmdMacro& requests) {
-  const bool step_on_its_way = m_taking && IsHistoryOnItsWay();
-  m_engine->Receive(requests);
-  if (step_on_its_way) m_history_sent = m_engine->GetSequenceSent();
+  CCmdMacro kept;
+  for (unsigned i = 0; i < macro.GetCount(); ++i)
+    if (!AnsweredBySubtree(macro.ItemAt(i))) kept.Add(macro.ItemAt(i));
+  if (kept.GetCount() > 0) Pass(std::move(kept));
 }
 
 void CProxy::SendToEngine(CCmdMacro&& macro) {
@@ -46,6 +55,25 @@ void CProxy::SendToEngine(CCmdMacro&& macro) {
     return;
   }
   if (!m_engine || macro.GetCount() == 0) return;
+  Pass(std::move(macro));
+}
+
+void CProxy::Pass(CCmdMacro macro) {
+  // The engine carries out batches in the order they come: nothing overtakes one being built.
+  if (m_build || !m_behind.empty()) {
+    m_behind.push_back(std::move(macro));
+    return;
+  }
+  Go(std::move(macro));
+}
+
+void CProxy::Go(CCmdMacro macro) {
+  if (macro.GetCount() == 0) return;
+  if (!macro.GetUndoable()) {
+    NoteCountsSent(macro);
+    Ask(macro);
+    return;
+  }
   m_undo.push_front(std::move(macro));
   // Stays where it is while older batches leave the back.
   const CCmdMacro& kept = m_undo.front();
@@ -57,7 +85,58 @@ void CProxy::SendToEngine(CCmdMacro&& macro) {
   LetGo(m_redo);
   Notify(NOTIFY_UNKNOWN);
   NoteCountsSent(kept);
+  // Shared with the history, not copied.
   m_engine->Receive(kept);
+}
+
+void CProxy::Ask(const CCmdMacro& requests) {
+  const bool step_on_its_way = m_taking && IsStepOnItsWay();
+  m_engine->Receive(requests);
+  if (step_on_its_way) m_history_sent = m_engine->GetSequenceSent();
+}
+
+void CProxy::SendToEngineWhenBuilt(CCmdMacro macro, TBuildItems build, bool off_thread) {
+  if (!m_engine || !build) return;
+  if (!off_thread) {
+    build(macro, std::stop_token());
+    SendToEngine(std::move(macro));
+    return;
+  }
+  SendWaiting();
+  auto job = std::make_unique<TBuild>();
+  job->macro = std::move(macro);
+  TBuild* at = job.get();
+  const auto work = std::make_shared<TBuildItems>(std::move(build));
+  try {
+    job->thread = std::jthread([at, work](std::stop_token stop) {
+      (*work)(at->macro, stop);
+      at->done.store(true, std::memory_order_release);
+    });
+  } catch (const std::system_error& error) {
+    CApp::Log("Proxy", std::string("Could not start a thread to build a batch, built here: ") + error.what(), 0);
+    (*work)(job->macro, std::stop_token());
+    Pass(std::move(job->macro));
+    return;
+  }
+  m_build = std::move(job);
+}
+
+void CProxy::SendBuilt() {
+  if (m_build && m_build->done.load(std::memory_order_acquire)) SendWaiting();
+}
+
+void CProxy::SendWaiting() {
+  if (m_build) {
+    std::unique_ptr<TBuild> build = std::move(m_build);
+    build->thread.join();
+    Go(std::move(build->macro));
+  }
+  // What one of these sends (an observer told of the history) joins the back.
+  while (!m_behind.empty()) {
+    CCmdMacro next = std::move(m_behind.front());
+    m_behind.pop_front();
+    Go(std::move(next));
+  }
 }
 
 void CProxy::Undo() { MoveHistory(m_undo, m_redo); }
@@ -65,7 +144,11 @@ void CProxy::Undo() { MoveHistory(m_undo, m_redo); }
 void CProxy::Redo() { MoveHistory(m_redo, m_undo); }
 
 void CProxy::MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to) {
-  if (!m_engine || from.empty()) return;
+  if (!m_engine) return;
+  // The frame holds an undo back while a batch is being built; one asked for all the same undoes
+  // the step the user saw last.
+  SendWaiting();
+  if (from.empty()) return;
   // Moved, not copied: the step of a whole model or manufacturer holds hundreds of thousands of
   // items. What follows sends requests only, which leave the history as it is.
   to.push_front(std::move(from.front()));
@@ -79,7 +162,8 @@ void CProxy::MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to)
   Notify(NOTIFY_UNKNOWN);
 }
 
-bool CProxy::IsHistoryOnItsWay() const {
+bool CProxy::IsStepOnItsWay() const {
+  if (m_build || !m_behind.empty()) return true;
   return m_engine && m_history_sent != 0 && !m_engine->HasDelivered(m_history_sent);
 }
 

@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
+#include <stop_token>
 #include <utility>
 
 #include "core/CmdMacro.h"
@@ -43,19 +46,37 @@ class CProxy : public CSubject {
   virtual void OnClock(float) {}
 
   // Records an undoable batch (the redo history is then cleared), then hands it to the engine.
+  // While a batch is being built (SendToEngineWhenBuilt), what is sent waits behind it.
   void SendToEngine(const CCmdMacro& macro);
-  // The same, the history taking the batch over instead of a copy (the largest are the removals
-  // and pastes of whole models and manufacturers).
+  // The same, the history sharing the batch's records with the engine instead of a copy (the
+  // largest are the removals and pastes of whole models and manufacturers).
   void SendToEngine(CCmdMacro&& macro);
+  // Appends the items of a batch on a thread of its own, reading only what it was given (a
+  // snapshot, places worked out before); it may end early once `stop` is requested (a quit).
+  using TBuildItems = std::function<void(CCmdMacro& macro, std::stop_token stop)>;
+  // An undoable batch whose items take long to make (the paste of a whole model or manufacturer):
+  // `build` appends them to `macro`, which holds the undo items, while frames go on; the first
+  // frame after it is done sends the batch as SendToEngine does (SendBuilt), then what was sent
+  // meanwhile, in order. The caller has worked out every place as if the batch had gone now. One
+  // at a time: a second one, an undo or a redo waits for the one being built. Not `off_thread`
+  // (what `build` reads lives only as long as the call), it is built and sent within the call.
+  void SendToEngineWhenBuilt(CCmdMacro macro, TBuildItems build, bool off_thread = true);
+  // Once a frame, before the engine's answers are handed over: sends the batch being built once it
+  // is done.
+  void SendBuilt();
   // Each sends the step and returns; what it creates and removes reaches the mirrors only with the
   // engine's answers.
   void Undo();
   void Redo();
-  // Whether an undo or a redo went to the engine and its answers, those to the counts sent with it
-  // and those to what the mirrors asked as they took them, have not all reached the mirrors. Every place an action addresses is worked out from the
-  // mirrors, so meanwhile nothing the user does may be addressed: the frame holds the input, and
-  // what acts by itself waits too.
-  bool IsHistoryOnItsWay() const;
+  // Whether a step is on its way: a batch is being built, or an undo or a redo went to the engine
+  // and its answers, those to the counts sent with it and those to what the mirrors asked as they
+  // took them, have not all reached the mirrors. Every
+  // place an action addresses is worked out from the mirrors, and each of these steps changes
+  // places the mirrors do not show yet, so meanwhile nothing the user does may be addressed: the
+  // frame holds the input, and what acts by itself waits too.
+  bool IsStepOnItsWay() const;
+  // Whether a batch is being built.
+  bool IsBuilding() const { return m_build != nullptr; }
   bool CanUndo() const { return !m_undo.empty(); }
   bool CanRedo() const { return !m_redo.empty(); }
   void ClearUndoAndRedo();
@@ -80,8 +101,15 @@ class CProxy : public CSubject {
   uint64_t m_received = 0;
 
  private:
+  struct TBuild;
   // Undoes or redoes the newest step of `from`, which joins `to`.
   void MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to);
+  // Hands a batch on (Go), or keeps it behind the one being built.
+  void Pass(CCmdMacro macro);
+  // Records an undoable batch, then hands it to the engine.
+  void Go(CCmdMacro macro);
+  // Waits for the batch being built, then sends it and what waited behind it, in order.
+  void SendWaiting();
   // Empties a history, letting go of each of its batches.
   void LetGo(std::deque<CCmdMacro>& history);
   // A batch leaves the history: the named counts it carries are let go, and the engine forgets what
@@ -98,4 +126,7 @@ class CProxy : public CSubject {
   bool m_taking = false;
   std::deque<CCmdMacro> m_undo;  // newest first
   std::deque<CCmdMacro> m_redo;  // newest first
+  // The batch being built and, in order, what was sent meanwhile.
+  std::unique_ptr<TBuild> m_build;
+  std::deque<CCmdMacro> m_behind;
 };

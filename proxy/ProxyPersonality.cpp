@@ -19,7 +19,13 @@ CProxyPersonality::~CProxyPersonality() {
 }
 
 void CProxyPersonality::OnHistoryMoved(const CCmdMacro& sent) {
-  if (m_personality_manager) m_personality_manager->OnHistoryMoved(sent);
+  if (!m_personality_manager) return;
+  // Read through once here rather than by the library and each manufacturer in turn: a step that
+  // pastes or restores whole models holds hundreds of thousands of items below them.
+  CCmdMacro outline;
+  for (const CCmdItem& item : sent.GetItems())
+    if (item.GetRecepient() == rcp::PersManager || item.GetRecepient() == rcp::PersManufacturer) outline.Add(item);
+  m_personality_manager->OnHistoryMoved(outline);
 }
 
 bool CProxyPersonality::WarmUp(std::chrono::steady_clock::time_point deadline) {

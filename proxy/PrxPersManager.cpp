@@ -115,26 +115,36 @@ void CPrxPersManager::Add(const CClipPasteManufacturer& manufacturer) {
   Add(std::vector<const CClipPasteManufacturer*>{&manufacturer});
 }
 
-void CPrxPersManager::Add(const std::vector<const CClipPasteManufacturer*>& manufacturers) {
+void CPrxPersManager::Add(const std::vector<const CClipPasteManufacturer*>& manufacturers,
+                          std::shared_ptr<const void> owner) {
+  if (manufacturers.empty()) return;
+  const unsigned count = static_cast<unsigned>(manufacturers.size());
   // One batch: each record is created and filled at its own index past the one before it, and the
-  // undo takes them away from the last to the first.
-  const unsigned first = m_users_in_flight.Next(UsersInEngine(), static_cast<unsigned>(manufacturers.size()));
+  // undo takes them away from the last to the first. Every place is taken now, as if the batch
+  // went at once: nothing else goes before it.
+  const unsigned first = m_users_in_flight.Next(UsersInEngine(), count);
   CCmdMacro macro;
-  unsigned position = first;
-  for (const CClipPasteManufacturer* manufacturer : manufacturers) {
-    CCmdItem add(rcp::PersManager, cmd::Add);
-    add.SetIndex(static_cast<int>(position));
-    add.SetArgument1(CArg(manufacturer->GetLabel()));
-    macro.Add(add);
-    CCmdItem at(rcp::PersManufacturer);
-    at.SetIndex(0, static_cast<int>(position));
-    manufacturer->SetCommands(macro, at);
-    ++position;
-  }
-  while (position-- > first) AddUndoSet(macro, CCmdItem(rcp::PersManager, cmd::Remove), CArg(position));
-  if (macro.GetCount() == 0) return;
-  m_users_in_flight.EndCreation(macro, CCmdItem(rcp::PersManager, cmd::GetCount), ++m_serial);
-  Send(std::move(macro));
+  for (unsigned position = first + count; position-- > first;)
+    AddUndoSet(macro, CCmdItem(rcp::PersManager, cmd::Remove), CArg(position));
+  const unsigned serial = ++m_serial;
+  m_users_in_flight.SetSerial(serial);
+  // From values alone, so that it may run on another thread.
+  auto build = [manufacturers, owner, first, serial](CCmdMacro& batch, std::stop_token stop) {
+    unsigned position = first;
+    for (const CClipPasteManufacturer* manufacturer : manufacturers) {
+      if (stop.stop_requested()) return;
+      CCmdItem add(rcp::PersManager, cmd::Add);
+      add.SetIndex(static_cast<int>(position));
+      add.SetArgument1(CArg(manufacturer->GetLabel()));
+      batch.Add(std::move(add));
+      CCmdItem at(rcp::PersManufacturer);
+      at.SetIndex(0, static_cast<int>(position));
+      manufacturer->SetCommands(batch, at);
+      ++position;
+    }
+    AddRemovalCount(batch, CCmdItem(rcp::PersManager, cmd::GetCount), serial);
+  };
+  if (m_proxy) m_proxy->SendToEngineWhenBuilt(std::move(macro), std::move(build), owner != nullptr);
 }
 
 void CPrxPersManager::CopyFromFactory(const CPrxPersManufacturer* source) {

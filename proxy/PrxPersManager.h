@@ -62,10 +62,13 @@ class CPrxPersManager : public CSubject {
   // the user manufacturers there are.
   void Add(const CClipPasteManufacturer& manufacturer);
   // Several, in order, as one undoable batch.
-  void Add(const std::vector<const CClipPasteManufacturer*>& manufacturers);
+  void Add(const std::vector<const CClipPasteManufacturer*>& manufacturers) { Add(manufacturers, nullptr); }
+  // The same from snapshots the call takes: the batch is built from them on a thread of its own
+  // while frames go on (CProxy::SendToEngineWhenBuilt).
   template <typename Snapshot>
-  void Add(const std::vector<Snapshot>& manufacturers) {
-    Add(ClipPasteList<CClipPasteManufacturer>(manufacturers));
+  void Add(std::vector<Snapshot> manufacturers) {
+    const auto owned = std::make_shared<const std::vector<Snapshot>>(std::move(manufacturers));
+    Add(ClipPasteList<CClipPasteManufacturer>(*owned), owned);
   }
   void CopyFromFactory(const CPrxPersManufacturer* source);
   // Sent once every named manufacturer is complete, never within the call. Nulls, repeats and
@@ -102,7 +105,8 @@ class CPrxPersManager : public CSubject {
   // An undo or a redo went to the engine: a waiting removal is sent only once the engine has
   // answered a count asked after it, so that the places its undo names are the engine's. The
   // manufacturers it removes leave the list at that answer, every other mirror staying with its
-  // manufacturer, so that the waiting removal still names the ones chosen.
+  // manufacturer, so that the waiting removal still names the ones chosen. `sent` holds the step's
+  // items for the library and its manufacturers (recipients 3 and 4) only, in their order.
   void OnHistoryMoved(const CCmdMacro& sent);
   void OnClock(float seconds);
   // Computes the stale digests of the manufacturers and below until `deadline` (CSubject::CWarm),
@@ -125,6 +129,8 @@ class CPrxPersManager : public CSubject {
   void UseFrontRuleForTest(bool front) { m_front_rule = front; }
 
  private:
+  // Built here while `owner` is null; else off the thread, `owner` keeping the manufacturers alive.
+  void Add(const std::vector<const CClipPasteManufacturer*>& manufacturers, std::shared_ptr<const void> owner);
   void Process(const CCmdItem& item);
   // The engine kept the manufacturer at `index` whose removal it was sent: its mirror stays.
   void KeepRefused(const CCmdItem& item);

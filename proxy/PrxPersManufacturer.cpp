@@ -167,32 +167,45 @@ void CPrxPersManufacturer::Add(const std::string& user_name) {
 }
 
 void CPrxPersManufacturer::Add(const std::string& user_name, const CClipPasteModel& model, bool with_user_name) {
-  Add(user_name, std::vector<const CClipPasteModel*>{&model}, with_user_name);
+  Add(user_name, std::vector<const CClipPasteModel*>{&model}, with_user_name, nullptr);
 }
 
 void CPrxPersManufacturer::Add(const std::string& user_name, const std::vector<const CClipPasteModel*>& models,
-                               bool with_user_name) {
-  const unsigned first = m_models_in_flight.Next(CountInEngine(m_models, m_removed), static_cast<unsigned>(models.size()));
-  unsigned position = first;
+                               bool with_user_name, std::shared_ptr<const void> owner) {
+  if (models.empty()) return;
+  const unsigned count = static_cast<unsigned>(models.size());
+  // Every place is taken now, as if the batch went at once: nothing else goes before it.
+  const unsigned first = m_models_in_flight.Next(CountInEngine(m_models, m_removed), count);
   CCmdMacro macro;
-  // Each is placed where its commands and the undo address it, also when the mirror does not list
-  // every model yet (not loaded): appended otherwise, it would leave them to an existing model.
-  for (const CClipPasteModel* model : models) {
-    CCmdItem add = Address(cmd::Add);
-    add.SetIndexSub(static_cast<int>(position));
-    add.SetArgument1(CArg(model->GetLabel()));
-    if (with_user_name) add.SetArgument2(CArg(user_name));
-    macro.Add(add);
-    CCmdItem at(rcp::PersModel);
-    SetIndex(at);
-    at.SetIndexSub(static_cast<int>(position));
-    model->SetCommands(macro, at);
-    ++position;
-  }
-  while (position-- > first) AddUndoSet(macro, Address(cmd::Remove), CArg(position));
-  if (macro.GetCount() == 0) return;
-  m_models_in_flight.EndCreation(macro, Address(cmd::GetCount), ++m_serial);
-  Send(std::move(macro));
+  for (unsigned position = first + count; position-- > first;)
+    AddUndoSet(macro, Address(cmd::Remove), CArg(position));
+  const unsigned serial = ++m_serial;
+  m_models_in_flight.SetSerial(serial);
+  NoteEdit(macro);
+  CCmdItem add = Address(cmd::Add);
+  if (with_user_name) add.SetArgument2(CArg(user_name));
+  CCmdItem at(rcp::PersModel);
+  SetIndex(at);
+  // From values alone, so that it may run on another thread.
+  auto build = [models, owner, add, at, first, count_request = Address(cmd::GetCount), serial](
+                   CCmdMacro& batch, std::stop_token stop) {
+    unsigned position = first;
+    // Each is placed where its commands and the undo address it, also when the mirror does not
+    // list every model yet (not loaded): appended otherwise, it would leave them to an existing model.
+    for (const CClipPasteModel* model : models) {
+      if (stop.stop_requested()) return;
+      CCmdItem item = add;
+      item.SetIndexSub(static_cast<int>(position));
+      item.SetArgument1(CArg(model->GetLabel()));
+      batch.Add(std::move(item));
+      CCmdItem here = at;
+      here.SetIndexSub(static_cast<int>(position));
+      model->SetCommands(batch, here);
+      ++position;
+    }
+    AddRemovalCount(batch, count_request, serial);
+  };
+  if (m_proxy) m_proxy->SendToEngineWhenBuilt(std::move(macro), std::move(build), owner != nullptr);
 }
 
 void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {

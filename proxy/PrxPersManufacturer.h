@@ -83,10 +83,13 @@ class CPrxPersManufacturer : public CSubject {
   void Add(const CClipPasteModel& model) { Add(std::string(), model, false); }
   void Add(const std::string& user_name, const CClipPasteModel& model) { Add(user_name, model, true); }
   // Several, in order, as one undoable batch.
-  void Add(const std::vector<const CClipPasteModel*>& models) { Add(std::string(), models, false); }
+  void Add(const std::vector<const CClipPasteModel*>& models) { Add(std::string(), models, false, nullptr); }
+  // The same from snapshots the call takes: the batch is built from them on a thread of its own
+  // while frames go on (CProxy::SendToEngineWhenBuilt).
   template <typename Snapshot>
-  void Add(const std::vector<Snapshot>& models) {
-    Add(ClipPasteList<CClipPasteModel>(models));
+  void Add(std::vector<Snapshot> models) {
+    const auto owned = std::make_shared<const std::vector<Snapshot>>(std::move(models));
+    Add(std::string(), ClipPasteList<CClipPasteModel>(*owned), false, owned);
   }
   void CopyFromFactory(const CPrxPersModel* source);
   // Its own models, in ascending position order; nulls, repeats and other manufacturers' models are
@@ -149,7 +152,9 @@ class CPrxPersManufacturer : public CSubject {
   // the engine carries them out, when the list showed everything before it.
   void TakeHistory(unsigned serial);
   void Add(const std::string& user_name, const CClipPasteModel& model, bool with_user_name);
-  void Add(const std::string& user_name, const std::vector<const CClipPasteModel*>& models, bool with_user_name);
+  // Built here while `owner` is null; else off the thread, `owner` keeping the models alive.
+  void Add(const std::string& user_name, const std::vector<const CClipPasteModel*>& models, bool with_user_name,
+           std::shared_ptr<const void> owner);
   CCmdItem Address(TCmdCommand command) const;
   // One item to itself, without undo item.
   void Request(TCmdCommand command);

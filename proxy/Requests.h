@@ -223,6 +223,8 @@ inline std::map<unsigned, CNamedCount>& NamedCounts() {
 template <typename Items, typename Each>
 void ForEachNamedCount(const Items& items, Each each) {
   std::map<unsigned, CNamedCount>& named = NamedCounts();
+  // Most often none: then a step of hundreds of thousands of items is not read through.
+  if (named.empty()) return;
   for (const CCmdItem& item : items) {
     const unsigned serial = CountSerial(item);
     if (serial == 0) continue;

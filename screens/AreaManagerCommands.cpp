@@ -218,8 +218,8 @@ void CAreaManager::Copy(bool cut) {
 }
 
 void CAreaManager::TakeCopy() {
-  // Acting by itself, a waiting copy (and a cut's removal) also waits for an undo's or a redo's answers.
-  if (!IsCopyWaiting() || !ClipboardOf(GetProxy()) || GetProxy()->IsHistoryOnItsWay()) return;
+  // Acting by itself, a waiting copy (and a cut's removal) also waits for a step on its way.
+  if (!IsCopyWaiting() || !ClipboardOf(GetProxy()) || GetProxy()->IsStepOnItsWay()) return;
   bool complete = true;
   for (CPrxPersManufacturer* manufacturer : m_pending.manufacturers) {
     if (manufacturer->IsComplete()) continue;
@@ -267,8 +267,9 @@ void CAreaManager::Paste() {
       models.push_back(clip.GetModel());
     }
   }
-  if (!manufacturers.empty()) m_manager->Add(manufacturers);
-  if (!models.empty()) user->Add(models);
+  // Taken by the mirrors, which build the batches from them while frames go on.
+  if (!manufacturers.empty()) m_manager->Add(std::move(manufacturers));
+  if (!models.empty()) user->Add(std::move(models));
 }
 
 // The upload.

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "clipboard/PrxClip.h"
@@ -98,7 +102,77 @@ std::vector<std::vector<CDigest>> Content(CPersModel& model) {
   return content;
 }
 
+// A copied model whose commands are made only once the gate opens (or after three seconds); it notes
+// the thread that makes them.
+struct TGate {
+  std::atomic<bool> open{false};
+  std::atomic<bool> entered{false};
+  std::thread::id builder;
+};
+class CGatedModel : public CPrxClipModel {
+ public:
+  CGatedModel(const CPrxClipModel& model, std::shared_ptr<TGate> gate) : CPrxClipModel(model), m_gate(std::move(gate)) {}
+  using CPrxClipModel::SetCommands;
+  void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override {
+    m_gate->builder = std::this_thread::get_id();
+    m_gate->entered.store(true);
+    // Not for ever: built on the test's own thread, it would wait for a gate only that thread opens.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!m_gate->open.load() && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    CPrxClipModel::SetCommands(macro, address);
+  }
+
+ private:
+  std::shared_ptr<TGate> m_gate;
+};
+
 }  // namespace
+
+// A paste of whole models is built on a thread of its own: frames go on meanwhile, the input that
+// comes is kept in order and handled once the paste has gone, and the paste lands where the user
+// pasted it, before what that input did; each undo takes away its own step.
+TEST_F(PastePumpTest, APasteBuiltOffTheScreenThreadLandsWhereItWasPastedBeforeTheInputThatCameMeanwhile) {
+  const CDigest before = Engine().GetDigest();
+  const CPrxClip clip = Copy(Spot());
+  const auto gate = std::make_shared<TGate>();
+  Mine().Add(std::vector<CGatedModel>{CGatedModel(clip.GetModel(), gate)});
+  ASSERT_TRUE(m_pump.Until([&] { return gate->entered.load(); }));
+  EXPECT_NE(gate->builder, std::this_thread::get_id());
+  EXPECT_TRUE(m_pump.HoldsInput());
+
+  std::vector<std::string> handled;
+  m_pump.Input([&] {
+    handled.push_back("add");
+    Mine().Add(std::string("Ann"));
+  });
+  m_pump.Input([&] { handled.push_back("second"); });
+  for (int frame = 0; frame < 10; ++frame) {
+    const auto start = std::chrono::steady_clock::now();
+    m_pump.Frame();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << "frame " << frame;
+  }
+  EXPECT_TRUE(handled.empty()) << "kept while the paste is built";
+  EXPECT_EQ(m_pump.InputKept(), 2u);
+  EXPECT_EQ(Engine().GetCount(), 2u) << "nothing went to the engine before the paste";
+
+  gate->open.store(true);
+  ASSERT_TRUE(m_pump.Settle());
+  EXPECT_EQ(handled, (std::vector<std::string>{"add", "second"}));
+  ASSERT_EQ(Engine().GetCount(), 4u);
+  EXPECT_EQ(Content(*Engine().GetItem(2)), Content(*Engine().GetItem(0))) << "the paste where it was pasted";
+  EXPECT_EQ(Engine().GetItem(3)->GetCountChange(), 1u) << "the model the input added, after it";
+  EXPECT_EQ(CheckTree(), "");
+
+  m_pump.Proxy().Undo();
+  ASSERT_TRUE(m_pump.Settle());
+  ASSERT_EQ(Engine().GetCount(), 3u);
+  EXPECT_EQ(Content(*Engine().GetItem(2)), Content(*Engine().GetItem(0)));
+  m_pump.Proxy().Undo();
+  ASSERT_TRUE(m_pump.Settle());
+  EXPECT_EQ(Engine().GetDigest(), before);
+  EXPECT_EQ(CheckTree(), "");
+}
 
 TEST_F(PastePumpTest, AModelPastedTwiceGivesTwoEqualModelsAndEachUndoTakesOneAway) {
   const CDigest before = Engine().GetDigest();

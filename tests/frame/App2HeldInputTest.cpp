@@ -33,7 +33,7 @@ class App2HeldInputTest : public ::testing::Test {
     // Ctrl+Z and Ctrl+Y as the main screen takes them.
     root->on_user = [this](int code) {
       if (code != 8 && code != 9) return;
-      if (Proxy().IsHistoryOnItsWay()) ++overlapping;
+      if (Proxy().IsStepOnItsWay()) ++overlapping;
       code == 8 ? Proxy().Undo() : Proxy().Redo();
     };
     app->PrepareLoop();
@@ -48,7 +48,7 @@ class App2HeldInputTest : public ::testing::Test {
   // Frames until the engine has answered everything and the mirrors show `users` user manufacturers.
   bool Quiet(unsigned users) {
     return FramesUntil(*app, [&] {
-      return CApp2::GetEngine()->HasAnsweredAll() && !Proxy().IsHistoryOnItsWay() && Manager().GetCountUser() == users;
+      return CApp2::GetEngine()->HasAnsweredAll() && !Proxy().IsStepOnItsWay() && Manager().GetCountUser() == users;
     });
   }
   // `steps` user manufacturers added, each an undoable step; then nothing waits and nothing was heard.
@@ -101,7 +101,7 @@ TEST_F(App2HeldInputTest, InputThatComesWhileAnUndoIsOnItsWayWaitsAndKeepsItsOrd
   PushUndoKey();
   app->Frame();
   EXPECT_EQ(log, (Log{"root keydown 122 handled", "root user 8"}));
-  ASSERT_TRUE(Proxy().IsHistoryOnItsWay());
+  ASSERT_TRUE(Proxy().IsStepOnItsWay());
   log.clear();
 
   PushKey(true, 'a', KMOD_NONE);

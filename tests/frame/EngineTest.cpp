@@ -32,6 +32,7 @@ class RecordingProxy : public CProxy {
   explicit RecordingProxy(CEngineLink* engine) : CProxy(engine) {}
   void SendToProxy(const CCmdMacro& macro) override {
     ++m_batches;
+    m_largest = std::max<std::size_t>(m_largest, macro.GetCount());
     std::this_thread::sleep_for(m_slow);
     for (unsigned i = 0; i < macro.GetCount(); ++i) {
       const CCmdItem item = macro.GetItem(i);
@@ -49,6 +50,8 @@ class RecordingProxy : public CProxy {
 
   std::vector<CCmdItem> m_items;
   std::size_t m_batches = 0;
+  // The most records handed over at once.
+  std::size_t m_largest = 0;
   std::function<void(const CCmdItem&)> m_hook;
   // How long it takes over each batch.
   std::chrono::milliseconds m_slow{0};
@@ -168,8 +171,10 @@ TEST_F(EngineTest, OneFrameHandsOverEveryAnswerPresentInOneBatchInOrder) {
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->HasAnsweredAll(); }));
   // Answered, and waiting for the frame: nothing was handed over before it.
   EXPECT_EQ(m_proxy->Answers().size(), before);
+  m_proxy->m_largest = 0;
   m_engine->OnClockUi(0.04f);
-  EXPECT_EQ(m_proxy->m_batches, batches + 1);
+  EXPECT_GT(m_proxy->m_batches, batches);
+  EXPECT_LE(m_proxy->m_largest, CEngine::c_drain_slice) << "handed over a few at a time";
   EXPECT_EQ(m_engine->GetCountBatchesUp(), batches_up + 1);
   const std::vector<CCmdItem> answers = m_proxy->Answers();
   ASSERT_EQ(answers.size(), before + 100);
@@ -178,9 +183,10 @@ TEST_F(EngineTest, OneFrameHandsOverEveryAnswerPresentInOneBatchInOrder) {
 }
 
 // A frame hands the upward batches over only within its budget: a proxy root that takes longer
-// than the budget over a batch gets one batch a frame, the rest at the next frames in their order,
-// so that a large answer never holds one frame for all of it; what waits for the answers to a
-// request waits for the frame that hands over the last of them.
+// than the budget over a few records gets one handful a frame, the rest at the next frames in
+// their order, so that a large answer never holds one frame for all of it; what waits for the
+// answers to a request waits for the frame that hands over the last of them, even when the engine
+// queued them all as one batch.
 TEST_F(EngineTest, AFrameHandsOverWithinItsBudgetAndAnswersCountOnceAllAreHandedOver) {
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
   m_engine->OnClockUi(0.04f);
@@ -188,14 +194,14 @@ TEST_F(EngineTest, AFrameHandsOverWithinItsBudgetAndAnswersCountOnceAllAreHanded
   const std::size_t before = m_proxy->Answers().size();
   auto send_batches = [&](unsigned count) {
     CCmdMacro macro;
-    for (unsigned i = 0; i < count * CEngine::c_join_limit_up; ++i) macro.Add(CCmdItem(rcp::Engine, cmd::ccBeepSuccess));
+    for (unsigned i = 0; i < count * CEngine::c_drain_slice; ++i) macro.Add(CCmdItem(rcp::Engine, cmd::ccBeepSuccess));
     m_engine->Receive(macro);
     return support::WaitFor([&] { return m_engine->HasAnsweredAll(); });
   };
   ASSERT_TRUE(send_batches(3));
   m_proxy->m_slow = std::chrono::milliseconds(30);
   int frames = 0;
-  while (m_proxy->Answers().size() < before + 3 * CEngine::c_join_limit_up && frames < 10) {
+  while (m_proxy->Answers().size() < before + 3 * CEngine::c_drain_slice && frames < 10) {
     const std::size_t batches = m_proxy->m_batches;
     m_engine->OnClockUi(0.04f);
     ++frames;
@@ -203,7 +209,7 @@ TEST_F(EngineTest, AFrameHandsOverWithinItsBudgetAndAnswersCountOnceAllAreHanded
   }
   EXPECT_GE(frames, 3);
   const std::vector<CCmdItem> answers = m_proxy->Answers();
-  EXPECT_EQ(answers.size(), before + 3 * CEngine::c_join_limit_up);
+  EXPECT_EQ(answers.size(), before + 3 * CEngine::c_drain_slice);
   for (std::size_t i = before; i < answers.size(); ++i) ASSERT_EQ(answers[i].GetCommand(), cmd::ccBeepSuccess) << i;
 
   // The answers to a request count as delivered (what a history step waits for) only once the frame
@@ -214,7 +220,7 @@ TEST_F(EngineTest, AFrameHandsOverWithinItsBudgetAndAnswersCountOnceAllAreHanded
   EXPECT_FALSE(m_engine->HasDelivered(sent));
   m_engine->OnClockUi(0.04f);
   EXPECT_TRUE(m_engine->HasDelivered(sent));
-  EXPECT_EQ(m_proxy->Answers().size(), before + 5 * CEngine::c_join_limit_up);
+  EXPECT_EQ(m_proxy->Answers().size(), before + 5 * CEngine::c_drain_slice);
 }
 
 // A chain of requests, each sent while the answer to the one before is handed over (as mirrors ask

@@ -16,9 +16,9 @@
 //   pump.Settle();                                  //   way waits for its answers (frame/HeldInput.h)
 //   pump.HoldEngine(); ...; pump.ReleaseEngine();   // the engine busy until let go; frames go on
 //
-// Settle() drains until quiescent: the downward queue empty, no manufacturer loading thread alive,
-// and then one more complete engine tick followed by one more drain bring nothing, and no input is
-// kept. After it, every answer to everything sent before has reached the mirrors, and the counters
+// Settle() drains until quiescent: no batch being built, the downward queue empty, no manufacturer
+// loading thread alive, and then one more complete engine tick followed by one more drain bring
+// nothing, and no input is kept. After it, every answer to everything sent before has reached the mirrors, and the counters
 // (frames that delivered something, engine ticks, items each way) are stable.
 //
 // The engine ticks ten times as often as in the program (c_test_rate), so that a settle takes a few
@@ -99,9 +99,9 @@ class EnginePump {
     return WaitFor([&] { return m_engine->IsTicking(); }, c_timeout_ms);
   }
 
-  // One frame of the interface thread: hands every batch of the upward queue to the proxy root,
-  // then the input kept while an undo or a redo was on its way, once its answers are in. True when
-  // it delivered at least one batch.
+  // One frame of the interface thread: sends a batch built meanwhile, hands every batch of the
+  // upward queue to the proxy root, then the input kept while a step was on its way, once it has
+  // come. True when it delivered at least one batch.
   bool Frame() {
     const uint64_t before = m_proxy->GetCountReceived();
     m_frame_start = Clock::now();
@@ -114,11 +114,11 @@ class EnginePump {
     return true;
   }
 
-  // The user's input as the frame hands it to the area tree: at once, or, while an undo or a redo
-  // is on its way (or input kept before it waits), kept in order for a frame after its answers.
+  // The user's input as the frame hands it to the area tree: at once, or, while a step is on its
+  // way (or input kept before it waits), kept in order for a frame after it has come.
   void Input(CHeldInput::TInput input) { m_input.Take(std::move(input)); }
   // Whether the frame would keep input now; how many inputs are kept.
-  bool HoldsInput() const { return !m_input.Empty() || m_proxy->IsHistoryOnItsWay(); }
+  bool HoldsInput() const { return !m_input.Empty() || m_proxy->IsStepOnItsWay(); }
   std::size_t InputKept() const { return m_input.GetCount(); }
 
   // The engine thread stops before the next batch it takes, busy as with a long save, until
@@ -216,7 +216,8 @@ class EnginePump {
   };
   using Clock = std::chrono::steady_clock;
   bool Idle() const {
-    return m_engine->ReceiveEmpty() && TThreadManufacturer::GetCountAlive() == 0 && m_input.Empty();
+    return !m_proxy->IsBuilding() && m_engine->ReceiveEmpty() && TThreadManufacturer::GetCountAlive() == 0 &&
+           m_input.Empty();
   }
   void Pause() const {
     std::this_thread::sleep_until(std::max(Clock::now() + std::chrono::milliseconds(1), m_frame_start + m_period));
@@ -228,7 +229,7 @@ class EnginePump {
   std::vector<std::string> m_arguments;
   std::unique_ptr<CEngine> m_engine;
   std::unique_ptr<CountingProxy> m_proxy;
-  CHeldInput m_input{[this] { return m_proxy->IsHistoryOnItsWay(); }};
+  CHeldInput m_input{[this] { return m_proxy->IsStepOnItsWay(); }};
   EngineHold m_hold;
   uint64_t m_frames = 0;
   bool m_warmed = false;
