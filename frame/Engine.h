@@ -52,8 +52,10 @@ class CEngine : public CEnginePart, public CEngineLink {
   CDigest CalculateDigest() const override;
   void Notify(unsigned code);
 
-  // Longest a frame's drain waits for the answers to the requests it sent while draining.
-  static constexpr std::chrono::milliseconds c_drain_budget{12};
+  // Longest a frame's drain hands answers over and waits for those to the requests it sent while
+  // draining: half of a frame at the program's pace, which leaves the other half to input and
+  // painting, and brings the largest restore or paste to the screen within about two seconds.
+  static constexpr std::chrono::milliseconds c_drain_budget{20};
   // Tests: a longer wait, so that a slow machine does not push answers into the next frame.
   void SetDrainBudget(std::chrono::milliseconds budget) { m_drain_budget = budget; }
   // Tests: the engine thread runs `hold` once, before it carries out the next batch it takes, and
