@@ -175,7 +175,33 @@ class Program:
             return 0, 0  # the window is gone (rebuilt at a new size)
 
     def grab(self):
-        """The window's picture, through the grab tool beside the program (or ImageMagick)."""
+        """The window's picture, through the grab tool beside the program (or ImageMagick). A window
+        that cannot be photographed may have been replaced (SDL makes its window anew when the
+        renderer needs another kind, and a new screen size rebuilds it): the program's newest
+        visible window is photographed instead."""
+        shot = self.grab_once()
+        if shot is None and self.refind_window():
+            shot = self.grab_once()
+        return shot
+
+    def refind_window(self):
+        """Whether the program shows another window than the one kept, which is then kept instead."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
+                                "--name", "^Brakfeld$"], capture_output=True, text=True).stdout.split()
+        if not found or found[-1] == self.window:
+            return False
+        self.window = found[-1]
+        return True
+
+    def why_no_picture(self):
+        """What the window's geometry and a photograph of it on its own say, for a failure's report."""
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", self.window], capture_output=True, text=True)
+        alone = subprocess.run([GRAB, self.window], capture_output=True) if GRAB and os.path.exists(GRAB) else None
+        return "geometry: %s%s; grab alone: %s" % (
+            geometry.stdout.strip().replace("\n", " "), geometry.stderr.strip(),
+            "status %d %s" % (alone.returncode, alone.stderr.decode(errors="replace").strip()) if alone else "no tool")
+
+    def grab_once(self):
         if GRAB and os.path.exists(GRAB):
             width, height, rgb = grabber().grab(self.window)
         else:
@@ -200,7 +226,7 @@ class Program:
                     return shot
             time.sleep(interval)
         if not history:
-            raise Failure("no picture of the window")
+            raise Failure("no picture of the window %s (%s)" % (self.window, self.why_no_picture()))
         return history[-1]
 
     def step(self, name, changed=True, until=None, timeout=8.0):
