@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Measure.h"
 #include "core/Files.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/PrxPersManager.h"
@@ -39,13 +40,6 @@ constexpr auto c_period = std::chrono::milliseconds(40);
 constexpr int c_timeout_ms = 240000;
 constexpr unsigned int c_user_models = 2000;
 constexpr int c_max_frames = 3000;
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 std::string UserLibrary() {
   std::string xml = "<?xml version=\"1.0\"?>\n<personalities><manufacturer label=\"Bench User\">";

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Measure.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
 #include "proxy/PrxPersRange.h"
@@ -34,13 +35,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int c_timeout_ms = 240000;
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 unsigned RangesOf(const CPrxPersSub& holder) {
   unsigned ranges = 0;

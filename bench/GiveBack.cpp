@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Measure.h"
 #include "proxy/PrxSelectionPersManufacturer.h"
 #include "proxy/PrxSelectionPersModel.h"
 #include "screens/AreaMain.h"
@@ -44,20 +45,6 @@ constexpr int c_timeout_ms = 240000;
 constexpr auto c_watch = std::chrono::seconds(5);
 std::string c_manufacturer = "Astera";
 std::string c_model = "FP3 Hyperion Tube";
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-double ResidentMiB() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // What 5 s of frames after a release showed.
 struct TWatch {
@@ -125,19 +112,6 @@ class Bench {
   CAreaMain& Main() { return *m_main; }
 
  private:
-  // An older pump tells the engine the frame is done only when asked not to before the paint.
-  template <typename P>
-  static void Drain(P& pump) {
-    if constexpr (requires { pump.Frame(false); })
-      pump.Frame(false);
-    else
-      pump.Frame();
-  }
-  template <typename E>
-  static void Done(E& engine) {
-    if constexpr (requires { engine.OnFrameDone(); }) engine.OnFrameDone();
-  }
-
   support::EnginePump m_pump;
   std::unique_ptr<support::PaintHarness> m_window;
   CAreaMain* m_main = nullptr;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Measure.h"
 #include "core/OrlamoImage.h"
 #include "core/SurfaceAdapter.h"
 #include "dialogs/DialogGobo.h"
@@ -38,13 +39,6 @@ constexpr unsigned int c_side = 128;
 constexpr int c_rounds = 7;
 
 using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 double Worst(const std::vector<double>& values) {
   return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());

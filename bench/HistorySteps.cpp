@@ -41,6 +41,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Measure.h"
 #include "clipboard/PrxClip.h"
 #include "personality/ThreadManufacturer.h"
 #include "proxy/PrxPersManager.h"
@@ -65,8 +66,6 @@ constexpr int c_quiet_frames = 25;
 constexpr auto c_step_limit = std::chrono::seconds(150);
 std::string c_manufacturer = "Astera";
 std::string c_model = "FP3 Hyperion Tube";
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // A steady clock time point as seconds of CLOCK_MONOTONIC (what the steady clock reads).
 double Monotonic(Clock::time_point at) {
@@ -165,20 +164,6 @@ class Bench {
     return Settle();
   }
 
-  // One frame of the program at its pace: the step (first frame only), the drain, the timer tick,
-  // the paint, then the engine told the frame is done. Whether it was quiet.
-  // An older pump tells the engine the frame is done only when asked not to before the paint.
-  template <typename P>
-  static void Drain(P& pump) {
-    if constexpr (requires { pump.Frame(false); })
-      pump.Frame(false);
-    else
-      pump.Frame();
-  }
-  template <typename E>
-  static void Done(E& engine) {
-    if constexpr (requires { engine.OnFrameDone(); }) engine.OnFrameDone();
-  }
   // Whether a batch is being built off this thread (never, where batches are built in the call).
   template <typename P>
   static bool Building(const P& proxy) {
@@ -188,6 +173,8 @@ class Bench {
       return false;
   }
 
+  // One frame of the program at its pace: the step (first frame only), the drain, the timer tick,
+  // the paint, then the engine told the frame is done. Whether it was quiet.
   bool Frame(const std::function<void()>& act = {}, double* wall = nullptr, double* cpu = nullptr) {
     std::this_thread::sleep_until(m_next);
     m_next = std::max(m_next + c_period, Clock::now());

@@ -37,6 +37,7 @@
 
 #include "app/App.h"
 #include "app/Context.h"
+#include "bench/Measure.h"
 #include "core/EnginePart.h"
 #include "core/NodePool.h"
 #include "core/XmlMemory.h"
@@ -212,11 +213,6 @@ void Memory(const fs::path& root) {
               bytes / 1e6);
   std::printf("resident growth on loading all: %.2f MB (%.2f x the file bytes)\n", (after - before) / 1024.0,
               (after - before) * 1024.0 / bytes);
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
 void* PlainAllocate(std::size_t size) { return std::malloc(size); }

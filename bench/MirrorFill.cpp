@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Measure.h"
 #include "core/CmdCommand.h"
 #include "tests/support/EnginePump.h"
 #include "tests/support/PersTreeCheck.h"
@@ -28,13 +29,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto c_period = std::chrono::milliseconds(40);
 constexpr int c_timeout_ms = 240000;
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 // Engine objects under a manufacturer (itself included), and how many of them are ranges.
 struct TSize {

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "bench/Allocator.h"
+#include "bench/Measure.h"
 #include "core/NodePool.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
@@ -98,26 +99,11 @@ void ExitForProfiler(const char* variable) {
   std::exit(0);
 }
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
 // This thread's CPU time.
 double ThreadCpuMs() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-// The process's resident size in MiB.
-double ResidentMiB() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 struct TRound {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench/Allocator.h"
+#include "bench/Measure.h"
 #include "proxy/PrxPersRange.h"
 #include "proxy/PrxSelectionPersManufacturer.h"
 #include "proxy/PrxSelectionPersModel.h"
@@ -49,20 +50,6 @@ constexpr int c_timeout_ms = 240000;
 constexpr int c_max_frames = 3000;
 const char* const c_large = "Astera";
 const char* const c_model = "FP3 Hyperion Tube";
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-double ResidentMiB() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // Batches each way where the engine counts them (0 where it does not).
 template <typename E>

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Measure.h"
 #include "core/OrlamoImage.h"
 #include "ui/Area.h"
 #include "ui/AreaButtonSoft.h"
@@ -39,11 +40,6 @@ constexpr unsigned int c_grid_height = 15 * 45 + 35 + 9;
 using Clock = std::chrono::steady_clock;
 
 double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 CRect R(int left, int top, int width, int height) {
   CRect rect;

@@ -4,8 +4,8 @@
 # median and 95th percentile frame, the frames over 40 ms, the longest frame's processor time, the
 # time until quiet and the processor time of the screen thread and of the engine thread (0 from a
 # build whose benchmark does not measure it). Each build must hold bench_history_steps
-# (configured with -DBRAKFELD_BENCH=ON); for an older commit, lay bench/HistorySteps.cpp and its lines
-# of bench/CMakeLists.txt into its tree first. Runs on SDL's dummy video driver.
+# (configured with -DBRAKFELD_BENCH=ON); for an older commit, lay bench/HistorySteps.cpp,
+# bench/Measure.h and its lines of bench/CMakeLists.txt into its tree first. Runs on SDL's dummy video driver.
 #   bench/history_steps.sh BUILD... [ROUNDS]     e.g. bench/history_steps.sh ../base/build-bench build-bench 3
 set -u
 rounds=3
