@@ -96,6 +96,21 @@ class FtpServer:
         self.process.wait()
 
 
+def double_click(p, x, y, name, seen=(567, 300)):
+    """A double click that opens something over the pixel `seen` (by default the model editor's sub
+    grid, which every part editor covers), as the step `name`. The program times a double click
+    from when it reads each click, so on a starved machine it may take the two for single clicks,
+    as it would a user's slow double click: then the user double-clicks again, and so does this."""
+    before = p.last.pixel(*seen)
+    for attempt in range(3):
+        p.click(x, y, repeat=2)
+        try:
+            return p.step(name, until=lambda s: s.pixel(*seen) != before, timeout=5.0)
+        except Failure:
+            if attempt == 2:
+                raise
+
+
 def start(program_path, home, output, name, env=None):
     program = Program(program_path, home, output, name, env)
     # The factory library's first rows once the manufacturer list has been read.
@@ -347,8 +362,7 @@ def model(program_path, home, output):
     p.step("lamp-chosen", changed=False)
     p.click(711, 484)
     p.step("lamp-added", until=lambda s: lit(s, *part_row(2), width=150))
-    p.click(*part_row(2), repeat=2)  # a double click opens its editor
-    p.step("lamp-editor")
+    double_click(p, *part_row(2), "lamp-editor")  # a double click opens its editor
     p.click(857, 388)  # the time's Change
     p.step("duration-dialog")
     p.key("Escape")
@@ -452,8 +466,7 @@ def parts(program_path, home, output):
     add_part(p, "gobo", 1)
     add_part(p, "prism", 2)
     # The colour part editor: one slot added, its colour picked; several slots in one go.
-    p.click(*part_row(0), repeat=2)
-    p.step("colour-editor")
+    double_click(p, *part_row(0), "colour-editor")
     p.click(963, 78)  # Add Slot
     p.step("colour-slot-added", until=lambda s: lit(s, 870, 119, width=120))
     p.click(400, 119)
@@ -470,12 +483,11 @@ def parts(program_path, home, output):
     p.step("back-from-colour")
     # The slotted part editor, for a gobo and a prism.
     for kind, row in (("gobo", 1), ("prism", 2)):
-        p.click(*part_row(row), repeat=2)
-        p.step(kind + "-editor")
+        double_click(p, *part_row(row), kind + "-editor")
         p.click(963, 78)
         p.step(kind + "-slot-added", until=lambda s: lit(s, 870, 119, width=120))
-        p.click(400, 119, repeat=2)  # a double click on the slot's picture cell opens its picker
-        p.step(kind + "-picker")
+        # A double click on the slot's picture cell opens its picker over the diagram.
+        double_click(p, 400, 119, kind + "-picker", seen=(500, 500))
         p.key("Escape")
         p.step(kind + "-picker-closed")
         p.click(963, 386)
@@ -549,14 +561,12 @@ def traps(program_path, home, output):
     p.step("model-editor")
     pick_part_by_filter(p, "dim", 0)
     pick_part_by_filter(p, "colour m", 1)
-    p.click(*part_row(1), repeat=2)
-    p.step("colour-mix-editor")
+    double_click(p, *part_row(1), "colour-mix-editor")
     change_three_rows(p)
     p.click(963, 388)  # Close
     p.step("back-from-colour-mix")
     pick_part_by_filter(p, "mac", 2)
-    p.click(*part_row(2), repeat=2)
-    p.step("macro-editor")
+    double_click(p, *part_row(2), "macro-editor")
     undo_in_the_macro_editor(p)
     p.click(*MODEL["close"])
     p.step("browser-again")
