@@ -17,6 +17,12 @@ READER = None  # the library reader, set by run()
 TOOLS = ("xvfb-run", "xdotool", "import")
 
 
+def server_number(pid):
+    """The number a journey's virtual X server is looked for from: 200 on, 16 apart for neighbouring
+    process ids, which journeys started together have (tests/e2e/window.sh does the same)."""
+    return 200 + pid % 2000 * 16
+
+
 def under_xvfb(argv):
     """Re-runs this script under its own virtual X server of 1280x1024 unless it runs under one."""
     if os.environ.get("E2E_UNDER_XVFB"):
@@ -26,7 +32,10 @@ def under_xvfb(argv):
             print("missing " + tool)
             sys.exit(SKIP)
     env = dict(os.environ, E2E_UNDER_XVFB="1")
-    command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable] + argv
+    # xvfb-run looks for a free server number from the one given: journeys started together each
+    # start from their own, else two may take the same one and one program finds no display.
+    command = ["xvfb-run", "-a", "-n", str(server_number(os.getpid())), "-s", "-screen 0 1280x1024x24",
+               sys.executable] + argv
     sys.exit(subprocess.call(command, env=env))
 
 

@@ -8,7 +8,8 @@ if [ -z "${E2E_UNDER_XVFB:-}" ]; then
   for tool in xvfb-run xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "missing $tool"; exit 77; }
   done
-  E2E_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  # A server number of its own to start looking from, as the journeys take (driver.py).
+  E2E_UNDER_XVFB=1 exec xvfb-run -a -n $((200 + $$ % 2000 * 16)) -s "-screen 0 1024x768x24" bash "$0" "$@"
 fi
 
 home=$(mktemp -d)
