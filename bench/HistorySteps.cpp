@@ -8,7 +8,7 @@
 //   pasted into its manufacturer (and that undone and redone); and its removal undone with a redo
 //   0.5 s after the undo;
 // - the manufacturer removed, the removal undone, redone, undone again, and a copy of it pasted
-//   (and that undone and redone).
+//   (and that undone and redone), then that copy chosen.
 // For each step: every frame of the screen thread from the one that takes the step (wall time and
 // this thread's CPU time: the longest, the median, the 95th percentile and how many took over
 // 40 ms), the processor time of the screen thread and of the engine thread over the step, and the
@@ -155,6 +155,11 @@ class Bench {
     if (!Settle()) return false;
     User()->CheckComplete();
     return Settle() && User()->IsComplete();
+  }
+  // A user manufacturer chosen in the browser, as a click on its row does.
+  void Choose(CPrxPersManufacturer* manufacturer) {
+    m_pump.Proxy().GetSelectionUserManufacturer()->Set(manufacturer, false);
+    if (manufacturer) manufacturer->Load();
   }
   // The model chosen in the browser, as a click on its row does.
   bool ChooseModel() {
@@ -330,6 +335,11 @@ bool Run(bool tsv) {
                     [&] { bench.Manager().Add(std::vector<CPrxClipManufacturer>{manufacturer.GetManufacturer()}); }));
   report(bench.Step("manufacturer: paste undone", undo));
   report(bench.Step("manufacturer: paste redone", redo));
+  // The pasted copy chosen in the browser, which then asks for the content of its models.
+  report(bench.Step("manufacturer: paste chosen", [&] {
+    CPrxPersManufacturer* pasted = bench.Manager().GetItemUser(bench.Manager().GetCountUser() - 1);
+    bench.Choose(pasted);
+  }));
   return true;
 }
 

@@ -396,6 +396,7 @@ void CPrxPersManager::Insert(unsigned index) {
   Notify(NOTIFY_LIST);
   // The engine inserts without moving any other, so only the new mirror has something to learn;
   // the others keep their manufacturers, models and load state. Only user ones are added while running.
+  m_manufacturers[at]->MirrorModelsWhenShown();
   m_manufacturers[at]->GetInitialInfo();
   m_manufacturers[at]->PresumeUser();
 }
@@ -455,7 +456,10 @@ void CPrxPersManager::SetCount(unsigned count) {
     const std::size_t at = m_front_rule ? m_manufacturers.size() : GetCountUser();
     m_manufacturers.insert(m_manufacturers.begin() + static_cast<std::ptrdiff_t>(at),
                            std::make_unique<CPrxPersManufacturer>(m_proxy));
-    if (running && !m_front_rule) m_manufacturers[at]->PresumeUser();
+    if (running && !m_front_rule) {
+      m_manufacturers[at]->PresumeUser();
+      m_manufacturers[at]->MirrorModelsWhenShown();
+    }
   }
   CCmdMacro requests;
   for (unsigned p = 0; p < count; ++p) m_manufacturers[p]->AddCheck(requests, static_cast<int>(p));

@@ -114,6 +114,10 @@ class CPrxPersManufacturer : public CSubject {
   // Counts as a user manufacturer before the engine has said so (the engine adds only those while
   // running); the engine's answer corrects it.
   void PresumeUser() { m_user_presumed = true; }
+  // Lists its models with their own values only, as dropped, until Load or a completeness check asks
+  // for them whole: for a manufacturer added while running (a paste, a copy, an undone removal),
+  // which no screen shows yet and whose models may number hundreds of thousands of items.
+  void MirrorModelsWhenShown() { m_content_wanted = false; }
   // Its kind for the places of the library mirror: user, or presumed to be one.
   bool CountsAsUser() const { return m_user || m_user_presumed; }
   // Once per drain of the engine's answers: asks again about the models a waiting removal names.

@@ -61,6 +61,7 @@ class PastePumpTest : public testing::Test {
     Manager().Add();
     ASSERT_TRUE(m_pump.Settle());
     ASSERT_EQ(Manager().GetCountUser(), 1u);
+    Mine().Load();  // chosen in the browser
     CPrxPersManufacturer& factory = *Manager().GetItemFactory(0u);
     ASSERT_EQ(factory.GetCount(), 2u);
     Mine().CopyFromFactory(factory.GetItem(0));
@@ -219,7 +220,17 @@ TEST_F(PastePumpTest, AManufacturerPastedLandsAfterTheUserManufacturersAndUndoRe
   EXPECT_TRUE(pasted.GetUser());
   ASSERT_EQ(pasted.GetCount(), 2u);
   for (unsigned m = 0; m < 2; ++m) EXPECT_EQ(Content(*pasted.GetItem(m)), Content(*Engine().GetItem(m))) << m;
-  EXPECT_EQ(support::FirstDifference(pasted, *Manager().GetItem(1)), "");
+  // Shown by no screen, its mirror lists the models without their content until it is chosen.
+  CPrxPersManufacturer& mirror = *Manager().GetItem(1);
+  ASSERT_EQ(mirror.GetCount(), 2u);
+  for (unsigned m = 0; m < 2; ++m) {
+    EXPECT_EQ(mirror.GetItem(m)->GetLabel(), pasted.GetItem(m)->GetLabel());
+    EXPECT_TRUE(mirror.GetItem(m)->IsDropped());
+    EXPECT_EQ(mirror.GetItem(m)->GetCountMode(), 0u);
+  }
+  mirror.Load();
+  ASSERT_TRUE(m_pump.Settle());
+  EXPECT_EQ(support::FirstDifference(pasted, mirror), "");
   m_pump.Proxy().Undo();
   ASSERT_TRUE(m_pump.Settle());
   EXPECT_EQ(engine.GetCount(), count);

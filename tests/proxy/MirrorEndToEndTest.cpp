@@ -188,7 +188,12 @@ TEST(MirrorEndToEnd, RemovalsUndoneGiveTheEngineBackWhatItHeld) {
     ASSERT_TRUE(pump.Settle(c_fill_timeout_ms));
     ASSERT_EQ(mirrors.GetCountUser(), users + 1);
     EXPECT_EQ(engine_last_user()->GetDigest(), copied);
-    EXPECT_EQ(support::FirstDifference(*engine_last_user(), *mirrors.GetItemUser(users)), "");
+    // Listed, and mirrored whole once chosen, as the browser does.
+    CPrxPersManufacturer* back = mirrors.GetItemUser(users);
+    EXPECT_EQ(back->GetCount(), engine_last_user()->GetCount());
+    back->Load();
+    ASSERT_TRUE(pump.Settle(c_fill_timeout_ms));
+    EXPECT_EQ(support::FirstDifference(*engine_last_user(), *back), "");
   }
 
   // The manufacturer brought back is the copy the other removals work on.

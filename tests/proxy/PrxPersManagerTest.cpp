@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -12,11 +13,15 @@
 #include "personality/PersManager.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/PrxPersManager.h"
+#include "proxy/PrxPersMode.h"
+#include "proxy/PrxPersModel.h"
 #include "proxy/Stash.h"
 #include "tests/proxy/PersMirrorFakes.h"
 #include "tests/proxy/ProxyFakes.h"
 #include "tests/support/EnginePump.h"
+#include "tests/support/FixtureLibrary.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PersTreeCheck.h"
 
 using support::FakeManufacturer;
 using support::Item;
@@ -27,12 +32,6 @@ Item ManagerNotice(unsigned code) { return {rcp::PersManager, cmd::Notify, {}, C
 Item Count(unsigned count) { return {rcp::PersManager, cmd::GetCount, {}, CArg(count)}; }
 Item Digest(int position, const CDigest& digest) {
   return {rcp::PersManufacturer, cmd::ccDigest, {position}, CArg(digest)};
-}
-
-std::vector<Item> DigestRequests(int count) {
-  std::vector<Item> items;
-  for (int p = 0; p < count; ++p) items.push_back({rcp::PersManufacturer, cmd::ccDigest, {p}});
-  return items;
 }
 
 // The removal of the manufacturer at `place`, kept aside under `key`, and the undo item that
@@ -142,7 +141,18 @@ TEST_F(PrxPersManagerTest, TheListGrowsAndShrinksAtTheEndOfTheUserManufacturers)
 
     Feed({Count(c.count)});
     EXPECT_EQ(Labels(), c.labels);
-    EXPECT_EQ(m_engine.TakeSent(), DigestRequests(static_cast<int>(c.count)));
+    // A manufacturer that joins while running is shown by no screen yet: it asks what it is,
+    // not a digest of every model (which costs the engine a walk of them all and could only differ).
+    std::vector<Item> asked;
+    for (int p = 0; p < static_cast<int>(c.count); ++p) {
+      if (c.labels[static_cast<std::size_t>(p)].empty()) {
+        for (TCmdCommand command : {cmd::ccGetModified, cmd::GetLabel, cmd::GetState, cmd::GetUser})
+          asked.push_back({rcp::PersManufacturer, command, {p}});
+      } else {
+        asked.push_back({rcp::PersManufacturer, cmd::ccDigest, {p}});
+      }
+    }
+    EXPECT_EQ(m_engine.TakeSent(), asked);
     const bool changed = c.count != c.library.size();
     EXPECT_EQ(m_observer.m_codes, changed ? std::vector<unsigned>{NOTIFY_LIST} : std::vector<unsigned>{});
     for (auto& [mirror, observer] : observers) {
@@ -617,5 +627,77 @@ TEST(PrxPersManagerPumpTest, UndoingARemovalTheEngineRefusedAddsNothing) {
     ASSERT_TRUE(pump.Settle());
     EXPECT_EQ(UserLabels(manager), (std::vector<std::string>{"Long", "Mine"}));
     EXPECT_EQ(pump.Engine().GetPersonalityManager()->GetCountUser(), 2u);
+  }
+}
+
+// A manufacturer that comes back while no screen shows it (here an undone removal) lists its models
+// without their content. Steps of the history that reach into those models meanwhile (values, a mode
+// removed or added, a part removed, each undone or redone) leave it mirroring exactly what the
+// engine holds once it is chosen.
+TEST(PrxPersManagerPumpTest, AManufacturerBackUnshownIsWholeOnceChosenWhateverTheHistoryDidInside) {
+  // After the edits and the removal: u = undo, r = redo.
+  const char* const cases[] = {
+      "u",            // the removal undone
+      "uu",           // and a part removal inside
+      "uuuuu",        // and every edit
+      "uuuuurrr",     // the first three redone
+      "uur",          // the part removal redone
+      "uuuuurrrrru",  // all redone, the removal again, undone again
+  };
+  for (const std::string steps : cases) {
+    SCOPED_TRACE(steps);
+    support::EnginePump pump;
+    for (const support::FixtureManufacturer* fixture : support::FixtureManufacturers(true))
+      pump.Lay("Personalities", support::FixtureFileName(*fixture), support::FixtureFile(*fixture), true);
+    ASSERT_TRUE(pump.Start());
+    ASSERT_TRUE(pump.Settle());
+    CPrxPersManager& manager = *pump.Proxy().GetPersonalityManager();
+    CPersManager& engine = *pump.Engine().GetPersonalityManager();
+    CPrxPersManufacturer* mine = manager.GetItemUser("Mine");
+    ASSERT_NE(mine, nullptr);
+    mine->Load();
+    ASSERT_TRUE(pump.Settle());
+    CPrxPersModel* spot = mine->GetItem("Custom Spot");
+    CPrxPersModel* wash = mine->GetItem("Custom Wash");
+    ASSERT_TRUE(spot && wash);
+    ASSERT_EQ(spot->GetCountMode(), 2u);
+    ASSERT_EQ(spot->GetCountWheel(), 2u);
+    const std::vector<std::function<void()>> edits = {
+        [&] { spot->SetAlias("Moved"); },
+        [&] { spot->Remove({spot->GetItemMode(0)}); },
+        [&] { wash->AddMode(); },
+        [&] { spot->RemoveWheel({spot->GetItemWheel(1)}); },
+        [&] { manager.Remove({mine}); },
+    };
+    for (const auto& edit : edits) {
+      edit();
+      ASSERT_TRUE(pump.Settle());
+    }
+    ASSERT_EQ(pump.Proxy().GetCountUndo(), edits.size());
+    ASSERT_EQ(manager.GetItemUser("Mine"), nullptr);
+    for (const char step : steps) {
+      if (step == 'u')
+        pump.Proxy().Undo();
+      else
+        pump.Proxy().Redo();
+      ASSERT_TRUE(pump.Settle());
+    }
+    CPrxPersManufacturer* back = manager.GetItemUser("Mine");
+    ASSERT_NE(back, nullptr);
+    CPersManufacturer& twin = *engine.GetItem(static_cast<unsigned>(manager.IndexOf(back)));
+    ASSERT_EQ(twin.GetLabel(), "Mine");
+    ASSERT_EQ(back->GetCount(), twin.GetCount());
+    for (unsigned m = 0; m < back->GetCount(); ++m) {
+      EXPECT_EQ(back->GetItem(m)->GetLabel(), twin.GetItem(m)->GetLabel());
+      // A step inside may have brought some of a model's lists; the restore alone brings none.
+      if (steps == "u") {
+        EXPECT_TRUE(back->GetItem(m)->IsDropped());
+        EXPECT_EQ(back->GetItem(m)->GetCountMode(), 0u);
+      }
+    }
+    back->Load();
+    ASSERT_TRUE(pump.Settle());
+    EXPECT_EQ(support::FirstDifference(twin, *back), "");
+    EXPECT_EQ(back->GetDigest(), twin.GetDigest());
   }
 }

@@ -520,8 +520,12 @@ TEST_F(BrowserTest, CutRemovesInOneUndoableStepAndPasteAddsNewItems) {
   EXPECT_EQ(screens.Proxy().GetCountUndo(), 1u);
   Undo();
   ASSERT_EQ(UserLabels(), (std::vector<std::string>{"Mine", "Other"}));
-  EXPECT_EQ(User("Mine")->GetDigest(), mine);
-  EXPECT_EQ(User("Other")->GetDigest(), other);
+  // Each is mirrored whole again once chosen.
+  for (const auto& [label, digest] : {std::pair{"Mine", mine}, std::pair{"Other", other}}) {
+    UserSelection().Set(User(label), false);
+    screens.Settle();
+    EXPECT_EQ(User(label)->GetDigest(), digest) << label;
+  }
   // Paste adds them again as new manufacturers beside the old.
   Browser().SetFocus(&Grid(B::GRID_USER_MANUFACTURERS));
   UserEvent(6);
