@@ -1,7 +1,8 @@
 #pragma once
 // Removals that wait until every mirror they name is complete: its content confirmed equal to the
-// engine's. The undo of a removal re-creates what the mirrors hold, so a removal sent while one of
-// them is not loaded or still filling would come back empty or partial. A removal asked while
+// engine's by an answer that came after everything it asked, so that nothing a mirror still filling
+// asked is on its way when the removal moves the places it was addressed by. (The undo brings back
+// what the engine kept aside, not what the mirrors hold.) A removal asked while
 // another waits is queued after it and sent, in turn, once the one before has been sent and its
 // mirrors have gone (the owner says when: Take's `ready`), so that its undo counts the right places.
 //
