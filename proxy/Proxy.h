@@ -70,10 +70,10 @@ class CProxy : public CSubject {
   void Redo();
   // Whether a step is on its way: a batch is being built, or an undo or a redo went to the engine
   // and its answers, those to the counts sent with it and those to what the mirrors asked as they
-  // took them, have not all reached the mirrors. Every
-  // place an action addresses is worked out from the mirrors, and each of these steps changes
-  // places the mirrors do not show yet, so meanwhile nothing the user does may be addressed: the
-  // frame holds the input, and what acts by itself waits too.
+  // took them, have not all reached the mirrors. Every place an action addresses is worked out from
+  // the mirrors, and each of these steps changes places the mirrors do not show yet, so meanwhile
+  // nothing the user does may be addressed: the frame holds the input, and what acts by itself
+  // waits too.
   bool IsStepOnItsWay() const;
   // Whether a batch is being built.
   bool IsBuilding() const { return m_build != nullptr; }

@@ -462,10 +462,18 @@ std::map<std::string, std::string> Files(const std::filesystem::path& folder,
   return files;
 }
 
-std::vector<std::string> ModelLabels(const CPrxPersManufacturer& manufacturer) {
+// The labels of the `count` mirrors `item` gives, in order.
+template <typename Item>
+std::vector<std::string> LabelsOf(unsigned count, Item item) {
   std::vector<std::string> labels;
-  for (unsigned k = 0; k < manufacturer.GetCount(); ++k) labels.push_back(manufacturer.GetItem(k)->GetLabel());
+  for (unsigned k = 0; k < count; ++k) labels.push_back(item(k)->GetLabel());
   return labels;
+}
+std::vector<std::string> ModelLabels(const CPrxPersManufacturer& manufacturer) {
+  return LabelsOf(manufacturer.GetCount(), [&](unsigned k) { return manufacturer.GetItem(k); });
+}
+std::vector<std::string> UserLabels(const CPrxPersManager& manager) {
+  return LabelsOf(manager.GetCountUser(), [&](unsigned k) { return manager.GetItemUser(k); });
 }
 
 }  // namespace
@@ -543,16 +551,6 @@ TEST(PrxPersManagerPumpTest, AfterUndoingAnAddAHeldMirrorRenamesItsOwnManufactur
     EXPECT_EQ(std::filesystem::exists(user / "B.xml"), front_rule);
   }
 }
-
-namespace {
-
-std::vector<std::string> UserLabels(const CPrxPersManager& manager) {
-  std::vector<std::string> labels;
-  for (unsigned i = 0; i < manager.GetCountUser(); ++i) labels.push_back(manager.GetItemUser(i)->GetLabel());
-  return labels;
-}
-
-}  // namespace
 
 // What a removal keeps aside on the engine thread lives while the history can still undo it: the
 // engine forgets it once the step leaves the history (pushed out past its length, dropped with the
