@@ -4,6 +4,7 @@
 #include <ctime>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "app/App.h"
 #include "app/FactoryCopy.h"
@@ -169,21 +170,11 @@ bool CPersManager::HoldsOthers(const std::filesystem::path& path, const CPersMan
 
 namespace {
 
-// The first name beside `path` where nothing lies; empty, with the reason, when there is none.
-std::filesystem::path FreeAsidePath(const std::filesystem::path& path, std::string& reason) {
-  for (unsigned int number = 1; number < perslabel::c_max_aside_number; ++number) {
-    const std::filesystem::path aside = perslabel::AsidePath(path, number);
-    std::error_code error;
-    const std::filesystem::file_type type = std::filesystem::symlink_status(aside, error).type();
-    if (type == std::filesystem::file_type::not_found) return aside;
-    // Not a name in use but one the folder cannot hold (too long, say): no number helps.
-    if (error) {
-      reason = error.message();
-      return {};
-    }
-  }
-  reason = "every name to keep \"" + path.filename().string() + "\" beside under is taken";
-  return {};
+// Why no copy of `path` could be kept beside it, from the error of the last name tried.
+std::string AsideRefusal(const std::filesystem::path& path, const std::error_code& error) {
+  return error == std::errc::file_exists
+             ? "every name to keep \"" + path.filename().string() + "\" beside under is taken"
+             : error.message();
 }
 
 }  // namespace
@@ -193,28 +184,32 @@ bool CPersManager::PutAside(const std::filesystem::path& path, const std::string
   std::error_code error;
   // Only a regular file is changed, never a folder or what a link points to.
   if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) return true;
-  const std::filesystem::path aside = FreeAsidePath(path, reason);
-  if (aside.empty()) return false;
+  const files::TNumberedName aside_name = [&path](unsigned number) { return perslabel::AsidePath(path, number); };
   // The last element of the file that anyone shows or passes over: the file goes aside whole.
   if (!shared || !HoldsOthers(path, self)) {
-    // The name was free a moment ago, and only one program at a time runs on this folder.
-    std::filesystem::rename(path, aside, error);
-    if (error) {
-      reason = error.message();
+    const std::filesystem::path aside = files::MoveToFreeName(path, aside_name, perslabel::c_max_aside_number, error);
+    if (aside.empty()) {
+      reason = AsideRefusal(path, error);
       CApp::Log(c_source, "Failed to remove " + path.string() + ": " + reason, 1);
       return false;
     }
     LogPersonalities(path.string() + " is kept as " + aside.string());
     return true;
   }
+  // One read for both the copy and the rewrite, so that they are of one version of the file.
   std::string before;
   std::string after;
   reason = "cannot be read";
   int at = element;
-  if (!files::ReadAll(path, before, persdocument::c_max_bytes) ||
-      !persdocument::Rewrite(path, at, label, nullptr, after, reason) ||
-      !files::WriteAtomic(aside, before, c_source, files::c_mode_default, &reason) ||
-      !files::WriteAtomic(path, after, c_source, files::c_mode_default, &reason)) {
+  std::filesystem::path aside;
+  if (files::ReadAll(path, before, persdocument::c_max_bytes) &&
+      persdocument::Rewrite(before, at, label, nullptr, after, reason)) {
+    aside = files::WriteToFreeName(before, aside_name, perslabel::c_max_aside_number, c_source, error);
+    if (aside.empty()) reason = AsideRefusal(path, error);
+  }
+  if (aside.empty() || !files::WriteAtomic(path, after, c_source, files::c_mode_default, &reason)) {
+    // The copy made for a removal that did not happen would be one more to find.
+    if (!aside.empty()) std::filesystem::remove(aside, error);
     LogPersonalities("Failed to remove \"" + label + "\" from " + path.string() + ": " + reason);
     return false;
   }
@@ -425,11 +420,13 @@ void CPersManager::Load() {
   std::optional<xmlmemory::CKeepChunks> keep;
   if (!GetReadWholeAtStart()) keep.emplace();
   CleanUpOldFilesInApplicationDirectory();
-  // A save cut short (killed, disk full) leaves its temporary file; no save runs before this point.
+  // A save or a removal's copy cut short (killed, disk full) leaves its temporary file; no save runs
+  // before this point.
   if (!m_path.empty())
     for (const char* kind : {"User", "Factory"})
-      for (const std::filesystem::path& path : files::RemoveTemporaryFiles(m_path / kind, ".xml"))
-        LogPersonalities("Removed " + path.string() + ", left by a save that did not finish");
+      for (const auto& [extension, what] : {std::pair{".xml", "a save"}, std::pair{".xml.removed", "a removal"}})
+        for (const std::filesystem::path& path : files::RemoveTemporaryFiles(m_path / kind, extension))
+          LogPersonalities("Removed " + path.string() + ", left by " + what + " that did not finish");
   if (m_version_file.OutOfDate()) CopyPersonalitiesToUserDirectory();
   if (LoadXml(true)) Notify(NOTIFY_LIST);
   LogPersonalities(std::to_string(GetCount()) + " Manufacturer(s) found");

@@ -184,11 +184,12 @@ bool CPersManufacturer::MoveFiles(const std::string& label, std::string& reason)
   if (m_manager && !m_manager->PutCopiesAside(this, &label, reason)) return false;
   std::error_code error;
   if (to != from && std::filesystem::is_regular_file(std::filesystem::symlink_status(from, error))) {
-    std::filesystem::rename(from, to, error);
-    if (error) {
+    // Never over a file that took the name since it was looked at.
+    if (!files::MoveNoReplace(from, to, error)) {
       // The file keeps the old name, so the label must too: else a restart shows both.
       CApp::Log(c_manufacturer_source, "Failed to rename " + from.string() + ": " + error.message(), 1);
-      reason = error.message();
+      reason = error == std::errc::file_exists ? "the file \"" + to.filename().string() + "\" exists already"
+                                               : error.message();
       return false;
     }
     if (!m_file.empty()) m_file = to;
