@@ -64,7 +64,7 @@ CPersManager::~CPersManager() {
 
 void CPersManager::DeleteAll() {
   ForgetHiders();
-  m_stash.clear();
+  m_stash.Clear();
   m_manufacturers.Clear();
 }
 
@@ -287,12 +287,8 @@ CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool
 }
 
 bool CPersManager::Restore(unsigned int key, int position) {
-  const auto kept = m_stash.find(key);
-  if (kept == m_stash.end()) return false;
-  std::unique_ptr<CPersManufacturer> owned = std::move(kept->second);
-  m_stash.erase(kept);
-  // Its mirror does not exist yet: like a manufacturer made by this batch, it tells nothing of itself.
-  owned->JoinThisBatch();
+  std::unique_ptr<CPersManufacturer> owned = m_stash.Take(key);
+  if (!owned) return false;
   owned->SetFile({}, {}, false);
   const std::string label = owned->GetLabel();
   CPersManufacturer* manufacturer = Insert(std::move(owned), label, true, position);
@@ -302,18 +298,18 @@ bool CPersManager::Restore(unsigned int key, int position) {
 }
 
 bool CPersManager::ForgetStashed(unsigned int key) {
-  if (m_stash.erase(key) > 0) return true;
+  if (m_stash.Forget(key)) return true;
   for (CPersManufacturer* m : m_manufacturers)
     if (m->ForgetStashed(key)) return true;
-  for (const auto& kept : m_stash)
-    if (kept.second->ForgetStashed(key)) return true;
-  return false;
+  bool forgotten = false;
+  m_stash.ForEach([&](CPersManufacturer& kept) { forgotten = forgotten || kept.ForgetStashed(key); });
+  return forgotten;
 }
 
 std::size_t CPersManager::GetCountStashed() const {
-  std::size_t count = m_stash.size();
+  std::size_t count = m_stash.GetCount();
   for (const CPersManufacturer* m : m_manufacturers) count += m->GetCountStashed();
-  for (const auto& kept : m_stash) count += kept.second->GetCountStashed();
+  m_stash.ForEach([&count](const CPersManufacturer& kept) { count += kept.GetCountStashed(); });
   return count;
 }
 
@@ -331,7 +327,7 @@ bool CPersManager::Remove(const CPersManufacturer* manufacturer, std::string* re
     return false;
   }
   std::unique_ptr<CPersManufacturer> taken = m_manufacturers.Take(manufacturer);
-  if (stash != 0) m_stash[stash] = std::move(taken);
+  if (stash != 0) m_stash.Keep(stash, std::move(taken));
   taken.reset();
   Notify(NOTIFY_LIST);
   MarkModified();
