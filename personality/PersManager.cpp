@@ -614,13 +614,17 @@ void CPersManager::Process(const CCmdItem& item) {
                              : which.GetType() == atString ? GetItemUser(which.GetString())
                                                            : nullptr;
       // A refusal is answered with the reason, for the screen that asked; the manufacturer stays,
-      // and nothing is kept aside for the undo to bring back.
+      // and nothing is kept aside for the undo to bring back, which the history is told by the key.
       const CArg& key = item.GetArgument2();
       std::string refusal;
       if (!m || Remove(m, &refusal, key.GetType() == atUnsigned ? key.GetUnsigned() : 0)) break;
       CCmdItem reply = item;
       reply.SetArgument2(CArg(refusal));
       replies.Add(reply);
+      if (key.GetType() != atUnsigned) break;
+      CCmdItem nothing_kept(rcp::PersManager, cmd::ccForgetStashed);
+      nothing_kept.SetArgument1(key);
+      replies.Add(nothing_kept);
       break;
     }
     case cmd::ccRestoreStashed:
