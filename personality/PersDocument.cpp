@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <sstream>
-#include <system_error>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -261,23 +261,20 @@ bool CutInPlace(const std::string& before, const std::vector<pugi::xml_node>& el
     const std::size_t blank = before.find_last_not_of(" \t\r\n", start - 1) + 1;
     result = before.substr(0, blank) + before.substr(end);
   }
+  // What the root must hold then: every other element as it was, the one written in its place.
+  std::vector<std::pair<std::string, std::string>> expected;
+  for (const pugi::xml_node& each : elements) expected.emplace_back(each.name(), xml::GetAttribute(each, "label"));
+  if (written.empty())
+    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(place));
+  else
+    expected[place] = {"manufacturer", written_label};
   pugi::xml_document check;
   std::string error;
   if (!LoadBuffer(check, result.data(), result.size(), error)) return false;
   const std::vector<pugi::xml_node> after = RootElements(xml::FirstElement(check, "personalities"));
-  std::vector<pugi::xml_node> expected = elements;
-  expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(place));
-  std::size_t from = 0;
-  if (!written.empty()) {
-    if (after.size() != elements.size() || !Is(after[place], "manufacturer", written_label)) return false;
-  } else if (after.size() + 1 != elements.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < after.size(); ++i) {
-    if (!written.empty() && i == place) continue;
-    const pugi::xml_node& was = expected[from++];
-    if (!Is(after[i], was.name(), xml::GetAttribute(was, "label"))) return false;
-  }
+  if (after.size() != expected.size()) return false;
+  for (std::size_t i = 0; i < after.size(); ++i)
+    if (!Is(after[i], expected[i].first, expected[i].second)) return false;
   text = std::move(result);
   return true;
 }
