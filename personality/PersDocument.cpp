@@ -253,14 +253,12 @@ bool CutInPlace(const std::string& before, const std::vector<pugi::xml_node>& el
   const std::size_t end = ElementEnd(before, start);
   if (end == std::string::npos || !OneElement(std::string_view(before).substr(start, end - start), name, label))
     return false;
+  // Taken out with the blank run before it, so that no empty line stays where it stood.
+  const std::size_t cut = written.empty() ? before.find_last_not_of(" \t\r\n", start - 1) + 1 : start;
+  // One copy of a file that may be tens of megabytes.
   std::string result;
-  if (!written.empty()) {
-    result = before.substr(0, start) + written + before.substr(end);
-  } else {
-    // With the blank run before it, so that no empty line stays where it stood.
-    const std::size_t blank = before.find_last_not_of(" \t\r\n", start - 1) + 1;
-    result = before.substr(0, blank) + before.substr(end);
-  }
+  result.reserve(before.size() - (end - cut) + written.size());
+  result.append(before, 0, cut).append(written).append(before, end, std::string::npos);
   // What the root must hold then: every other element as it was, the one written in its place.
   std::vector<std::pair<std::string, std::string>> expected;
   for (const pugi::xml_node& each : elements) expected.emplace_back(each.name(), xml::GetAttribute(each, "label"));
