@@ -1,9 +1,11 @@
 #include "proxy/Proxy.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "app/App.h"
 #include "app/Notify.h"
@@ -176,6 +178,40 @@ void CProxy::LetGo(const CCmdMacro& step) {
   NoteCountsHeld(step, false);
   const CCmdMacro forgets = StashForgets(step);
   if (m_engine && forgets.GetCount() > 0) m_engine->Receive(forgets);
+}
+
+bool CProxy::ForgetRefused(const TPick& asked, const TPick& inverse) {
+  // The step last sent is the front of one of the two; a deeper one only where that is not it.
+  std::vector<std::pair<std::deque<CCmdMacro>*, std::size_t>> order;
+  for (std::deque<CCmdMacro>* history : {&m_undo, &m_redo})
+    if (!history->empty()) order.emplace_back(history, 0);
+  for (std::deque<CCmdMacro>* history : {&m_undo, &m_redo})
+    for (std::size_t at = 1; at < history->size(); ++at) order.emplace_back(history, at);
+  for (const auto& [history, at] : order) {
+    CCmdMacro& step = (*history)[at];
+    // An undone step holds what undoes it as its items.
+    const bool undone = history == &m_redo;
+    const std::vector<CCmdItem>& does = undone ? step.GetUndoItems() : step.GetItems();
+    const std::vector<CCmdItem>& undoes = undone ? step.GetItems() : step.GetUndoItems();
+    if (std::none_of(does.begin(), does.end(), asked) || std::none_of(undoes.begin(), undoes.end(), inverse)) continue;
+    CCmdMacro kept;
+    for (const CCmdItem& item : does)
+      if (!asked(item)) kept.Add(item);
+    for (const CCmdItem& item : undoes)
+      if (!inverse(item)) kept.AddUndo(item);
+    // A step whose changes were all refused holds only requests for counts.
+    const std::vector<CCmdItem>& left = kept.GetItems();
+    if (std::any_of(left.begin(), left.end(), [](const CCmdItem& item) { return item.GetCommand() != cmd::GetCount; })) {
+      if (undone) kept.Swap();
+      step = std::move(kept);
+    } else {
+      LetGo(step);
+      history->erase(history->begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    Notify(NOTIFY_UNKNOWN);
+    return true;
+  }
+  return false;
 }
 
 void CProxy::ClearUndoAndRedo() {

@@ -77,6 +77,13 @@ class CProxy : public CSubject {
   bool IsStepOnItsWay() const;
   // Whether a batch is being built.
   bool IsBuilding() const { return m_build != nullptr; }
+  // The engine refused a change a history step asked for (a removal or a rename that its files did
+  // not allow): the step that holds an item `asked` picks among what it does and one `inverse`
+  // picks among what undoes it (the fronts of the undo and redo histories first, then the others
+  // newest first) loses every item they pick, and leaves the history when nothing it does is left.
+  // False when no step holds both.
+  using TPick = std::function<bool(const CCmdItem&)>;
+  bool ForgetRefused(const TPick& asked, const TPick& inverse);
   bool CanUndo() const { return !m_undo.empty(); }
   bool CanRedo() const { return !m_redo.empty(); }
   void ClearUndoAndRedo();

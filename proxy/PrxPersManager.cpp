@@ -373,6 +373,7 @@ void CPrxPersManager::Process(const CCmdItem& item) {
       Notify(NOTIFY_ERROR);
       return;
     case cmd::Remove: KeepRefused(item); return;
+    case cmd::ccForgetStashed: ForgetRefused(item.GetArgument1()); return;
     default: return;
   }
 }
@@ -387,6 +388,21 @@ void CPrxPersManager::KeepRefused(const CCmdItem& item) {
   m_remove_refused_label = kept ? kept->GetLabel() : std::string();
   m_remove_refused_reason = item.GetArgument2().GetString();
   Notify(NOTIFY_REFUSED);
+}
+
+void CPrxPersManager::ForgetRefused(const CArg& key) {
+  if (!m_proxy || key.GetType() != atUnsigned) return;
+  const unsigned refused = key.GetUnsigned();
+  // The removal under that key, and its undo that would bring back what was never kept.
+  m_proxy->ForgetRefused(
+      [refused](const CCmdItem& item) {
+        return item.GetRecepient() == rcp::PersManager && item.GetCommand() == cmd::Remove &&
+               item.GetArgument2().GetType() == atUnsigned && item.GetArgument2().GetUnsigned() == refused;
+      },
+      [refused](const CCmdItem& item) {
+        return item.GetCommand() == cmd::ccRestoreStashed && item.GetArgument1().GetType() == atUnsigned &&
+               item.GetArgument1().GetUnsigned() == refused;
+      });
 }
 
 void CPrxPersManager::Insert(unsigned index) {

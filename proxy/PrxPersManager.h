@@ -23,6 +23,7 @@
 #include "proxy/PendingRemoval.h"
 #include "proxy/PrxPersManufacturer.h"
 
+class CArg;
 class CCmdItem;
 class CCmdMacro;
 class CProxyPersonality;
@@ -134,6 +135,9 @@ class CPrxPersManager : public CSubject {
   void Process(const CCmdItem& item);
   // The engine kept the manufacturer at `index` whose removal it was sent: its mirror stays.
   void KeepRefused(const CCmdItem& item);
+  // The engine kept nothing under the removal's key, as it refused the removal: the history forgets
+  // that removal, so that neither an undo nor a redo stands for it.
+  void ForgetRefused(const CArg& key);
   void Insert(unsigned index);
   void SetCount(unsigned count);
   // The mirror a shrinking list loses next.

@@ -321,6 +321,7 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
       // with the reason as well.
       StoreAnswer(*this, m_label, value.GetString(), NOTIFY_LABEL);
       if (item.GetArgument2().GetString().empty()) return;
+      ForgetRefusedRename(item);
       m_refusal = item.GetArgument2().GetString();
       Notify(NOTIFY_REFUSED);
       return;
@@ -351,6 +352,18 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
       return;
     default: return;
   }
+}
+
+void CPrxPersManufacturer::ForgetRefusedRename(const CCmdItem& answer) {
+  if (!m_proxy) return;
+  // The rename's step names this manufacturer where the answer does, and its undo the label it
+  // kept: an earlier rename of it undoes to a label it had before.
+  const int at = answer.GetIndex();
+  const std::string kept = answer.GetArgument1().GetString();
+  const auto rename = [at](const CCmdItem& item) {
+    return item.GetRecepient() == rcp::PersManufacturer && item.GetCommand() == cmd::SetLabel && item.GetIndex() == at;
+  };
+  m_proxy->ForgetRefused(rename, [&](const CCmdItem& item) { return rename(item) && item.GetArgument1().GetString() == kept; });
 }
 
 void CPrxPersManufacturer::SetCount(unsigned count) {

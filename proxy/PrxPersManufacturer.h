@@ -160,6 +160,9 @@ class CPrxPersManufacturer : public CSubject {
   void Add(const std::string& user_name, const std::vector<const CClipPasteModel*>& models, bool with_user_name,
            std::shared_ptr<const void> owner);
   CCmdItem Address(TCmdCommand command) const;
+  // The engine refused a rename of it (`answer`, with the label it kept): the history forgets the
+  // rename, so that neither an undo nor a redo stands for it.
+  void ForgetRefusedRename(const CCmdItem& answer);
   // One item to itself, without undo item.
   void Request(TCmdCommand command);
 

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <optional>
 #include <thread>
 
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -169,6 +172,30 @@ TEST(Platform, DataFoldersThatCannotBeWrittenMoveToAPrivateFolderAndSaySo) {
   CPlatformLinux platform("/bin/brakfeld", APP_BRAKFELD);
   EXPECT_EQ(platform.GetDataFolderProblem(), "");
   EXPECT_EQ(platform.GetDataFolderOutcome(), "");
+}
+
+// A data folder that cannot be made is reported with the reason it could not be made (here, the home
+// folder refuses new entries), not with the error a later step meets for want of it.
+TEST(Platform, ADataFolderThatCannotBeMadeIsReportedWithTheReasonItCouldNotBeMade) {
+  support::TempDir home("home");
+  support::TempDir temporary("tmp");
+  ScopedEnv env("HOME", home.Path().string());
+  ScopedEnv tmp("TMPDIR", temporary.Path().string());
+  support::ReadOnlyFolder frozen(home.Path());
+  if (!frozen.Holds()) GTEST_SKIP() << "this file system lets every change through";
+  // What the system answers whoever runs the test: permission denied, or not permitted for root.
+  ASSERT_NE(::mkdir((home.Path() / "probe").c_str(), 0700), 0);
+  const std::string refused = std::strerror(errno);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  CPlatformLinux platform("/bin/brakfeld", APP_BRAKFELD);
+  const std::string out = testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(platform.GetDataFolderProblem(),
+            "Could not write \"" + (home.Path() / "Orlamo Handelwerks").string() + "\": " + refused);
+  EXPECT_NE(out.find("Could not create Data directory\n"), std::string::npos) << out;
+  EXPECT_EQ(platform.GetPathCommonData(),
+            (temporary.Path() / ("Orlamo Handelwerks-" + std::to_string(::getuid())) / "Common").string());
 }
 
 TEST(Platform, MissingDataRootCreatesOneLevelOnly) {

@@ -617,6 +617,35 @@ TEST_F(BrowserTest, AFailedSaveNamesTheManufacturerAndTheReasonOnScreen) {
   EXPECT_EQ(Cell(B::GRID_USER_MANUFACTURERS, 0, 0), "*Mine Renamed");
 }
 
+// A save that fails for several manufacturers names each of them, in one message; the next failed
+// save, once that message is closed, names its own failures only.
+TEST_F(BrowserTest, AFailedSaveOfSeveralManufacturersNamesEachOfThem) {
+  ASSERT_TRUE(Start());
+  User("Mine")->SetLabel("Mine Renamed");
+  Manager().Add();
+  screens.Settle();
+  ASSERT_NE(User("Manufacturer01"), nullptr);
+  support::ReadOnlyFolder frozen(screens.Pump().CommonData() / "Personalities" / "User");
+  if (!frozen.Holds()) GTEST_SKIP() << "this file system lets every change through";
+  const auto names_both = [&] {
+    const std::string texts = PopupTexts();
+    const std::string line1 = "Could not save \"Mine Renamed\", \"Manufacturer01\"|";
+    return texts == line1 + "Permission denied|" || texts == line1 + "Operation not permitted|";
+  };
+  for (const char* attempt : {"first", "again"}) {
+    SCOPED_TRACE(attempt);
+    EXPECT_TRUE(screens.UserEvent(13));
+    screens.Settle();
+    screens.Settle();
+    ASSERT_EQ(screens.PopupClass(), "CDialogMessage");
+    EXPECT_TRUE(names_both()) << PopupTexts();
+    EXPECT_EQ(Caption(), "SAVE");
+    screens.Key(SDLK_RETURN);
+    screens.Settle();
+    ASSERT_EQ(screens.Popup(), nullptr);
+  }
+}
+
 // A removal whose file cannot be kept aside (a name too long for any copy beside it, whoever runs
 // the program): the message names the manufacturer and the reason, the row stays chosen, and the
 // next start still shows it.
