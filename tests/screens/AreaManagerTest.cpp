@@ -379,12 +379,13 @@ TEST_F(BrowserTest, AddingOpensOneRenameDialogWhenTheNewItemArrives) {
   screens.Settle();
   EXPECT_EQ(screens.Popup(), nullptr);
 
-  // Two quick adds: one dialog, for the first new model.
+  // Two quick clicks on Add: the second waits for the first to be done, which opened the dialog it
+  // then lands on, so one model is added and one dialog opens, for it.
   SelectUser("Mine");
   screens.Click(Button(B::BUTTON_ADD_MODEL));
   screens.Click(Button(B::BUTTON_ADD_MODEL));
   screens.Settle();
-  EXPECT_EQ(ModelLabels(User("Mine")).size(), 5u);
+  EXPECT_EQ(ModelLabels(User("Mine")).size(), 4u);
   EXPECT_EQ(screens.PopupClass(), "CDialogRename");
   EXPECT_EQ(Caption(), "RENAME MODEL");
   EXPECT_EQ(UserModels().GetItem(0), User("Mine")->GetItem(3));
