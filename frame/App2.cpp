@@ -458,6 +458,7 @@ bool CApp2::Frame() {
   if (CLogger* logger = GetLogger()) logger->OnClock(delta);
   if (m_audio_man) m_audio_man->OnClock(delta);
   PollEvents();
+  ShowWaitPointer();
   if (i_resize_screen_resolution) {
     if (i_resizable) ResizeScreen(i_screen_resolution.width, i_screen_resolution.height, i_render_cache);
     i_resize_screen_resolution = false;

@@ -17,12 +17,13 @@
 // - A removal waiting for its mirrors to be complete (CPendingRemoval) is sent later, by the
 //   mirrors it names; an undo or a redo meanwhile asks a count first, and the removal goes after its
 //   answer (OnHistoryMoved of the manager and the manufacturers).
-// - An undo or a redo: until the engine's answers to it (to the counts sent with it, and to what the
-//   mirrors ask as they take those answers) have reached the mirrors, and a paste of whole models or
-//   manufacturers until its batch, built on a thread of its own, has gone (CProxy::IsStepOnItsWay),
-//   the frame keeps the user's input, in order, and what acts by itself waits too (a held button, a
-//   copy waiting for its mirrors), so nothing the user does is addressed while such a step is on its
-//   way; frames go on meanwhile. The paste's places are counted as sent when it is asked for, and
+// - An edit, an undo or a redo: until the engine's answers to it (to the counts sent with it, and to
+//   what the mirrors ask as they take those answers) have reached the mirrors, and a paste of whole
+//   models or manufacturers until its batch, built on a thread of its own, has gone
+//   (CProxy::IsStepOnItsWay), the frame keeps the user's input, in order, and what acts by itself
+//   waits too (a held button, a copy waiting for its mirrors), so nothing the user does is addressed
+//   while such a step is on its way; frames go on meanwhile. So does a copy or a removal that waits
+//   for its mirrors to be complete (CProxy::HoldInput). The paste's places are counted as sent when it is asked for, and
 //   what the mirrors send meanwhile waits behind it (CProxy::SendToEngineWhenBuilt). A redone
 //   removal of manufacturers or models marks the mirrors at its places as removed (MarkRemovedBy);
 //   an undo that brings models back in their places names them at the answer to a count asked

@@ -61,19 +61,20 @@ void CProxy::SendToEngine(CCmdMacro&& macro) {
 }
 
 void CProxy::Pass(CCmdMacro macro) {
+  const bool awaited = m_awaited_scopes > 0;
   // The engine carries out batches in the order they come: nothing overtakes one being built.
   if (m_build || !m_behind.empty()) {
-    m_behind.push_back(std::move(macro));
+    m_behind.emplace_back(std::move(macro), awaited);
     return;
   }
-  Go(std::move(macro));
+  Go(std::move(macro), awaited);
 }
 
-void CProxy::Go(CCmdMacro macro) {
+void CProxy::Go(CCmdMacro macro, bool awaited) {
   if (macro.GetCount() == 0) return;
   if (!macro.GetUndoable()) {
     NoteCountsSent(macro);
-    Ask(macro);
+    Ask(macro, awaited);
     return;
   }
   m_undo.push_front(std::move(macro));
@@ -89,12 +90,13 @@ void CProxy::Go(CCmdMacro macro) {
   NoteCountsSent(kept);
   // Shared with the history, not copied.
   m_engine->Receive(kept);
+  m_step_sent = m_engine->GetSequenceSent();
 }
 
-void CProxy::Ask(const CCmdMacro& requests) {
-  const bool step_on_its_way = m_taking && IsStepOnItsWay();
+void CProxy::Ask(const CCmdMacro& requests, bool awaited) {
+  const bool belongs = awaited || (m_taking && IsStepOnItsWay());
   m_engine->Receive(requests);
-  if (step_on_its_way) m_history_sent = m_engine->GetSequenceSent();
+  if (belongs) m_step_sent = m_engine->GetSequenceSent();
 }
 
 void CProxy::SendToEngineWhenBuilt(CCmdMacro macro, TBuildItems build, bool off_thread) {
@@ -131,13 +133,13 @@ void CProxy::SendWaiting() {
   if (m_build) {
     std::unique_ptr<TBuild> build = std::move(m_build);
     build->thread.join();
-    Go(std::move(build->macro));
+    Go(std::move(build->macro), false);
   }
   // What one of these sends (an observer told of the history) joins the back.
   while (!m_behind.empty()) {
-    CCmdMacro next = std::move(m_behind.front());
+    auto [next, awaited] = std::move(m_behind.front());
     m_behind.pop_front();
-    Go(std::move(next));
+    Go(std::move(next), awaited);
   }
 }
 
@@ -160,13 +162,35 @@ void CProxy::MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to)
   NoteCountsSent(step);
   m_engine->Receive(step);
   OnHistoryMoved(step);
-  m_history_sent = m_engine->GetSequenceSent();
+  m_step_sent = m_engine->GetSequenceSent();
   Notify(NOTIFY_UNKNOWN);
+}
+
+bool CProxy::HoldsInput() const {
+  for (const std::weak_ptr<CInputHold::TWork>& work : m_work)
+    if (!work.expired()) return true;
+  return IsStepOnItsWay();
+}
+
+CProxy::CInputHold CProxy::HoldInput(std::function<void()> advance) {
+  std::erase_if(m_work, [](const std::weak_ptr<CInputHold::TWork>& work) { return work.expired(); });
+  auto work = std::make_shared<CInputHold::TWork>();
+  work->advance = std::move(advance);
+  m_work.push_back(work);
+  return CInputHold(std::move(work));
+}
+
+void CProxy::OnDrained() {
+  OnMirrorsDrained();
+  // A copy: what goes on may take or let go of holds.
+  const std::vector<std::weak_ptr<CInputHold::TWork>> works = m_work;
+  for (const std::weak_ptr<CInputHold::TWork>& each : works)
+    if (const std::shared_ptr<CInputHold::TWork> work = each.lock(); work && work->advance) work->advance();
 }
 
 bool CProxy::IsStepOnItsWay() const {
   if (m_build || !m_behind.empty()) return true;
-  return m_engine && m_history_sent != 0 && !m_engine->HasDelivered(m_history_sent);
+  return m_engine && m_step_sent != 0 && !m_engine->HasDelivered(m_step_sent);
 }
 
 void CProxy::LetGo(std::deque<CCmdMacro>& history) {

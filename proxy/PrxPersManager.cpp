@@ -168,7 +168,7 @@ void CPrxPersManager::Remove(const std::vector<CPrxPersManufacturer*>& manufactu
     if (!m || !m->CountsAsUser() || IndexOf(m) < 0) continue;
     if (std::find(named.begin(), named.end(), m) == named.end()) named.push_back(m);
   }
-  if (!named.empty()) m_removal.Set(std::move(named));
+  if (!named.empty()) m_removal.Set(std::move(named), m_proxy ? m_proxy->HoldInput() : CProxy::CInputHold());
 }
 
 void CPrxPersManager::Clear() {
@@ -205,9 +205,16 @@ void CPrxPersManager::SendRemovalWhenComplete() {
 // The engine has no reload; its undo, Clear, would empty the whole library.
 void CPrxPersManager::Reload() { Send(SingleCommand(rcp::PersManager, cmd::Reload)); }
 
-void CPrxPersManager::SaveIfModified() { Send(SingleCommand(rcp::PersManager, cmd::ccSave)); }
+// The answers of both open a message (a failed save, the export's end).
+void CPrxPersManager::SaveIfModified() {
+  CProxy::CAwaited awaited(m_proxy);
+  Send(SingleCommand(rcp::PersManager, cmd::ccSave));
+}
 
-void CPrxPersManager::ExportRafinUser() { Send(SingleCommand(rcp::PersManager, cmd::ccExportRafinUser)); }
+void CPrxPersManager::ExportRafinUser() {
+  CProxy::CAwaited awaited(m_proxy);
+  Send(SingleCommand(rcp::PersManager, cmd::ccExportRafinUser));
+}
 
 void CPrxPersManager::Receive(const CCmdItem& item) {
   const TCmdRecepient recepient = item.GetRecepient();

@@ -147,7 +147,11 @@ void CPrxPersManufacturer::DropContent() {
   m_complete = false;
 }
 
-void CPrxPersManufacturer::Save() { Request(cmd::ccSave); }
+void CPrxPersManufacturer::Save() {
+  // A failed save's answer opens a message.
+  CProxy::CAwaited awaited(m_proxy);
+  Request(cmd::ccSave);
+}
 
 void CPrxPersManufacturer::SetLabel(const std::string& label) {
   // Sent even when equal: the rename dialog has compared already.
@@ -227,7 +231,7 @@ void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {
 void CPrxPersManufacturer::Remove(const std::vector<CPrxPersModel*>& models) {
   std::vector<CPrxPersModel*> named;
   for (int position : PositionsIn(m_models, models)) named.push_back(m_models[position].get());
-  if (!named.empty()) m_removal.Set(std::move(named));
+  if (!named.empty()) m_removal.Set(std::move(named), m_proxy ? m_proxy->HoldInput() : CProxy::CInputHold());
 }
 
 void CPrxPersManufacturer::SendRemovalWhenComplete() {

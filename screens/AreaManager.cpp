@@ -84,6 +84,7 @@ void CAreaManager::CPendingCopy::UpdateObserver(CSubject* subject, unsigned int 
   std::erase_if(manufacturers, [&](CPrxPersManufacturer* m) { return static_cast<CSubject*>(m) == subject; });
   std::erase_if(models, [&](CPrxPersModel* m) { return static_cast<CSubject*>(m) == subject; });
   if (cut_from && static_cast<CSubject*>(cut_from) == subject) cut_from = nullptr;
+  if (manufacturers.empty() && models.empty()) hold.Release();
 }
 
 void CAreaManager::CPendingCopy::Clear() {
@@ -94,6 +95,7 @@ void CAreaManager::CPendingCopy::Clear() {
   models.clear();
   cut_from = nullptr;
   cut = false;
+  hold.Release();
 }
 
 CAreaManager::CAreaManager(CArea2* parent, CProxyBuilder* builder)
@@ -619,7 +621,6 @@ void CAreaManager::OnTimer(float period) {
     }
     m_search_clock = period;
   }
-  TakeCopy();
 }
 
 // Observers.

@@ -10,6 +10,7 @@
 
 #include "core/Colour.h"
 #include "core/OrlamoImage.h"
+#include "proxy/Proxy.h"
 #include "proxy/SubjectList.h"
 #include "screens/AreaGridSmart.h"
 #include "screens/ScreenFace.h"
@@ -106,6 +107,9 @@ class CAreaManager : public CArea2, public CScreenFace {
     // The manufacturer a cut removes the models from; null for a copy.
     CPrxPersManufacturer* cut_from = nullptr;
     bool cut = false;
+    // While the copy waits, the user's next input waits for it: a paste right after the copy
+    // pastes what was copied.
+    CProxy::CInputHold hold;
     void UpdateObserver(CSubject* subject, unsigned int code) override;
     void Clear();
   };

@@ -215,10 +215,12 @@ void CAreaManager::Copy(bool cut) {
   }
   if (m_pending.cut_from) m_pending.AddSubject(m_pending.cut_from);
   TakeCopy();
+  // The rest is taken as the engine's answers complete the mirrors, before the input after it.
+  if (IsCopyWaiting()) m_pending.hold = GetProxy()->HoldInput([this] { TakeCopy(); });
 }
 
 void CAreaManager::TakeCopy() {
-  // Acting by itself, a waiting copy (and a cut's removal) also waits for a step on its way.
+  // Going on by itself, a waiting copy (and a cut's removal) also waits for a step on its way.
   if (!IsCopyWaiting() || !ClipboardOf(GetProxy()) || GetProxy()->IsStepOnItsWay()) return;
   bool complete = true;
   for (CPrxPersManufacturer* manufacturer : m_pending.manufacturers) {

@@ -12,6 +12,7 @@
 #include "proxy/PrxPersManufacturer.h"
 #include "tests/frame/App2Support.h"
 #include "tests/support/EngineHold.h"
+#include "ui/CursorManager.h"
 
 using namespace app2_test;
 namespace fs = std::filesystem;
@@ -207,6 +208,43 @@ TEST_F(App2HeldInputTest, AQuitWithTwoThousandKeysQueuedEndsWithinFiveSecondsAnd
     std::printf("quit with 2,000 keys queued (%s): %.0f ms\n", signal ? "SIGTERM" : "window closed",
                 std::chrono::duration<double, std::milli>(took).count());
   }
+}
+
+// While the input is held longer than 150 ms (by the program's clock, here the test's), the pointer
+// shows the wait; the pointer from before comes back when the hold ends, and a short hold shows none.
+TEST_F(App2HeldInputTest, ALongHoldShowsTheWaitPointerUntilItEnds) {
+  AddSteps(2);
+  CCursorManager& cursors = CCursorManager::Instance();
+  cursors.Set(POINTER_ARROW);
+  hold.Arm(*CApp2::GetEngine());
+  SetTicks(*app, 100000);
+  PushUndoKey();
+  app->Frame();
+  ASSERT_TRUE(Proxy().HoldsInput());
+  ASSERT_TRUE(hold.WaitEntered());
+  struct Step {
+    uint64_t ticks;
+    TPointerType pointer;
+  };
+  for (const Step& step : {Step{100100, POINTER_ARROW}, Step{100150, POINTER_ARROW}, Step{100151, POINTER_WAIT},
+                           Step{103000, POINTER_WAIT}}) {
+    SetTicks(*app, step.ticks);
+    app->Frame();
+    EXPECT_EQ(cursors.Get(), step.pointer) << step.ticks;
+  }
+  hold.Open();
+  ASSERT_TRUE(Quiet(1));
+  app->Frame();
+  EXPECT_EQ(cursors.Get(), POINTER_ARROW);
+
+  // A hold the engine answers within a frame or two never shows the wait.
+  PushUndoKey();
+  for (int frame = 0; frame < 3; ++frame) {
+    SetTicks(*app, 104000 + 40 * static_cast<uint64_t>(frame));
+    app->Frame();
+    EXPECT_EQ(cursors.Get(), POINTER_ARROW) << frame;
+  }
+  ASSERT_TRUE(Quiet(0));
 }
 
 }  // namespace

@@ -379,12 +379,13 @@ TEST_F(BrowserTest, AddingOpensOneRenameDialogWhenTheNewItemArrives) {
   screens.Settle();
   EXPECT_EQ(screens.Popup(), nullptr);
 
-  // Two quick adds: one dialog, for the first new model.
+  // Two quick clicks on Add: the second waits for the first to be done, which opened the dialog it
+  // then lands on, so one model is added and one dialog opens, for it.
   SelectUser("Mine");
   screens.Click(Button(B::BUTTON_ADD_MODEL));
   screens.Click(Button(B::BUTTON_ADD_MODEL));
   screens.Settle();
-  EXPECT_EQ(ModelLabels(User("Mine")).size(), 5u);
+  EXPECT_EQ(ModelLabels(User("Mine")).size(), 4u);
   EXPECT_EQ(screens.PopupClass(), "CDialogRename");
   EXPECT_EQ(Caption(), "RENAME MODEL");
   EXPECT_EQ(UserModels().GetItem(0), User("Mine")->GetItem(3));
@@ -405,6 +406,100 @@ TEST_F(BrowserTest, CopyButtonsCopyFactoryItemsToTheUserSide) {
   Press(B::BUTTON_COPY_MODEL);
   EXPECT_EQ(ModelLabels(User("Mine")),
             (std::vector<std::string>{"Custom Spot", "Custom Strobe", "Custom Wash", "Strobe 1500"}));
+}
+
+// Input typed in one breath behind a command reaches what the screen shows once the command is
+// done: Insert in the focused user models grid, Ctrl+A, a label and Return name the new model in
+// the rename dialog the add opens, whatever the step before them; no list searches those letters.
+TEST_F(BrowserTest, KeysTypedAheadReachTheDialogTheCommandBeforeThemOpens) {
+  ASSERT_TRUE(Start());
+  FactorySelection().Set(Factory("Acme"), false);
+  screens.Settle();
+  FactoryModels().Set(Factory("Acme")->GetItem(1), false);
+  SelectUser("Mine");
+  const std::vector<std::string> mine = ModelLabels(User("Mine"));
+  struct Case {
+    const char* before;
+    std::function<void()> prepare;  // settled before the breath
+    std::function<void()> step;     // the breath's first input
+    std::vector<std::string> added;  // by the step, before the typed model
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, [] {}, {}},
+      {"Ctrl+V",
+       [&] {
+         UserModels().Set(User("Mine")->GetItem(1), false);
+         Browser().SetFocus(&Grid(B::GRID_USER_MODELS));
+         UserEvent(5);
+       },
+       [&] { screens.UserEvent(6); },
+       {"Custom Strobe - Copy"}},
+      {"Ctrl+Z", [&] { User("Mine")->Add(std::string()); }, [&] { screens.UserEvent(8); }, {}},
+      {"a copy from the factory", [] {}, [&] { screens.Click(Button(B::BUTTON_COPY_MODEL)); }, {"Strobe 1500"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    c.prepare();
+    screens.Settle();
+    UserModels().Set(User("Mine")->GetItem(0), false);
+    Browser().SetFocus(&Grid(B::GRID_USER_MODELS));
+    screens.Settle();
+    const CPrxPersModel* factory_model = FactoryModels().GetItem(0);
+
+    c.step();
+    screens.Key(SDLK_INSERT);
+    screens.UserEvent(CAreaEditField::c_user_event_select_all);
+    for (char letter : std::string("typed")) screens.Key(letter);
+    screens.Key(SDLK_RETURN);
+    ASSERT_TRUE(screens.Settle());
+    screens.Settle();
+
+    std::vector<std::string> expected = mine;
+    expected.insert(expected.end(), c.added.begin(), c.added.end());
+    expected.push_back("typed");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> labels = ModelLabels(User("Mine"));
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, expected);
+    EXPECT_EQ(screens.Popup(), nullptr);
+    EXPECT_EQ(Browser().GetSearch(), "") << "no list took the letters";
+    EXPECT_EQ(FactoryModels().GetItem(0), factory_model);
+
+    // Back to the three models of the fixture for the next row.
+    for (unsigned int i = User("Mine")->GetCount(); i-- > 0;)
+      if (std::find(mine.begin(), mine.end(), User("Mine")->GetItem(i)->GetLabel()) == mine.end()) {
+        User("Mine")->Remove({User("Mine")->GetItem(i)});
+        screens.Settle();
+      }
+    ASSERT_EQ(ModelLabels(User("Mine")), mine);
+  }
+}
+
+// Ctrl+C and Ctrl+V in one breath: the paste waits for the copy, which waits for its mirrors to be
+// complete, and pastes what it copied.
+TEST_F(BrowserTest, APasteRightAfterItsCopyPastesWhatWasCopied) {
+  ASSERT_TRUE(Start({Manufacturer("Other", true, 40)}));
+  // The manufacturer was never loaded and the models' content is not confirmed yet: both copies wait.
+  UserSelection().Set(User("Other"), false);
+  Browser().SetFocus(&Grid(B::GRID_USER_MANUFACTURERS));
+  screens.UserEvent(5);
+  ASSERT_TRUE(Browser().IsCopyWaiting());
+  screens.UserEvent(6);
+  ASSERT_TRUE(screens.Settle());
+  ASSERT_EQ(screens.Proxy().GetClipboard()->GetCount(), 1u);
+  EXPECT_EQ(UserLabels(), (std::vector<std::string>{"Mine", "Other", "Other - Copy"}));
+  EXPECT_EQ(User("Other - Copy")->GetCount(), 40u);
+
+  SelectUser("Mine");
+  UserModels().Set(User("Mine")->GetItem(0), false);
+  Browser().SetFocus(&Grid(B::GRID_USER_MODELS));
+  screens.UserEvent(5);
+  screens.UserEvent(6);
+  ASSERT_TRUE(screens.Settle());
+  ASSERT_EQ(screens.Proxy().GetClipboard()->GetCount(), 1u);
+  EXPECT_EQ(screens.Proxy().GetClipboard()->GetItem(0).GetType(), ctModel);
+  EXPECT_EQ(ModelLabels(User("Mine")),
+            (std::vector<std::string>{"Custom Spot", "Custom Strobe", "Custom Wash", "Custom Spot - Copy"}));
 }
 
 TEST_F(BrowserTest, RemoveAsksYesOrNoAndHoldingRemovesEverythingUndoably) {

@@ -308,10 +308,10 @@ TEST_F(AreaModelCommandsTest, PartAddChecksTheLimitAgainBeforeAdding) {
   CDialogSelectPart& dialog = OpenPartChoice();
   Pick(dialog, part::Gobo);
   pump.AddWheel(part::Gobo, false);
-  screens.Key(SDLK_RETURN);
-  ASSERT_EQ(dialog.GetModelResult(), MODAL_RESULT_OK);
   ASSERT_TRUE(screens.Pump().Settle());
   ASSERT_EQ(pump.GetCountWheel(part::Gobo), 3u);
+  screens.Key(SDLK_RETURN);
+  ASSERT_EQ(dialog.GetModelResult(), MODAL_RESULT_OK);
   const size_t undos = Proxy().GetCountUndo();
   support::LogCapture log;
   screens.Tick();

@@ -118,7 +118,7 @@ class EnginePump {
   // way (or input kept before it waits), kept in order for a frame after it has come.
   void Input(CHeldInput::TInput input) { m_input.Take(std::move(input)); }
   // Whether the frame would keep input now; how many inputs are kept.
-  bool HoldsInput() const { return !m_input.Empty() || m_proxy->IsStepOnItsWay(); }
+  bool HoldsInput() const { return !m_input.Empty() || m_proxy->HoldsInput(); }
   std::size_t InputKept() const { return m_input.GetCount(); }
 
   // The engine thread stops before the next batch it takes, busy as with a long save, until
@@ -229,7 +229,7 @@ class EnginePump {
   std::vector<std::string> m_arguments;
   std::unique_ptr<CEngine> m_engine;
   std::unique_ptr<CountingProxy> m_proxy;
-  CHeldInput m_input{[this] { return m_proxy->IsStepOnItsWay(); }};
+  CHeldInput m_input{[this] { return m_proxy->HoldsInput(); }};
   EngineHold m_hold;
   uint64_t m_frames = 0;
   bool m_warmed = false;
