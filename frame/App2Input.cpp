@@ -344,6 +344,7 @@ void CApp2::Dispatch(const SDL_Event& event, uint64_t ticks) {
   std::vector<SDL_Event> posted;
   m_posted = &posted;
   HandleInput(event, ticks);
+  if (m_root) m_root->CloseFinishedPopups();
   m_posted = nullptr;
   std::vector<CHeldInput::TInput> next;
   for (const SDL_Event& user : posted) next.push_back([this, user, ticks] { Dispatch(user, ticks); });

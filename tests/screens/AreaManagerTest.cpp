@@ -475,6 +475,28 @@ TEST_F(BrowserTest, KeysTypedAheadReachTheDialogTheCommandBeforeThemOpens) {
   }
 }
 
+// The key that answers a question and a click right behind it: the answer's work is done before the
+// click, which reaches the grid the dialog covered instead of the dialog.
+TEST_F(BrowserTest, AClickRightBehindTheKeyThatClosesADialogReachesTheScreen) {
+  ASSERT_TRUE(Start());
+  SelectUser("Mine");
+  UserModels().Set(User("Mine")->GetItem(0), false);
+  Browser().SetFocus(&Grid(B::GRID_USER_MODELS));
+  screens.Settle();
+  screens.Key(SDLK_DELETE);
+  screens.Settle();
+  ASSERT_EQ(Caption(), "ARE YOU SURE?");
+  const CPoint last = RowPoint(B::GRID_USER_MODELS, 1);
+  screens.Sounds().Clear();
+  screens.Key(SDLK_RETURN);
+  screens.Click(last);
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(ModelLabels(User("Mine")), (std::vector<std::string>{"Custom Strobe", "Custom Wash"}));
+  EXPECT_EQ(screens.Popup(), nullptr);
+  EXPECT_EQ(UserModels().GetItem(0), User("Mine")->GetItem(1)) << "the click chose the row it landed on";
+  EXPECT_EQ(std::count(screens.Sounds().Played().begin(), screens.Sounds().Played().end(), "negative"), 0);
+}
+
 // Ctrl+C and Ctrl+V in one breath: the paste waits for the copy, which waits for its mirrors to be
 // complete, and pastes what it copied.
 TEST_F(BrowserTest, APasteRightAfterItsCopyPastesWhatWasCopied) {

@@ -310,12 +310,12 @@ TEST_F(AreaModelCommandsTest, PartAddChecksTheLimitAgainBeforeAdding) {
   pump.AddWheel(part::Gobo, false);
   ASSERT_TRUE(screens.Pump().Settle());
   ASSERT_EQ(pump.GetCountWheel(part::Gobo), 3u);
-  screens.Key(SDLK_RETURN);
-  ASSERT_EQ(dialog.GetModelResult(), MODAL_RESULT_OK);
   const size_t undos = Proxy().GetCountUndo();
   support::LogCapture log;
+  screens.Key(SDLK_RETURN);
+  ASSERT_EQ(dialog.GetModelResult(), MODAL_RESULT_OK);
+  EXPECT_EQ(Screen().GetDialogSelectPart(), nullptr) << "closed with the key that chose OK";
   screens.Tick();
-  EXPECT_EQ(Screen().GetDialogSelectPart(), nullptr);
   ASSERT_TRUE(screens.Settle());
   EXPECT_EQ(pump.GetCountWheel(part::Gobo), 3u);
   EXPECT_EQ(Proxy().GetCountUndo(), undos);
