@@ -16,6 +16,11 @@ CPrxPersMode::CPrxPersMode(CProxyPersonality* proxy, CPrxPersModel* model) : CPr
 
 CPrxPersMode::~CPrxPersMode() { DeleteFromBack(m_subs); }
 
+void CPrxPersMode::ReleaseOwned() {
+  ReleaseEach(m_subs);
+  CPrxPersSub::ReleaseOwned();
+}
+
 void CPrxPersMode::InvalidateDigest() {
   if (GetStale()) return;
   CSubject::InvalidateDigest();

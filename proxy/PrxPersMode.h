@@ -62,6 +62,8 @@ class CPrxPersMode : public CPrxPersSub, public CBasePersonalityMode {
 
  protected:
   void Process(const CCmdItem& item) override;
+  // Its subs, then its parts.
+  void ReleaseOwned() override;
   void CalculateCountChannel() override;
   std::unique_ptr<CPrxPersWheel> NewWheel() override;
   // A new, empty mirror for the next sub.

@@ -41,6 +41,12 @@ CPrxPersModel::~CPrxPersModel() {
   DeleteFromBack(m_changes);
 }
 
+void CPrxPersModel::ReleaseOwned() {
+  ReleaseEach(m_modes);
+  ReleaseEach(m_changes);
+  CPrxPersMode::ReleaseOwned();
+}
+
 void CPrxPersModel::InvalidateDigest() {
   // Every change of the model or below it may change the class, whether or not the digest was fresh.
   m_class_stale = true;

@@ -20,6 +20,8 @@ CPrxPersSub::CPrxPersSub(CProxyPersonality* proxy, CPrxPersModel* model, CPrxPer
 
 CPrxPersSub::~CPrxPersSub() { DeleteFromBack(m_wheels); }
 
+void CPrxPersSub::ReleaseOwned() { ReleaseEach(m_wheels); }
+
 void CPrxPersSub::InvalidateDigest() {
   if (GetStale()) return;
   CSubject::InvalidateDigest();

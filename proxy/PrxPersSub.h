@@ -92,6 +92,7 @@ class CPrxPersSub : public CSubject {
  protected:
   // Handles an item addressed to the object itself.
   virtual void Process(const CCmdItem& item);
+  void ReleaseOwned() override;
   virtual void CalculateCountChannel();
   // A new, empty mirror for the next part of this owner.
   virtual std::unique_ptr<CPrxPersWheel> NewWheel();
