@@ -516,7 +516,8 @@ void CPrxPersModel::AddWheel(TPart part, bool flag) {
   CCmdItem undo = Address(cmd::ccRemoveWheel);
   undo.SetArgument1(CArg(position));
   undo.SetArgument2(CArg(flag));
-  Send(Undoable(add, undo));
+  CCmdMacro macro = Undoable(add, undo);
+  SendWheelCreation(macro);
 }
 
 void CPrxPersModel::AddChange(const std::string& user_name, const std::string& notes) {

@@ -106,6 +106,9 @@ class CPrxPersSub : public CSubject {
   bool SetCountWheel(const CCmdItem& answer, CCmdMacro& requests);
   // The place of a new part: past those sent before the mirror heard of them.
   unsigned NextWheel() { return m_wheels_in_flight.Next(m_wheels_places.CountInEngine(m_wheels)); }
+  // Sends a batch that creates parts at the end, closed by the count request whose answer shows
+  // every part sent, even when an undo has taken some away again before it came.
+  void SendWheelCreation(CCmdMacro& macro);
   std::vector<std::unique_ptr<CPrxPersWheel>> m_wheels;
   CCreationsInFlight m_wheels_in_flight;
   CListInFlight<CPrxPersWheel> m_wheels_places;
