@@ -2,20 +2,23 @@
 // screens: seeded storms of the user's input inside the model editor and the part editors over the
 // real engine. Rows are chosen in each grid (alone, or added with Ctrl), cut, copy, paste, undo and
 // redo come by their shortcuts and the toolbar, part editors are opened and left, a few inputs at a
-// time, half of them while the engine is held and frames are painted, so that modes, subs, parts,
-// slots and ranges go all the time under screens that show them. No screen may read one once its
-// release has begun: the sanitizer builds report any such read. After each batch, once answered,
-// every selection holds only mirrors of the model, the mirrors equal the engine and the editor's
-// grids list what the mirrors hold; an undo back to a number of steps gives the model it held then.
+// time while the engine is held and frames are painted, so that modes, subs, parts, slots and
+// ranges go all the time under screens that show them. No screen may read one once its release has
+// begun: the sanitizer builds report any such read. After each batch, once answered, every
+// selection holds only mirrors of the model, the mirrors equal the engine and the editor's grids
+// list what the mirrors hold; an undo back to a number of steps gives the model it held then.
 //
 // Seeds and lengths as the random sequence's (tests/support/RandomSeeds.h): 2 seeds of 120 inputs
 // by default. A failure names its seed and batch; BRAKFELD_RANDOM_TRACE prints each input with the
-// selections and the clipboard after it.
+// selections and the clipboard after it. With BRAKFELD_RANDOM_FREE set, half the batches run with
+// the engine free, its answers reaching the mirrors between inputs at its own pace: closer to the
+// program, and not reproducible.
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <random>
@@ -25,6 +28,7 @@
 
 #include "clipboard/PrxClip.h"
 #include "clipboard/PrxClipboard.h"
+#include "core/Observer.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
 #include "personality/PersModel.h"
@@ -111,6 +115,20 @@ std::set<const void*> Mirrors(const CPrxPersModel& model) {
   for (unsigned m = 0; m < model.GetCountMode(); ++m) subs(*model.GetItemMode(m));
   return mirrors;
 }
+
+// The fewest undo steps the history held since the last Reset, inputs kept while an undo was on its
+// way and given later included: the proxy root tells of each step.
+class HistoryLow : public CObserver {
+ public:
+  explicit HistoryLow(CProxy& root) : m_root(root) { AddSubject(&root); }
+  void Reset() { m_lowest = m_root.GetCountUndo(); }
+  std::size_t Lowest() const { return m_lowest; }
+  void UpdateObserver(CSubject*, unsigned int) override { m_lowest = std::min(m_lowest, m_root.GetCountUndo()); }
+
+ private:
+  CProxy& m_root;
+  std::size_t m_lowest = 0;
+};
 
 class Storm {
  public:
@@ -308,6 +326,7 @@ void RunSeed(unsigned seed, unsigned inputs) {
   ASSERT_EQ(storm.Check(), "");
 
   const bool trace = support::RandomTrace();
+  const bool free_running = std::getenv("BRAKFELD_RANDOM_FREE") != nullptr;
   const auto model = [&] { return support::Unstamped(*storm.Engine().GetItem(0u)); };
   unsigned done = 0;
   while (done < inputs) {
@@ -317,33 +336,33 @@ void RunSeed(unsigned seed, unsigned inputs) {
     const CDigest start = storm.Engine().GetDigest();
     // The model as it stood at each number of undo steps: an undo back to one gives it back.
     std::map<std::size_t, std::string> seen{{0, model()}};
+    HistoryLow history(storm.Proxy());
     while (done < inputs && storm.Proxy().GetCountUndo() + 9 < CProxy::c_max_undo) {
-      // Half the batches are given while the engine is held: what they send is still on its way
-      // as the next input comes (after an undo it waits for the answers) and frames are painted.
-      // The seed alone decides what happens.
-      const bool held = storm.Pick(2) == 0;
+      // Given while the engine is held: what each input sends is still on its way as the next one
+      // comes (after an undo or a redo it waits for the answers) and a frame is painted, whatever
+      // the engine's pace, so the seed alone decides what happens.
+      const bool held = !free_running || storm.Pick(2) == 0;
       if (held) screens.Pump().HoldEngine();
       std::string inputs_given;
-      std::size_t lowest = storm.Proxy().GetCountUndo();
+      history.Reset();
       for (unsigned n = 1 + storm.Pick(3); n > 0 && done < inputs; --n, ++done) {
         const std::string input = storm.Input();
         inputs_given += (inputs_given.empty() ? "" : ", ") + input;
-        lowest = std::min(lowest, storm.Proxy().GetCountUndo());
         if (trace)
-          std::printf("input %u: %s (undo steps %zu%s):%s\n", done + 1, input.c_str(), storm.Proxy().GetCountUndo(),
-                      held ? ", engine held" : "", storm.Where().c_str());
-        if (held) {
-          screens.Pump().Frame();
-          screens.Frame();
-        }
+          std::printf("input %u: %s (undo steps %zu):%s\n", done + 1, input.c_str(), storm.Proxy().GetCountUndo(),
+                      storm.Where().c_str());
+        if (!held) continue;
+        screens.Pump().Frame();
+        screens.Frame();
       }
       if (held) screens.Pump().ReleaseEngine();
-      const std::string where = "seed " + std::to_string(seed) + ", inputs up to " + std::to_string(done) + " (" +
-                                inputs_given + (held ? ", the engine held" : "") + ")";
+      const std::string where =
+          "seed " + std::to_string(seed) + ", inputs up to " + std::to_string(done) + " (" + inputs_given + ")";
       ASSERT_TRUE(screens.Settle()) << where;
       if (storm.Pick(4) == 0) screens.PaintAll();
       ASSERT_EQ(storm.Check(), "") << where;
       const std::size_t steps = storm.Proxy().GetCountUndo();
+      const std::size_t lowest = history.Lowest();
       if (lowest == steps && seen.count(steps)) {
         ASSERT_EQ(model(), seen[steps]) << where << ": back at " << steps << " steps";
       }
