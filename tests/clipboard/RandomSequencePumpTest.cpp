@@ -297,7 +297,7 @@ void SaveAndStartAgain(support::EnginePump& pump, Sequence& sequence, unsigned s
   ASSERT_TRUE(sequence.Complete()) << "seed " << seed;
   ASSERT_EQ(sequence.Check(), "") << "seed " << seed;
   const std::string shown = Text(sequence.Shown());
-  if (shown != Text(expected) && support::RandomTrace())
+  if (shown != Text(expected) && support::RandomTrace("BRAKFELD_RANDOM"))
     std::printf("--- engine before quitting\n%s--- engine after starting again\n%s", unstamped.c_str(),
                 sequence.Unstamped().c_str());
   ASSERT_EQ(shown, Text(expected)) << "seed " << seed;
@@ -320,7 +320,7 @@ void RunSeed(unsigned seed, unsigned operations) {
 
   // With BRAKFELD_RANDOM_TRACE set, each operation is printed and a failing undo is taken one step
   // at a time against the states seen after each frame, to name the first step that goes wrong.
-  const bool trace = support::RandomTrace();
+  const bool trace = support::RandomTrace("BRAKFELD_RANDOM");
   const unsigned save_every = std::max(1u, support::RandomSetting("BRAKFELD_RANDOM_SAVE_EVERY", 500));
   unsigned next_save = save_every;
   unsigned done = 0;
@@ -386,5 +386,5 @@ void RunSeed(unsigned seed, unsigned operations) {
 
 // A few seeds by default (seconds); many more by hand with the variables above.
 TEST(RandomSequencePump, EveryMirrorFollowsItsEngineTwinAndUndoGivesBackTheStart) {
-  support::RunRandomSeeds("RandomSequencePump", 3, 150, RunSeed);
+  support::RunRandomSeeds("RandomSequencePump", "BRAKFELD_RANDOM", 3, 150, RunSeed);
 }

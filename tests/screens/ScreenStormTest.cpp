@@ -325,7 +325,7 @@ void RunSeed(unsigned seed, unsigned inputs) {
   storm.Open();
   ASSERT_EQ(storm.Check(), "");
 
-  const bool trace = support::RandomTrace();
+  const bool trace = support::RandomTrace("BRAKFELD_RANDOM");
   const bool free_running = std::getenv("BRAKFELD_RANDOM_FREE") != nullptr;
   const auto model = [&] { return support::Unstamped(*storm.Engine().GetItem(0u)); };
   unsigned done = 0;
@@ -387,5 +387,5 @@ void RunSeed(unsigned seed, unsigned inputs) {
 }  // namespace screen_storm
 
 TEST(ScreenStorm, NoScreenReadsAMirrorReleasedUnderItAndUndoGivesBackTheStart) {
-  support::RunRandomSeeds("ScreenStorm", 2, 120, screen_storm::RunSeed);
+  support::RunRandomSeeds("ScreenStorm", "BRAKFELD_RANDOM", 2, 120, screen_storm::RunSeed);
 }
