@@ -258,15 +258,17 @@ TEST_F(IdentityModelTest, ACreationAfterUndosInItsFrameTakesAPlaceOfItsOwn) {
   EXPECT_EQ(CheckAll(), "");
 }
 
-// A sub or a part created and undone in one frame, twice over: the answers of the first pair show
-// no creation (the engine's count is back where it was), yet the second creation must still take
-// the place after the last sub or part, where its undo removes it; for each way subs and parts are
-// made, in a mode, in the model and in a sub.
+// A sub, a part, a slot or a range created and undone in one frame, twice over: the answers of the
+// first pair show no creation (the engine's count is back where it was), yet the second creation
+// must still take the place after the last one, where its undo removes it; for each way they are
+// made, in a mode, in the model, in a sub and in a part.
 TEST_F(IdentityModelTest, ACreationUndoneInItsFrameLeavesThePlaceOfTheNextOneRight) {
   CPrxPersMode& basic = *Spot().GetItemMode(0);
   const CPrxClip sub = Clip(*basic.GetItemSub(0));
   // Colour Fix: three are allowed in one owner, and Basic and its sub have none.
   const CPrxClip part = Clip(*Spot().GetItemMode(1)->GetItemWheel(1));
+  const CPrxClip slot = Clip(*Spot().GetItemMode(1)->GetItemWheel(1)->GetItemSlot(0));
+  const CPrxClip range = Clip(*Spot().GetItemWheel(0)->GetItemRange(1));
   struct Case {
     const char* what;
     std::function<void()> create;
@@ -278,6 +280,9 @@ TEST_F(IdentityModelTest, ACreationUndoneInItsFrameLeavesThePlaceOfTheNextOneRig
       {"a part added to a mode", [&] { basic.AddWheel(part::Iris, false); }},
       {"a part pasted into a mode", [&] { basic.AddWheel(part.GetWheel()); }},
       {"a part pasted into a sub", [&] { basic.GetItemSub(0)->AddWheel(part.GetWheel()); }},
+      {"a slot pasted", [&] { Spot().GetItemMode(1)->GetItemWheel(1)->AddSlot(std::vector<CPrxClipSlot>{slot.GetSlot()}); }},
+      {"a range pasted", [&] { Spot().GetItemMode(1)->GetItemWheel(0)->AddRange(std::vector<CPrxClipRange>{range.GetRange()}); }},
+      {"a range added", [&] { Spot().GetItemMode(1)->GetItemWheel(0)->Add(std::vector<TRangeType>{rtControlLsb}); }},
   };
   const CDigest before = EngineSpot().GetDigest();
   for (const Case& c : cases) {
