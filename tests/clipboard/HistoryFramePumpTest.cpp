@@ -265,9 +265,12 @@ TEST_F(IdentityModelTest, ACreationAfterUndosInItsFrameTakesAPlaceOfItsOwn) {
 TEST_F(IdentityModelTest, ACreationUndoneInItsFrameLeavesThePlaceOfTheNextOneRight) {
   CPrxPersMode& basic = *Spot().GetItemMode(0);
   const CPrxClip sub = Clip(*basic.GetItemSub(0));
+  CPrxPersWheel& zoom = *Spot().GetItemMode(1)->GetItemWheel(0);
+  CPrxPersWheel& colours = *Spot().GetItemMode(1)->GetItemWheel(1);
   // Colour Fix: three are allowed in one owner, and Basic and its sub have none.
-  const CPrxClip part = Clip(*Spot().GetItemMode(1)->GetItemWheel(1));
-  const CPrxClip slot = Clip(*Spot().GetItemMode(1)->GetItemWheel(1)->GetItemSlot(0));
+  const CPrxClip part = Clip(colours);
+  const CPrxClip slot = Clip(*colours.GetItemSlot(0));
+  // Control LSB, which the Zoom part has not.
   const CPrxClip range = Clip(*Spot().GetItemWheel(0)->GetItemRange(1));
   struct Case {
     const char* what;
@@ -280,9 +283,9 @@ TEST_F(IdentityModelTest, ACreationUndoneInItsFrameLeavesThePlaceOfTheNextOneRig
       {"a part added to a mode", [&] { basic.AddWheel(part::Iris, false); }},
       {"a part pasted into a mode", [&] { basic.AddWheel(part.GetWheel()); }},
       {"a part pasted into a sub", [&] { basic.GetItemSub(0)->AddWheel(part.GetWheel()); }},
-      {"a slot pasted", [&] { Spot().GetItemMode(1)->GetItemWheel(1)->AddSlot(std::vector<CPrxClipSlot>{slot.GetSlot()}); }},
-      {"a range pasted", [&] { Spot().GetItemMode(1)->GetItemWheel(0)->AddRange(std::vector<CPrxClipRange>{range.GetRange()}); }},
-      {"a range added", [&] { Spot().GetItemMode(1)->GetItemWheel(0)->Add(std::vector<TRangeType>{rtControlLsb}); }},
+      {"a slot pasted", [&] { colours.AddSlot(std::vector<CPrxClipSlot>{slot.GetSlot()}); }},
+      {"a range pasted", [&] { zoom.AddRange(std::vector<CPrxClipRange>{range.GetRange()}); }},
+      {"a range added", [&] { zoom.Add(std::vector<TRangeType>{rtControlLsb}); }},
   };
   const CDigest before = EngineSpot().GetDigest();
   for (const Case& c : cases) {

@@ -197,9 +197,11 @@ class Storm {
         if (!mirrors.count(item)) return std::string("the ") + name + " selection holds a mirror not in the model";
       return "";
     };
-    for (const std::string& found : {held(*Proxy().GetSelectionMode(), "mode"), held(*Proxy().GetSelectionSub(), "sub"),
-                                     held(*Proxy().GetSelectionWheel(), "part"), held(*Proxy().GetSelectionSlot(), "slot"),
-                                     held(*Proxy().GetSelectionRange(), "range")})
+    const std::string selections[] = {held(*Proxy().GetSelectionMode(), "mode"), held(*Proxy().GetSelectionSub(), "sub"),
+                                      held(*Proxy().GetSelectionWheel(), "part"),
+                                      held(*Proxy().GetSelectionSlot(), "slot"),
+                                      held(*Proxy().GetSelectionRange(), "range")};
+    for (const std::string& found : selections)
       if (!found.empty()) return found;
     if (Main().GetView() == VIEW_MODEL && !Editor().GetTimerWanted()) {
       CAreaModel& editor = Editor();
