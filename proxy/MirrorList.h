@@ -43,13 +43,23 @@
 #include "core/Subject.h"
 #include "proxy/Requests.h"
 
-// Takes the mirror at a position out of an owned list, then deletes it (it tells its observers), so
-// that nothing that hears of its end finds it still listed.
+// Takes the mirror at a position out of an owned list, releases it (its observers, then those of
+// everything below it, hear of its end while all of it is whole), then deletes it, so that nothing
+// that hears of its end finds it still listed or half destroyed.
 template <typename T>
 void DeleteAt(std::vector<std::unique_ptr<T>>& list, std::size_t position) {
   std::unique_ptr<T> gone = std::move(list[position]);
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(position));
+  gone->Release();
   gone.reset();
+}
+
+// Releases every mirror of an owned list, the last first, as DeleteFromBack deletes them.
+template <typename T>
+void ReleaseEach(const std::vector<std::unique_ptr<T>>& list) {
+  // The size is read afresh: what an observer does on hearing of one cannot make this read past the end.
+  for (std::size_t i = list.size(); i-- > 0;)
+    if (i < list.size()) list[i]->Release();
 }
 
 // Makes an owned list of mirrors as long as the engine's: surplus mirrors leave from the front, new

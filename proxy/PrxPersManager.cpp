@@ -17,9 +17,11 @@ CPrxPersManager::CPrxPersManager(CProxyPersonality* proxy) : m_proxy(proxy) {}
 
 CPrxPersManager::~CPrxPersManager() {
   m_removal.Clear();
-  Notify(NOTIFY_RELEASE);
+  Release();
   DeleteFromBack(m_manufacturers);
 }
+
+void CPrxPersManager::ReleaseOwned() { ReleaseEach(m_manufacturers); }
 
 unsigned CPrxPersManager::GetCountFactory() const {
   return static_cast<unsigned>(std::count_if(m_manufacturers.begin(), m_manufacturers.end(),

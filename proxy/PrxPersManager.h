@@ -130,6 +130,7 @@ class CPrxPersManager : public CSubject {
   void UseFrontRuleForTest(bool front) { m_front_rule = front; }
 
  private:
+  void ReleaseOwned() override;
   // Built here while `owner` is null; else off the thread, `owner` keeping the manufacturers alive.
   void Add(const std::vector<const CClipPasteManufacturer*>& manufacturers, std::shared_ptr<const void> owner);
   void Process(const CCmdItem& item);

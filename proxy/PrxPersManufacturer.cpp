@@ -32,6 +32,8 @@ CPrxPersManufacturer::~CPrxPersManufacturer() {
   DeleteFromBack(m_models);
 }
 
+void CPrxPersManufacturer::ReleaseOwned() { ReleaseEach(m_models); }
+
 CDigest CPrxPersManufacturer::CalculateDigest() const {
   CHash hash;
   hash.Input(m_label);

@@ -146,6 +146,7 @@ class CPrxPersManufacturer : public CSubject {
                                     const CPrxPersManufacturer* manufacturer);
 
  private:
+  void ReleaseOwned() override;
   void Process(const CCmdItem& item);
   void ProcessNotify(const CCmdItem& item);
   void SetCount(unsigned count);

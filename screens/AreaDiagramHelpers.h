@@ -47,7 +47,8 @@ class TWatch final : private CObserver {
   std::size_t GetCountAdded() const { return m_added; }
 
  private:
-  // A mirror announcing its release may be in its base's destructor already: no pointer for it.
+  // A mirror announcing its release is read no more (one deleted unreleased is in its base's
+  // destructor already): no pointer for it.
   void UpdateObserver(CSubject* subject, unsigned int code) override {
     (m_owner.*Handler)(code == CSubject::c_notify_release ? nullptr : static_cast<T*>(subject), code);
   }

@@ -646,7 +646,7 @@ void CAreaManager::UpdateObserver(CSubject* subject, unsigned int code) {
   if (subject == static_cast<CSubject*>(m_manager)) {
     UpdateObserverPersonalityManager(code);
   } else if (CPrxPersManufacturer* manufacturer = FindIn(m_list_manufacturers, subject)) {
-    // A mirror being released may no longer say which library it belongs to: both checks cope.
+    // A mirror going is forgotten without being read.
     if (code == NOTIFY_RELEASE) {
       m_list_manufacturers->Erase(manufacturer);
       RemoveSubject(subject);

@@ -531,6 +531,37 @@ TEST_F(AreaModelCommandsTest, PasteAddsTheModesThenTheSubsThenThePartsInOneEditE
   EXPECT_EQ(Kinds(*pump.GetItemMode(3)), "Shutter");
 }
 
+// Ctrl+C and Ctrl+V on a mode, its copy chosen and a part of it, then Ctrl+Z: the copy, its subs and
+// its parts go while the editor shows them, and the editor lets go of each before anything of it is
+// torn down (the sanitizer build reports a read of a mode half destroyed otherwise).
+TEST_F(AreaModelCommandsTest, UndoingThePasteOfTheModeShownLetsGoOfItBeforeItGoes) {
+  CPrxPersModel& pump = Pump();
+  ClickRow(Modes(), 1);
+  ASSERT_EQ(SelectedModes().GetSelected(), std::vector<CPrxPersMode*>{&Basic()});
+  EXPECT_TRUE(screens.UserEvent(5));
+  EXPECT_TRUE(screens.UserEvent(6));
+  ASSERT_TRUE(screens.Settle());
+  ASSERT_EQ(pump.GetCountMode(), 4u);
+  CPrxPersMode& copy = *pump.GetItemMode(3);
+  ASSERT_EQ(Kinds(copy), "Shutter");
+  ASSERT_EQ(copy.GetCountSub(), 2u);
+  ClickRow(Modes(), 4);
+  ASSERT_EQ(SelectedModes().GetSelected(), std::vector<CPrxPersMode*>{&copy});
+  ClickRow(Parts(), 0);
+  ASSERT_EQ(SelectedParts().GetSelected(), std::vector<CPrxPersWheel*>{copy.GetItemWheel(0)});
+
+  EXPECT_TRUE(screens.UserEvent(8));
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(Labels(pump), "Basic,Second,Third");
+  EXPECT_EQ(SelectedModes().GetCount(), 0u);
+  EXPECT_EQ(SelectedParts().GetCount(), 0u);
+  // The grids list the model's own subs and parts again.
+  EXPECT_EQ(Modes().GetRows(), 4u);
+  EXPECT_EQ(Subs().GetRows(), pump.GetCountSub() + 1);
+  EXPECT_EQ(Parts().GetRows(), pump.GetCountWheel());
+  screens.PaintAll();
+}
+
 // A pasted part reaches the mirror as a new part of the default kind, and its kind can be answered after
 // its ranges: the diagram's row of the mode must end naming it by its kind, not as a parked part.
 TEST_F(AreaModelCommandsTest, APastedPartIsNamedByItsKindInTheDiagram) {
