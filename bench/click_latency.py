@@ -40,7 +40,9 @@ from journeys import (BROWSER, COPY_MANUFACTURER, COPY_MODEL, TOOLBAR, button_li
 PROBE_DELAY = 0.030  # from a step's input to the click that is timed
 FP3 = 3  # FP3 Hyperion Tube's row among Astera's five models
 PROBES = (factory_model(0), factory_model(1))  # the rows clicked: whichever is not chosen
-KEEP = bool(os.environ.get("CLICK_LATENCY_KEEP"))
+KEEP = bool(os.environ.get("CLICK_LATENCY_KEEP"))  # every run's pictures, one after each step
+LOST_AFTER = 10.0  # seconds after which a click that did not take effect counts as lost
+VERBOSE = bool(os.environ.get("CLICK_LATENCY_VERBOSE"))  # the untimed steps as they are seen
 
 
 class Region(Shot):
@@ -135,27 +137,41 @@ class Display:
         self.x11.XFlush(self.display)
         return time.monotonic()
 
-    def region(self, window, left, top, width, height):
-        """The rectangle's pixels as read from the server now, or None when the window is gone."""
+    def read(self, window, left, top, width, height, take):
+        """`take` of the rectangle's image as the server holds it now, or None when the window is gone."""
         self.failed = False
         image = self.x11.XGetImage(self.display, int(window), left, top, width, height, 0xFFFFFFFF, 2)  # ZPixmap
         self.x11.XSync(self.display, False)
         if not image or self.failed:
             return None
         try:
-            im = image.contents
+            return take(image.contents)
+        finally:
+            self.x11.XDestroyImage(image)
+
+    def raw(self, window, left, top, width, height):
+        """The rectangle's bytes, to see whether it changed."""
+        return self.read(window, left, top, width, height,
+                         lambda im: ctypes.string_at(im.data, im.bytes_per_line * height))
+
+    def region(self, window, left, top, width, height):
+        """The rectangle's pixels."""
+
+        def decode(im):
             if im.bits_per_pixel != 32:
                 raise Failure("a screen of %d bits a pixel; the benchmark reads 32" % im.bits_per_pixel)
             shifts = [(mask & -mask).bit_length() - 1 for mask in (im.red_mask, im.green_mask, im.blue_mask)]
+            order = "little" if im.byte_order == 0 else "big"
+            data = ctypes.string_at(im.data, im.bytes_per_line * height)
             rgb = bytearray()
             for y in range(height):
-                row = ctypes.string_at(ctypes.addressof(im.data.contents) + y * im.bytes_per_line, width * 4)
                 for x in range(width):
-                    value = int.from_bytes(row[x * 4:x * 4 + 4], "little" if im.byte_order == 0 else "big")
+                    at = y * im.bytes_per_line + x * 4
+                    value = int.from_bytes(data[at:at + 4], order)
                     rgb += bytes((value >> s) & 0xFF for s in shifts)
             return Region(left, top, width, height, bytes(rgb))
-        finally:
-            self.x11.XDestroyImage(image)
+
+        return self.read(window, left, top, width, height, decode)
 
 
 def strip(x, y):
@@ -163,11 +179,16 @@ def strip(x, y):
     return x + 40, y - 18, 20, 4
 
 
+def row_rect(x, y):
+    """The rectangle journeys.lit reads for the row at (x, y)."""
+    return x - 85, y - 15, 300, 30
+
+
 class Run:
     """One start of one build on a fresh home, its steps and its samples (step name -> seconds)."""
 
     def __init__(self, build, x, output):
-        self.x, self.samples = x, {}
+        self.x, self.samples, self.shown, self.lost = x, {}, {}, {}
         self.home = tempfile.mkdtemp(prefix="click-latency-")
         user = os.path.join(self.home, "Orlamo Handelwerks", "Common", "Personalities", "User")
         os.makedirs(user)
@@ -204,23 +225,42 @@ class Run:
             before = now
         raise Failure("the program kept busy for %.0f s" % timeout)
 
-    def timed(self, name, act):
+    def timed(self, name, act, watch=None):
         """The step `act` (which hands its input over and returns when), then the click on a row
-        30 ms later, timed until the row shows highlighted."""
+        30 ms later, timed until the row shows highlighted; and, where `watch` names a rectangle the
+        step changes, the time from its input until that change reached the screen. A click that has
+        not taken effect after LOST_AFTER seconds is counted as lost."""
         self.quiet()
         row = next((r for r in PROBES if not self.chosen(*r)), None)
         if row is None:
             raise Failure("both probe rows show highlighted before '%s'" % name)
+        window = self.p.window
+        before = self.x.raw(window, *watch) if watch else None
         sent = act()
-        time.sleep(max(sent + PROBE_DELAY - time.monotonic(), 0))
-        clicked = self.x.click(self.p.window, *row)
-        deadline = clicked + 15
-        while not self.chosen(*row):
-            if time.monotonic() > deadline:
-                self.p.keep(self.p.grab(), name + "-timeout")
-                raise Failure("the row clicked after '%s' never showed highlighted" % name)
+        shown = clicked = taken = None
+        lost = False
+        while taken is None and not lost or watch and shown is None:
+            now = time.monotonic()
+            if watch and shown is None and self.x.raw(window, *watch) != before:
+                shown = now - sent
+            if clicked is None:
+                if now >= sent + PROBE_DELAY:
+                    clicked = self.x.click(window, *row)
+            elif taken is None and not lost:
+                if self.chosen(*row):
+                    taken = time.monotonic() - clicked
+                lost = taken is None and now > clicked + LOST_AFTER
+            if now > sent + PROBE_DELAY + LOST_AFTER + 5:
+                self.p.keep(self.p.grab(), name.replace(" ", "-") + "-unchanged")
+                raise Failure("the change of '%s' never showed" % name)
             time.sleep(0.0005)
-        self.samples.setdefault(name, []).append(time.monotonic() - clicked)
+        if lost:
+            self.lost[name] = self.lost.get(name, 0) + 1
+            self.p.keep(self.p.grab(), name.replace(" ", "-") + "-lost")
+        else:
+            self.samples.setdefault(name, []).append(taken)
+        if watch:
+            self.shown.setdefault(name, []).append(shown)
         self.quiet()
         if KEEP:
             self.p.keep(self.p.grab(), name.replace(" ", "-"))
@@ -257,21 +297,22 @@ class Run:
 
     def steps(self):
         p = self.p
+        fp3_row, astera_row = row_rect(*user_model(FP3)), row_rect(*user_manufacturer(0))
         self.idle()
         model_shown = lambda s: lit(s, *user_model(FP3))  # noqa: E731
         p.click(*user_model(FP3))
         p.step("user-fp3", until=lambda s: highlighted(s, *user_model(FP3)))
         p.click(*BROWSER["remove model"])
         p.step("remove-model-asked")
-        self.timed("remove model", self.key("Return"))
-        self.timed("undo remove model", self.key("ctrl+z"))
-        self.timed("redo remove model", self.key("ctrl+y"))
+        self.timed("remove model", self.key("Return"), fp3_row)
+        self.timed("undo remove model", self.key("ctrl+z"), fp3_row)
+        self.timed("redo remove model", self.key("ctrl+y"), fp3_row)
         self.undo(model_shown)
         p.click(*user_model(FP3))
         p.step("fp3-to-copy", until=lambda s: highlighted(s, *user_model(FP3)), changed=False)
         p.key("ctrl+c")
         p.step("fp3-copied", until=lambda s: button_lit(s, "paste"), changed=False)
-        self.timed("paste model", self.key("ctrl+v"))
+        self.timed("paste model", self.key("ctrl+v"), row_rect(*user_model(5)))
         self.undo(lambda s: not lit(s, *user_model(5)))
         self.idle()
         manufacturer_shown = lambda s: lit(s, *user_manufacturer(0))  # noqa: E731
@@ -279,23 +320,23 @@ class Run:
         p.step("astera-chosen", until=lambda s: highlighted(s, *user_manufacturer(0)), changed=False)
         p.click(*BROWSER["remove manufacturer"])
         p.step("remove-manufacturer-asked")
-        self.timed("remove manufacturer", self.key("Return"))
-        self.timed("undo remove manufacturer", self.key("ctrl+z"))
-        self.timed("redo remove manufacturer", self.key("ctrl+y"))
+        self.timed("remove manufacturer", self.key("Return"), astera_row)
+        self.timed("undo remove manufacturer", self.key("ctrl+z"), astera_row)
+        self.timed("redo remove manufacturer", self.key("ctrl+y"), astera_row)
         self.undo(manufacturer_shown)
         p.click(*user_manufacturer(0))
         p.step("astera-to-copy", until=lambda s: highlighted(s, *user_manufacturer(0)), changed=False)
         p.key("ctrl+c")
         p.step("astera-copied", until=lambda s: button_lit(s, "paste"), changed=False)
-        self.timed("paste manufacturer", self.key("ctrl+v"))
+        self.timed("paste manufacturer", self.key("ctrl+v"), row_rect(*user_manufacturer(1)))
         self.undo(lambda s: not lit(s, *user_manufacturer(1)))
         p.click(*user_manufacturer(0))
         p.step("astera-again", until=lambda s: lit(s, *user_model(FP3)), changed=False)
         p.click(*factory_model(FP3))
         p.step("factory-fp3", until=lambda s: highlighted(s, *factory_model(FP3)))
-        self.timed("copy model", self.click(COPY_MODEL))
+        self.timed("copy model", self.click(COPY_MODEL), row_rect(*user_model(5)))
         self.undo(lambda s: not lit(s, *user_model(5)))
-        self.timed("copy manufacturer", self.click(COPY_MANUFACTURER))
+        self.timed("copy manufacturer", self.click(COPY_MANUFACTURER), row_rect(*user_manufacturer(1)))
         self.undo(lambda s: not lit(s, *user_manufacturer(1)))
         self.idle()
 
@@ -306,33 +347,34 @@ STEPS = ("idle", "remove model", "undo remove model", "redo remove model", "past
 
 
 def describe(build):
-    """The build's folder with the commit its sources were at when it was configured (they may
-    have moved on since)."""
+    """The build's folder with the last commit of its sources that changed more than bench/ (the
+    sources may have moved on since the build)."""
     source = ""
     try:
         with open(os.path.join(build, "CMakeCache.txt")) as f:
             source = next((line.split("=", 1)[1].strip() for line in f if line.startswith("CMAKE_HOME_DIRECTORY")), "")
     except OSError:
         pass
-    commit = subprocess.run(["git", "-C", source or build, "log", "-1", "--format=%h"], capture_output=True,
-                            text=True).stdout.strip()
+    commit = subprocess.run(["git", "-C", source or build, "log", "-1", "--format=%h", "--", ".", ":!bench"],
+                            capture_output=True, text=True).stdout.strip()
     return "%s (%s)" % (build, commit or "commit unknown")
 
 
 def one_run(build, x, round_number, kept):
-    """The samples of one run, or None after two failed tries (their pictures kept in `kept`)."""
+    """The Run of a build that took its steps, or None after two failed tries (their pictures and
+    output kept in `kept`)."""
     for attempt in (1, 2):
         output = tempfile.mkdtemp(prefix="run-", dir=kept)
         run = None
         try:
-            with contextlib.redirect_stdout(sys.stderr if os.environ.get("CLICK_LATENCY_VERBOSE") else open(
-                    os.devnull, "w")):
+            # The journeys' waits tell each step they saw: here only when asked for.
+            with open(os.devnull, "w") as nowhere, contextlib.redirect_stdout(sys.stderr if VERBOSE else nowhere):
                 run = Run(build, x, output)
                 run.prepare()
                 run.steps()
             if not KEEP:
                 shutil.rmtree(output, ignore_errors=True)
-            return run.samples
+            return run
         except (Failure, OSError) as failure:
             print("  round %d, %s, try %d failed: %s (pictures in %s)" % (round_number, build, attempt, failure,
                                                                           output), file=sys.stderr)
@@ -345,23 +387,32 @@ def one_run(build, x, round_number, kept):
     return None
 
 
+def ms(values):
+    return "/".join("%.0f" % (v * 1000) for v in values)
+
+
 def table(builds, results):
-    width = max(len(s) for s in STEPS) + 2
-    print("Click latency after each step, medians of the rounds (ratio to the idle click):")
+    """Per step and build: the median click latency, its ratio to the median idle click, the median
+    time the step's own change took to reach the screen, and the clicks lost of all made."""
+    print("Click latency after each step: medians of all rounds, their ratio to the idle click's, and when the "
+          "step's own change showed")
     for i, build in enumerate(builds):
-        print("  [%d] %s, %d rounds" % (i + 1, describe(build), len(results[build])))
-    print("%-*s" % (width, "step") + "".join("%20s" % ("[%d]" % (i + 1)) for i in range(len(builds))))
+        print("  [%d] %s, %d rounds" % (i + 1, describe(build), results[build]["runs"]))
+    width = max(len(s) for s in STEPS) + 2
+    print("%-*s" % (width, "") + "".join("%32s" % ("[%d]" % (i + 1)) for i in range(len(builds))))
+    print("%-*s" % (width, "step") + "%32s" % "click  ratio  shown  lost" * len(builds))
     for step in STEPS:
         cells = []
         for build in builds:
-            values = [v for run in results[build] for v in run.get(step, [])]
-            idle = [v for run in results[build] for v in run.get("idle", [])]
-            if not values:
-                cells.append("%20s" % "-")
+            clicks, shown = results[build]["click"].get(step, []), results[build]["shown"].get(step)
+            idle, lost = results[build]["click"].get("idle"), results[build]["lost"].get(step, 0)
+            if not clicks or not idle:
+                cells.append("%32s" % ("lost %d/%d" % (lost, lost) if lost else "-"))
                 continue
-            median = statistics.median(values) * 1000
-            ratio = median / (statistics.median(idle) * 1000) if idle else float("nan")
-            cells.append("%12.0f ms %4.2fx" % (median, ratio))
+            median = statistics.median(clicks)
+            cells.append("%9.0f ms %5.2fx %6s %5s" % (median * 1000, median / statistics.median(idle),
+                                                       "%.0f ms" % (statistics.median(shown) * 1000) if shown else "",
+                                                       "%d/%d" % (lost, lost + len(clicks))))
         print("%-*s" % (width, step) + "".join(cells))
 
 
@@ -380,16 +431,23 @@ def main():
                         if os.path.exists(g)), None)
     x = Display()
     kept = tempfile.mkdtemp(prefix="click-latency-")
-    results = {b: [] for b in builds}
+    results = {b: {"runs": 0, "click": {}, "shown": {}, "lost": {}} for b in builds}
     for round_number in range(1, arguments.rounds + 1):
         for build in builds:
             began = time.time()
-            samples = one_run(build, x, round_number, kept)
-            if samples is not None:
-                results[build].append(samples)
-                print("  round %d, %s (%.0f s): %s" % (round_number, build, time.time() - began, ", ".join(
-                    "%s %s" % (s, "/".join("%.0f" % (v * 1000) for v in samples.get(s, []))) for s in STEPS)),
-                    file=sys.stderr, flush=True)
+            run = one_run(build, x, round_number, kept)
+            if run is None:
+                continue
+            results[build]["runs"] += 1
+            for kind, samples in (("click", run.samples), ("shown", run.shown)):
+                for step, values in samples.items():
+                    results[build][kind].setdefault(step, []).extend(values)
+            for step, count in run.lost.items():
+                results[build]["lost"][step] = results[build]["lost"].get(step, 0) + count
+            print("  round %d, %s (%.0f s): %s" % (round_number, build, time.time() - began, ", ".join(
+                s + " " + ms(run.samples.get(s, [])) + (" lost" if s in run.lost else "")
+                + (" (shown %s)" % ms(run.shown[s]) if s in run.shown else "") for s in STEPS)),
+                file=sys.stderr, flush=True)
     table(builds, results)
     if not os.listdir(kept):
         os.rmdir(kept)
