@@ -9,15 +9,20 @@
 #   remove/undo/redo/paste manufacturer   the same for the whole of Astera
 #   copy model, copy manufacturer         the factory's FP3 Hyperion Tube and Astera by their ">>"
 # A step's own change is taken back (Ctrl+Z) before the next, and the program is left to go quiet
-# (no processor time for a while) before every input that is timed. The builds take turns, one run
-# each a round; the table gives per step the median over the rounds and its ratio to the idle click.
-# Timed input goes through the XTest extension and the row's pixels are read from the window in a
-# few hundred microseconds, both from this process through libX11 (no process started per input or
-# poll); the untimed input and the waits are the journeys' (tests/e2e/driver.py, journeys.py).
+# (no processor time for a while, its picture still) before every input that is timed. The builds
+# take turns, one run each a round. The table gives per step and build the median click latency
+# over all rounds, its ratio to the median idle click, the median time from the step's input until
+# its own change reached the screen (a row of the user lists changed), and the clicks lost (no
+# effect after 10 s) of all made; each round's figures go to standard error as they come.
+# Timed input goes through the XTest extension and the row's pixels are read from the window in
+# about 0.3 ms, both from this process through libX11 (no process started per input or poll); the
+# untimed input and the waits are the journeys' (tests/e2e/driver.py, journeys.py).
 # Runs under its own virtual X server (xvfb-run, as the journeys do); run by hand, never in CI.
 #   bench/click_latency.py [--rounds N] BUILD...     BUILD: a folder holding brakfeld and its resources
 #   e.g. bench/click_latency.py --rounds 5 ../check/build build
-# A run that fails (a build being rebuilt) is tried once more; its pictures and output are kept.
+# CLICK_LATENCY_KEEP=1 keeps every run's pictures (one after each step) and output in a temporary
+# folder, CLICK_LATENCY_VERBOSE=1 tells the untimed steps as they are seen. A run that fails (a
+# build being rebuilt) is tried once more; a failed run's pictures and output are always kept.
 import argparse
 import contextlib
 import ctypes
@@ -34,7 +39,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 import driver  # noqa: E402
 from driver import Failure, Shot  # noqa: E402
-from journeys import (BROWSER, COPY_MANUFACTURER, COPY_MODEL, TOOLBAR, button_lit, factory_manufacturer,  # noqa: E402
+from journeys import (BROWSER, COPY_MANUFACTURER, COPY_MODEL, button_lit, factory_manufacturer,  # noqa: E402
                       factory_model, highlighted, lit, start, user_manufacturer, user_model)
 
 PROBE_DELAY = 0.030  # from a step's input to the click that is timed
@@ -239,7 +244,7 @@ class Run:
         sent = act()
         shown = clicked = taken = None
         lost = False
-        while taken is None and not lost or watch and shown is None:
+        while (taken is None and not lost) or (watch and shown is None):
             now = time.monotonic()
             if watch and shown is None and self.x.raw(window, *watch) != before:
                 shown = now - sent
@@ -311,7 +316,7 @@ class Run:
         p.click(*user_model(FP3))
         p.step("fp3-to-copy", until=lambda s: highlighted(s, *user_model(FP3)), changed=False)
         p.key("ctrl+c")
-        p.step("fp3-copied", until=lambda s: button_lit(s, "paste"), changed=False)
+        p.step("fp3-copied", until=lambda s: button_lit(s, "paste"), changed=False, timeout=60)
         self.timed("paste model", self.key("ctrl+v"), row_rect(*user_model(5)))
         self.undo(lambda s: not lit(s, *user_model(5)))
         self.idle()
@@ -327,7 +332,8 @@ class Run:
         p.click(*user_manufacturer(0))
         p.step("astera-to-copy", until=lambda s: highlighted(s, *user_manufacturer(0)), changed=False)
         p.key("ctrl+c")
-        p.step("astera-copied", until=lambda s: button_lit(s, "paste"), changed=False)
+        # A copy fills its mirrors first, and the paste button lights only then: seconds for Astera.
+        p.step("astera-copied", until=lambda s: button_lit(s, "paste"), changed=False, timeout=60)
         self.timed("paste manufacturer", self.key("ctrl+v"), row_rect(*user_manufacturer(1)))
         self.undo(lambda s: not lit(s, *user_manufacturer(1)))
         p.click(*user_manufacturer(0))
