@@ -405,18 +405,18 @@ def table(builds, results):
     for i, build in enumerate(builds):
         print("  [%d] %s, %d rounds" % (i + 1, describe(build), results[build]["runs"]))
     width = max(len(s) for s in STEPS) + 2
-    print("%-*s" % (width, "") + "".join("%32s" % ("[%d]" % (i + 1)) for i in range(len(builds))))
-    print("%-*s" % (width, "step") + "%32s" % "click  ratio  shown  lost" * len(builds))
+    print("%-*s" % (width, "") + "".join("%34s" % ("[%d]" % (i + 1)) for i in range(len(builds))))
+    print("%-*s" % (width, "step") + "%34s" % "click  ratio    shown  lost" * len(builds))
     for step in STEPS:
         cells = []
         for build in builds:
             clicks, shown = results[build]["click"].get(step, []), results[build]["shown"].get(step)
             idle, lost = results[build]["click"].get("idle"), results[build]["lost"].get(step, 0)
             if not clicks or not idle:
-                cells.append("%32s" % ("lost %d/%d" % (lost, lost) if lost else "-"))
+                cells.append("%34s" % ("lost %d/%d" % (lost, lost) if lost else "-"))
                 continue
             median = statistics.median(clicks)
-            cells.append("%9.0f ms %5.2fx %6s %5s" % (median * 1000, median / statistics.median(idle),
+            cells.append("%9.0f ms %5.2fx %8s %5s" % (median * 1000, median / statistics.median(idle),
                                                        "%.0f ms" % (statistics.median(shown) * 1000) if shown else "",
                                                        "%d/%d" % (lost, lost + len(clicks))))
         print("%-*s" % (width, step) + "".join(cells))
@@ -451,7 +451,7 @@ def main():
             for step, count in run.lost.items():
                 results[build]["lost"][step] = results[build]["lost"].get(step, 0) + count
             print("  round %d, %s (%.0f s): %s" % (round_number, build, time.time() - began, ", ".join(
-                s + " " + ms(run.samples.get(s, [])) + (" lost" if s in run.lost else "")
+                " ".join([s] + ([ms(run.samples[s])] if s in run.samples else []) + (["lost"] if s in run.lost else []))
                 + (" (shown %s)" % ms(run.shown[s]) if s in run.shown else "") for s in STEPS)),
                 file=sys.stderr, flush=True)
     table(builds, results)
