@@ -40,7 +40,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 import driver  # noqa: E402
 from driver import Failure, Shot  # noqa: E402
 from journeys import (BROWSER, COPY_MANUFACTURER, COPY_MODEL, button_lit, factory_manufacturer,  # noqa: E402
-                      factory_model, highlighted, lit, start, user_manufacturer, user_model)
+                      factory_model, fill_strip, highlighted, lit, row_box, start, user_manufacturer, user_model)
 
 PROBE_DELAY = 0.030  # from a step's input to the click that is timed
 FP3 = 3  # FP3 Hyperion Tube's row among Astera's five models
@@ -179,16 +179,6 @@ class Display:
         return self.read(window, left, top, width, height, decode)
 
 
-def strip(x, y):
-    """The pixels journeys.highlighted reads for the row at (x, y)."""
-    return x + 40, y - 18, 20, 4
-
-
-def row_rect(x, y):
-    """The rectangle journeys.lit reads for the row at (x, y)."""
-    return x - 85, y - 15, 300, 30
-
-
 class Run:
     """One start of one build on a fresh home, its steps and its samples (step name -> seconds)."""
 
@@ -206,7 +196,7 @@ class Run:
         shutil.rmtree(self.home, ignore_errors=True)
 
     def chosen(self, x, y):
-        shot = self.x.region(self.p.window, *strip(x, y))
+        shot = self.x.region(self.p.window, *fill_strip(x, y))
         return shot is not None and highlighted(shot, x, y)
 
     def quiet(self, timeout=20.0, span=0.3, share=0.03):
@@ -302,7 +292,7 @@ class Run:
 
     def steps(self):
         p = self.p
-        fp3_row, astera_row = row_rect(*user_model(FP3)), row_rect(*user_manufacturer(0))
+        fp3_row, astera_row = row_box(*user_model(FP3)), row_box(*user_manufacturer(0))
         self.idle()
         model_shown = lambda s: lit(s, *user_model(FP3))  # noqa: E731
         p.click(*user_model(FP3))
@@ -317,7 +307,7 @@ class Run:
         p.step("fp3-to-copy", until=lambda s: highlighted(s, *user_model(FP3)), changed=False)
         p.key("ctrl+c")
         p.step("fp3-copied", until=lambda s: button_lit(s, "paste"), changed=False, timeout=60)
-        self.timed("paste model", self.key("ctrl+v"), row_rect(*user_model(5)))
+        self.timed("paste model", self.key("ctrl+v"), row_box(*user_model(5)))
         self.undo(lambda s: not lit(s, *user_model(5)))
         self.idle()
         manufacturer_shown = lambda s: lit(s, *user_manufacturer(0))  # noqa: E731
@@ -334,15 +324,15 @@ class Run:
         p.key("ctrl+c")
         # A copy fills its mirrors first, and the paste button lights only then: seconds for Astera.
         p.step("astera-copied", until=lambda s: button_lit(s, "paste"), changed=False, timeout=60)
-        self.timed("paste manufacturer", self.key("ctrl+v"), row_rect(*user_manufacturer(1)))
+        self.timed("paste manufacturer", self.key("ctrl+v"), row_box(*user_manufacturer(1)))
         self.undo(lambda s: not lit(s, *user_manufacturer(1)))
         p.click(*user_manufacturer(0))
         p.step("astera-again", until=lambda s: lit(s, *user_model(FP3)), changed=False)
         p.click(*factory_model(FP3))
         p.step("factory-fp3", until=lambda s: highlighted(s, *factory_model(FP3)))
-        self.timed("copy model", self.click(COPY_MODEL), row_rect(*user_model(5)))
+        self.timed("copy model", self.click(COPY_MODEL), row_box(*user_model(5)))
         self.undo(lambda s: not lit(s, *user_model(5)))
-        self.timed("copy manufacturer", self.click(COPY_MANUFACTURER), row_rect(*user_manufacturer(1)))
+        self.timed("copy manufacturer", self.click(COPY_MANUFACTURER), row_box(*user_manufacturer(1)))
         self.undo(lambda s: not lit(s, *user_manufacturer(1)))
         self.idle()
 
