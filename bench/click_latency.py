@@ -290,42 +290,33 @@ class Run:
         p.click(*factory_manufacturer(rows[0]))
         p.step("factory-astera", until=lambda s: lit(s, *factory_model(FP3)), changed=False)
 
-    def steps(self):
-        p = self.p
-        fp3_row, astera_row = row_box(*user_model(FP3)), row_box(*user_manufacturer(0))
-        self.idle()
-        model_shown = lambda s: lit(s, *user_model(FP3))  # noqa: E731
-        p.click(*user_model(FP3))
-        p.step("user-fp3", until=lambda s: highlighted(s, *user_model(FP3)))
-        p.click(*BROWSER["remove model"])
-        p.step("remove-model-asked")
-        self.timed("remove model", self.key("Return"), fp3_row)
-        self.timed("undo remove model", self.key("ctrl+z"), fp3_row)
-        self.timed("redo remove model", self.key("ctrl+y"), fp3_row)
-        self.undo(model_shown)
-        p.click(*user_model(FP3))
-        p.step("fp3-to-copy", until=lambda s: highlighted(s, *user_model(FP3)), changed=False)
-        p.key("ctrl+c")
-        p.step("fp3-copied", until=lambda s: button_lit(s, "paste"), changed=False, timeout=60)
-        self.timed("paste model", self.key("ctrl+v"), row_box(*user_model(5)))
-        self.undo(lambda s: not lit(s, *user_model(5)))
-        self.idle()
-        manufacturer_shown = lambda s: lit(s, *user_manufacturer(0))  # noqa: E731
-        p.click(*user_manufacturer(0))
-        p.step("astera-chosen", until=lambda s: highlighted(s, *user_manufacturer(0)), changed=False)
-        p.click(*BROWSER["remove manufacturer"])
-        p.step("remove-manufacturer-asked")
-        self.timed("remove manufacturer", self.key("Return"), astera_row)
-        self.timed("undo remove manufacturer", self.key("ctrl+z"), astera_row)
-        self.timed("redo remove manufacturer", self.key("ctrl+y"), astera_row)
-        self.undo(manufacturer_shown)
-        p.click(*user_manufacturer(0))
-        p.step("astera-to-copy", until=lambda s: highlighted(s, *user_manufacturer(0)), changed=False)
+    def remove_and_paste(self, what, rows, index, count):
+        """Of a user list of `count` rows (`rows(i)` the place of row i): the removal of row `index`
+        (confirmed with Return), its undo and its redo, then the paste of a copy of the row, each
+        timed, the removal and the paste taken back after."""
+        p, row, after = self.p, rows(index), rows(count)
+        p.click(*row)
+        p.step(what + "-to-remove", until=lambda s: highlighted(s, *row), changed=False)
+        p.click(*BROWSER["remove " + what])
+        p.step("remove-%s-asked" % what)
+        self.timed("remove " + what, self.key("Return"), row_box(*row))
+        self.timed("undo remove " + what, self.key("ctrl+z"), row_box(*row))
+        self.timed("redo remove " + what, self.key("ctrl+y"), row_box(*row))
+        self.undo(lambda s: lit(s, *rows(count - 1)))
+        p.click(*row)
+        p.step(what + "-to-copy", until=lambda s: highlighted(s, *row), changed=False)
         p.key("ctrl+c")
         # A copy fills its mirrors first, and the paste button lights only then: seconds for Astera.
-        p.step("astera-copied", until=lambda s: button_lit(s, "paste"), changed=False, timeout=60)
-        self.timed("paste manufacturer", self.key("ctrl+v"), row_box(*user_manufacturer(1)))
-        self.undo(lambda s: not lit(s, *user_manufacturer(1)))
+        p.step(what + "-copied", until=lambda s: button_lit(s, "paste"), changed=False, timeout=60)
+        self.timed("paste " + what, self.key("ctrl+v"), row_box(*after))
+        self.undo(lambda s: not lit(s, *after))
+
+    def steps(self):
+        p = self.p
+        self.idle()
+        self.remove_and_paste("model", user_model, FP3, 5)
+        self.idle()
+        self.remove_and_paste("manufacturer", user_manufacturer, 0, 1)
         p.click(*user_manufacturer(0))
         p.step("astera-again", until=lambda s: lit(s, *user_model(FP3)), changed=False)
         p.click(*factory_model(FP3))
@@ -343,15 +334,15 @@ STEPS = ("idle", "remove model", "undo remove model", "redo remove model", "past
 
 
 def describe(build):
-    """The build's folder with the last commit of its sources that changed more than bench/ (the
-    sources may have moved on since the build)."""
+    """The build's folder with the last commit of its sources that changed the program, tests and
+    benchmarks left out (the sources may have moved on since the build)."""
     source = ""
     try:
         with open(os.path.join(build, "CMakeCache.txt")) as f:
             source = next((line.split("=", 1)[1].strip() for line in f if line.startswith("CMAKE_HOME_DIRECTORY")), "")
     except OSError:
         pass
-    commit = subprocess.run(["git", "-C", source or build, "log", "-1", "--format=%h", "--", ".", ":!bench"],
+    commit = subprocess.run(["git", "-C", source or build, "log", "-1", "--format=%h", "--", ".", ":!bench", ":!tests"],
                             capture_output=True, text=True).stdout.strip()
     return "%s (%s)" % (build, commit or "commit unknown")
 
