@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # Outside-in click latency of the real program after its largest steps, for builds side by side.
 # Each run starts a build's program on a fresh home whose user library holds Astera, chooses Astera
-# on both sides of the browser and takes these steps, each followed 30 ms after its input by a click
-# on a factory model's row, timed from the click until that row shows highlighted on screen:
+# on both sides of the browser and takes these steps, each followed 30 ms (--delay) after its input
+# by a click on a factory model's row, timed from the click until that row shows highlighted:
 #   idle                   the same click with nothing going on (at the start, middle and end)
 #   remove/undo/redo model the removal of FP3 Hyperion Tube (confirmed with Return), Ctrl+Z, Ctrl+Y
 #   paste model            Ctrl+V after Ctrl+C of FP3 Hyperion Tube
@@ -18,8 +18,9 @@
 # about 0.3 ms, both from this process through libX11 (no process started per input or poll); the
 # untimed input and the waits are the journeys' (tests/e2e/driver.py, journeys.py).
 # Runs under its own virtual X server (xvfb-run, as the journeys do); run by hand, never in CI.
-#   bench/click_latency.py [--rounds N] BUILD...     BUILD: a folder holding brakfeld and its resources
+#   bench/click_latency.py [--rounds N] [--delay MS] BUILD...   (BUILD: a folder holding brakfeld)
 #   e.g. bench/click_latency.py --rounds 5 ../check/build build
+# --delay 0 puts the click in the same frame as the step's input.
 # CLICK_LATENCY_KEEP=1 keeps every run's pictures (one after each step) and output in a temporary
 # folder, CLICK_LATENCY_VERBOSE=1 tells the untimed steps as they are seen. A run that fails (a
 # build being rebuilt) is tried once more; a failed run's pictures and output are always kept.
@@ -42,7 +43,6 @@ from driver import Failure, Shot  # noqa: E402
 from journeys import (BROWSER, COPY_MANUFACTURER, COPY_MODEL, button_lit, factory_manufacturer,  # noqa: E402
                       factory_model, fill_strip, highlighted, lit, row_box, start, user_manufacturer, user_model)
 
-PROBE_DELAY = 0.030  # from a step's input to the click that is timed
 FP3 = 3  # FP3 Hyperion Tube's row among Astera's five models
 PROBES = (factory_model(0), factory_model(1))  # the rows clicked: whichever is not chosen
 KEEP = bool(os.environ.get("CLICK_LATENCY_KEEP"))  # every run's pictures, one after each step
@@ -182,8 +182,8 @@ class Display:
 class Run:
     """One start of one build on a fresh home, its steps and its samples (step name -> seconds)."""
 
-    def __init__(self, build, x, output):
-        self.x, self.samples, self.shown, self.lost = x, {}, {}, {}
+    def __init__(self, build, x, output, delay):
+        self.x, self.delay, self.samples, self.shown, self.lost = x, delay, {}, {}, {}
         self.home = tempfile.mkdtemp(prefix="click-latency-")
         user = os.path.join(self.home, "Orlamo Handelwerks", "Common", "Personalities", "User")
         os.makedirs(user)
@@ -222,7 +222,7 @@ class Run:
 
     def timed(self, name, act, watch=None):
         """The step `act` (which hands its input over and returns when), then the click on a row
-        30 ms later, timed until the row shows highlighted; and, where `watch` names a rectangle the
+        `delay` later, timed until the row shows highlighted; and, where `watch` names a rectangle the
         step changes, the time from its input until that change reached the screen. A click that has
         not taken effect after LOST_AFTER seconds is counted as lost."""
         self.quiet()
@@ -239,13 +239,13 @@ class Run:
             if watch and shown is None and self.x.raw(window, *watch) != before:
                 shown = now - sent
             if clicked is None:
-                if now >= sent + PROBE_DELAY:
+                if now >= sent + self.delay:
                     clicked = self.x.click(window, *row)
             elif taken is None and not lost:
                 if self.chosen(*row):
                     taken = time.monotonic() - clicked
                 lost = taken is None and now > clicked + LOST_AFTER
-            if now > sent + PROBE_DELAY + LOST_AFTER + 5:
+            if now > sent + self.delay + LOST_AFTER + 5:
                 self.p.keep(self.p.grab(), name.replace(" ", "-") + "-unchanged")
                 raise Failure("the change of '%s' never showed" % name)
             time.sleep(0.0005)
@@ -347,7 +347,7 @@ def describe(build):
     return "%s (%s)" % (build, commit or "commit unknown")
 
 
-def one_run(build, x, round_number, kept):
+def one_run(build, x, delay, round_number, kept):
     """The Run of a build that took its steps, or None after two failed tries (their pictures and
     output kept in `kept`)."""
     for attempt in (1, 2):
@@ -356,7 +356,7 @@ def one_run(build, x, round_number, kept):
         try:
             # The journeys' waits tell each step they saw: here only when asked for.
             with open(os.devnull, "w") as nowhere, contextlib.redirect_stdout(sys.stderr if VERBOSE else nowhere):
-                run = Run(build, x, output)
+                run = Run(build, x, output, delay)
                 run.prepare()
                 run.steps()
             if not KEEP:
@@ -406,6 +406,7 @@ def table(builds, results):
 def main():
     parser = argparse.ArgumentParser(description="Outside-in click latency after the largest steps.")
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--delay", type=float, default=30, help="ms from a step's input to the click")
     parser.add_argument("builds", nargs="+", help="folders holding brakfeld")
     arguments = parser.parse_args()
     builds = [os.path.abspath(b) for b in arguments.builds]
@@ -422,7 +423,7 @@ def main():
     for round_number in range(1, arguments.rounds + 1):
         for build in builds:
             began = time.time()
-            run = one_run(build, x, round_number, kept)
+            run = one_run(build, x, arguments.delay / 1000, round_number, kept)
             if run is None:
                 continue
             results[build]["runs"] += 1
