@@ -29,6 +29,7 @@ import contextlib
 import ctypes
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -414,6 +415,10 @@ def main():
         if not os.path.isfile(os.path.join(build, "brakfeld")):
             sys.exit("no brakfeld in " + build)
     driver.under_xvfb([os.path.abspath(__file__)] + sys.argv[1:])
+    # Ended from outside, the program under test and the grab tool go too (a start in the background
+    # ignores SIGINT unless told otherwise).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    signal.signal(signal.SIGINT, signal.default_int_handler)
     # The journeys' grab tool, from the first build that has one (ImageMagick's import otherwise).
     driver.GRAB = next((g for g in (os.path.join(b, "tests", "e2e", "grab_window") for b in builds)
                         if os.path.exists(g)), None)
