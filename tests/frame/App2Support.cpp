@@ -109,6 +109,7 @@ void CRecorder::Timer(float) { ++timers; }
 void CRecorder::OnExit(bool& refuse) {
   m_log->push_back(m_name + " exit");
   if (veto) refuse = true;
+  if (on_exit) on_exit();
 }
 
 void CRecorder::OnUserEvent(int code, bool& handled) {

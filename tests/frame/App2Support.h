@@ -39,9 +39,10 @@ class CRecorder : public CArea2 {
   bool veto = false;
   TPointerType drag_pointer = POINTER_HAND;
   int timers = 0;
-  // Called after a key press or a user event is recorded: what the program would do with it.
+  // Called after a key press, a user event or an exit is recorded: what the program would do then.
   std::function<void(int key)> on_key;
   std::function<void(int code)> on_user;
+  std::function<void()> on_exit;
 
  protected:
   void OnExit(bool& refuse) override;
