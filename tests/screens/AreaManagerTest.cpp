@@ -31,6 +31,7 @@
 #include "proxy/PrxUploadManager.h"
 #include "tests/support/FileHelpers.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/LoopbackPort.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/ScreenHarness.h"
 #include "ui/AreaButtonSoft.h"
@@ -790,9 +791,10 @@ TEST_P(BrowserUploadFailureTest, AFailedUploadClosesTheProgressNamesTheFailureAn
     ASSERT_TRUE(server->Running());
   }
   // A name under the reserved .invalid domain never resolves.
+  const support::LoopbackPort closed;
   const std::string url = server                               ? server->Url("wrong")
                           : fault == TUploadFault::UnknownName ? "ftp://a:b@upload.nowhere.invalid/"
-                                                               : "ftp://a:b@127.0.0.1:" + std::to_string(support::FreePort()) + "/";
+                                                               : "ftp://a:b@127.0.0.1:" + std::to_string(closed.Number()) + "/";
   ASSERT_TRUE(StartWith(url));
   CPrxPersModel* model = UserModels().GetItem(0);
   ASSERT_NE(model, nullptr);
