@@ -1,11 +1,11 @@
 // Memory freed in holes all over the heap a frame allocates from, given back while the frames go
 // on, headless on the engine pump (the real engine thread; this thread drains at the program's pace
-// of one frame per 40 ms and allocates past its thread cache as painting does): about 100 MiB in
-// blocks of 64 KiB, each followed by a small block that stays, freed at once; then, for 5 s, the
-// longest frame and the frames over 40 ms, and the time until the resident size is back within
-// 10 MiB of the figure before the fill. (A trim of such a heap, as glibc's malloc_trim makes on
-// another thread, held every allocation of the frame's thread that its cache could not serve for as
-// long as it walked the heap: about 0.7 s.) Medians of several rounds, each on a fresh engine.
+// of one frame per 40 ms and allocates past its thread cache as painting does): about 100 MiB freed
+// in holes (tests/support/HeapHoles.h); then, for 5 s, the longest frame and the frames over 40 ms,
+// and the time until the resident size is back within 10 MiB of the figure before the fill. (A trim
+// of such a heap, as glibc's malloc_trim makes on another thread, held every allocation of the
+// frame's thread that its cache could not serve for as long as it walked the heap: about 0.7 s.)
+// Medians of several rounds, each on a fresh engine.
 //
 //   cmake -S . -B build -DBRAKFELD_BENCH=ON && cmake --build build --target bench_fragmented_heap
 //   build/bench_fragmented_heap [ROUNDS]   (default 5)
@@ -13,13 +13,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "bench/Measure.h"
 #include "tests/support/EnginePump.h"
+#include "tests/support/HeapHoles.h"
 
 namespace {
 
@@ -39,16 +39,10 @@ bool Round(TRound& round) {
     return false;
   }
   round.before_mib = ResidentMiB();
-  constexpr int c_blocks = 1600;
-  constexpr std::size_t c_block = std::size_t{64} << 10;
-  std::vector<std::unique_ptr<char[]>> freed, kept;
-  for (int i = 0; i < c_blocks; ++i) {
-    freed.emplace_back(new char[c_block]);
-    std::memset(freed.back().get(), 1, c_block);
-    kept.emplace_back(new char[32]);
-  }
+  support::HeapHoles heap;
+  heap.Fill();
   round.filled_mib = ResidentMiB();
-  freed.clear();
+  heap.Punch();
   const auto start = Clock::now();
   auto next = start;
   while (Clock::now() - start < c_watch) {

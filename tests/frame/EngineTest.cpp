@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "tests/support/AppServices.h"
 #include "tests/support/EngineHold.h"
 #include "tests/support/EnginePump.h"
+#include "tests/support/HeapHoles.h"
 #include "tests/support/PersTreeCheck.h"
 
 namespace {
@@ -497,18 +497,11 @@ TEST_F(EngineTest, AFragmentedHeapGoesBackWhileTheFramesGoOn) {
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
   SomeMoreFrames();
   const double before = ResidentMiB();
-  // About 100 MiB in blocks of 64 KiB, each followed by a small block that stays.
-  constexpr int c_blocks = 1600;
-  constexpr std::size_t c_block = std::size_t{64} << 10;
-  std::vector<std::unique_ptr<char[]>> freed, kept;
-  for (int i = 0; i < c_blocks; ++i) {
-    freed.emplace_back(new char[c_block]);
-    std::memset(freed.back().get(), 1, c_block);
-    kept.emplace_back(new char[32]);
-  }
+  support::HeapHoles heap;
+  heap.Fill();
   const double filled = ResidentMiB();
   ASSERT_GT(filled - before, 90.0);
-  freed.clear();
+  heap.Punch();
   // Frames, each allocating past the thread cache as painting does, until it has gone back.
   double resident = filled;
   EXPECT_TRUE(support::WaitFor([&] { return (resident = ResidentMiB()) < before + 10.0; }, 20000, [&] {
