@@ -699,18 +699,23 @@ class BrowserUploadTest : public BrowserTest {
     for (char c : std::string("fixed the dimmer")) screens.Key(c);
     screens.Key(SDLK_RETURN);
     std::vector<std::string> seen;
-    for (int frame = 0; frame < 1500; ++frame) {
-      screens.Pump().Frame();
-      screens.Tick();
-      const std::string caption = Caption();
-      if (seen.empty() || seen.back() != caption) seen.push_back(caption);
-      if (caption == "UPLOADING") {
-        EXPECT_FALSE(Button(B::BUTTON_SEND).GetEnabled());
-      }
-      const bool uploaded = std::find(seen.begin(), seen.end(), "UPLOADING") != seen.end() && caption.empty();
-      if ((uploaded || caption == "SEND") && screens.Proxy().GetUploadManager()->GetState() == 1) break;
-      SDL_Delay(2);
-    }
+    // Frame by frame until the transfer, on its own thread against a real server, has ended.
+    const bool ended = support::WaitFor(
+        [&] {
+          const std::string caption = Caption();
+          if (seen.empty() || seen.back() != caption) seen.push_back(caption);
+          if (caption == "UPLOADING") {
+            EXPECT_FALSE(Button(B::BUTTON_SEND).GetEnabled());
+          }
+          const bool uploaded = std::find(seen.begin(), seen.end(), "UPLOADING") != seen.end() && caption.empty();
+          return (uploaded || caption == "SEND") && screens.Proxy().GetUploadManager()->GetState() == 1;
+        },
+        support::EnginePump::c_timeout_ms,
+        [&] {
+          screens.Pump().Frame();
+          screens.Tick();
+        });
+    EXPECT_TRUE(ended) << "the upload never ended";
     screens.Settle();
     return seen;
   }
