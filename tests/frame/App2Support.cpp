@@ -7,6 +7,7 @@
 #include "app/Context.h"
 #include "app/ProgramVersion.h"
 #include "core/Files.h"
+#include "frame/Engine.h"
 #include "tests/support/TempDir.h"
 
 namespace app2_test {
@@ -116,6 +117,12 @@ void CRecorder::OnUserEvent(int code, bool& handled) {
   m_log->push_back(m_name + " user " + std::to_string(code));
   handled = true;
   if (on_user) on_user(code);
+}
+
+bool NothingToCome(const CApp2& app) {
+  CEngine* engine = CApp2::GetEngine();
+  return !engine || (engine->IsResting() && engine->HasAnsweredAll() && engine->HasDelivered(engine->GetSequenceSent()) &&
+                     !app.HoldsInput());
 }
 
 void NewHome() {

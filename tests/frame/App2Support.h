@@ -3,7 +3,6 @@
 // every call it gets, and helpers that push SDL events.
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -94,16 +93,21 @@ std::string ReadLogs();
 // The application's window pixel, as its renderer holds it.
 uint32_t WindowPixel(const CApp2& app, int x, int y);
 
-// Runs frames until the condition holds; the engine thread answers in its own time, so the limit is
-// a wall-clock one, generous enough for a sanitizer build on a busy machine.
+// Whether nothing the frames wait for can come any more: the engine rests with every answer handed
+// over, and no input is kept.
+bool NothingToCome(const CApp2& app);
+
+// Runs frames until the condition holds. The engine thread answers in its own time, however long a
+// loaded machine makes that: false only once the condition has stayed false through frames with
+// nothing to come.
 template <typename Condition>
 bool FramesUntil(CApp2& app, Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  do {
+  constexpr int c_quiet_frames = 20;
+  for (int quiet = 0; quiet < c_quiet_frames; quiet = NothingToCome(app) ? quiet + 1 : 0) {
     app.Frame();
     if (condition()) return true;
     SDL_Delay(2);
-  } while (std::chrono::steady_clock::now() < deadline);
+  }
   return condition();
 }
 
