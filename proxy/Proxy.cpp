@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -13,13 +15,38 @@
 #include "proxy/Requests.h"
 #include "proxy/Stash.h"
 
-// A batch built on a thread of its own: the thread alone writes `macro` until `done`.
+// A batch built on a thread of its own: the thread alone writes `macro` and `failure` until `done`.
 struct CProxy::TBuild {
   CCmdMacro macro;
+  // Sent in the batch's place when its build fails, and why it failed (empty when it did not).
+  CCmdMacro refused;
+  std::string failure;
   std::atomic<bool> done{false};
   // Last, so that it is stopped and joined before the rest goes.
   std::jthread thread;
 };
+
+namespace {
+
+// Runs a build; whatever it throws ends it with nothing of the batch kept: why, else empty.
+std::string BuildCaught(const CProxy::TBuildItems& build, CCmdMacro& macro, std::stop_token stop) {
+  try {
+    build(macro, std::move(stop));
+    return std::string();
+  } catch (const std::bad_alloc&) {
+    // Its memory goes before the reason takes any.
+    macro = CCmdMacro();
+    return "There is not enough memory to make it";
+  } catch (const std::exception& error) {
+    macro = CCmdMacro();
+    return std::string("It could not be made: ") + error.what();
+  } catch (...) {
+    macro = CCmdMacro();
+    return "It could not be made";
+  }
+}
+
+}  // namespace
 
 CProxy::CProxy(CEngineLink* engine) : m_engine(engine) { ResetCountSerials(); }
 
@@ -99,27 +126,37 @@ void CProxy::Ask(const CCmdMacro& requests, bool awaited) {
   if (belongs) m_step_sent = m_engine->GetSequenceSent();
 }
 
-void CProxy::SendToEngineWhenBuilt(CCmdMacro macro, TBuildItems build, bool off_thread) {
+void CProxy::SendToEngineWhenBuilt(CCmdMacro macro, TBuildItems build, bool off_thread, CCmdMacro refused) {
   if (!m_engine || !build) return;
+  // Built here: sent as any batch, behind what waits.
+  const auto build_here = [&](CCmdMacro& batch, const TBuildItems& items) {
+    const std::string failure = BuildCaught(items, batch, std::stop_token());
+    if (failure.empty()) {
+      SendToEngine(std::move(batch));
+      return;
+    }
+    SendToEngine(refused);
+    Refuse(failure);
+  };
   if (!off_thread) {
-    build(macro, std::stop_token());
-    SendToEngine(std::move(macro));
+    build_here(macro, build);
     return;
   }
   SendWaiting();
   auto job = std::make_unique<TBuild>();
   job->macro = std::move(macro);
+  job->refused = std::move(refused);
   TBuild* at = job.get();
   const auto work = std::make_shared<TBuildItems>(std::move(build));
   try {
     job->thread = std::jthread([at, work](std::stop_token stop) {
-      (*work)(at->macro, stop);
+      at->failure = BuildCaught(*work, at->macro, stop);
       at->done.store(true, std::memory_order_release);
     });
   } catch (const std::system_error& error) {
     CApp::Log("Proxy", std::string("Could not start a thread to build a batch, built here: ") + error.what(), 0);
-    (*work)(job->macro, std::stop_token());
-    Pass(std::move(job->macro));
+    refused = std::move(job->refused);
+    build_here(job->macro, *work);
     return;
   }
   m_build = std::move(job);
@@ -133,7 +170,12 @@ void CProxy::SendWaiting() {
   if (m_build) {
     std::unique_ptr<TBuild> build = std::move(m_build);
     build->thread.join();
-    Go(std::move(build->macro), false);
+    if (build->failure.empty()) {
+      Go(std::move(build->macro), false);
+    } else {
+      Go(std::move(build->refused), false);
+      Refuse(build->failure);
+    }
   }
   // What one of these sends (an observer told of the history) joins the back.
   while (!m_behind.empty()) {
@@ -141,6 +183,12 @@ void CProxy::SendWaiting() {
     m_behind.pop_front();
     Go(std::move(next), awaited);
   }
+}
+
+void CProxy::Refuse(const std::string& why) {
+  CApp::Log("Proxy", "A batch could not be built and was not sent: " + why, 1);
+  m_refusal = why;
+  Notify(NOTIFY_REFUSED);
 }
 
 void CProxy::Undo() { MoveHistory(m_undo, m_redo); }

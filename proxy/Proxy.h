@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <stop_token>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -62,7 +63,13 @@ class CProxy : public CSubject {
   // meanwhile, in order. The caller has worked out every place as if the batch had gone now. One
   // at a time: a second one, an undo or a redo waits for the one being built. Not `off_thread`
   // (what `build` reads lives only as long as the call), it is built and sent within the call.
-  void SendToEngineWhenBuilt(CCmdMacro macro, TBuildItems build, bool off_thread = true);
+  // A build that throws (a paste too large for the memory left) is refused: nothing of the batch
+  // goes and no step is recorded; `refused` goes in its place (the requests whose answers give the
+  // caller back the places it counted on), and the observers are told NOTIFY_REFUSED.
+  void SendToEngineWhenBuilt(CCmdMacro macro, TBuildItems build, bool off_thread = true,
+                             CCmdMacro refused = CCmdMacro());
+  // Why the last batch refused while it was built could not be made.
+  const std::string& GetRefusal() const { return m_refusal; }
   // Once a frame, before the engine's answers are handed over: sends the batch being built once it
   // is done.
   void SendBuilt();
@@ -166,6 +173,8 @@ class CProxy : public CSubject {
   void Go(CCmdMacro macro, bool awaited);
   // Waits for the batch being built, then sends it and what waited behind it, in order.
   void SendWaiting();
+  // A batch whose build threw `why`: logged and told.
+  void Refuse(const std::string& why);
   // Empties a history, letting go of each of its batches.
   void LetGo(std::deque<CCmdMacro>& history);
   // A batch leaves the history: the named counts it carries are let go, and the engine forgets what
@@ -190,4 +199,5 @@ class CProxy : public CSubject {
   // The batch being built and, in order, what was sent meanwhile (each with whether it is awaited).
   std::unique_ptr<TBuild> m_build;
   std::deque<std::pair<CCmdMacro, bool>> m_behind;
+  std::string m_refusal;
 };

@@ -146,7 +146,10 @@ void CPrxPersManager::Add(const std::vector<const CClipPasteManufacturer*>& manu
     }
     AddRemovalCount(batch, CCmdItem(rcp::PersManager, cmd::GetCount), serial);
   };
-  if (m_proxy) m_proxy->SendToEngineWhenBuilt(std::move(macro), std::move(build), owner != nullptr);
+  // Refused, its count alone goes: the answer gives back the places taken above.
+  CCmdMacro refused;
+  AddRemovalCount(refused, CCmdItem(rcp::PersManager, cmd::GetCount), serial);
+  if (m_proxy) m_proxy->SendToEngineWhenBuilt(std::move(macro), std::move(build), owner != nullptr, std::move(refused));
 }
 
 void CPrxPersManager::CopyFromFactory(const CPrxPersManufacturer* source) {

@@ -10,7 +10,9 @@
 // goes on showing and editing that one; digest checks per position heal anything else.
 //
 // A removal waits until every manufacturer it names is complete (loaded and confirmed equal to the
-// engine's), because its undo re-creates them from what their mirrors hold.
+// engine's), so that nothing a mirror still filling asked is on its way when the removal moves the
+// places it was addressed by (proxy/PendingRemoval.h). Its undo brings back what the engine kept
+// aside (proxy/Stash.h), not what the mirrors hold.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -73,8 +75,8 @@ class CPrxPersManager : public CSubject {
   }
   void CopyFromFactory(const CPrxPersManufacturer* source);
   // Sent once every named manufacturer is complete, never within the call. Nulls, repeats and
-  // factory manufacturers are left out (the engine removes only user ones, while the undo would
-  // re-create a factory one as a user one).
+  // factory manufacturers are left out (the engine removes only user ones: a factory one named
+  // would lose its mirror at the removal's answer while the engine keeps it).
   void Remove(const std::vector<CPrxPersManufacturer*>& manufacturers);
   // Removes every user manufacturer; nothing when there is none.
   void Clear();

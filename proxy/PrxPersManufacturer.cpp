@@ -211,7 +211,10 @@ void CPrxPersManufacturer::Add(const std::string& user_name, const std::vector<c
     }
     AddRemovalCount(batch, count_request, serial);
   };
-  if (m_proxy) m_proxy->SendToEngineWhenBuilt(std::move(macro), std::move(build), owner != nullptr);
+  // Refused, its count alone goes: the answer gives back the places taken above.
+  CCmdMacro refused;
+  AddRemovalCount(refused, Address(cmd::GetCount), serial);
+  if (m_proxy) m_proxy->SendToEngineWhenBuilt(std::move(macro), std::move(build), owner != nullptr, std::move(refused));
 }
 
 void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {

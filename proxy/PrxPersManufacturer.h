@@ -93,8 +93,9 @@ class CPrxPersManufacturer : public CSubject {
   }
   void CopyFromFactory(const CPrxPersModel* source);
   // Its own models, in ascending position order; nulls, repeats and other manufacturers' models are
-  // left out, so that the undo's inserting adds restore the order exactly. Sent once every listed
-  // model mirror is complete, since the undo re-creates each from what its mirror holds.
+  // left out, so that the undo brings each back at its place. Sent once every listed model mirror is
+  // complete, so that nothing a mirror still filling asked is on its way when the removal moves the
+  // places it was addressed by; the undo brings back what the engine kept aside (proxy/Stash.h).
   void Remove(const std::vector<CPrxPersModel*>& models);
   void Clear();
 

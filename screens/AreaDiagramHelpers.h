@@ -60,6 +60,13 @@ class TWatch final : private CObserver {
 
 constexpr std::chrono::milliseconds c_budget{12};
 
+// The clock the budget reads (a test sets one of its own).
+using TBudgetClock = std::chrono::steady_clock::time_point (*)();
+inline TBudgetClock& BudgetClock() {
+  static TBudgetClock clock = &std::chrono::steady_clock::now;
+  return clock;
+}
+
 // When this frame's building budget opened (one for every diagram, row and block).
 inline std::chrono::steady_clock::time_point& BudgetOpened() {
   static std::chrono::steady_clock::time_point opened{};
@@ -88,7 +95,7 @@ inline bool& BudgetOpening() {
 constexpr std::chrono::milliseconds c_budget_opening{4};
 
 inline void OpenBudget() {
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = BudgetClock()();
   if (!BudgetInTicks() && BudgetOpened() <= BudgetLastTicks()) {
     BudgetOpened() = now;
     BudgetOpening() = false;
@@ -101,7 +108,7 @@ inline void OpenBudget() {
 // painting what was built takes about as long again.
 inline bool BudgetLeft() {
   constexpr std::chrono::milliseconds c_frame_most{30};
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = BudgetClock()();
   if (!BudgetInTicks() && now - BudgetLastTicks() > c_frame_most && now - BudgetOpened() > c_frame_most) {
     BudgetOpened() = now;
     BudgetOpening() = true;

@@ -17,6 +17,7 @@
 #include "screens/AreaPartMacro.h"
 #include "screens/AreaPartSlotted.h"
 #include "screens/AreaProperties.h"
+#include "screens/PasteReport.h"
 #include "screens/ScreenParts.h"
 #include "ui/AreaButton.h"
 #include "ui/SkinManager.h"
@@ -278,6 +279,8 @@ void CAreaMain::UpdateObserver(CSubject* subject, unsigned int code) {
     }
     return;
   }
+  // A paste refused while it was built: whatever screen started it, the user is told here.
+  if (subject == m_proxy && code == NOTIFY_REFUSED) ReportPasteRefused(this, m_proxy->GetRefusal());
   if (subject == m_selection_model || subject == m_selection_wheel || subject == m_proxy || subject == ClipboardOf(GetProxy()))
     UpdateControls();
 }

@@ -5,15 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
-#include <thread>
 
+#include "tests/support/AppServices.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempDir.h"
 
@@ -40,9 +41,9 @@ class ScopedEnv {
   std::optional<std::string> m_old;
 };
 
+// The opener runs on its own: its file comes when it has run.
 bool WaitForFile(const fs::path& path) {
-  for (int i = 0; i < 500 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return fs::exists(path);
+  return support::WaitFor([&] { return fs::exists(path); });
 }
 
 }  // namespace
@@ -266,11 +267,14 @@ TEST_F(PlatformOpener, UrlReachesTheOpenerAsOneArgumentAndNothingElseRuns) {
   EXPECT_FALSE(fs::exists(marker));
 }
 
+// Each other link is refused, and logged, before any opener starts: the opener's first run is the
+// web link's.
 TEST_F(PlatformOpener, OnlyWebLinksAreOpened) {
   CPlatformLinux platform("/bin/brakfeld", APP_BRAKFELD);
-  for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "-h", "", "HTTP://x"}) platform.OpenUrl(url);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_FALSE(fs::exists(m_out));
+  support::LogCapture log;
+  const char* const refused[] = {"file:///etc/passwd", "javascript:alert(1)", "-h", "", "HTTP://x"};
+  for (const char* url : refused) platform.OpenUrl(url);
+  EXPECT_EQ(log.Count("Refused to open a link that is not http(s)"), std::size(refused));
   platform.OpenUrl("http://example.org/");
   EXPECT_EQ(Received(), "http://example.org/\n");
 }

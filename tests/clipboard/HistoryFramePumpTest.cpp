@@ -73,15 +73,14 @@ TEST_F(HistoryFrameTest, AnActionInTheFrameOfAnUndoReachesTheManufacturerShown) 
     const CPrxClip d = Clip(*Other().GetItem(0));
     CPrxPersManufacturer& other = Other();
 
-    std::chrono::steady_clock::duration longest{};
     EXPECT_EQ(WhileBusy(
                   [&] {
                     Undo();
                     Input([&] { follow.act(other, d); });
                   },
-                  1, &longest),
-              c_busy_frames);
-    EXPECT_LT(longest, std::chrono::milliseconds(1000)) << "nothing waits for the engine";
+                  1),
+              c_busy_frames)
+        << "nothing waits for the engine";
     ASSERT_TRUE(Complete());
     EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", follow.other_label}));
     EXPECT_EQ(ModelLabels(Engine()), (std::vector<std::vector<std::string>>{{"A", "B", "C"}, follow.other_models}));

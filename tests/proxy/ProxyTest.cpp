@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/Notify.h"
 #include "core/CmdItem.h"
 #include "proxy/Proxy.h"
+#include "proxy/Requests.h"
 #include "tests/proxy/ProxyFakes.h"
 
 namespace {
@@ -205,4 +209,60 @@ TEST_F(ProxyTest, ARefusedChangeLeavesTheHistory) {
   EXPECT_FALSE(m_proxy.ForgetRefused([](const CCmdItem& i) { return RemovalOf(i, 102); },
                                      [](const CCmdItem& i) { return RestoreOf(i, 102); }));
   EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
+
+// A batch whose build throws (out of memory in a huge paste), built on its own thread or within
+// the call, is refused: nothing of it reaches the engine, no step is recorded and the redo history
+// stays; the requests given for the refusal go in its place, before what was sent meanwhile; the
+// observers are told why, and the next batch is built and sent as any.
+TEST_F(ProxyTest, ABatchWhoseBuildThrowsSendsOnlyItsRefusalAndRecordsNoStep) {
+  using support::Item;
+  using support::U;
+  struct Case {
+    const char* what;
+    bool off_thread;
+    std::function<void()> thrown;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"out of memory, on its thread", true, [] { throw std::bad_alloc(); }, "There is not enough memory to make it"},
+      {"out of memory, within the call", false, [] { throw std::bad_alloc(); }, "There is not enough memory to make it"},
+      {"a library's error, on its thread", true, [] { throw std::length_error("too long"); },
+       "It could not be made: too long"},
+  };
+  CCmdMacro undo_only;
+  undo_only.AddUndo(CCmdItem(rcp::PersManager, cmd::Remove));
+  const CCmdMacro asked = SingleCommand(rcp::Options, cmd::ccGetUserName);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_proxy.ClearUndoAndRedo();
+    m_proxy.SendToEngine(Edit(1, 0));
+    m_proxy.Undo();
+    m_engine.m_macros.clear();
+    m_observer.Clear();
+
+    m_proxy.SendToEngineWhenBuilt(
+        undo_only,
+        [&c](CCmdMacro& batch, std::stop_token) {
+          for (unsigned i = 0; i < 1000; ++i) batch.Add(CCmdItem(rcp::PersManager, cmd::Add));
+          c.thrown();
+        },
+        c.off_thread, Request());
+    if (c.off_thread) m_proxy.SendToEngine(asked);
+    // Waits for the build: the redo still there is the newest step.
+    m_proxy.Redo();
+    std::vector<Item> sent = {{rcp::PersManager, cmd::GetCount}, {rcp::PersModel, cmd::SetLabel, {}, U(1)}};
+    if (c.off_thread) sent.insert(sent.begin() + 1, Item{rcp::Options, cmd::ccGetUserName});
+    EXPECT_EQ(m_engine.TakeSent(), sent);
+    EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
+    EXPECT_FALSE(m_proxy.CanRedo());
+    EXPECT_EQ(m_observer.m_codes, (std::vector<unsigned>{NOTIFY_REFUSED, NOTIFY_UNKNOWN}));
+    EXPECT_EQ(m_proxy.GetRefusal(), c.why);
+
+    m_proxy.SendToEngineWhenBuilt(
+        undo_only, [](CCmdMacro& batch, std::stop_token) { batch.Add(CCmdItem(rcp::PersManager, cmd::Add)); },
+        c.off_thread, Request());
+    m_proxy.Undo();
+    EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManager, cmd::Add}, {rcp::PersManager, cmd::Remove}}));
+    EXPECT_FALSE(m_proxy.IsBuilding());
+  }
 }

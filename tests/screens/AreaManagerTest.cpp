@@ -31,6 +31,7 @@
 #include "proxy/PrxUploadManager.h"
 #include "tests/support/FileHelpers.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/LoopbackPort.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/ScreenHarness.h"
 #include "ui/AreaButtonSoft.h"
@@ -844,18 +845,23 @@ class BrowserUploadTest : public BrowserTest {
     for (char c : std::string("fixed the dimmer")) screens.Key(c);
     screens.Key(SDLK_RETURN);
     std::vector<std::string> seen;
-    for (int frame = 0; frame < 1500; ++frame) {
-      screens.Pump().Frame();
-      screens.Tick();
-      const std::string caption = Caption();
-      if (seen.empty() || seen.back() != caption) seen.push_back(caption);
-      if (caption == "UPLOADING") {
-        EXPECT_FALSE(Button(B::BUTTON_SEND).GetEnabled());
-      }
-      const bool uploaded = std::find(seen.begin(), seen.end(), "UPLOADING") != seen.end() && caption.empty();
-      if ((uploaded || caption == "SEND") && screens.Proxy().GetUploadManager()->GetState() == 1) break;
-      SDL_Delay(2);
-    }
+    // Frame by frame until the transfer, on its own thread against a real server, has ended.
+    const bool ended = support::WaitFor(
+        [&] {
+          const std::string caption = Caption();
+          if (seen.empty() || seen.back() != caption) seen.push_back(caption);
+          if (caption == "UPLOADING") {
+            EXPECT_FALSE(Button(B::BUTTON_SEND).GetEnabled());
+          }
+          const bool uploaded = std::find(seen.begin(), seen.end(), "UPLOADING") != seen.end() && caption.empty();
+          return (uploaded || caption == "SEND") && screens.Proxy().GetUploadManager()->GetState() == 1;
+        },
+        support::EnginePump::c_timeout_ms,
+        [&] {
+          screens.Pump().Frame();
+          screens.Tick();
+        });
+    EXPECT_TRUE(ended) << "the upload never ended";
     screens.Settle();
     return seen;
   }
@@ -936,9 +942,10 @@ TEST_P(BrowserUploadFailureTest, AFailedUploadClosesTheProgressNamesTheFailureAn
     ASSERT_TRUE(server->Running());
   }
   // A name under the reserved .invalid domain never resolves.
+  const support::LoopbackPort closed;
   const std::string url = server                               ? server->Url("wrong")
                           : fault == TUploadFault::UnknownName ? "ftp://a:b@upload.nowhere.invalid/"
-                                                               : "ftp://a:b@127.0.0.1:" + std::to_string(support::FreePort()) + "/";
+                                                               : "ftp://a:b@127.0.0.1:" + std::to_string(closed.Number()) + "/";
   ASSERT_TRUE(StartWith(url));
   CPrxPersModel* model = UserModels().GetItem(0);
   ASSERT_NE(model, nullptr);

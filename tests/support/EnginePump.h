@@ -127,15 +127,18 @@ class EnginePump {
   void ReleaseEngine() { m_hold.Open(); }
   bool EngineHeld() const { return m_hold.Entered(); }
   // With the engine held: once it has stopped at its hold, `frames` frames (75 are three seconds of
-  // the program's), each followed by `each`, then lets the engine go. False when it never stopped.
+  // the program's), each followed by `each`, then lets the engine go. False when it never stopped,
+  // or when it was no longer held as the frames ended: one of them waited for it (until the hold's
+  // own limit), where none may wait for the engine.
   bool FramesWhileHeld(int frames, const std::function<void()>& each = [] {}) {
     if (!m_hold.WaitEntered()) return false;
     for (int frame = 0; frame < frames; ++frame) {
       Frame();
       each();
     }
+    const bool held = m_hold.Holding();
     ReleaseEngine();
-    return true;
+    return held;
   }
 
   // Before Start: the engine's ticks per second (c_test_rate unless set).
