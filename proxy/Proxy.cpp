@@ -135,6 +135,8 @@ void CProxy::SendToEngineWhenBuilt(CCmdMacro macro, TBuildItems build, bool off_
       SendToEngine(std::move(batch));
       return;
     }
+    // The count that gives the places back is awaited as the paste would have been.
+    CAwaited awaited(this);
     SendToEngine(refused);
     Refuse(failure);
   };
@@ -173,7 +175,7 @@ void CProxy::SendWaiting() {
     if (build->failure.empty()) {
       Go(std::move(build->macro), false);
     } else {
-      Go(std::move(build->refused), false);
+      Go(std::move(build->refused), true);
       Refuse(build->failure);
     }
   }

@@ -209,6 +209,7 @@ TEST_F(ProxyTest, ARefusedChangeLeavesTheHistory) {
   EXPECT_FALSE(m_proxy.ForgetRefused([](const CCmdItem& i) { return RemovalOf(i, 102); },
                                      [](const CCmdItem& i) { return RestoreOf(i, 102); }));
   EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
+}
 
 // A batch whose build throws (out of memory in a huge paste), built on its own thread or within
 // the call, is refused: nothing of it reaches the engine, no step is recorded and the redo history
