@@ -547,7 +547,7 @@ void CPrxPersWheel::AddSlot(const std::vector<const CClipPasteSlot*>& slots) {
     CCmdItem add = Address(cmd::ccAddSlot);
     add.SetArgument1(CArg(false));
     macro.Add(add);
-    slots[i]->SetCommands(macro, ChildAddress(m_recepient_slot, before + static_cast<unsigned>(i)));
+    slots[i]->SetCommands(macro, ChildAddress(m_recepient_slot, before + static_cast<unsigned>(i)), m_part);
     AddUndoSet(macro, Address(cmd::ccRemoveSlot), CArg(before));
   }
   if (macro.GetCount() > 0) Send(macro);
