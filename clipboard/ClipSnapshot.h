@@ -35,13 +35,14 @@ inline void AppendCommand(CCmdMacro& macro, const CCmdItem& address, TCmdCommand
 }
 
 // For each child snapshot in order: the command that appends an empty child to `address`,
-// carrying `key(child)`, then the child's own commands at its position, counted from 0.
-template <typename Child, typename Key>
+// carrying `key(child)`, then the child's own commands at its position, counted from 0 (given
+// `extra` after the address).
+template <typename Child, typename Key, typename... Extra>
 void AppendChildren(CCmdMacro& macro, const CCmdItem& address, TCmdCommand create, const std::vector<Child>& children,
-                    TCmdRecepient child_recepient, Key key) {
+                    TCmdRecepient child_recepient, Key key, const Extra&... extra) {
   for (unsigned i = 0; i < children.size(); ++i) {
     AppendCommand(macro, address, create, key(children[i]));
-    children[i].SetCommands(macro, ClipChildAddress(address, child_recepient, static_cast<int>(i)));
+    children[i].SetCommands(macro, ClipChildAddress(address, child_recepient, static_cast<int>(i)), extra...);
   }
 }
 

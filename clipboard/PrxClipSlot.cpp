@@ -40,10 +40,15 @@ std::vector<CDmxRange> CPrxClipSlot::GetDmxRanges() const {
 }
 
 void CPrxClipSlot::SetCommands(CCmdMacro& macro, const CCmdItem& address) const {
-  if (m_gobo) AppendCommand(macro, address, cmd::ccSetGobo, CArg(m_gobo->GetTag()));
-  if (m_facet != 1) AppendCommand(macro, address, cmd::ccSetFacet, CArg(m_facet));
-  for (const CPrxClipSlotColour& colour : m_colours)
-    AppendCommand(macro, address, cmd::ccAddColour, CArg(colour.GetColour()), CArg(colour.GetLabel()));
+  SetCommands(macro, address, m_part);
+}
+
+void CPrxClipSlot::SetCommands(CCmdMacro& macro, const CCmdItem& address, TPart part) const {
+  if (part == part::Gobo && m_gobo) AppendCommand(macro, address, cmd::ccSetGobo, CArg(m_gobo->GetTag()));
+  if (part == part::Prism && m_facet != 1) AppendCommand(macro, address, cmd::ccSetFacet, CArg(m_facet));
+  if (part == part::ColourFix)
+    for (const CPrxClipSlotColour& colour : m_colours)
+      AppendCommand(macro, address, cmd::ccAddColour, CArg(colour.GetColour()), CArg(colour.GetLabel()));
   AppendChildren(macro, address, cmd::ccAddRange, m_ranges, RangeRecepient(address.GetRecepient()),
                  [](const CPrxClipRange& range) { return CArg(static_cast<unsigned>(range.GetType())); });
 }

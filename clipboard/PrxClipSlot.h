@@ -35,8 +35,10 @@ class CPrxClipSlot : public CClipPasteSlot {
   void SetCommandsModelSub(CCmdMacro& macro, int manufacturer, int model, int sub, int part, int slot) const;
   void SetCommandsMode(CCmdMacro& macro, int manufacturer, int model, int mode, int part, int slot) const;
   void SetCommandsModeSub(CCmdMacro& macro, int manufacturer, int model, int mode, int sub, int part, int slot) const;
-  // The same for a slot whose recipient (9, 11, 14 or 18) and path `address` already holds.
+  // The same for a slot whose recipient (9, 11, 14 or 18) and path `address` already holds, in a
+  // part of its own kind, or of kind `part`.
   void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override;
+  void SetCommands(CCmdMacro& macro, const CCmdItem& address, TPart part) const override;
 
  private:
   std::vector<CPrxClipRange> m_ranges;

@@ -45,8 +45,10 @@ void CPrxClipWheel::SetCommands(CCmdMacro& macro, const CCmdItem& address) const
   AppendCommand(macro, address, cmd::ccSetTime, CArg(m_time));
   if (!m_label.empty()) AppendCommand(macro, address, cmd::SetLabel, CArg(m_label));
   const ChildRecepients children = ChildrenOf(address.GetRecepient());
-  // Without the engine's default range, so that the slot's own ranges count from 0.
-  AppendChildren(macro, address, cmd::ccAddSlot, m_slots, children.slot, [](const CPrxClipSlot&) { return CArg(false); });
+  // Without the engine's default range, so that the slot's own ranges count from 0; each slot as a
+  // slot of this kind holds it (a file may have given one of them another kind).
+  AppendChildren(macro, address, cmd::ccAddSlot, m_slots, children.slot, [](const CPrxClipSlot&) { return CArg(false); },
+                 m_part);
   AppendChildren(macro, address, cmd::ccAddRange, m_ranges, children.range,
                  [](const CPrxClipRange& range) { return CArg(static_cast<unsigned>(range.GetType())); });
 }

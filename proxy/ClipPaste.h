@@ -30,6 +30,13 @@ class CClipPasteWheel : public CClipPaste {
 };
 
 class CClipPasteSlot : public CClipPaste {
+ public:
+  // The same for a slot the batch has created in a part of kind `part`: besides its ranges the slot
+  // takes only what a slot of that kind holds (colours, a gobo, facets), as the part would neither
+  // show, save nor mirror the rest.
+  virtual void SetCommands(CCmdMacro& macro, const CCmdItem& address, TPart part) const = 0;
+  using CClipPaste::SetCommands;
+
  protected:
   ~CClipPasteSlot() = default;
 };

@@ -231,9 +231,12 @@ void CPrxPersSlot::SetCountItem(unsigned count, CCmdMacro& requests) {
 }
 
 void CPrxPersSlot::SetCountRange(unsigned count, CCmdMacro& requests, const CCmdItem& answer) {
+  const std::size_t before = m_ranges.size();
   const bool changed = m_ranges_places.Resize(m_ranges, answer, count, [this] {
     return std::make_unique<CPrxPersRange>(this, m_recepient_range);
   });
+  m_ranges_in_flight.Grown(before, m_ranges.size());
+  m_ranges_in_flight.Answered(CountSerial(answer));
   AskDigests(Address(cmd::ccDigest), m_recepient_range, ChildLevel(), m_ranges.size(), requests);
   if (!changed) return;
   InvalidateOffsets();
@@ -252,9 +255,12 @@ void CPrxPersSlot::AddColour(const CColour8& colour, const std::string& label) {
 void CPrxPersSlot::AddRange(const CDmxRange& range) {
   CCmdItem add = Address(cmd::ccAddRange);
   add.SetArgument1(CArg(range));
+  // Past the ranges added before it and still on their way, which the count does not show yet.
   CCmdItem undo = Address(cmd::ccRemoveRange);
-  undo.SetArgument1(CArg(m_ranges_places.CountInEngine(m_ranges)));
-  Send(Undoable(add, undo));
+  undo.SetArgument1(CArg(m_ranges_in_flight.Next(m_ranges_places.CountInEngine(m_ranges))));
+  CCmdMacro macro = Undoable(add, undo);
+  m_ranges_in_flight.EndCreation(macro, Address(cmd::ccGetCountRange), NextCountSerial());
+  Send(macro);
 }
 
 void CPrxPersSlot::SetFacet(unsigned facet) {

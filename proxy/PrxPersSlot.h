@@ -119,6 +119,7 @@ class CPrxPersSlot : public CSubject {
   CPrxPersWheel* m_wheel;
   std::vector<std::unique_ptr<CPrxPersRange>> m_ranges;
   CListInFlight<CPrxPersRange> m_ranges_places;
+  CCreationsInFlight m_ranges_in_flight;
   std::vector<std::unique_ptr<CPrxPersSlotColour>> m_colours;
   unsigned m_facet = 1;
   TPart m_part;

@@ -341,6 +341,7 @@ void CPrxPersWheel::SetCountSlot(unsigned count, CCmdMacro& requests, const CCmd
     return std::make_unique<CPrxPersSlot>(m_gobos, this, m_part, m_recepient_slot);
   });
   m_slots_in_flight.Grown(before, m_slots.size());
+  m_slots_in_flight.Answered(CountSerial(answer));
   CCmdItem address(m_recepient);
   const int level = SetIndex(address);
   AskDigests(address, m_recepient_slot, level, m_slots.size(), requests);
@@ -355,6 +356,7 @@ void CPrxPersWheel::SetCountRange(unsigned count, CCmdMacro& requests, const CCm
     return std::make_unique<CPrxPersRange>(this, m_recepient_range);
   });
   m_ranges_in_flight.Grown(before, m_ranges.size());
+  m_ranges_in_flight.Answered(CountSerial(answer));
   CCmdItem address(m_recepient);
   const int level = SetIndex(address);
   AskDigests(address, m_recepient_range, level, m_ranges.size(), requests);
@@ -382,32 +384,44 @@ void CPrxPersWheel::SetTime(float seconds) {
 }
 
 void CPrxPersWheel::Add(const std::vector<TRangeType>& types) {
-  if (types.empty()) return;
-  CCmdMacro macro;
-  for (TRangeType type : types) {
-    CCmdItem add = Address(cmd::ccAddRange);
-    add.SetArgument1(CArg(static_cast<unsigned>(type)));
-    macro.Add(add);
-    // Each removes the range at the first added position, so together they remove all added.
-    CCmdItem undo = Address(cmd::ccRemoveRange);
-    undo.SetArgument1(CArg(m_ranges_places.CountInEngine(m_ranges)));
-    macro.AddUndo(undo);
-  }
-  Send(macro);
+  std::vector<CArg> ranges;
+  for (TRangeType type : types) ranges.emplace_back(static_cast<unsigned>(type));
+  SendAddRanges(ranges);
 }
 
 void CPrxPersWheel::Add(const std::vector<CDmxRange>& ranges) {
+  std::vector<CArg> given;
+  for (const CDmxRange& range : ranges) given.emplace_back(range);
+  SendAddRanges(given);
+}
+
+void CPrxPersWheel::SendAddRanges(const std::vector<CArg>& ranges) {
   if (ranges.empty()) return;
+  const unsigned first = NextRanges(static_cast<unsigned>(ranges.size()));
   CCmdMacro macro;
-  for (const CDmxRange& range : ranges) {
+  for (const CArg& range : ranges) {
     CCmdItem add = Address(cmd::ccAddRange);
-    add.SetArgument1(CArg(range));
+    add.SetArgument1(range);
     macro.Add(add);
-    // As for added types: each undo removes the range at the first added position.
-    CCmdItem undo = Address(cmd::ccRemoveRange);
-    undo.SetArgument1(CArg(m_ranges_places.CountInEngine(m_ranges)));
-    macro.AddUndo(undo);
+    // Each removes the range at the first added position, so together they remove all added.
+    AddUndoSet(macro, Address(cmd::ccRemoveRange), CArg(first));
   }
+  SendRangeCreation(macro);
+}
+
+unsigned CPrxPersWheel::NextRanges(unsigned n) {
+  return m_ranges_in_flight.Next(m_ranges_places.CountInEngine(m_ranges), n);
+}
+
+unsigned CPrxPersWheel::NextSlots(unsigned n) { return m_slots_in_flight.Next(m_slots_places.CountInEngine(m_slots), n); }
+
+void CPrxPersWheel::SendRangeCreation(CCmdMacro& macro) {
+  m_ranges_in_flight.EndCreation(macro, Address(cmd::ccGetCountRange), NextCountSerial());
+  Send(macro);
+}
+
+void CPrxPersWheel::SendSlotCreation(CCmdMacro& macro) {
+  m_slots_in_flight.EndCreation(macro, Address(cmd::ccGetCountSlot), NextCountSerial());
   Send(macro);
 }
 
@@ -512,13 +526,18 @@ void CPrxPersWheel::SetOffsetAllSlots(unsigned offset) {
 
 void CPrxPersWheel::SendAddSlot(const CCmdItem& add, int position) {
   const unsigned count = m_slots_places.CountInEngine(m_slots);
-  // -1 read as unsigned is beyond any count: the slot was appended.
-  const unsigned at = std::min(static_cast<unsigned>(position), count);
+  // -1 read as unsigned is beyond any count: the slot is appended, past those on their way.
+  const bool inserted = static_cast<unsigned>(position) < count;
+  const unsigned at = inserted ? static_cast<unsigned>(position) : NextSlots(1);
   CCmdItem undo = Address(cmd::ccRemoveSlot);
   undo.SetArgument1(CArg(at));
   CCmdMacro macro = Undoable(add, undo);
+  if (!inserted) {
+    SendSlotCreation(macro);
+    return;
+  }
   // A slot inserted before others takes that place among the mirrors too.
-  if (at < count) m_slots_places.EndCreation(macro, Address(cmd::ccGetCountSlot), {static_cast<int>(at)});
+  m_slots_places.EndCreation(macro, Address(cmd::ccGetCountSlot), {static_cast<int>(at)});
   Send(macro);
 }
 
@@ -539,21 +558,20 @@ void CPrxPersWheel::AddSlot(unsigned min, unsigned max, int position) {
 
 void CPrxPersWheel::AddSlot(const std::vector<const CClipPasteSlot*>& slots) {
   if (slots.empty()) return;
-  // Past the slots of pastes still on their way: their count answer has not shown them yet.
-  const unsigned before = m_slots_in_flight.Next(m_slots_places.CountInEngine(m_slots), static_cast<unsigned>(slots.size()));
+  const unsigned before = NextSlots(static_cast<unsigned>(slots.size()));
   CCmdMacro macro;
   for (std::size_t i = 0; i < slots.size(); ++i) {
     // Without the engine's default range: the snapshot's own ranges count from 0.
     CCmdItem add = Address(cmd::ccAddSlot);
     add.SetArgument1(CArg(false));
     macro.Add(add);
-    slots[i]->SetCommands(macro, ChildAddress(m_recepient_slot, before + static_cast<unsigned>(i)));
+    slots[i]->SetCommands(macro, ChildAddress(m_recepient_slot, before + static_cast<unsigned>(i)), m_part);
     AddUndoSet(macro, Address(cmd::ccRemoveSlot), CArg(before));
   }
-  if (macro.GetCount() > 0) Send(macro);
+  SendSlotCreation(macro);
 }
 
-void CPrxPersWheel::AddRange(const CClipPasteRange& range) { AddRange(range, m_ranges_places.CountInEngine(m_ranges)); }
+void CPrxPersWheel::AddRange(const CClipPasteRange& range) { AddRange(range, NextRanges(1)); }
 
 void CPrxPersWheel::AddRange(const CClipPasteRange& range, unsigned position) {
   CCmdMacro macro;
@@ -562,7 +580,7 @@ void CPrxPersWheel::AddRange(const CClipPasteRange& range, unsigned position) {
   macro.Add(add);
   range.SetCommands(macro, ChildAddress(m_recepient_range, position));
   AddUndoSet(macro, Address(cmd::ccRemoveRange), CArg(position));
-  Send(macro);
+  SendRangeCreation(macro);
 }
 
 std::vector<TRangeType> CPrxPersWheel::AddRange(const std::vector<const CClipPasteRange*>& ranges) {
@@ -581,7 +599,7 @@ std::vector<TRangeType> CPrxPersWheel::AddRange(const std::vector<const CClipPas
     kept.push_back(range);
   }
   if (kept.empty()) return left_out;
-  const unsigned first = m_ranges_in_flight.Next(m_ranges_places.CountInEngine(m_ranges), static_cast<unsigned>(kept.size()));
+  const unsigned first = NextRanges(static_cast<unsigned>(kept.size()));
   unsigned position = first;
   CCmdMacro macro;
   for (const CClipPasteRange* range : kept) {
@@ -592,7 +610,7 @@ std::vector<TRangeType> CPrxPersWheel::AddRange(const std::vector<const CClipPas
     range->SetCommands(macro, ChildAddress(m_recepient_range, position++));
   }
   while (position-- > first) AddUndoSet(macro, Address(cmd::ccRemoveRange), CArg(position));
-  Send(macro);
+  SendRangeCreation(macro);
   return left_out;
 }
 

@@ -134,7 +134,7 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
     AddSlot(ClipPasteList<CClipPasteSlot>(slots));
   }
   void AddRange(const CClipPasteRange& range);
-  // The same, appended where the caller counts the end: after ranges still on their way.
+  // The same at a position the caller has counted.
   void AddRange(const CClipPasteRange& range, unsigned position);
   // Several, in order, after the ranges there are, as one undoable batch. Those the part would
   // refuse (most types once per part) are left out and logged; returns their types. Nothing is
@@ -165,6 +165,16 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   CCmdMacro OneItem(TCmdCommand command, const CArg& value) const;
   // The batch that adds a slot at a position, undone by removing it again.
   void SendAddSlot(const CCmdItem& add, int position);
+  // The batch that appends part-level ranges, each given by type or whole.
+  void SendAddRanges(const std::vector<CArg>& ranges);
+  // The place of the first of `n` ranges or slots appended now: past those of creations still on
+  // their way, which the count answers do not show yet.
+  unsigned NextRanges(unsigned n);
+  unsigned NextSlots(unsigned n);
+  // Sends a batch that appends ranges or slots, ended by the count request whose answer shows
+  // every one sent so far (a creation the engine refused included).
+  void SendRangeCreation(CCmdMacro& macro);
+  void SendSlotCreation(CCmdMacro& macro);
   // A move of a child by a distance; undone by the opposite move from where it lands.
   void SendMove(TCmdCommand command, int position, int distance);
   // The first part-level range at an offset; null when none.

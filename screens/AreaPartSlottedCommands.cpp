@@ -127,7 +127,8 @@ void CAreaPartSlotted::Paste() {
     return;
   }
   for (size_t i = 0; i < slots.size() && i < selected.size(); ++i) {
-    selected[i]->SetGobo(slots[i].GetGobo());
+    // A slot of a prism part shows, saves and mirrors no gobo.
+    if (m_part->GetPart() == part::Gobo) selected[i]->SetGobo(slots[i].GetGobo());
     selected[i]->SetRanges(slots[i].GetDmxRanges());
   }
 }

@@ -840,3 +840,71 @@ TEST_F(IdentityPumpTest, AModelRemovalWaitingWhileAnUndoBringsBackAManufacturerB
   EXPECT_EQ(Engine().GetDigest(), before);
   EXPECT_EQ(CheckAll(), "");
 }
+
+// Part-level ranges added by type, pasted, and added whole in one frame: each goes past those
+// before it, which the range count does not show yet, its values reach its own range, and each
+// undo takes away its own. The same for slots, and for the ranges of a slot.
+TEST_F(IdentityModelTest, RangesAndSlotsAddedAndPastedInOneFrameEachLandWhole) {
+  CPrxPersWheel& colours = *Spot().GetItemMode(1)->GetItemWheel(1);
+  ASSERT_EQ(colours.GetCountRange(), 0u);
+  const CDigest before = EngineSpot().GetDigest();
+  const CPrxClip on = Clip(*colours.GetItemSlot(0)->GetItemRange(0));
+  ASSERT_EQ(on.GetRange().GetDmxRange(), CDmxRange(rtOn, 5, 0, 9));
+  const std::size_t undos = Root().GetCountUndo();
+  colours.Add(std::vector<TRangeType>{rtOff});
+  colours.AddRange(std::vector<CPrxClipRange>{on.GetRange()});
+  colours.Add(CDmxRange(rtOff, 6, 1, 2));
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(CheckAll(), "");
+  CPersWheel& engine = *EngineSpot().GetItem(1)->GetItemWheel(1);
+  const auto types = [&] {
+    std::vector<TRangeType> listed;
+    for (unsigned i = 0; i < engine.GetCountRange(); ++i) listed.push_back(engine.GetItemRange(i)->GetType());
+    return listed;
+  };
+  ASSERT_EQ(types(), (std::vector<TRangeType>{rtOff, rtOn, rtOff}));
+  EXPECT_EQ(engine.GetItemRange(1)->GetDmxRange(), CDmxRange(rtOn, 5, 0, 9)) << "the pasted values on the pasted range";
+  // The engine puts a range of this type on the channel of the range before it.
+  EXPECT_EQ(engine.GetItemRange(2)->GetDmxRange(), CDmxRange(rtOff, 5, 1, 2));
+  EXPECT_EQ(Root().GetCountUndo(), undos + 3);
+  Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(types(), (std::vector<TRangeType>{rtOff, rtOn}));
+  EXPECT_EQ(engine.GetItemRange(1)->GetDmxRange(), CDmxRange(rtOn, 5, 0, 9));
+  Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(types(), std::vector<TRangeType>{rtOff});
+  Root().Undo();
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(EngineSpot().GetDigest(), before);
+  EXPECT_EQ(CheckAll(), "");
+
+  // An empty slot appended, then a copy of the first pasted: the copy fills its own slot.
+  const CPrxClip red = Clip(*colours.GetItemSlot(0));
+  colours.AddSlot(false, -1);
+  colours.AddSlot(std::vector<CPrxClipSlot>{red.GetSlot()});
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(CheckAll(), "");
+  ASSERT_EQ(engine.GetCountSlot(), 4u);
+  EXPECT_EQ(engine.GetItemSlot(2)->GetCountColour(), 0u);
+  EXPECT_EQ(engine.GetItemSlot(3)->GetDigest(), engine.GetItemSlot(0)->GetDigest());
+  Root().Undo();
+  ASSERT_TRUE(Complete());
+  ASSERT_EQ(engine.GetCountSlot(), 3u);
+  EXPECT_EQ(engine.GetItemSlot(2)->GetCountColour(), 0u) << "the empty slot stays";
+
+  // Two ranges given to one slot in one frame (a range dialog over two columns): one undo takes the
+  // second away.
+  CPrxPersSlot& blue = *colours.GetItemSlot(1);
+  blue.AddRange(CDmxRange(rtShake, 5, 20, 29));
+  blue.AddRange(CDmxRange(rtOff, 5, 30, 39));
+  ASSERT_TRUE(Complete());
+  EXPECT_EQ(CheckAll(), "");
+  const CPersSlot& engine_blue = *engine.GetItemSlot(1);
+  ASSERT_EQ(engine_blue.GetCountRange(), 3u);
+  Root().Undo();
+  ASSERT_TRUE(Complete());
+  ASSERT_EQ(engine_blue.GetCountRange(), 2u);
+  EXPECT_EQ(engine_blue.GetItemRange(1u).GetType(), rtShake);
+  EXPECT_EQ(CheckAll(), "");
+}

@@ -23,7 +23,9 @@ namespace {
 
 // A factory manufacturer whose two models are copied into a user manufacturer: "Spot" holds
 // everything a paste rebuilds, "Wash" receives the pastes of its modes, subs, parts, slots and
-// ranges. Spot's Shutter's Linear range starts at 0, where the engine starts a new one at 1.
+// ranges. Spot's Shutter's Linear range starts at 0, where the engine starts a new one at 1. Each
+// slotted kind has a part with a slot to copy: colours in Spot's wheel, facets in its prism, a gobo
+// in Wash.
 const char c_factory[] = R"(<?xml version="1.0"?>
 <personalities><manufacturer label="Acme" revision="1">
   <model label="Spot" alias="SP" angle_pan="540" angle_tilt="270" matrix_width="2">
@@ -51,6 +53,7 @@ const char c_factory[] = R"(<?xml version="1.0"?>
     <changelogs><change username="Dee" notes="made" date="2023-07-08" time="09:10:11"/></changelogs>
     <part type="Colour Fix"><slot><colour value="0xFFFFFF">White</colour></slot></part>
     <part type="Shutter"><range function="Closed" offset="1">0,4</range></part>
+    <part type="Gobo"><slot><gobo>GB_OPEN</gobo><range function="On" offset="2">0,9</range></slot></part>
     <mode label="Std"><sub><part type="Zoom"/></sub></mode>
   </model>
 </manufacturer></personalities>)";
@@ -432,4 +435,48 @@ TEST_F(PastePumpTest, APasteWhoseBuildFailsChangesNothingAndTheNextPasteLandsInI
     EXPECT_EQ(CheckTree(), "");
   }
   m_pump.Proxy().Detach(&heard);
+}
+
+// A slot holds what its part's kind shows and saves (colours, a gobo or facets) besides its ranges.
+// Pasted into a part of another kind it gives only its ranges: what else it carried the new slot
+// would neither show, save nor mirror.
+TEST_F(PastePumpTest, ASlotPastedIntoAPartOfAnotherKindGivesOnlyItsRanges) {
+  struct Case {
+    const char* what;
+    std::function<CPrxPersWheel&()> from;
+    std::function<CPrxPersWheel&()> into;
+  };
+  const auto spot = [&](unsigned part) { return [this, part]() -> CPrxPersWheel& { return *Spot().GetItemWheel(part); }; };
+  const auto wash = [&](unsigned part) { return [this, part]() -> CPrxPersWheel& { return *Wash().GetItemWheel(part); }; };
+  const Case cases[] = {
+      {"colours into a prism", spot(1), spot(2)},
+      {"colours into a gobo", spot(1), wash(2)},
+      {"facets into colours", spot(2), wash(0)},
+      {"facets into a gobo", spot(2), wash(2)},
+      {"a gobo into a prism", wash(2), spot(2)},
+      {"a gobo into colours", wash(2), spot(1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CDigest before = Engine().GetDigest();
+    const CPrxPersSlot& source = *c.from().GetItemSlot(0);
+    ASSERT_TRUE(source.GetCountColour() > 0 || source.GetGobo() || source.GetFacet() != 1) << "a slot with content";
+    CPrxPersWheel& into = c.into();
+    const unsigned slots = into.GetCountSlot();
+    into.AddSlot(Copy(source).GetSlot());
+    ASSERT_TRUE(m_pump.Settle());
+    EXPECT_EQ(CheckTree(), "");
+    ASSERT_EQ(into.GetCountSlot(), slots + 1);
+    const CPrxPersSlot& pasted = *into.GetItemSlot(slots);
+    EXPECT_EQ(pasted.GetPart(), into.GetPart());
+    EXPECT_EQ(pasted.GetCountRange(), source.GetCountRange());
+    EXPECT_EQ(pasted.GetCountColour(), 0u);
+    EXPECT_EQ(pasted.GetGobo(), nullptr);
+    EXPECT_EQ(pasted.GetFacet(), 1u);
+
+    m_pump.Proxy().Undo();
+    ASSERT_TRUE(m_pump.Settle());
+    EXPECT_EQ(Engine().GetDigest(), before);
+    EXPECT_EQ(CheckTree(), "");
+  }
 }

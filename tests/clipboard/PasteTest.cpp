@@ -122,8 +122,10 @@ TEST_F(PasteTest, SlotsAndARangeIntoAPartAppendAfterItsOwn) {
   custom.AddSlot(std::vector<CPrxClipSlot>{slot, slot});
   const CCmdMacro slots = TakeMacro();
   const std::vector<int> part = {0, 0, 2};
+  // The creation ends with the count request whose answer shows it.
   EXPECT_EQ(support::Items(slots), (std::vector<Item>{{rcp::PersModelWheel, cmd::ccAddSlot, part, CArg(false)},
-                                                      {rcp::PersModelWheel, cmd::ccAddSlot, part, CArg(false)}}))
+                                                      {rcp::PersModelWheel, cmd::ccAddSlot, part, CArg(false)},
+                                                      {rcp::PersModelWheel, cmd::ccGetCountSlot, part, CArg(), U(1)}}))
       << "an empty slot snapshot adds no commands of its own";
   EXPECT_EQ(support::UndoItems(slots),
             std::vector<Item>(2, Item{rcp::PersModelWheel, cmd::ccRemoveSlot, part, U(4)}));
@@ -139,7 +141,8 @@ TEST_F(PasteTest, SlotsAndARangeIntoAPartAppendAfterItsOwn) {
             (std::vector<Item>{{rcp::PersModelWheel, cmd::ccAddRange, part, U(rtLinear)},
                                {rcp::PersModelRange, cmd::ccSetOffset, {0, 0, 2, 3}, U(6)},
                                {rcp::PersModelRange, cmd::ccSetMin, {0, 0, 2, 3}, U(0)},
-                               {rcp::PersModelRange, cmd::ccSetMax, {0, 0, 2, 3}, U(99)}}));
+                               {rcp::PersModelRange, cmd::ccSetMax, {0, 0, 2, 3}, U(99)},
+                               {rcp::PersModelWheel, cmd::ccGetCountRange, part, CArg(), U(2)}}));
   EXPECT_EQ(support::UndoItems(ranges), (std::vector<Item>{{rcp::PersModelWheel, cmd::ccRemoveRange, part, U(3)}}));
 }
 

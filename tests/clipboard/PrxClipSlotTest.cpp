@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "clipboard/ClipSnapshot.h"
 #include "clipboard/PrxClipRange.h"
 #include "clipboard/PrxClipSlot.h"
 #include "clipboard/PrxClipSlotColour.h"
@@ -127,27 +128,39 @@ TEST_F(PrxClipSlotTest, ASnapshotCopiesTheMirrorAndKeepsItsValuesAfterLaterAnswe
                                                          CDmxRange(rtShake, 4, 128, 255)}));
   EXPECT_EQ(copy.GetItemRange(2).GetDmxRange(), CPrxClipRange().GetDmxRange()) << "beyond the count";
 
-  // Rebuilt as slot 5 of part 1 of a mode's sub: its ranges still count from 0.
+  // Rebuilt as slot 5 of part 1 of a mode's sub: its ranges still count from 0. In a part of its
+  // own kind it takes its gobo; the colours it was fed a gobo slot neither shows nor saves.
   const std::vector<int> at = {0, 1, 2, 3, 1, 5};
   auto range = [](int i) { return std::vector<int>{0, 1, 2, 3, 1, 5, i}; };
+  const TCmdRecepient slot = rcp::PersModeSubSlot, child = rcp::PersModeSubSlotRange;
+  const std::vector<Item> ranges = {{slot, cmd::ccAddRange, at, U(rtLinear)},
+                                    {child, cmd::ccSetOffset, range(0), U(3)},
+                                    {child, cmd::ccSetMin, range(0), U(0)},
+                                    {child, cmd::ccSetMax, range(0), U(127)},
+                                    {slot, cmd::ccAddRange, at, U(rtShake)},
+                                    {child, cmd::ccSetOffset, range(1), U(4)},
+                                    {child, cmd::ccSetMin, range(1), U(128)},
+                                    {child, cmd::ccSetMax, range(1), U(255)}};
+  const auto with = [&](std::vector<Item> content) {
+    content.insert(content.end(), ranges.begin(), ranges.end());
+    return content;
+  };
   CCmdMacro macro;
   copy.SetCommandsModeSub(macro, 0, 1, 2, 3, 1, 5);
-  const TCmdRecepient slot = rcp::PersModeSubSlot, child = rcp::PersModeSubSlotRange;
-  EXPECT_EQ(support::Items(macro),
-            (std::vector<Item>{{slot, cmd::ccSetGobo, at, CArg(gobo->GetTag())},
-                               {slot, cmd::ccAddColour, at, CArg(CColour8(255, 0, 0)), CArg("red")},
-                               {slot, cmd::ccAddColour, at, CArg(CColour8(0, 0, 255)), CArg("")},
-                               {slot, cmd::ccAddRange, at, U(rtLinear)},
-                               {child, cmd::ccSetOffset, range(0), U(3)},
-                               {child, cmd::ccSetMin, range(0), U(0)},
-                               {child, cmd::ccSetMax, range(0), U(127)},
-                               {slot, cmd::ccAddRange, at, U(rtShake)},
-                               {child, cmd::ccSetOffset, range(1), U(4)},
-                               {child, cmd::ccSetMin, range(1), U(128)},
-                               {child, cmd::ccSetMax, range(1), U(255)}}));
+  EXPECT_EQ(support::Items(macro), with({{slot, cmd::ccSetGobo, at, CArg(gobo->GetTag())}}));
   CCmdMacro again;
   copy.SetCommandsModeSub(again, 0, 1, 2, 3, 1, 5);
   EXPECT_EQ(support::Items(again), support::Items(macro)) << "pasted twice, the same tag twice";
+
+  // Into a part of another kind: what a slot of that kind holds, and the ranges.
+  const CCmdItem address = ClipAddress(slot, {0, 1, 2, 3, 1, 5});
+  CCmdMacro colours;
+  copy.SetCommands(colours, address, part::ColourFix);
+  EXPECT_EQ(support::Items(colours), with({{slot, cmd::ccAddColour, at, CArg(CColour8(255, 0, 0)), CArg("red")},
+                                           {slot, cmd::ccAddColour, at, CArg(CColour8(0, 0, 255)), CArg("")}}));
+  CCmdMacro prism;
+  copy.SetCommands(prism, address, part::Prism);
+  EXPECT_EQ(support::Items(prism), ranges) << "facet 1 is the new slot's own";
 }
 
 TEST_F(PrxClipSlotTest, EachOwnerShapeAddressesTheSlotAndItsRanges) {

@@ -236,8 +236,9 @@ TEST_F(PrxPersSlotTest, EditsOfASlot) {
         [&] { slot.AddColour(CColour8(1, 2, 3), "new"); },
         {SlotItem(cmd::ccAddColour, CArg(CColour8(1, 2, 3)), CArg("new"))},
         {SlotItem(cmd::ccRemoveColour, CArg(8u))}},
+       // A creation ends with the count request whose answer shows it.
        {"a range", [&] { slot.AddRange(CDmxRange(rtOff, 1, 2, 3)); },
-        {SlotItem(cmd::ccAddRange, range(1, 2, 3, rtOff))},
+        {SlotItem(cmd::ccAddRange, range(1, 2, 3, rtOff)), SlotItem(cmd::ccGetCountRange, CArg(), CArg(1u))},
         {SlotItem(cmd::ccRemoveRange, CArg(2u))}},
        {"the cached facet", [&] { slot.SetFacet(1); }, {}, {}},
        {"a facet", [&] { slot.SetFacet(6); }, {SlotItem(cmd::ccSetFacet, CArg(6u))}, {SlotItem(cmd::ccSetFacet, CArg(1u))}},
@@ -254,8 +255,8 @@ TEST_F(PrxPersSlotTest, EditsOfASlot) {
         set_ranges_undo},
        // A removal and its undo end with count requests whose serials name the place.
        {"the second range", [&] { slot.RemoveRange(1); },
-        {SlotItem(cmd::ccRemoveRange, CArg(1u)), SlotItem(cmd::ccGetCountRange, CArg(), CArg(1u))},
-        support::WithCount(second, SlotItem(cmd::ccGetCountRange, CArg(), CArg(2u)))},
+        {SlotItem(cmd::ccRemoveRange, CArg(1u)), SlotItem(cmd::ccGetCountRange, CArg(), CArg(2u))},
+        support::WithCount(second, SlotItem(cmd::ccGetCountRange, CArg(), CArg(3u)))},
        {"no range there", [&] { slot.RemoveRange(2); }, {}, {}},
        {"the fourth colour comes back at its place", [&] { slot.RemoveColour(3); },
         {SlotItem(cmd::ccRemoveColour, CArg(3u))}, {colour_back}},
@@ -264,7 +265,7 @@ TEST_F(PrxPersSlotTest, EditsOfASlot) {
         [&] { slot.SplitColour(); }, {SlotItem(cmd::ccSplitColour)}, split_undo}});
 
   // The answer to the removal's count request, as if the first range had gone too.
-  Grow({SlotItem(cmd::ccGetCountRange, CArg(0u), CArg(1u))});
+  Grow({SlotItem(cmd::ccGetCountRange, CArg(0u), CArg(2u))});
   support::ExpectEdits(m_root, m_engine,
                        {{"pasted ranges into a slot without ranges keep their offsets",
                          [&] { slot.SetRanges({CDmxRange(rtOff, 7, 1, 2), CDmxRange(rtShake, 8, 3, 4)}); },

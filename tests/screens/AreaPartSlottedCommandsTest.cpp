@@ -12,6 +12,7 @@
 #include "dialogs/DialogUnsigned.h"
 #include "screens/AreaMain.h"
 #include "tests/screens/SlottedPartFixture.h"
+#include "tests/support/PersTreeCheck.h"
 #include "tests/support/LogCapture.h"
 #include "tests/screens/SeriesMessage.h"
 #include "ui/AreaButtonSoft.h"
@@ -274,6 +275,34 @@ TEST_F(AreaPartSlottedCommandsTest, PastedSlotsOverwriteTheSelectedOnesOrAreAppe
   EXPECT_EQ(target->GetItemSlot(3)->GetGobo(), a);
   EXPECT_EQ(target->GetItemSlot(5)->GetGobo(), c);
   EXPECT_EQ(Ranges(*target->GetItemSlot(5)), Texts{Range(rtScroll, 0, 255, 0)});
+}
+
+// A prism slot shows, saves and mirrors no gobo: gobo slots pasted over prism slots give them their
+// ranges alone, and the mirrors stay equal to the engine.
+TEST_F(AreaPartSlottedCommandsTest, GoboSlotsPastedOverPrismSlotsGiveOnlyTheirRanges) {
+  CPrxPersWheel* gobos = MakeSlotted(part::Gobo, {SlotSpec{{{rtOn, 0, 1, 2}}, Gobo(0, 1)}});
+  CPrxPersWheel* prisms = MakeSlotted(part::Prism, {SlotSpec{{{rtOn, 3, 9, 9}}, nullptr, 3}});
+  ASSERT_NE(gobos, nullptr);
+  ASSERT_NE(prisms, nullptr);
+  Select(OpenSlotted(gobos), 0, 0);
+  EXPECT_TRUE(screens.UserEvent(5));
+  ASSERT_EQ(screens.Proxy().GetClipboard()->GetCount(), 1u);
+  screens.Main().PopView();
+  Select(OpenSlotted(prisms), 0, 0);
+  screens.Proxy().ClearUndoAndRedo();
+  EXPECT_TRUE(screens.UserEvent(6));
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(Ranges(*prisms->GetItemSlot(0)), Texts{Range(rtOn, 1, 2, 3)}) << "on the slot's channel";
+  EXPECT_EQ(screens.Proxy().GetCountUndo(), 1u) << "the ranges alone";
+  CPrxPersManufacturer& mine = *screens.Proxy().GetPersonalityManager()->GetItemUser("Mine");
+  CPersManufacturer& engine =
+      *screens.Pump().Engine().GetPersonalityManager()->GetItem(static_cast<unsigned>(mine.GetIndex()));
+  const int model_at = mine.IndexOf(model);
+  ASSERT_GE(model_at, 0);
+  const CPersSlot& slot = *engine.GetItem(static_cast<unsigned>(model_at))->GetItemWheel(1)->GetItemSlot(0u);
+  EXPECT_EQ(slot.GetGobo(), nullptr);
+  EXPECT_EQ(slot.GetFacet(), 3u);
+  EXPECT_EQ(support::FirstDifference(engine, mine), "");
 }
 
 TEST_F(AreaPartSlottedCommandsTest, CopyWithNothingSelectedEmptiesTheClipboardAndCutRemoves) {
