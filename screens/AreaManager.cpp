@@ -300,7 +300,7 @@ void CAreaManager::UpdateButtons() {
       user_manufacturers == 1,
       user && user->GetCount() > 0,
       one_model,
-      one_model && model->GetCountSub(nullptr) <= CBaseFixture::c_max_subs,
+      one_model && model->GetCountSubSummary() <= CBaseFixture::c_max_subs,
       one_model,
       one_model && m_upload && m_upload->GetState() == 1,
       one_model,
@@ -398,7 +398,7 @@ void CAreaManager::OnDblClick(CArea2* grid, unsigned int, unsigned int row) {
   CPrxPersModel* model = manufacturer ? manufacturer->GetItem(row) : nullptr;
   if (!model) return;
   m_selection_user_model->Set(model, false);
-  ChangeView(VIEW_MODEL);
+  OpenEditor();
 }
 
 unsigned int CAreaManager::OnGetCount(CArea2* grid) {
@@ -752,8 +752,14 @@ void CAreaManager::UpdateObserverUserModel(CPrxPersModel* model, unsigned int co
     return;
   }
   if (code == NOTIFY_RELEASE) {
+    if (model == m_editor_waiting) m_editor_waiting = nullptr;
     m_list_user_models->Erase(model);
     RemoveSubject(model);
+    return;
+  }
+  if (code == NOTIFY_LOADED && model == m_editor_waiting) {
+    m_editor_waiting = nullptr;
+    if (GetVisible() && UserModel() == model) ChangeView(VIEW_MODEL);
     return;
   }
   m_grids[GRID_USER_MODELS]->InvalidateContent();

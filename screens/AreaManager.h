@@ -159,6 +159,9 @@ class CAreaManager : public CArea2, public CScreenFace {
   // Once the upload is idle again: names its failure, if any.
   void ShowUploadEnd();
   CAreaButtonSoft* CommandButton(int key) const;
+  // Opens the model editor on the chosen user model; one whose content is still to come opens it
+  // once it has come (shown while it fills, the editor would redraw its rows at every answer).
+  void OpenEditor();
   void Copy(bool cut);
   // Takes a waiting copy once every mirror in it is complete.
   void TakeCopy();
@@ -186,6 +189,8 @@ class CAreaManager : public CArea2, public CScreenFace {
   std::string m_search;
   float m_search_clock = 0.0f;
   bool m_rename_after_add = false;
+  // The model the editor opens on once its content has come; null when none waits.
+  CPrxPersModel* m_editor_waiting = nullptr;
   // An export was asked for and its answer has not arrived.
   bool m_export_waiting = false;
   // An upload was started here and its end has not been shown.

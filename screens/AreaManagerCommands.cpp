@@ -66,7 +66,7 @@ void CAreaManager::OnChange(CArea2* button) {
   } else if (button == m_buttons[BUTTON_RENAME_MODEL]) {
     if (model) OpenRename(user, model);
   } else if (button == m_buttons[BUTTON_EDIT]) {
-    ChangeView(VIEW_MODEL);
+    OpenEditor();
   } else if (button == m_buttons[BUTTON_PROPERTIES]) {
     ChangeView(VIEW_PROPERTIES);
   } else if (button == m_buttons[BUTTON_SEND]) {
@@ -87,6 +87,12 @@ void CAreaManager::OnLongClick(CArea2* button) {
   } else if (button == m_buttons[BUTTON_REMOVE_MODEL]) {
     if (CPrxPersManufacturer* user = UserManufacturer()) user->Clear();
   }
+}
+
+void CAreaManager::OpenEditor() {
+  CPrxPersModel* model = UserModel();
+  m_editor_waiting = model && model->MirrorWhole() ? model : nullptr;
+  if (!m_editor_waiting) ChangeView(VIEW_MODEL);
 }
 
 void CAreaManager::OpenRename(CPrxPersManufacturer* manufacturer, CPrxPersModel* model) {
@@ -162,7 +168,9 @@ void CAreaManager::OnClose(CArea2* dialog, TModalResult result) {
     const std::string user_name = m_options ? m_options->GetUserName() : std::string();
     const CPrxPersManufacturer* manufacturer = model->GetManufacturer();
     m_upload_notes = {manufacturer ? manufacturer->GetLabel() : std::string(), model->GetLabel(), user_name, notes};
-    // The notes travel in the copy sent; the change log takes them only when the server has it.
+    // The notes travel in the copy sent; the change log takes them only when the server has it. Its
+    // entries, which that edit addresses, are asked first and so have come by the upload's end.
+    model->MirrorWhole();
     m_upload->Send(model, user_name, notes);
     m_upload_waiting = true;
   } else if (dialog == m_dialog_remove_manufacturer) {
