@@ -877,13 +877,21 @@ class BrowserRowsTest : public BrowserTest {
     return hold;
   }
 
-  // The largest shipped manufacturer (of the sample under a sanitizer) laid as a factory file.
+  // The largest shipped manufacturer (of the sample under a sanitizer) laid as a factory file: of
+  // those without gobos, since this harness's gobo catalogue is generated and holds none of the
+  // shipped ones, so that a mirror of a gobo slot could never equal the engine's.
   std::string LayLargest() {
     fs::path largest;
-    for (const fs::path& file : support::ShippedPersonalities())
-      if (largest.empty() || fs::file_size(file) > fs::file_size(largest)) largest = file;
     std::string text;
-    EXPECT_TRUE(files::ReadAll(largest, text)) << largest;
+    for (const fs::path& file : support::ShippedPersonalities()) {
+      std::string read;
+      if (!files::ReadAll(file, read) || read.find("<gobo>") != std::string::npos) continue;
+      if (largest.empty() || read.size() > text.size()) {
+        largest = file;
+        text = std::move(read);
+      }
+    }
+    EXPECT_FALSE(largest.empty());
     screens.Pump().Lay("Personalities", largest.filename().string(), text);
     pugi::xml_document document;
     document.load_string(text.c_str());
