@@ -161,6 +161,9 @@ void CPrxPersManufacturer::DropContent() {
 void CPrxPersManufacturer::OnDrained() {
   m_removal.Recheck();
   if (m_confirm_wanted && !m_complete) RecheckComplete();
+}
+
+void CPrxPersManufacturer::CheckFills() {
   if (!m_filling) return;
   m_filling = false;
   for (const auto& model : m_models) m_filling = model->CheckFilled() || m_filling;

@@ -125,11 +125,13 @@ class CPrxPersManufacturer : public CSubject {
   // Its kind for the places of the library mirror: user, or presumed to be one.
   bool CountsAsUser() const { return m_user || m_user_presumed; }
   // Once per drain of the engine's answers: asks again about the models a waiting removal names,
-  // and whether it is complete while a check waits for its confirmation; tells the models whose
-  // content was on its way whether it has come.
+  // and whether it is complete while a check waits for its confirmation.
   void OnDrained();
   // A model's content is on its way for a screen (CPrxPersModel::MirrorWhole).
   void NoteFilling() { m_filling = true; }
+  // Once a frame, after its drain: tells the models whose content was on its way whether it has
+  // come (a drain may hand the last answers over before the engine link counts them delivered).
+  void CheckFills();
   bool HasRemovalWaiting() const { return !m_removal.Empty(); }
   // An undo or a redo went to the engine (`sent`, its items), addressing this manufacturer at
   // `index`: the models it removes by place with a count of this manufacturer's after them (a redo
