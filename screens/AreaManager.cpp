@@ -620,6 +620,7 @@ void CAreaManager::OnTimer(float period) {
     m_search_clock = period;
   }
   TakeCopy();
+  OpenEditorOnceCome();
 }
 
 // Observers.
@@ -758,8 +759,7 @@ void CAreaManager::UpdateObserverUserModel(CPrxPersModel* model, unsigned int co
     return;
   }
   if (code == NOTIFY_LOADED && model == m_editor_waiting) {
-    m_editor_waiting = nullptr;
-    if (GetVisible() && UserModel() == model) ChangeView(VIEW_MODEL);
+    m_editor_came = true;
     return;
   }
   m_grids[GRID_USER_MODELS]->InvalidateContent();

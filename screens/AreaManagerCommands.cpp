@@ -92,7 +92,25 @@ void CAreaManager::OnLongClick(CArea2* button) {
 void CAreaManager::OpenEditor() {
   CPrxPersModel* model = UserModel();
   m_editor_waiting = model && model->MirrorWhole() ? model : nullptr;
+  m_editor_came = m_editor_tick_passed = false;
   if (!m_editor_waiting) ChangeView(VIEW_MODEL);
+}
+
+void CAreaManager::OpenEditorOnceCome() {
+  if (!m_editor_waiting || !m_editor_came) return;
+  // The frames after it came compute its digests ahead, a slice each: the editor, which takes a
+  // frame's time to build, opens in a frame of its own after them.
+  if (m_editor_waiting->GetStale()) {
+    m_editor_tick_passed = false;
+    return;
+  }
+  if (!m_editor_tick_passed) {
+    m_editor_tick_passed = true;
+    return;
+  }
+  CPrxPersModel* model = m_editor_waiting;
+  m_editor_waiting = nullptr;
+  if (GetVisible() && UserModel() == model) ChangeView(VIEW_MODEL);
 }
 
 void CAreaManager::OpenRename(CPrxPersManufacturer* manufacturer, CPrxPersModel* model) {

@@ -948,6 +948,13 @@ class BrowserRowsTest : public BrowserTest {
     screens.Settle();
     return back;
   }
+  // Frames with their timer ticks until the editor the browser was asked for opens.
+  bool OpensTheEditor() {
+    return screens.Pump().Until([&] {
+      screens.Tick();
+      return screens.Main().GetView() == VIEW_MODEL;
+    });
+  }
   CPersModel& EngineOf(CPrxPersModel& mirror) {
     return *EngineOf(*mirror.GetManufacturer()).GetItem(static_cast<unsigned>(mirror.GetIndex()));
   }
@@ -978,7 +985,14 @@ TEST_F(BrowserRowsTest, AModelShowingItsRowOnlyIsWholeWhereAScreenOrACopyNeedsIt
   const Case cases[] = {
       {"Custom Spot", [&] { Press(B::BUTTON_PROPERTIES); }},
       {"Custom Wash", [&] { Press(B::BUTTON_CHANGE_LOG); }},
-      {"Custom Strobe", [&] { Press(B::BUTTON_EDIT); }},
+      {"Custom Strobe",
+       [&] {
+         // The editor opens once the content has come, in a frame after the one whose drain
+         // brought it (and after those that compute its digests ahead), so that no frame does both.
+         Press(B::BUTTON_EDIT);
+         EXPECT_EQ(screens.Main().GetView(), VIEW_MANAGER);
+         EXPECT_TRUE(OpensTheEditor());
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
@@ -1049,7 +1063,7 @@ TEST_F(BrowserRowsTest, StepsOfTheLargestModelAndManufacturerHoldInputAtMostTwoF
   screens.Settle();
   Press(B::BUTTON_EDIT);
   ASSERT_TRUE(screens.Pump().Settle(c_fill_ms));
-  ASSERT_EQ(screens.Main().GetView(), VIEW_MODEL);
+  ASSERT_TRUE(OpensTheEditor());
   EXPECT_FALSE(back->IsDropped());
   CPersModel& twin = *EngineOf(*copy).GetItem(largest);
   EXPECT_EQ(back->GetDigest(), twin.GetDigest());
