@@ -97,7 +97,13 @@ void CAreaManager::OpenEditor() {
 }
 
 void CAreaManager::OpenEditorOnceCome() {
-  if (!m_editor_waiting || !m_editor_came) return;
+  if (!m_editor_waiting) return;
+  // Chosen no more (the browser may no longer hear of it, even of its end): it opens nothing.
+  if (m_editor_waiting != UserModel()) {
+    m_editor_waiting = nullptr;
+    return;
+  }
+  if (!m_editor_came) return;
   // The frames after it came compute its digests ahead, a slice each: the editor, which takes a
   // frame's time to build, opens in a frame of its own after them.
   if (m_editor_waiting->GetStale()) {
@@ -108,9 +114,8 @@ void CAreaManager::OpenEditorOnceCome() {
     m_editor_tick_passed = true;
     return;
   }
-  CPrxPersModel* model = m_editor_waiting;
   m_editor_waiting = nullptr;
-  if (GetVisible() && UserModel() == model) ChangeView(VIEW_MODEL);
+  if (GetVisible()) ChangeView(VIEW_MODEL);
 }
 
 void CAreaManager::OpenRename(CPrxPersManufacturer* manufacturer, CPrxPersModel* model) {

@@ -1021,6 +1021,23 @@ TEST_F(BrowserRowsTest, AModelShowingItsRowOnlyIsWholeWhereAScreenOrACopyNeedsIt
   screens.Settle();
   EXPECT_EQ(spot->GetDigest(), whole);
 
+  // Another manufacturer chosen before the content came, and the one asked for removed: no editor
+  // opens, and the browser never reaches for the model gone.
+  RemovedAndBack("Custom Wash");
+  screens.Click(Button(B::BUTTON_EDIT));
+  SelectUser("Many");
+  Manager().Remove({User("Mine")});
+  ASSERT_TRUE(screens.Pump().Settle());
+  ASSERT_EQ(User("Mine"), nullptr);
+  for (int frame = 0; frame < 10; ++frame) {
+    screens.Pump().Frame();
+    screens.Tick();
+  }
+  EXPECT_EQ(screens.Main().GetView(), VIEW_MANAGER);
+  screens.UserEvent(8);
+  screens.Settle();
+  SelectUser("Mine");
+
   FactorySelection().Set(Factory("Acme"), false);
   screens.Settle();
   FactoryModels().Set(Factory("Acme")->GetItem(0), false);
