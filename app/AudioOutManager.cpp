@@ -65,7 +65,11 @@ void CAudioOutManager::OnClock(float seconds) {
     return;
   }
   m_silent_seconds += seconds;
-  if (m_silent_seconds < c_close_after_seconds) return;
+  if (m_silent_seconds >= c_close_after_seconds) CloseDevice();
+}
+
+void CAudioOutManager::CloseDevice() {
+  if (!m_device_open) return;
   Mix_CloseAudio();
   m_device_open = false;
 }

@@ -51,6 +51,8 @@ class CAudioOutManager {
   // a thread waking for every buffer of silence); the next Play opens it again.
   static constexpr float c_close_after_seconds = 5.0f;
   void OnClock(float seconds);
+  // Closes the device now, as that silence would: its thread has ended when this returns.
+  void CloseDevice();
   bool IsDeviceOpen() const { return m_device_open; }
 
   unsigned GetCount() const { return static_cast<unsigned>(m_samples.size()); }

@@ -11,16 +11,22 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace {
 
-// One folder level, created when missing or not a folder; false when that creation failed.
-bool EnsureFolder(const std::filesystem::path& path) {
+// One folder level, created when missing or not a folder; false when that creation failed, with
+// the system's reason in `reason` when given.
+bool EnsureFolder(const std::filesystem::path& path, std::string* reason = nullptr) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return true;
   ec.clear();
   std::filesystem::create_directory(path, ec);
-  return !ec && std::filesystem::is_directory(path, ec);
+  if (!ec && std::filesystem::is_directory(path, ec)) return true;
+  // Something that is no folder lies there: "File exists" would not say what is wrong with it.
+  if (!ec || ec == std::errc::file_exists) ec = std::make_error_code(std::errc::not_a_directory);
+  if (reason) *reason = ec.message();
+  return false;
 }
 
 // Whether a file can be made in `folder`; the system's reason when not.
@@ -69,13 +75,21 @@ void CPlatform::DeterminePaths(const std::string& home, const std::string& execu
     const fs::path root = fs::path(home) / CApp::GetMyDocumentsSubFolder();
     const fs::path common = root / "Common";
     const fs::path application = root / edition;
-    if (!EnsureFolder(root)) std::printf("Could not create Data directory\n");
-    if (!EnsureFolder(application)) std::printf("Could not create Application Data directory\n");
-    if (!EnsureFolder(common)) std::printf("Could not create Common directory\n");
+    // The reason told is that of the first step that failed: a folder that could not be made
+    // leaves every later step a "No such file or directory" that hides why.
+    std::string reason;
+    bool made = true;
+    for (const auto& [folder, name] : {std::pair{root, "Data"}, std::pair{application, "Application Data"},
+                                       std::pair{common, "Common"}}) {
+      std::string why;
+      if (EnsureFolder(folder, &why)) continue;
+      std::printf("Could not create %s directory\n", name);
+      if (made) reason = why;
+      made = false;
+    }
     m_path_application_data = application.string();
     m_path_common_data = common.string();
-    std::string reason;
-    if (!Writable(application, reason) || !Writable(common, reason)) UseFallback(root.string(), edition, reason);
+    if (!made || !Writable(application, reason) || !Writable(common, reason)) UseFallback(root.string(), edition, reason);
   }
   fs::path binary = fs::path(executable_path).parent_path();
   if (CApp::GetDebug()) binary = binary.parent_path().parent_path();

@@ -4,7 +4,9 @@
 
 #include <charconv>
 #include <cstdint>
+#include <string>
 
+#include "app/App.h"
 #include "app/DefaultSettings.h"
 
 const char* const CUpdateCheck::c_url_string = "http://updates.brakfeld.invalid/versions/versions.txt";
@@ -54,7 +56,15 @@ bool CUpdateCheck::Fetch(const std::string& url, std::string& body) {
   long status = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(handle);
-  if (result != CURLE_OK || status != 200) return false;
+  if (result != CURLE_OK || status != 200) {
+    // What ended it (the time limit, a refused connection, an error page), for whoever reads why
+    // no update was offered.
+    CApp::Log("UpdateCheck",
+              "No version list from " + url + ": " +
+                  (result != CURLE_OK ? std::string(curl_easy_strerror(result)) : "HTTP " + std::to_string(status)),
+              1);
+    return false;
+  }
   body = std::move(buffer);
   return true;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <system_error>
 
@@ -109,37 +110,118 @@ std::vector<std::filesystem::path> RemoveTemporaryFiles(const std::filesystem::p
   return removed;
 }
 
-bool WriteAtomic(const std::filesystem::path& target, std::string_view content, const std::string& source,
-                 unsigned mode, std::string* reason) {
-  struct stat old {};
-  const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+namespace {
+
+// Writes `content` to a fresh temporary file beside `target`, flushed and closed; 0, or the error
+// of the step named in `what`, with nothing left. A new file has the widest mode less the umask
+// (open applies it); one that replaces `replaced` keeps that file's mode.
+int WriteTemporary(const std::filesystem::path& target, std::string_view content, unsigned mode,
+                   const struct stat* replaced, std::filesystem::path& tmp, const char*& what) {
   // A fresh name, never an existing entry: a file or link planted there is neither followed nor reused.
-  std::filesystem::path tmp;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     tmp = TemporaryPathFor(target);
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode & 0777));
-    if (fd < 0 && errno != EEXIST) return Fail(target, source, "open", errno, reason);
+    if (fd < 0 && errno != EEXIST) {
+      what = "open";
+      return errno;
+    }
   }
-  if (fd < 0) return Fail(target, source, "open", EEXIST, reason);
-  auto fail = [&](const char* what, int code) {
+  what = "open";
+  if (fd < 0) return EEXIST;
+  auto fail = [&](const char* step, int code) {
     ::close(fd);
     ::unlink(tmp.c_str());
-    return Fail(target, source, what, code, reason);
+    what = step;
+    return code;
   };
-  // A new file has the widest mode less the umask (open applied it); a replaced one keeps its own.
-  if (replacing && ::fchmod(fd, old.st_mode & mode & 07777) != 0) return fail("chmod", errno);
+  if (replaced && ::fchmod(fd, replaced->st_mode & mode & 07777) != 0) return fail("chmod", errno);
   if (const int code = WriteWhole(fd, content)) return fail("write", code);
   if (::fsync(fd) != 0) return fail("fsync", errno);
-  const int closed = ::close(fd);
-  const int close_error = errno;
-  if (closed != 0 || ::rename(tmp.c_str(), target.c_str()) != 0) {
-    const int code = closed != 0 ? close_error : errno;
+  if (::close(fd) != 0) {
+    const int code = errno;
     ::unlink(tmp.c_str());
-    return Fail(target, source, closed != 0 ? "close" : "rename", code, reason);
+    what = "close";
+    return code;
+  }
+  return 0;
+}
+
+std::function<void(const std::filesystem::path&)>& TakingHook() {
+  static std::function<void(const std::filesystem::path&)> hook;
+  return hook;
+}
+
+}  // namespace
+
+bool WriteAtomic(const std::filesystem::path& target, std::string_view content, const std::string& source,
+                 unsigned mode, std::string* reason) {
+  struct stat old {};
+  const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  std::filesystem::path tmp;
+  const char* what = "";
+  if (const int code = WriteTemporary(target, content, mode, replacing ? &old : nullptr, tmp, what))
+    return Fail(target, source, what, code, reason);
+  if (::rename(tmp.c_str(), target.c_str()) != 0) {
+    const int code = errno;
+    ::unlink(tmp.c_str());
+    return Fail(target, source, "rename", code, reason);
   }
   SyncFolder(target.parent_path());
   return true;
+}
+
+void SetBeforeTakingName(std::function<void(const std::filesystem::path&)> hook) { TakingHook() = std::move(hook); }
+
+bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error) {
+  error.clear();
+  if (TakingHook()) TakingHook()(to);
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    SyncFolder(to.parent_path());
+    return true;
+  }
+  int code = errno;
+  // A file system that cannot refuse a rename's target: a hard link never replaces one either.
+  if (code == EINVAL || code == ENOSYS) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      if (::unlink(from.c_str()) == 0) {
+        SyncFolder(to.parent_path());
+        return true;
+      }
+      code = errno;
+      ::unlink(to.c_str());
+    } else {
+      code = errno;
+    }
+  }
+  error.assign(code, std::generic_category());
+  return false;
+}
+
+std::filesystem::path MoveToFreeName(const std::filesystem::path& from, const TNumberedName& name, unsigned count,
+                                     std::error_code& error) {
+  for (unsigned number = 1; number < count; ++number) {
+    const std::filesystem::path to = name(number);
+    if (MoveNoReplace(from, to, error)) return to;
+    if (error != std::errc::file_exists) return {};
+  }
+  error = std::make_error_code(std::errc::file_exists);
+  return {};
+}
+
+std::filesystem::path WriteToFreeName(std::string_view content, const TNumberedName& name, unsigned count,
+                                      const std::string& source, std::error_code& error) {
+  const std::filesystem::path first = name(1);
+  std::filesystem::path tmp;
+  const char* what = "";
+  if (const int code = WriteTemporary(first, content, c_mode_default, nullptr, tmp, what)) {
+    error.assign(code, std::generic_category());
+    Fail(first, source, what, code, nullptr);
+    return {};
+  }
+  const std::filesystem::path taken = MoveToFreeName(tmp, name, count, error);
+  if (taken.empty()) ::unlink(tmp.c_str());
+  return taken;
 }
 
 bool WriteNew(const std::filesystem::path& target, std::string_view content, const std::string& source) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -25,6 +26,26 @@ constexpr std::size_t c_temporary_suffix_bytes = 11;
 // system's text, as "No space left on device") goes to `reason` when given.
 bool WriteAtomic(const std::filesystem::path& target, std::string_view content,
                  const std::string& source = "Files", unsigned mode = c_mode_default, std::string* reason = nullptr);
+
+// Gives the file `from` the name `to` only when nothing lies there (a file, a link, a folder), in
+// one step: whatever appears at `to` meanwhile is never replaced. False with the error, EEXIST when
+// the name is taken.
+bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error);
+// The names of one file's copies, `name(1)`, `name(2)` and on, below a bound.
+using TNumberedName = std::function<std::filesystem::path(unsigned)>;
+// Gives `from` the first numbered name below `count` that MoveNoReplace can give it: a name taken
+// meanwhile is passed by for the next. The name given; empty with the error when a move failed for
+// another cause (no number helps then) or every name was taken (EEXIST).
+std::filesystem::path MoveToFreeName(const std::filesystem::path& from, const TNumberedName& name, unsigned count,
+                                     std::error_code& error);
+// Writes `content` durably as a new file under the first free numbered name, through a temporary
+// file beside the first name (as WriteAtomic draws them for it); no temporary is left on failure,
+// which is logged under `source`.
+std::filesystem::path WriteToFreeName(std::string_view content, const TNumberedName& name, unsigned count,
+                                      const std::string& source, std::error_code& error);
+// Tests only: runs with each name just before MoveNoReplace tries to take it, so that a test can
+// take it first; an empty hook runs nothing.
+void SetBeforeTakingName(std::function<void(const std::filesystem::path&)> hook);
 
 // Writes `content` to the new file `target` in a folder that nothing reads until it is put in place
 // whole (a staging folder): no temporary name and no flush of its own; SyncFolderFiles makes the

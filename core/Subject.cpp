@@ -5,8 +5,20 @@
 #include "core/Observer.h"
 
 CSubject::~CSubject() {
-  CallObservers(c_notify_release);
+  LetObserversGo();
   m_stale = true;
+}
+
+void CSubject::Release() {
+  LetObserversGo();
+  if (m_released) return;
+  m_released = true;
+  ReleaseOwned();
+}
+
+void CSubject::LetObserversGo() {
+  if (m_observers.empty()) return;
+  CallObservers(c_notify_release);
   while (!m_observers.empty()) {
     CObserver* observer = m_observers.back();
     if (observer->IsSubject(this)) {

@@ -71,6 +71,9 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   CSkinManager::Instance().SetSkin(GetStem());
   CGlyphManager::Instance().Load();
 
+  // SDL's hint list has no lock, and the sound device's thread reads it as it starts: our hints are
+  // set before SDL starts any thread (not with the renderer, which a restart makes again).
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "opengles2", SDL_HINT_OVERRIDE);
   if (SDL_Init(SDL_INIT_VIDEO) < 0) std::printf("ERROR SDL_Init\n");
   // SDL turns SIGTERM into a quit request; a closed terminal (SIGHUP) must end the program as
   // gently, with the options and the edits written.
@@ -90,6 +93,9 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   Context().language_man.Give(m_language_man.get());
   m_audio_man = std::make_unique<CAudioOutManager>(true);
   m_audio_man->Load();
+  // The samples are made for the device, which closes again until the first sound opens it: the
+  // window and the renderer made below add to SDL's hint list, which its thread must not be reading.
+  m_audio_man->CloseDevice();
   Context().audio_man.Give(m_audio_man.get());
   i_engine = new CEngine(argc, argv);
   m_language_man->SetManagers(i_engine->GetOptions());
@@ -205,7 +211,6 @@ bool CApp2::CreateSDLWindow(int width, int height, int flags) {
   i_window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                               static_cast<Uint32>(flags));
   if (i_window) SDL_SetWindowTitle(i_window, ApplicationToTitle(GetApplication()).c_str());
-  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "opengles2", SDL_HINT_OVERRIDE);
   i_renderer = i_window ? i_create_renderer(i_window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
   if (!i_renderer) {
     Log("App",
@@ -458,6 +463,7 @@ bool CApp2::Frame() {
   if (CLogger* logger = GetLogger()) logger->OnClock(delta);
   if (m_audio_man) m_audio_man->OnClock(delta);
   PollEvents();
+  ShowWaitPointer();
   if (i_resize_screen_resolution) {
     if (i_resizable) ResizeScreen(i_screen_resolution.width, i_screen_resolution.height, i_render_cache);
     i_resize_screen_resolution = false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,9 +88,12 @@ class CApp2 : public CApp {
   // Hands the input kept for this frame, then every pending event, to the root area. A quit is heard
   // before the input queued ahead of it, and ends the polling of its frame.
   void PollEvents();
-  // Whether the user's input is kept from the root area: a step (an undo, a redo, a paste being
-  // built) is on its way, or input kept while one was waits to be handed over.
+  // Whether the user's input is kept from the root area: a step (an edit, an undo, a redo, a paste
+  // being built) or an earlier input's work is on its way (CProxy::HoldsInput), or input kept while
+  // one was waits to be handed over.
   bool HoldsInput() const;
+  // Once the proxy has held the input longer than this, the pointer shows that the program is busy.
+  static constexpr uint64_t c_wait_pointer_ms = 150;
   // The input events kept.
   std::size_t GetCountHeld() const { return m_input.GetCount(); }
 
@@ -209,9 +213,13 @@ class CApp2 : public CApp {
   // Hands one input event that came at `ticks` to the root area; the user events it posts follow it.
   void Dispatch(const SDL_Event& event, uint64_t ticks);
   void HandleInput(const SDL_Event& event, uint64_t ticks);
-  // Whether input waits for a step on its way (CProxy::IsStepOnItsWay), or for a quit asked behind it.
+  // Whether input waits for a step or an earlier input's work on its way (CProxy::HoldsInput), or
+  // for a quit asked behind it.
   bool InputWaits();
-  bool StepOnItsWay() const;
+  bool ProxyHoldsInput() const;
+  // Once a frame: the wait pointer while the proxy has held the input for c_wait_pointer_ms, the
+  // pointer from before once it lets go.
+  void ShowWaitPointer();
   // Whether a quit waits in SDL's queue, where SDL's pump puts a signal's. Unless `now`, looked for
   // at most every c_quit_look_ms: the look goes through the whole queue.
   bool QuitWaits(bool now);
@@ -255,6 +263,10 @@ class CApp2 : public CApp {
   bool m_quit = false;
   // The input, kept while a step is on its way.
   CHeldInput m_input{[this] { return InputWaits(); }};
+  // The ticks since which the proxy holds the input (none while it does not), and the pointer the
+  // wait pointer stands in for while it shows.
+  std::optional<uint64_t> m_held_since;
+  std::optional<TPointerType> m_pointer_before_wait;
   // While an event is handed over: the user events it posts (on this thread), to follow it.
   std::vector<SDL_Event>* m_posted = nullptr;
   // SDL's milliseconds when a quit was last looked for, and whether one was seen that waits still.

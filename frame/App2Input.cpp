@@ -264,11 +264,26 @@ void CApp2::HandleText(const char* text) {
   }
 }
 
-bool CApp2::StepOnItsWay() const { return i_proxy && i_proxy->IsStepOnItsWay(); }
+bool CApp2::ProxyHoldsInput() const { return i_proxy && i_proxy->HoldsInput(); }
 
-bool CApp2::HoldsInput() const { return !m_input.Empty() || StepOnItsWay(); }
+bool CApp2::HoldsInput() const { return !m_input.Empty() || ProxyHoldsInput(); }
 
-bool CApp2::InputWaits() { return m_quit || StepOnItsWay() || QuitWaits(false); }
+bool CApp2::InputWaits() { return m_quit || ProxyHoldsInput() || QuitWaits(false); }
+
+void CApp2::ShowWaitPointer() {
+  CCursorManager& cursors = CCursorManager::Instance();
+  if (!ProxyHoldsInput()) {
+    m_held_since.reset();
+    if (m_pointer_before_wait) cursors.Set(*m_pointer_before_wait);
+    m_pointer_before_wait.reset();
+    return;
+  }
+  const uint64_t now = i_get_ticks();
+  if (!m_held_since) m_held_since = now;
+  if (m_pointer_before_wait || now - *m_held_since <= c_wait_pointer_ms) return;
+  m_pointer_before_wait = cursors.Get();
+  cursors.Set(POINTER_WAIT);
+}
 
 bool CApp2::QuitWaits(bool now) {
   const uint64_t ticks = SDL_GetTicks64();
@@ -329,6 +344,7 @@ void CApp2::Dispatch(const SDL_Event& event, uint64_t ticks) {
   std::vector<SDL_Event> posted;
   m_posted = &posted;
   HandleInput(event, ticks);
+  if (m_root) m_root->CloseFinishedPopups();
   m_posted = nullptr;
   std::vector<CHeldInput::TInput> next;
   for (const SDL_Event& user : posted) next.push_back([this, user, ticks] { Dispatch(user, ticks); });

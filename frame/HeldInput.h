@@ -1,7 +1,8 @@
 #pragma once
 // The user's input on its way to the area tree, handed over in the order it came. While `waits`
-// says so (a step is on its way, an undo, a redo or a paste being built: it decides the places the
-// next action addresses), what comes is kept, and so is everything after it; Release hands it over in order
+// says so (a step is on its way, an edit, an undo, a redo or a paste being built, or the work an
+// earlier input left going: it decides the places the next action addresses and what the screen
+// shows for it), what comes is kept, and so is everything after it; Release hands it over in order
 // once nothing waits, and stops again at an input that starts another step. Header-only: the
 // frame holds SDL's events with it, and the tests that stand in for the frame their actions.
 #include <cstddef>

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "app/App.h"
 #include "core/Files.h"
@@ -148,12 +150,15 @@ bool Load(pugi::xml_document& doc, const std::filesystem::path& path, std::strin
   return Checked(doc, result, error);
 }
 
-bool LoadBuffer(pugi::xml_document& doc, const void* data, std::size_t size, std::string& error) {
+bool LoadBuffer(pugi::xml_document& doc, const void* data, std::size_t size, std::string& error, unsigned int options,
+                pugi::xml_encoding* encoding) {
   if (size > c_max_bytes) {
     error = "file larger than " + std::to_string(c_max_bytes >> 20) + " MiB";
     return false;
   }
-  return Checked(doc, doc.load_buffer(data, size), error);
+  const pugi::xml_parse_result result = doc.load_buffer(data, size, options);
+  if (encoding) *encoding = result.encoding;
+  return Checked(doc, result, error);
 }
 
 namespace {
@@ -210,6 +215,118 @@ std::string ElementText(const pugi::xml_node& element) {
 
 }  // namespace
 
+namespace {
+
+// The root's elements, in order.
+std::vector<pugi::xml_node> RootElements(const pugi::xml_node& root) {
+  std::vector<pugi::xml_node> elements;
+  for (pugi::xml_node each : xml::Elements(root)) elements.push_back(each);
+  return elements;
+}
+
+// Whether `element` is one of that name and label.
+bool Is(const pugi::xml_node& element, const std::string& name, const std::string& label) {
+  return element && name == element.name() && xml::GetAttribute(element, "label") == label;
+}
+
+// Whether `text`, read on its own as UTF-8, is exactly one element of that name and label.
+bool OneElement(std::string_view text, const std::string& name, const std::string& label) {
+  pugi::xml_document alone;
+  if (!alone.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)) return false;
+  const pugi::xml_node first = alone.first_child();
+  return first && !first.next_sibling() && Is(first, name, label);
+}
+
+// The element at `place` of `elements` cut out of `before`, or replaced by `written` when that is
+// not empty, byte for byte around it; false, leaving `text` as it was, when the cut cannot be
+// confirmed: the bytes cut must be that element alone, and the result read back must hold the
+// root's elements as they were, the one written (of `written_label`) in its place or none there.
+bool CutInPlace(const std::string& before, const std::vector<pugi::xml_node>& elements, std::size_t place,
+                const std::string& written, const std::string& written_label, std::string& text) {
+  const pugi::xml_node found = elements[place];
+  const std::string name = found.name();
+  const std::string label = xml::GetAttribute(found, "label");
+  const std::ptrdiff_t offset = found.offset_debug();
+  if (offset <= 0) return false;
+  const std::size_t start = static_cast<std::size_t>(offset) - 1;
+  if (before.compare(start, name.size() + 1, "<" + name) != 0) return false;
+  const std::size_t end = ElementEnd(before, start);
+  if (end == std::string::npos || !OneElement(std::string_view(before).substr(start, end - start), name, label))
+    return false;
+  // Taken out with the blank run before it, so that no empty line stays where it stood.
+  const std::size_t cut = written.empty() ? before.find_last_not_of(" \t\r\n", start - 1) + 1 : start;
+  // One copy of a file that may be tens of megabytes.
+  std::string result;
+  result.reserve(before.size() - (end - cut) + written.size());
+  result.append(before, 0, cut).append(written).append(before, end, std::string::npos);
+  // What the root must hold then: every other element as it was, the one written in its place.
+  std::vector<std::pair<std::string, std::string>> expected;
+  for (const pugi::xml_node& each : elements) expected.emplace_back(each.name(), xml::GetAttribute(each, "label"));
+  if (written.empty())
+    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(place));
+  else
+    expected[place] = {"manufacturer", written_label};
+  pugi::xml_document check;
+  std::string error;
+  if (!LoadBuffer(check, result.data(), result.size(), error)) return false;
+  const std::vector<pugi::xml_node> after = RootElements(xml::FirstElement(check, "personalities"));
+  if (after.size() != expected.size()) return false;
+  for (std::size_t i = 0; i < after.size(); ++i)
+    if (!Is(after[i], expected[i].first, expected[i].second)) return false;
+  text = std::move(result);
+  return true;
+}
+
+}  // namespace
+
+bool Rewrite(const std::string& before, int& element, const std::string& label,
+             const std::function<void(pugi::xml_node)>& fill, std::string& text, std::string& error) {
+  pugi::xml_document doc;
+  pugi::xml_encoding encoding = pugi::encoding_auto;
+  // Comments, instructions and the document type too, for a document written whole.
+  const unsigned int options =
+      pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration | pugi::parse_doctype;
+  if (!LoadBuffer(doc, before.data(), before.size(), error, options, &encoding)) return false;
+  pugi::xml_node root = xml::FirstElement(doc, "personalities");
+  if (!root) {
+    error = "no personalities root";
+    return false;
+  }
+  const std::vector<pugi::xml_node> elements = RootElements(root);
+  pugi::xml_node found;
+  if (element >= 0 && static_cast<std::size_t>(element) < elements.size() &&
+      xml::GetAttribute(elements[static_cast<std::size_t>(element)], "label") == label)
+    found = elements[static_cast<std::size_t>(element)];
+  if (!found && !fill) {
+    error = "its element is no longer where it was read";
+    return false;
+  }
+  // In place only where every offset the reader gives is one in the file's own bytes.
+  if (found && encoding == pugi::encoding_utf8) {
+    std::string written;
+    std::string written_label;
+    if (fill) {
+      pugi::xml_document scratch;
+      pugi::xml_node manufacturer = scratch.append_child("manufacturer");
+      fill(manufacturer);
+      written = ElementText(manufacturer);
+      written_label = xml::GetAttribute(manufacturer, "label");
+    }
+    if (CutInPlace(before, elements, static_cast<std::size_t>(element), written, written_label, text)) return true;
+  }
+  if (fill) fill(found ? root.insert_child_before("manufacturer", found) : root.append_child("manufacturer"));
+  if (found) {
+    root.remove_child(found);
+  } else {
+    element = static_cast<int>(elements.size());
+  }
+  const pugi::xml_node declaration = doc.first_child();
+  if (declaration.type() == pugi::node_declaration && declaration.attribute("encoding"))
+    declaration.attribute("encoding").set_value("UTF-8");
+  text = xml::ToString(doc);
+  return true;
+}
+
 bool Rewrite(const std::filesystem::path& path, int& element, const std::string& label,
              const std::function<void(pugi::xml_node)>& fill, std::string& text, std::string& error) {
   std::string before;
@@ -217,51 +334,7 @@ bool Rewrite(const std::filesystem::path& path, int& element, const std::string&
     error = "cannot be read";
     return false;
   }
-  pugi::xml_document doc;
-  if (!LoadBuffer(doc, before.data(), before.size(), error)) return false;
-  pugi::xml_node root = xml::FirstElement(doc, "personalities");
-  if (!root) {
-    error = "no personalities root";
-    return false;
-  }
-  pugi::xml_node found;
-  int count = 0;
-  for (pugi::xml_node each : xml::Elements(root))
-    if (count++ == element) found = each;
-  if (found && xml::GetAttribute(found, "label") != label) found = pugi::xml_node();
-  if (!found && !fill) {
-    error = "its element is no longer where it was read";
-    return false;
-  }
-  // In place: only the element's own bytes change, every other byte of the file stays.
-  const std::string name = found ? found.name() : "";
-  const std::ptrdiff_t offset = found ? found.offset_debug() : -1;
-  const std::size_t start = offset > 0 ? static_cast<std::size_t>(offset) - 1 : std::string::npos;
-  const std::size_t end = start == std::string::npos || before.compare(start, name.size() + 1, "<" + name) != 0
-                              ? std::string::npos
-                              : ElementEnd(before, start);
-  if (end != std::string::npos) {
-    if (fill) {
-      pugi::xml_document scratch;
-      pugi::xml_node written = scratch.append_child("manufacturer");
-      fill(written);
-      text = before.substr(0, start) + ElementText(written) + before.substr(end);
-    } else {
-      // With the blank run before it, so that no empty line stays where it stood.
-      const std::size_t blank = before.find_last_not_of(" \t\r\n", start - 1) + 1;
-      text = before.substr(0, blank) + before.substr(end);
-    }
-    return true;
-  }
-  // Not where the text says (another encoding), or appended: the document written anew.
-  if (fill) fill(found ? root.insert_child_before("manufacturer", found) : root.append_child("manufacturer"));
-  if (found) {
-    root.remove_child(found);
-  } else {
-    element = count;
-  }
-  text = xml::ToString(doc);
-  return true;
+  return Rewrite(before, element, label, fill, text, error);
 }
 
 void LogRepairs(const std::filesystem::path& path, const repairs::CTally& tally) {

@@ -20,18 +20,25 @@ constexpr unsigned int c_max_depth = 64;
 // False, with the reason in `error`, for a missing, unreadable, too large, malformed or too deeply
 // nested file.
 bool Load(pugi::xml_document& doc, const std::filesystem::path& path, std::string& error);
-// The same bounds for a manufacturer file already in memory.
-bool LoadBuffer(pugi::xml_document& doc, const void* data, std::size_t size, std::string& error);
+// The same bounds for a manufacturer file already in memory, read with the parser's `options`;
+// `encoding`, when given, gets the encoding the text was read in.
+bool LoadBuffer(pugi::xml_document& doc, const void* data, std::size_t size, std::string& error,
+                unsigned int options = pugi::parse_default, pugi::xml_encoding* encoding = nullptr);
 
-// The text of the file at `path` with the `element`-th element under its "personalities" root
-// (counted from 0, whatever its name) replaced by a "manufacturer" element that `fill` fills, or taken
-// out when `fill` is empty; every other byte of the file stays as it was (the whole document is
-// written anew only when the element cannot be found in the text, as in another encoding). That
-// element must still carry `label` (byte for byte): other elements of the file may hold that label
-// too, or the label may have moved since. When it does not (another program changed the file), a
-// filled element is appended and nothing is taken out. `element` becomes the place of the element
-// written. False, with the reason in `error`, when the file is refused, has no such root or the
-// element is not there to take out.
+// The text `before` of a manufacturer file with the `element`-th element under its "personalities"
+// root (counted from 0, whatever its name) replaced by a "manufacturer" element that `fill` fills,
+// or taken out when `fill` is empty. That element must still carry `label` (byte for byte): other
+// elements of the file may hold that label too, or the label may have moved since. When it does not
+// (another program changed the file), a filled element is appended and nothing is taken out.
+// Every other element keeps every letter: where the text was read as UTF-8 byte for byte, only the
+// element's own bytes change, once reading the result back confirms it; otherwise the document is
+// written whole, as UTF-8 with a declaration that says so (no other encoding holds every letter an
+// edit may bring), its comments, instructions and document type kept. `element` becomes the place
+// of the element written. False, with the reason in `error`, when the text is refused, has no such
+// root or the element is not there to take out.
+bool Rewrite(const std::string& before, int& element, const std::string& label,
+             const std::function<void(pugi::xml_node)>& fill, std::string& text, std::string& error);
+// The same for the file at `path`, read first.
 bool Rewrite(const std::filesystem::path& path, int& element, const std::string& label,
              const std::function<void(pugi::xml_node)>& fill, std::string& text, std::string& error);
 

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "app/App.h"
 #include "app/FactoryCopy.h"
@@ -63,7 +64,7 @@ CPersManager::~CPersManager() {
 
 void CPersManager::DeleteAll() {
   ForgetHiders();
-  m_stash.clear();
+  m_stash.Clear();
   m_manufacturers.Clear();
 }
 
@@ -169,21 +170,11 @@ bool CPersManager::HoldsOthers(const std::filesystem::path& path, const CPersMan
 
 namespace {
 
-// The first name beside `path` where nothing lies; empty, with the reason, when there is none.
-std::filesystem::path FreeAsidePath(const std::filesystem::path& path, std::string& reason) {
-  for (unsigned int number = 1; number < perslabel::c_max_aside_number; ++number) {
-    const std::filesystem::path aside = perslabel::AsidePath(path, number);
-    std::error_code error;
-    const std::filesystem::file_type type = std::filesystem::symlink_status(aside, error).type();
-    if (type == std::filesystem::file_type::not_found) return aside;
-    // Not a name in use but one the folder cannot hold (too long, say): no number helps.
-    if (error) {
-      reason = error.message();
-      return {};
-    }
-  }
-  reason = "every name to keep \"" + path.filename().string() + "\" beside under is taken";
-  return {};
+// Why no copy of `path` could be kept beside it, from the error of the last name tried.
+std::string AsideRefusal(const std::filesystem::path& path, const std::error_code& error) {
+  return error == std::errc::file_exists
+             ? "every name to keep \"" + path.filename().string() + "\" beside under is taken"
+             : error.message();
 }
 
 }  // namespace
@@ -193,28 +184,32 @@ bool CPersManager::PutAside(const std::filesystem::path& path, const std::string
   std::error_code error;
   // Only a regular file is changed, never a folder or what a link points to.
   if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) return true;
-  const std::filesystem::path aside = FreeAsidePath(path, reason);
-  if (aside.empty()) return false;
+  const files::TNumberedName aside_name = [&path](unsigned number) { return perslabel::AsidePath(path, number); };
   // The last element of the file that anyone shows or passes over: the file goes aside whole.
   if (!shared || !HoldsOthers(path, self)) {
-    // The name was free a moment ago, and only one program at a time runs on this folder.
-    std::filesystem::rename(path, aside, error);
-    if (error) {
-      reason = error.message();
+    const std::filesystem::path aside = files::MoveToFreeName(path, aside_name, perslabel::c_max_aside_number, error);
+    if (aside.empty()) {
+      reason = AsideRefusal(path, error);
       CApp::Log(c_source, "Failed to remove " + path.string() + ": " + reason, 1);
       return false;
     }
     LogPersonalities(path.string() + " is kept as " + aside.string());
     return true;
   }
+  // One read for both the copy and the rewrite, so that they are of one version of the file.
   std::string before;
   std::string after;
   reason = "cannot be read";
   int at = element;
-  if (!files::ReadAll(path, before, persdocument::c_max_bytes) ||
-      !persdocument::Rewrite(path, at, label, nullptr, after, reason) ||
-      !files::WriteAtomic(aside, before, c_source, files::c_mode_default, &reason) ||
-      !files::WriteAtomic(path, after, c_source, files::c_mode_default, &reason)) {
+  std::filesystem::path aside;
+  if (files::ReadAll(path, before, persdocument::c_max_bytes) &&
+      persdocument::Rewrite(before, at, label, nullptr, after, reason)) {
+    aside = files::WriteToFreeName(before, aside_name, perslabel::c_max_aside_number, c_source, error);
+    if (aside.empty()) reason = AsideRefusal(path, error);
+  }
+  if (aside.empty() || !files::WriteAtomic(path, after, c_source, files::c_mode_default, &reason)) {
+    // The copy made for a removal that did not happen would be one more to find.
+    if (!aside.empty()) std::filesystem::remove(aside, error);
     LogPersonalities("Failed to remove \"" + label + "\" from " + path.string() + ": " + reason);
     return false;
   }
@@ -292,12 +287,8 @@ CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool
 }
 
 bool CPersManager::Restore(unsigned int key, int position) {
-  const auto kept = m_stash.find(key);
-  if (kept == m_stash.end()) return false;
-  std::unique_ptr<CPersManufacturer> owned = std::move(kept->second);
-  m_stash.erase(kept);
-  // Its mirror does not exist yet: like a manufacturer made by this batch, it tells nothing of itself.
-  owned->JoinThisBatch();
+  std::unique_ptr<CPersManufacturer> owned = m_stash.Take(key);
+  if (!owned) return false;
   owned->SetFile({}, {}, false);
   const std::string label = owned->GetLabel();
   CPersManufacturer* manufacturer = Insert(std::move(owned), label, true, position);
@@ -307,18 +298,18 @@ bool CPersManager::Restore(unsigned int key, int position) {
 }
 
 bool CPersManager::ForgetStashed(unsigned int key) {
-  if (m_stash.erase(key) > 0) return true;
+  if (m_stash.Forget(key)) return true;
   for (CPersManufacturer* m : m_manufacturers)
     if (m->ForgetStashed(key)) return true;
-  for (const auto& kept : m_stash)
-    if (kept.second->ForgetStashed(key)) return true;
-  return false;
+  bool forgotten = false;
+  m_stash.ForEach([&](CPersManufacturer& kept) { forgotten = forgotten || kept.ForgetStashed(key); });
+  return forgotten;
 }
 
 std::size_t CPersManager::GetCountStashed() const {
-  std::size_t count = m_stash.size();
+  std::size_t count = m_stash.GetCount();
   for (const CPersManufacturer* m : m_manufacturers) count += m->GetCountStashed();
-  for (const auto& kept : m_stash) count += kept.second->GetCountStashed();
+  m_stash.ForEach([&count](const CPersManufacturer& kept) { count += kept.GetCountStashed(); });
   return count;
 }
 
@@ -336,7 +327,7 @@ bool CPersManager::Remove(const CPersManufacturer* manufacturer, std::string* re
     return false;
   }
   std::unique_ptr<CPersManufacturer> taken = m_manufacturers.Take(manufacturer);
-  if (stash != 0) m_stash[stash] = std::move(taken);
+  if (stash != 0) m_stash.Keep(stash, std::move(taken));
   taken.reset();
   Notify(NOTIFY_LIST);
   MarkModified();
@@ -425,11 +416,13 @@ void CPersManager::Load() {
   std::optional<xmlmemory::CKeepChunks> keep;
   if (!GetReadWholeAtStart()) keep.emplace();
   CleanUpOldFilesInApplicationDirectory();
-  // A save cut short (killed, disk full) leaves its temporary file; no save runs before this point.
+  // A save or a removal's copy cut short (killed, disk full) leaves its temporary file; no save runs
+  // before this point.
   if (!m_path.empty())
     for (const char* kind : {"User", "Factory"})
-      for (const std::filesystem::path& path : files::RemoveTemporaryFiles(m_path / kind, ".xml"))
-        LogPersonalities("Removed " + path.string() + ", left by a save that did not finish");
+      for (const auto& [extension, what] : {std::pair{".xml", "a save"}, std::pair{".xml.removed", "a removal"}})
+        for (const std::filesystem::path& path : files::RemoveTemporaryFiles(m_path / kind, extension))
+          LogPersonalities("Removed " + path.string() + ", left by " + what + " that did not finish");
   if (m_version_file.OutOfDate()) CopyPersonalitiesToUserDirectory();
   if (LoadXml(true)) Notify(NOTIFY_LIST);
   LogPersonalities(std::to_string(GetCount()) + " Manufacturer(s) found");
@@ -621,13 +614,17 @@ void CPersManager::Process(const CCmdItem& item) {
                              : which.GetType() == atString ? GetItemUser(which.GetString())
                                                            : nullptr;
       // A refusal is answered with the reason, for the screen that asked; the manufacturer stays,
-      // and nothing is kept aside for the undo to bring back.
+      // and nothing is kept aside for the undo to bring back, which the history is told by the key.
       const CArg& key = item.GetArgument2();
       std::string refusal;
       if (!m || Remove(m, &refusal, key.GetType() == atUnsigned ? key.GetUnsigned() : 0)) break;
       CCmdItem reply = item;
       reply.SetArgument2(CArg(refusal));
       replies.Add(reply);
+      if (key.GetType() != atUnsigned) break;
+      CCmdItem nothing_kept(rcp::PersManager, cmd::ccForgetStashed);
+      nothing_kept.SetArgument1(key);
+      replies.Add(nothing_kept);
       break;
     }
     case cmd::ccRestoreStashed:

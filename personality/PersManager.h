@@ -3,7 +3,6 @@
 // list (user manufacturers first), the commands to the library as a whole, and the routing of
 // every other personality command down the tree.
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "app/VersionFile.h"
 #include "core/EnginePart.h"
 #include "core/OwnedList.h"
+#include "personality/Stashed.h"
 #include "personality/PersManufacturer.h"
 
 class CColourManager;
@@ -175,7 +175,7 @@ class CPersManager : public CEnginePart {
   CGoboManager* m_gobo_manager = nullptr;
   COwnedList<CPersManufacturer> m_manufacturers;
   // Manufacturers removed with a stash key, by key.
-  std::map<unsigned int, std::unique_ptr<CPersManufacturer>> m_stash;
+  CStashed<CPersManufacturer> m_stash;
   bool m_loading = false;
   std::filesystem::path m_path;
   std::filesystem::path m_path_shipped;

@@ -30,7 +30,7 @@ CPersManufacturer::CPersManufacturer(CPersManager* manager, CColourManager* colo
 
 CPersManufacturer::~CPersManufacturer() {
   DeleteLoader();
-  m_stash.clear();
+  m_stash.Clear();
   ClearModels();
 }
 
@@ -184,11 +184,12 @@ bool CPersManufacturer::MoveFiles(const std::string& label, std::string& reason)
   if (m_manager && !m_manager->PutCopiesAside(this, &label, reason)) return false;
   std::error_code error;
   if (to != from && std::filesystem::is_regular_file(std::filesystem::symlink_status(from, error))) {
-    std::filesystem::rename(from, to, error);
-    if (error) {
+    // Never over a file that took the name since it was looked at.
+    if (!files::MoveNoReplace(from, to, error)) {
       // The file keeps the old name, so the label must too: else a restart shows both.
       CApp::Log(c_manufacturer_source, "Failed to rename " + from.string() + ": " + error.message(), 1);
-      reason = error.message();
+      reason = error == std::errc::file_exists ? "the file \"" + to.filename().string() + "\" exists already"
+                                               : error.message();
       return false;
     }
     if (!m_file.empty()) m_file = to;
@@ -247,19 +248,15 @@ CPersModel* CPersManufacturer::Add(const std::string& label, int index, bool sil
 void CPersManufacturer::Remove(const CPersModel* model, unsigned int stash) {
   std::unique_ptr<CPersModel> taken = m_models.Take(model);
   if (!taken) return;
-  if (stash != 0) m_stash[stash] = std::move(taken);
+  if (stash != 0) m_stash.Keep(stash, std::move(taken));
   taken.reset();
   Notify(NOTIFY_LIST);
   MarkModified();
 }
 
 bool CPersManufacturer::Restore(unsigned int key, int index) {
-  const auto kept = m_stash.find(key);
-  if (kept == m_stash.end()) return false;
-  std::unique_ptr<CPersModel> owned = std::move(kept->second);
-  m_stash.erase(kept);
-  // Its mirror does not exist yet: like a model made by this batch, it tells nothing of itself.
-  owned->JoinThisBatch();
+  std::unique_ptr<CPersModel> owned = m_stash.Take(key);
+  if (!owned) return false;
   const std::string unique = UniqueModelLabel(owned->GetLabel());
   if (unique != owned->GetLabel()) owned->SetLabel(unique, true);
   CPersModel* model = m_models.Insert(std::move(owned), index);
@@ -271,7 +268,7 @@ bool CPersManufacturer::Restore(unsigned int key, int index) {
   return true;
 }
 
-bool CPersManufacturer::ForgetStashed(unsigned int key) { return m_stash.erase(key) > 0; }
+bool CPersManufacturer::ForgetStashed(unsigned int key) { return m_stash.Forget(key); }
 
 void CPersManufacturer::Clear() {
   if (m_models.empty()) return;

@@ -4,13 +4,13 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/EnginePart.h"
 #include "core/OwnedList.h"
+#include "personality/Stashed.h"
 
 class CColourManager;
 class CGoboManager;
@@ -92,7 +92,7 @@ class CPersManufacturer : public CEnginePart {
   bool Restore(unsigned int key, int index);
   // Drops the model kept aside under `key`; false when none is.
   bool ForgetStashed(unsigned int key);
-  std::size_t GetCountStashed() const { return m_stash.size(); }
+  std::size_t GetCountStashed() const { return m_stash.GetCount(); }
   void Clear();
   // Kind, state and copies of the other's models; not the label.
   CPersManufacturer& operator=(const CPersManufacturer& other);
@@ -143,7 +143,7 @@ class CPersManufacturer : public CEnginePart {
   TPersManufacturerState m_state = c_manufacturer_not_loaded;
   COwnedList<CPersModel> m_models;
   // Models removed with a stash key, by key: they live and go with the manufacturer.
-  std::map<unsigned int, std::unique_ptr<CPersModel>> m_stash;
+  CStashed<CPersModel> m_stash;
   std::string m_label;
   std::string m_extension;
   float m_loading_progress = 0.0f;

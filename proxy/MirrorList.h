@@ -17,12 +17,13 @@
 // - A removal waiting for its mirrors to be complete (CPendingRemoval) is sent later, by the
 //   mirrors it names; an undo or a redo meanwhile asks a count first, and the removal goes after its
 //   answer (OnHistoryMoved of the manager and the manufacturers).
-// - An undo or a redo: until the engine's answers to it (to the counts sent with it, and to what the
-//   mirrors ask as they take those answers) have reached the mirrors, and a paste of whole models or
-//   manufacturers until its batch, built on a thread of its own, has gone (CProxy::IsStepOnItsWay),
-//   the frame keeps the user's input, in order, and what acts by itself waits too (a held button, a
-//   copy waiting for its mirrors), so nothing the user does is addressed while such a step is on its
-//   way; frames go on meanwhile. The paste's places are counted as sent when it is asked for, and
+// - An edit, an undo or a redo: until the engine's answers to it (to the counts sent with it, and to
+//   what the mirrors ask as they take those answers) have reached the mirrors, and a paste of whole
+//   models or manufacturers until its batch, built on a thread of its own, has gone
+//   (CProxy::IsStepOnItsWay), the frame keeps the user's input, in order, and what acts by itself
+//   waits too (a held button, a copy waiting for its mirrors), so nothing the user does is addressed
+//   while such a step is on its way; frames go on meanwhile. So does a copy or a removal that waits
+//   for its mirrors to be complete (CProxy::HoldInput). The paste's places are counted as sent when it is asked for, and
 //   what the mirrors send meanwhile waits behind it (CProxy::SendToEngineWhenBuilt). A redone
 //   removal of manufacturers or models marks the mirrors at its places as removed (MarkRemovedBy);
 //   an undo that brings models back in their places names them at the answer to a count asked
@@ -44,13 +45,23 @@
 #include "core/Subject.h"
 #include "proxy/Requests.h"
 
-// Takes the mirror at a position out of an owned list, then deletes it (it tells its observers), so
-// that nothing that hears of its end finds it still listed.
+// Takes the mirror at a position out of an owned list, releases it (its observers, then those of
+// everything below it, hear of its end while all of it is whole), then deletes it, so that nothing
+// that hears of its end finds it still listed or half destroyed.
 template <typename T>
 void DeleteAt(std::vector<std::unique_ptr<T>>& list, std::size_t position) {
   std::unique_ptr<T> gone = std::move(list[position]);
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(position));
+  gone->Release();
   gone.reset();
+}
+
+// Releases every mirror of an owned list, the last first, as DeleteFromBack deletes them.
+template <typename T>
+void ReleaseEach(const std::vector<std::unique_ptr<T>>& list) {
+  // The size is read afresh: what an observer does on hearing of one cannot make this read past the end.
+  for (std::size_t i = list.size(); i-- > 0;)
+    if (i < list.size()) list[i]->Release();
 }
 
 // Makes an owned list of mirrors as long as the engine's: surplus mirrors leave from the front, new

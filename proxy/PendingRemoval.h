@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "proxy/Proxy.h"
 
 template <typename T>
 class CPendingRemoval {
@@ -29,15 +30,21 @@ class CPendingRemoval {
   // Removals waiting, the next one included.
   std::size_t GetCount() const { return m_queue.size(); }
 
-  // Queues a removal after those that wait, and starts confirming each of its mirrors afresh.
-  void Set(std::vector<T*> list) {
+  // Queues a removal after those that wait, and starts confirming each of its mirrors afresh. The
+  // user's next input waits while a removal does (`hold`, kept until none waits): it would address
+  // places the removal is about to change.
+  void Set(std::vector<T*> list, CProxy::CInputHold hold) {
     if (list.empty()) return;
+    if (!m_hold.Holds()) m_hold = std::move(hold);
     if (!m_queue.empty())
       CApp::Log("Proxy", "Removal of " + std::to_string(list.size()) + " " + m_what + "(s) queued after the one that waits", 1);
     m_queue.push_back(std::move(list));
     for (T* mirror : m_queue.back()) mirror->CheckComplete();
   }
-  void Clear() { m_queue.clear(); }
+  void Clear() {
+    m_queue.clear();
+    m_hold.Release();
+  }
 
   // Once per drain of the engine's answers: asks again for the mirrors that heard something.
   void Recheck() {
@@ -58,6 +65,7 @@ class CPendingRemoval {
                 1);
       it = m_queue.erase(it);
     }
+    if (m_queue.empty()) m_hold.Release();
   }
 
   // The next removal, when the owner is `ready` for it and every mirror in it is complete; it no
@@ -68,6 +76,7 @@ class CPendingRemoval {
       if (!mirror->IsComplete()) return false;
     list = std::move(m_queue.front());
     m_queue.pop_front();
+    if (m_queue.empty()) m_hold.Release();
     return true;
   }
 
@@ -75,4 +84,5 @@ class CPendingRemoval {
   std::string m_what;
   std::deque<std::vector<T*>> m_queue;
   std::vector<T*> m_none;
+  CProxy::CInputHold m_hold;
 };

@@ -1,9 +1,13 @@
 #include "proxy/Proxy.h"
 
+#include <algorithm>
 #include <atomic>
+#include <exception>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "app/App.h"
 #include "app/Notify.h"
@@ -11,13 +15,38 @@
 #include "proxy/Requests.h"
 #include "proxy/Stash.h"
 
-// A batch built on a thread of its own: the thread alone writes `macro` until `done`.
+// A batch built on a thread of its own: the thread alone writes `macro` and `failure` until `done`.
 struct CProxy::TBuild {
   CCmdMacro macro;
+  // Sent in the batch's place when its build fails, and why it failed (empty when it did not).
+  CCmdMacro refused;
+  std::string failure;
   std::atomic<bool> done{false};
   // Last, so that it is stopped and joined before the rest goes.
   std::jthread thread;
 };
+
+namespace {
+
+// Runs a build; whatever it throws ends it with nothing of the batch kept: why, else empty.
+std::string BuildCaught(const CProxy::TBuildItems& build, CCmdMacro& macro, std::stop_token stop) {
+  try {
+    build(macro, std::move(stop));
+    return std::string();
+  } catch (const std::bad_alloc&) {
+    // Its memory goes before the reason takes any.
+    macro = CCmdMacro();
+    return "There is not enough memory to make it";
+  } catch (const std::exception& error) {
+    macro = CCmdMacro();
+    return std::string("It could not be made: ") + error.what();
+  } catch (...) {
+    macro = CCmdMacro();
+    return "It could not be made";
+  }
+}
+
+}  // namespace
 
 CProxy::CProxy(CEngineLink* engine) : m_engine(engine) { ResetCountSerials(); }
 
@@ -59,19 +88,20 @@ void CProxy::SendToEngine(CCmdMacro&& macro) {
 }
 
 void CProxy::Pass(CCmdMacro macro) {
+  const bool awaited = m_awaited_scopes > 0;
   // The engine carries out batches in the order they come: nothing overtakes one being built.
   if (m_build || !m_behind.empty()) {
-    m_behind.push_back(std::move(macro));
+    m_behind.emplace_back(std::move(macro), awaited);
     return;
   }
-  Go(std::move(macro));
+  Go(std::move(macro), awaited);
 }
 
-void CProxy::Go(CCmdMacro macro) {
+void CProxy::Go(CCmdMacro macro, bool awaited) {
   if (macro.GetCount() == 0) return;
   if (!macro.GetUndoable()) {
     NoteCountsSent(macro);
-    Ask(macro);
+    Ask(macro, awaited);
     return;
   }
   m_undo.push_front(std::move(macro));
@@ -87,35 +117,48 @@ void CProxy::Go(CCmdMacro macro) {
   NoteCountsSent(kept);
   // Shared with the history, not copied.
   m_engine->Receive(kept);
+  m_step_sent = m_engine->GetSequenceSent();
 }
 
-void CProxy::Ask(const CCmdMacro& requests) {
-  const bool step_on_its_way = m_taking && IsStepOnItsWay();
+void CProxy::Ask(const CCmdMacro& requests, bool awaited) {
+  const bool belongs = awaited || (m_taking && IsStepOnItsWay());
   m_engine->Receive(requests);
-  if (step_on_its_way) m_history_sent = m_engine->GetSequenceSent();
+  if (belongs) m_step_sent = m_engine->GetSequenceSent();
 }
 
-void CProxy::SendToEngineWhenBuilt(CCmdMacro macro, TBuildItems build, bool off_thread) {
+void CProxy::SendToEngineWhenBuilt(CCmdMacro macro, TBuildItems build, bool off_thread, CCmdMacro refused) {
   if (!m_engine || !build) return;
+  // Built here: sent as any batch, behind what waits.
+  const auto build_here = [&](CCmdMacro& batch, const TBuildItems& items) {
+    const std::string failure = BuildCaught(items, batch, std::stop_token());
+    if (failure.empty()) {
+      SendToEngine(std::move(batch));
+      return;
+    }
+    // The count that gives the places back is awaited as the paste would have been.
+    CAwaited awaited(this);
+    SendToEngine(refused);
+    Refuse(failure);
+  };
   if (!off_thread) {
-    build(macro, std::stop_token());
-    SendToEngine(std::move(macro));
+    build_here(macro, build);
     return;
   }
   SendWaiting();
   auto job = std::make_unique<TBuild>();
   job->macro = std::move(macro);
+  job->refused = std::move(refused);
   TBuild* at = job.get();
   const auto work = std::make_shared<TBuildItems>(std::move(build));
   try {
     job->thread = std::jthread([at, work](std::stop_token stop) {
-      (*work)(at->macro, stop);
+      at->failure = BuildCaught(*work, at->macro, stop);
       at->done.store(true, std::memory_order_release);
     });
   } catch (const std::system_error& error) {
     CApp::Log("Proxy", std::string("Could not start a thread to build a batch, built here: ") + error.what(), 0);
-    (*work)(job->macro, std::stop_token());
-    Pass(std::move(job->macro));
+    refused = std::move(job->refused);
+    build_here(job->macro, *work);
     return;
   }
   m_build = std::move(job);
@@ -129,14 +172,25 @@ void CProxy::SendWaiting() {
   if (m_build) {
     std::unique_ptr<TBuild> build = std::move(m_build);
     build->thread.join();
-    Go(std::move(build->macro));
+    if (build->failure.empty()) {
+      Go(std::move(build->macro), false);
+    } else {
+      Go(std::move(build->refused), true);
+      Refuse(build->failure);
+    }
   }
   // What one of these sends (an observer told of the history) joins the back.
   while (!m_behind.empty()) {
-    CCmdMacro next = std::move(m_behind.front());
+    auto [next, awaited] = std::move(m_behind.front());
     m_behind.pop_front();
-    Go(std::move(next));
+    Go(std::move(next), awaited);
   }
+}
+
+void CProxy::Refuse(const std::string& why) {
+  CApp::Log("Proxy", "A batch could not be built and was not sent: " + why, 1);
+  m_refusal = why;
+  Notify(NOTIFY_REFUSED);
 }
 
 void CProxy::Undo() { MoveHistory(m_undo, m_redo); }
@@ -158,13 +212,35 @@ void CProxy::MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to)
   NoteCountsSent(step);
   m_engine->Receive(step);
   OnHistoryMoved(step);
-  m_history_sent = m_engine->GetSequenceSent();
+  m_step_sent = m_engine->GetSequenceSent();
   Notify(NOTIFY_UNKNOWN);
+}
+
+bool CProxy::HoldsInput() const {
+  for (const std::weak_ptr<CInputHold::TWork>& work : m_work)
+    if (!work.expired()) return true;
+  return IsStepOnItsWay();
+}
+
+CProxy::CInputHold CProxy::HoldInput(std::function<void()> advance) {
+  std::erase_if(m_work, [](const std::weak_ptr<CInputHold::TWork>& work) { return work.expired(); });
+  auto work = std::make_shared<CInputHold::TWork>();
+  work->advance = std::move(advance);
+  m_work.push_back(work);
+  return CInputHold(std::move(work));
+}
+
+void CProxy::OnDrained() {
+  OnMirrorsDrained();
+  // A copy: what goes on may take or let go of holds.
+  const std::vector<std::weak_ptr<CInputHold::TWork>> works = m_work;
+  for (const std::weak_ptr<CInputHold::TWork>& each : works)
+    if (const std::shared_ptr<CInputHold::TWork> work = each.lock(); work && work->advance) work->advance();
 }
 
 bool CProxy::IsStepOnItsWay() const {
   if (m_build || !m_behind.empty()) return true;
-  return m_engine && m_history_sent != 0 && !m_engine->HasDelivered(m_history_sent);
+  return m_engine && m_step_sent != 0 && !m_engine->HasDelivered(m_step_sent);
 }
 
 void CProxy::LetGo(std::deque<CCmdMacro>& history) {
@@ -176,6 +252,40 @@ void CProxy::LetGo(const CCmdMacro& step) {
   NoteCountsHeld(step, false);
   const CCmdMacro forgets = StashForgets(step);
   if (m_engine && forgets.GetCount() > 0) m_engine->Receive(forgets);
+}
+
+bool CProxy::ForgetRefused(const TPick& asked, const TPick& inverse) {
+  // The step last sent is the front of one of the two; a deeper one only where that is not it.
+  std::vector<std::pair<std::deque<CCmdMacro>*, std::size_t>> order;
+  for (std::deque<CCmdMacro>* history : {&m_undo, &m_redo})
+    if (!history->empty()) order.emplace_back(history, 0);
+  for (std::deque<CCmdMacro>* history : {&m_undo, &m_redo})
+    for (std::size_t at = 1; at < history->size(); ++at) order.emplace_back(history, at);
+  for (const auto& [history, at] : order) {
+    CCmdMacro& step = (*history)[at];
+    // An undone step holds what undoes it as its items.
+    const bool undone = history == &m_redo;
+    const std::vector<CCmdItem>& does = undone ? step.GetUndoItems() : step.GetItems();
+    const std::vector<CCmdItem>& undoes = undone ? step.GetItems() : step.GetUndoItems();
+    if (std::none_of(does.begin(), does.end(), asked) || std::none_of(undoes.begin(), undoes.end(), inverse)) continue;
+    CCmdMacro kept;
+    for (const CCmdItem& item : does)
+      if (!asked(item)) kept.Add(item);
+    for (const CCmdItem& item : undoes)
+      if (!inverse(item)) kept.AddUndo(item);
+    // A step whose changes were all refused holds only requests for counts.
+    const std::vector<CCmdItem>& left = kept.GetItems();
+    if (std::any_of(left.begin(), left.end(), [](const CCmdItem& item) { return item.GetCommand() != cmd::GetCount; })) {
+      if (undone) kept.Swap();
+      step = std::move(kept);
+    } else {
+      LetGo(step);
+      history->erase(history->begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    Notify(NOTIFY_UNKNOWN);
+    return true;
+  }
+  return false;
 }
 
 void CProxy::ClearUndoAndRedo() {

@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 #include <stop_token>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/CmdMacro.h"
 #include "core/Subject.h"
@@ -34,8 +36,9 @@ class CProxy : public CSubject {
   void BeginSubtree() { m_in_subtree = true; }
   void EndSubtree() { m_in_subtree = false; }
   bool InSubtree() const { return m_in_subtree; }
-  // After a drain of the upward queue that handed over at least one batch.
-  virtual void OnDrained() {}
+  // After a drain of the upward queue that handed over at least one batch: the mirrors' own
+  // (OnMirrorsDrained), then the work that holds the input goes on.
+  void OnDrained();
   // Once a frame, after its drain: computes ahead, until `deadline`, what the mirrors will need
   // (the digests of the trees just filled), which would otherwise take one frame whole. Whether it
   // computed anything.
@@ -60,7 +63,13 @@ class CProxy : public CSubject {
   // meanwhile, in order. The caller has worked out every place as if the batch had gone now. One
   // at a time: a second one, an undo or a redo waits for the one being built. Not `off_thread`
   // (what `build` reads lives only as long as the call), it is built and sent within the call.
-  void SendToEngineWhenBuilt(CCmdMacro macro, TBuildItems build, bool off_thread = true);
+  // A build that throws (a paste too large for the memory left) is refused: nothing of the batch
+  // goes and no step is recorded; `refused` goes in its place (the requests whose answers give the
+  // caller back the places it counted on), and the observers are told NOTIFY_REFUSED.
+  void SendToEngineWhenBuilt(CCmdMacro macro, TBuildItems build, bool off_thread = true,
+                             CCmdMacro refused = CCmdMacro());
+  // Why the last batch refused while it was built could not be made.
+  const std::string& GetRefusal() const { return m_refusal; }
   // Once a frame, before the engine's answers are handed over: sends the batch being built once it
   // is done.
   void SendBuilt();
@@ -68,15 +77,66 @@ class CProxy : public CSubject {
   // engine's answers.
   void Undo();
   void Redo();
-  // Whether a step is on its way: a batch is being built, or an undo or a redo went to the engine
-  // and its answers, those to the counts sent with it and those to what the mirrors asked as they
-  // took them, have not all reached the mirrors. Every place an action addresses is worked out from
-  // the mirrors, and each of these steps changes places the mirrors do not show yet, so meanwhile
-  // nothing the user does may be addressed: the frame holds the input, and what acts by itself
-  // waits too.
+  // Whether a step is on its way: a batch is being built, or an edit, an undo, a redo or a request
+  // sent in a CAwaited scope went to the engine and its answers, those to the counts sent with it
+  // and those to what the mirrors asked as they took them, have not all reached the mirrors. Every
+  // place an action addresses is worked out from the mirrors, and each of these steps changes
+  // places the mirrors do not show yet or makes a screen act on its answer (a dialog opens, a row is
+  // chosen), so meanwhile nothing the user does may be addressed: the frame holds the input, and
+  // what acts by itself waits too.
   bool IsStepOnItsWay() const;
+  // Whether the user's next input waits: a step is on its way, or the work of an earlier input goes
+  // on after it was handed over (a CInputHold lives: a copy waiting for its mirrors). The frame
+  // hands input over, as if each input were done before the next is read, only when this is false.
+  bool HoldsInput() const;
+
+  // While one lives, the user's next input waits (HoldsInput). Taken by the work an input starts
+  // that goes on by itself until the engine's answers let it end (a copy or a removal waiting for
+  // its mirrors to be complete), which lets it go then; it may outlive the proxy.
+  class CInputHold {
+   public:
+    CInputHold() = default;
+    bool Holds() const { return m_work != nullptr; }
+    void Release() { m_work.reset(); }
+
+   private:
+    friend class CProxy;
+    struct TWork {
+      std::function<void()> advance;
+    };
+    explicit CInputHold(std::shared_ptr<TWork> work) : m_work(std::move(work)) {}
+    std::shared_ptr<TWork> m_work;
+  };
+  // `advance`, when given, is called after each drain of the engine's answers while the hold lives,
+  // so that the work goes on, and may end, before the input that waits for it is handed over.
+  CInputHold HoldInput(std::function<void()> advance = {});
+
+  // Within one, requests sent (without undo items) are awaited as an edit is: the screen that sent
+  // them acts on their answers (the message that follows an export, a save or an upload request),
+  // so the input after them waits for those answers.
+  class CAwaited {
+   public:
+    explicit CAwaited(CProxy* proxy) : m_proxy(proxy) {
+      if (m_proxy) ++m_proxy->m_awaited_scopes;
+    }
+    CAwaited(const CAwaited&) = delete;
+    CAwaited& operator=(const CAwaited&) = delete;
+    ~CAwaited() {
+      if (m_proxy) --m_proxy->m_awaited_scopes;
+    }
+
+   private:
+    CProxy* m_proxy;
+  };
   // Whether a batch is being built.
   bool IsBuilding() const { return m_build != nullptr; }
+  // The engine refused a change a history step asked for (a removal or a rename that its files did
+  // not allow): the step that holds an item `asked` picks among what it does and one `inverse`
+  // picks among what undoes it (the fronts of the undo and redo histories first, then the others
+  // newest first) loses every item they pick, and leaves the history when nothing it does is left.
+  // False when no step holds both.
+  using TPick = std::function<bool(const CCmdItem&)>;
+  bool ForgetRefused(const TPick& asked, const TPick& inverse);
   bool CanUndo() const { return !m_undo.empty(); }
   bool CanRedo() const { return !m_redo.empty(); }
   void ClearUndoAndRedo();
@@ -100,33 +160,44 @@ class CProxy : public CSubject {
 
   uint64_t m_received = 0;
 
+  virtual void OnMirrorsDrained() {}
+
  private:
   struct TBuild;
   // Undoes or redoes the newest step of `from`, which joins `to`.
   void MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to);
   // Hands a batch on (Go), or keeps it behind the one being built.
   void Pass(CCmdMacro macro);
-  // Records an undoable batch, then hands it to the engine.
-  void Go(CCmdMacro macro);
+  // Records an undoable batch, then hands it to the engine; the input after it waits for its
+  // answers, as it does after a batch without undo items that is `awaited`.
+  void Go(CCmdMacro macro, bool awaited);
   // Waits for the batch being built, then sends it and what waited behind it, in order.
   void SendWaiting();
+  // A batch whose build threw `why`: logged and told.
+  void Refuse(const std::string& why);
   // Empties a history, letting go of each of its batches.
   void LetGo(std::deque<CCmdMacro>& history);
   // A batch leaves the history: the named counts it carries are let go, and the engine forgets what
   // it kept aside for it (proxy/Stash.h).
   void LetGo(const CCmdMacro& step);
-  // Hands requests to the engine; those the mirrors send as they take the answers of a history step
-  // on its way belong to the step (a notice of a list changed makes its mirror ask the count).
-  void Ask(const CCmdMacro& requests);
+  // Hands requests to the engine; those the mirrors send as they take the answers of a step on its
+  // way belong to the step (a notice of a list changed makes its mirror ask the count), and so do
+  // awaited ones.
+  void Ask(const CCmdMacro& requests, bool awaited);
 
   CEngineLink* m_engine;
-  // The engine link's sequence once the last history step and its counts had gone; 0 before any.
-  uint64_t m_history_sent = 0;
+  // The engine link's sequence once the last step (an edit, an undo, a redo, an awaited request)
+  // and its counts had gone; 0 before any.
+  uint64_t m_step_sent = 0;
+  unsigned m_awaited_scopes = 0;
+  // The work that holds the input, as long as its hold lives.
+  std::vector<std::weak_ptr<CInputHold::TWork>> m_work;
   bool m_in_subtree = false;
   bool m_taking = false;
   std::deque<CCmdMacro> m_undo;  // newest first
   std::deque<CCmdMacro> m_redo;  // newest first
-  // The batch being built and, in order, what was sent meanwhile.
+  // The batch being built and, in order, what was sent meanwhile (each with whether it is awaited).
   std::unique_ptr<TBuild> m_build;
-  std::deque<CCmdMacro> m_behind;
+  std::deque<std::pair<CCmdMacro, bool>> m_behind;
+  std::string m_refusal;
 };

@@ -88,7 +88,7 @@ void CProxyBuilder::SendToProxy(const CCmdMacro& macro) {
   EndSubtree();
 }
 
-void CProxyBuilder::OnDrained() { GetPersonalityManager()->OnDrained(); }
+void CProxyBuilder::OnMirrorsDrained() { GetPersonalityManager()->OnDrained(); }
 
 void CProxyBuilder::Refresh() {
   CCmdItem item = MadeUpNotify(rcp::SyncClient, NOTIFY_UNKNOWN, -1);

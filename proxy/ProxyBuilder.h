@@ -33,7 +33,7 @@ class CProxyBuilder : public CProxyPersonality {
   void Refresh() override;
   void SendToProxy(const CCmdMacro& macro) override;
   // A removal waiting in the personality mirrors asks again where answers arrived.
-  void OnDrained() override;
+  void OnMirrorsDrained() override;
   // The engine's own records (recipient 72): the four beep commands play their sound.
   void Process(const CCmdItem& item);
   // Each sound plays once the engine has echoed the request.

@@ -8,6 +8,8 @@
 
 CPrxColourLibrary::~CPrxColourLibrary() { DeleteFromBack(m_items); }
 
+void CPrxColourLibrary::ReleaseOwned() { ReleaseEach(m_items); }
+
 CPrxColourItem* CPrxColourLibrary::GetItem(unsigned index) const { return ItemIn(m_items, index); }
 
 int CPrxColourLibrary::IndexOf(const CPrxColourItem* item) const { return IndexIn(m_items, item); }

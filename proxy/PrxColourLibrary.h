@@ -38,6 +38,7 @@ class CPrxColourLibrary : public CSubject {
   CCmdItem Address(TCmdCommand command) const;
 
  private:
+  void ReleaseOwned() override;
   void Process(const CCmdItem& item);
   void SetCount(unsigned count);
 

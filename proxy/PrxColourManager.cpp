@@ -8,9 +8,11 @@
 #include "proxy/Requests.h"
 
 CPrxColourManager::~CPrxColourManager() {
-  Notify(NOTIFY_RELEASE);
+  Release();
   DeleteFromBack(m_libraries);
 }
+
+void CPrxColourManager::ReleaseOwned() { ReleaseEach(m_libraries); }
 
 CPrxColourLibrary* CPrxColourManager::GetItem(unsigned index) const { return ItemIn(m_libraries, index); }
 

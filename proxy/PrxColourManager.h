@@ -37,6 +37,7 @@ class CPrxColourManager : public CSubject {
   void Send(const CCmdMacro& macro);
 
  private:
+  void ReleaseOwned() override;
   void Process(const CCmdItem& item);
   void SetCount(unsigned count);
 

@@ -23,9 +23,11 @@ int ToSelection(float value) {
 }  // namespace
 
 CPrxFileBrowser::~CPrxFileBrowser() {
-  Notify(NOTIFY_RELEASE);
+  Release();
   DeleteFromBack(m_files);
 }
+
+void CPrxFileBrowser::ReleaseOwned() { ReleaseEach(m_files); }
 
 CPrxFile* CPrxFileBrowser::GetItem(unsigned index) const { return ItemIn(m_files, index); }
 

@@ -42,6 +42,7 @@ class CPrxFileBrowser : public CSubject {
   void Send(const CCmdMacro& macro);
 
  private:
+  void ReleaseOwned() override;
   void Process(const CCmdItem& item);
   void SetCount(unsigned count);
 

@@ -17,9 +17,11 @@ CPrxPersManager::CPrxPersManager(CProxyPersonality* proxy) : m_proxy(proxy) {}
 
 CPrxPersManager::~CPrxPersManager() {
   m_removal.Clear();
-  Notify(NOTIFY_RELEASE);
+  Release();
   DeleteFromBack(m_manufacturers);
 }
+
+void CPrxPersManager::ReleaseOwned() { ReleaseEach(m_manufacturers); }
 
 unsigned CPrxPersManager::GetCountFactory() const {
   return static_cast<unsigned>(std::count_if(m_manufacturers.begin(), m_manufacturers.end(),
@@ -144,7 +146,10 @@ void CPrxPersManager::Add(const std::vector<const CClipPasteManufacturer*>& manu
     }
     AddRemovalCount(batch, CCmdItem(rcp::PersManager, cmd::GetCount), serial);
   };
-  if (m_proxy) m_proxy->SendToEngineWhenBuilt(std::move(macro), std::move(build), owner != nullptr);
+  // Refused, its count alone goes: the answer gives back the places taken above.
+  CCmdMacro refused;
+  AddRemovalCount(refused, CCmdItem(rcp::PersManager, cmd::GetCount), serial);
+  if (m_proxy) m_proxy->SendToEngineWhenBuilt(std::move(macro), std::move(build), owner != nullptr, std::move(refused));
 }
 
 void CPrxPersManager::CopyFromFactory(const CPrxPersManufacturer* source) {
@@ -168,7 +173,7 @@ void CPrxPersManager::Remove(const std::vector<CPrxPersManufacturer*>& manufactu
     if (!m || !m->CountsAsUser() || IndexOf(m) < 0) continue;
     if (std::find(named.begin(), named.end(), m) == named.end()) named.push_back(m);
   }
-  if (!named.empty()) m_removal.Set(std::move(named));
+  if (!named.empty()) m_removal.Set(std::move(named), m_proxy ? m_proxy->HoldInput() : CProxy::CInputHold());
 }
 
 void CPrxPersManager::Clear() {
@@ -205,9 +210,16 @@ void CPrxPersManager::SendRemovalWhenComplete() {
 // The engine has no reload; its undo, Clear, would empty the whole library.
 void CPrxPersManager::Reload() { Send(SingleCommand(rcp::PersManager, cmd::Reload)); }
 
-void CPrxPersManager::SaveIfModified() { Send(SingleCommand(rcp::PersManager, cmd::ccSave)); }
+// The answers of both open a message (a failed save, the export's end).
+void CPrxPersManager::SaveIfModified() {
+  CProxy::CAwaited awaited(m_proxy);
+  Send(SingleCommand(rcp::PersManager, cmd::ccSave));
+}
 
-void CPrxPersManager::ExportRafinUser() { Send(SingleCommand(rcp::PersManager, cmd::ccExportRafinUser)); }
+void CPrxPersManager::ExportRafinUser() {
+  CProxy::CAwaited awaited(m_proxy);
+  Send(SingleCommand(rcp::PersManager, cmd::ccExportRafinUser));
+}
 
 void CPrxPersManager::Receive(const CCmdItem& item) {
   const TCmdRecepient recepient = item.GetRecepient();
@@ -377,6 +389,7 @@ void CPrxPersManager::Process(const CCmdItem& item) {
       Notify(NOTIFY_ERROR);
       return;
     case cmd::Remove: KeepRefused(item); return;
+    case cmd::ccForgetStashed: ForgetRefused(item.GetArgument1()); return;
     default: return;
   }
 }
@@ -391,6 +404,21 @@ void CPrxPersManager::KeepRefused(const CCmdItem& item) {
   m_remove_refused_label = kept ? kept->GetLabel() : std::string();
   m_remove_refused_reason = item.GetArgument2().GetString();
   Notify(NOTIFY_REFUSED);
+}
+
+void CPrxPersManager::ForgetRefused(const CArg& key) {
+  if (!m_proxy || key.GetType() != atUnsigned) return;
+  const unsigned refused = key.GetUnsigned();
+  // The removal under that key, and its undo that would bring back what was never kept.
+  m_proxy->ForgetRefused(
+      [refused](const CCmdItem& item) {
+        return item.GetRecepient() == rcp::PersManager && item.GetCommand() == cmd::Remove &&
+               item.GetArgument2().GetType() == atUnsigned && item.GetArgument2().GetUnsigned() == refused;
+      },
+      [refused](const CCmdItem& item) {
+        return item.GetCommand() == cmd::ccRestoreStashed && item.GetArgument1().GetType() == atUnsigned &&
+               item.GetArgument1().GetUnsigned() == refused;
+      });
 }
 
 void CPrxPersManager::Insert(unsigned index) {

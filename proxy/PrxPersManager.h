@@ -10,7 +10,9 @@
 // goes on showing and editing that one; digest checks per position heal anything else.
 //
 // A removal waits until every manufacturer it names is complete (loaded and confirmed equal to the
-// engine's), because its undo re-creates them from what their mirrors hold.
+// engine's), so that nothing a mirror still filling asked is on its way when the removal moves the
+// places it was addressed by (proxy/PendingRemoval.h). Its undo brings back what the engine kept
+// aside (proxy/Stash.h), not what the mirrors hold.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -23,6 +25,7 @@
 #include "proxy/PendingRemoval.h"
 #include "proxy/PrxPersManufacturer.h"
 
+class CArg;
 class CCmdItem;
 class CCmdMacro;
 class CProxyPersonality;
@@ -72,8 +75,8 @@ class CPrxPersManager : public CSubject {
   }
   void CopyFromFactory(const CPrxPersManufacturer* source);
   // Sent once every named manufacturer is complete, never within the call. Nulls, repeats and
-  // factory manufacturers are left out (the engine removes only user ones, while the undo would
-  // re-create a factory one as a user one).
+  // factory manufacturers are left out (the engine removes only user ones: a factory one named
+  // would lose its mirror at the removal's answer while the engine keeps it).
   void Remove(const std::vector<CPrxPersManufacturer*>& manufacturers);
   // Removes every user manufacturer; nothing when there is none.
   void Clear();
@@ -132,11 +135,15 @@ class CPrxPersManager : public CSubject {
   void UseFrontRuleForTest(bool front) { m_front_rule = front; }
 
  private:
+  void ReleaseOwned() override;
   // Built here while `owner` is null; else off the thread, `owner` keeping the manufacturers alive.
   void Add(const std::vector<const CClipPasteManufacturer*>& manufacturers, std::shared_ptr<const void> owner);
   void Process(const CCmdItem& item);
   // The engine kept the manufacturer at `index` whose removal it was sent: its mirror stays.
   void KeepRefused(const CCmdItem& item);
+  // The engine kept nothing under the removal's key, as it refused the removal: the history forgets
+  // that removal, so that neither an undo nor a redo stands for it.
+  void ForgetRefused(const CArg& key);
   void Insert(unsigned index);
   void SetCount(unsigned count);
   // The mirror a shrinking list loses next.

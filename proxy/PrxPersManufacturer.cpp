@@ -33,6 +33,8 @@ CPrxPersManufacturer::~CPrxPersManufacturer() {
   DeleteFromBack(m_models);
 }
 
+void CPrxPersManufacturer::ReleaseOwned() { ReleaseEach(m_models); }
+
 CDigest CPrxPersManufacturer::CalculateDigest() const {
   CHash hash;
   hash.Input(m_label);
@@ -169,7 +171,11 @@ void CPrxPersManufacturer::CheckFills() {
   for (const auto& model : m_models) m_filling = model->CheckFilled() || m_filling;
 }
 
-void CPrxPersManufacturer::Save() { Request(cmd::ccSave); }
+void CPrxPersManufacturer::Save() {
+  // A failed save's answer opens a message.
+  CProxy::CAwaited awaited(m_proxy);
+  Request(cmd::ccSave);
+}
 
 void CPrxPersManufacturer::SetLabel(const std::string& label) {
   // Sent even when equal: the rename dialog has compared already.
@@ -227,7 +233,10 @@ void CPrxPersManufacturer::Add(const std::string& user_name, const std::vector<c
     }
     AddRemovalCount(batch, count_request, serial);
   };
-  if (m_proxy) m_proxy->SendToEngineWhenBuilt(std::move(macro), std::move(build), owner != nullptr);
+  // Refused, its count alone goes: the answer gives back the places taken above.
+  CCmdMacro refused;
+  AddRemovalCount(refused, Address(cmd::GetCount), serial);
+  if (m_proxy) m_proxy->SendToEngineWhenBuilt(std::move(macro), std::move(build), owner != nullptr, std::move(refused));
 }
 
 void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {
@@ -249,7 +258,7 @@ void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {
 void CPrxPersManufacturer::Remove(const std::vector<CPrxPersModel*>& models) {
   std::vector<CPrxPersModel*> named;
   for (int position : PositionsIn(m_models, models)) named.push_back(m_models[position].get());
-  if (!named.empty()) m_removal.Set(std::move(named));
+  if (!named.empty()) m_removal.Set(std::move(named), m_proxy ? m_proxy->HoldInput() : CProxy::CInputHold());
 }
 
 void CPrxPersManufacturer::SendRemovalWhenComplete() {
@@ -343,6 +352,7 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
       // with the reason as well.
       StoreAnswer(*this, m_label, value.GetString(), NOTIFY_LABEL);
       if (item.GetArgument2().GetString().empty()) return;
+      ForgetRefusedRename(item);
       m_refusal = item.GetArgument2().GetString();
       Notify(NOTIFY_REFUSED);
       return;
@@ -374,6 +384,18 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
       return;
     default: return;
   }
+}
+
+void CPrxPersManufacturer::ForgetRefusedRename(const CCmdItem& answer) {
+  if (!m_proxy) return;
+  // The rename's step names this manufacturer where the answer does, and its undo the label it
+  // kept: an earlier rename of it undoes to a label it had before.
+  const int at = answer.GetIndex();
+  const std::string kept = answer.GetArgument1().GetString();
+  const auto rename = [at](const CCmdItem& item) {
+    return item.GetRecepient() == rcp::PersManufacturer && item.GetCommand() == cmd::SetLabel && item.GetIndex() == at;
+  };
+  m_proxy->ForgetRefused(rename, [&](const CCmdItem& item) { return rename(item) && item.GetArgument1().GetString() == kept; });
 }
 
 void CPrxPersManufacturer::SetCount(unsigned count) {

@@ -96,8 +96,9 @@ class CPrxPersManufacturer : public CSubject {
   }
   void CopyFromFactory(const CPrxPersModel* source);
   // Its own models, in ascending position order; nulls, repeats and other manufacturers' models are
-  // left out, so that the undo's inserting adds restore the order exactly. Sent once every listed
-  // model mirror is complete, since the undo re-creates each from what its mirror holds.
+  // left out, so that the undo brings each back at its place. Sent once every listed model mirror is
+  // complete, so that nothing a mirror still filling asked is on its way when the removal moves the
+  // places it was addressed by; the undo brings back what the engine kept aside (proxy/Stash.h).
   void Remove(const std::vector<CPrxPersModel*>& models);
   void Clear();
 
@@ -156,6 +157,7 @@ class CPrxPersManufacturer : public CSubject {
                                     const CPrxPersManufacturer* manufacturer);
 
  private:
+  void ReleaseOwned() override;
   void Process(const CCmdItem& item);
   void ProcessNotify(const CCmdItem& item);
   void SetCount(unsigned count);
@@ -173,6 +175,9 @@ class CPrxPersManufacturer : public CSubject {
   void Add(const std::string& user_name, const std::vector<const CClipPasteModel*>& models, bool with_user_name,
            std::shared_ptr<const void> owner);
   CCmdItem Address(TCmdCommand command) const;
+  // The engine refused a rename of it (`answer`, with the label it kept): the history forgets the
+  // rename, so that neither an undo nor a redo stands for it.
+  void ForgetRefusedRename(const CCmdItem& answer);
   // One item to itself, without undo item.
   void Request(TCmdCommand command);
 

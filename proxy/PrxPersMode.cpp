@@ -16,6 +16,11 @@ CPrxPersMode::CPrxPersMode(CProxyPersonality* proxy, CPrxPersModel* model) : CPr
 
 CPrxPersMode::~CPrxPersMode() { DeleteFromBack(m_subs); }
 
+void CPrxPersMode::ReleaseOwned() {
+  ReleaseEach(m_subs);
+  CPrxPersSub::ReleaseOwned();
+}
+
 void CPrxPersMode::InvalidateDigest() {
   if (GetStale()) return;
   CSubject::InvalidateDigest();
@@ -103,6 +108,7 @@ bool CPrxPersMode::SetCountSub(const CCmdItem& answer, CCmdMacro& requests) {
   const std::size_t before = m_subs.size();
   const bool changed = m_subs_places.Resize(m_subs, answer, answer.GetArgument1().GetUnsigned(), [this] { return NewSub(); });
   m_subs_in_flight.Grown(before, m_subs.size());
+  m_subs_in_flight.Answered(CountSerial(answer));
   if (!m_subs.empty()) {
     CCmdItem address(m_recepient);
     const int level = SetIndex(address);
@@ -235,7 +241,7 @@ void CPrxPersMode::AddSub(unsigned n) {
   CCmdItem remove = Address(cmd::ccRemoveSub);
   remove.SetArgument1(CArg(position));
   for (unsigned i = 0; i < std::max(n, 1u); ++i) macro.AddUndo(remove);
-  Send(macro);
+  SendSubCreation(macro);
 }
 
 void CPrxPersMode::AddSub(const std::vector<const CClipPasteSub*>& subs) {
@@ -254,7 +260,12 @@ void CPrxPersMode::AddSub(const std::vector<const CClipPasteSub*>& subs) {
     // Each removes the next pasted sub from the first pasted position.
     AddUndoSet(macro, remove, CArg(before));
   }
-  if (macro.GetCount() > 0) Send(macro);
+  if (macro.GetCount() > 0) SendSubCreation(macro);
+}
+
+void CPrxPersMode::SendSubCreation(CCmdMacro& macro) {
+  m_subs_in_flight.EndCreation(macro, Address(cmd::GetCountSub), NextCountSerial());
+  Send(macro);
 }
 
 void CPrxPersMode::RemoveSub(const std::vector<CPrxPersSub*>& subs) {

@@ -62,10 +62,15 @@ class CPrxPersMode : public CPrxPersSub, public CBasePersonalityMode {
 
  protected:
   void Process(const CCmdItem& item) override;
+  // Its subs, then its parts.
+  void ReleaseOwned() override;
   void CalculateCountChannel() override;
   std::unique_ptr<CPrxPersWheel> NewWheel() override;
   // A new, empty mirror for the next sub.
   virtual std::unique_ptr<CPrxPersSub> NewSub();
+  // Sends a batch that creates subs at the end, closed by the count request whose answer shows
+  // every sub sent, even when an undo has taken some away again before it came.
+  void SendSubCreation(CCmdMacro& macro);
 
   // Requests for a notification code that is handled alike by mode and model; false for others.
   bool RequestsFor(unsigned code, std::vector<TCmdCommand>& gets) const;

@@ -42,6 +42,12 @@ CPrxPersModel::~CPrxPersModel() {
   DeleteFromBack(m_changes);
 }
 
+void CPrxPersModel::ReleaseOwned() {
+  ReleaseEach(m_modes);
+  ReleaseEach(m_changes);
+  CPrxPersMode::ReleaseOwned();
+}
+
 void CPrxPersModel::InvalidateDigest() {
   // Every change of the model or below it may change the class, whether or not the digest was fresh.
   m_class_stale = true;
@@ -587,7 +593,8 @@ void CPrxPersModel::AddWheel(TPart part, bool flag) {
   CCmdItem undo = Address(cmd::ccRemoveWheel);
   undo.SetArgument1(CArg(position));
   undo.SetArgument2(CArg(flag));
-  Send(Undoable(add, undo));
+  CCmdMacro macro = Undoable(add, undo);
+  SendWheelCreation(macro);
 }
 
 void CPrxPersModel::AddChange(const std::string& user_name, const std::string& notes) {

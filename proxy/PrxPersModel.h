@@ -196,6 +196,8 @@ class CPrxPersModel : public CPrxPersMode {
   void CalculateCountChannel() override;
   std::unique_ptr<CPrxPersWheel> NewWheel() override;
   std::unique_ptr<CPrxPersSub> NewSub() override;
+  // Its modes and changes, then what a mode owns.
+  void ReleaseOwned() override;
 
  private:
   // Ends a batch that creates modes with a count request whose answer shows every creation sent.

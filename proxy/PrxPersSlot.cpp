@@ -45,6 +45,11 @@ CPrxPersSlot::~CPrxPersSlot() {
   DeleteFromBack(m_ranges);
 }
 
+void CPrxPersSlot::ReleaseOwned() {
+  ReleaseEach(m_colours);
+  ReleaseEach(m_ranges);
+}
+
 CDigest CPrxPersSlot::CalculateDigest() const {
   CHash hash;
   hash.Input(m_facet);

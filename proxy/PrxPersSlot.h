@@ -109,6 +109,7 @@ class CPrxPersSlot : public CSubject {
   void AddUndos(CCmdMacro& macro) const;
 
  private:
+  void ReleaseOwned() override;
   void Process(const CCmdItem& item);
   void CalculateOffsets();
   // The level of its children's positions.

@@ -20,6 +20,8 @@ CPrxPersSub::CPrxPersSub(CProxyPersonality* proxy, CPrxPersModel* model, CPrxPer
 
 CPrxPersSub::~CPrxPersSub() { DeleteFromBack(m_wheels); }
 
+void CPrxPersSub::ReleaseOwned() { ReleaseEach(m_wheels); }
+
 void CPrxPersSub::InvalidateDigest() {
   if (GetStale()) return;
   CSubject::InvalidateDigest();
@@ -169,6 +171,7 @@ bool CPrxPersSub::SetCountWheel(const CCmdItem& answer, CCmdMacro& requests) {
   const bool changed =
       m_wheels_places.Resize(m_wheels, answer, answer.GetArgument1().GetUnsigned(), [this] { return NewWheel(); });
   m_wheels_in_flight.Grown(before, m_wheels.size());
+  m_wheels_in_flight.Answered(CountSerial(answer));
   if (!m_wheels.empty()) {
     CCmdItem address(m_recepient);
     const int level = SetIndex(address);
@@ -244,7 +247,8 @@ void CPrxPersSub::AddWheel(TPart part, bool flag) {
   add.SetArgument2(CArg(flag));
   CCmdItem undo = Address(cmd::ccRemoveWheel);
   undo.SetArgument1(CArg(position));
-  Send(Undoable(add, undo));
+  CCmdMacro macro = Undoable(add, undo);
+  SendWheelCreation(macro);
 }
 
 void CPrxPersSub::AddWheel(const std::vector<const CClipPasteWheel*>& wheels) {
@@ -278,7 +282,12 @@ void CPrxPersSub::AddWheel(const std::vector<const CClipPasteWheel*>& wheels) {
     // Each removes the next pasted part from the first pasted position.
     AddUndoSet(macro, Address(cmd::ccRemoveWheel), CArg(before));
   }
-  if (macro.GetCount() > 0) Send(macro);
+  if (macro.GetCount() > 0) SendWheelCreation(macro);
+}
+
+void CPrxPersSub::SendWheelCreation(CCmdMacro& macro) {
+  m_wheels_in_flight.EndCreation(macro, Address(cmd::GetCountWheel), NextCountSerial());
+  Send(macro);
 }
 
 TCmdRecepient CPrxPersSub::WheelRecepient() const {

@@ -92,6 +92,7 @@ class CPrxPersSub : public CSubject {
  protected:
   // Handles an item addressed to the object itself.
   virtual void Process(const CCmdItem& item);
+  void ReleaseOwned() override;
   virtual void CalculateCountChannel();
   // A new, empty mirror for the next part of this owner.
   virtual std::unique_ptr<CPrxPersWheel> NewWheel();
@@ -105,6 +106,9 @@ class CPrxPersSub : public CSubject {
   bool SetCountWheel(const CCmdItem& answer, CCmdMacro& requests);
   // The place of a new part: past those sent before the mirror heard of them.
   unsigned NextWheel() { return m_wheels_in_flight.Next(m_wheels_places.CountInEngine(m_wheels)); }
+  // Sends a batch that creates parts at the end, closed by the count request whose answer shows
+  // every part sent, even when an undo has taken some away again before it came.
+  void SendWheelCreation(CCmdMacro& macro);
   std::vector<std::unique_ptr<CPrxPersWheel>> m_wheels;
   CCreationsInFlight m_wheels_in_flight;
   CListInFlight<CPrxPersWheel> m_wheels_places;

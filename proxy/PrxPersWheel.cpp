@@ -80,6 +80,11 @@ CPrxPersWheel::~CPrxPersWheel() {
   DeleteFromBack(m_ranges);
 }
 
+void CPrxPersWheel::ReleaseOwned() {
+  ReleaseEach(m_slots);
+  ReleaseEach(m_ranges);
+}
+
 CPrxPersSub* CPrxPersWheel::Owner() const {
   if (m_sub) return m_sub;
   if (m_mode) return m_mode;

@@ -149,6 +149,7 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   void RemoveInSlots(const std::vector<CPrxPersSlotColour*>& colours);
 
  private:
+  void ReleaseOwned() override;
   CPrxPersWheel(CPrxGoboManager* gobos, CPrxPersModel* model, CPrxPersMode* mode, CPrxPersSub* sub,
                 TCmdRecepient recepient, TCmdRecepient slot, TCmdRecepient range);
   // Its sub, else its mode, else its model.

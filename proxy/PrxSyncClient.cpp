@@ -7,9 +7,11 @@
 #include "proxy/Requests.h"
 
 CPrxSyncClient::~CPrxSyncClient() {
-  Notify(NOTIFY_RELEASE);
+  Release();
   DeleteFromBack(m_changes);
 }
+
+void CPrxSyncClient::ReleaseOwned() { ReleaseEach(m_changes); }
 
 CPrxSyncChange* CPrxSyncClient::GetItem(unsigned index) const { return ItemIn(m_changes, index); }
 

@@ -30,6 +30,7 @@ class CPrxSyncClient : public CSubject {
   void Process(const CCmdItem& item);
 
  private:
+  void ReleaseOwned() override;
   void SetCount(unsigned count);
 
   std::vector<std::unique_ptr<CPrxSyncChange>> m_changes;

@@ -66,11 +66,11 @@ class CSelection : public CSubject, public CObserver, public CSelectionLink {
   CSelection() = default;
   CSelection(const CSelection&) = delete;
   CSelection& operator=(const CSelection&) = delete;
-  // Tells the observers while both lists are still intact; the subject base tells them again.
+  // Released while both lists are still intact.
   ~CSelection() override {
     // Nothing narrows a selection that is going.
     Unlink();
-    Notify(NOTIFY_RELEASE);
+    Release();
     m_selected.clear();
     m_changed.clear();
   }

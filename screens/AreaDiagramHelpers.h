@@ -47,7 +47,8 @@ class TWatch final : private CObserver {
   std::size_t GetCountAdded() const { return m_added; }
 
  private:
-  // A mirror announcing its release may be in its base's destructor already: no pointer for it.
+  // A mirror announcing its release is read no more (one deleted unreleased is in its base's
+  // destructor already): no pointer for it.
   void UpdateObserver(CSubject* subject, unsigned int code) override {
     (m_owner.*Handler)(code == CSubject::c_notify_release ? nullptr : static_cast<T*>(subject), code);
   }
@@ -58,6 +59,13 @@ class TWatch final : private CObserver {
 };
 
 constexpr std::chrono::milliseconds c_budget{12};
+
+// The clock the budget reads (a test sets one of its own).
+using TBudgetClock = std::chrono::steady_clock::time_point (*)();
+inline TBudgetClock& BudgetClock() {
+  static TBudgetClock clock = &std::chrono::steady_clock::now;
+  return clock;
+}
 
 // When this frame's building budget opened (one for every diagram, row and block).
 inline std::chrono::steady_clock::time_point& BudgetOpened() {
@@ -87,7 +95,7 @@ inline bool& BudgetOpening() {
 constexpr std::chrono::milliseconds c_budget_opening{4};
 
 inline void OpenBudget() {
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = BudgetClock()();
   if (!BudgetInTicks() && BudgetOpened() <= BudgetLastTicks()) {
     BudgetOpened() = now;
     BudgetOpening() = false;
@@ -100,7 +108,7 @@ inline void OpenBudget() {
 // painting what was built takes about as long again.
 inline bool BudgetLeft() {
   constexpr std::chrono::milliseconds c_frame_most{30};
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = BudgetClock()();
   if (!BudgetInTicks() && now - BudgetLastTicks() > c_frame_most && now - BudgetOpened() > c_frame_most) {
     BudgetOpened() = now;
     BudgetOpening() = true;

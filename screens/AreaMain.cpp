@@ -1,5 +1,7 @@
 #include "screens/AreaMain.h"
 
+#include <algorithm>
+
 #include "app/App.h"
 #include "app/Notify.h"
 #include "clipboard/PrxClipboard.h"
@@ -15,6 +17,7 @@
 #include "screens/AreaPartMacro.h"
 #include "screens/AreaPartSlotted.h"
 #include "screens/AreaProperties.h"
+#include "screens/PasteReport.h"
 #include "screens/ScreenParts.h"
 #include "ui/AreaButton.h"
 #include "ui/SkinManager.h"
@@ -173,13 +176,38 @@ void CAreaMain::Redo() {
 
 void CAreaMain::ShowSaveFailure() {
   if (!m_manager) return;
-  auto* dialog = new CDialogMessage(this);
-  dialog->SetLabel("Save", false);
-  dialog->SetMessage1("Could not save \"" + m_manager->GetSaveFailedLabel() + "\"", false);
-  dialog->SetMessage2(m_manager->GetSaveFailedReason(), false);
-  dialog->SetColourPen(CColour8(192, 192, 192, 255));
-  dialog->SetEnableCancel(false);
-  AddPopup(dialog, false);
+  // A message taken away without being closed names nothing any more.
+  if (m_save_failure && GetPopup() != m_save_failure) {
+    m_save_failure = nullptr;
+    m_save_failures.clear();
+  }
+  m_save_failures.emplace_back(m_manager->GetSaveFailedLabel(), m_manager->GetSaveFailedReason());
+  std::string labels;
+  std::vector<std::string> reasons;
+  for (const auto& [label, reason] : m_save_failures) {
+    labels += (labels.empty() ? "\"" : ", \"") + label + "\"";
+    if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end()) reasons.push_back(reason);
+  }
+  std::string reason_text;
+  for (const std::string& reason : reasons) reason_text += (reason_text.empty() ? "" : "; ") + reason;
+  const bool open = m_save_failure != nullptr;
+  if (!open) {
+    m_save_failure = new CDialogMessage(this);
+    m_save_failure->SetLabel("Save", false);
+    m_save_failure->SetColourPen(CColour8(192, 192, 192, 255));
+    m_save_failure->SetEnableCancel(false);
+  }
+  m_save_failure->SetMessage1("Could not save " + labels, false);
+  m_save_failure->SetMessage2(reason_text, false);
+  if (!open) AddPopup(m_save_failure, false);
+}
+
+void CAreaMain::OnClose(CArea2* popup, TModalResult result) {
+  if (popup == m_save_failure) {
+    m_save_failure = nullptr;
+    m_save_failures.clear();
+  }
+  CArea2::OnClose(popup, result);
 }
 
 void CAreaMain::OnChange(CArea2* area) {
@@ -251,6 +279,8 @@ void CAreaMain::UpdateObserver(CSubject* subject, unsigned int code) {
     }
     return;
   }
+  // A paste refused while it was built: whatever screen started it, the user is told here.
+  if (subject == m_proxy && code == NOTIFY_REFUSED) ReportPasteRefused(this, m_proxy->GetRefusal());
   if (subject == m_selection_model || subject == m_selection_wheel || subject == m_proxy || subject == ClipboardOf(GetProxy()))
     UpdateControls();
 }

@@ -5,6 +5,8 @@
 // events into calls of the proxy root and a held exit button into the visible screen's
 // hold-to-close dialog.
 #include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/OrlamoImage.h"
@@ -20,6 +22,7 @@ class CAreaPartColour;
 class CAreaPartMacro;
 class CAreaPartSlotted;
 class CAreaProperties;
+class CDialogMessage;
 class CPrxOptions;
 class CPrxPersManager;
 class CPrxSelectionPersModel;
@@ -73,6 +76,7 @@ class CAreaMain : public CArea2 {
   void OnPaint(CTexture& view) override;
   void OnUserEvent(int code, bool& handled) override;
   void CopyBackground(CArea2* child) const override;
+  void OnClose(CArea2* popup, TModalResult result) override;
 
  private:
   void InitializeManagers();
@@ -87,7 +91,8 @@ class CAreaMain : public CArea2 {
   CScreenFace* GetFace(TView view) const;
   void Undo();
   void Redo();
-  // A save the engine could not write: a message naming the manufacturer and the reason.
+  // A save the engine could not write: a message naming the manufacturer and the reason, and every
+  // other one told while it is open (a save fails once for each manufacturer it could not write).
   void ShowSaveFailure();
 
   CPrxOptions* m_options = nullptr;
@@ -106,4 +111,7 @@ class CAreaMain : public CArea2 {
   CAreaPart* m_area_part = nullptr;
   COrlamoImage m_background;
   std::vector<TView> m_views;
+  // The failed save's message while it is open, and the manufacturers and reasons it names.
+  CDialogMessage* m_save_failure = nullptr;
+  std::vector<std::pair<std::string, std::string>> m_save_failures;
 };

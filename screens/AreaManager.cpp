@@ -84,6 +84,7 @@ void CAreaManager::CPendingCopy::UpdateObserver(CSubject* subject, unsigned int 
   std::erase_if(manufacturers, [&](CPrxPersManufacturer* m) { return static_cast<CSubject*>(m) == subject; });
   std::erase_if(models, [&](CPrxPersModel* m) { return static_cast<CSubject*>(m) == subject; });
   if (cut_from && static_cast<CSubject*>(cut_from) == subject) cut_from = nullptr;
+  if (manufacturers.empty() && models.empty()) hold.Release();
 }
 
 void CAreaManager::CPendingCopy::Clear() {
@@ -94,6 +95,7 @@ void CAreaManager::CPendingCopy::Clear() {
   models.clear();
   cut_from = nullptr;
   cut = false;
+  hold.Release();
 }
 
 CAreaManager::CAreaManager(CArea2* parent, CProxyBuilder* builder)
@@ -619,7 +621,6 @@ void CAreaManager::OnTimer(float period) {
     }
     m_search_clock = period;
   }
-  TakeCopy();
   OpenEditorOnceCome();
 }
 
@@ -646,7 +647,7 @@ void CAreaManager::UpdateObserver(CSubject* subject, unsigned int code) {
   if (subject == static_cast<CSubject*>(m_manager)) {
     UpdateObserverPersonalityManager(code);
   } else if (CPrxPersManufacturer* manufacturer = FindIn(m_list_manufacturers, subject)) {
-    // A mirror being released may no longer say which library it belongs to: both checks cope.
+    // A mirror going is forgotten without being read.
     if (code == NOTIFY_RELEASE) {
       m_list_manufacturers->Erase(manufacturer);
       RemoveSubject(subject);
@@ -753,7 +754,7 @@ void CAreaManager::UpdateObserverUserModel(CPrxPersModel* model, unsigned int co
     return;
   }
   if (code == NOTIFY_RELEASE) {
-    if (model == m_editor_waiting) m_editor_waiting = nullptr;
+    if (model == m_editor_waiting) StopWaitingForEditor();
     m_list_user_models->Erase(model);
     RemoveSubject(model);
     return;

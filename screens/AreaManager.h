@@ -10,6 +10,7 @@
 
 #include "core/Colour.h"
 #include "core/OrlamoImage.h"
+#include "proxy/Proxy.h"
 #include "proxy/SubjectList.h"
 #include "screens/AreaGridSmart.h"
 #include "screens/ScreenFace.h"
@@ -106,6 +107,9 @@ class CAreaManager : public CArea2, public CScreenFace {
     // The manufacturer a cut removes the models from; null for a copy.
     CPrxPersManufacturer* cut_from = nullptr;
     bool cut = false;
+    // While the copy waits, the user's next input waits for it: a paste right after the copy
+    // pastes what was copied.
+    CProxy::CInputHold hold;
     void UpdateObserver(CSubject* subject, unsigned int code) override;
     void Clear();
   };
@@ -166,6 +170,7 @@ class CAreaManager : public CArea2, public CScreenFace {
   // answers and after those that computed its digests ahead, so that no frame both does either and
   // builds the editor.
   void OpenEditorOnceCome();
+  void StopWaitingForEditor();
   void Copy(bool cut);
   // Takes a waiting copy once every mirror in it is complete.
   void TakeCopy();
@@ -196,6 +201,8 @@ class CAreaManager : public CArea2, public CScreenFace {
   // The model the editor opens on once its content has come; null when none waits. Whether it has
   // come, and whether the tick of that frame has passed.
   CPrxPersModel* m_editor_waiting = nullptr;
+  // The editor opens in answer to the input that asked for it: what is typed after it reaches it.
+  CProxy::CInputHold m_editor_hold;
   bool m_editor_came = false;
   bool m_editor_tick_passed = false;
   // An export was asked for and its answer has not arrived.

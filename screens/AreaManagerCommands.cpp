@@ -93,14 +93,23 @@ void CAreaManager::OpenEditor() {
   CPrxPersModel* model = UserModel();
   m_editor_waiting = model && model->MirrorWhole() ? model : nullptr;
   m_editor_came = m_editor_tick_passed = false;
-  if (!m_editor_waiting) ChangeView(VIEW_MODEL);
+  if (!m_editor_waiting) {
+    ChangeView(VIEW_MODEL);
+    return;
+  }
+  if (m_proxy) m_editor_hold = m_proxy->HoldInput();
+}
+
+void CAreaManager::StopWaitingForEditor() {
+  m_editor_waiting = nullptr;
+  m_editor_hold.Release();
 }
 
 void CAreaManager::OpenEditorOnceCome() {
   if (!m_editor_waiting) return;
   // Chosen no more (the browser may no longer hear of it, even of its end): it opens nothing.
   if (m_editor_waiting != UserModel()) {
-    m_editor_waiting = nullptr;
+    StopWaitingForEditor();
     return;
   }
   if (!m_editor_came) return;
@@ -114,7 +123,7 @@ void CAreaManager::OpenEditorOnceCome() {
     m_editor_tick_passed = true;
     return;
   }
-  m_editor_waiting = nullptr;
+  StopWaitingForEditor();
   if (GetVisible()) ChangeView(VIEW_MODEL);
 }
 
@@ -246,10 +255,12 @@ void CAreaManager::Copy(bool cut) {
   }
   if (m_pending.cut_from) m_pending.AddSubject(m_pending.cut_from);
   TakeCopy();
+  // The rest is taken as the engine's answers complete the mirrors, before the input after it.
+  if (IsCopyWaiting()) m_pending.hold = GetProxy()->HoldInput([this] { TakeCopy(); });
 }
 
 void CAreaManager::TakeCopy() {
-  // Acting by itself, a waiting copy (and a cut's removal) also waits for a step on its way.
+  // Going on by itself, a waiting copy (and a cut's removal) also waits for a step on its way.
   if (!IsCopyWaiting() || !ClipboardOf(GetProxy()) || GetProxy()->IsStepOnItsWay()) return;
   bool complete = true;
   for (CPrxPersManufacturer* manufacturer : m_pending.manufacturers) {

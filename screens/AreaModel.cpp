@@ -255,7 +255,9 @@ void CAreaModel::UpdateObserver(CSubject* subject, unsigned int code) {
     UpdateObserverModel(code);
     return;
   }
-  // A mirror that is being released has lost its own type; its lists drop it by themselves.
+  // Any other mirror going: its lists and the selections let go of it by themselves, and nothing of
+  // it is read any more.
+  if (code == NOTIFY_RELEASE) return;
   if (auto* mode = dynamic_cast<CPrxPersMode*>(subject); mode && m_list_modes.Contains(mode)) {
     UpdateObserverMode(mode, code);
     return;

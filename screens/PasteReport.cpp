@@ -25,16 +25,25 @@ std::string Joined(const std::vector<T>& items, Name name) {
   return text;
 }
 
+// A message over `owner` with a translated caption and the two lines as they are.
+void ShowPasteMessage(CArea2& owner, const std::string& caption, const std::string& line1, const std::string& line2) {
+  auto* dialog = new CDialogMessage(&owner);
+  dialog->SetLabel(caption, true);
+  dialog->SetMessage1(line1, false);
+  dialog->SetMessage2(line2, false);
+  dialog->SetEnableCancel(false);
+  owner.AddPopup(dialog, false);
+}
+
 }  // namespace
 
 void ReportLeftOut(CArea2* owner, const std::string& heading, const std::string& what, const std::string& why) {
   if (!owner || what.empty()) return;
-  auto* dialog = new CDialogMessage(owner);
-  dialog->SetLabel(heading == "Not added" ? "Add" : "Paste", true);
-  dialog->SetMessage1(heading + ": " + what, false);
-  dialog->SetMessage2(why, false);
-  dialog->SetEnableCancel(false);
-  owner->AddPopup(dialog, false);
+  ShowPasteMessage(*owner, heading == "Not added" ? "Add" : "Paste", heading + ": " + what, why);
+}
+
+void ReportPasteRefused(CArea2* owner, const std::string& why) {
+  if (owner) ShowPasteMessage(*owner, "Paste", "Nothing was pasted", why);
 }
 
 void ReportRangesLeftOut(CArea2* owner, const std::vector<TRangeType>& left_out, bool pasted) {

@@ -20,6 +20,8 @@ class CPrxPersWheel;
 // `heading` is "Not pasted" or "Not added"; `what` names what was left out, `why` the reason.
 void ReportLeftOut(CArea2* owner, const std::string& heading, const std::string& what, const std::string& why);
 void ReportRangesLeftOut(CArea2* owner, const std::vector<TRangeType>& left_out, bool pasted = true);
+// A paste that could not be made at all (CProxy::GetRefusal says why): nothing of it was sent.
+void ReportPasteRefused(CArea2* owner, const std::string& why);
 
 // The range types the part takes, in order, as one undoable step; the others are told.
 void AddRanges(CArea2* owner, CPrxPersWheel& part, const std::vector<TRangeType>& types);

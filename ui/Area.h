@@ -224,6 +224,10 @@ class CArea2 : public CObserver {
   // The frame's tick with the nominal period: closes a finished popup, then reaches the areas
   // that want ticks, following only the branches that hold one (or a popup).
   virtual void Timer(float period);
+  // After each input, so that the next one finds what this one did: every popup whose result the
+  // input set leaves its slot and its owner hears of it (OnClose, which may act or open another);
+  // the popup itself is deleted at the next tick, as a removed one is.
+  void CloseFinishedPopups();
   // An area wants ticks until it says otherwise or its OnTimer turns out to be the empty default.
   void SetTimerWanted(bool wanted);
   bool GetTimerWanted() const { return m_timer_wanted; }

@@ -245,6 +245,30 @@ void CArea2::Timer(float period) {
   if (m_timer_wanted || m_popup || !m_retired.empty()) m_timer_below = true;
 }
 
+void CArea2::CloseFinishedPopups() {
+  bool deleted = false;
+  CDeletionWatch watch(this, deleted);
+  // Innermost first, as the tick closes them.
+  if (m_popup) {
+    m_popup->CloseFinishedPopups();
+    if (deleted) return;
+  }
+  if (m_popup && m_popup->m_modal_result != MODAL_RESULT_OPEN) {
+    CArea2* closing = m_popup;
+    RetirePopup();
+    OnClose(closing, closing->m_modal_result);
+    if (deleted) return;
+    Invalidate();
+  }
+  // A child that an owner's hook removed leaves its place to the next one.
+  for (size_t i = 0; i < m_children.size();) {
+    CArea2* child = m_children[i];
+    child->CloseFinishedPopups();
+    if (deleted) return;
+    if (i < m_children.size() && m_children[i] == child) ++i;
+  }
+}
+
 void CArea2::SetFocus(long, CArea2* child) { SetFocus(child); }
 
 void CArea2::SetFocus(CArea2* child) { m_focus = child; }

@@ -15,6 +15,9 @@
 
 namespace {
 
+// Bytes of text this thread has handed to the font library, to measure or to draw.
+thread_local unsigned long long t_bytes_shaped = 0;
+
 // Sizes below 0 have no font.
 TTF_Font* FontOf(const std::string& name, int size) {
   return size < 0 ? nullptr : CFontManager::Instance().GetFont(name, static_cast<unsigned int>(size));
@@ -185,6 +188,8 @@ unsigned long GetMark() { return CTextCache::Get().GetCountKept(); }
 
 std::size_t ForgetSince(unsigned long mark) { return CTextCache::Get().ForgetSince(mark); }
 
+unsigned long long GetBytesShaped() { return t_bytes_shaped; }
+
 }  // namespace text_cache
 
 void CArea2::GetTextSize(const std::string& text, unsigned int& width, unsigned int& height) const {
@@ -203,6 +208,7 @@ void CArea2::GetTextSize(const std::string& text, unsigned int& width, unsigned 
   int w = cache.FindWidth(font, text);
   if (w < 0) {
     int h = 0;
+    t_bytes_shaped += text.size();
     if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) {
       std::printf("TTF error : %s", SDL_GetError());
       w = 0;
@@ -237,6 +243,7 @@ void CArea2::CreateText(COrlamoImage& picture, const std::string& text, const CC
 void CArea2::CreateText(COrlamoImage& picture, const std::string& text, const CColour8& colour, TTF_Font* font) {
   if (!font || text.empty()) return;
   const SDL_Color sdl{colour.GetRed(), colour.GetGreen(), colour.GetBlue(), colour.GetAlpha()};
+  t_bytes_shaped += text.size();
   SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), sdl);
   if (!surface) return;
   CSurfaceAdapter::SurfaceToImage(surface, picture);

@@ -9,5 +9,8 @@ namespace text_cache {
 unsigned long GetMark();
 // Forgets what this thread kept since the mark (widths and pictures alike); returns how many.
 std::size_t ForgetSince(unsigned long mark);
+// Bytes of text this thread has handed to the font library so far, to measure or to draw: the work
+// a label costs, whatever the machine's speed.
+unsigned long long GetBytesShaped();
 
 }  // namespace text_cache

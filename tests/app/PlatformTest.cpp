@@ -4,14 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
-#include <thread>
 
+#include "tests/support/AppServices.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -37,9 +41,9 @@ class ScopedEnv {
   std::optional<std::string> m_old;
 };
 
+// The opener runs on its own: its file comes when it has run.
 bool WaitForFile(const fs::path& path) {
-  for (int i = 0; i < 500 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return fs::exists(path);
+  return support::WaitFor([&] { return fs::exists(path); });
 }
 
 }  // namespace
@@ -171,6 +175,30 @@ TEST(Platform, DataFoldersThatCannotBeWrittenMoveToAPrivateFolderAndSaySo) {
   EXPECT_EQ(platform.GetDataFolderOutcome(), "");
 }
 
+// A data folder that cannot be made is reported with the reason it could not be made (here, the home
+// folder refuses new entries), not with the error a later step meets for want of it.
+TEST(Platform, ADataFolderThatCannotBeMadeIsReportedWithTheReasonItCouldNotBeMade) {
+  support::TempDir home("home");
+  support::TempDir temporary("tmp");
+  ScopedEnv env("HOME", home.Path().string());
+  ScopedEnv tmp("TMPDIR", temporary.Path().string());
+  support::ReadOnlyFolder frozen(home.Path());
+  if (!frozen.Holds()) GTEST_SKIP() << "this file system lets every change through";
+  // What the system answers whoever runs the test: permission denied, or not permitted for root.
+  ASSERT_NE(::mkdir((home.Path() / "probe").c_str(), 0700), 0);
+  const std::string refused = std::strerror(errno);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  CPlatformLinux platform("/bin/brakfeld", APP_BRAKFELD);
+  const std::string out = testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(platform.GetDataFolderProblem(),
+            "Could not write \"" + (home.Path() / "Orlamo Handelwerks").string() + "\": " + refused);
+  EXPECT_NE(out.find("Could not create Data directory\n"), std::string::npos) << out;
+  EXPECT_EQ(platform.GetPathCommonData(),
+            (temporary.Path() / ("Orlamo Handelwerks-" + std::to_string(::getuid())) / "Common").string());
+}
+
 TEST(Platform, MissingDataRootCreatesOneLevelOnly) {
   // A home that does not exist: no parents are made, every creation is reported.
   support::TempDir base("home");
@@ -239,11 +267,14 @@ TEST_F(PlatformOpener, UrlReachesTheOpenerAsOneArgumentAndNothingElseRuns) {
   EXPECT_FALSE(fs::exists(marker));
 }
 
+// Each other link is refused, and logged, before any opener starts: the opener's first run is the
+// web link's.
 TEST_F(PlatformOpener, OnlyWebLinksAreOpened) {
   CPlatformLinux platform("/bin/brakfeld", APP_BRAKFELD);
-  for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "-h", "", "HTTP://x"}) platform.OpenUrl(url);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_FALSE(fs::exists(m_out));
+  support::LogCapture log;
+  const char* const refused[] = {"file:///etc/passwd", "javascript:alert(1)", "-h", "", "HTTP://x"};
+  for (const char* url : refused) platform.OpenUrl(url);
+  EXPECT_EQ(log.Count("Refused to open a link that is not http(s)"), std::size(refused));
   platform.OpenUrl("http://example.org/");
   EXPECT_EQ(Received(), "http://example.org/\n");
 }

@@ -1,10 +1,6 @@
 #include "app/UpdateCheck.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +8,8 @@
 #include <memory>
 
 #include "app/DefaultSettings.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackPort.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -89,36 +87,6 @@ TEST(UpdateCheck, ShippedDefaultsNameAReservedHost) {
   unsetenv("BRAKFELD_UPDATE_URL");
 }
 
-// A port on which nothing listens (bound once, then released), or one that accepts connections
-// into its backlog but never answers.
-class Socket {
- public:
-  explicit Socket(bool keep_listening) {
-    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size);
-    ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size);
-    m_port = ntohs(address.sin_port);
-    if (keep_listening) {
-      ::listen(m_fd, 4);
-    } else {
-      ::close(m_fd);
-      m_fd = -1;
-    }
-  }
-  ~Socket() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  int Port() const { return m_port; }
-
- private:
-  int m_fd = -1;
-  int m_port = 0;
-};
-
 class UpdateServer : public ::testing::Test {
  protected:
   void StartServer() {
@@ -138,10 +106,6 @@ class UpdateServer : public ::testing::Test {
     unsetenv("BRAKFELD_UPDATE_URL");
     return result;
   }
-  static double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-
   support::TempDir m_root{"updates"};
   std::unique_ptr<support::ServerProcess> m_server;
   int m_port = 0;
@@ -174,25 +138,31 @@ TEST_F(UpdateServer, ErrorPagesAndOversizedAnswersCountAsNoAnswer) {
   m_check = fresh;
   EXPECT_EQ(Check(m_port, "/versions/huge.txt"), 0);
   // An error page is not a version list, whatever it holds.
+  support::LogCapture log;
   EXPECT_EQ(Check(m_port, "/versions/missing.txt"), 0);
+  EXPECT_EQ(log.Count("HTTP 404"), 1u) << log.Text();
   EXPECT_EQ(m_check.GetVersion(), CVersion());
   EXPECT_EQ(m_check.GetUrl(), "");
 }
 
-TEST_F(UpdateServer, NothingListeningEndsAtOnce) {
-  Socket closed(false);
-  auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(Check(closed.Port()), 0);
-  EXPECT_LT(SecondsSince(start), 1.0);
+// A port nothing listens on refuses the connection: the check ends on that, not on its time limit.
+TEST_F(UpdateServer, NothingListeningEndsOnTheRefusedConnection) {
+  const support::LoopbackPort closed;
+  support::LogCapture log;
+  EXPECT_EQ(Check(closed.Number()), 0);
+  EXPECT_EQ(log.Count("Couldn't connect to server"), 1u) << log.Text();
+  EXPECT_EQ(log.Count("Timeout was reached"), 0u);
 }
 
+// A server that takes the connection and never answers: the check ends at its time limit, not
+// before (only a lower bound on the time: a slow machine can only take longer).
 TEST_F(UpdateServer, SilentServerEndsAtTheTimeLimit) {
-  Socket silent(true);
-  auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(Check(silent.Port()), 0);
-  const double seconds = SecondsSince(start);
-  EXPECT_GT(seconds, CUpdateCheck::c_timeout_seconds - 0.5);
-  EXPECT_LT(seconds, CUpdateCheck::c_timeout_seconds + 2.0);
+  const support::LoopbackPort silent(true);
+  support::LogCapture log;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Check(silent.Number()), 0);
+  EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(CUpdateCheck::c_timeout_seconds * 1000 - 500));
+  EXPECT_EQ(log.Count("Timeout was reached"), 1u) << log.Text();
 }
 
 }  // namespace

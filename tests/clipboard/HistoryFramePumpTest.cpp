@@ -73,15 +73,14 @@ TEST_F(HistoryFrameTest, AnActionInTheFrameOfAnUndoReachesTheManufacturerShown) 
     const CPrxClip d = Clip(*Other().GetItem(0));
     CPrxPersManufacturer& other = Other();
 
-    std::chrono::steady_clock::duration longest{};
     EXPECT_EQ(WhileBusy(
                   [&] {
                     Undo();
                     Input([&] { follow.act(other, d); });
                   },
-                  1, &longest),
-              c_busy_frames);
-    EXPECT_LT(longest, std::chrono::milliseconds(1000)) << "nothing waits for the engine";
+                  1),
+              c_busy_frames)
+        << "nothing waits for the engine";
     ASSERT_TRUE(Complete());
     EXPECT_EQ(Labels(), (std::vector<std::string>{"Mine", follow.other_label}));
     EXPECT_EQ(ModelLabels(Engine()), (std::vector<std::vector<std::string>>{{"A", "B", "C"}, follow.other_models}));
@@ -256,6 +255,50 @@ TEST_F(IdentityModelTest, ACreationAfterUndosInItsFrameTakesAPlaceOfItsOwn) {
   ASSERT_TRUE(Complete());
   EXPECT_EQ(EngineSpot().GetDigest(), before);
   EXPECT_EQ(CheckAll(), "");
+}
+
+// A sub, a part, a slot or a range created and undone in one frame, twice over: the answers of the
+// first pair show no creation (the engine's count is back where it was), yet the second creation
+// must still take the place after the last one, where its undo removes it; for each way they are
+// made, in a mode, in the model, in a sub and in a part.
+TEST_F(IdentityModelTest, ACreationUndoneInItsFrameLeavesThePlaceOfTheNextOneRight) {
+  CPrxPersMode& basic = *Spot().GetItemMode(0);
+  const CPrxClip sub = Clip(*basic.GetItemSub(0));
+  CPrxPersWheel& zoom = *Spot().GetItemMode(1)->GetItemWheel(0);
+  CPrxPersWheel& colours = *Spot().GetItemMode(1)->GetItemWheel(1);
+  // Colour Fix: three are allowed in one owner, and Basic and its sub have none.
+  const CPrxClip part = Clip(colours);
+  const CPrxClip slot = Clip(*colours.GetItemSlot(0));
+  // Control LSB, which the Zoom part has not.
+  const CPrxClip range = Clip(*Spot().GetItemWheel(0)->GetItemRange(1));
+  struct Case {
+    const char* what;
+    std::function<void()> create;
+  };
+  const Case cases[] = {
+      {"a sub added to a mode", [&] { basic.AddSub(1u); }},
+      {"a sub pasted into a mode", [&] { basic.AddSub(sub.GetSub()); }},
+      {"a sub pasted into the model", [&] { Spot().AddSub(sub.GetSub()); }},
+      {"a part added to a mode", [&] { basic.AddWheel(part::Iris, false); }},
+      {"a part pasted into a mode", [&] { basic.AddWheel(part.GetWheel()); }},
+      {"a part pasted into a sub", [&] { basic.GetItemSub(0)->AddWheel(part.GetWheel()); }},
+      {"a slot pasted", [&] { colours.AddSlot(std::vector<CPrxClipSlot>{slot.GetSlot()}); }},
+      {"a range pasted", [&] { zoom.AddRange(std::vector<CPrxClipRange>{range.GetRange()}); }},
+      {"a range added", [&] { zoom.Add(std::vector<TRangeType>{rtControlLsb}); }},
+  };
+  const CDigest before = EngineSpot().GetDigest();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int pair = 0; pair < 2; ++pair) {
+      const std::size_t undos = Root().GetCountUndo();
+      Input(c.create);
+      ASSERT_EQ(Root().GetCountUndo(), undos + 1);
+      Undo();
+      ASSERT_TRUE(Complete());
+      EXPECT_EQ(EngineSpot().GetDigest(), before) << "after pair " << pair + 1;
+      EXPECT_EQ(CheckAll(), "");
+    }
+  }
 }
 
 // A long session of removals, each undone and replaced by the next: the proxy keeps the named

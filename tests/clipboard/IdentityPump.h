@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -84,24 +83,13 @@ class IdentityPumpTest : public testing::Test {
   }
   // With the engine held busy (as during a long save) from before `act`, the user's input, until 75
   // frames after it (three seconds of the program's): how many of those frames kept `kept` inputs
-  // waiting (-1 when the engine never stopped at its hold). `longest`: the longest of `act` and each
-  // frame, none of which waits for the engine. The engine goes on afterwards.
-  int WhileBusy(const std::function<void()>& act, std::size_t kept, std::chrono::steady_clock::duration* longest = nullptr) {
-    using Clock = std::chrono::steady_clock;
+  // waiting; -1 when the engine never stopped at its hold or went on before the frames ended (one of
+  // them waited for it). The engine goes on afterwards.
+  int WhileBusy(const std::function<void()>& act, std::size_t kept) {
     m_pump.HoldEngine();
-    Clock::time_point last = Clock::now();
     act();
-    Clock::duration slowest = Clock::now() - last;
-    // Once the engine has stopped, each frame ends where the next one's time begins.
-    if (!support::WaitFor([&] { return m_pump.EngineHeld(); })) return -1;
-    last = Clock::now();
     int keeping = 0;
-    m_pump.FramesWhileHeld(c_busy_frames, [&] {
-      slowest = std::max(slowest, Clock::now() - last);
-      keeping += m_pump.InputKept() == kept ? 1 : 0;
-      last = Clock::now();
-    });
-    if (longest) *longest = slowest;
+    if (!m_pump.FramesWhileHeld(c_busy_frames, [&] { keeping += m_pump.InputKept() == kept ? 1 : 0; })) return -1;
     return keeping;
   }
   static constexpr int c_busy_frames = 75;

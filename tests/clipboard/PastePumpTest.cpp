@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
+#include <algorithm>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,29 +112,85 @@ std::vector<std::vector<CDigest>> Content(CPersModel& model) {
   return content;
 }
 
-// A copied model whose commands are made only once the gate opens (or after three seconds); it notes
-// the thread that makes them.
-struct TGate {
-  std::atomic<bool> open{false};
-  std::atomic<bool> entered{false};
-  std::thread::id builder;
+// Holds the build of a paste at its first model until the test opens it, and notes the thread that
+// builds it. Entered on the thread that made the gate (a paste built within the call), it does not
+// wait: only that thread could open it.
+class CGate {
+ public:
+  void Enter() const {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_builder = std::this_thread::get_id();
+    m_entered = true;
+    m_changed.notify_all();
+    if (m_builder == m_owner) return;
+    m_changed.wait(lock, [this] { return m_open; });
+    m_left = true;
+  }
+  void Open() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_open = true;
+    m_changed.notify_all();
+  }
+  // Until the build has come to the gate.
+  void WaitEntered() const {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_entered; });
+  }
+  std::thread::id Builder() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_builder;
+  }
+  // Whether the build waits there still: gone through, or never held (built within the call).
+  bool Waiting() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_entered && !m_left && m_builder != m_owner;
+  }
+
+ private:
+  const std::thread::id m_owner = std::this_thread::get_id();
+  mutable std::mutex m_mutex;
+  mutable std::condition_variable m_changed;
+  mutable std::thread::id m_builder;
+  mutable bool m_entered = false;
+  mutable bool m_left = false;
+  bool m_open = false;
 };
+
+// A copied model whose commands are made only once the gate opens.
 class CGatedModel : public CPrxClipModel {
  public:
-  CGatedModel(const CPrxClipModel& model, std::shared_ptr<TGate> gate) : CPrxClipModel(model), m_gate(std::move(gate)) {}
+  CGatedModel(const CPrxClipModel& model, std::shared_ptr<CGate> gate) : CPrxClipModel(model), m_gate(std::move(gate)) {}
   using CPrxClipModel::SetCommands;
   void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override {
-    m_gate->builder = std::this_thread::get_id();
-    m_gate->entered.store(true);
-    // Not for ever: built on the test's own thread, it would wait for a gate only that thread opens.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (!m_gate->open.load() && std::chrono::steady_clock::now() < limit)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_gate->Enter();
     CPrxClipModel::SetCommands(macro, address);
   }
 
  private:
-  std::shared_ptr<TGate> m_gate;
+  std::shared_ptr<CGate> m_gate;
+};
+
+// A copied record whose commands cannot be made, as when the memory runs out in a huge paste; the
+// others are made as they are.
+template <typename Clip>
+class CFailing : public Clip {
+ public:
+  CFailing(const Clip& clip, bool fails) : Clip(clip), m_fails(fails) {}
+  using Clip::SetCommands;
+  void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override {
+    if (m_fails) throw std::bad_alloc();
+    Clip::SetCommands(macro, address);
+  }
+
+ private:
+  bool m_fails;
+};
+
+// The codes a subject tells.
+class CCodesHeard : public CObserver {
+ public:
+  void UpdateObserver(CSubject*, unsigned int code) override { codes.push_back(code); }
+  std::vector<unsigned int> codes;
 };
 
 }  // namespace
@@ -143,10 +201,10 @@ class CGatedModel : public CPrxClipModel {
 TEST_F(PastePumpTest, APasteBuiltOffTheScreenThreadLandsWhereItWasPastedBeforeTheInputThatCameMeanwhile) {
   const CDigest before = Engine().GetDigest();
   const CPrxClip clip = Copy(Spot());
-  const auto gate = std::make_shared<TGate>();
+  const auto gate = std::make_shared<CGate>();
   Mine().Add(std::vector<CGatedModel>{CGatedModel(clip.GetModel(), gate)});
-  ASSERT_TRUE(m_pump.Until([&] { return gate->entered.load(); }));
-  EXPECT_NE(gate->builder, std::this_thread::get_id());
+  gate->WaitEntered();
+  EXPECT_NE(gate->Builder(), std::this_thread::get_id());
   EXPECT_TRUE(m_pump.HoldsInput());
 
   std::vector<std::string> handled;
@@ -155,16 +213,14 @@ TEST_F(PastePumpTest, APasteBuiltOffTheScreenThreadLandsWhereItWasPastedBeforeTh
     Mine().Add(std::string("Ann"));
   });
   m_pump.Input([&] { handled.push_back("second"); });
-  for (int frame = 0; frame < 10; ++frame) {
-    const auto start = std::chrono::steady_clock::now();
-    m_pump.Frame();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << "frame " << frame;
-  }
+  // The build cannot end before the gate opens: frames that waited for it would never end.
+  for (int frame = 0; frame < 10; ++frame) m_pump.Frame();
+  EXPECT_TRUE(gate->Waiting()) << "ten frames ran while the paste was built";
   EXPECT_TRUE(handled.empty()) << "kept while the paste is built";
   EXPECT_EQ(m_pump.InputKept(), 2u);
   EXPECT_EQ(Engine().GetCount(), 2u) << "nothing went to the engine before the paste";
 
-  gate->open.store(true);
+  gate->Open();
   ASSERT_TRUE(m_pump.Settle());
   EXPECT_EQ(handled, (std::vector<std::string>{"add", "second"}));
   ASSERT_EQ(Engine().GetCount(), 4u);
@@ -386,4 +442,68 @@ TEST_F(PastePumpTest, EachSmallerPasteEqualsItsSourceAndItsUndoGivesBackTheDiges
     EXPECT_EQ(Engine().GetDigest(), before);
     EXPECT_EQ(CheckTree(), "");
   }
+}
+
+// A paste whose build fails part of the way (out of memory) is refused whole: the engine and the
+// mirrors stay as they were, no step is recorded, the refusal is told, and the places the paste had
+// taken are given back, so that the next paste of the same lands where a first one would and its
+// undo gives back what was before.
+TEST_F(PastePumpTest, APasteWhoseBuildFailsChangesNothingAndTheNextPasteLandsInItsPlace) {
+  const CPrxClip model = Copy(Spot());
+  const CPrxClip manufacturer = Copy(Mine());
+  CPersManager& library = *m_pump.Engine().GetPersonalityManager();
+  struct Case {
+    const char* what;
+    std::function<void()> failing;
+    std::function<void()> pasted;
+    // The engine's list pasted into; whether the paste is where it was pasted.
+    std::function<unsigned()> count;
+    std::function<bool()> landed;
+  };
+  const Case cases[] = {
+      {"models",
+       [&] {
+         Mine().Add(std::vector<CFailing<CPrxClipModel>>{{model.GetModel(), false}, {model.GetModel(), true}});
+       },
+       [&] { Mine().Add(std::vector<CPrxClipModel>{model.GetModel()}); }, [&] { return Engine().GetCount(); },
+       [&] { return Content(*Engine().GetItem(2)) == Content(*Engine().GetItem(0)); }},
+      {"manufacturers",
+       [&] {
+         Manager().Add(std::vector<CFailing<CPrxClipManufacturer>>{{manufacturer.GetManufacturer(), false},
+                                                                   {manufacturer.GetManufacturer(), true}});
+       },
+       [&] { Manager().Add(std::vector<CPrxClipManufacturer>{manufacturer.GetManufacturer()}); },
+       [&] { return library.GetCountUser(); },
+       [&] { return library.GetItem(1)->GetUser() && library.GetItem(1)->GetCount() == 2u; }},
+  };
+  CCodesHeard heard;
+  m_pump.Proxy().Attach(&heard);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CDigest before = library.GetDigest();
+    const unsigned count = c.count();
+    const std::size_t undos = m_pump.Proxy().GetCountUndo();
+    heard.codes.clear();
+    c.failing();
+    ASSERT_TRUE(m_pump.Settle());
+    EXPECT_EQ(library.GetDigest(), before) << "nothing of it reached the engine";
+    EXPECT_EQ(m_pump.Proxy().GetCountUndo(), undos);
+    EXPECT_EQ(std::count(heard.codes.begin(), heard.codes.end(), NOTIFY_REFUSED), 1);
+    EXPECT_EQ(m_pump.Proxy().GetRefusal(), "There is not enough memory to make it");
+    EXPECT_EQ(CheckTree(), "");
+
+    c.pasted();
+    ASSERT_TRUE(m_pump.Settle());
+    ASSERT_EQ(c.count(), count + 1);
+    EXPECT_EQ(m_pump.Proxy().GetCountUndo(), undos + 1);
+    EXPECT_EQ(Manager().GetCountUser(), library.GetCountUser());
+    EXPECT_EQ(Mine().GetCount(), Engine().GetCount());
+    EXPECT_TRUE(c.landed()) << "where it was pasted";
+    EXPECT_EQ(CheckTree(), "");
+    m_pump.Proxy().Undo();
+    ASSERT_TRUE(m_pump.Settle());
+    EXPECT_EQ(library.GetDigest(), before);
+    EXPECT_EQ(CheckTree(), "");
+  }
+  m_pump.Proxy().Detach(&heard);
 }

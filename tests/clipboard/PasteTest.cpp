@@ -85,6 +85,8 @@ TEST_F(PasteTest, PartsIntoASubAppendEachAfterTheLastAndUndoByRemovingFromTheFir
     wheels[i].SetCommands(own, 0, 0, 0, 0, 2 + i);
     for (const Item& item : support::Items(own)) expected.push_back(item);
   }
+  // The count whose answer shows every part sent.
+  expected.push_back({rcp::PersModeSub, cmd::GetCountWheel, sub, CArg(), U(1)});
   EXPECT_EQ(support::Items(macro), expected);
   EXPECT_EQ(support::UndoItems(macro),
             std::vector<Item>(3, Item{rcp::PersModeSub, cmd::ccRemoveWheel, sub, U(2)}));
@@ -93,7 +95,8 @@ TEST_F(PasteTest, PartsIntoASubAppendEachAfterTheLastAndUndoByRemovingFromTheFir
   Model().GetItemMode(0)->AddWheel(Copy(3));
   EXPECT_EQ(support::Items(TakeMacro()),
             (std::vector<Item>{{rcp::PersMode, cmd::ccAddWheel, {0, 0, 0, 0}, U(part::Dimmer), CArg(false)},
-                               {rcp::PersModeWheel, cmd::ccSetTime, {0, 0, 0, 0}, CArg(5.0f)}}))
+                               {rcp::PersModeWheel, cmd::ccSetTime, {0, 0, 0, 0}, CArg(5.0f)},
+                               {rcp::PersMode, cmd::GetCountWheel, {0, 0, 0}, CArg(), U(2)}}))
       << "the mode's own parts";
 }
 
@@ -104,7 +107,8 @@ TEST_F(PasteTest, APartTheKindLimitWouldRefuseIsLeftOutAndTheRestLandWhereAddres
   EXPECT_EQ(support::Items(macro),
             (std::vector<Item>{{rcp::PersModeSub, cmd::ccAddWheel, gobo, U(part::Gobo), CArg(false)},
                                {rcp::PersModeSubWheel, cmd::ccSetTime, gobo, CArg(5.0f)},
-                               {rcp::PersModeSubWheel, cmd::ccAddSlot, gobo, CArg(false)}}));
+                               {rcp::PersModeSubWheel, cmd::ccAddSlot, gobo, CArg(false)},
+                               {rcp::PersModeSub, cmd::GetCountWheel, sub, CArg(), U(1)}}));
   EXPECT_EQ(support::UndoItems(macro), (std::vector<Item>{{rcp::PersModeSub, cmd::ccRemoveWheel, sub, U(2)}}));
 
   Sub().AddWheel(std::vector<CPrxClipWheel>{Copy(3)});
@@ -186,19 +190,22 @@ TEST_F(PasteTest, EachPasteFormCreatesAtTheEndFillsWhatItCreatedAndUndoesByRemov
                 {rcp::PersModel, cmd::GetCountMode, {0, 0}, CArg(), U(1)}),
         {{rcp::PersModel, cmd::ccRemoveMode, {0, 0, 1}, U(1)}}},
        {"two model-level subs into a model without", [&] { Model().AddSub(std::vector<CPrxClipSub>{sub, sub}); },
-        Then({add_model_sub},
-             [&](CCmdMacro& m) {
-               sub.SetCommands(m, 0, 0, 0);
-               m.Add(support::ToCmdItem(Item{rcp::PersModel, cmd::AddSub, {0, 0, 1}}));
-               sub.SetCommands(m, 0, 0, 1);
-             }),
+        Counted(Then({add_model_sub},
+                     [&](CCmdMacro& m) {
+                       sub.SetCommands(m, 0, 0, 0);
+                       m.Add(support::ToCmdItem(Item{rcp::PersModel, cmd::AddSub, {0, 0, 1}}));
+                       sub.SetCommands(m, 0, 0, 1);
+                     }),
+                {rcp::PersModel, cmd::GetCountSub, {0, 0}, CArg(), U(2)}),
         std::vector<Item>(2, Item{rcp::PersModel, cmd::ccRemoveSub, {0, 0, 0}, U(0)})},
        {"a sub into a mode with one", [&] { Model().GetItemMode(0)->AddSub(sub); },
-        Then({{rcp::PersMode, cmd::AddSub, {0, 0, 0, 1}}}, [&](CCmdMacro& m) { sub.SetCommands(m, 0, 0, 0, 1); }),
+        Counted(Then({{rcp::PersMode, cmd::AddSub, {0, 0, 0, 1}}}, [&](CCmdMacro& m) { sub.SetCommands(m, 0, 0, 0, 1); }),
+                {rcp::PersMode, cmd::GetCountSub, {0, 0, 0}, CArg(), U(3)}),
         {{rcp::PersMode, cmd::ccRemoveSub, {0, 0, 0, 1}, U(1)}}},
        {"no subs", [&] { Model().GetItemMode(0)->AddSub(std::vector<CPrxClipSub>{}); }, {}, {}},
        {"a model-level part", [&] { Model().AddWheel(Copy(1)); },
-        Then({{rcp::PersModel, cmd::ccAddWheel, {0, 0, 4}, U(part::ColourFix), CArg(false)}},
-             [&](CCmdMacro& m) { Copy(1).SetCommands(m, 0, 0, 4); }),
+        Counted(Then({{rcp::PersModel, cmd::ccAddWheel, {0, 0, 4}, U(part::ColourFix), CArg(false)}},
+                     [&](CCmdMacro& m) { Copy(1).SetCommands(m, 0, 0, 4); }),
+                {rcp::PersModel, cmd::GetCountWheel, at_model, CArg(), U(4)}),
         {{rcp::PersModel, cmd::ccRemoveWheel, at_model, U(4)}}}});
 }

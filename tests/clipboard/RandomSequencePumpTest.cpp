@@ -6,23 +6,19 @@
 // (default 500), the library is saved as at quit and the program started again on the same home:
 // its mirrors show what they showed.
 //
-// BRAKFELD_RANDOM_SEEDS (default 3) seeds from BRAKFELD_RANDOM_FIRST_SEED (default 1), each of
-// BRAKFELD_RANDOM_OPS operations (default 150). A failure names its seed and operation; with
-// BRAKFELD_RANDOM_TRACE set, each operation is printed and a failing undo is taken step by step.
+// 3 seeds of 150 operations by default, others by hand (tests/support/RandomSeeds.h). A failure
+// names its seed and operation; with BRAKFELD_RANDOM_TRACE set, each operation is printed and a
+// failing undo is taken step by step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "clipboard/PrxClip.h"
 #include "clipboard/PrxClipboard.h"
@@ -33,6 +29,7 @@
 #include "proxy/PrxPersManager.h"
 #include "tests/support/EnginePump.h"
 #include "tests/support/PersTreeCheck.h"
+#include "tests/support/RandomSeeds.h"
 
 namespace {
 
@@ -54,11 +51,6 @@ const char c_user[] = R"(<?xml version="1.0"?>
 <personalities><manufacturer label="Mine" revision="1">
   <model label="Own"><part type="Dimmer"><range function="Control" offset="0">0,255</range></part></model>
 </manufacturer></personalities>)";
-
-unsigned Setting(const char* name, unsigned fallback) {
-  const char* value = std::getenv(name);
-  return value && *value ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : fallback;
-}
 
 class Sequence {
  public:
@@ -100,24 +92,13 @@ class Sequence {
     return "";
   }
 
-  // The engine's library as saved, without the change-log stamps: a redone creation is stamped
-  // anew with the wall-clock time, so its digest differs from the first time's by the stamp alone.
+  // The engine's library as saved, without the change-log stamps.
   std::string Unstamped() {
     std::string out;
     for (unsigned i = 0; i < Engine().GetCount(); ++i) {
       CPersManufacturer& m = *Engine().GetItem(i);
       out += "manufacturer " + m.GetLabel() + (m.GetUser() ? " (user)\n" : "\n");
-      for (unsigned j = 0; j < m.GetCount(); ++j) {
-        pugi::xml_document document;
-        m.GetItem(j)->Save(document.append_child("model"));
-        for (pugi::xpath_node change : document.select_nodes("//change")) {
-          change.node().remove_attribute("date");
-          change.node().remove_attribute("time");
-        }
-        std::ostringstream text;
-        document.save(text, "", pugi::format_raw | pugi::format_no_declaration);
-        out += text.str() + "\n";
-      }
+      for (unsigned j = 0; j < m.GetCount(); ++j) out += support::Unstamped(*m.GetItem(j)) + "\n";
     }
     return out;
   }
@@ -316,7 +297,7 @@ void SaveAndStartAgain(support::EnginePump& pump, Sequence& sequence, unsigned s
   ASSERT_TRUE(sequence.Complete()) << "seed " << seed;
   ASSERT_EQ(sequence.Check(), "") << "seed " << seed;
   const std::string shown = Text(sequence.Shown());
-  if (shown != Text(expected) && std::getenv("BRAKFELD_RANDOM_TRACE"))
+  if (shown != Text(expected) && support::RandomTrace("BRAKFELD_RANDOM"))
     std::printf("--- engine before quitting\n%s--- engine after starting again\n%s", unstamped.c_str(),
                 sequence.Unstamped().c_str());
   ASSERT_EQ(shown, Text(expected)) << "seed " << seed;
@@ -339,8 +320,8 @@ void RunSeed(unsigned seed, unsigned operations) {
 
   // With BRAKFELD_RANDOM_TRACE set, each operation is printed and a failing undo is taken one step
   // at a time against the states seen after each frame, to name the first step that goes wrong.
-  const bool trace = std::getenv("BRAKFELD_RANDOM_TRACE") != nullptr;
-  const unsigned save_every = std::max(1u, Setting("BRAKFELD_RANDOM_SAVE_EVERY", 500));
+  const bool trace = support::RandomTrace("BRAKFELD_RANDOM");
+  const unsigned save_every = std::max(1u, support::RandomSetting("BRAKFELD_RANDOM_SAVE_EVERY", 500));
   unsigned next_save = save_every;
   unsigned done = 0;
   while (done < operations) {
@@ -405,15 +386,5 @@ void RunSeed(unsigned seed, unsigned operations) {
 
 // A few seeds by default (seconds); many more by hand with the variables above.
 TEST(RandomSequencePump, EveryMirrorFollowsItsEngineTwinAndUndoGivesBackTheStart) {
-  const unsigned first = Setting("BRAKFELD_RANDOM_FIRST_SEED", 1);
-  const unsigned seeds = Setting("BRAKFELD_RANDOM_SEEDS", 3);
-  const unsigned operations = Setting("BRAKFELD_RANDOM_OPS", 150);
-  for (unsigned seed = first; seed < first + seeds; ++seed) {
-    RunSeed(seed, operations);
-    if (HasFailure()) {
-      std::printf("RandomSequencePump failed with seed %u (replay: BRAKFELD_RANDOM_FIRST_SEED=%u BRAKFELD_RANDOM_SEEDS=1)\n",
-                  seed, seed);
-      return;
-    }
-  }
+  support::RunRandomSeeds("RandomSequencePump", "BRAKFELD_RANDOM", 3, 150, RunSeed);
 }

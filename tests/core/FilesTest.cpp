@@ -146,6 +146,35 @@ TEST(Files, WriteNewMakesOnlyNewFilesAndTheFolderIsFlushedOnce) {
   EXPECT_FALSE(files::SyncFolderFiles(dir.Path() / "missing"));
 }
 
+// Numbered names: a file, a link (never followed) or a folder at a name passes it by; a name that
+// cannot be made at all ends the search; with every name taken nothing moves and no temporary stays.
+TEST(Files, FreeNamesPassEveryTakenNameAndNeverReplaceOne) {
+  support::TempDir dir("files");
+  const fs::path victim = dir.Path() / "victim";
+  support::WriteFile(victim, "untouched");
+  support::WriteFile(dir.Path() / "copy.1", "first");
+  fs::create_symlink(victim, dir.Path() / "copy.2");
+  fs::create_directory(dir.Path() / "copy.3");
+  const files::TNumberedName copies = [&](unsigned n) { return dir.Path() / ("copy." + std::to_string(n)); };
+  std::error_code error;
+  EXPECT_EQ(files::WriteToFreeName("written", copies, 5, "Files", error), dir.Path() / "copy.4");
+  EXPECT_EQ(dir.Read("copy.4"), "written");
+  EXPECT_EQ(files::WriteToFreeName("more", copies, 5, "Files", error), fs::path());
+  EXPECT_EQ(error, std::errc::file_exists);
+  support::WriteFile(dir.Path() / "moved", "moved");
+  EXPECT_EQ(files::MoveToFreeName(dir.Path() / "moved", copies, 5, error), fs::path());
+  EXPECT_EQ(error, std::errc::file_exists);
+  const files::TNumberedName too_long = [&](unsigned) { return dir.Path() / std::string(300, 'x'); };
+  EXPECT_EQ(files::MoveToFreeName(dir.Path() / "moved", too_long, 5, error), fs::path());
+  EXPECT_EQ(error, std::errc::filename_too_long);
+  EXPECT_EQ(files::MoveToFreeName(dir.Path() / "moved", copies, 6, error), dir.Path() / "copy.5");
+  EXPECT_EQ(dir.Read("copy.1"), "first");
+  EXPECT_EQ(dir.Read("victim"), "untouched");
+  EXPECT_TRUE(fs::is_symlink(dir.Path() / "copy.2"));
+  EXPECT_EQ(support::FileNames(dir.Path()),
+            (std::vector<std::string>{"copy.1", "copy.2", "copy.3", "copy.4", "copy.5", "victim"}));
+}
+
 TEST(Files, ReplaceFolderNeverLeavesTheTargetMissing) {
   support::TempDir dir("files");
   const fs::path target = dir.Path() / "Factory";

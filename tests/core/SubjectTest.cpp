@@ -175,6 +175,96 @@ TEST(Subject, DestroyedSubjectReleasesEveryEntryAndDetachesBothWays) {
   EXPECT_FALSE(twice.IsSubject(address));
 }
 
+namespace {
+
+// A subject that owns others, as a mirror owns the mirrors below it; each records, while it is
+// whole, the order in which it was released.
+class COwningSubject : public CSubject {
+ public:
+  COwningSubject(std::string name, std::vector<std::string>& order) : m_name(std::move(name)), m_order(order) {}
+  ~COwningSubject() override {
+    m_order.push_back("destroyed " + m_name);
+    children.clear();
+  }
+  const std::string& Name() const { return m_name; }
+  std::vector<std::unique_ptr<COwningSubject>> children;
+
+ protected:
+  void ReleaseOwned() override {
+    m_order.push_back("released " + m_name);
+    for (auto& child : children) child->Release();
+  }
+
+ private:
+  std::string m_name;
+  std::vector<std::string>& m_order;
+};
+
+}  // namespace
+
+// The observers of a subject and of everything it owns hear the release code before anything of it
+// is destroyed, parents before children; each once, with the subject's own type still there.
+TEST(Subject, ReleaseTellsTheObserversOfTheWholeTreeWhileItIsWholeAndOnlyOnce) {
+  std::vector<std::string> order;
+  std::vector<Call> log;
+  auto root = std::make_unique<COwningSubject>("root", order);
+  root->children.push_back(std::make_unique<COwningSubject>("a", order));
+  root->children.push_back(std::make_unique<COwningSubject>("b", order));
+  root->children[0]->children.push_back(std::make_unique<COwningSubject>("a1", order));
+  CRecorder watcher("watcher", log);
+  // What the observer finds of each subject as it hears of its release.
+  std::vector<std::string> seen;
+  watcher.on_update = [&](CSubject* subject, unsigned int code) {
+    if (code != CSubject::c_notify_release) return;
+    auto* whole = dynamic_cast<COwningSubject*>(subject);
+    seen.push_back(whole ? whole->Name() : "a subject half destroyed");
+    order.push_back("heard " + (whole ? whole->Name() : std::string("?")));
+  };
+  for (CSubject* subject : {static_cast<CSubject*>(root.get()), static_cast<CSubject*>(root->children[0].get()),
+                            static_cast<CSubject*>(root->children[0]->children[0].get()),
+                            static_cast<CSubject*>(root->children[1].get())})
+    watcher.AddSubject(subject);
+  watcher.AddSubject(root.get());  // counted twice: still one call
+
+  root->Release();
+  EXPECT_EQ(order, (std::vector<std::string>{"heard root", "released root", "heard a", "released a", "heard a1",
+                                             "released a1", "heard b", "released b"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"root", "a", "a1", "b"}));
+  EXPECT_FALSE(watcher.IsSubject(root.get()));
+  EXPECT_TRUE(root->GetObservers().empty());
+
+  // Released again, and destroyed: nobody hears anything more.
+  order.clear();
+  root->Release();
+  EXPECT_TRUE(order.empty());
+  root.reset();
+  EXPECT_EQ(order, (std::vector<std::string>{"destroyed root", "destroyed a", "destroyed a1", "destroyed b"}));
+  EXPECT_EQ(log.size(), 4u);
+}
+
+// One that attaches after the release (nothing should, but nothing may dangle) hears the code when
+// the subject dies, and a subject never released still tells its observers as it dies.
+TEST(Subject, AnObserverAttachedAfterTheReleaseOrASubjectNeverReleasedHearsItAtTheEnd) {
+  std::vector<Call> log;
+  CRecorder late("late", log);
+  for (const bool released : {true, false}) {
+    SCOPED_TRACE(released ? "released first" : "never released");
+    log.clear();
+    CSubject* address = nullptr;
+    {
+      CSubject subject;
+      address = &subject;
+      if (released) subject.Release();
+      late.AddSubject(&subject);
+      EXPECT_TRUE(log.empty());
+    }
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].code, CSubject::c_notify_release);
+    EXPECT_EQ(log[0].subject, address);
+    EXPECT_FALSE(late.IsSubject(address));
+  }
+}
+
 TEST(Subject, DestroyedObserverLeavesEveryList) {
   std::vector<Call> log;
   CSubject s1, s2;

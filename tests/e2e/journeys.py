@@ -41,14 +41,24 @@ factory_manufacturer, factory_model = grid_row(100, 119), grid_row(100, 472)
 user_manufacturer, user_model = grid_row(600, 119), grid_row(600, 472)
 
 
+def row_box(x, y, width=300, height=30):
+    """The rectangle of a grid row's text, from a little left of (x, y)."""
+    return x - 85, y - height // 2, width, height
+
+
 def lit(shot, x, y, width=300, height=30):
     """Whether a grid row shows something: more than the grid's own two colours."""
-    return len(shot.colours(x - 85, y - height // 2, width, height)) > 2
+    return len(shot.colours(*row_box(x, y, width, height))) > 2
+
+
+def fill_strip(x, y):
+    """A strip beside a grid row's text, above it, that only the row's own fill covers."""
+    return x + 40, y - 18, 20, 4
 
 
 def highlighted(shot, x, y):
     """A selected row is filled: a plain strip beside the text that is not the black of the grid."""
-    strip = shot.colours(x + 40, y - 18, 20, 4, 1)
+    strip = shot.colours(*fill_strip(x, y), 1)
     return len(strip) == 1 and strip != {(0, 0, 0)}
 
 

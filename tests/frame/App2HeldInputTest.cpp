@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include "proxy/ProxyBuilder.h"
@@ -12,13 +11,13 @@
 #include "proxy/PrxPersManufacturer.h"
 #include "tests/frame/App2Support.h"
 #include "tests/support/EngineHold.h"
+#include "ui/CursorManager.h"
 
 using namespace app2_test;
 namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using Log = std::vector<std::string>;
 
 // Three seconds of the program's frames.
@@ -68,19 +67,18 @@ class App2HeldInputTest : public ::testing::Test {
     event.key.keysym.mod = KMOD_LCTRL;
     SDL_PushEvent(&event);
   }
-  // Frames while the engine is held, once it has stopped: how many ran, each under a second, with the
-  // root's timer ticking and `kept` events kept.
+  // Frames while the engine is held, once it has stopped: how many ran with the root's timer
+  // ticking and `kept` events kept; -1 when the engine never stopped, or went on before the frames
+  // ended (one of them waited for it).
   int FramesWhileHeld(std::size_t kept) {
     if (!hold.WaitEntered()) return -1;
     int good = 0;
     for (int frame = 0; frame < c_busy_frames; ++frame) {
       const int timers = root->timers;
-      const Clock::time_point start = Clock::now();
       app->Frame();
-      const bool quick = Clock::now() - start < std::chrono::seconds(1);
-      good += quick && root->timers == timers + 1 && app->GetCountHeld() == kept ? 1 : 0;
+      good += root->timers == timers + 1 && app->GetCountHeld() == kept ? 1 : 0;
     }
-    return good;
+    return hold.Holding() ? good : -1;
   }
 
   std::unique_ptr<CApp2> app;
@@ -165,9 +163,9 @@ TEST_F(App2HeldInputTest, AHeldCtrlZUndoesOneStepAtATime) {
 }
 
 // A quit (the window closed, SIGTERM) with 2,000 keys queued behind an undo the busy engine holds
-// back, each key slow to handle: the program ends within 5 s, and what the screen showed before is
-// saved.
-TEST_F(App2HeldInputTest, AQuitWithTwoThousandKeysQueuedEndsWithinFiveSecondsAndSavesWhatWasShown) {
+// back: the program ends without handling one of them (each would cost a loaded machine
+// milliseconds; bench/quit_queued.sh times it), and what the screen showed before is saved.
+TEST_F(App2HeldInputTest, AQuitWithTwoThousandKeysQueuedHandlesNoneOfThemAndSavesWhatWasShown) {
   for (bool signal : {false, true}) {
     SCOPED_TRACE(signal ? "SIGTERM" : "window closed");
     if (signal) {
@@ -181,32 +179,69 @@ TEST_F(App2HeldInputTest, AQuitWithTwoThousandKeysQueuedEndsWithinFiveSecondsAnd
     ASSERT_TRUE(FramesUntil(*app, [&] { return shown->GetLabel() == "Shown"; }));
     Manager().Add();
     ASSERT_TRUE(Quiet(2));
-    // The keys a loaded machine handles slowly.
-    root->on_key = [](int) { SDL_Delay(3); };
-    hold.Arm(*CApp2::GetEngine(), std::chrono::seconds(2));
+    int keys = 0;
+    root->on_key = [&keys](int) { ++keys; };
+    // The busy engine goes on once the quit has been heard, as a long save ends by itself.
+    root->on_exit = [this] { hold.Open(); };
+    hold.Arm(*CApp2::GetEngine());
     PushUndoKey();
     app->Frame();
     ASSERT_TRUE(hold.WaitEntered());
+    keys = 0;
+    log.clear();
     for (int key = 0; key < 2000; ++key) {
       PushKey(true, 'a' + key % 26, KMOD_NONE);
       PushKey(false, 'a' + key % 26, KMOD_NONE);
     }
-    const Clock::time_point start = Clock::now();
     if (signal) {
       raise(SIGTERM);
     } else {
       PushQuit();
     }
     app->Loop();
-    const Clock::duration took = Clock::now() - start;
-    EXPECT_LT(took, std::chrono::seconds(5));
     EXPECT_TRUE(app->GetQuit());
-    EXPECT_LT(log.size(), 100u) << "the queued keys were dropped";
+    EXPECT_EQ(keys, 0) << "the queued keys were dropped";
+    EXPECT_EQ(log, Log{"root exit"});
     const fs::path user = fs::path(std::getenv("HOME")) / "Orlamo Handelwerks" / "Common" / "Personalities" / "User";
     EXPECT_TRUE(fs::exists(user / "Shown.xml"));
-    std::printf("quit with 2,000 keys queued (%s): %.0f ms\n", signal ? "SIGTERM" : "window closed",
-                std::chrono::duration<double, std::milli>(took).count());
   }
+}
+
+// While the input is held longer than 150 ms (by the program's clock, here the test's), the pointer
+// shows the wait; the pointer from before comes back when the hold ends, and a short hold shows none.
+TEST_F(App2HeldInputTest, ALongHoldShowsTheWaitPointerUntilItEnds) {
+  AddSteps(2);
+  CCursorManager& cursors = CCursorManager::Instance();
+  cursors.Set(POINTER_ARROW);
+  hold.Arm(*CApp2::GetEngine());
+  SetTicks(*app, 100000);
+  PushUndoKey();
+  app->Frame();
+  ASSERT_TRUE(Proxy().HoldsInput());
+  ASSERT_TRUE(hold.WaitEntered());
+  struct Step {
+    uint64_t ticks;
+    TPointerType pointer;
+  };
+  for (const Step& step : {Step{100100, POINTER_ARROW}, Step{100150, POINTER_ARROW}, Step{100151, POINTER_WAIT},
+                           Step{103000, POINTER_WAIT}}) {
+    SetTicks(*app, step.ticks);
+    app->Frame();
+    EXPECT_EQ(cursors.Get(), step.pointer) << step.ticks;
+  }
+  hold.Open();
+  ASSERT_TRUE(Quiet(1));
+  app->Frame();
+  EXPECT_EQ(cursors.Get(), POINTER_ARROW);
+
+  // A hold the engine answers within a frame or two never shows the wait.
+  PushUndoKey();
+  for (int frame = 0; frame < 3; ++frame) {
+    SetTicks(*app, 104000 + 40 * static_cast<uint64_t>(frame));
+    app->Frame();
+    EXPECT_EQ(cursors.Get(), POINTER_ARROW) << frame;
+  }
+  ASSERT_TRUE(Quiet(0));
 }
 
 }  // namespace

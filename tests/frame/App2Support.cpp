@@ -7,6 +7,7 @@
 #include "app/Context.h"
 #include "app/ProgramVersion.h"
 #include "core/Files.h"
+#include "frame/Engine.h"
 #include "tests/support/TempDir.h"
 
 namespace app2_test {
@@ -109,12 +110,19 @@ void CRecorder::Timer(float) { ++timers; }
 void CRecorder::OnExit(bool& refuse) {
   m_log->push_back(m_name + " exit");
   if (veto) refuse = true;
+  if (on_exit) on_exit();
 }
 
 void CRecorder::OnUserEvent(int code, bool& handled) {
   m_log->push_back(m_name + " user " + std::to_string(code));
   handled = true;
   if (on_user) on_user(code);
+}
+
+bool NothingToCome(const CApp2& app) {
+  CEngine* engine = CApp2::GetEngine();
+  return !engine || (engine->IsResting() && engine->HasAnsweredAll() && engine->HasDelivered(engine->GetSequenceSent()) &&
+                     !app.HoldsInput());
 }
 
 void NewHome() {

@@ -3,7 +3,6 @@
 // every call it gets, and helpers that push SDL events.
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -39,9 +38,10 @@ class CRecorder : public CArea2 {
   bool veto = false;
   TPointerType drag_pointer = POINTER_HAND;
   int timers = 0;
-  // Called after a key press or a user event is recorded: what the program would do with it.
+  // Called after a key press, a user event or an exit is recorded: what the program would do then.
   std::function<void(int key)> on_key;
   std::function<void(int code)> on_user;
+  std::function<void()> on_exit;
 
  protected:
   void OnExit(bool& refuse) override;
@@ -93,16 +93,21 @@ std::string ReadLogs();
 // The application's window pixel, as its renderer holds it.
 uint32_t WindowPixel(const CApp2& app, int x, int y);
 
-// Runs frames until the condition holds; the engine thread answers in its own time, so the limit is
-// a wall-clock one, generous enough for a sanitizer build on a busy machine.
+// Whether nothing the frames wait for can come any more: the engine rests with every answer handed
+// over, and no input is kept.
+bool NothingToCome(const CApp2& app);
+
+// Runs frames until the condition holds. The engine thread answers in its own time, however long a
+// loaded machine makes that: false only once the condition has stayed false through frames with
+// nothing to come.
 template <typename Condition>
 bool FramesUntil(CApp2& app, Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  do {
+  constexpr int c_quiet_frames = 20;
+  for (int quiet = 0; quiet < c_quiet_frames; quiet = NothingToCome(app) ? quiet + 1 : 0) {
     app.Frame();
     if (condition()) return true;
     SDL_Delay(2);
-  } while (std::chrono::steady_clock::now() < deadline);
+  }
   return condition();
 }
 

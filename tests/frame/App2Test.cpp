@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/AudioOutManager.h"
 #include "app/Context.h"
 #include "core/CmdMacro.h"
 #include "core/Files.h"
@@ -28,6 +29,22 @@ TEST(App2Test, WritesTheOptionsFileAtExit) {
   std::string text;
   ASSERT_TRUE(files::ReadAll(ApplicationData() / "options.xml", text));
   EXPECT_NE(text.find("<screen_size>XGA (1024x768)</screen_size>"), std::string::npos) << text;
+}
+
+// SDL's sound thread reads SDL's unlocked hint list as it starts, and making the window and the
+// renderer adds to that list: the device the samples were made for is closed before them, and the
+// first sound opens it again, after them.
+TEST(App2Test, TheSoundDeviceIsClosedWhileTheWindowIsMadeAndTheFirstSoundOpensIt) {
+  auto app = StartApp();
+  CAudioOutManager* sounds = CApp2::GetAdioOutManager();
+  ASSERT_NE(sounds, nullptr);
+  ASSERT_TRUE(sounds->IsOpen()) << "the dummy driver has a device";
+  EXPECT_FALSE(sounds->IsDeviceOpen());
+  ASSERT_NE(sounds->GetItem("positive"), nullptr);
+  EXPECT_NE(sounds->GetItem("positive")->GetSample(), nullptr) << "made for the device before it closed";
+  sounds->SetEnabled(true);
+  EXPECT_TRUE(sounds->Play("positive"));
+  EXPECT_TRUE(sounds->IsDeviceOpen());
 }
 
 SDL_Renderer* NoRenderer(SDL_Window*, int, Uint32) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -20,9 +19,10 @@
 #include "personality/PersManager.h"
 #include "proxy/Proxy.h"
 #include "tests/support/AppServices.h"
+#include "tests/support/EngineHold.h"
 #include "tests/support/EnginePump.h"
+#include "tests/support/HeapHoles.h"
 #include "tests/support/PersTreeCheck.h"
-#include "tests/support/TimeLimits.h"
 
 namespace {
 
@@ -242,16 +242,22 @@ TEST_F(EngineTest, RequestsSentWhileDrainingAreAnsweredWithinTheSameFrame) {
   EXPECT_TRUE(m_engine->HasAnsweredAll());
 }
 
-// Without the proxy root's requests nothing waits: a frame that only hands over answers returns at once.
+// Without the proxy root's requests nothing waits: a frame that only hands over answers returns
+// while the engine is held busy with a batch sent before it, whose answer it cannot have. (Its budget
+// outlasts the hold's own limit: a frame that waited would find the engine gone on.)
 TEST_F(EngineTest, AFrameWaitsOnlyForTheRequestsItSent) {
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
-  m_engine->SetDrainBudget(std::chrono::milliseconds(10000));
+  m_engine->SetDrainBudget(std::chrono::hours(1));
   Send({CCmdItem(rcp::Engine, cmd::ccBeepSuccess)});
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->HasAnsweredAll(); }));
-  const auto start = std::chrono::steady_clock::now();
+  support::EngineHold hold;
+  hold.Arm(*m_engine);
+  Send({CCmdItem(rcp::Engine, cmd::ccBeepPositive)});
+  ASSERT_TRUE(hold.WaitEntered());
   m_engine->OnClockUi(0.04f);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
-  EXPECT_EQ(m_proxy->Answers().size(), 1u);
+  EXPECT_TRUE(hold.Holding()) << "the frame did not wait for the batch it did not send";
+  ASSERT_EQ(m_proxy->Answers().size(), 1u);
+  EXPECT_EQ(m_proxy->Answers()[0].GetCommand(), cmd::ccBeepSuccess);
 }
 
 TEST_F(EngineTest, UpwardBatchesWaitForTheProxyRoot) {
@@ -320,33 +326,30 @@ TEST_F(EngineTest, AnIdleEngineRestsUntilARequestOrTheStop) {
 
   m_engine->OnClockUi(0.04f);
   const std::size_t before = m_proxy->Answers().size();
-  const auto start = std::chrono::steady_clock::now();
   Send({CCmdItem(rcp::Engine, cmd::ccBeepSuccess)});
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->HasAnsweredAll(); }));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(25 + 175 * support::c_sanitizerSlowdown));
   m_engine->OnClockUi(0.04f);
   ASSERT_EQ(m_proxy->Answers().size(), before + 1);
   EXPECT_EQ(m_proxy->Answers().back().GetCommand(), cmd::ccBeepSuccess);
-  // The tick that answered is counted once it ends, after the answer.
-  EXPECT_TRUE(support::WaitFor([&] { return m_engine->GetCountTicks() > ticks; }));
-  ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsResting(); }));
+  // The first tick after the rest answered, and one with nothing left to do preceded the next rest.
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->GetCountTicks() > ticks && m_engine->IsResting(); }));
+  EXPECT_EQ(m_engine->GetCountTicks(), ticks + 2);
 
-  const auto stop = std::chrono::steady_clock::now();
+  // The stop ends the rest, and the thread, without another tick.
   m_engine->Stop();
-  ASSERT_TRUE(support::WaitFor([&] { return !m_engine->IsTicking(); }, 1000));
-  EXPECT_LT(std::chrono::steady_clock::now() - stop, std::chrono::milliseconds(25 + 175 * support::c_sanitizerSlowdown));
+  ASSERT_TRUE(support::WaitFor([&] { return !m_engine->IsTicking(); }));
+  EXPECT_EQ(m_engine->GetCountTicks(), ticks + 2);
 }
 
-TEST_F(EngineTest, ThreadStopsWithinATick) {
+// A stop while the engine ticks ends its thread after the tick under way, and it saves.
+TEST_F(EngineTest, ThreadStopsAfterTheTickUnderWay) {
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  const auto start = std::chrono::steady_clock::now();
+  // Busy: it does not rest while batches keep coming.
+  for (int i = 0; i < 20; ++i) Send({CCmdItem(rcp::Engine, cmd::ccBeepSuccess)});
   m_engine->Stop();
-  ASSERT_TRUE(support::WaitFor([&] { return !m_engine->IsTicking(); }, 1000));
-  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  // One 25 ms tick, with room for the scheduling of a machine running many tests at once; a thread
-  // that slept out a longer wait or waited for work before it looked would take far longer.
-  EXPECT_LT(took.count(), 25 + 175 * std::min(support::c_sanitizerSlowdown, 3));
+  const uint64_t ticks = m_engine->GetCountTicks();
+  ASSERT_TRUE(support::WaitFor([&] { return !m_engine->IsTicking(); }));
+  EXPECT_LE(m_engine->GetCountTicks(), ticks + 1);
   m_engine.reset();  // saves, closes and joins
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(CApp::GetPathApplicationData()) / "options.xml"));
 }
@@ -485,46 +488,25 @@ TEST(EngineCommandLine, SwitchesAreRecognisedOnlyAsExactArguments) {
   g_flag_rafin_export = false;
 }
 
-// Memory freed in holes all over the heap a frame allocates from goes back to the system within
-// seconds, while the frames go on: what gives it back never holds that heap for long. (A trim of
-// such a heap, as glibc's malloc_trim makes on another thread, held every allocation of this thread
-// that its thread cache could not serve for as long as it walked the heap: about 0.7 s here.)
-TEST_F(EngineTest, FramesGoOnWhileAFragmentedHeapGoesBack) {
+// Memory freed in holes all over the heap a frame allocates from goes back to the system by
+// itself while the frames go on (how long those frames take: bench/FragmentedHeap.cpp).
+TEST_F(EngineTest, AFragmentedHeapGoesBackWhileTheFramesGoOn) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "a sanitizer brings an allocator of its own";
 #endif
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
   SomeMoreFrames();
   const double before = ResidentMiB();
-  // About 100 MiB in blocks of 64 KiB, each followed by a small block that stays.
-  constexpr int c_blocks = 1600;
-  constexpr std::size_t c_block = std::size_t{64} << 10;
-  std::vector<std::unique_ptr<char[]>> freed, kept;
-  for (int i = 0; i < c_blocks; ++i) {
-    freed.emplace_back(new char[c_block]);
-    std::memset(freed.back().get(), 1, c_block);
-    kept.emplace_back(new char[32]);
-  }
+  support::HeapHoles heap;
+  heap.Fill();
   const double filled = ResidentMiB();
   ASSERT_GT(filled - before, 90.0);
-  freed.clear();
-  // Frames at the program's pace, each allocating past the thread cache as painting does.
-  using Clock = std::chrono::steady_clock;
-  auto longest = Clock::duration::zero();
-  const auto start = Clock::now();
-  auto next = start;
+  heap.Punch();
+  // Frames, each allocating past the thread cache as painting does, until it has gone back.
   double resident = filled;
-  while (Clock::now() - start < std::chrono::seconds(5)) {
-    std::this_thread::sleep_until(next);
-    next += std::chrono::milliseconds(40);
-    const auto begin = Clock::now();
+  EXPECT_TRUE(support::WaitFor([&] { return (resident = ResidentMiB()) < before + 10.0; }, 20000, [&] {
     m_engine->OnClockUi(0.04f);
     std::vector<std::unique_ptr<char[]>> painted;
     for (int k = 0; k < 8; ++k) painted.emplace_back(new char[std::size_t{2048} << (k % 4)]);
-    longest = std::max(longest, Clock::now() - begin);
-    resident = ResidentMiB();
-    if (resident < before + 10.0) break;
-  }
-  EXPECT_LT(resident, before + 10.0) << "given back within 5 s: before " << before << " MiB, filled " << filled;
-  EXPECT_LT(longest, std::chrono::milliseconds(200)) << "no frame waited while the memory went back";
+  })) << "before " << before << " MiB, filled " << filled << ", now " << resident;
 }

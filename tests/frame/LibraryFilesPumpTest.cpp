@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "core/Files.h"
+#include "personality/PersChange.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
 #include "personality/Labels.h"
+#include "personality/PersModel.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
 #include "proxy/PrxPersModel.h"
@@ -236,4 +238,47 @@ TEST(LibraryFilesPumpTest, RemovalsUndoneLeaveTheLibraryAndItsFilesAsTheyWere) {
   EXPECT_EQ(Shown(pump), before);
   EXPECT_EQ(UserDigests(pump), digests);
   EXPECT_EQ(ManufacturerFiles(user), files);
+}
+
+// The case from the field, through the mirrors: a file in ISO-8859-1 shared by three manufacturers,
+// the first with as many letters past ASCII as move the reader's converted position of the second
+// exactly onto the third. Removing the second, or adding a model to it, then Ctrl+S, a quit and a
+// new start: every manufacturer holds every model, and the letters read back the same.
+TEST(LibraryFilesPumpTest, ALatin1FileSharedByThreeKeepsEveryManufacturerAndLetter) {
+  const std::string bolt = Element("Bolt", {"b0"});
+  const std::string between = "\n  ";
+  // "Jörg" brings one letter; the note the rest.
+  const std::string note(bolt.size() + between.size() - 1, '\xE9');
+  const std::string acme = "<manufacturer label=\"Acme\" revision=\"2\"><model label=\"a0\"><changelogs><change "
+                           "username=\"J\xF6rg\" notes=\"" + note + "\"/></changelogs></model></manufacturer>";
+  const std::string file = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<personalities>" + between + acme +
+                           between + bolt + between + Element("Cabo", {"c0"}) + "\n</personalities>\n";
+  std::string utf8_note;
+  for (std::size_t i = 0; i < note.size(); ++i) utf8_note += "\xC3\xA9";
+  const auto model_added = [](support::EnginePump& pump) { Find(pump, "Bolt")->Add(std::string("me")); };
+  const auto bolt_removed = [](support::EnginePump& pump) {
+    pump.Proxy().GetPersonalityManager()->Remove({Find(pump, "Bolt")});
+  };
+  const std::tuple<const char*, std::function<void(support::EnginePump&)>, std::vector<std::string>> cases[] = {
+      {"Bolt removed", bolt_removed, {"U:Acme[a0,]", "U:Cabo[c0,]"}},
+      {"a model added to Bolt", model_added, {"U:Acme[a0,]", "U:Bolt[b0,Model01,]", "U:Cabo[c0,]"}},
+  };
+  for (const auto& [what, act, shown] : cases) {
+    SCOPED_TRACE(what);
+    support::EnginePump pump;
+    pump.Lay("Personalities", "bundle.xml", file, true);
+    ASSERT_TRUE(pump.Start());
+    ASSERT_TRUE(pump.Settle());
+    act(pump);
+    ASSERT_TRUE(pump.Settle());
+    pump.Proxy().GetPersonalityManager()->SaveIfModified();
+    ASSERT_TRUE(pump.Settle());
+    QuitAndStartAgain(pump);
+    if (testing::Test::HasFatalFailure()) return;
+    EXPECT_EQ(Shown(pump), shown);
+    const CPersModel* a0 = pump.Engine().GetPersonalityManager()->GetItemUser("Acme")->GetItem("a0");
+    ASSERT_NE(a0, nullptr);
+    EXPECT_EQ(a0->GetItemChange(0)->GetUserName(), "J\xC3\xB6rg");
+    EXPECT_EQ(a0->GetItemChange(0)->GetNotes(), utf8_note);
+  }
 }

@@ -25,15 +25,11 @@
 #include "proxy/PrxPersModel.h"
 #include "tests/support/EnginePump.h"
 #include "tests/support/FileHelpers.h"
+#include "tests/support/RandomSeeds.h"
 
 namespace fs = std::filesystem;
 
 namespace files_random {
-
-unsigned Setting(const char* name, unsigned fallback) {
-  const char* value = std::getenv(name);
-  return value && *value ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : fallback;
-}
 
 const std::vector<std::string> c_labels = {"Acme", "Bolt", "Cabo", "Dusk", "Echo", "Fern", "Gale", "Hale"};
 
@@ -238,7 +234,7 @@ void RunSeed(unsigned seed, unsigned operations) {
   ASSERT_TRUE(pump.Settle());
   // What the start shows is on disk already, and so are the copies it passed over.
   std::set<std::string> saved = sequence.ModelsOnDisk();
-  const bool trace = std::getenv("BRAKFELD_FILES_TRACE") != nullptr;
+  const bool trace = support::RandomTrace("BRAKFELD_FILES");
   for (unsigned done = 1; done <= operations; ++done) {
     const std::string kind = sequence.Operate();
     if (trace) std::printf("op %u: %s\n", done, sequence.Described().c_str());
@@ -257,16 +253,5 @@ void RunSeed(unsigned seed, unsigned operations) {
 
 // A few seeds by default (seconds); many more by hand with the variables above.
 TEST(LibraryFilesRandomPump, EveryRestartShowsWhatTheMirrorsShowedAndNoSavedModelIsLost) {
-  const unsigned first = files_random::Setting("BRAKFELD_FILES_FIRST_SEED", 1);
-  const unsigned seeds = files_random::Setting("BRAKFELD_FILES_SEEDS", 3);
-  const unsigned operations = files_random::Setting("BRAKFELD_FILES_OPS", 60);
-  for (unsigned seed = first; seed < first + seeds; ++seed) {
-    files_random::RunSeed(seed, operations);
-    if (HasFailure()) {
-      std::printf("LibraryFilesRandomPump failed with seed %u (replay: BRAKFELD_FILES_FIRST_SEED=%u BRAKFELD_FILES_SEEDS=1 "
-                  "BRAKFELD_FILES_TRACE=1)\n",
-                  seed, seed);
-      return;
-    }
-  }
+  support::RunRandomSeeds("LibraryFilesRandomPump", "BRAKFELD_FILES", 3, 60, files_random::RunSeed);
 }

@@ -15,6 +15,7 @@
 #include "tests/support/AppServices.h"
 #include "tests/support/FileHelpers.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/LoopbackPort.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +27,6 @@ std::string ReadWhole(const fs::path& path) {
   return text;
 }
 
-using support::FreePort;
 using support::FtpServer;
 using support::RandomText;
 
@@ -83,6 +83,7 @@ TEST_F(Upload, FailuresAreErrorsTheUserIsTold) {
   ASSERT_TRUE(server.Running() && read_only.Running());
   // A folder the process may write: only the FTP-only rule keeps a file:// upload out of it.
   const support::TempDir writable("uploadtarget");
+  const support::LoopbackPort closed;
   struct Case {
     const char* what;
     std::string url;
@@ -91,7 +92,7 @@ TEST_F(Upload, FailuresAreErrorsTheUserIsTold) {
   const Case cases[] = {
       {"wrong password", server.Url(RandomText(12)), UPLOAD_ERROR_LOGIN},
       {"refused STOR", read_only.Url(), UPLOAD_ERROR_TRANSFER},
-      {"nothing listening", "ftp://someone:x@127.0.0.1:" + std::to_string(FreePort()) + "/", UPLOAD_ERROR_CONNECT},
+      {"nothing listening", "ftp://someone:x@127.0.0.1:" + std::to_string(closed.Number()) + "/", UPLOAD_ERROR_CONNECT},
       // The reserved .invalid domain never resolves: told apart from a server that does not answer.
       {"a name without an address", "ftp://someone:x@upload.nowhere.invalid/", UPLOAD_ERROR_RESOLVE},
       {"not an FTP address", "file://" + writable.Path().string() + "/", UPLOAD_ERROR_TRANSFER},
@@ -263,7 +264,8 @@ TEST_F(UploadManagerTest, CancelRequestStopsTheUploadWithoutError) {
 }
 
 TEST_F(UploadManagerTest, ConnectionFailureIsKeptAsTheLastError) {
-  m_options = OptionsFor("ftp://someone:x@127.0.0.1:" + std::to_string(FreePort()) + "/");
+  const support::LoopbackPort closed;
+  m_options = OptionsFor("ftp://someone:x@127.0.0.1:" + std::to_string(closed.Number()) + "/");
   m_manager->SetManagers(&m_library, m_options.get());
   Request("Acme", "Spot One");
   ASSERT_TRUE(TickUntilIdle());

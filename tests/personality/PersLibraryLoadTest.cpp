@@ -194,9 +194,9 @@ TEST_F(LibraryTest, BadFilesAreLoggedAndSkipped) {
   EXPECT_EQ(m_manager.GetItemFactory("Good")->GetCountModes(), 2u);
 }
 
-// A save killed midway leaves its temporary file; the next start removes exactly those, and only in
-// the library folders.
-TEST_F(LibraryTest, StartRemovesTheTemporaryFilesOfUnfinishedSaves) {
+// A save or a removal's copy killed midway leaves its temporary file; the next start removes exactly
+// those, and only in the library folders.
+TEST_F(LibraryTest, StartRemovesTheTemporaryFilesOfUnfinishedSavesAndRemovals) {
   m_common.Write("Personalities/version.txt", "1.4.34");
   const fs::path user = m_common.Write("Personalities/User/Astera.xml", ManufacturerXml("Astera", 1)).parent_path();
   const std::string long_name(244, 'L');
@@ -204,7 +204,12 @@ TEST_F(LibraryTest, StartRemovesTheTemporaryFilesOfUnfinishedSaves) {
   for (const char* name : leftovers) m_common.Write(std::string("Personalities/User/") + name, "<personalities>");
   m_common.Write("Personalities/User/" + long_name + ".aBcDeF.tmp", "cut");
   m_common.Write("Personalities/Factory/Acme.xml.q1w2e3.tmp", "cut");
+  const char* const removals[] = {"Astera.xml.removed.Xy12ab.tmp", "Astera (2).xml.removed.000000.tmp"};
+  for (const char* name : removals) m_common.Write(std::string("Personalities/User/") + name, "<personalities>");
   const char* const kept[] = {
+      "Astera.xml.removed",            // a copy kept beside
+      "Astera.xml.removed.abcde.tmp",  // five letters
+      "Astera.xml.removed.abcdef.tmp.removed",
       "notes.abcdef.tmp",      // not a library file's temporary name
       "Astera.xml.abcde.tmp",  // five letters
       "Astera.xml.abcdefg.tmp",
@@ -223,6 +228,10 @@ TEST_F(LibraryTest, StartRemovesTheTemporaryFilesOfUnfinishedSaves) {
   for (const char* name : leftovers) {
     EXPECT_FALSE(fs::exists(user / name)) << name;
     EXPECT_EQ(log.Count("Removed " + (user / name).string() + ", left by a save that did not finish"), 1u) << name;
+  }
+  for (const char* name : removals) {
+    EXPECT_FALSE(fs::exists(user / name)) << name;
+    EXPECT_EQ(log.Count("Removed " + (user / name).string() + ", left by a removal that did not finish"), 1u) << name;
   }
   EXPECT_FALSE(fs::exists(user / (long_name + ".aBcDeF.tmp")));
   EXPECT_FALSE(fs::exists(Library() / "Factory" / "Acme.xml.q1w2e3.tmp"));

@@ -19,12 +19,15 @@
 #include "personality/PersManager.h"
 #include "personality/PersModel.h"
 #include "tests/personality/FakeRoot.h"
+#include "tests/personality/LibraryFolder.h"
 #include "tests/support/FileHelpers.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
+
+using testpers::CLibrary;
 
 namespace {
 
@@ -40,77 +43,6 @@ std::string SharedFile(const std::vector<std::string>& elements) {
   for (const std::string& element : elements) xml += "  " + element + "\n";
   return xml + "</personalities>\n";
 }
-
-// A library folder of its own and the engine's library on it, started again at will.
-class CLibrary {
- public:
-  CLibrary() {
-    m_context.version.Give(CVersion(1, 4, 34));
-    m_common.Write("Personalities/version.txt", "1.4.34");
-    fs::create_directories(User());
-  }
-  fs::path User() const { return m_common.Path() / "Personalities" / "User"; }
-  void Lay(const std::string& name, const std::string& text) const { m_common.Write("Personalities/User/" + name, text); }
-  std::string Read(const std::string& name) const { return m_common.Read("Personalities/User/" + name); }
-
-  CPersManager& Start() {
-    m_manager.reset();
-    m_manager = std::make_unique<CPersManager>(&m_root);
-    m_manager->SetPath(m_common.Path() / "Personalities");
-    m_manager->SetPathShipped(m_shipped.Path());
-    m_manager->SetPathApplicationData(m_data.Path());
-    m_manager->Load();
-    return *m_manager;
-  }
-  CPersManager& Manager() { return *m_manager; }
-  testpers::CFakeRoot& Root() { return m_root; }
-  // The user manufacturer of that label; the test fails (and this is null) without one.
-  CPersManufacturer* Item(const std::string& label) {
-    CPersManufacturer* m = m_manager->GetItemUser(label);
-    if (!m) ADD_FAILURE() << "no manufacturer " << label;
-    return m;
-  }
-  bool Rename(const std::string& from, const std::string& to) {
-    CPersManufacturer* m = Item(from);
-    return m && m->SetLabel(to, false);
-  }
-
-  // Every user manufacturer with its models, "label[m1,m2]", in list order.
-  std::vector<std::string> Shown() {
-    std::vector<std::string> shown;
-    for (unsigned int i = 0; i < m_manager->GetCountUser(); ++i) {
-      CPersManufacturer* m = m_manager->GetItemUser(i);
-      m->LoadBlocking();
-      std::vector<std::string> models;
-      for (unsigned int k = 0; k < m->GetCount(); ++k) models.push_back(m->GetItem(k)->GetLabel());
-      std::sort(models.begin(), models.end());
-      std::string text = m->GetLabel() + "[";
-      for (std::size_t k = 0; k < models.size(); ++k) text += (k ? "," : "") + models[k];
-      shown.push_back(text + "]");
-    }
-    return shown;
-  }
-  std::vector<std::string> SaveAndStartAgain() {
-    EXPECT_TRUE(m_manager->SaveIfModified());
-    Start();
-    return Shown();
-  }
-  // The labels of the models in every file of the user folder, copies put aside included.
-  std::set<std::string> ModelsOnDisk() const { return support::ModelLabelsInFolder(User()); }
-  std::set<std::string> Names() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(User())) names.insert(entry.path().filename().string());
-    return names;
-  }
-
- private:
-  CContext m_context;
-  support::TempDir m_common{"common"};
-  support::TempDir m_shipped{"shipped"};
-  support::TempDir m_data{"appdata"};
-  testpers::CFakeRoot m_root;
-  std::unique_ptr<CPersManager> m_manager;
-};
 
 }  // namespace
 
@@ -274,4 +206,55 @@ TEST(SharedFiles, ARefusedRenameOrRemovalIsAnsweredAndChangesNothing) {
     }
   }
   EXPECT_EQ(library.SaveAndStartAgain(), (std::vector<std::string>{"Acme[a0]", "Long[l0]"}));
+}
+
+// Another program takes the name a copy was to be kept under, or the name a rename moves to, between
+// the look at the folder and the step that takes it: its file is kept as it is, and the copy takes
+// the next free name; the rename is refused.
+TEST(SharedFiles, ANameTakenMeanwhileIsNeverWrittenOver) {
+  struct Case {
+    const char* name;
+    const char* rename;  // none: Bolt is removed
+    bool shared;
+    const char* taken;   // the name another program takes first
+    const char* copy;    // where the copy is kept; none for a rename
+  };
+  const Case cases[] = {
+      {"a file of its own put aside", nullptr, false, "Bolt.xml.removed", "Bolt (2).xml.removed"},
+      {"a copy of a shared file", nullptr, true, "bundle.xml.removed", "bundle (2).xml.removed"},
+      {"a file of its own renamed", "Dart", false, "Dart.xml", nullptr},
+  };
+  const std::string theirs = "another program's file";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CLibrary library;
+    const std::string bolt = SharedFile({SharedElement("Bolt", {"b0"})});
+    const std::string bundle = SharedFile({SharedElement("Acme", {"a0"}), SharedElement("Bolt", {"b0"})});
+    library.Lay(c.shared ? "bundle.xml" : "Bolt.xml", c.shared ? bundle : bolt);
+    if (!c.shared) library.Lay("Acme.xml", SharedFile({SharedElement("Acme", {"a0"})}));
+    CPersManager& manager = library.Start();
+    std::vector<fs::path> tried;
+    files::SetBeforeTakingName([&](const fs::path& name) {
+      if (tried.empty()) support::WriteFile(name, theirs);
+      tried.push_back(name);
+    });
+    std::string refusal;
+    const bool done = c.rename ? library.Item("Bolt")->SetLabel(c.rename, false, &refusal)
+                               : manager.Remove(library.Item("Bolt"), &refusal);
+    files::SetBeforeTakingName({});
+    ASSERT_FALSE(tried.empty());
+    EXPECT_EQ(tried.front(), library.User() / c.taken);
+    EXPECT_EQ(library.Read(c.taken), theirs);
+    if (c.copy) {
+      EXPECT_TRUE(done) << refusal;
+      EXPECT_EQ(library.Read(c.copy), c.shared ? bundle : bolt);
+      EXPECT_EQ(library.SaveAndStartAgain(), (std::vector<std::string>{"Acme[a0]"}));
+    } else {
+      EXPECT_FALSE(done);
+      EXPECT_EQ(refusal, std::string("the file \"") + c.taken + "\" exists already");
+      EXPECT_EQ(library.Read("Bolt.xml"), bolt);
+      EXPECT_EQ(library.SaveAndStartAgain(), (std::vector<std::string>{"Acme[a0]", "Bolt[b0]"}));
+    }
+    EXPECT_EQ(library.Read(c.taken), theirs);
+  }
 }

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "core/CmdCommand.h"
+#include "core/Subject.h"
 #include "proxy/MirrorList.h"
 
 namespace {
 
-struct Child {};
+// The lists hold mirrors, which are subjects.
+struct Child : CSubject {};
 
 CCmdItem CountAnswer(const CCmdItem& request, unsigned count, unsigned serial) {
   CCmdItem answer(request);

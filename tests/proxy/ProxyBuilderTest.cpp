@@ -185,8 +185,7 @@ TEST(ProxyBuilderLifeTest, BuildsEverythingEmptyAndTearsItDownInOrder) {
     if (released.empty() || released.back() != observer.m_from[i]) released.push_back(observer.m_from[i]);
   }
   EXPECT_EQ(released, order);
-  for (CSubject* selection : selections)
-    EXPECT_EQ(std::count(observer.m_from.begin(), observer.m_from.end(), selection), 2) << "twice per selection";
+  EXPECT_EQ(observer.m_from.size(), order.size()) << "each told once";
   EXPECT_TRUE(engine.m_macros.empty()) << "nothing is sent on the way down";
 }
 

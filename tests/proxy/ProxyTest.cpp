@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/Notify.h"
 #include "core/CmdItem.h"
 #include "proxy/Proxy.h"
+#include "proxy/Requests.h"
 #include "tests/proxy/ProxyFakes.h"
 
 namespace {
@@ -93,4 +101,169 @@ TEST_F(ProxyTest, EmptyBatchesAndMissingEngineChangeNothing) {
 
   m_proxy.ClearUndoAndRedo();
   EXPECT_EQ(m_observer.m_codes, std::vector<unsigned>{0});
+}
+
+namespace {
+
+// The removal of the manufacturers at `places` (descending), each kept under the key 100 + place,
+// ending with a count request, as the library's mirror sends one.
+CCmdMacro Removal(const std::vector<int>& places) {
+  CCmdMacro macro;
+  for (int place : places) {
+    CCmdItem remove(rcp::PersManager, cmd::Remove);
+    remove.SetArgument1(CArg(static_cast<unsigned>(place)));
+    remove.SetArgument2(CArg(100u + static_cast<unsigned>(place)));
+    macro.Add(remove);
+    CCmdItem restore(rcp::PersManager, cmd::ccRestoreStashed);
+    restore.SetIndex(place);
+    restore.SetArgument1(CArg(100u + static_cast<unsigned>(place)));
+    macro.AddUndo(restore);
+  }
+  macro.Add(CCmdItem(rcp::PersManager, cmd::GetCount));
+  return macro;
+}
+
+CCmdMacro Rename(const std::string& from, const std::string& to) {
+  CCmdItem rename(rcp::PersManufacturer, cmd::SetLabel);
+  rename.SetIndex(0);
+  rename.SetArgument1(CArg(to));
+  CCmdItem back(rename);
+  back.SetArgument1(CArg(from));
+  CCmdMacro macro;
+  macro.Add(rename);
+  macro.AddUndo(back);
+  return macro;
+}
+
+bool RemovalOf(const CCmdItem& item, unsigned key) {
+  return item.GetCommand() == cmd::Remove && item.GetArgument2().GetType() == atUnsigned &&
+         item.GetArgument2().GetUnsigned() == key;
+}
+
+bool RestoreOf(const CCmdItem& item, unsigned key) {
+  return item.GetCommand() == cmd::ccRestoreStashed && item.GetArgument1().GetUnsigned() == key;
+}
+
+}  // namespace
+
+// A change the engine refused leaves the history: the whole step when it was all the step did,
+// wherever the step stands (undone already, or below an earlier step that looks alike); only the
+// refused part of a step that did more, its undo and redo then carrying the rest alone.
+TEST_F(ProxyTest, ARefusedChangeLeavesTheHistory) {
+  using TStep = std::function<void()>;
+  struct Case {
+    const char* name;
+    std::vector<CCmdMacro> sent;
+    unsigned undos;  // undone before the refusal came
+    TStep refuse;
+    std::size_t undo_left;
+    std::size_t redo_left;
+  };
+  const auto refuse_key = [this](unsigned key) {
+    return [this, key] {
+      EXPECT_TRUE(m_proxy.ForgetRefused([key](const CCmdItem& i) { return RemovalOf(i, key); },
+                                        [key](const CCmdItem& i) { return RestoreOf(i, key); }));
+    };
+  };
+  // The rename of manufacturer 0 that kept the label `kept`.
+  const auto refuse_rename = [this](const std::string& kept) {
+    return [this, kept] {
+      const auto rename = [](const CCmdItem& i) { return i.GetCommand() == cmd::SetLabel && i.GetIndex() == 0; };
+      EXPECT_TRUE(m_proxy.ForgetRefused(rename, [&](const CCmdItem& i) {
+        return rename(i) && i.GetArgument1().GetString() == kept;
+      }));
+    };
+  };
+  const Case cases[] = {
+      {"a removal refused", {Edit(1, 0), Removal({0})}, 0, refuse_key(100), 1, 0},
+      {"a removal undone before its refusal came", {Edit(1, 0), Removal({0})}, 1, refuse_key(100), 1, 0},
+      {"a rename refused", {Rename("A", "B"), Rename("B", "C")}, 0, refuse_rename("B"), 1, 0},
+      // The first rename undoes to the label kept too, but was sent before the one refused.
+      {"a rename undone before its refusal came", {Rename("A", "B"), Rename("B", "A"), Rename("A", "C")}, 1,
+       refuse_rename("A"), 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_proxy.ClearUndoAndRedo();
+    for (const CCmdMacro& macro : c.sent) m_proxy.SendToEngine(macro);
+    for (unsigned i = 0; i < c.undos; ++i) m_proxy.Undo();
+    c.refuse();
+    EXPECT_EQ(m_proxy.GetCountUndo(), c.undo_left);
+    EXPECT_EQ(m_proxy.GetCountRedo(), c.redo_left);
+  }
+
+  // Of two removals the engine refused one: the step brings back and removes the other alone.
+  m_proxy.ClearUndoAndRedo();
+  m_proxy.SendToEngine(Removal({2, 0}));
+  refuse_key(102)();
+  ASSERT_EQ(m_proxy.GetCountUndo(), 1u);
+  m_engine.m_macros.clear();
+  m_proxy.Undo();
+  m_proxy.Redo();
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<support::Item>{
+                                     {rcp::PersManager, cmd::ccRestoreStashed, {0}, support::U(100)},
+                                     {rcp::PersManager, cmd::Remove, {}, support::U(0), support::U(100)},
+                                     {rcp::PersManager, cmd::GetCount},
+                                 }));
+  // Nothing holds that change: the history stays as it is.
+  EXPECT_FALSE(m_proxy.ForgetRefused([](const CCmdItem& i) { return RemovalOf(i, 102); },
+                                     [](const CCmdItem& i) { return RestoreOf(i, 102); }));
+  EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
+}
+
+// A batch whose build throws (out of memory in a huge paste), built on its own thread or within
+// the call, is refused: nothing of it reaches the engine, no step is recorded and the redo history
+// stays; the requests given for the refusal go in its place, before what was sent meanwhile; the
+// observers are told why, and the next batch is built and sent as any.
+TEST_F(ProxyTest, ABatchWhoseBuildThrowsSendsOnlyItsRefusalAndRecordsNoStep) {
+  using support::Item;
+  using support::U;
+  struct Case {
+    const char* what;
+    bool off_thread;
+    std::function<void()> thrown;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"out of memory, on its thread", true, [] { throw std::bad_alloc(); }, "There is not enough memory to make it"},
+      {"out of memory, within the call", false, [] { throw std::bad_alloc(); }, "There is not enough memory to make it"},
+      {"a library's error, on its thread", true, [] { throw std::length_error("too long"); },
+       "It could not be made: too long"},
+  };
+  CCmdMacro undo_only;
+  undo_only.AddUndo(CCmdItem(rcp::PersManager, cmd::Remove));
+  const CCmdMacro asked = SingleCommand(rcp::Options, cmd::ccGetUserName);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_proxy.ClearUndoAndRedo();
+    m_proxy.SendToEngine(Edit(1, 0));
+    m_proxy.Undo();
+    m_engine.m_macros.clear();
+    m_observer.Clear();
+
+    m_proxy.SendToEngineWhenBuilt(
+        undo_only,
+        [&c](CCmdMacro& batch, std::stop_token) {
+          for (unsigned i = 0; i < 1000; ++i) batch.Add(CCmdItem(rcp::PersManager, cmd::Add));
+          c.thrown();
+        },
+        c.off_thread, Request());
+    if (c.off_thread) m_proxy.SendToEngine(asked);
+    // Waits for the build: the redo still there is the newest step.
+    m_proxy.Redo();
+    std::vector<Item> sent = {{rcp::PersManager, cmd::GetCount}, {rcp::PersModel, cmd::SetLabel, {}, U(1)}};
+    if (c.off_thread) sent.insert(sent.begin() + 1, Item{rcp::Options, cmd::ccGetUserName});
+    EXPECT_EQ(m_engine.TakeSent(), sent);
+    EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
+    EXPECT_FALSE(m_proxy.CanRedo());
+    EXPECT_EQ(m_observer.m_codes, (std::vector<unsigned>{NOTIFY_REFUSED, NOTIFY_UNKNOWN}));
+    EXPECT_EQ(m_proxy.GetRefusal(), c.why);
+
+    m_proxy.SendToEngineWhenBuilt(
+        undo_only, [](CCmdMacro& batch, std::stop_token) { batch.Add(CCmdItem(rcp::PersManager, cmd::Add)); },
+        c.off_thread, Request());
+    m_proxy.Undo();
+    EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManager, cmd::Add}, {rcp::PersManager, cmd::Remove}}));
+    EXPECT_FALSE(m_proxy.IsBuilding());
+  }
 }

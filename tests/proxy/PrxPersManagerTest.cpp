@@ -601,9 +601,11 @@ TEST(PrxPersManagerPumpTest, WhatARemovalKeptIsForgottenOnceTheHistoryLetsItGo) 
   EXPECT_EQ(UserLabels(manager), std::vector<std::string>{});
 }
 
-// A removal the engine refuses (the file cannot be kept aside) keeps nothing aside, so its undo
-// brings nothing back: no copy of the manufacturer that stayed.
-TEST(PrxPersManagerPumpTest, UndoingARemovalTheEngineRefusedAddsNothing) {
+// A removal the engine refuses (the file cannot be kept aside) keeps nothing aside and leaves no step
+// in the history: neither an undo nor a redo stands for it, so no copy of the manufacturer that
+// stayed comes back and no redo removes it later. Refused with another that went, the step undoes
+// and redoes the other alone.
+TEST(PrxPersManagerPumpTest, ARemovalTheEngineRefusedLeavesNoStep) {
   support::EnginePump pump;
   pump.Lay("Personalities", std::string(250, 'l') + ".xml", ManufacturerFile("Long", {"l1"}), true);
   pump.Lay("Personalities", "Mine.xml", ManufacturerFile("Mine", {"m1"}), true);
@@ -616,16 +618,57 @@ TEST(PrxPersManagerPumpTest, UndoingARemovalTheEngineRefusedAddsNothing) {
   ASSERT_TRUE(pump.Settle());
   EXPECT_EQ(manager.GetRemoveRefusedLabel(), "Long");
   EXPECT_EQ(UserLabels(manager), (std::vector<std::string>{"Long", "Mine"}));
+  EXPECT_FALSE(pump.Proxy().CanUndo());
+  EXPECT_FALSE(pump.Proxy().CanRedo());
+  pump.Proxy().Undo();
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_EQ(UserLabels(manager), (std::vector<std::string>{"Long", "Mine"}));
+  EXPECT_EQ(pump.Engine().GetPersonalityManager()->GetCountUser(), 2u);
+
+  manager.Remove({manager.GetItemUser("Long"), manager.GetItemUser("Mine")});
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_EQ(UserLabels(manager), (std::vector<std::string>{"Long"}));
+  ASSERT_EQ(pump.Proxy().GetCountUndo(), 1u);
   for (const char* step : {"undo", "redo", "undo again"}) {
     SCOPED_TRACE(step);
-    if (std::string(step) == "redo")
+    const bool redo = std::string(step) == "redo";
+    if (redo)
       pump.Proxy().Redo();
     else
       pump.Proxy().Undo();
     ASSERT_TRUE(pump.Settle());
-    EXPECT_EQ(UserLabels(manager), (std::vector<std::string>{"Long", "Mine"}));
-    EXPECT_EQ(pump.Engine().GetPersonalityManager()->GetCountUser(), 2u);
+    const std::vector<std::string> shown = redo ? std::vector<std::string>{"Long"} : std::vector<std::string>{"Long", "Mine"};
+    EXPECT_EQ(UserLabels(manager), shown);
+    EXPECT_EQ(pump.Engine().GetPersonalityManager()->GetCountUser(), redo ? 1u : 2u);
   }
+  EXPECT_EQ(pump.Engine().GetPersonalityManager()->GetCountStashed(), 0u);
+}
+
+// A rename the engine refuses (a file of that name lies in the folder) leaves no step either; one it
+// carried out before stays to be undone.
+TEST(PrxPersManagerPumpTest, ARenameTheEngineRefusedLeavesNoStep) {
+  support::EnginePump pump;
+  pump.Lay("Personalities", "Mine.xml", ManufacturerFile("Mine", {"m1"}), true);
+  pump.Lay("Personalities", "Taken.xml", "not a manufacturer file", true);
+  ASSERT_TRUE(pump.Start());
+  ASSERT_TRUE(pump.Settle());
+  CPrxPersManager& manager = *pump.Proxy().GetPersonalityManager();
+  CPrxPersManufacturer& mine = *manager.GetItemUser("Mine");
+  mine.SetLabel("Ours");
+  ASSERT_TRUE(pump.Settle());
+  mine.SetLabel("Taken");
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_EQ(mine.GetLabel(), "Ours");
+  EXPECT_EQ(mine.GetRefusal(), "the file \"Taken.xml\" exists already");
+  EXPECT_EQ(pump.Proxy().GetCountUndo(), 1u);
+  pump.Proxy().Undo();
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_EQ(mine.GetLabel(), "Mine");
+  EXPECT_FALSE(pump.Proxy().CanUndo());
+  pump.Proxy().Redo();
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_EQ(mine.GetLabel(), "Ours");
+  EXPECT_FALSE(pump.Proxy().CanRedo());
 }
 
 // A manufacturer that comes back while no screen shows it (here an undone removal) lists its models

@@ -133,23 +133,24 @@ TEST_F(PrxPersSubTest, EditsOfASubsParts) {
                                     {rcp::PersModelSub, cmd::ccRemoveWheel, s, CArg(1u)}};
   support::ExpectEdits(m_root, m_engine, {
       {"AddWheel", [&] { sub.AddWheel(part::Prism, true); },
-       {{rcp::PersModelSub, cmd::ccAddWheel, {0, 0, 1, 4}, CArg(part::Prism), CArg(true)}},
+       {{rcp::PersModelSub, cmd::ccAddWheel, {0, 0, 1, 4}, CArg(part::Prism), CArg(true)},
+        {rcp::PersModelSub, cmd::GetCountWheel, s, CArg(), CArg(1u)}},
        {{rcp::PersModelSub, cmd::ccRemoveWheel, s, CArg(4u)}}},
       {"Move", [&] { sub.Move(w1, 2); }, {{rcp::PersModelSub, cmd::ccMoveWheel, s, CArg(2.0f), CArg(1.0f)}},
        {{rcp::PersModelSub, cmd::ccMoveWheel, s, CArg(-2.0f), CArg(3.0f)}}},
       {"Move nothing", [&] { sub.Move(nullptr, 1); }, {}, {}},
       // A removal and its undo end with count requests whose serials name the places.
       {"RemoveWheel 3 and 1", [&] { sub.RemoveWheel({w3, w1}); },
-       support::WithCount(remove, {rcp::PersModelSub, cmd::GetCountWheel, s, CArg(), CArg(1u)}),
-       support::WithCount(undo, {rcp::PersModelSub, cmd::GetCountWheel, s, CArg(), CArg(2u)})},
+       support::WithCount(remove, {rcp::PersModelSub, cmd::GetCountWheel, s, CArg(), CArg(2u)}),
+       support::WithCount(undo, {rcp::PersModelSub, cmd::GetCountWheel, s, CArg(), CArg(3u)})},
       {"RemoveWheel 1 and 3 again: on their way already", [&] { sub.RemoveWheel({w1, w3}); }, {}, {}},
       {"Move of a part on its way out", [&] { sub.Move(w1, 2); }, {}, {}},
       {"RemoveWheel of the model's own part", [&] { sub.RemoveWheel({&Part()}); }, {}, {}},
       {"ClearParts of a mode's sub", [&] { ModeSub().ClearParts(); },
        {{rcp::PersModeSub, cmd::ccRemoveWheel, {0, 0, 0, 0}, CArg(0u)},
-        {rcp::PersModeSub, cmd::GetCountWheel, {0, 0, 0, 0}, CArg(), CArg(3u)}},
+        {rcp::PersModeSub, cmd::GetCountWheel, {0, 0, 0, 0}, CArg(), CArg(4u)}},
        support::WithCount(restore({0, 0, 0, 0, 0}, rcp::PersModeSub, rcp::PersModeSubWheel, part::Shutter),
-               {rcp::PersModeSub, cmd::GetCountWheel, {0, 0, 0, 0}, CArg(), CArg(4u)})},
+               {rcp::PersModeSub, cmd::GetCountWheel, {0, 0, 0, 0}, CArg(), CArg(5u)})},
   });
 
   // Re-created at its place, the sub gets its parts back appended.

@@ -198,7 +198,7 @@ TEST_F(SelectionTest, ADestroyedMemberLeavesTheSelection) {
   EXPECT_EQ(m_selection.GetCount(), 2u);
 }
 
-TEST_F(SelectionTest, ASelectionDiesBeforeItsMembersAndTellsItsObserversTwice) {
+TEST_F(SelectionTest, ASelectionDiesBeforeItsMembersAndTellsItsObserversOnce) {
   auto mirror = std::make_unique<Mirror>();
   auto selection = std::make_unique<CPrxSelectionPersMode>();
   CPrxPersMode mode(nullptr, nullptr);
@@ -211,7 +211,7 @@ TEST_F(SelectionTest, ASelectionDiesBeforeItsMembersAndTellsItsObserversTwice) {
 
   selection.reset();
   kept.reset();
-  EXPECT_EQ(observer.m_codes, (std::vector<unsigned>{NOTIFY_RELEASE, NOTIFY_RELEASE, NOTIFY_RELEASE, NOTIFY_RELEASE}));
+  EXPECT_EQ(observer.m_codes, (std::vector<unsigned>{NOTIFY_RELEASE, NOTIFY_RELEASE}));
   EXPECT_TRUE(mode.GetObservers().empty()) << "the selection let go of its member";
   mirror.reset();  // must not reach the deleted selection
 }

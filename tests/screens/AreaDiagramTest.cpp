@@ -71,6 +71,20 @@ struct BudgetClosed {
   ~BudgetClosed() { diagram::BudgetInTicks() = false; }
 };
 
+// The budget's clock stopped at one moment for a test's life: what the budget decides follows from
+// the times the test sets alone, however long the test takes.
+struct BudgetClockStopped {
+  static std::chrono::steady_clock::time_point& At() {
+    static std::chrono::steady_clock::time_point at;
+    return at;
+  }
+  explicit BudgetClockStopped(std::chrono::steady_clock::time_point at) {
+    At() = at;
+    diagram::BudgetClock() = [] { return At(); };
+  }
+  ~BudgetClockStopped() { diagram::BudgetClock() = &std::chrono::steady_clock::now; }
+};
+
 class AreaDiagramTest : public support::DiagramFixture {
  protected:
   // A diagram in the window whose rows have `free` pixels for their columns.
@@ -402,6 +416,7 @@ TEST_F(AreaDiagramTest, RowsObserveOnceTheDiagramIsBuiltAndCatchUpWithAnEditMade
 TEST(DiagramBudget, EachFramesTicksGetOneBudgetWhateverTheGapToTheLastFrame) {
   using namespace std::chrono_literals;
   const auto now = std::chrono::steady_clock::now();
+  const BudgetClockStopped stopped(now);
   struct TCase {
     const char* what;
     std::chrono::milliseconds opened_ago, ticks_ago;
@@ -426,7 +441,7 @@ TEST(DiagramBudget, EachFramesTicksGetOneBudgetWhateverTheGapToTheLastFrame) {
   diagram::BudgetLastTicks() = now - 100ms;
   EXPECT_TRUE(diagram::BudgetLeft());
   diagram::BudgetOpened() = now - 100ms;
-  diagram::BudgetLastTicks() = std::chrono::steady_clock::now() - 5ms;
+  diagram::BudgetLastTicks() = now - 5ms;
   EXPECT_FALSE(diagram::BudgetLeft()) << "a paint between ticks opens nothing";
 
   // A budget opened outside ticks (a diagram opening in a frame that also sets up and paints the

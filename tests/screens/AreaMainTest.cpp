@@ -1,14 +1,18 @@
 // The main screen over the real engine and proxy root: the view stack with the stand-in screens,
 // the toolbar's lit states and actions, the user events, the layout and the skin backgrounds, the
-// hold-to-close dialog of every screen, and the rebuild at a new screen size.
+// hold-to-close dialog of every screen, the rebuild at a new screen size, and the message of a
+// paste that could not be made.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "clipboard/PrxClipboard.h"
+#include "core/CmdMacro.h"
+#include "proxy/ClipPaste.h"
 #include "dialogs/DialogPower.h"
 #include "proxy/PrxOptions.h"
 #include "proxy/PrxPersManager.h"
@@ -17,6 +21,7 @@
 #include "proxy/PrxSelectionPersWheel.h"
 #include "screens/AreaMain.h"
 #include "screens/ScreenFace.h"
+#include "tests/screens/SeriesMessage.h"
 #include "tests/support/ScreenHarness.h"
 #include "ui/AreaButton.h"
 
@@ -378,6 +383,29 @@ TEST_F(AreaMainTest, ARebuildAtANewSizeLeavesNoObserverOfTheOldScreens) {
   EXPECT_TRUE(Button(CAreaMain::BUTTON_UNDO).GetOn());
   EXPECT_TRUE(Button(CAreaMain::BUTTON_PASTE).GetOn());
   EXPECT_EQ(Main().GetWidth(), 1280u);
+}
+
+// A copied manufacturer whose commands cannot be made, as when the memory runs out in a huge paste.
+class CUnmadeManufacturer : public CClipPasteManufacturer {
+ public:
+  std::string GetLabel() const override { return "Unmade"; }
+  void SetCommands(CCmdMacro&, const CCmdItem&) const override { throw std::bad_alloc(); }
+};
+
+// A paste that could not be made is told over the screen shown once its build has ended, whatever
+// screen started it; nothing of it was pasted or recorded, and the program goes on.
+TEST_F(AreaMainTest, APasteThatCouldNotBeMadeIsToldOverTheScreen) {
+  CPrxPersManager& manager = *screens.Proxy().GetPersonalityManager();
+  const unsigned int users = manager.GetCountUser();
+  const std::size_t undos = screens.Proxy().GetCountUndo();
+  manager.Add(std::vector<CUnmadeManufacturer>(2));
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(screens_test::TakeSeriesMessage(screens), "Nothing was pasted | There is not enough memory to make it");
+  EXPECT_EQ(manager.GetCountUser(), users);
+  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos);
+  User().SetLabel("Renamed");
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(User().GetLabel(), "Renamed");
 }
 
 }  // namespace

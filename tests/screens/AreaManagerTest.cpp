@@ -39,6 +39,7 @@
 #include "tests/support/FileHelpers.h"
 #include "tests/support/EngineHold.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/LoopbackPort.h"
 #include "tests/support/PersTreeCheck.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/ScreenHarness.h"
@@ -389,12 +390,13 @@ TEST_F(BrowserTest, AddingOpensOneRenameDialogWhenTheNewItemArrives) {
   screens.Settle();
   EXPECT_EQ(screens.Popup(), nullptr);
 
-  // Two quick adds: one dialog, for the first new model.
+  // Two quick clicks on Add: the second waits for the first to be done, which opened the dialog it
+  // then lands on, so one model is added and one dialog opens, for it.
   SelectUser("Mine");
   screens.Click(Button(B::BUTTON_ADD_MODEL));
   screens.Click(Button(B::BUTTON_ADD_MODEL));
   screens.Settle();
-  EXPECT_EQ(ModelLabels(User("Mine")).size(), 5u);
+  EXPECT_EQ(ModelLabels(User("Mine")).size(), 4u);
   EXPECT_EQ(screens.PopupClass(), "CDialogRename");
   EXPECT_EQ(Caption(), "RENAME MODEL");
   EXPECT_EQ(UserModels().GetItem(0), User("Mine")->GetItem(3));
@@ -415,6 +417,122 @@ TEST_F(BrowserTest, CopyButtonsCopyFactoryItemsToTheUserSide) {
   Press(B::BUTTON_COPY_MODEL);
   EXPECT_EQ(ModelLabels(User("Mine")),
             (std::vector<std::string>{"Custom Spot", "Custom Strobe", "Custom Wash", "Strobe 1500"}));
+}
+
+// Input typed in one breath behind a command reaches what the screen shows once the command is
+// done: Insert in the focused user models grid, Ctrl+A, a label and Return name the new model in
+// the rename dialog the add opens, whatever the step before them; no list searches those letters.
+TEST_F(BrowserTest, KeysTypedAheadReachTheDialogTheCommandBeforeThemOpens) {
+  ASSERT_TRUE(Start());
+  FactorySelection().Set(Factory("Acme"), false);
+  screens.Settle();
+  FactoryModels().Set(Factory("Acme")->GetItem(1), false);
+  SelectUser("Mine");
+  const std::vector<std::string> mine = ModelLabels(User("Mine"));
+  struct Case {
+    const char* before;
+    std::function<void()> prepare;  // settled before the breath
+    std::function<void()> step;     // the breath's first input
+    std::vector<std::string> added;  // by the step, before the typed model
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, [] {}, {}},
+      {"Ctrl+V",
+       [&] {
+         UserModels().Set(User("Mine")->GetItem(1), false);
+         Browser().SetFocus(&Grid(B::GRID_USER_MODELS));
+         UserEvent(5);
+       },
+       [&] { screens.UserEvent(6); },
+       {"Custom Strobe - Copy"}},
+      {"Ctrl+Z", [&] { User("Mine")->Add(std::string()); }, [&] { screens.UserEvent(8); }, {}},
+      {"a copy from the factory", [] {}, [&] { screens.Click(Button(B::BUTTON_COPY_MODEL)); }, {"Strobe 1500"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    c.prepare();
+    screens.Settle();
+    UserModels().Set(User("Mine")->GetItem(0), false);
+    Browser().SetFocus(&Grid(B::GRID_USER_MODELS));
+    screens.Settle();
+    const CPrxPersModel* factory_model = FactoryModels().GetItem(0);
+
+    c.step();
+    screens.Key(SDLK_INSERT);
+    screens.UserEvent(CAreaEditField::c_user_event_select_all);
+    for (char letter : std::string("typed")) screens.Key(letter);
+    screens.Key(SDLK_RETURN);
+    ASSERT_TRUE(screens.Settle());
+    screens.Settle();
+
+    std::vector<std::string> expected = mine;
+    expected.insert(expected.end(), c.added.begin(), c.added.end());
+    expected.push_back("typed");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> labels = ModelLabels(User("Mine"));
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, expected);
+    EXPECT_EQ(screens.Popup(), nullptr);
+    EXPECT_EQ(Browser().GetSearch(), "") << "no list took the letters";
+    EXPECT_EQ(FactoryModels().GetItem(0), factory_model);
+
+    // Back to the three models of the fixture for the next row.
+    for (unsigned int i = User("Mine")->GetCount(); i-- > 0;)
+      if (std::find(mine.begin(), mine.end(), User("Mine")->GetItem(i)->GetLabel()) == mine.end()) {
+        User("Mine")->Remove({User("Mine")->GetItem(i)});
+        screens.Settle();
+      }
+    ASSERT_EQ(ModelLabels(User("Mine")), mine);
+  }
+}
+
+// The key that answers a question and a click right behind it: the answer's work is done before the
+// click, which reaches the grid the dialog covered instead of the dialog.
+TEST_F(BrowserTest, AClickRightBehindTheKeyThatClosesADialogReachesTheScreen) {
+  ASSERT_TRUE(Start());
+  SelectUser("Mine");
+  UserModels().Set(User("Mine")->GetItem(0), false);
+  Browser().SetFocus(&Grid(B::GRID_USER_MODELS));
+  screens.Settle();
+  screens.Key(SDLK_DELETE);
+  screens.Settle();
+  ASSERT_EQ(Caption(), "ARE YOU SURE?");
+  const CPoint last = RowPoint(B::GRID_USER_MODELS, 1);
+  screens.Sounds().Clear();
+  screens.Key(SDLK_RETURN);
+  screens.Click(last);
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(ModelLabels(User("Mine")), (std::vector<std::string>{"Custom Strobe", "Custom Wash"}));
+  EXPECT_EQ(screens.Popup(), nullptr);
+  EXPECT_EQ(UserModels().GetItem(0), User("Mine")->GetItem(1)) << "the click chose the row it landed on";
+  EXPECT_EQ(std::count(screens.Sounds().Played().begin(), screens.Sounds().Played().end(), "negative"), 0);
+}
+
+// Ctrl+C and Ctrl+V in one breath: the paste waits for the copy, which waits for its mirrors to be
+// complete, and pastes what it copied.
+TEST_F(BrowserTest, APasteRightAfterItsCopyPastesWhatWasCopied) {
+  ASSERT_TRUE(Start({Manufacturer("Other", true, 40)}));
+  // The manufacturer was never loaded and the models' content is not confirmed yet: both copies wait.
+  UserSelection().Set(User("Other"), false);
+  Browser().SetFocus(&Grid(B::GRID_USER_MANUFACTURERS));
+  screens.UserEvent(5);
+  ASSERT_TRUE(Browser().IsCopyWaiting());
+  screens.UserEvent(6);
+  ASSERT_TRUE(screens.Settle());
+  ASSERT_EQ(screens.Proxy().GetClipboard()->GetCount(), 1u);
+  EXPECT_EQ(UserLabels(), (std::vector<std::string>{"Mine", "Other", "Other - Copy"}));
+  EXPECT_EQ(User("Other - Copy")->GetCount(), 40u);
+
+  SelectUser("Mine");
+  UserModels().Set(User("Mine")->GetItem(0), false);
+  Browser().SetFocus(&Grid(B::GRID_USER_MODELS));
+  screens.UserEvent(5);
+  screens.UserEvent(6);
+  ASSERT_TRUE(screens.Settle());
+  ASSERT_EQ(screens.Proxy().GetClipboard()->GetCount(), 1u);
+  EXPECT_EQ(screens.Proxy().GetClipboard()->GetItem(0).GetType(), ctModel);
+  EXPECT_EQ(ModelLabels(User("Mine")),
+            (std::vector<std::string>{"Custom Spot", "Custom Strobe", "Custom Wash", "Custom Spot - Copy"}));
 }
 
 TEST_F(BrowserTest, RemoveAsksYesOrNoAndHoldingRemovesEverythingUndoably) {
@@ -627,6 +745,35 @@ TEST_F(BrowserTest, AFailedSaveNamesTheManufacturerAndTheReasonOnScreen) {
   EXPECT_EQ(Cell(B::GRID_USER_MANUFACTURERS, 0, 0), "*Mine Renamed");
 }
 
+// A save that fails for several manufacturers names each of them, in one message; the next failed
+// save, once that message is closed, names its own failures only.
+TEST_F(BrowserTest, AFailedSaveOfSeveralManufacturersNamesEachOfThem) {
+  ASSERT_TRUE(Start());
+  User("Mine")->SetLabel("Mine Renamed");
+  Manager().Add();
+  screens.Settle();
+  ASSERT_NE(User("Manufacturer01"), nullptr);
+  support::ReadOnlyFolder frozen(screens.Pump().CommonData() / "Personalities" / "User");
+  if (!frozen.Holds()) GTEST_SKIP() << "this file system lets every change through";
+  const auto names_both = [&] {
+    const std::string texts = PopupTexts();
+    const std::string line1 = "Could not save \"Mine Renamed\", \"Manufacturer01\"|";
+    return texts == line1 + "Permission denied|" || texts == line1 + "Operation not permitted|";
+  };
+  for (const char* attempt : {"first", "again"}) {
+    SCOPED_TRACE(attempt);
+    EXPECT_TRUE(screens.UserEvent(13));
+    screens.Settle();
+    screens.Settle();
+    ASSERT_EQ(screens.PopupClass(), "CDialogMessage");
+    EXPECT_TRUE(names_both()) << PopupTexts();
+    EXPECT_EQ(Caption(), "SAVE");
+    screens.Key(SDLK_RETURN);
+    screens.Settle();
+    ASSERT_EQ(screens.Popup(), nullptr);
+  }
+}
+
 // A removal whose file cannot be kept aside (a name too long for any copy beside it, whoever runs
 // the program): the message names the manufacturer and the reason, the row stays chosen, and the
 // next start still shows it.
@@ -708,18 +855,23 @@ class BrowserUploadTest : public BrowserTest {
     for (char c : std::string("fixed the dimmer")) screens.Key(c);
     screens.Key(SDLK_RETURN);
     std::vector<std::string> seen;
-    for (int frame = 0; frame < 1500; ++frame) {
-      screens.Pump().Frame();
-      screens.Tick();
-      const std::string caption = Caption();
-      if (seen.empty() || seen.back() != caption) seen.push_back(caption);
-      if (caption == "UPLOADING") {
-        EXPECT_FALSE(Button(B::BUTTON_SEND).GetEnabled());
-      }
-      const bool uploaded = std::find(seen.begin(), seen.end(), "UPLOADING") != seen.end() && caption.empty();
-      if ((uploaded || caption == "SEND") && screens.Proxy().GetUploadManager()->GetState() == 1) break;
-      SDL_Delay(2);
-    }
+    // Frame by frame until the transfer, on its own thread against a real server, has ended.
+    const bool ended = support::WaitFor(
+        [&] {
+          const std::string caption = Caption();
+          if (seen.empty() || seen.back() != caption) seen.push_back(caption);
+          if (caption == "UPLOADING") {
+            EXPECT_FALSE(Button(B::BUTTON_SEND).GetEnabled());
+          }
+          const bool uploaded = std::find(seen.begin(), seen.end(), "UPLOADING") != seen.end() && caption.empty();
+          return (uploaded || caption == "SEND") && screens.Proxy().GetUploadManager()->GetState() == 1;
+        },
+        support::EnginePump::c_timeout_ms,
+        [&] {
+          screens.Pump().Frame();
+          screens.Tick();
+        });
+    EXPECT_TRUE(ended) << "the upload never ended";
     screens.Settle();
     return seen;
   }
@@ -800,9 +952,10 @@ TEST_P(BrowserUploadFailureTest, AFailedUploadClosesTheProgressNamesTheFailureAn
     ASSERT_TRUE(server->Running());
   }
   // A name under the reserved .invalid domain never resolves.
+  const support::LoopbackPort closed;
   const std::string url = server                               ? server->Url("wrong")
                           : fault == TUploadFault::UnknownName ? "ftp://a:b@upload.nowhere.invalid/"
-                                                               : "ftp://a:b@127.0.0.1:" + std::to_string(support::FreePort()) + "/";
+                                                               : "ftp://a:b@127.0.0.1:" + std::to_string(closed.Number()) + "/";
   ASSERT_TRUE(StartWith(url));
   CPrxPersModel* model = UserModels().GetItem(0);
   ASSERT_NE(model, nullptr);
@@ -989,9 +1142,16 @@ TEST_F(BrowserRowsTest, AModelShowingItsRowOnlyIsWholeWhereAScreenOrACopyNeedsIt
        [&] {
          // The editor opens once the content has come, in a frame after the one whose drain
          // brought it (and after those that compute its digests ahead), so that no frame does both.
+         // A key typed meanwhile waits for it rather than searching the browser's focused list.
+         Browser().SetFocus(&Grid(B::GRID_USER_MODELS));
          Press(B::BUTTON_EDIT);
          EXPECT_EQ(screens.Main().GetView(), VIEW_MANAGER);
+         screens.Key('x');
+         EXPECT_TRUE(screens.Pump().HoldsInput());
          EXPECT_TRUE(OpensTheEditor());
+         screens.Pump().Frame();
+         EXPECT_FALSE(screens.Pump().HoldsInput());
+         EXPECT_EQ(Browser().GetSearch(), "") << "the key reached the editor";
        }},
   };
   for (const Case& c : cases) {

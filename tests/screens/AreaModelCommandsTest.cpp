@@ -308,14 +308,14 @@ TEST_F(AreaModelCommandsTest, PartAddChecksTheLimitAgainBeforeAdding) {
   CDialogSelectPart& dialog = OpenPartChoice();
   Pick(dialog, part::Gobo);
   pump.AddWheel(part::Gobo, false);
-  screens.Key(SDLK_RETURN);
-  ASSERT_EQ(dialog.GetModelResult(), MODAL_RESULT_OK);
   ASSERT_TRUE(screens.Pump().Settle());
   ASSERT_EQ(pump.GetCountWheel(part::Gobo), 3u);
   const size_t undos = Proxy().GetCountUndo();
   support::LogCapture log;
+  screens.Key(SDLK_RETURN);
+  ASSERT_EQ(dialog.GetModelResult(), MODAL_RESULT_OK);
+  EXPECT_EQ(Screen().GetDialogSelectPart(), nullptr) << "closed with the key that chose OK";
   screens.Tick();
-  EXPECT_EQ(Screen().GetDialogSelectPart(), nullptr);
   ASSERT_TRUE(screens.Settle());
   EXPECT_EQ(pump.GetCountWheel(part::Gobo), 3u);
   EXPECT_EQ(Proxy().GetCountUndo(), undos);
@@ -529,6 +529,37 @@ TEST_F(AreaModelCommandsTest, PasteAddsTheModesThenTheSubsThenThePartsInOneEditE
   EXPECT_EQ(Proxy().GetCountUndo(), before + 1);
   EXPECT_EQ(pump.GetCountMode(), 5u);
   EXPECT_EQ(Kinds(*pump.GetItemMode(3)), "Shutter");
+}
+
+// Ctrl+C and Ctrl+V on a mode, its copy chosen and a part of it, then Ctrl+Z: the copy, its subs and
+// its parts go while the editor shows them, and the editor lets go of each before anything of it is
+// torn down (the sanitizer build reports a read of a mode half destroyed otherwise).
+TEST_F(AreaModelCommandsTest, UndoingThePasteOfTheModeShownLetsGoOfItBeforeItGoes) {
+  CPrxPersModel& pump = Pump();
+  ClickRow(Modes(), 1);
+  ASSERT_EQ(SelectedModes().GetSelected(), std::vector<CPrxPersMode*>{&Basic()});
+  EXPECT_TRUE(screens.UserEvent(5));
+  EXPECT_TRUE(screens.UserEvent(6));
+  ASSERT_TRUE(screens.Settle());
+  ASSERT_EQ(pump.GetCountMode(), 4u);
+  CPrxPersMode& copy = *pump.GetItemMode(3);
+  ASSERT_EQ(Kinds(copy), "Shutter");
+  ASSERT_EQ(copy.GetCountSub(), 2u);
+  ClickRow(Modes(), 4);
+  ASSERT_EQ(SelectedModes().GetSelected(), std::vector<CPrxPersMode*>{&copy});
+  ClickRow(Parts(), 0);
+  ASSERT_EQ(SelectedParts().GetSelected(), std::vector<CPrxPersWheel*>{copy.GetItemWheel(0)});
+
+  EXPECT_TRUE(screens.UserEvent(8));
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(Labels(pump), "Basic,Second,Third");
+  EXPECT_EQ(SelectedModes().GetCount(), 0u);
+  EXPECT_EQ(SelectedParts().GetCount(), 0u);
+  // The grids list the model's own subs and parts again.
+  EXPECT_EQ(Modes().GetRows(), 4u);
+  EXPECT_EQ(Subs().GetRows(), pump.GetCountSub() + 1);
+  EXPECT_EQ(Parts().GetRows(), pump.GetCountWheel());
+  screens.PaintAll();
 }
 
 // A pasted part reaches the mirror as a new part of the default kind, and its kind can be answered after

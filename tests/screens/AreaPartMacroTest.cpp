@@ -92,11 +92,11 @@ TEST_F(AreaPartMacroTest, HoldingAddOpensTheSeriesWhichStopsBeforeItPasses255) {
     ASSERT_NE(screen.GetMultiDialog(), nullptr);
     EXPECT_EQ(part->GetCountRange(), 0u) << "a long press does not also add";
     support::LogCapture log;
+    const std::size_t undos = screens.Proxy().GetCountUndo();
     Type(c.count);
     screens.Key(SDLK_RETURN);
     screens.Key(SDLK_RETURN);
     screens.Key(SDLK_RETURN);
-    const std::size_t undos = screens.Proxy().GetCountUndo();
     Confirm();
     EXPECT_EQ(screen.GetMultiDialog(), nullptr);
     ASSERT_EQ(part->GetCountRange(), c.added);

@@ -265,8 +265,10 @@ TEST_F(BrowserRestartTest, AfterTheSequencesASavedLibraryStartsAsTheScreensShowe
   EXPECT_EQ(dimmer->GetCountRange(), 2u);
   BackToTheBrowser();
 
-  // Two removals asked one after the other, the second while the first may still wait.
+  // Two removals asked one after the other; each row is looked for where the screen shows it once
+  // the removal before is done, as the user's click waits for it.
   for (const char* label : {"Mine - Copy", "Beta"}) {
+    browser.Settle();
     const int row = browser.RowOf(B::GRID_USER_MANUFACTURERS, label);
     ASSERT_GE(row, 0) << label;
     Screens().Click(browser.RowPoint(B::GRID_USER_MANUFACTURERS, static_cast<unsigned int>(row)));

@@ -36,6 +36,7 @@ class EngineHold {
       state->entered = true;
       state->changed.notify_all();
       state->changed.wait_for(lock, limit, [&] { return state->open; });
+      state->left = true;
     });
   }
   void Open() {
@@ -52,6 +53,13 @@ class EngineHold {
     std::lock_guard<std::mutex> guard(m_state->mutex);
     return m_state->entered;
   }
+  // Whether the engine thread waits at the hold now: it has stopped there and not gone on (by Open
+  // or at the limit). Frames run while this holds before and after them waited for no answer.
+  bool Holding() const {
+    if (!m_state) return false;
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    return m_state->entered && !m_state->left;
+  }
   // Until it has stopped there; false after `limit`.
   bool WaitEntered(std::chrono::milliseconds limit = std::chrono::seconds(20)) const {
     if (!m_state) return false;
@@ -64,6 +72,7 @@ class EngineHold {
     std::mutex mutex;
     std::condition_variable changed;
     bool entered = false;
+    bool left = false;
     bool open = false;
   };
   std::shared_ptr<State> m_state;

@@ -118,7 +118,7 @@ class EnginePump {
   // way (or input kept before it waits), kept in order for a frame after it has come.
   void Input(CHeldInput::TInput input) { m_input.Take(std::move(input)); }
   // Whether the frame would keep input now; how many inputs are kept.
-  bool HoldsInput() const { return !m_input.Empty() || m_proxy->IsStepOnItsWay(); }
+  bool HoldsInput() const { return !m_input.Empty() || m_proxy->HoldsInput(); }
   std::size_t InputKept() const { return m_input.GetCount(); }
 
   // The engine thread stops before the next batch it takes, busy as with a long save, until
@@ -127,15 +127,18 @@ class EnginePump {
   void ReleaseEngine() { m_hold.Open(); }
   bool EngineHeld() const { return m_hold.Entered(); }
   // With the engine held: once it has stopped at its hold, `frames` frames (75 are three seconds of
-  // the program's), each followed by `each`, then lets the engine go. False when it never stopped.
+  // the program's), each followed by `each`, then lets the engine go. False when it never stopped,
+  // or when it was no longer held as the frames ended: one of them waited for it (until the hold's
+  // own limit), where none may wait for the engine.
   bool FramesWhileHeld(int frames, const std::function<void()>& each = [] {}) {
     if (!m_hold.WaitEntered()) return false;
     for (int frame = 0; frame < frames; ++frame) {
       Frame();
       each();
     }
+    const bool held = m_hold.Holding();
     ReleaseEngine();
-    return true;
+    return held;
   }
 
   // Before Start: the engine's ticks per second (c_test_rate unless set).
@@ -229,7 +232,7 @@ class EnginePump {
   std::vector<std::string> m_arguments;
   std::unique_ptr<CEngine> m_engine;
   std::unique_ptr<CountingProxy> m_proxy;
-  CHeldInput m_input{[this] { return m_proxy->IsStepOnItsWay(); }};
+  CHeldInput m_input{[this] { return m_proxy->HoldsInput(); }};
   EngineHold m_hold;
   uint64_t m_frames = 0;
   bool m_warmed = false;

@@ -1,10 +1,6 @@
 #pragma once
 // A loopback FTP server for upload tests: a user and password made for the test, serving a
-// temporary folder; and a loopback port that nothing listens on. Needs BRAKFELD_SOURCE_DIR.
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+// temporary folder. Needs BRAKFELD_SOURCE_DIR.
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -21,19 +17,6 @@ inline std::string RandomText(std::size_t length) {
   std::string text;
   for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + letter(generator));
   return text;
-}
-
-// A port on loopback that nothing listens on.
-inline int FreePort() {
-  int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof(address);
-  ::bind(s, reinterpret_cast<sockaddr*>(&address), size);
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(s);
-  return ntohs(address.sin_port);
 }
 
 // Debian's interpreter, which has pyftpdlib; the pyenv shim on PATH picks it only through PYENV_VERSION.

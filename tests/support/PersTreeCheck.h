@@ -7,11 +7,15 @@
 // Models that joined a listed manufacturer while running show their rows only (CPrxPersModel::
 // AddRequestsRow): Rows reads what the browser shows of each, MirrorWhole asks for their content as
 // a screen that shows them does (settle after it).
+// Unstamped gives an engine model as saved, to compare states the digests only tell apart.
 //
 // Read the engine side only while its thread is idle (after EnginePump::Settle). Header-only: the
 // test programs that use it link the personality and proxy libraries themselves.
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <pugixml.hpp>
 
 #include "personality/PersManufacturer.h"
 #include "personality/PersMode.h"
@@ -131,6 +135,20 @@ inline std::string FirstDifference(CPersManufacturer& engine, CPrxPersManufactur
     if (found.empty()) found = Digest(where, model, model_mirror);
   }
   return found.empty() ? Digest("manufacturer", engine, mirror) : found;
+}
+
+// An engine model as saved, without the change-log stamps: a redone creation is stamped anew with
+// the wall-clock time, so its digest differs from the first time's by the stamp alone.
+inline std::string Unstamped(const CPersModel& model) {
+  pugi::xml_document document;
+  model.Save(document.append_child("model"));
+  for (pugi::xpath_node change : document.select_nodes("//change")) {
+    change.node().remove_attribute("date");
+    change.node().remove_attribute("time");
+  }
+  std::ostringstream text;
+  document.save(text, "", pugi::format_raw | pugi::format_no_declaration);
+  return text.str();
 }
 
 }  // namespace support

@@ -124,6 +124,8 @@ class ScreenHarness {
       const bool was_ctrl = m_ctrl, was_shift = m_shift;
       Modifiers(ctrl, shift);
       *handled = input();
+      // As the frame does after each input.
+      m_window->Root().CloseFinishedPopups();
       Modifiers(was_ctrl, was_shift);
     });
     return *handled;

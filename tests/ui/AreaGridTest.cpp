@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "tests/support/PaintHarness.h"
-#include "tests/support/TimeLimits.h"
+#include "ui/AreaTextCache.h"
 #include "tests/support/TestWindow.h"
 #include "tests/ui/ShippedGlyphs.h"
 #include "ui/AreaGrid.h"
@@ -771,24 +770,26 @@ TEST_F(AreaGridTest, ALongListCostsNoMoreMemoryThanAShortOne) {
   EXPECT_EQ(grid->GetImageBytes(), bytes);
 }
 
-// A user file's model label of a hundred thousand letters is painted, cut to its cell, within a
-// frame at 60 Hz: the window never freezes on it.
-TEST_F(AreaGridTest, AHugeLabelIsPaintedInACellWithinAFrame) {
+// A user file's model label of a hundred thousand letters is painted, cut to its cell, as cheaply as
+// a short one: the window never freezes on it. What a frame measures and draws of it is a few
+// texts about as long as the cell is wide, never the label itself.
+TEST_F(AreaGridTest, AHugeLabelIsPaintedInACellAsCheaplyAsAShortOne) {
   grid->SetColumns(3);
   grid->SetRows(3);
   owner.texts = {{{1, 1}, std::string(100000, 'M')}};
+  const std::size_t label = owner.texts.begin()->second.size();
+  unsigned long long shaped = text_cache::GetBytesShaped();
   window.PaintAll();
+  EXPECT_LT(text_cache::GetBytesShaped() - shaped, label / 100) << "the first paint";
   const CRect cell = R(6 + 119, 38 + 45, 119, 44);
   EXPECT_GT(TextPixels(window, cell), 20u);
   EXPECT_EQ(TextPixels(window, R(6 + 238, 38 + 45, 119, 44)), 0u) << "the text stays in its cell";
-  auto fastest = std::chrono::steady_clock::duration::max();
   for (int i = 0; i < 3; ++i) {
     grid->InvalidateRow(1);
-    const auto start = std::chrono::steady_clock::now();
+    shaped = text_cache::GetBytesShaped();
     EXPECT_TRUE(window.Frame());
-    fastest = std::min(fastest, std::chrono::steady_clock::now() - start);
+    EXPECT_LT(text_cache::GetBytesShaped() - shaped, label / 100) << "repaint " << i;
   }
-  EXPECT_LT(fastest, support::c_frameLimit);
 }
 
 }  // namespace

@@ -160,6 +160,43 @@ TEST(AreaPopupTest, APopupThatOnCloseOpensStaysOpen) {
   EXPECT_EQ(o.log.size(), 2u);
 }
 
+// After the input that set a dialog's result: the owner hears of it at once, the next input reaches
+// the owner (or the dialog its hook opened), and the dialog is deleted at the next tick. Without a
+// result nothing closes; an owner nested below a popup is reached too.
+TEST(AreaPopupTest, ClosingFinishedPopupsAfterAnInputLetsTheNextOneReachTheOwner) {
+  PopupOwner o;
+  Probe* next = nullptr;
+  o.screen->on_close = [&](CArea2*, TModalResult result) {
+    if (result == MODAL_RESULT_CANCEL) next = o.Open("next");
+  };
+  Probe* dialog = o.Open();
+  o.window.Root().CloseFinishedPopups();
+  EXPECT_EQ(o.screen->GetPopup(), dialog) << "no result, no close";
+  dialog->SetModalResult(MODAL_RESULT_OK);
+  o.window.Root().CloseFinishedPopups();
+  EXPECT_EQ(o.log, Log{"screen close 1"});
+  EXPECT_EQ(o.screen->GetPopup(), nullptr);
+  o.inner->takes = {"down"};
+  o.window.Press(CPoint(5, 5));
+  EXPECT_EQ(o.log, (Log{"screen close 1", "inner down 5:5"}));
+  o.window.Tick();
+  EXPECT_EQ(o.log.back(), "dialog deleted");
+
+  // A popup of the dialog's own is closed first, then the dialog whose result the same input set.
+  Probe* outer = o.Open("outer");
+  Probe* inner = o.window.Add<Probe>(*outer, "inside", &o.log, Rect(0, 0, 10, 10));
+  auto* nested = new Probe(inner, "nested", &o.log, Rect(0, 0, 5, 5));
+  inner->AddPopup(nested, false);
+  nested->SetModalResult(MODAL_RESULT_OK);
+  outer->SetModalResult(MODAL_RESULT_CANCEL);
+  o.log.clear();
+  o.window.Root().CloseFinishedPopups();
+  EXPECT_EQ(o.log, (Log{"inside close 1", "screen close 2"}));
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(o.screen->GetPopup(), next) << "the one its hook opened stays";
+  EXPECT_EQ(inner->GetPopup(), nullptr);
+}
+
 // A button in a dialog whose click makes the dialog's owner remove the dialog: the dialog and the
 // button outlive the handlers on the stack (the sanitizers would see a use after free).
 TEST(AreaPopupTest, AButtonThatRemovesItsOwnPopupRunsClean) {

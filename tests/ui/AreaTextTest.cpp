@@ -3,12 +3,10 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "tests/support/PaintHarness.h"
-#include "tests/support/TimeLimits.h"
 #include "ui/Area.h"
 #include "ui/AreaTextCache.h"
 #include "ui/FontManager.h"
@@ -272,15 +270,15 @@ TEST_F(AreaTextTest, TheSearchedShorteningEqualsTheRoundByRoundOne) {
 }
 
 // A label of a hundred thousand letters is cut to what a cell shows at once, without measuring it
-// a round at a time (which took minutes).
+// a round at a time (which took minutes): what is measured is a few texts no longer than the cell
+// has pixels, never the label itself.
 TEST_F(AreaTextTest, AHugeLabelIsShortenedAtOnce) {
   const std::string label(100000, 'W');
   std::string text = label;
   int size = c_size;
-  const auto start = std::chrono::steady_clock::now();
+  const unsigned long long shaped = text_cache::GetBytesShaped();
   m_area->ShrinkText(111, size, text);
-  const auto spent = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(spent, support::c_frameLimit);
+  EXPECT_LE(text_cache::GetBytesShaped() - shaped, 20u * 111u);
   EXPECT_EQ(size, 9);
   EXPECT_LE(Width(text, size), 111u);
   EXPECT_GT(Width(text, size), 80u) << "no more is cut than must be: " << text;

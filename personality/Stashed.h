@@ -1,0 +1,34 @@
+#pragma once
+// What a removal keeps aside for its undo, by key: the manufacturers of the library, the models of a
+// manufacturer. What is kept lives and goes with its owner.
+#include <map>
+#include <memory>
+#include <utility>
+
+template <typename T>
+class CStashed {
+ public:
+  void Keep(unsigned int key, std::unique_ptr<T> object) { m_kept[key] = std::move(object); }
+  // What is kept under `key`, taken out to be brought back; null when nothing is. Its mirror does not
+  // exist yet: like an object made by the batch being carried out, it tells nothing of itself.
+  std::unique_ptr<T> Take(unsigned int key) {
+    const auto kept = m_kept.find(key);
+    if (kept == m_kept.end()) return nullptr;
+    std::unique_ptr<T> owned = std::move(kept->second);
+    m_kept.erase(kept);
+    owned->JoinThisBatch();
+    return owned;
+  }
+  // Drops what is kept under `key`; false when nothing was.
+  bool Forget(unsigned int key) { return m_kept.erase(key) > 0; }
+  std::size_t GetCount() const { return m_kept.size(); }
+  void Clear() { m_kept.clear(); }
+  // Calls `visit` with each object kept, in the order of their keys.
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (const auto& kept : m_kept) visit(*kept.second);
+  }
+
+ private:
+  std::map<unsigned int, std::unique_ptr<T>> m_kept;
+};
