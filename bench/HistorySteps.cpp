@@ -4,17 +4,23 @@
 // 40 ms), as a user does it in the library browser: the factory manufacturer copied into the user
 // library and chosen there, every mirror of it complete, then each step on its own, from a quiet
 // program:
-// - the model (chosen in the browser) removed, undone, redone, undone again, and a copy of it
-//   pasted into its manufacturer (and that undone and redone); and its removal undone with a redo
-//   0.5 s after the undo;
+// - the model (chosen in the browser) removed, undone, redone, undone again; its removal undone
+//   with a redo 0.5 s after the undo; brought back again and opened in the model editor by the
+//   browser's Edit button; a copy of it pasted into its manufacturer (and that undone and redone);
+//   the factory's model copied into the user manufacturer (and that undone and redone);
 // - the manufacturer removed, the removal undone, redone, undone again, and a copy of it pasted
-//   (and that undone and redone), then that copy chosen.
+//   (and that undone and redone), then that copy chosen; the factory manufacturer copied into the
+//   user library (and that undone and redone).
 // For each step: every frame of the screen thread from the one that takes the step (wall time and
 // this thread's CPU time: the longest, the median, the 95th percentile and how many took over
 // 40 ms), the processor time of the screen thread and of the engine thread over the step, and the
 // time until the program is quiet again (the end of the last frame that handed over answers,
 // painted, computed ahead for the mirrors, or ran while the engine had something unanswered; ended
-// by a second of quiet frames, or the step's limit).
+// by a second of quiet frames, or the step's limit). And the hold: the frame (counted from the one
+// that takes the step, as 1) and the time from the step in which the step's own change reaches the
+// screen (the number of user manufacturers or of the chosen manufacturer's models, or the screen
+// shown, changes), and those in which an input given right after the step takes effect (the frame
+// keeps input while a step is on its way).
 // Also the items each way and the batches handed to the proxy root. One round per run, on a fresh
 // engine; BENCH_TSV=1 prints one tab-separated line per step instead, for bench/history_steps.sh,
 // which alternates two builds and prints medians. Build it beside an older commit's tree to
@@ -39,6 +45,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "bench/Measure.h"
@@ -50,8 +58,10 @@
 #include "proxy/PrxSelectionPersManufacturer.h"
 #include "proxy/PrxSelectionPersModel.h"
 #include "screens/AreaMain.h"
+#include "screens/AreaManager.h"
 #include "tests/support/EnginePump.h"
 #include "tests/support/PaintHarness.h"
+#include "ui/AreaButtonSoft.h"
 #include "ui/GlyphManager.h"
 #include "ui/SkinManager.h"
 
@@ -110,6 +120,10 @@ struct TStep {
   // Items each way, and the batches the proxy root was handed.
   double down = 0, up = 0, batches_up = 0;
   bool cut = false;
+  // Frame (1 = the step's own) and milliseconds from the step: the step's change shown, and the
+  // input given after it taken; 0 when it never happened within the step.
+  int shown_frame = 0, input_frame = 0;
+  double shown_ms = 0, input_ms = 0;
 };
 
 class Bench {
@@ -148,18 +162,40 @@ class Bench {
     for (int i = 0; i < 3; ++i) Frame();
     return m_pump.Settle(c_timeout_ms);
   }
-  // Settles, confirming the user copy loaded and equal to the engine's.
+  // Settles, confirming the user copy loaded and equal to the engine's, as a copy or a removal of
+  // it does: checked again while items reach it (models that show their rows only are filled).
   bool Complete() {
     if (!Settle() || !User()) return false;
     User()->Load();
     if (!Settle()) return false;
     User()->CheckComplete();
-    return Settle() && User()->IsComplete();
+    for (int i = 0; i < 10 && Settle() && !User()->IsComplete(); ++i) User()->RecheckComplete();
+    return User()->IsComplete();
   }
   // A user manufacturer chosen in the browser, as a click on its row does.
   void Choose(CPrxPersManufacturer* manufacturer) {
     m_pump.Proxy().GetSelectionUserManufacturer()->Set(manufacturer, false);
     if (manufacturer) manufacturer->Load();
+  }
+  CAreaMain& Main() { return static_cast<CAreaMain&>(m_window->Root()); }
+  // The chosen model opened in the model editor by the browser's Edit button, as a click on it does.
+  void Edit() {
+    m_pump.Proxy().GetSelectionUserModel()->Set(Model(), false);
+    auto* browser = static_cast<CAreaManager*>(Main().GetScreen(VIEW_MANAGER));
+    CArea2* button = browser->GetButton(CAreaManager::BUTTON_EDIT);
+    CPoint at(static_cast<int>(button->GetWidth() / 2), static_cast<int>(button->GetHeight() / 2));
+    for (const CArea2* area = button; area; area = area->GetParent())
+      at = CPoint(at.GetX() + area->GetLeft(), at.GetY() + area->GetTop());
+    m_window->Press(at);
+    m_window->Release(at);
+    m_window->Click(at);
+  }
+  // The factory's model, its manufacturer's models listed as when the browser chose it.
+  CPrxPersModel* FactoryModel() {
+    CPrxPersManufacturer* factory = Manager().GetItemFactory(c_manufacturer);
+    if (!factory) return nullptr;
+    factory->Load();
+    return Settle() ? factory->GetItem(c_model) : nullptr;
   }
   // The model chosen in the browser, as a click on its row does.
   bool ChooseModel() {
@@ -212,7 +248,27 @@ class Bench {
     TStep step;
     step.name = name;
     for (int i = 0; i < 5; ++i) Frame();
+    const auto shown = [this] {
+      return std::make_tuple(Manager().GetCountUser(), User() ? User()->GetCount() : ~0u, Main().GetView());
+    };
+    const auto before = shown();
+    // Shared with the input, which a step that never ends its hold leaves kept past this call.
+    struct TTaken {
+      int frame = 0;
+      int taken_frame = 0;
+      double taken_ms = 0;
+    };
+    const auto taken = std::make_shared<TTaken>();
+    int& frame = taken->frame;
     const auto start = Clock::now();
+    // Given right after the step, as a click the user makes at once.
+    std::function<void()> act_then_input = [&] {
+      act();
+      m_pump.Input([taken, start] {
+        taken->taken_frame = taken->frame;
+        taken->taken_ms = Milliseconds(Clock::now() - start);
+      });
+    };
     const double start_cpu = ThreadCpuMs(), start_engine = EngineCpuMs();
     const uint64_t down = m_pump.ItemsDown(), up = m_pump.ItemsUp(), batches = m_pump.Proxy().GetCountReceived();
     const std::map<TCmdCommand, uint64_t> commands = m_pump.ItemsUpByCommand();
@@ -225,7 +281,8 @@ class Bench {
         break;
       }
       std::function<void()> now;
-      if (first) now = act;
+      if (first) now = act_then_input;
+      ++frame;
       if (!followed && Clock::now() - start >= after) {
         now = follow;
         followed = true;
@@ -234,6 +291,10 @@ class Bench {
       const auto frame_start = Clock::now();
       const double at = Milliseconds(frame_start - start);
       const bool still = Frame(now, &wall, &cpu) && followed;
+      if (step.shown_frame == 0 && shown() != before) {
+        step.shown_frame = frame;
+        step.shown_ms = Milliseconds(Clock::now() - start);
+      }
       // BENCH_TIMES=1: each frame over 40 ms too, for perf report --time.
       if (wall > 40.0 && std::getenv("BENCH_TIMES"))
         std::printf("      frame of %.1f ms: %.6f,%.6f\n", wall, Monotonic(frame_start), Monotonic(Clock::now()));
@@ -245,6 +306,8 @@ class Bench {
       if (!still) last_busy = Clock::now();
     }
     step.quiet_ms = Milliseconds(last_busy - start);
+    step.input_frame = taken->taken_frame;
+    step.input_ms = taken->taken_ms;
     // BENCH_TIMES=1: when the step began and became quiet on CLOCK_MONOTONIC, for perf record -k
     // CLOCK_MONOTONIC and perf report --time.
     if (std::getenv("BENCH_TIMES"))
@@ -274,15 +337,16 @@ void Print(const TStep& step, bool tsv) {
   const double longest = Percentile(step.wall_ms, 1.0), median = Percentile(step.wall_ms, 0.5),
                p95 = Percentile(step.wall_ms, 0.95), longest_cpu = Percentile(step.cpu_ms, 1.0);
   if (tsv) {
-    std::printf("%s\t%.1f\t%.1f\t%.1f\t%.0f\t%.0f\t%.1f\t%.0f\t%.0f\t%.0f\t%.0f\t%d\t%.0f\n", step.name.c_str(), longest, median,
-                p95, over, static_cast<double>(step.wall_ms.size()), longest_cpu, step.quiet_ms, step.cpu_total_ms, step.down,
-                step.up, step.cut ? 1 : 0, step.engine_cpu_ms);
+    std::printf("%s\t%.1f\t%.1f\t%.1f\t%.0f\t%.0f\t%.1f\t%.0f\t%.0f\t%.0f\t%.0f\t%d\t%.0f\t%d\t%.0f\t%d\t%.0f\n", step.name.c_str(),
+                longest, median, p95, over, static_cast<double>(step.wall_ms.size()), longest_cpu, step.quiet_ms,
+                step.cpu_total_ms, step.down, step.up, step.cut ? 1 : 0, step.engine_cpu_ms, step.shown_frame, step.shown_ms,
+                step.input_frame, step.input_ms);
     return;
   }
-  std::printf("  %-30s frames: longest %7.1f ms (CPU %7.1f), median %5.1f, 95%% %6.1f, %4.0f of %4zu over 40 ms; quiet after %8.0f ms%s; screen thread CPU %7.0f ms, engine thread %7.0f ms; items %.0f down, %.0f up in %.0f batches\n",
+  std::printf("  %-30s frames: longest %7.1f ms (CPU %7.1f), median %5.1f, 95%% %6.1f, %4.0f of %4zu over 40 ms; quiet after %8.0f ms%s; screen thread CPU %7.0f ms, engine thread %7.0f ms; items %.0f down, %.0f up in %.0f batches; shown in frame %d (%.0f ms), input taken in frame %d (%.0f ms)\n",
               step.name.c_str(), longest, longest_cpu, median, p95, over, step.wall_ms.size(), step.quiet_ms,
               step.cut ? " (cut: not quiet)" : "", step.cpu_total_ms, step.engine_cpu_ms, step.down, step.up,
-              step.batches_up);
+              step.batches_up, step.shown_frame, step.shown_ms, step.input_frame, step.input_ms);
 }
 
 bool Run(bool tsv) {
@@ -315,11 +379,22 @@ bool Run(bool tsv) {
     bench.Step("model: remove", remove);
     report(bench.Step("model: undo, redo 0.5 s later", undo, redo, std::chrono::milliseconds(500)));
     bench.Step("model: undo", undo);
+    // The model brought back opened in the model editor, as a double click on its row does, and
+    // the browser shown again.
+    report(bench.Step("model: editor opened", [&] { bench.Edit(); }));
+    bench.Step("model: editor closed", [&] { bench.Main().SetView(VIEW_MANAGER); });
     if (!bench.Complete()) return bench.Fail("not complete after the model's steps");
     report(bench.Step("model: paste", [&] { bench.User()->Add(std::vector<CPrxClipModel>{model.GetModel()}); }));
     report(bench.Step("model: paste undone", undo));
     report(bench.Step("model: paste redone", redo));
     bench.Step("model: paste undone", undo);
+    // The factory's model copied into the user manufacturer, as the browser's ">>" does.
+    CPrxPersModel* factory = bench.FactoryModel();
+    if (!factory) return bench.Fail("no factory model " + c_model);
+    report(bench.Step("model: copy from the factory", [&] { bench.User()->CopyFromFactory(factory); }));
+    report(bench.Step("model: copy undone", undo));
+    report(bench.Step("model: copy redone", redo));
+    bench.Step("model: copy undone", undo);
   }
 
   // The whole manufacturer.
@@ -340,6 +415,10 @@ bool Run(bool tsv) {
     CPrxPersManufacturer* pasted = bench.Manager().GetItemUser(bench.Manager().GetCountUser() - 1);
     bench.Choose(pasted);
   }));
+  CPrxPersManufacturer* factory = bench.Manager().GetItemFactory(c_manufacturer);
+  report(bench.Step("manufacturer: copy from the factory", [&] { bench.Manager().CopyFromFactory(factory); }));
+  report(bench.Step("manufacturer: copy undone", undo));
+  report(bench.Step("manufacturer: copy redone", redo));
   return true;
 }
 

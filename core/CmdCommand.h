@@ -464,10 +464,25 @@ inline constexpr TCmdCommand ccRestoreStashed = 628;
 // To the library: the object kept under the key in argument 1 is dropped, as no undo can bring it
 // back any more.
 inline constexpr TCmdCommand ccForgetStashed = 629;
+// To a model: what the library browser shows of it, for a mirror that holds its own values without
+// its content. Answered with one record per fact, argument 1 naming it (summary::...), argument 2
+// its value.
+inline constexpr TCmdCommand ccGetSummary = 630;
 
 // The command of a record that names none.
 inline constexpr TCmdCommand NoCommand = 397;
 }  // namespace cmd
+
+// The facts of a model's summary (cmd::ccGetSummary).
+namespace summary {
+// The class its content gives, whatever is forced.
+inline constexpr unsigned ClassAuto = 0;
+// The smallest and the largest channel count over its modes, as the screens count them (at least 1).
+inline constexpr unsigned ChannelsMin = 1;
+inline constexpr unsigned ChannelsMax = 2;
+// Its model-level subs.
+inline constexpr unsigned Subs = 3;
+}  // namespace summary
 
 namespace rcp {
 // The personality library's recipients: its manager and everything below it (manufacturers,

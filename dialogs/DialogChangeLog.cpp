@@ -39,7 +39,10 @@ CDialogChangeLog::CDialogChangeLog(CArea2* parent, CPrxPersModel* model)
   // Close stands where Cancel would, so that Escape presses it.
   m_cancel = NewButton("Close", true);
   AddArea(m_cancel);
-  if (m_model) AddSubject(m_model);
+  if (m_model) {
+    AddSubject(m_model);
+    m_model->MirrorWhole();
+  }
   UpdateControls();
 }
 

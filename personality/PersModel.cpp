@@ -607,8 +607,35 @@ void CPersModel::Process(const CCmdItem& item) {
     case cmd::ccGetModified:
       answer(CArg(GetModified()));
       break;
+    case cmd::ccGetSummary:
+      AddSummary(item, replies);
+      break;
     default:
       break;
   }
   SendIfAny(replies);
+}
+
+void CPersModel::AddSummary(const CCmdItem& request, CCmdMacro& replies) {
+  const auto fact = [&](unsigned which, unsigned value) {
+    CCmdItem reply = request;
+    reply.SetArgument1(CArg(which));
+    reply.SetArgument2(CArg(value));
+    replies.Add(reply);
+  };
+  // The screens count a fixture without channels as one channel.
+  const auto shown = [this](CPersMode* mode) { return std::max(1u, GetCountChannel(mode)); };
+  unsigned smallest = shown(nullptr), largest = smallest;
+  if (!m_modes.empty()) {
+    smallest = ~0u;
+    largest = 0;
+    for (CPersMode* mode : m_modes) {
+      smallest = std::min(smallest, shown(mode));
+      largest = std::max(largest, shown(mode));
+    }
+  }
+  fact(summary::ClassAuto, static_cast<unsigned>(DetermineClass()));
+  fact(summary::ChannelsMin, smallest);
+  fact(summary::ChannelsMax, largest);
+  fact(summary::Subs, GetCountSub());
 }

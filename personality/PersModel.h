@@ -87,6 +87,8 @@ class CPersModel : public CPersMode {
   using CPersMode::GetCountChannel;
   unsigned int GetCountChannelsMin();
   unsigned int GetCountChannelsMax();
+  // The answer to cmd::ccGetSummary: what the library browser shows of the model.
+  void AddSummary(const CCmdItem& request, CCmdMacro& replies);
 
   // Fills a "model" element of the sibling application's export: label, class and the profile
   // text, or one "mode" element per mode without subs of its own.

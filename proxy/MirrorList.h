@@ -31,7 +31,9 @@
 // - Parts the engine makes while it carries out a batch (an undo that restores a model, a paste)
 //   tell nothing of themselves until it ends (CEnginePart::NotifyUpwards): until the count that
 //   lists them is answered, what they told would reach the mirror at their place, another
-//   object's. The part above them tells of them, and each new mirror asks for all it mirrors.
+//   object's. The part above them tells of them, and each new mirror asks for all it mirrors (a
+//   model that joins a listed manufacturer, for its own values and the engine's summary of its row
+//   only: its content is asked when a screen shows it, CPrxPersModel::MirrorWhole).
 // A serial is kept while a batch on its way or in the history carries it (NamedCounts).
 #include <algorithm>
 #include <cstddef>

@@ -29,5 +29,7 @@ void CProxyPersonality::OnHistoryMoved(const CCmdMacro& sent) {
 }
 
 bool CProxyPersonality::WarmUp(std::chrono::steady_clock::time_point deadline) {
-  return m_personality_manager && m_personality_manager->WarmDigests(deadline);
+  if (!m_personality_manager) return false;
+  m_personality_manager->CheckFills();
+  return m_personality_manager->WarmDigests(deadline);
 }

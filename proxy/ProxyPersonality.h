@@ -18,6 +18,7 @@ class CProxyPersonality : public CProxy {
 
   CPrxPersManager* GetPersonalityManager() const { return m_personality_manager; }
   void OnHistoryMoved(const CCmdMacro& sent) override;
+  // Also tells, before it computes ahead, the models whose content has come for a screen.
   bool WarmUp(std::chrono::steady_clock::time_point deadline) override;
   CPrxColourManager* GetColourManager() const { return m_colour_manager; }
   CPrxGoboManager* GetGoboManager() const { return m_gobo_manager; }

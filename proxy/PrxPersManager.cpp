@@ -250,6 +250,10 @@ void CPrxPersManager::OnDrained() {
   for (const auto& manufacturer : m_manufacturers) manufacturer->OnDrained();
 }
 
+void CPrxPersManager::CheckFills() {
+  for (const auto& manufacturer : m_manufacturers) manufacturer->CheckFills();
+}
+
 std::vector<int> CPrxPersManager::PlacesInEngine() const {
   std::vector<int> places(m_manufacturers.size(), -1);
   int place = 0;

@@ -105,6 +105,9 @@ class CPrxPersManager : public CSubject {
   void Receive(const CCmdItem& item);
   // After each drain of the engine's answers: a waiting removal asks again where things changed.
   void OnDrained();
+  // Once a frame, after its drain: the models whose content was on its way for a screen tell
+  // whether it has come (CPrxPersManufacturer::CheckFills).
+  void CheckFills();
   // An undo or a redo went to the engine: a waiting removal is sent only once the engine has
   // answered a count asked after it, so that the places its undo names are the engine's. The
   // manufacturers it removes leave the list at that answer, every other mirror staying with its

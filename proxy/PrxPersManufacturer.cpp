@@ -1,5 +1,6 @@
 #include "proxy/PrxPersManufacturer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/Notify.h"
@@ -104,19 +105,28 @@ void CPrxPersManufacturer::NoteEdit(const CCmdMacro& macro) {
 
 void CPrxPersManufacturer::CheckComplete() {
   m_content_wanted = true;
+  m_confirm_wanted = true;
   m_complete = false;
   m_heard = false;
   CCmdMacro macro;
   if (m_state != c_loaded) macro.Add(Address(cmd::Load));
+  AddRequestsWhole(macro);
   m_digest_serial = NextCountSerial();
   macro.Add(CompletenessDigest(Address(cmd::ccDigest), m_digest_serial));
   Send(macro);
+}
+
+void CPrxPersManufacturer::AddRequestsWhole(CCmdMacro& macro) {
+  for (const auto& model : m_models)
+    if (model->IsDropped()) model->AddRequestsAll(macro);
 }
 
 void CPrxPersManufacturer::RecheckComplete() {
   if (!m_heard) return;
   m_heard = false;
   CCmdMacro macro;
+  // A model that joined meanwhile (a copy while a removal of this manufacturer waits).
+  AddRequestsWhole(macro);
   m_digest_serial = NextCountSerial();
   macro.Add(CompletenessDigest(Address(cmd::ccDigest), m_digest_serial));
   Send(macro);
@@ -132,9 +142,10 @@ void CPrxPersManufacturer::Load() {
   m_content_wanted = true;
   CCmdMacro macro;
   macro.Add(Address(cmd::Load));
+  // A model whose row the engine summed up needs no more for the browser.
   if (m_state == c_loaded)
     for (const auto& model : m_models)
-      if (model->IsDropped()) model->AddRequestsAll(macro);
+      if (model->IsDropped() && !model->HasSummary()) model->AddRequestsAll(macro);
   Send(macro);
 }
 
@@ -147,6 +158,17 @@ void CPrxPersManufacturer::DropContent() {
   if (!dropped) return;
   m_heard = true;
   m_complete = false;
+}
+
+void CPrxPersManufacturer::OnDrained() {
+  m_removal.Recheck();
+  if (m_confirm_wanted && !m_complete) RecheckComplete();
+}
+
+void CPrxPersManufacturer::CheckFills() {
+  if (!m_filling) return;
+  m_filling = false;
+  for (const auto& model : m_models) m_filling = model->CheckFilled() || m_filling;
 }
 
 void CPrxPersManufacturer::Save() {
@@ -351,6 +373,7 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
         ProcessNotify(MadeUpNotify(rcp::PersManufacturer, NOTIFY_UNKNOWN, item.GetIndex()));
       } else if (m_state == c_loaded && !m_heard && MayConfirm(item, m_digest_serial)) {
         m_complete = true;
+        m_confirm_wanted = false;
       }
       return;
     case cmd::ccGetLoop:
@@ -383,17 +406,21 @@ void CPrxPersManufacturer::SetCount(unsigned count) {
   m_models_in_flight.Grown(before, m_models.size());
   CCmdMacro requests;
   // Within a subtree answer the models' content follows. A mirror created just now has nothing to
-  // compare: it asks for everything at once, where a digest would cost the engine a walk of the model.
+  // compare: it asks at once, where a digest would cost the engine a walk of the model.
   const unsigned asked = m_proxy && m_proxy->InSubtree() ? 0 : count;
   for (unsigned m = 0; m < asked; ++m) {
     CPrxPersModel* model = m < m_models.size() ? m_models[m].get() : nullptr;
-    // Not shown: its own values are enough until it is.
-    if (model && !m_content_wanted && m_removed.empty() && (m >= before || model->IsDropped())) {
-      model->AddRequestsOwn(requests);
-      continue;
-    }
-    if (model && m >= before && m_removed.empty()) {
-      model->AddRequestsAll(requests);
+    // Joined just now: at the back, or where an undo brought it back.
+    const bool joined = model && (m >= before || model->IsFresh());
+    if (model && m_removed.empty() && (joined || model->IsDropped())) {
+      // Not shown: its own values are enough until it is. Shown, a model that joins while running
+      // (a paste, a copy, an undone removal) needs its row only: no screen shows its content yet.
+      if (!m_content_wanted)
+        model->AddRequestsOwn(requests);
+      else if (model->IsDropped() || (joined && m_listed))
+        model->AddRequestsRow(requests);
+      else
+        model->AddRequestsAll(requests);
       continue;
     }
     CCmdItem request(rcp::PersModel, cmd::ccDigest);
@@ -401,6 +428,7 @@ void CPrxPersManufacturer::SetCount(unsigned count) {
     request.SetIndexSub(static_cast<int>(m));
     requests.Add(request);
   }
+  m_listed = true;
   if (changed) Notify(NOTIFY_LIST);
   if (requests.GetCount() > 0) Send(requests);
   SendRemovalWhenComplete();
@@ -409,7 +437,10 @@ void CPrxPersManufacturer::SetCount(unsigned count) {
 void CPrxPersManufacturer::AddCheck(CCmdMacro& macro, int index) const {
   CCmdItem address(rcp::PersManufacturer, cmd::ccDigest);
   address.SetIndex(index);
-  if (m_content_wanted)
+  const bool whole = m_content_wanted && std::none_of(m_models.begin(), m_models.end(), [](const auto& model) {
+                       return model->IsDropped();
+                     });
+  if (whole)
     macro.Add(address);
   else
     macro.AddItems(Requests(address, c_gets_unknown));
@@ -417,6 +448,7 @@ void CPrxPersManufacturer::AddCheck(CCmdMacro& macro, int index) const {
 
 void CPrxPersManufacturer::GetInitialInfo() {
   m_user_presumed = false;
+  m_listed = false;
   m_heard = true;
   m_complete = false;
   if (m_state != 0) {

@@ -62,14 +62,17 @@ class CPrxPersManufacturer : public CSubject {
   // Not while a removal of its models waits or is on its way: the undo of its own removal would
   // bring those models back a second time.
   bool IsComplete() const { return m_complete && m_removal.Empty() && m_removed.empty(); }
-  // Forgets an earlier confirmation, has the engine load the models when they are not, and asks
-  // for the engine's digest.
+  // Forgets an earlier confirmation, has the engine load the models when they are not, asks for the
+  // content of the models that hold their own values only, and asks for the engine's digest; asks
+  // again after each drain that brought it items, until confirmed (a filling mirror differs).
   void CheckComplete();
   // Asks for the digest again when items reached it since it last asked.
   void RecheckComplete();
 
-  // Not recorded for undo. Also asks again for the content of the models whose mirrors dropped it,
-  // and from then on mirrors its models whole (see CPrxPersManager::SetModelsOnDemand).
+  // Not recorded for undo. Also asks again for the content of the models whose mirrors dropped it
+  // (not of those that show the engine's summary in their rows), and from then on mirrors its
+  // models whole, but for those that join while running (see CPrxPersManager::SetModelsOnDemand
+  // and CPrxPersModel::AddRequestsRow).
   void Load();
   // The browser has left it: the models nothing holds drop the mirrors below them (asked again by
   // Load, or by a completeness check); not while a change of its model list waits or is on its way.
@@ -107,8 +110,9 @@ class CPrxPersManufacturer : public CSubject {
   // Items for the manufacturer (recipient 4) and, by level 1, for its models.
   void Receive(const CCmdItem& item);
   // What the library mirror asks of the manufacturer at `index` to find whether this mirror still
-  // mirrors it: its digest; while its models' content is not wanted (which never equals the engine's,
-  // and costs the engine a walk of every model), what a differing digest would have it ask.
+  // mirrors it: its digest; while the content of some of its models is not mirrored (its digest then
+  // never equals the engine's, and costs the engine a walk of every model), what a differing digest
+  // would have it ask.
   void AddCheck(CCmdMacro& macro, int index) const;
   // Forgets state, kind and models and asks the engine for what it tells a new mirror.
   void GetInitialInfo();
@@ -121,8 +125,14 @@ class CPrxPersManufacturer : public CSubject {
   void MirrorModelsWhenShown() { m_content_wanted = false; }
   // Its kind for the places of the library mirror: user, or presumed to be one.
   bool CountsAsUser() const { return m_user || m_user_presumed; }
-  // Once per drain of the engine's answers: asks again about the models a waiting removal names.
-  void OnDrained() { m_removal.Recheck(); }
+  // Once per drain of the engine's answers: asks again about the models a waiting removal names,
+  // and whether it is complete while a check waits for its confirmation.
+  void OnDrained();
+  // A model's content is on its way for a screen (CPrxPersModel::MirrorWhole).
+  void NoteFilling() { m_filling = true; }
+  // Once a frame, after its drain: tells the models whose content was on its way whether it has
+  // come (a drain may hand the last answers over before the engine link counts them delivered).
+  void CheckFills();
   bool HasRemovalWaiting() const { return !m_removal.Empty(); }
   // An undo or a redo went to the engine (`sent`, its items), addressing this manufacturer at
   // `index`: the models it removes by place with a count of this manufacturer's after them (a redo
@@ -151,6 +161,9 @@ class CPrxPersManufacturer : public CSubject {
   void Process(const CCmdItem& item);
   void ProcessNotify(const CCmdItem& item);
   void SetCount(unsigned count);
+  // What is built from it (a copy, the undo of its removal) must hold every model whole: asks for
+  // the content of those that hold their own values only.
+  void AddRequestsWhole(CCmdMacro& macro);
   void SendRemovalWhenComplete();
   // An edit (a batch with undo items) on its way makes an earlier confirmation stale.
   void NoteEdit(const CCmdMacro& macro);
@@ -192,10 +205,16 @@ class CPrxPersManufacturer : public CSubject {
   // Its models are mirrored whole once the engine has them: from the start, or, with models on
   // demand, once Load or a completeness check asked for them.
   bool m_content_wanted;
+  // It has listed its models once: a model that joins from then on joins while running.
+  bool m_listed = false;
   // Items reached it since it last asked for the digest; and the last answer confirmed it.
   bool m_heard = true;
   bool m_complete = false;
   // The serial of the digest request that may confirm it; 0 while none may.
   unsigned m_digest_serial = 0;
+  // A completeness check waits for its confirmation.
+  bool m_confirm_wanted = false;
+  // Some model's content may be on its way for a screen.
+  bool m_filling = false;
   static float s_clock;
 };

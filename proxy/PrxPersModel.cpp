@@ -6,6 +6,7 @@
 #include "app/Notify.h"
 #include "core/AsciiCase.h"
 #include "core/CmdMacro.h"
+#include "proxy/EngineLink.h"
 #include "proxy/MirrorList.h"
 #include "proxy/ProxyPersonality.h"
 #include "proxy/PrxPersManufacturer.h"
@@ -87,6 +88,9 @@ void CPrxPersModel::Send(const CCmdMacro& macro) {
     m_digest_serial = 0;
   }
   if (m_manufacturer) m_manufacturer->Send(macro);
+  // Everything below it asks through here: its content has come once these have been answered.
+  if (m_fill_sent != 0 && m_proxy && m_proxy->GetEngine())
+    m_fill_sent = std::max<uint64_t>(1, m_proxy->GetEngine()->GetSequenceSent());
 }
 
 unsigned CPrxPersModel::GetMatrixWidth() const {
@@ -195,13 +199,38 @@ void CPrxPersModel::RecheckComplete() {
   if (m_heard) CheckComplete();
 }
 
+namespace {
+
+// Whether an answer or a notice tells a model mirror of its content: a count of one of its lists,
+// or anything for what lies below it.
+bool TellsOfContent(const CCmdItem& item) {
+  if (item.GetRecepient() != rcp::PersModel) return true;
+  switch (item.GetCommand()) {
+    case cmd::GetCountMode:
+    case cmd::GetCountSub:
+    case cmd::GetCountWheel:
+    case cmd::ccGetCountChange: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 void CPrxPersModel::Receive(const CCmdItem& item) {
   const int at = item.GetIndexSubSub();
   const TCmdCommand command = item.GetCommand();
+  m_fresh = false;
   // Anything else it hears may change what it holds; its digest answers only compare.
   if (item.GetRecepient() != rcp::PersModel || (command != cmd::ccDigest && command != cmd::ccGetLoop)) {
     m_heard = true;
     m_complete = false;
+  }
+  // Its content changed while it held none of it (an undo or a redo of an edit within it): it is
+  // mirrored whole from now on, since neither its lists nor its summary would follow otherwise.
+  if (m_dropped && TellsOfContent(item)) {
+    CCmdMacro all;
+    AddRequestsAll(all);
+    Send(all);
   }
   switch (item.GetRecepient()) {
     case rcp::PersModel: Process(item); return;
@@ -265,7 +294,9 @@ void CPrxPersModel::Process(const CCmdItem& item) {
       } else if (code == NOTIFY_ALIAS) {
         gets = {cmd::ccGetAlias};
       } else if (code == NOTIFY_ANGLE) {
+        // The automatic class reads the angles.
         gets = {cmd::ccGetAngle};
+        if (HasSummary()) gets.push_back(cmd::ccGetSummary);
       } else if (code == NOTIFY_LIST_CHANGE) {
         gets = {cmd::ccGetCountChange};
       } else if (!RequestsFor(code, gets)) {
@@ -324,6 +355,7 @@ void CPrxPersModel::Process(const CCmdItem& item) {
       }
       break;
     case cmd::ccGetModified: StoreAnswer(*this, m_modified, static_cast<bool>(value), NOTIFY_MODIFIED); break;
+    case cmd::ccGetSummary: StoreSummary(value.GetUnsigned(), item.GetArgument2().GetUnsigned()); break;
     case cmd::ccDigest:
     case cmd::ccSubtreeDigest:
       if (static_cast<CDigest>(value) == GetDigest() && !m_heard && MayConfirm(item, m_digest_serial))
@@ -338,11 +370,55 @@ void CPrxPersModel::Process(const CCmdItem& item) {
 void CPrxPersModel::AddRequestsAll(CCmdMacro& macro) {
   for (TCmdCommand command : c_gets_all) macro.Add(Address(command));
   m_dropped = false;
+  m_fresh = false;
 }
 
 void CPrxPersModel::AddRequestsOwn(CCmdMacro& macro) {
   for (TCmdCommand command : c_gets_own) macro.Add(Address(command));
   m_dropped = true;
+  m_fresh = false;
+  m_summary_asked = false;
+}
+
+void CPrxPersModel::AddRequestsRow(CCmdMacro& macro) {
+  AddRequestsOwn(macro);
+  macro.Add(Address(cmd::ccGetSummary));
+  m_summary_asked = true;
+}
+
+bool CPrxPersModel::MirrorWhole() {
+  if (m_dropped) {
+    CCmdMacro macro;
+    AddRequestsAll(macro);
+    m_fill_sent = 1;
+    if (m_manufacturer) m_manufacturer->NoteFilling();
+    Send(macro);
+  }
+  return m_fill_sent != 0;
+}
+
+bool CPrxPersModel::CheckFilled() {
+  if (m_fill_sent == 0) return false;
+  CEngineLink* engine = m_proxy ? m_proxy->GetEngine() : nullptr;
+  // A request kept behind a batch being built has not counted as sent yet.
+  if ((m_proxy && m_proxy->IsBuilding()) || (engine && !engine->HasDelivered(m_fill_sent))) return true;
+  m_fill_sent = 0;
+  Notify(NOTIFY_LOADED);
+  return false;
+}
+
+unsigned CPrxPersModel::GetCountSubSummary() const { return HasSummary() ? m_summary_subs : GetCountSub(); }
+
+void CPrxPersModel::StoreSummary(unsigned fact, unsigned value) {
+  switch (fact) {
+    case summary::ClassAuto:
+      StoreAnswer(*this, m_summary_class, static_cast<TFixtureClass>(value), NOTIFY_CLASS);
+      return;
+    case summary::ChannelsMin: StoreAnswer(*this, m_summary_channels_min, value, NOTIFY_MIN); return;
+    case summary::ChannelsMax: StoreAnswer(*this, m_summary_channels_max, value, NOTIFY_MAX); return;
+    case summary::Subs: StoreAnswer(*this, m_summary_subs, value, NOTIFY_LIST_SUB); return;
+    default: return;
+  }
 }
 
 bool CPrxPersModel::HeldOrChanging() const {
@@ -365,6 +441,7 @@ bool CPrxPersModel::DropContent() {
   m_heard = true;
   m_complete = false;
   m_dropped = true;
+  m_summary_asked = false;
   InvalidateCountChannel();
   Notify(NOTIFY_LIST_MODE);
   return true;
@@ -619,11 +696,13 @@ void CPrxPersModel::CalculateCountChannel() {
 }
 
 unsigned CPrxPersModel::GetCountChannelMin() {
+  if (HasSummary()) return m_summary_channels_min;
   if (m_count_stale) CalculateCountChannel();
   return m_count_channel_min;
 }
 
 unsigned CPrxPersModel::GetCountChannelMax() {
+  if (HasSummary()) return m_summary_channels_max;
   if (m_count_stale) CalculateCountChannel();
   return m_count_channel_max;
 }
@@ -645,6 +724,7 @@ TFixtureClass CPrxPersModel::GetClass() {
 }
 
 TFixtureClass CPrxPersModel::GetClassAuto() {
+  if (HasSummary()) return m_summary_class;
   if (m_class_stale) {
     m_class_stale = false;
     m_class_auto = CalculateClass();

@@ -2,6 +2,7 @@
 // The mirror of a fixture model (recipient 6): its own values, its modes, its model-level subs and
 // parts (held by the mode and sub bases) and its change log. Edits are undoable batches; the cache
 // changes only on the engine's answers.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +147,19 @@ class CPrxPersModel : public CPrxPersMode {
   void AddRequestsAll(CCmdMacro& macro);
   // Appends what a dropped mirror asks: its own values, not its lists, which stay empty.
   void AddRequestsOwn(CCmdMacro& macro);
+  // The same, and the engine's summary of what its content gives the browser's row (class, channel
+  // counts, model-level subs), which the row shows while the content is not mirrored: for a model
+  // that joins a listed manufacturer while running (a paste, a copy, an undone removal), whose
+  // content only a screen that shows it, a copy or a removal needs.
+  void AddRequestsRow(CCmdMacro& macro);
+  // A screen is about to show the model whole (the model editor, its properties, its change log,
+  // a change-log entry it will be given): asks for its content when it holds its own values only.
+  // Whether its content is on its way; it tells NOTIFY_LOADED once it has come (the answers to what
+  // it asked, and to what the mirrors below asked as they took them, have reached the mirrors).
+  bool MirrorWhole();
+  // After a drain of the engine's answers, while its content is on its way: tells NOTIFY_LOADED
+  // once it has come. Whether it is still on its way.
+  bool CheckFilled();
   // Drops the mirrors below the model (modes, subs, parts, entries) while nothing holds them: no
   // observer on the model or below it, no change of their lists on its way. Its own values stay.
   // True when it dropped them; it then counts as dropped until it asks for everything again.
@@ -153,6 +167,12 @@ class CPrxPersModel : public CPrxPersMode {
   // Whether anything holds the model or below it, or a change of one of its lists is on its way.
   bool HeldOrChanging() const override;
   bool IsDropped() const { return m_dropped; }
+  // Dropped with the engine's summary asked for: its row shows what the engine told.
+  bool HasSummary() const { return m_dropped && m_summary_asked; }
+  // Nothing asked for it or told it yet: a mirror that has just joined its list.
+  bool IsFresh() const { return m_fresh; }
+  // The model-level subs: the engine's count while only the summary is mirrored.
+  unsigned GetCountSubSummary() const;
 
   // While the dirty flag is set, asks about once a second (the time shared by every model mirror)
   // whether the engine's digest equals its own. Nothing sets the flag yet.
@@ -191,6 +211,8 @@ class CPrxPersModel : public CPrxPersMode {
   // staying with its mode. True when the list changed.
   bool TakeModeOrder();
   bool SetCountChange(unsigned count, CCmdMacro& requests);
+  // One fact of the engine's summary (summary::...).
+  void StoreSummary(unsigned fact, unsigned value);
   void AddUndosChanges(CCmdMacro& macro) const;
   TFixtureClass CalculateClass();
 
@@ -207,6 +229,17 @@ class CPrxPersModel : public CPrxPersMode {
   unsigned m_count_channel_max = 1;
   bool m_dirty = false;
   bool m_dropped = false;
+  bool m_fresh = true;
+  // While the content MirrorWhole asked for is on its way: the engine link's count of batches once
+  // the latest request of the model or below it had gone (1 before any); 0 otherwise.
+  uint64_t m_fill_sent = 0;
+  // The engine's summary, asked with its own values while dropped (AddRequestsRow); the facts are
+  // read only while it stays dropped.
+  bool m_summary_asked = false;
+  TFixtureClass m_summary_class = fixtureclass::Unknown;
+  unsigned m_summary_channels_min = 1;
+  unsigned m_summary_channels_max = 1;
+  unsigned m_summary_subs = 0;
   CCreationsInFlight m_modes_in_flight;
   // Modes whose removal went to the engine, and where the engine removes and re-creates them.
   CListInFlight<CPrxPersMode> m_modes_places;

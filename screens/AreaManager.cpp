@@ -302,7 +302,7 @@ void CAreaManager::UpdateButtons() {
       user_manufacturers == 1,
       user && user->GetCount() > 0,
       one_model,
-      one_model && model->GetCountSub(nullptr) <= CBaseFixture::c_max_subs,
+      one_model && model->GetCountSubSummary() <= CBaseFixture::c_max_subs,
       one_model,
       one_model && m_upload && m_upload->GetState() == 1,
       one_model,
@@ -400,7 +400,7 @@ void CAreaManager::OnDblClick(CArea2* grid, unsigned int, unsigned int row) {
   CPrxPersModel* model = manufacturer ? manufacturer->GetItem(row) : nullptr;
   if (!model) return;
   m_selection_user_model->Set(model, false);
-  ChangeView(VIEW_MODEL);
+  OpenEditor();
 }
 
 unsigned int CAreaManager::OnGetCount(CArea2* grid) {
@@ -621,6 +621,7 @@ void CAreaManager::OnTimer(float period) {
     }
     m_search_clock = period;
   }
+  OpenEditorOnceCome();
 }
 
 // Observers.
@@ -753,8 +754,13 @@ void CAreaManager::UpdateObserverUserModel(CPrxPersModel* model, unsigned int co
     return;
   }
   if (code == NOTIFY_RELEASE) {
+    if (model == m_editor_waiting) StopWaitingForEditor();
     m_list_user_models->Erase(model);
     RemoveSubject(model);
+    return;
+  }
+  if (code == NOTIFY_LOADED && model == m_editor_waiting) {
+    m_editor_came = true;
     return;
   }
   m_grids[GRID_USER_MODELS]->InvalidateContent();

@@ -163,6 +163,14 @@ class CAreaManager : public CArea2, public CScreenFace {
   // Once the upload is idle again: names its failure, if any.
   void ShowUploadEnd();
   CAreaButtonSoft* CommandButton(int key) const;
+  // Opens the model editor on the chosen user model; one whose content is still to come opens it
+  // once it has come (shown while it fills, the editor would redraw its rows at every answer).
+  void OpenEditor();
+  // On the timer tick of the frame after the one whose drain brought the waiting model's last
+  // answers and after those that computed its digests ahead, so that no frame both does either and
+  // builds the editor.
+  void OpenEditorOnceCome();
+  void StopWaitingForEditor();
   void Copy(bool cut);
   // Takes a waiting copy once every mirror in it is complete.
   void TakeCopy();
@@ -190,6 +198,13 @@ class CAreaManager : public CArea2, public CScreenFace {
   std::string m_search;
   float m_search_clock = 0.0f;
   bool m_rename_after_add = false;
+  // The model the editor opens on once its content has come; null when none waits. Whether it has
+  // come, and whether the tick of that frame has passed.
+  CPrxPersModel* m_editor_waiting = nullptr;
+  // The editor opens in answer to the input that asked for it: what is typed after it reaches it.
+  CProxy::CInputHold m_editor_hold;
+  bool m_editor_came = false;
+  bool m_editor_tick_passed = false;
   // An export was asked for and its answer has not arrived.
   bool m_export_waiting = false;
   // An upload was started here and its end has not been shown.

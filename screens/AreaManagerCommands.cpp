@@ -66,7 +66,7 @@ void CAreaManager::OnChange(CArea2* button) {
   } else if (button == m_buttons[BUTTON_RENAME_MODEL]) {
     if (model) OpenRename(user, model);
   } else if (button == m_buttons[BUTTON_EDIT]) {
-    ChangeView(VIEW_MODEL);
+    OpenEditor();
   } else if (button == m_buttons[BUTTON_PROPERTIES]) {
     ChangeView(VIEW_PROPERTIES);
   } else if (button == m_buttons[BUTTON_SEND]) {
@@ -87,6 +87,44 @@ void CAreaManager::OnLongClick(CArea2* button) {
   } else if (button == m_buttons[BUTTON_REMOVE_MODEL]) {
     if (CPrxPersManufacturer* user = UserManufacturer()) user->Clear();
   }
+}
+
+void CAreaManager::OpenEditor() {
+  CPrxPersModel* model = UserModel();
+  m_editor_waiting = model && model->MirrorWhole() ? model : nullptr;
+  m_editor_came = m_editor_tick_passed = false;
+  if (!m_editor_waiting) {
+    ChangeView(VIEW_MODEL);
+    return;
+  }
+  if (m_proxy) m_editor_hold = m_proxy->HoldInput();
+}
+
+void CAreaManager::StopWaitingForEditor() {
+  m_editor_waiting = nullptr;
+  m_editor_hold.Release();
+}
+
+void CAreaManager::OpenEditorOnceCome() {
+  if (!m_editor_waiting) return;
+  // Chosen no more (the browser may no longer hear of it, even of its end): it opens nothing.
+  if (m_editor_waiting != UserModel()) {
+    StopWaitingForEditor();
+    return;
+  }
+  if (!m_editor_came) return;
+  // The frames after it came compute its digests ahead, a slice each: the editor, which takes a
+  // frame's time to build, opens in a frame of its own after them.
+  if (m_editor_waiting->GetStale()) {
+    m_editor_tick_passed = false;
+    return;
+  }
+  if (!m_editor_tick_passed) {
+    m_editor_tick_passed = true;
+    return;
+  }
+  StopWaitingForEditor();
+  if (GetVisible()) ChangeView(VIEW_MODEL);
 }
 
 void CAreaManager::OpenRename(CPrxPersManufacturer* manufacturer, CPrxPersModel* model) {
@@ -162,7 +200,9 @@ void CAreaManager::OnClose(CArea2* dialog, TModalResult result) {
     const std::string user_name = m_options ? m_options->GetUserName() : std::string();
     const CPrxPersManufacturer* manufacturer = model->GetManufacturer();
     m_upload_notes = {manufacturer ? manufacturer->GetLabel() : std::string(), model->GetLabel(), user_name, notes};
-    // The notes travel in the copy sent; the change log takes them only when the server has it.
+    // The notes travel in the copy sent; the change log takes them only when the server has it. Its
+    // entries, which that edit addresses, are asked first and so have come by the upload's end.
+    model->MirrorWhole();
     m_upload->Send(model, user_name, notes);
     m_upload_waiting = true;
   } else if (dialog == m_dialog_remove_manufacturer) {

@@ -120,6 +120,8 @@ bool CAreaProperties::MakeCurrent(CPrxPersModel* model) {
   m_all_classes = false;
   if (!m_model) return true;
   Watch(m_model);
+  // Its automatic class follows its content and its angles, which this screen changes.
+  m_model->MirrorWhole();
   m_all_classes = !FixtureClassIsSelectable(m_model->GetClassForce());
   // Scrolled by the row that shows the forced class, which the list must hold first.
   m_grid->SetRows(CountRows());

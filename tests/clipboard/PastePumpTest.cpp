@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "clipboard/PrxClip.h"
+#include "app/Notify.h"
 #include "clipboard/PrxClipboard.h"
 #include "core/Observer.h"
-#include "app/Notify.h"
 #include "personality/PersChange.h"
 #include "proxy/PrxPersManager.h"
 #include "tests/support/EnginePump.h"
@@ -85,8 +85,13 @@ class PastePumpTest : public testing::Test {
   CPrxPersModel& Spot() { return *Mine().GetItem(0); }
   CPrxPersModel& Wash() { return *Mine().GetItem(1); }
   CPersManufacturer& Engine() { return *m_pump.Engine().GetPersonalityManager()->GetItem(0); }
-  // The mirrors below the user manufacturer against the engine's.
-  std::string CheckTree() { return support::FirstDifference(Engine(), Mine()); }
+  // The mirrors below the user manufacturer against the engine's, each model shown whole (a pasted
+  // model shows its row only until a screen shows it).
+  std::string CheckTree() {
+    support::MirrorWhole(Mine());
+    if (!m_pump.Settle()) return "the mirrors did not settle";
+    return support::FirstDifference(Engine(), Mine());
+  }
   // A record copied onto the clipboard, read back as the screens read it.
   template <typename Mirror>
   CPrxClip Copy(const Mirror& mirror) {
@@ -296,6 +301,75 @@ TEST_F(PastePumpTest, AManufacturerPastedLandsAfterTheUserManufacturersAndUndoRe
   ASSERT_TRUE(m_pump.Settle());
   EXPECT_EQ(engine.GetCount(), count);
   EXPECT_EQ(engine.GetItem(1)->GetUser(), false);
+}
+
+// What a model mirror's observers heard last: whether it told that its content has come, and its
+// digest then.
+class CLoadedObserver : public CObserver {
+ public:
+  void UpdateObserver(CSubject* subject, unsigned int code) override {
+    if (code != NOTIFY_LOADED) return;
+    ++loaded;
+    digest = subject->GetDigest();
+  }
+  unsigned loaded = 0;
+  CDigest digest;
+};
+
+// A model that joins the manufacturer the browser shows while running holds its own values and
+// the engine's summary of its row, nothing below it; a screen that shows it asks for the rest,
+// which has all come when it tells so. The row it showed is the row its content gives.
+TEST_F(PastePumpTest, AModelThatJoinsTheShownManufacturerShowsItsRowUntilAScreenShowsIt) {
+  const CPrxClip spot = Copy(Spot());
+  CPrxPersManufacturer& factory = *Manager().GetItemFactory(0u);
+  auto undo = [&] {
+    m_pump.Proxy().Undo();
+    ASSERT_TRUE(m_pump.Settle());
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> join;
+  };
+  const Case cases[] = {
+      {"a paste", [&] { Mine().Add(std::vector<CPrxClipModel>{spot.GetModel()}); }},
+      {"the paste undone and redone",
+       [&] {
+         undo();
+         m_pump.Proxy().Redo();
+       }},
+      {"its removal undone",
+       [&] {
+         Mine().Remove({Mine().GetItem(Mine().GetCount() - 1)});
+         ASSERT_TRUE(m_pump.Settle());
+         m_pump.Proxy().Undo();
+       }},
+      {"a copy from the factory", [&] { Mine().CopyFromFactory(factory.GetItem(0)); }},
+      {"a new model", [&] { Mine().Add(std::string("Ann")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.join();
+    ASSERT_TRUE(m_pump.Settle());
+    std::vector<CPrxPersModel*> joined;
+    for (unsigned m = 0; m < Mine().GetCount(); ++m)
+      if (Mine().GetItem(m)->HasSummary()) joined.push_back(Mine().GetItem(m));
+    ASSERT_EQ(joined.size(), 1u);
+    CPrxPersModel& model = *joined.front();
+    EXPECT_EQ(model.GetCountMode() + model.GetCountSub() + model.GetCountWheel() + model.GetCountChange(), 0u);
+    const std::vector<std::string> rows = support::Rows(Mine());
+    CLoadedObserver observer;
+    model.Attach(&observer);
+    EXPECT_TRUE(model.MirrorWhole());
+    ASSERT_TRUE(m_pump.Settle());
+    EXPECT_EQ(observer.loaded, 1u);
+    EXPECT_FALSE(model.MirrorWhole()) << "nothing more to come";
+    EXPECT_EQ(support::Rows(Mine()), rows);
+    EXPECT_EQ(CheckTree(), "");
+    EXPECT_EQ(observer.digest, model.GetDigest()) << "whole when it told so";
+    model.Detach(&observer);
+  }
+  // The new model has no channels; the browser counts one.
+  EXPECT_NE(support::Rows(Mine()).back().find("channels 1-1"), std::string::npos) << support::Rows(Mine()).back();
 }
 
 TEST_F(PastePumpTest, EachSmallerPasteEqualsItsSourceAndItsUndoGivesBackTheDigestsOfBefore) {

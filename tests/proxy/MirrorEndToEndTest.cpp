@@ -15,6 +15,7 @@
 #include "proxy/PrxColourManager.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersonality.h"
+#include "core/CmdMacro.h"
 #include "core/Files.h"
 #include "tests/support/EnginePump.h"
 #include "tests/support/PersTreeCheck.h"
@@ -92,6 +93,23 @@ TEST(MirrorEndToEnd, EveryMirrorOfTheShippedLibraryAgreesWithTheEngine) {
     ASSERT_EQ(manufacturer.GetState(), c_manufacturer_loaded);
     EXPECT_EQ(support::FirstDifference(manufacturer, *mirrors.GetItem(i)), "");
     EXPECT_EQ(FirstDifferenceBeyondDigests(manufacturer, *mirrors.GetItem(i)), "");
+  }
+
+  // The engine's summary of each model gives the browser's row what the whole mirror gives it.
+  std::vector<std::vector<std::string>> rows;
+  for (unsigned i = 0; i < mirrors.GetCount(); ++i) rows.push_back(support::Rows(*mirrors.GetItem(i)));
+  for (unsigned i = 0; i < mirrors.GetCount(); ++i) {
+    CPrxPersManufacturer& mirror = *mirrors.GetItem(i);
+    mirror.DropContent();
+    CCmdMacro asked;
+    for (unsigned m = 0; m < mirror.GetCount(); ++m) mirror.GetItem(m)->AddRequestsRow(asked);
+    mirror.Send(asked);
+  }
+  ASSERT_TRUE(pump.Settle(c_fill_timeout_ms));
+  for (unsigned i = 0; i < mirrors.GetCount(); ++i) {
+    SCOPED_TRACE(mirrors.GetItem(i)->GetLabel());
+    for (unsigned m = 0; m < mirrors.GetItem(i)->GetCount(); ++m) ASSERT_TRUE(mirrors.GetItem(i)->GetItem(m)->HasSummary());
+    EXPECT_EQ(support::Rows(*mirrors.GetItem(i)), rows[i]);
   }
 
   CColourManager& colours = *pump.Engine().GetColourManager();
@@ -287,6 +305,11 @@ TEST(MirrorEndToEnd, RemovalsUndoneGiveTheEngineBackWhatItHeld) {
     pump.Proxy().Undo();
     ASSERT_TRUE(pump.Settle(c_fill_timeout_ms));
     EXPECT_EQ(engine_copy()->GetDigest(), before);
+    // Models brought back show their rows; shown, they hold what the engine kept.
+    const std::vector<std::string> rows = support::Rows(*copy);
+    support::MirrorWhole(*copy);
+    ASSERT_TRUE(pump.Settle(c_fill_timeout_ms));
+    EXPECT_EQ(support::Rows(*copy), rows);
     EXPECT_EQ(support::FirstDifference(*engine_copy(), *copy), "");
   }
 }

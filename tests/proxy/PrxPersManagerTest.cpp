@@ -742,3 +742,78 @@ TEST(PrxPersManagerPumpTest, AManufacturerBackUnshownIsWholeOnceChosenWhateverTh
     EXPECT_EQ(back->GetDigest(), twin.GetDigest());
   }
 }
+
+// A model that comes back into the manufacturer the browser shows (an undone removal) shows its row
+// from the engine's summary. Steps of the history that reach into it meanwhile (the angles its class
+// reads, a mode and a part removed, each undone or redone) leave its row right, and it mirrors
+// exactly what the engine holds once a screen shows it.
+TEST(PrxPersManagerPumpTest, AModelBackInTheShownManufacturerIsWholeOnceShownWhateverTheHistoryDidInside) {
+  const char c_mover[] = R"(<?xml version="1.0"?>
+<personalities><manufacturer label="Mine" revision="1">
+  <model label="Mover">
+    <part attribute="Dimmer"><range function="Control" offset="0">0,255</range></part>
+    <part attribute="Shutter"><range function="Linear" offset="1">0,255</range></part>
+    <mode label="Basic"><part attribute="Position"><range function="Pan" offset="2">0,255</range></part></mode>
+    <mode label="Full"><part attribute="Position"><range function="Pan" offset="2">0,255</range></part><part attribute="Gobo"><range function="Open" offset="6">0,9</range></part></mode>
+  </model>
+  <model label="Other"/>
+</manufacturer></personalities>)";
+  // After the edits and the removal: u = undo, r = redo; whether only its row is mirrored then.
+  struct Case {
+    std::string steps;
+    bool row_only;
+  };
+  const Case cases[] = {
+      {"u", true},
+      {"uu", true},     // a yoke again a scanner: the class its row shows follows the angles
+      {"uur", true},
+      {"uuu", true},
+      {"uuuu", false},  // a part removal undone inside
+      {"uuuuu", false},
+      {"uuuuurr", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    support::EnginePump pump;
+    pump.Lay("Personalities", "Mine.xml", c_mover, true);
+    ASSERT_TRUE(pump.Start());
+    ASSERT_TRUE(pump.Settle());
+    CPrxPersManager& manager = *pump.Proxy().GetPersonalityManager();
+    CPrxPersManufacturer* mine = manager.GetItemUser("Mine");
+    ASSERT_NE(mine, nullptr);
+    mine->Load();
+    ASSERT_TRUE(pump.Settle());
+    CPrxPersModel* mover = mine->GetItem("Mover");
+    ASSERT_NE(mover, nullptr);
+    ASSERT_EQ(mover->GetCountMode(), 2u);
+    ASSERT_EQ(mover->GetCountWheel(), 2u);
+    const std::vector<std::function<void()>> edits = {
+        [&] { mover->Remove({mover->GetItemMode(1)}); },
+        [&] { mover->RemoveWheel({mover->GetItemWheel(1)}); },
+        [&] { mover->SetAnglePan(400.0f); },
+        [&] { mover->SetAngleTilt(200.0f); },
+        [&] { mine->Remove({mover}); },
+    };
+    for (const auto& edit : edits) {
+      edit();
+      ASSERT_TRUE(pump.Settle());
+    }
+    ASSERT_EQ(mine->GetItem("Mover"), nullptr);
+    for (const char step : c.steps) {
+      if (step == 'u')
+        pump.Proxy().Undo();
+      else
+        pump.Proxy().Redo();
+      ASSERT_TRUE(pump.Settle());
+    }
+    CPrxPersModel* back = mine->GetItem("Mover");
+    ASSERT_NE(back, nullptr);
+    CPersManufacturer& twin = *pump.Engine().GetPersonalityManager()->GetItem(static_cast<unsigned>(mine->GetIndex()));
+    EXPECT_EQ(back->HasSummary(), c.row_only);
+    const std::vector<std::string> rows = support::Rows(*mine);
+    back->MirrorWhole();
+    ASSERT_TRUE(pump.Settle());
+    EXPECT_EQ(support::Rows(*mine), rows);
+    EXPECT_EQ(support::FirstDifference(twin, *mine), "");
+  }
+}

@@ -34,6 +34,15 @@ std::vector<Item> ModelRefetch(std::vector<int> path) {
   return items;
 }
 
+// What a model mirror asks for its row in the browser: its own values and the engine's summary.
+std::vector<Item> ModelRow(std::vector<int> path) {
+  std::vector<Item> items;
+  for (TCmdCommand get : {cmd::ccGetModified, cmd::GetLabel, cmd::GetClass, cmd::ccGetAlias, cmd::ccGetAngle,
+                          cmd::ccGetMatrix, cmd::ccGetSummary})
+    items.push_back({rcp::PersModel, get, path});
+  return items;
+}
+
 // The undo items of a clearing that re-create a model at `position` holding only its label: `Add`,
 // then the model's own undo items (the engine's first entry goes, as the mirror holds none).
 std::vector<Item> ModelUndo(int position, const std::string& label) {
@@ -236,16 +245,15 @@ TEST_F(PrxPersManufacturerTest, TheModelListFollowsTheCountFromTheBack) {
   Feed({Answer(cmd::GetCount, CArg(3u))});
   EXPECT_EQ(mirror.GetCount(), 3u);
   EXPECT_EQ(mirror.GetItem(2)->GetLabel(), "") << "new ones fill themselves through their answers";
-  // The kept model compares its digest; the new ones have nothing to compare and ask for all at once.
+  // The kept model compares its digest; the new ones joined the listed models while running and
+  // ask for their rows only: their own values and the engine's summary.
   std::vector<Item> grown{{rcp::PersModel, cmd::ccDigest, {1, 0}}};
   for (int m : {1, 2})
-    for (const Item& item : ModelRefetch({1, m})) grown.push_back(item);
+    for (const Item& item : ModelRow({1, m})) grown.push_back(item);
   EXPECT_EQ(m_engine.TakeSent(), grown);
   Feed({Answer(cmd::GetCount, CArg(3u))});
   EXPECT_EQ(m_observer.m_codes, std::vector<unsigned>{NOTIFY_LIST}) << "an equal count only checks";
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccDigest, {1, 0}},
-                                                    {rcp::PersModel, cmd::ccDigest, {1, 1}},
-                                                    {rcp::PersModel, cmd::ccDigest, {1, 2}}}));
+  EXPECT_EQ(m_engine.TakeSent(), grown) << "a row is checked by asking it again";
 
   // A new model mirror that differs from the engine's model asks for what it mirrors.
   Feed({{rcp::PersModel, cmd::ccDigest, {1, 2}, CArg(CDigest())}, {rcp::PersModel, cmd::GetLabel, {1, 2}, CArg("m2")},
@@ -254,6 +262,50 @@ TEST_F(PrxPersManufacturerTest, TheModelListFollowsTheCountFromTheBack) {
   EXPECT_EQ(mirror.GetItem(2)->GetLabel(), "m2");
   EXPECT_EQ(mirror.GetItem("M2"), mirror.GetItem(2));
   EXPECT_EQ(mirror.GetItem("m"), nullptr);
+}
+
+// A model that joined while running shows the engine's summary in its row; choosing the
+// manufacturer again leaves it so, the library's check of the manufacturer asks what a differing
+// digest would (its digest cannot equal the engine's), and a completeness check asks for all of it.
+TEST_F(PrxPersManufacturerTest, AModelThatJoinedWhileRunningShowsTheSummaryUntilAllOfItIsWanted) {
+  Build({"Mine", true, {"m0"}});
+  CPrxPersManufacturer& mirror = Mirror();
+  Feed({Answer(cmd::GetCount, CArg(2u))});
+  EXPECT_EQ(m_engine.TakeSent(), Joined({{{rcp::PersModel, cmd::ccDigest, {1, 0}}}, ModelRow({1, 1})}));
+  CPrxPersModel& joined = *mirror.GetItem(1);
+  joined.Attach(&m_observer);
+  const std::vector<int> at = {1, 1};
+  Feed({{rcp::PersModel, cmd::ccGetSummary, at, CArg(summary::ClassAuto), CArg(static_cast<unsigned>(fixtureclass::Led))},
+        {rcp::PersModel, cmd::ccGetSummary, at, CArg(summary::ChannelsMin), CArg(3u)},
+        {rcp::PersModel, cmd::ccGetSummary, at, CArg(summary::ChannelsMax), CArg(12u)},
+        {rcp::PersModel, cmd::ccGetSummary, at, CArg(summary::Subs), CArg(200u)}});
+  EXPECT_EQ(m_observer.m_codes, (std::vector<unsigned>{NOTIFY_CLASS, NOTIFY_MIN, NOTIFY_MAX, NOTIFY_LIST_SUB}));
+  EXPECT_TRUE(joined.HasSummary());
+  EXPECT_EQ(joined.GetClass(), fixtureclass::Led);
+  EXPECT_EQ(joined.GetCountChannelMin(), 3u);
+  EXPECT_EQ(joined.GetCountChannelMax(), 12u);
+  EXPECT_EQ(joined.GetCountSubSummary(), 200u);
+  EXPECT_EQ(joined.GetCountSub(), 0u) << "no sub mirrored";
+
+  mirror.Load();
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::Load, {1}}}));
+  Feed({{rcp::PersManager, cmd::GetCount, {}, CArg(2u)}});
+  EXPECT_EQ(ManufacturerItems(m_engine.TakeSent()),
+            (std::vector<Item>{{rcp::PersManufacturer, cmd::ccDigest, {0}},
+                               {rcp::PersManufacturer, cmd::ccGetModified, {1}},
+                               {rcp::PersManufacturer, cmd::GetLabel, {1}},
+                               {rcp::PersManufacturer, cmd::GetState, {1}},
+                               {rcp::PersManufacturer, cmd::GetUser, {1}}}));
+  mirror.CheckComplete();
+  std::vector<Item> check = ModelRefetch({1, 1});
+  check.push_back({rcp::PersManufacturer, cmd::ccDigest, {1}});
+  std::vector<Item> sent = m_engine.TakeSent();
+  ASSERT_FALSE(sent.empty());
+  sent.back().argument2 = CArg();  // the completeness serial
+  EXPECT_EQ(sent, check);
+  EXPECT_FALSE(joined.IsDropped());
+  EXPECT_EQ(joined.GetCountSubSummary(), 0u) << "its content counts from now on";
+  joined.Detach(&m_observer);
 }
 
 TEST_F(PrxPersManufacturerTest, ADifferingDigestRefetchesAndTheLoopCheckEndsIt) {

@@ -642,6 +642,10 @@ TEST_F(PrxPersModelPumpTest, RemovingASubInTheMiddleOrTheModelAndUndoingRestores
   m_pump.Proxy().Undo();
   ASSERT_TRUE(m_pump.Settle());
   ASSERT_EQ(Manufacturer().GetCount(), 1u);
+  // Back in its row; a screen that shows it has it whole.
+  EXPECT_TRUE(Model().HasSummary());
+  Model().MirrorWhole();
+  ASSERT_TRUE(m_pump.Settle());
   EXPECT_EQ(Model().GetCountChange(), 3u);
   EXPECT_EQ(Model().GetDigest(), before) << "modes, subs, parts and the change log came back";
   EXPECT_TRUE(AgreesWithTheEngine());

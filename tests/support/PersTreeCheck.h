@@ -4,12 +4,16 @@
 //
 //   EXPECT_EQ(support::FirstDifference(*engine_manufacturer, *mirror_manufacturer), "");
 //
+// Models that joined a listed manufacturer while running show their rows only (CPrxPersModel::
+// AddRequestsRow): Rows reads what the browser shows of each, MirrorWhole asks for their content as
+// a screen that shows them does (settle after it).
 // Unstamped gives an engine model as saved, to compare states the digests only tell apart.
 //
 // Read the engine side only while its thread is idle (after EnginePump::Settle). Header-only: the
 // test programs that use it link the personality and proxy libraries themselves.
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -87,6 +91,31 @@ inline std::string Mode(const std::string& where, CPersMode& engine, CPrxPersMod
 }
 
 }  // namespace tree_check
+
+// What the browser's row shows of each model: label, class (forced and automatic), channel counts,
+// model-level subs.
+inline std::vector<std::string> Rows(CPrxPersManufacturer& mirror) {
+  std::vector<std::string> rows;
+  for (unsigned m = 0; m < mirror.GetCount(); ++m) {
+    CPrxPersModel& model = *mirror.GetItem(m);
+    rows.push_back(model.GetLabel() + ": class " + std::to_string(model.GetClassForce()) + "/" +
+                   std::to_string(model.GetClassAuto()) + ", channels " +
+                   std::to_string(model.GetCountChannelMin()) + "-" + std::to_string(model.GetCountChannelMax()) +
+                   ", subs " + std::to_string(model.GetCountSubSummary()));
+  }
+  return rows;
+}
+
+// Asks for the content of every model that shows its row only; how many did.
+inline unsigned MirrorWhole(CPrxPersManufacturer& mirror) {
+  unsigned asked = 0;
+  for (unsigned m = 0; m < mirror.GetCount(); ++m) {
+    if (!mirror.GetItem(m)->IsDropped()) continue;
+    mirror.GetItem(m)->MirrorWhole();
+    ++asked;
+  }
+  return asked;
+}
 
 inline std::string FirstDifference(CPersManufacturer& engine, CPrxPersManufacturer& mirror) {
   using namespace tree_check;
