@@ -92,6 +92,7 @@ TEST_F(RestoreTrafficTest, UndoingARemovalAndPastingCostAFewItemsPerObject) {
     const char* what;
     std::function<void()> act;
     unsigned models_of_mine;  // after it
+    unsigned bigs = 1;        // copies of Big it brings back or pastes
   };
   const Step steps[] = {
       {"the model removed", [&] { Mine().Remove({Mine().GetItem(1)}); }, 2},
@@ -102,8 +103,9 @@ TEST_F(RestoreTrafficTest, UndoingARemovalAndPastingCostAFewItemsPerObject) {
       {"the paste undone", [&] { m_pump.Proxy().Undo(); }, 3},
       {"the paste redone", [&] { m_pump.Proxy().Redo(); }, 4},
       {"the manufacturer removed", [&] { Manager().Remove({&Mine()}); }, 0},
-      {"its removal undone", [&] { m_pump.Proxy().Undo(); }, 4},
-      {"a copy of it pasted", [&] { Manager().Add(std::vector<CPrxClipManufacturer>{manufacturer.GetManufacturer()}); }, 4},
+      // Mine holds Big and its pasted copy by now.
+      {"its removal undone", [&] { m_pump.Proxy().Undo(); }, 4, 2},
+      {"a copy of it pasted", [&] { Manager().Add(std::vector<CPrxClipManufacturer>{manufacturer.GetManufacturer()}); }, 4, 2},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -112,8 +114,8 @@ TEST_F(RestoreTrafficTest, UndoingARemovalAndPastingCostAFewItemsPerObject) {
     ASSERT_TRUE(Complete());
     // A removal costs a handful of records; a restore or a paste each object's values once (its
     // records, the counts and digests that find it new, and the answers), not once per sibling.
-    EXPECT_LE(m_pump.ItemsDown() - down, 16u * c_objects);
-    EXPECT_LE(m_pump.ItemsUp() - up, 12u * c_objects);
+    EXPECT_LE(m_pump.ItemsDown() - down, 16u * c_objects * step.bigs);
+    EXPECT_LE(m_pump.ItemsUp() - up, 12u * c_objects * step.bigs);
     EXPECT_EQ(Differences(), "");
     if (step.models_of_mine > 0) {
       EXPECT_EQ(Manager().GetItemUser(0u)->GetCount(), step.models_of_mine);

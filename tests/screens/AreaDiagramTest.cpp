@@ -15,6 +15,7 @@
 #include "screens/DiagramChannel.h"
 #include "screens/AreaDiagramMode.h"
 #include "screens/AreaDiagramSub.h"
+#include "tests/screens/DiagramBudgetClock.h"
 #include "tests/screens/AreaDiagramFixture.h"
 #include "ui/AreaCaptionBar.h"
 
@@ -69,20 +70,6 @@ struct BudgetClosed {
     diagram::BudgetOpened() = std::chrono::steady_clock::now() - std::chrono::hours(1);
   }
   ~BudgetClosed() { diagram::BudgetInTicks() = false; }
-};
-
-// The budget's clock stopped at one moment for a test's life: what the budget decides follows from
-// the times the test sets alone, however long the test takes.
-struct BudgetClockStopped {
-  static std::chrono::steady_clock::time_point& At() {
-    static std::chrono::steady_clock::time_point at;
-    return at;
-  }
-  explicit BudgetClockStopped(std::chrono::steady_clock::time_point at) {
-    At() = at;
-    diagram::BudgetClock() = [] { return At(); };
-  }
-  ~BudgetClockStopped() { diagram::BudgetClock() = &std::chrono::steady_clock::now; }
 };
 
 class AreaDiagramTest : public support::DiagramFixture {

@@ -25,6 +25,7 @@
 #include "screens/DiagramChannel.h"
 #include "screens/AreaDiagramMode.h"
 #include "screens/AreaDiagramSub.h"
+#include "tests/screens/DiagramBudgetClock.h"
 #include "screens/AreaMain.h"
 #include "screens/AreaPartBase.h"
 #include "tests/support/ScreenHarness.h"
@@ -147,6 +148,9 @@ class PartEditorTest : public testing::Test {
   void ExpectShownWithinTwoFrames(CAreaPartBase& screen, const std::function<bool()>& answered,
                                   const std::string& cell, unsigned column, unsigned row, unsigned offset) {
     ASSERT_TRUE(screens.Pump().Until(answered));
+    // Frames are counted, not timed: on a slow machine the building budget would spread the
+    // diagram over more of them.
+    const BudgetClockStopped stopped;
     auto shown = [&] {
       const std::vector<unsigned> offsets = DiagramOffsets(*screen.GetDiagram());
       return support::ScreenHarness::CellText(*screen.GetRangesGrid(), column, row) == cell &&
