@@ -148,11 +148,14 @@ class EnginePump {
   // measurements.
   void SetFramePeriod(std::chrono::milliseconds period) { m_period = period; }
 
-  // Frames until quiescent (see above); false when that did not happen within the time.
+  // Frames until quiescent (see above); false when that did not happen within the time, which counts
+  // from the last batch of answers handed over: an engine that still answers is not stuck, however
+  // long a loaded machine (a sanitizer build among others) makes a large step.
   bool Settle(int timeout_ms = c_timeout_ms) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    const auto limit = std::chrono::milliseconds(timeout_ms);
+    auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
-      Frame();
+      if (Frame()) deadline = std::chrono::steady_clock::now() + limit;
       if (!Idle()) {
         Pause();
         continue;
@@ -168,9 +171,17 @@ class EnginePump {
     return false;
   }
 
-  // Frames until `done` holds; false when it did not within the time.
+  // Frames until `done` holds; false when it did not within the time, counted as Settle counts it.
   bool Until(const std::function<bool()>& done, int timeout_ms = c_timeout_ms) {
-    return WaitFor(done, timeout_ms, [&] { Frame(); });
+    const auto limit = std::chrono::milliseconds(timeout_ms);
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (Frame()) deadline = std::chrono::steady_clock::now() + limit;
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    Frame();
+    return done();
   }
 
   // Deletes the engine (its thread saves and ends), then the proxy root and the clipboard; the
