@@ -210,7 +210,6 @@ bool CApp2::CreateSDLWindow(int width, int height, int flags) {
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
   i_window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                               static_cast<Uint32>(flags));
-  if (i_window) SDL_SetWindowTitle(i_window, ApplicationToTitle(GetApplication()).c_str());
   i_renderer = i_window ? i_create_renderer(i_window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
   if (!i_renderer) {
     Log("App",
@@ -223,6 +222,9 @@ bool CApp2::CreateSDLWindow(int width, int height, int flags) {
       return false;
     }
   }
+  // Titled only now: an OpenGL renderer makes the window anew (it was made without OpenGL), and a
+  // tool that finds the program by its title must find the window that stays.
+  SDL_SetWindowTitle(i_window, ApplicationToTitle(GetApplication()).c_str());
   const std::string icon = (std::filesystem::path(GetPathBinary()) / "icon" / "icon_transparent_032.png").string();
   if (SDL_Surface* surface = IMG_Load(icon.c_str())) {
     SDL_SetWindowIcon(i_window, surface);
