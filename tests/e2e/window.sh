@@ -33,15 +33,18 @@ fail() {
 
 # Each wait ends at a wall-clock deadline, not after a count of polls: on a busy machine a poll
 # itself takes long.
+# A sanitizer build on a loaded machine may take a minute to show it.
 wid=
-deadline=$((SECONDS + 30))
+geometry=
+deadline=$((SECONDS + 90))
 while [ "$SECONDS" -lt "$deadline" ]; do
   wid=$(xdotool search --name '^Brakfeld$' 2>/dev/null | head -n 1)
-  [ -n "$wid" ] && break
+  # A window that went as it was found (made anew for its renderer) is looked for again.
+  [ -n "$wid" ] && geometry=$(xdotool getwindowgeometry "$wid" 2>/dev/null) && break
   sleep 0.1
 done
 [ -n "$wid" ] || fail "no window named Brakfeld"
-xdotool getwindowgeometry "$wid" | grep -q 'Geometry: 1024x768' || fail "window size: $(xdotool getwindowgeometry "$wid")"
+grep -q 'Geometry: 1024x768' <<<"$geometry" || fail "window size: $geometry"
 
 # The main screen's skin background shows beside the toolbar once the first frame is painted.
 shot=$output/e2e-window.png

@@ -925,6 +925,8 @@ TEST_F(BrowserUploadTest, CancelInTheProgressCancelsTheTransfer) {
   }));
   auto* progress = static_cast<CArea2*>(screens.Popup());
   screens.Key(SDLK_ESCAPE);
+  // The key waits, as any input does, until the answer to the upload's request has come.
+  ASSERT_TRUE(screens.Pump().Until([&] { return !screens.Pump().HoldsInput(); }));
   screens.Tick();
   EXPECT_NE(screens.Popup(), progress) << "closed with Cancel";
   ASSERT_TRUE(screens.Pump().Until([&] {
