@@ -391,8 +391,12 @@ TEST_F(AreaPartTest, EachEditShowsInTheRangesGridAndTheDiagramWithinTwoFrames) {
   screens.Key(SDLK_RETURN);
   screens.Tick();
   ExpectShownWithinTwoFrames(screen, [&] { return part->GetItemRange(1)->GetOffset() == 7; }, "8", 1, 1, 7);
+  // The engine tells of the new low and high ends apart, and the mirror asks for each: a frame can
+  // hand over the one answer without the other, so both are awaited.
   part->GetItemRange(0)->SetMinMax(7, 9);
-  ExpectShownWithinTwoFrames(screen, [&] { return part->GetItemRange(0)->GetMin() == 7; }, "7, 9", 2, 0, 0);
+  ExpectShownWithinTwoFrames(
+      screen, [&] { return part->GetItemRange(0)->GetMin() == 7 && part->GetItemRange(0)->GetMax() == 9; }, "7, 9",
+      2, 0, 0);
 }
 
 TEST_F(AreaPartTest, CloseGoesBackToTheScreenBefore) {

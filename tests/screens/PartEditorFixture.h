@@ -158,7 +158,11 @@ class PartEditorTest : public testing::Test {
              !screen.GetRangesGrid()->GetInvalidated();
     };
     for (int frame = 0; frame < 2 && !shown(); ++frame) screens.Frame();
-    EXPECT_TRUE(shown()) << cell;
+    const std::vector<unsigned> offsets = DiagramOffsets(*screen.GetDiagram());
+    EXPECT_TRUE(shown()) << "cell " << support::ScreenHarness::CellText(*screen.GetRangesGrid(), column, row)
+                         << " (" << cell << " awaited), diagram shows offset " << offset << ": "
+                         << (std::find(offsets.begin(), offsets.end(), offset) != offsets.end())
+                         << ", grid painted: " << !screen.GetRangesGrid()->GetInvalidated();
   }
 
   // Where a cell of a grid scrolled to its top lies in the window; empty when it is not shown.
