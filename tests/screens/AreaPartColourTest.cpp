@@ -346,8 +346,8 @@ TEST_F(AreaPartColourTest, TheColourPickerReplacesAColourOrAppendsTheNextOne) {
   auto shown = [&] { return support::ScreenHarness::CellText(grid, 2, 0) == "Green" && !grid.GetInvalidated(); };
   for (int frame = 0; frame < 2 && !shown(); ++frame) screens.Frame();
   EXPECT_TRUE(shown()) << "within two frames";
-  // The step ends once every answer to it has come (the label's is not the last): until then the
-  // next double click would rightly wait.
+  // The label was awaited, not the end of the step: until every answer to it has been handed over,
+  // the next double click would rightly wait.
   ASSERT_TRUE(screens.Settle());
 
   // The next free colour of a one-colour slot: the picker starts on black and appends.

@@ -151,18 +151,17 @@ class PartEditorTest : public testing::Test {
     // Frames are counted, not timed: on a slow machine the building budget would spread the
     // diagram over more of them.
     const BudgetClockStopped stopped;
+    // What the screen shows, in words, so that a failure names the part that lags.
     auto shown = [&] {
       const std::vector<unsigned> offsets = DiagramOffsets(*screen.GetDiagram());
-      return support::ScreenHarness::CellText(*screen.GetRangesGrid(), column, row) == cell &&
-             std::find(offsets.begin(), offsets.end(), offset) != offsets.end() &&
-             !screen.GetRangesGrid()->GetInvalidated();
+      const bool diagram = std::find(offsets.begin(), offsets.end(), offset) != offsets.end();
+      return "cell " + support::ScreenHarness::CellText(*screen.GetRangesGrid(), column, row) + ", diagram " +
+             (diagram ? "shows " : "lacks ") + std::to_string(offset) + ", grid " +
+             (screen.GetRangesGrid()->GetInvalidated() ? "unpainted" : "painted");
     };
-    for (int frame = 0; frame < 2 && !shown(); ++frame) screens.Frame();
-    const std::vector<unsigned> offsets = DiagramOffsets(*screen.GetDiagram());
-    EXPECT_TRUE(shown()) << "cell " << support::ScreenHarness::CellText(*screen.GetRangesGrid(), column, row)
-                         << " (" << cell << " awaited), diagram shows offset " << offset << ": "
-                         << (std::find(offsets.begin(), offsets.end(), offset) != offsets.end())
-                         << ", grid painted: " << !screen.GetRangesGrid()->GetInvalidated();
+    const std::string wanted = "cell " + cell + ", diagram shows " + std::to_string(offset) + ", grid painted";
+    for (int frame = 0; frame < 2 && shown() != wanted; ++frame) screens.Frame();
+    EXPECT_EQ(shown(), wanted);
   }
 
   // Where a cell of a grid scrolled to its top lies in the window; empty when it is not shown.

@@ -42,17 +42,28 @@ class AppServices {
   std::unique_ptr<CApp> m_app;
 };
 
-// Calls `step` until `done` holds or `timeout_ms` pass; true when it held.
-inline bool WaitFor(const std::function<bool()>& done, int timeout_ms = 20000,
-                    const std::function<void()>& step = [] {}) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+// Calls `step` until `done` holds or `timeout_ms` pass with no step that made progress: a step
+// returning true did, and the time counts anew from it. True when `done` held.
+inline bool WaitWhileProgressing(const std::function<bool()>& done, int timeout_ms,
+                                 const std::function<bool()>& step) {
+  const auto limit = std::chrono::milliseconds(timeout_ms);
+  auto deadline = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < deadline) {
-    step();
+    if (step()) deadline = std::chrono::steady_clock::now() + limit;
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   step();
   return done();
+}
+
+// Calls `step` until `done` holds or `timeout_ms` pass; true when it held.
+inline bool WaitFor(const std::function<bool()>& done, int timeout_ms = 20000,
+                    const std::function<void()>& step = [] {}) {
+  return WaitWhileProgressing(done, timeout_ms, [&] {
+    step();
+    return false;
+  });
 }
 
 }  // namespace support

@@ -173,15 +173,7 @@ class EnginePump {
 
   // Frames until `done` holds; false when it did not within the time, counted as Settle counts it.
   bool Until(const std::function<bool()>& done, int timeout_ms = c_timeout_ms) {
-    const auto limit = std::chrono::milliseconds(timeout_ms);
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (Frame()) deadline = std::chrono::steady_clock::now() + limit;
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    Frame();
-    return done();
+    return WaitWhileProgressing(done, timeout_ms, [&] { return Frame(); });
   }
 
   // Deletes the engine (its thread saves and ends), then the proxy root and the clipboard; the
