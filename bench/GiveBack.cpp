@@ -80,6 +80,7 @@ class Bench {
     Drain(m_pump);
     m_window->Tick();
     m_window->Frame();
+    WarmUp(m_pump);
     Done(m_pump.Engine());
     return Milliseconds(Clock::now() - begin);
   }

@@ -226,6 +226,7 @@ class Bench {
     Drain(m_pump);
     m_window->Tick();
     const bool painted = m_window->Frame();
+    WarmUp(m_pump);
     Done(m_pump.Engine());
     if (wall) *wall = Milliseconds(Clock::now() - begin);
     if (cpu) *cpu = ThreadCpuMs() - begin_cpu;

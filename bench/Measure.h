@@ -37,6 +37,12 @@ void Drain(P& pump) {
     pump.Frame();
 }
 
+// What the frame computes ahead after its paint, where the pump does it apart from the drain.
+template <typename P>
+void WarmUp(P& pump) {
+  if constexpr (requires { pump.WarmUp(); }) pump.WarmUp();
+}
+
 // The engine told the frame is done, where it wants to know.
 template <typename E>
 void Done(E& engine) {

@@ -221,6 +221,8 @@ class CArg {
 
   unsigned int GetUnsigned() const { return Read<uint32_t>(); }
   std::string GetString() const { return m_text; }
+  // The same without a copy, for the long texts that carry a model's content.
+  const std::string& GetStringRef() const { return m_text; }
   std::filesystem::path GetPath() const { return RareOrNone().path; }
   CColour16 GetColour() const { return GetColour(0); }
   // Colour slot i, empty or not; an index above the last slot gives an empty colour.

@@ -452,11 +452,6 @@ inline constexpr TCmdCommand ccSetFilter = 573;
 inline constexpr TCmdCommand ccImport = 575;
 inline constexpr TCmdCommand ccExportRafinUser = 576;
 inline constexpr TCmdCommand ccGetReadOnly = 625;
-// An object's whole subtree in one answer: the request itself (it opens the answer), every value
-// and count of the object and of everything below it, parents before children, then the object's
-// digest under ccSubtreeDigest (it closes the answer).
-inline constexpr TCmdCommand ccGetSubtree = 626;
-inline constexpr TCmdCommand ccSubtreeDigest = 627;
 // The undo of a removal that kept what it removed on the engine thread (a Remove whose argument 2
 // is a stash key): brings the object kept under the key in argument 1 back at the place the
 // record's index names. The key names nothing once restored or forgotten.
@@ -468,6 +463,9 @@ inline constexpr TCmdCommand ccForgetStashed = 629;
 // its content. Answered with one record per fact, argument 1 naming it (summary::...), argument 2
 // its value.
 inline constexpr TCmdCommand ccGetSummary = 630;
+// To a model: its whole content in one answer, argument 1 holding the records of core/PersContent.h
+// (argument 2 comes back as it was asked, naming the request to the asker).
+inline constexpr TCmdCommand ccGetContent = 631;
 
 // The command of a record that names none.
 inline constexpr TCmdCommand NoCommand = 397;

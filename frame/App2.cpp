@@ -461,6 +461,7 @@ bool CApp2::Frame() {
     if (m_quit) return false;
   }
   const float delta = m_pacer->GetDelta();
+  const auto start = std::chrono::steady_clock::now();
   if (i_engine) i_engine->OnClockUi(delta);
   if (CLogger* logger = GetLogger()) logger->OnClock(delta);
   if (m_audio_man) m_audio_man->OnClock(delta);
@@ -480,6 +481,8 @@ bool CApp2::Frame() {
     m_root->Timer(delta);
     Paint();
   }
+  // What is left of the drain's share of the frame, once its input and paint are done.
+  if (i_engine) i_engine->WarmUp(start + i_engine->GetDrainBudget());
   m_pacer->Post();
   return !m_quit;
 }

@@ -78,17 +78,14 @@ void CEngine::WakeEngine(bool work) {
 
 namespace {
 
-// Where the part of `batch` handed over from item `first` ends: c_drain_slice items on, or at its
-// end, never inside a subtree answer (from its opening item to its closing digest), which the
-// proxy root takes whole.
+// Where the part of `batch` handed over from item `first` ends: c_drain_slice items on, at its end,
+// or just after a model's content, which alone may make tens of thousands of mirrors, so that the
+// frame's deadline is looked at after each.
 unsigned SliceEnd(const CCmdMacro& batch, unsigned first) {
   const unsigned count = batch.GetCount();
   unsigned end = first;
-  for (bool open = false; end < count && (end < first + CEngine::c_drain_slice || open); ++end) {
-    const TCmdCommand command = batch.ItemAt(end).GetCommand();
-    if (command == cmd::ccGetSubtree) open = true;
-    if (command == cmd::ccSubtreeDigest) open = false;
-  }
+  while (end < count && end < first + CEngine::c_drain_slice)
+    if (batch.ItemAt(end++).GetCommand() == cmd::ccGetContent) break;
   return end;
 }
 
@@ -148,13 +145,21 @@ void CEngine::Notify(unsigned code) {
 
 void CEngine::Beep(TCmdCommand command) { NotifyUpwards(CCmdItem(rcp::Engine, command)); }
 
-bool CEngine::OnClockUi(float) {
+void CEngine::OnClockUi(float) {
   // Set on this thread only.
   if (m_proxy) m_proxy->SendBuilt();
   const auto deadline = std::chrono::steady_clock::now() + m_drain_budget;
+  const uint64_t before = GetSequenceSent();
+  if (m_proxy) m_proxy->SendQueued();
+  const uint64_t sent = GetSequenceSent();
+  // A step that waited for the frame, the engine having nothing older to carry out: its answers
+  // come within the frame while the engine keeps pace, so that it shows in this frame's paint.
+  if (sent != before && HasAnswered(before)) WaitAnswered(sent, deadline);
   Deliver(deadline, deadline);
-  return m_proxy && m_proxy->WarmUp(deadline);
+  if (m_proxy) m_proxy->OnFrameDrained();
 }
+
+bool CEngine::WarmUp(std::chrono::steady_clock::time_point deadline) { return m_proxy && m_proxy->WarmUp(deadline); }
 
 uint64_t CEngine::Deliver(std::chrono::steady_clock::time_point first, std::chrono::steady_clock::time_point deadline) {
   uint64_t carried = 0;
@@ -224,10 +229,11 @@ uint64_t CEngine::GetSequenceSent() {
   return m_sequence_sent;
 }
 
-bool CEngine::HasAnsweredAll() {
-  const uint64_t sent = GetSequenceSent();
+bool CEngine::HasAnsweredAll() { return HasAnswered(GetSequenceSent()); }
+
+bool CEngine::HasAnswered(uint64_t sequence) {
   std::lock_guard<std::mutex> guard(m_answer_mutex);
-  return m_sequence_answered >= sent;
+  return m_sequence_answered >= sequence;
 }
 
 bool CEngine::WaitAnswered(uint64_t sequence, std::chrono::steady_clock::time_point deadline) {

@@ -75,9 +75,13 @@ class CEngine : public CEnginePart, public CEngineLink {
   // User-interface thread, once a frame: has the proxy root send a batch it has finished building,
   // then hands the upward batches to the proxy root within the budget (what is left waits for the
   // next frame, in order) and tells it the drain is over; while the drain's own requests are
-  // answered within the budget, drains again. Then lets the proxy root compute ahead with what is
-  // left of the budget (CProxy::WarmUp); whether it computed anything.
-  bool OnClockUi(float seconds);
+  // answered within the budget, drains again. Then tells the proxy root the frame's drain is over
+  // (CProxy::OnFrameDrained).
+  void OnClockUi(float seconds);
+  // User-interface thread, once a frame after its paint: lets the proxy root compute ahead until
+  // `deadline` (CProxy::WarmUp), in the time the frame's own work left; whether it computed anything.
+  bool WarmUp(std::chrono::steady_clock::time_point deadline);
+  std::chrono::milliseconds GetDrainBudget() const { return m_drain_budget; }
   // User-interface thread: request batches received so far.
   uint64_t GetSequenceSent() override;
   // User-interface thread: whether a drain has handed the proxy root every answer to the first
@@ -138,6 +142,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   uint64_t GetCountBatchesUp() const { return m_count_batches_up.load(); }
   // Whether every request batch received so far has been carried out; any thread.
   bool HasAnsweredAll();
+  // Whether the engine has answered the first `sequence` batches.
+  bool HasAnswered(uint64_t sequence);
 
   void Suspend() {}
   void Continue() {}

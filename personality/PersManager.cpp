@@ -16,7 +16,6 @@
 #include "personality/Labels.h"
 #include "personality/PersDocument.h"
 #include "personality/PersModel.h"
-#include "personality/PersSubtree.h"
 
 bool g_flag_count = false;
 bool g_flag_rafin_export = false;
@@ -578,10 +577,7 @@ CDigest CPersManager::CalculateDigest() const {
 
 void CPersManager::Receive(const CCmdItem& item) {
   const TCmdRecepient r = item.GetRecepient();
-  if (item.GetCommand() == cmd::ccGetSubtree) {
-    CCmdMacro answer = AnswerSubtree(*this, item);
-    if (answer.GetCount() > 0) Send(std::move(answer));
-  } else if (r == rcp::PersManager) {
+  if (r == rcp::PersManager) {
     Process(item);
   } else if (rcp::InPersonalityTree(r)) {
     if (CPersManufacturer* m = GetItem(static_cast<unsigned int>(item.GetIndex()))) m->Receive(item);

@@ -13,6 +13,7 @@
 #include "personality/ClassRules.h"
 #include "personality/Labels.h"
 #include "personality/PersChange.h"
+#include "personality/PersContent.h"
 #include "personality/PersEdits.h"
 #include "personality/PersManufacturer.h"
 #include "personality/PersWheel.h"
@@ -609,6 +610,9 @@ void CPersModel::Process(const CCmdItem& item) {
       break;
     case cmd::ccGetSummary:
       AddSummary(item, replies);
+      break;
+    case cmd::ccGetContent:
+      answer(CArg(ContentOf(*this)));
       break;
     default:
       break;

@@ -14,16 +14,18 @@
 //   request that ends each carries a serial naming its places (CListInFlight), and the answer
 //   inserts or deletes mirrors there. Counts the engine tells by itself while such a change is on
 //   its way are passed over (as many as it tells for the change); a count asked for never is.
-// - A removal waiting for its mirrors to be complete (CPendingRemoval) is sent later, by the
-//   mirrors it names; an undo or a redo meanwhile asks a count first, and the removal goes after its
-//   answer (OnHistoryMoved of the manager and the manufacturers).
+// - A removal waiting behind another, or for the engine to read a manufacturer's models
+//   (CPendingRemoval), is sent later, by the mirrors it names; an undo or a redo meanwhile asks a
+//   count first, and the removal goes after its answer (OnHistoryMoved of the manager and the
+//   manufacturers).
 // - An edit, an undo or a redo: until the engine's answers to it (to the counts sent with it, and to
 //   what the mirrors ask as they take those answers) have reached the mirrors, and a paste of whole
 //   models or manufacturers until its batch, built on a thread of its own, has gone
 //   (CProxy::IsStepOnItsWay), the frame keeps the user's input, in order, and what acts by itself
 //   waits too (a held button, a copy waiting for its mirrors), so nothing the user does is addressed
-//   while such a step is on its way; frames go on meanwhile. So does a copy or a removal that waits
-//   for its mirrors to be complete (CProxy::HoldInput). The paste's places are counted as sent when it is asked for, and
+//   while such a step is on its way; frames go on meanwhile. So does a copy that waits for its
+//   mirrors to be complete, or a removal that waits (CProxy::HoldInput). The paste's places are
+//   counted as sent when it is asked for, and
 //   what the mirrors send meanwhile waits behind it (CProxy::SendToEngineWhenBuilt). A redone
 //   removal of manufacturers or models marks the mirrors at its places as removed (MarkRemovedBy);
 //   an undo that brings models back in their places names them at the answer to a count asked
@@ -81,6 +83,18 @@ bool ResizeFromBack(std::vector<std::unique_ptr<T>>& list, unsigned count, Make 
   while (list.size() > count) DeleteAt(list, list.size() - 1);
   while (list.size() < count) list.push_back(make());
   return changed;
+}
+
+// Appends `count` mirrors made by `make` to an owned list, each filled from the records of a content
+// answer as it joins (core/PersContent.h); false when the records end early.
+template <typename T, typename Reader, typename Make>
+bool TakeEach(std::vector<std::unique_ptr<T>>& list, unsigned count, Reader& reader, Make make) {
+  list.reserve(list.size() + count);
+  for (unsigned i = 0; i < count; ++i) {
+    list.push_back(make());
+    if (!list.back()->TakeContent(reader)) return false;
+  }
+  return true;
 }
 
 // Deletes an owned list of mirrors from the last to the first.
@@ -270,11 +284,11 @@ class CListInFlight {
  public:
   using List = std::vector<std::unique_ptr<T>>;
 
-  int IndexInEngine(const List& list, const T* item) const { return ::IndexInEngine(list, m_removed, item); }
-  unsigned CountInEngine(const List& list) const { return ::CountInEngine(list, m_removed); }
+  int IndexInEngine(const List& list, const T* item) const { return ::IndexInEngine(list, Removed(), item); }
+  unsigned CountInEngine(const List& list) const { return ::CountInEngine(list, Removed()); }
 
   // Whether a removal is on its way: some mirrors are listed that the engine no longer holds.
-  bool Removing() const { return !m_removed.empty(); }
+  bool Removing() const { return m_state && !m_state->removed.empty(); }
   // Whether the list must stay as it is: a change of it is on its way, or `held` says so of one of
   // its mirrors (observed, or holding something that must stay).
   template <typename Held>
@@ -337,12 +351,18 @@ class CListInFlight {
     // answer comes soon and resizes at the right places. A count only ever asked for is never
     // passed over: it may be the one refresh after an answer that went to another mirror.
     if (serial == 0 && told && PassOver()) return false;
-    const auto named = m_changes.count(serial) > 0 ? NamedCounts().find(serial) : NamedCounts().end();
+    if (!m_state) {
+      // Nothing of this list on its way: the count alone, surplus from the back.
+      std::vector<const T*> none;
+      return ResizeRemoving(list, count, none, make, [](const T*) {});
+    }
+    TState& state = *m_state;
+    const auto named = state.changes.count(serial) > 0 ? NamedCounts().find(serial) : NamedCounts().end();
     if (named != NamedCounts().end() && named->second.on_way > 0) --named->second.on_way;
     bool changed = Apply(list, serial, make);
-    changed = ResizeRemoving(list, count, m_removed, make, [](const T*) {}) || changed;
-    std::erase_if(m_serial_of, [&](const auto& mark) {
-      return std::find(m_removed.begin(), m_removed.end(), mark.first) == m_removed.end();
+    changed = ResizeRemoving(list, count, state.removed, make, [](const T*) {}) || changed;
+    std::erase_if(state.serial_of, [&](const auto& mark) {
+      return std::find(state.removed.begin(), state.removed.end(), mark.first) == state.removed.end();
     });
     if (named != NamedCounts().end() && NamedCountDone(named->second)) NamedCounts().erase(named);
     Forget();
@@ -350,14 +370,15 @@ class CListInFlight {
   }
 
   ~CListInFlight() {
-    for (const auto& change : m_changes) NamedCounts().erase(change.first);
+    if (m_state)
+      for (const auto& change : m_state->changes) NamedCounts().erase(change.first);
   }
   CListInFlight() = default;
   CListInFlight(const CListInFlight&) = delete;
   CListInFlight& operator=(const CListInFlight&) = delete;
 
   // The named changes it keeps: those a batch on its way or in the history still carries.
-  std::size_t GetCountChanges() const { return m_changes.size(); }
+  std::size_t GetCountChanges() const { return m_state ? m_state->changes.size() : 0; }
 
  private:
   struct Change {
@@ -371,10 +392,11 @@ class CListInFlight {
   unsigned EndRemoval(CCmdMacro& macro, const CCmdItem& count, const std::vector<const T*>& mirrors,
                       const std::vector<int>& places) {
     const unsigned serial = Named(false, places, count);
-    m_marked.push_back(serial);
+    TState& state = State();
+    state.marked.push_back(serial);
     for (const T* mirror : mirrors) {
-      m_removed.push_back(mirror);
-      m_serial_of[mirror] = serial;
+      state.removed.push_back(mirror);
+      state.serial_of[mirror] = serial;
     }
     AddRemovalCount(macro, count, serial);
     AddUndoCount(macro, count, Named(true, places, count));
@@ -382,7 +404,7 @@ class CListInFlight {
   }
   unsigned Named(bool insert, const std::vector<int>& places, const CCmdItem& count) {
     const unsigned serial = NextCountSerial();
-    m_changes[serial] = Change{insert, places};
+    State().changes[serial] = Change{insert, places};
     CNamedCount& named = NamedCounts()[serial];
     named.command = count.GetCommand();
     named.children = static_cast<unsigned>(places.size());
@@ -390,8 +412,9 @@ class CListInFlight {
   }
   // Whether a change of this list is on its way and may pass over one more count.
   bool PassOver() const {
+    if (!m_state) return false;
     std::map<unsigned, CNamedCount>& named = NamedCounts();
-    for (const auto& [serial, change] : m_changes) {
+    for (const auto& [serial, change] : m_state->changes) {
       const auto found = named.find(serial);
       if (found == named.end() || found->second.on_way == 0 || found->second.skips == 0) continue;
       --found->second.skips;
@@ -400,8 +423,13 @@ class CListInFlight {
     return false;
   }
   // Drops the changes whose serials were forgotten: nothing can send them any more.
+  // Drops the changes whose serials were forgotten: nothing can send them any more. With nothing
+  // left on its way, the list keeps no state at all (most lists, most of the time).
   void Forget() {
-    std::erase_if(m_changes, [](const auto& change) { return NamedCounts().count(change.first) == 0; });
+    if (!m_state) return;
+    std::erase_if(m_state->changes, [](const auto& change) { return NamedCounts().count(change.first) == 0; });
+    if (m_state->changes.empty() && m_state->removed.empty() && m_state->marked.empty() && m_state->serial_of.empty())
+      m_state.reset();
   }
   static void AddUndoCount(CCmdMacro& macro, CCmdItem count, unsigned serial) {
     count.ClearArguments();
@@ -409,13 +437,13 @@ class CListInFlight {
     macro.AddUndo(count);
   }
   void Unmark(const T* mirror) {
-    std::erase(m_removed, mirror);
-    m_serial_of.erase(mirror);
+    std::erase(m_state->removed, mirror);
+    m_state->serial_of.erase(mirror);
   }
   template <typename Make>
   bool Apply(List& list, unsigned serial, Make make) {
-    const auto found = m_changes.find(serial);
-    if (serial == 0 || found == m_changes.end()) return false;
+    const auto found = m_state->changes.find(serial);
+    if (serial == 0 || found == m_state->changes.end()) return false;
     const Change& change = found->second;
     bool changed = false;
     if (change.insert) {
@@ -428,10 +456,10 @@ class CListInFlight {
     }
     // The engine has done this removal and every one sent before it: their mirrors go (a count
     // answer between may have taken some already).
-    if (std::erase(m_marked, serial) > 0) {
-      const std::vector<const T*> removed = m_removed;
+    if (std::erase(m_state->marked, serial) > 0) {
+      const std::vector<const T*> removed = m_state->removed;
       for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
-        if (m_serial_of[*it] > serial) continue;
+        if (m_state->serial_of[*it] > serial) continue;
         const int at = IndexIn(list, *it);
         Unmark(*it);
         if (at < 0) continue;
@@ -450,10 +478,24 @@ class CListInFlight {
     return changed;
   }
 
-  std::vector<const T*> m_removed;
-  // The serial of the removal of each of m_removed; the serials of removals sent with marks and
-  // not answered yet (any other removal answered is a redo, which the places name).
-  std::map<const T*, unsigned> m_serial_of;
-  std::vector<unsigned> m_marked;
-  std::map<unsigned, Change> m_changes;
+  // Held only while a change of the list is on its way, or named by a step that may send it again:
+  // a model's tens of thousands of lists keep a pointer each otherwise.
+  struct TState {
+    std::vector<const T*> removed;
+    // The serial of the removal of each of `removed`; the serials of removals sent with marks and
+    // not answered yet (any other removal answered is a redo, which the places name).
+    std::map<const T*, unsigned> serial_of;
+    std::vector<unsigned> marked;
+    std::map<unsigned, Change> changes;
+  };
+  TState& State() {
+    if (!m_state) m_state = std::make_unique<TState>();
+    return *m_state;
+  }
+  const std::vector<const T*>& Removed() const {
+    static const std::vector<const T*> none;
+    return m_state ? m_state->removed : none;
+  }
+
+  std::unique_ptr<TState> m_state;
 };

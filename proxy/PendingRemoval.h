@@ -1,14 +1,14 @@
 #pragma once
-// Removals that wait until every mirror they name is complete: its content confirmed equal to the
-// engine's by an answer that came after everything it asked, so that nothing a mirror still filling
-// asked is on its way when the removal moves the places it was addressed by. (The undo brings back
-// what the engine kept aside, not what the mirrors hold.) A removal asked while
-// another waits is queued after it and sent, in turn, once the one before has been sent and its
-// mirrors have gone (the owner says when: Take's `ready`), so that its undo counts the right places.
+// Removals that wait until every mirror they name is ready to go: a manufacturer whose models the
+// engine has not read yet has it read them first. Nothing waits for what the mirrors hold: the
+// undo brings back what the engine kept aside (proxy/Stash.h), and what a mirror asked before the
+// removal is answered before it, while what it asks after it addresses no place the engine holds.
+// A removal asked while another waits is queued after it and sent, in turn, once the one before
+// has been sent and its mirrors have gone (the owner says when: Take's `ready`), so that its undo
+// counts the right places.
 //
-// The mirrors it names provide IsComplete(), CheckComplete() (forget any earlier confirmation, load
-// what is missing and ask the engine afresh) and RecheckComplete() (ask again when something reached
-// the mirror since it last asked), and GetLabel() for the log.
+// The mirrors it names provide ReadyForRemoval(), PrepareRemoval() (ask for what makes it ready)
+// and GetLabel() for the log.
 #include <algorithm>
 #include <deque>
 #include <string>
@@ -30,26 +30,20 @@ class CPendingRemoval {
   // Removals waiting, the next one included.
   std::size_t GetCount() const { return m_queue.size(); }
 
-  // Queues a removal after those that wait, and starts confirming each of its mirrors afresh. The
-  // user's next input waits while a removal does (`hold`, kept until none waits): it would address
-  // places the removal is about to change.
+  // Queues a removal after those that wait, and has each of its mirrors made ready. The user's next
+  // input waits while a removal does (`hold`, kept until none waits): it would address places the
+  // removal is about to change.
   void Set(std::vector<T*> list, CProxy::CInputHold hold) {
     if (list.empty()) return;
     if (!m_hold.Holds()) m_hold = std::move(hold);
     if (!m_queue.empty())
       CApp::Log("Proxy", "Removal of " + std::to_string(list.size()) + " " + m_what + "(s) queued after the one that waits", 1);
     m_queue.push_back(std::move(list));
-    for (T* mirror : m_queue.back()) mirror->CheckComplete();
+    for (T* mirror : m_queue.back()) mirror->PrepareRemoval();
   }
   void Clear() {
     m_queue.clear();
     m_hold.Release();
-  }
-
-  // Once per drain of the engine's answers: asks again for the mirrors that heard something.
-  void Recheck() {
-    for (const std::vector<T*>& list : m_queue)
-      for (T* mirror : list) mirror->RecheckComplete();
   }
 
   // Before a mirror is deleted: it no longer needs removing, so every waiting removal leaves it out
@@ -68,12 +62,12 @@ class CPendingRemoval {
     if (m_queue.empty()) m_hold.Release();
   }
 
-  // The next removal, when the owner is `ready` for it and every mirror in it is complete; it no
+  // The next removal, when the owner is `ready` for it and every mirror in it is ready to go; it no
   // longer waits then.
   bool Take(std::vector<T*>& list, bool ready = true) {
     if (m_queue.empty() || !ready) return false;
     for (const T* mirror : m_queue.front())
-      if (!mirror->IsComplete()) return false;
+      if (!mirror->ReadyForRemoval()) return false;
     list = std::move(m_queue.front());
     m_queue.pop_front();
     if (m_queue.empty()) m_hold.Release();

@@ -68,14 +68,7 @@ void CProxy::SendToEngine(const CCmdMacro& macro) {
     SendToEngine(CCmdMacro(macro));
     return;
   }
-  if (!m_in_subtree) {
-    Pass(macro);
-    return;
-  }
-  CCmdMacro kept;
-  for (unsigned i = 0; i < macro.GetCount(); ++i)
-    if (!AnsweredBySubtree(macro.ItemAt(i))) kept.Add(macro.ItemAt(i));
-  if (kept.GetCount() > 0) Pass(std::move(kept));
+  Pass(macro);
 }
 
 void CProxy::SendToEngine(CCmdMacro&& macro) {

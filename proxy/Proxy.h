@@ -31,17 +31,18 @@ class CProxy : public CSubject {
   // A batch from the engine's upward queue; the edition's root routes it to the mirrors (within
   // a CTaking scope).
   virtual void SendToProxy(const CCmdMacro& macro);
-  // Between the two, a subtree answer is being received: the mirrors' reads that it answers already
-  // are not sent.
-  void BeginSubtree() { m_in_subtree = true; }
-  void EndSubtree() { m_in_subtree = false; }
-  bool InSubtree() const { return m_in_subtree; }
   // After a drain of the upward queue that handed over at least one batch: the mirrors' own
   // (OnMirrorsDrained), then the work that holds the input goes on.
   void OnDrained();
-  // Once a frame, after its drain: computes ahead, until `deadline`, what the mirrors will need
-  // (the digests of the trees just filled), which would otherwise take one frame whole. Whether it
-  // computed anything.
+  // Once a frame, before its drain: sends the steps that waited for the frame (the removals asked
+  // meanwhile, which go in the order they were asked once what they name is ready).
+  virtual void SendQueued() {}
+  // Once a frame, after its drain (whether or not it handed anything over): what waits for answers
+  // to have been delivered goes on.
+  virtual void OnFrameDrained() {}
+  // Once a frame, after its paint, in the time left: computes ahead, until `deadline`, what the
+  // mirrors will need (the digests of the trees just filled), which would otherwise take one frame
+  // whole. Whether it computed anything.
   virtual bool WarmUp(std::chrono::steady_clock::time_point /*deadline*/) { return false; }
   // After an undo or a redo went to the engine (`sent`, its items): what it changes reaches the
   // mirrors only with the engine's answers.
@@ -192,7 +193,6 @@ class CProxy : public CSubject {
   unsigned m_awaited_scopes = 0;
   // The work that holds the input, as long as its hold lives.
   std::vector<std::weak_ptr<CInputHold::TWork>> m_work;
-  bool m_in_subtree = false;
   bool m_taking = false;
   std::deque<CCmdMacro> m_undo;  // newest first
   std::deque<CCmdMacro> m_redo;  // newest first

@@ -61,11 +61,6 @@ void CProxyBuilder::SendToProxy(const CCmdMacro& macro) {
   for (unsigned i = 0; i < macro.GetCount(); ++i) {
     const CCmdItem& item = macro.ItemAt(i);
     const TCmdRecepient recepient = item.GetRecepient();
-    if (item.GetCommand() == cmd::ccGetSubtree) {
-      BeginSubtree();
-      continue;
-    }
-    if (item.GetCommand() == cmd::ccSubtreeDigest) EndSubtree();
     if (recepient <= rcp::Colour) {
       GetColourManager()->Receive(item);
     } else if (rcp::InPersonalityTree(recepient)) {
@@ -84,8 +79,6 @@ void CProxyBuilder::SendToProxy(const CCmdMacro& macro) {
       m_upload_manager->Receive(item);
     }
   }
-  // A subtree answer is whole within one batch.
-  EndSubtree();
 }
 
 void CProxyBuilder::OnMirrorsDrained() { GetPersonalityManager()->OnDrained(); }

@@ -28,8 +28,14 @@ void CProxyPersonality::OnHistoryMoved(const CCmdMacro& sent) {
   m_personality_manager->OnHistoryMoved(outline);
 }
 
+void CProxyPersonality::SendQueued() {
+  if (m_personality_manager) m_personality_manager->SendRemovals();
+}
+
+void CProxyPersonality::OnFrameDrained() {
+  if (m_personality_manager) m_personality_manager->CheckFills();
+}
+
 bool CProxyPersonality::WarmUp(std::chrono::steady_clock::time_point deadline) {
-  if (!m_personality_manager) return false;
-  m_personality_manager->CheckFills();
-  return m_personality_manager->WarmDigests(deadline);
+  return m_personality_manager && m_personality_manager->WarmDigests(deadline);
 }

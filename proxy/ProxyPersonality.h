@@ -19,6 +19,9 @@ class CProxyPersonality : public CProxy {
   CPrxPersManager* GetPersonalityManager() const { return m_personality_manager; }
   void OnHistoryMoved(const CCmdMacro& sent) override;
   // Also tells, before it computes ahead, the models whose content has come for a screen.
+  void SendQueued() override;
+  // Tells the models whose content was on its way whether it has come.
+  void OnFrameDrained() override;
   bool WarmUp(std::chrono::steady_clock::time_point deadline) override;
   CPrxColourManager* GetColourManager() const { return m_colour_manager; }
   CPrxGoboManager* GetGoboManager() const { return m_gobo_manager; }

@@ -2,8 +2,19 @@
 
 #include "app/Notify.h"
 #include "core/CmdMacro.h"
+#include "core/PersContent.h"
 #include "proxy/PrxPersModel.h"
 #include "proxy/Requests.h"
+
+bool CPrxPersChange::TakeContent(content::CReader& reader) {
+  content::TChange change;
+  if (!reader.Get(change)) return false;
+  m_user_name = std::move(change.user);
+  m_notes = std::move(change.notes);
+  m_date = change.date;
+  m_time = change.time;
+  return true;
+}
 
 void CPrxPersChange::InvalidateDigest() {
   if (GetStale()) return;

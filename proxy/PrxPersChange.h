@@ -13,6 +13,9 @@
 class CCmdItem;
 class CCmdMacro;
 class CPrxPersModel;
+namespace content {
+class CReader;
+}
 
 class CPrxPersChange : public CSubject {
  public:
@@ -40,6 +43,9 @@ class CPrxPersChange : public CSubject {
   // Undo items that give the entry at its position its user name, notes, date and time.
   void AddSetUndos(CCmdMacro& macro) const;
   void Receive(const CCmdItem& item);
+  // Fills a mirror just made, holding nothing yet, from the records of a content answer
+  // (core/PersContent.h); false when they end early.
+  bool TakeContent(content::CReader& reader);
 
  private:
   void StoreDate(const CDate& date);

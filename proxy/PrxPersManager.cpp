@@ -176,6 +176,11 @@ void CPrxPersManager::Remove(const std::vector<CPrxPersManufacturer*>& manufactu
   if (!named.empty()) m_removal.Set(std::move(named), m_proxy ? m_proxy->HoldInput() : CProxy::CInputHold());
 }
 
+void CPrxPersManager::SendRemovals() {
+  for (const auto& manufacturer : m_manufacturers) manufacturer->SendRemovalWhenReady();
+  SendRemovalWhenReady();
+}
+
 void CPrxPersManager::Clear() {
   std::vector<CPrxPersManufacturer*> users;
   for (const auto& m : m_manufacturers)
@@ -183,7 +188,7 @@ void CPrxPersManager::Clear() {
   Remove(users);
 }
 
-void CPrxPersManager::SendRemovalWhenComplete() {
+void CPrxPersManager::SendRemovalWhenReady() {
   std::vector<CPrxPersManufacturer*> named;
   // A removal that waited behind another goes once the other's mirrors have gone.
   if (!m_removal.Take(named, m_removed.empty() && m_history_serial == 0)) return;
@@ -237,7 +242,7 @@ void CPrxPersManager::Receive(const CCmdItem& item) {
       routed.SetIndex(IndexInEngine(manufacturer));
       manufacturer->Receive(routed);
     }
-    SendRemovalWhenComplete();
+    SendRemovalWhenReady();
   }
 }
 
@@ -246,7 +251,6 @@ void CPrxPersManager::OnDrained() {
   const unsigned users = GetCountUser();
   m_users_in_flight.Grown(m_users_seen, users);
   m_users_seen = users;
-  m_removal.Recheck();
   for (const auto& manufacturer : m_manufacturers) manufacturer->OnDrained();
 }
 
@@ -497,7 +501,7 @@ void CPrxPersManager::SetCount(unsigned count) {
   for (unsigned p = 0; p < count; ++p) m_manufacturers[p]->AddCheck(requests, static_cast<int>(p));
   if (changed) Notify(NOTIFY_LIST);
   if (requests.GetCount() > 0) Send(requests);
-  SendRemovalWhenComplete();
+  SendRemovalWhenReady();
 }
 
 void CPrxPersManager::SubjectListBuildRange(CObserver* observer, CSubjectList<CPrxPersRange>* list) const {

@@ -9,10 +9,9 @@
 // mirror, else the last mirror. Every other mirror keeps its manufacturer, so a screen holding one
 // goes on showing and editing that one; digest checks per position heal anything else.
 //
-// A removal waits until every manufacturer it names is complete (loaded and confirmed equal to the
-// engine's), so that nothing a mirror still filling asked is on its way when the removal moves the
-// places it was addressed by (proxy/PendingRemoval.h). Its undo brings back what the engine kept
-// aside (proxy/Stash.h), not what the mirrors hold.
+// A removal waits only until the engine has read the models of every manufacturer it names
+// (proxy/PendingRemoval.h): its undo brings back what the engine kept aside (proxy/Stash.h), not
+// what the mirrors hold.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -74,7 +73,9 @@ class CPrxPersManager : public CSubject {
     Add(ClipPasteList<CClipPasteManufacturer>(*owned), owned);
   }
   void CopyFromFactory(const CPrxPersManufacturer* source);
-  // Sent once every named manufacturer is complete, never within the call. Nulls, repeats and
+  // Sent when the next frame starts (SendRemovals), once the engine has read every named
+  // manufacturer's models and after a removal that waits before it (proxy/PendingRemoval.h); the
+  // removals of models asked in the same frame go first. Nulls, repeats and
   // factory manufacturers are left out (the engine removes only user ones: a factory one named
   // would lose its mirror at the removal's answer while the engine keeps it).
   void Remove(const std::vector<CPrxPersManufacturer*>& manufacturers);
@@ -105,6 +106,9 @@ class CPrxPersManager : public CSubject {
   void Receive(const CCmdItem& item);
   // After each drain of the engine's answers: a waiting removal asks again where things changed.
   void OnDrained();
+  // Once a frame, before its drain: the removals asked since, models' first, each once what it names
+  // is ready, in the order they were asked.
+  void SendRemovals();
   // Once a frame, after its drain: the models whose content was on its way for a screen tell
   // whether it has come (CPrxPersManufacturer::CheckFills).
   void CheckFills();
@@ -149,7 +153,7 @@ class CPrxPersManager : public CSubject {
   // The mirror a shrinking list loses next.
   std::size_t Surplus() const;
   void DeleteAt(std::size_t position);
-  void SendRemovalWhenComplete();
+  void SendRemovalWhenReady();
   // The engine has removed the manufacturers whose removal went to it: their mirrors go.
   void DeleteRemoved();
   // The user manufacturers the engine holds now.

@@ -161,7 +161,6 @@ void CPrxPersManufacturer::DropContent() {
 }
 
 void CPrxPersManufacturer::OnDrained() {
-  m_removal.Recheck();
   if (m_confirm_wanted && !m_complete) RecheckComplete();
 }
 
@@ -261,7 +260,11 @@ void CPrxPersManufacturer::Remove(const std::vector<CPrxPersModel*>& models) {
   if (!named.empty()) m_removal.Set(std::move(named), m_proxy ? m_proxy->HoldInput() : CProxy::CInputHold());
 }
 
-void CPrxPersManufacturer::SendRemovalWhenComplete() {
+void CPrxPersManufacturer::PrepareRemoval() {
+  if (m_state != c_loaded) Request(cmd::Load);
+}
+
+void CPrxPersManufacturer::SendRemovalWhenReady() {
   std::vector<CPrxPersModel*> named;
   // A removal that waited behind another goes once the other's mirrors have gone.
   if (!m_removal.Take(named, m_removed.empty() && m_history_serial == 0)) return;
@@ -310,7 +313,7 @@ void CPrxPersManufacturer::Receive(const CCmdItem& item) {
       routed.SetIndexSub(IndexInEngine(model));
       model->Receive(routed);
     }
-    SendRemovalWhenComplete();
+    SendRemovalWhenReady();
   }
 }
 
@@ -366,7 +369,6 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
       return;
     case cmd::ccGetModified: StoreAnswer(*this, m_modified, static_cast<bool>(value), NOTIFY_MODIFIED); return;
     case cmd::ccDigest:
-    case cmd::ccSubtreeDigest:
       if (static_cast<CDigest>(value) != GetDigest()) {
         m_out_of_sync = true;
         m_complete = false;
@@ -405,10 +407,9 @@ void CPrxPersManufacturer::SetCount(unsigned count) {
       [this](const CPrxPersModel* gone) { m_removal.Forget(gone); });
   m_models_in_flight.Grown(before, m_models.size());
   CCmdMacro requests;
-  // Within a subtree answer the models' content follows. A mirror created just now has nothing to
-  // compare: it asks at once, where a digest would cost the engine a walk of the model.
-  const unsigned asked = m_proxy && m_proxy->InSubtree() ? 0 : count;
-  for (unsigned m = 0; m < asked; ++m) {
+  // A mirror created just now has nothing to compare: it asks at once, where a digest would cost the
+  // engine a walk of the model.
+  for (unsigned m = 0; m < count; ++m) {
     CPrxPersModel* model = m < m_models.size() ? m_models[m].get() : nullptr;
     // Joined just now: at the back, or where an undo brought it back.
     const bool joined = model && (m >= before || model->IsFresh());
@@ -431,7 +432,7 @@ void CPrxPersManufacturer::SetCount(unsigned count) {
   m_listed = true;
   if (changed) Notify(NOTIFY_LIST);
   if (requests.GetCount() > 0) Send(requests);
-  SendRemovalWhenComplete();
+  SendRemovalWhenReady();
 }
 
 void CPrxPersManufacturer::AddCheck(CCmdMacro& macro, int index) const {

@@ -68,6 +68,14 @@ class CPrxPersManufacturer : public CSubject {
   void CheckComplete();
   // Asks for the digest again when items reached it since it last asked.
   void RecheckComplete();
+  // A removal of it may go: the engine has read its models (it keeps the manufacturer aside whole for
+  // the undo), and no removal of its own models waits or is on its way (the undo of its removal
+  // would bring those back a second time).
+  bool ReadyForRemoval() const { return m_state == c_loaded && m_removal.Empty() && m_removed.empty(); }
+  // Has the engine read its models, when it has not.
+  void PrepareRemoval();
+  // Sends the removal of its models that is next, when it may go (CPrxPersManager::SendRemovals).
+  void SendRemovalWhenReady();
 
   // Not recorded for undo. Also asks again for the content of the models whose mirrors dropped it
   // (not of those that show the engine's summary in their rows), and from then on mirrors its
@@ -96,9 +104,9 @@ class CPrxPersManufacturer : public CSubject {
   }
   void CopyFromFactory(const CPrxPersModel* source);
   // Its own models, in ascending position order; nulls, repeats and other manufacturers' models are
-  // left out, so that the undo brings each back at its place. Sent once every listed model mirror is
-  // complete, so that nothing a mirror still filling asked is on its way when the removal moves the
-  // places it was addressed by; the undo brings back what the engine kept aside (proxy/Stash.h).
+  // left out, so that the undo brings each back at its place. Sent when the next frame starts, or
+  // after a removal that waits before it; the undo brings back what the engine kept aside
+  // (proxy/Stash.h), so nothing waits for what the model mirrors hold.
   void Remove(const std::vector<CPrxPersModel*>& models);
   void Clear();
 
@@ -164,7 +172,6 @@ class CPrxPersManufacturer : public CSubject {
   // What is built from it (a copy, the undo of its removal) must hold every model whole: asks for
   // the content of those that hold their own values only.
   void AddRequestsWhole(CCmdMacro& macro);
-  void SendRemovalWhenComplete();
   // An edit (a batch with undo items) on its way makes an earlier confirmation stale.
   void NoteEdit(const CCmdMacro& macro);
   // At the answer to the count after an undo or a redo: its removals and creations of models, as

@@ -4,6 +4,7 @@
 
 #include "app/Notify.h"
 #include "core/CmdMacro.h"
+#include "core/PersContent.h"
 #include "proxy/MirrorList.h"
 #include "proxy/ProxyPersonality.h"
 #include "proxy/PrxPersModel.h"
@@ -117,6 +118,19 @@ bool CPrxPersMode::SetCountSub(const CCmdItem& answer, CCmdMacro& requests) {
   return changed;
 }
 
+bool CPrxPersMode::TakeSubsAndParts(unsigned subs, unsigned parts, content::CReader& reader) {
+  return TakeEach(m_subs, subs, reader, [this] { return NewSub(); }) && TakeParts(parts, reader);
+}
+
+bool CPrxPersMode::TakeContent(content::CReader& reader) {
+  content::TMode mode;
+  if (!reader.Get(mode)) return false;
+  m_label = std::move(mode.label);
+  m_matrix_mapping = static_cast<TMatrixMapping>(mode.matrix_mapping);
+  m_matrix_width = mode.matrix_width;
+  return TakeSubsAndParts(mode.subs, mode.parts, reader);
+}
+
 void CPrxPersMode::Receive(const CCmdItem& item) {
   switch (item.GetRecepient()) {
     case rcp::PersMode: Process(item); return;
@@ -155,7 +169,6 @@ bool CPrxPersMode::ProcessCommon(const CCmdItem& item) {
   switch (item.GetCommand()) {
     case cmd::GetLabel: StoreAnswer(*this, m_label, value.GetString(), NOTIFY_LABEL); return true;
     case cmd::ccDigest:
-    case cmd::ccSubtreeDigest:
       if (static_cast<CDigest>(value) != GetDigest()) Receive(MadeUpNotify(item, NOTIFY_UNKNOWN));
       return true;
     case cmd::ccGetMatrix:

@@ -23,6 +23,9 @@ class CPrxPersMode : public CPrxPersSub, public CBasePersonalityMode {
   int GetIndex() const override;
   // Items for the mode itself and, by level 3, for its subs and parts.
   void Receive(const CCmdItem& item) override;
+  // Fills a mode mirror just made, holding nothing yet, from the records of a content answer
+  // (core/PersContent.h); false when they end early.
+  bool TakeContent(content::CReader& reader);
   // Undo items that re-create its content after it has been re-created at its place.
   void AddUndos(CCmdMacro& macro) const override;
   // Once per fresh-to-stale change: the model's count too, then NOTIFY_COUNT_CHANNEL.
@@ -79,6 +82,8 @@ class CPrxPersMode : public CPrxPersSub, public CBasePersonalityMode {
   // Makes the sub list as long as the engine's (removing and inserting where the answer's serial
   // names, else at the back) and asks every sub for its digest; true when the list changed.
   bool SetCountSub(const CCmdItem& answer, CCmdMacro& requests);
+  // Appends `subs` subs, then `parts` parts, filled from the records of a content answer.
+  bool TakeSubsAndParts(unsigned subs, unsigned parts, content::CReader& reader);
   // Undo items that restore its label, matrix mapping and matrix width.
   void AddUndosSettings(CCmdMacro& macro) const;
   // Undo items that re-create every sub and part, each appended, then what fills it.

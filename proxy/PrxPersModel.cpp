@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/App.h"
 #include "app/Notify.h"
 #include "core/AsciiCase.h"
 #include "core/CmdMacro.h"
+#include "core/PersContent.h"
 #include "proxy/EngineLink.h"
 #include "proxy/MirrorList.h"
 #include "proxy/ProxyPersonality.h"
@@ -29,6 +31,12 @@ const std::vector<TCmdCommand> c_gets_all = {
 // What a dropped model mirror holds: its values without its lists.
 const std::vector<TCmdCommand> c_gets_own = {cmd::ccGetModified, cmd::GetLabel,   cmd::GetClass,
                                              cmd::ccGetAlias,    cmd::ccGetAngle, cmd::ccGetMatrix};
+
+// Serials of content requests, apart from the count serials: only a content answer is read against them.
+unsigned NextContentSerial() {
+  static unsigned serial = 0;
+  return ++serial;
+}
 
 }  // namespace
 
@@ -86,6 +94,7 @@ void CPrxPersModel::Send(const CCmdMacro& macro) {
     m_heard = true;
     m_complete = false;
     m_digest_serial = 0;
+    m_content_confirms = false;
   }
   if (m_manufacturer) m_manufacturer->Send(macro);
   // Everything below it asks through here: its content has come once these have been answered.
@@ -190,13 +199,19 @@ void CPrxPersModel::CheckComplete() {
   m_complete = false;
   m_heard = false;
   CCmdMacro macro;
-  m_digest_serial = NextCountSerial();
-  macro.Add(CompletenessDigest(Address(cmd::ccDigest), m_digest_serial));
+  // Holding none of its content, it asks for all of it: that answer confirms it.
+  if (m_dropped || m_fresh) {
+    AddRequestsAll(macro);
+  } else {
+    m_digest_serial = NextCountSerial();
+    macro.Add(CompletenessDigest(Address(cmd::ccDigest), m_digest_serial));
+  }
   Send(macro);
 }
 
 void CPrxPersModel::RecheckComplete() {
-  if (m_heard) CheckComplete();
+  // Content on its way confirms it when it comes.
+  if (m_heard && !(m_whole_on_way && m_content_confirms)) CheckComplete();
 }
 
 namespace {
@@ -300,8 +315,13 @@ void CPrxPersModel::Process(const CCmdItem& item) {
       } else if (code == NOTIFY_LIST_CHANGE) {
         gets = {cmd::ccGetCountChange};
       } else if (!RequestsFor(code, gets)) {
+        // Holding none of its content, it takes all of it in one answer; else level by level, which
+        // keeps the mirrors that stay.
+        if (m_dropped) {
+          AddRequestsAll(requests);
+          break;
+        }
         gets = c_gets_all;
-        m_dropped = false;
       }
       requests = Requests(item, gets);
       break;
@@ -356,8 +376,8 @@ void CPrxPersModel::Process(const CCmdItem& item) {
       break;
     case cmd::ccGetModified: StoreAnswer(*this, m_modified, static_cast<bool>(value), NOTIFY_MODIFIED); break;
     case cmd::ccGetSummary: StoreSummary(value.GetUnsigned(), item.GetArgument2().GetUnsigned()); break;
+    case cmd::ccGetContent: TakeContent(item); break;
     case cmd::ccDigest:
-    case cmd::ccSubtreeDigest:
       if (static_cast<CDigest>(value) == GetDigest() && !m_heard && MayConfirm(item, m_digest_serial))
         m_complete = true;
       ProcessCommon(item);
@@ -368,9 +388,91 @@ void CPrxPersModel::Process(const CCmdItem& item) {
 }
 
 void CPrxPersModel::AddRequestsAll(CCmdMacro& macro) {
-  for (TCmdCommand command : c_gets_all) macro.Add(Address(command));
+  m_content_serial = NextContentSerial();
+  CCmdItem request = Address(cmd::ccGetContent);
+  request.SetArgument2(CArg(m_content_serial));
+  macro.Add(request);
+  m_content_confirms = true;
+  m_whole_on_way = true;
   m_dropped = false;
   m_fresh = false;
+}
+
+void CPrxPersModel::AskLevelByLevel() {
+  CCmdMacro macro;
+  for (TCmdCommand command : c_gets_all) macro.Add(Address(command));
+  m_whole_on_way = true;
+  m_fill_sent = 1;
+  if (m_manufacturer) m_manufacturer->NoteFilling();
+  Send(macro);
+}
+
+bool CPrxPersModel::ContentHeldOrChanging() const {
+  if (m_modes_order_serial != 0 || m_modes_in_flight.GetCount() != 0 || m_subs_in_flight.GetCount() != 0 ||
+      m_wheels_in_flight.GetCount() != 0)
+    return true;
+  return m_wheels_places.HeldOrChanging(m_wheels, [](const CPrxPersWheel& wheel) { return wheel.HeldOrChanging(); }) ||
+         m_subs_places.HeldOrChanging(m_subs, [](const CPrxPersSub& sub) { return sub.HeldOrChanging(); }) ||
+         m_modes_places.HeldOrChanging(m_modes, [](const CPrxPersMode& mode) { return mode.HeldOrChanging(); }) ||
+         AnyHeld(m_changes, Observed);
+}
+
+void CPrxPersModel::DeleteContent() {
+  DeleteFromBack(m_modes);
+  DeleteFromBack(m_changes);
+  DeleteFromBack(m_subs);
+  DeleteFromBack(m_wheels);
+}
+
+void CPrxPersModel::TakeContent(const CCmdItem& answer) {
+  // A later request is on its way: its answer follows this one.
+  if (CountSerial(answer) != m_content_serial || m_content_serial == 0) return;
+  m_content_serial = 0;
+  if (ContentHeldOrChanging()) {
+    AskLevelByLevel();
+    return;
+  }
+  DeleteContent();
+  content::CReader reader(answer.GetArgument1().GetStringRef());
+  content::TModel model;
+  const bool read = reader.Get(model) &&
+                    TakeEach(m_modes, model.modes, reader, [this] { return std::make_unique<CPrxPersMode>(m_proxy, this); }) &&
+                    TakeSubsAndParts(model.subs, model.parts, reader) &&
+                    TakeEach(m_changes, model.changes, reader, [this] { return std::make_unique<CPrxPersChange>(this); }) &&
+                    reader.AtEnd();
+  if (!read) {
+    CApp::Log("Proxy", "The content of the model \"" + m_label + "\" could not be read; it is asked level by level", 1);
+    DeleteContent();
+    AskLevelByLevel();
+    return;
+  }
+  StoreAnswer(*this, m_label, model.label, NOTIFY_LABEL);
+  StoreAnswer(*this, m_alias, model.alias, NOTIFY_ALIAS);
+  StoreAnswer(*this, m_class_force, static_cast<TFixtureClass>(model.class_force), NOTIFY_CLASS);
+  if (!(model.pan == m_angle_pan) || !(model.tilt == m_angle_tilt)) {
+    m_angle_pan = model.pan;
+    m_angle_tilt = model.tilt;
+    Notify(NOTIFY_ANGLE);
+  }
+  StoreAnswer(*this, m_matrix_mapping, static_cast<TMatrixMapping>(model.matrix_mapping), NOTIFY_MATRIX_MAPPING);
+  StoreAnswer(*this, m_matrix_width, model.matrix_width, NOTIFY_MATRIX_WIDTH);
+  StoreAnswer(*this, m_modified, model.modified, NOTIFY_MODIFIED);
+  // Whole now: the row counts its content from here on.
+  m_whole_on_way = false;
+  m_summary_asked = false;
+  m_class_stale = true;
+  m_count_stale = false;
+  InvalidateCountChannel();
+  InvalidateDigest();
+  Notify(NOTIFY_LIST_MODE);
+  Notify(NOTIFY_LIST_SUB);
+  Notify(NOTIFY_LIST_WHEEL);
+  Notify(NOTIFY_LIST_CHANGE);
+  // The engine's content as it was after everything sent before the request.
+  if (m_content_confirms) {
+    m_complete = true;
+    m_heard = false;
+  }
 }
 
 void CPrxPersModel::AddRequestsOwn(CCmdMacro& macro) {
@@ -378,6 +480,8 @@ void CPrxPersModel::AddRequestsOwn(CCmdMacro& macro) {
   m_dropped = true;
   m_fresh = false;
   m_summary_asked = false;
+  m_content_serial = 0;
+  m_whole_on_way = false;
 }
 
 void CPrxPersModel::AddRequestsRow(CCmdMacro& macro) {
@@ -403,6 +507,13 @@ bool CPrxPersModel::CheckFilled() {
   // A request kept behind a batch being built has not counted as sent yet.
   if ((m_proxy && m_proxy->IsBuilding()) || (engine && !engine->HasDelivered(m_fill_sent))) return true;
   m_fill_sent = 0;
+  if (m_whole_on_way && m_content_serial == 0) {
+    // Filled level by level: whole now.
+    m_whole_on_way = false;
+    m_summary_asked = false;
+    InvalidateCountChannel();
+    m_class_stale = true;
+  }
   Notify(NOTIFY_LOADED);
   return false;
 }
@@ -434,14 +545,14 @@ bool CPrxPersModel::HeldOrChanging() const {
 bool CPrxPersModel::DropContent() {
   if (m_modes.empty() && m_subs.empty() && m_wheels.empty() && m_changes.empty()) return false;
   if (HeldOrChanging()) return false;
-  DeleteFromBack(m_modes);
-  DeleteFromBack(m_changes);
-  DeleteFromBack(m_subs);
-  DeleteFromBack(m_wheels);
+  DeleteContent();
   m_heard = true;
   m_complete = false;
   m_dropped = true;
   m_summary_asked = false;
+  // Content still on its way is passed over when it comes.
+  m_content_serial = 0;
+  m_whole_on_way = false;
   InvalidateCountChannel();
   Notify(NOTIFY_LIST_MODE);
   return true;

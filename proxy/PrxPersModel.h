@@ -141,9 +141,13 @@ class CPrxPersModel : public CPrxPersMode {
   void CheckComplete();
   // Asks for the digest again when items reached it since it last asked.
   void RecheckComplete();
+  // A listed model may be removed at any time: the engine keeps it aside whole for the undo, so
+  // nothing waits for its content.
+  bool ReadyForRemoval() const { return true; }
+  void PrepareRemoval() {}
 
-  // Appends what a mirror that knows nothing of its model asks: its values and the counts of its
-  // lists, each list then filled as it answers.
+  // Appends what a mirror that knows nothing of its model asks: its whole content, in one answer
+  // (cmd::ccGetContent), which also confirms it complete unless an edit went down after it.
   void AddRequestsAll(CCmdMacro& macro);
   // Appends what a dropped mirror asks: its own values, not its lists, which stay empty.
   void AddRequestsOwn(CCmdMacro& macro);
@@ -167,8 +171,9 @@ class CPrxPersModel : public CPrxPersMode {
   // Whether anything holds the model or below it, or a change of one of its lists is on its way.
   bool HeldOrChanging() const override;
   bool IsDropped() const { return m_dropped; }
-  // Dropped with the engine's summary asked for: its row shows what the engine told.
-  bool HasSummary() const { return m_dropped && m_summary_asked; }
+  // Its row shows what the engine's summary told: asked for while it was dropped, until its content
+  // has come whole (a row never counts content still on its way).
+  bool HasSummary() const { return m_summary_asked && (m_dropped || m_whole_on_way); }
   // Nothing asked for it or told it yet: a mirror that has just joined its list.
   bool IsFresh() const { return m_fresh; }
   // The model-level subs: the engine's count while only the summary is mirrored.
@@ -211,6 +216,15 @@ class CPrxPersModel : public CPrxPersMode {
   // staying with its mode. True when the list changed.
   bool TakeModeOrder();
   bool SetCountChange(unsigned count, CCmdMacro& requests);
+  // The answer to the content request: what it holds below it is made anew from the engine's
+  // content, unless something holds part of it or a change of its lists is on its way (then the
+  // lists are asked level by level, which keeps every mirror that stays).
+  void TakeContent(const CCmdItem& answer);
+  // Asks its values and lists level by level, and tells NOTIFY_LOADED once they have come.
+  void AskLevelByLevel();
+  // Something holds a mirror below it, or a change of one of its lists is on its way.
+  bool ContentHeldOrChanging() const;
+  void DeleteContent();
   // One fact of the engine's summary (summary::...).
   void StoreSummary(unsigned fact, unsigned value);
   void AddUndosChanges(CCmdMacro& macro) const;
@@ -236,6 +250,12 @@ class CPrxPersModel : public CPrxPersMode {
   // The engine's summary, asked with its own values while dropped (AddRequestsRow); the facts are
   // read only while it stays dropped.
   bool m_summary_asked = false;
+  // Its content has been asked whole and has not come yet (by one answer, or level by level).
+  bool m_whole_on_way = false;
+  // The serial of the latest content request (an earlier answer is passed over), and whether its
+  // answer may confirm the mirror complete: no edit went down after it.
+  unsigned m_content_serial = 0;
+  bool m_content_confirms = false;
   TFixtureClass m_summary_class = fixtureclass::Unknown;
   unsigned m_summary_channels_min = 1;
   unsigned m_summary_channels_max = 1;

@@ -4,6 +4,7 @@
 
 #include "app/Notify.h"
 #include "core/CmdMacro.h"
+#include "core/PersContent.h"
 #include "proxy/PrxPersSlot.h"
 #include "proxy/PrxPersWheel.h"
 #include "proxy/Requests.h"
@@ -112,6 +113,16 @@ void CPrxPersRange::Receive(const CCmdItem& item) {
     default: break;
   }
   if (requests.GetCount() > 0) Send(requests);
+}
+
+bool CPrxPersRange::TakeContent(content::CReader& reader) {
+  content::TRange range;
+  if (!reader.Get(range)) return false;
+  m_offset = range.offset;
+  m_type = range.type;
+  m_min = static_cast<unsigned char>(range.min);
+  m_max = static_cast<unsigned char>(range.max);
+  return true;
 }
 
 CCmdItem CPrxPersRange::Address(TCmdCommand command) const {

@@ -6,6 +6,9 @@
 #include "core/Subject.h"
 
 class CCmdItem;
+namespace content {
+class CReader;
+}
 class CCmdMacro;
 class CPrxPersSlot;
 class CPrxPersWheel;
@@ -41,6 +44,9 @@ class CPrxPersRange : public CSubject {
   // Tells the owner that the channel offsets changed.
   void InvalidateOffset();
   void Receive(const CCmdItem& item);
+  // Fills a mirror just made, holding nothing yet, from the records of a content answer
+  // (core/PersContent.h); false when they end early.
+  bool TakeContent(content::CReader& reader);
 
   // Undoable edits, sent only when they change something (a flip always). The engine clamps the
   // offset; its answer brings the clamped value back.

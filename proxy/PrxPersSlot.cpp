@@ -2,6 +2,7 @@
 
 #include "app/Notify.h"
 #include "core/CmdMacro.h"
+#include "core/PersContent.h"
 #include "proxy/MirrorList.h"
 #include "proxy/PrxGobo.h"
 #include "proxy/PrxGoboManager.h"
@@ -220,6 +221,17 @@ void CPrxPersSlot::Process(const CCmdItem& item) {
     default: break;
   }
   if (requests.GetCount() > 0) Send(requests);
+}
+
+bool CPrxPersSlot::TakeContent(content::CReader& reader) {
+  content::TSlot slot;
+  if (!reader.Get(slot)) return false;
+  m_part = slot.part;
+  m_facet = slot.facet;
+  m_gobo = m_gobos ? m_gobos->StringToGobo(slot.gobo) : nullptr;
+  return TakeEach(m_colours, slot.colours, reader,
+                  [this] { return std::make_unique<CPrxPersSlotColour>(this, m_recepient_colour); }) &&
+         TakeEach(m_ranges, slot.ranges, reader, [this] { return std::make_unique<CPrxPersRange>(this, m_recepient_range); });
 }
 
 void CPrxPersSlot::SetCountItem(unsigned count, CCmdMacro& requests) {

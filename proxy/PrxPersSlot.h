@@ -16,6 +16,9 @@
 #include "proxy/ChannelOffsets.h"
 #include "proxy/MirrorList.h"
 
+namespace content {
+class CReader;
+}
 class CCmdItem;
 class CCmdMacro;
 class CPrxGobo;
@@ -83,6 +86,9 @@ class CPrxPersSlot : public CSubject {
   void Send(const CCmdMacro& macro);
   // Items for the slot itself and, by the child level, for its ranges and colours.
   void Receive(const CCmdItem& item);
+  // Fills a mirror just made, holding nothing yet, from the records of a content answer
+  // (core/PersContent.h); false when they end early.
+  bool TakeContent(content::CReader& reader);
   // Make the colour or range list as long as the engine's (shrinking from the back) and ask each
   // child for its digest in `requests`.
   void SetCountItem(unsigned count, CCmdMacro& requests);

@@ -4,8 +4,18 @@
 
 #include "app/Notify.h"
 #include "core/CmdMacro.h"
+#include "core/PersContent.h"
 #include "proxy/PrxPersSlot.h"
 #include "proxy/Requests.h"
+
+bool CPrxPersSlotColour::TakeContent(content::CReader& reader) {
+  content::TColour colour;
+  if (!reader.Get(colour)) return false;
+  // As the answer's colour argument carries it.
+  m_colour = CColour8(CColour16(colour.colour));
+  m_label = std::move(colour.label);
+  return true;
+}
 
 CDigest CPrxPersSlotColour::CalculateDigest() const {
   CHash hash;

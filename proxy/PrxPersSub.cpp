@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/Notify.h"
 #include "core/CmdMacro.h"
+#include "core/PersContent.h"
 #include "personality/PersSub.h"
 #include "proxy/MirrorList.h"
 #include "proxy/ProxyPersonality.h"
@@ -164,6 +165,15 @@ std::unique_ptr<CPrxPersWheel> CPrxPersSub::NewWheel() {
   CPrxGoboManager* gobos = m_proxy ? m_proxy->GetGoboManager() : nullptr;
   if (m_mode) return std::make_unique<CPrxPersWheel>(gobos, m_mode, this);
   return std::make_unique<CPrxPersWheel>(gobos, m_model, this);
+}
+
+bool CPrxPersSub::TakeParts(unsigned count, content::CReader& reader) {
+  return TakeEach(m_wheels, count, reader, [this] { return NewWheel(); });
+}
+
+bool CPrxPersSub::TakeContent(content::CReader& reader) {
+  content::TSub sub;
+  return reader.Get(sub) && TakeParts(sub.parts, reader);
 }
 
 bool CPrxPersSub::SetCountWheel(const CCmdItem& answer, CCmdMacro& requests) {

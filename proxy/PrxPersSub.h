@@ -16,6 +16,9 @@ class CProxyPersonality;
 class CPrxPersMode;
 class CPrxPersModel;
 class CPrxPersWheel;
+namespace content {
+class CReader;
+}
 
 class CPrxPersSub : public CSubject {
  public:
@@ -35,6 +38,9 @@ class CPrxPersSub : public CSubject {
   virtual int GetIndex() const;
   // Items for the sub itself and, by the part level, for its parts.
   virtual void Receive(const CCmdItem& item);
+  // Fills a sub mirror just made, holding nothing yet, from the records of a content answer
+  // (core/PersContent.h); false when they end early.
+  bool TakeContent(content::CReader& reader);
   // Undo items that fill the sub again after it has been re-created at its place: each part
   // appended, then what fills the part.
   virtual void AddUndos(CCmdMacro& macro) const;
@@ -104,6 +110,8 @@ class CPrxPersSub : public CSubject {
   // Makes the part list as long as the engine's (removing and inserting where the answer's serial
   // names, else at the back) and asks every part for its digest; true when the list changed.
   bool SetCountWheel(const CCmdItem& answer, CCmdMacro& requests);
+  // Appends `count` parts filled from the records of a content answer.
+  bool TakeParts(unsigned count, content::CReader& reader);
   // The place of a new part: past those sent before the mirror heard of them.
   unsigned NextWheel() { return m_wheels_in_flight.Next(m_wheels_places.CountInEngine(m_wheels)); }
   // Sends a batch that creates parts at the end, closed by the count request whose answer shows

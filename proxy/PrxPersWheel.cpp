@@ -7,6 +7,7 @@
 #include "app/Notify.h"
 #include "core/CmdMacro.h"
 #include "core/DmxRange.h"
+#include "core/PersContent.h"
 #include "personality/PersWheel.h"
 #include "proxy/MirrorList.h"
 #include "proxy/PrxPersModel.h"
@@ -333,6 +334,17 @@ void CPrxPersWheel::Process(const CCmdItem& item) {
     default: break;
   }
   if (requests.GetCount() > 0) Send(requests);
+}
+
+bool CPrxPersWheel::TakeContent(content::CReader& reader) {
+  content::TPartRecord part;
+  if (!reader.Get(part)) return false;
+  m_part = part.part;
+  m_label = std::move(part.label);
+  m_time = part.time;
+  return TakeEach(m_slots, part.slots, reader,
+                  [this] { return std::make_unique<CPrxPersSlot>(m_gobos, this, m_part, m_recepient_slot); }) &&
+         TakeEach(m_ranges, part.ranges, reader, [this] { return std::make_unique<CPrxPersRange>(this, m_recepient_range); });
 }
 
 void CPrxPersWheel::SetCountSlot(unsigned count, CCmdMacro& requests, const CCmdItem& answer) {

@@ -22,6 +22,9 @@ class CPrxPersSlotColour;
 class CDmxRange;
 class CPrxPersSub;
 class CObserver;
+namespace content {
+class CReader;
+}
 template <typename T>
 class CSubjectList;
 
@@ -93,6 +96,9 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   void Send(const CCmdMacro& macro);
   // Items for the part itself and, by the slot or range level, for its slots and ranges.
   void Receive(const CCmdItem& item);
+  // Fills a mirror just made, holding nothing yet, from the records of a content answer
+  // (core/PersContent.h); false when they end early.
+  bool TakeContent(content::CReader& reader);
   // Undo items that fill the part again after it has been re-created at its place.
   void AddUndos(CCmdMacro& macro) const;
   // Make a child list as long as the engine's (removing and inserting where the serial of the

@@ -107,51 +107,6 @@ void AddRemoval(const std::vector<int>& positions, Remove remove, Restore restor
   for (int position : positions) restore(position, macro);
 }
 
-// A request of a personality mirror that a subtree answer, while it is being received, answers
-// already: the reads of values, counts and digests, except the digests of manufacturers and models,
-// which also tell whether they are complete.
-inline bool AnsweredBySubtree(const CCmdItem& item) {
-  const TCmdRecepient recepient = item.GetRecepient();
-  if (!rcp::InPersonalityTree(recepient) || recepient == rcp::PersManager) return false;
-  switch (item.GetCommand()) {
-    case cmd::ccDigest: return recepient != rcp::PersManufacturer && recepient != rcp::PersModel;
-    case cmd::ccGetSubtree:
-    case cmd::GetCount:
-    case cmd::GetCountMode:
-    case cmd::GetCountSub:
-    case cmd::GetCountWheel:
-    case cmd::ccGetCountChange:
-    case cmd::ccGetCountRange:
-    case cmd::ccGetCountSlot:
-    case cmd::GetLabel:
-    case cmd::GetState:
-    case cmd::GetUser:
-    case cmd::GetClass:
-    case cmd::GetColour:
-    case cmd::GetValue:
-    case cmd::ccGetModified:
-    case cmd::ccGetAlias:
-    case cmd::ccGetAngle:
-    case cmd::ccGetMatrix:
-    case cmd::ccGetMatrixMapping:
-    case cmd::ccGetMatrixWidth:
-    case cmd::ccGetPart:
-    case cmd::ccGetTime:
-    case cmd::ccGetGobo:
-    case cmd::ccGetFacet:
-    case cmd::ccGetType:
-    case cmd::ccGetOffset:
-    case cmd::ccGetOffsetType:
-    case cmd::ccGetMin:
-    case cmd::ccGetMax:
-    case cmd::ccGetMinMax:
-    case cmd::ccGetNotes:
-    case cmd::ccGetDate:
-    case cmd::ccGetDateTime: return true;
-    default: return false;
-  }
-}
-
 // Stores an answer that differs from the cached value and then tells the mirror's observers `code`;
 // true when it did.
 template <typename V>

@@ -113,12 +113,8 @@ void CAreaManager::OpenEditorOnceCome() {
     return;
   }
   if (!m_editor_came) return;
-  // The frames after it came compute its digests ahead, a slice each: the editor, which takes a
-  // frame's time to build, opens in a frame of its own after them.
-  if (m_editor_waiting->GetStale()) {
-    m_editor_tick_passed = false;
-    return;
-  }
+  // The editor, which takes a frame's time to build, opens in a frame of its own after the one that
+  // took the content.
   if (!m_editor_tick_passed) {
     m_editor_tick_passed = true;
     return;

@@ -178,7 +178,7 @@ TEST(CmdCommand, CommandsWithoutTraceNameAreDistinctAndUnknown) {
       {cmd::ccSetOffsetAllRanges, 396}, {cmd::NoCommand, 397},          {cmd::ccSetLoaded, 469},
       {cmd::ccGetImportFilter, 572},   {cmd::ccSetFilter, 573},       {cmd::ccImport, 575},
       {cmd::ccExportRafinUser, 576},   {cmd::ccGetReadOnly, 625},
-      {cmd::ccGetSubtree, 626},        {cmd::ccSubtreeDigest, 627},
+      
       {cmd::ccRestoreStashed, 628},    {cmd::ccForgetStashed, 629},   {cmd::ccGetSummary, 630},
   };
   std::set<TCmdCommand> seen;

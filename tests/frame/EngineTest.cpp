@@ -375,11 +375,10 @@ TEST(EngineFill, AManufacturersMirrorsFillWithinAFewFramesWhateverTheDepth) {
   EXPECT_EQ(support::FirstDifference(*pump.Engine().GetPersonalityManager()->GetItem(0), mirror), "");
 }
 
-// The same manufacturer in one answer: a mirror that has forgotten its models and asks for its
-// subtree holds the engine's whole tree again without asking for anything below the models (the
-// count its state answer asks for, and a digest per model, are all that follows). A subtree
-// request naming nothing is not answered.
-TEST(EngineFill, AManufacturersSubtreeComesInOneAnswer) {
+// Each model's content comes in one answer: loading the manufacturer asks one content request per
+// model and nothing below the models, and the mirrors hold the engine's whole tree. A content request
+// naming no model is not answered.
+TEST(EngineFill, EachModelsContentComesInOneAnswer) {
   std::string text;
   ASSERT_TRUE(files::ReadAll(std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources" / "personalities" / "LEDJ.xml", text));
   support::EnginePump pump;
@@ -387,69 +386,30 @@ TEST(EngineFill, AManufacturersSubtreeComesInOneAnswer) {
   ASSERT_TRUE(pump.Start());
   ASSERT_TRUE(pump.Settle());
   CPrxPersManufacturer& mirror = *pump.Proxy().GetPersonalityManager()->GetItemFactory(0u);
+  const uint64_t down = pump.ItemsDown();
   mirror.Load();
   ASSERT_TRUE(pump.Settle());
   CPersManufacturer& engine = *pump.Engine().GetPersonalityManager()->GetItem(0);
   ASSERT_GT(engine.GetCount(), 1u);
-
-  const uint64_t down = pump.ItemsDown();
-  mirror.GetInitialInfo();
-  ASSERT_EQ(mirror.GetCount(), 0u);
-  CCmdMacro request;
-  CCmdItem subtree(rcp::PersManufacturer, cmd::ccGetSubtree);
-  subtree.SetIndex(mirror.GetIndex());
-  request.Add(subtree);
-  pump.Proxy().SendToEngine(request);
-  ASSERT_TRUE(pump.Settle());
   EXPECT_EQ(support::FirstDifference(engine, mirror), "");
   const auto& up = pump.ItemsUpByCommand();
-  EXPECT_EQ(up.count(cmd::ccSubtreeDigest) ? up.at(cmd::ccSubtreeDigest) : 0u, 1u);
-  EXPECT_LE(pump.ItemsDown() - down, 3u + engine.GetCount());
-  mirror.CheckComplete();
-  ASSERT_TRUE(pump.Settle());
-  EXPECT_TRUE(mirror.IsComplete());
+  EXPECT_EQ(up.count(cmd::ccGetContent) ? up.at(cmd::ccGetContent) : 0u, engine.GetCount());
+  // The load, the state and count it is told of, and one request per model.
+  EXPECT_LE(pump.ItemsDown() - down, 4u + engine.GetCount());
+  for (unsigned m = 0; m < mirror.GetCount(); ++m) EXPECT_TRUE(mirror.GetItem(m)->IsComplete()) << m;
 
   const uint64_t answers = pump.ItemsUp();
   CCmdMacro nothing;
-  CCmdItem absent(rcp::PersManufacturer, cmd::ccGetSubtree);
-  absent.SetIndex(99);
+  CCmdItem absent(rcp::PersModel, cmd::ccGetContent);
+  absent.SetIndex(0);
+  absent.SetIndexSub(static_cast<int>(engine.GetCount()));
   nothing.Add(absent);
-  CCmdItem absent_model(rcp::PersModel, cmd::ccGetSubtree);
-  absent_model.SetIndex(0);
-  absent_model.SetIndexSub(static_cast<int>(engine.GetCount()));
-  nothing.Add(absent_model);
+  absent.SetIndex(99);
+  absent.SetIndexSub(0);
+  nothing.Add(absent);
   pump.Proxy().SendToEngine(nothing);
   ASSERT_TRUE(pump.Settle());
   EXPECT_EQ(pump.ItemsUp(), answers);
-}
-
-// A manufacturer whose answer takes several of the chunks an answer is gathered in: the mirror that
-// asks for it again holds the engine's whole tree, from one answer closed by one digest.
-TEST(EngineFill, ASubtreeAnswerLargerThanAChunkFillsTheMirrorWhole) {
-  std::string text;
-  ASSERT_TRUE(files::ReadAll(std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources" / "personalities" / "Briteq.xml", text));
-  support::EnginePump pump;
-  pump.Lay("Personalities", "Briteq.xml", text);
-  ASSERT_TRUE(pump.Start());
-  ASSERT_TRUE(pump.Settle());
-  CPrxPersManufacturer& mirror = *pump.Proxy().GetPersonalityManager()->GetItemFactory(0u);
-  mirror.Load();
-  ASSERT_TRUE(pump.Settle());
-  CPersManufacturer& engine = *pump.Engine().GetPersonalityManager()->GetItem(0);
-
-  mirror.GetInitialInfo();
-  ASSERT_EQ(mirror.GetCount(), 0u);
-  const uint64_t up = pump.ItemsUp();
-  CCmdMacro request;
-  CCmdItem subtree(rcp::PersManufacturer, cmd::ccGetSubtree);
-  subtree.SetIndex(mirror.GetIndex());
-  request.Add(subtree);
-  pump.Proxy().SendToEngine(request);
-  ASSERT_TRUE(pump.Settle());
-  EXPECT_EQ(support::FirstDifference(engine, mirror), "");
-  EXPECT_GT(pump.ItemsUp() - up, 2u * 4096u);  // three chunks
-  const auto& by_command = pump.ItemsUpByCommand();
-  EXPECT_EQ(by_command.count(cmd::ccSubtreeDigest) ? by_command.at(cmd::ccSubtreeDigest) : 0u, 1u);
 }
 
 TEST(EngineCommandLine, SwitchesAreRecognisedOnlyAsExactArguments) {

@@ -188,8 +188,9 @@ TEST(MirrorEndToEnd, RemovalsUndoneGiveTheEngineBackWhatItHeld) {
   ASSERT_TRUE(pump.Settle(c_fill_timeout_ms));
   ASSERT_EQ(mirrors.GetCountUser(), users);
 
-  // The copy removed while its mirror is still filling: the removal waits for the mirror to be
-  // complete, and its undo brings back the whole manufacturer, at the end of the user ones.
+  // The copy removed while its mirror is still filling: the removal goes with the next frame,
+  // whatever the mirror holds, and its undo brings back the whole manufacturer, at the end of the
+  // user ones.
   {
     SCOPED_TRACE("the copy, while its mirror is still filling");
     mirrors.CopyFromFactory(largest);
@@ -198,7 +199,9 @@ TEST(MirrorEndToEnd, RemovalsUndoneGiveTheEngineBackWhatItHeld) {
     ASSERT_FALSE(filling->IsComplete());
     const std::size_t undos = pump.Proxy().GetCountUndo();
     mirrors.Remove({filling});
-    ASSERT_EQ(mirrors.GetRemovalWaiting().size(), 1u);
+    pump.Frame();
+    EXPECT_TRUE(mirrors.GetRemovalWaiting().empty()) << "it went with the next frame";
+    ASSERT_EQ(pump.Proxy().GetCountUndo(), undos + 1);
     ASSERT_TRUE(pump.Settle(c_fill_timeout_ms));
     ASSERT_EQ(mirrors.GetCountUser(), users);
     ASSERT_EQ(pump.Proxy().GetCountUndo(), undos + 1);

@@ -253,38 +253,38 @@ TEST_F(PrxPersManagerTest, TheExportAnswerIsPassedOnAsAReport) {
 
 TEST_F(PrxPersManagerTest, ClearRemovesEveryUserManufacturerAndWithoutOneSendsNothing) {
   Build({{"A", true}, {"B", true}, {"Acme"}});
+  const unsigned key = StashKeys();
   Manager().Clear();
-  EXPECT_EQ(Manager().GetRemovalWaiting(),
-            (std::vector<CPrxPersManufacturer*>{Manager().GetItem(0), Manager().GetItem(1)}));
-  Feed({Count(0)});
+  EXPECT_TRUE(m_engine.m_macros.empty()) << "sent when the next frame starts";
+  m_root.SendQueued();
+  EXPECT_EQ(support::Items(m_engine.m_macros.back()), (std::vector<Item>{Removal(1, key + 2), Removal(0, key + 1),
+                                                                        {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
+  Feed({Count(1)});
   m_engine.m_macros.clear();
 
   Build({{"Acme"}, {"Zeta"}});
+  const std::size_t steps = m_root.GetCountUndo();
   Manager().Clear();
   Manager().Remove({Manager().GetItem(0), nullptr});
-  Feed({Confirm(0), Confirm(1)});
+  m_root.SendQueued();
   EXPECT_TRUE(m_engine.m_macros.empty());
   EXPECT_TRUE(Manager().GetRemovalWaiting().empty());
-  EXPECT_FALSE(m_root.CanUndo());
+  EXPECT_EQ(m_root.GetCountUndo(), steps);
 }
 
-// The engine keeps each removed manufacturer aside under a key of its own; the undo brings each
-// back at the place it had, from the lowest up, so every other manufacturer is back at its index too.
-TEST_F(PrxPersManagerTest, ARemovalWaitsForCompleteMirrorsAndItsUndoAddressesWhereTheyComeBack) {
+// The engine keeps each removed manufacturer aside whole, under a key of its own, so a removal waits
+// for nothing its mirrors hold: it goes when the next frame starts. The undo brings each back at
+// the place it had, from the lowest up, so every other manufacturer is back at its index too.
+TEST_F(PrxPersManagerTest, ARemovalGoesWithTheNextFrameAndItsUndoAddressesWhereTheyComeBack) {
   Build({{"A", true, {"a1", "a2"}}, {"B", true}, {"C", true, {"c1"}}, {"D", true}, {"Acme"}});
   CPrxPersManager& manager = Manager();
   CPrxPersManufacturer* a = manager.GetItem(0);
   CPrxPersManufacturer* c = manager.GetItem(2);
-  manager.Remove({a, manager.GetItem(4), nullptr, c, a});
-  EXPECT_FALSE(m_root.CanUndo()) << "nothing goes before the engine has confirmed the mirrors";
-  EXPECT_EQ(manager.GetRemovalWaiting(), (std::vector<CPrxPersManufacturer*>{a, c}));
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::ccDigest, {0}, CArg(), CArg(1u)},
-                                                    {rcp::PersManufacturer, cmd::ccDigest, {2}, CArg(), CArg(2u)}}));
-
-  Feed({Confirm(0)});
-  EXPECT_TRUE(m_engine.m_macros.empty()) << "C is not confirmed yet";
+  ASSERT_FALSE(a->IsComplete());
   const unsigned key = StashKeys();
-  Feed({Confirm(2)});
+  manager.Remove({a, manager.GetItem(4), nullptr, c, a});
+  EXPECT_TRUE(m_engine.m_macros.empty());
+  m_root.SendQueued();
   ASSERT_EQ(m_engine.m_macros.size(), 1u);
   const CCmdMacro removal = m_engine.m_macros[0];
   EXPECT_EQ(support::Items(removal), (std::vector<Item>{Removal(2, key + 2), Removal(0, key + 1),
@@ -303,53 +303,34 @@ TEST_F(PrxPersManagerTest, ARemovalWaitsForCompleteMirrorsAndItsUndoAddressesWhe
   EXPECT_TRUE(b_observer.m_codes.empty());
 }
 
-TEST_F(PrxPersManagerTest, AMirrorNotLoadedIsLoadedFirstAndADifferingDigestWaitsForTheRefetch) {
+// The engine removes a manufacturer whose models it has read: one not read yet is read first, and
+// its removal goes once the engine says it has read it.
+TEST_F(PrxPersManagerTest, AMirrorNotLoadedIsLoadedFirst) {
   Build({{"A", true, {"a1"}}, {"B", true, {}, false}});
   CPrxPersManufacturer* b = Manager().GetItem(1);
   Manager().Remove({b});
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::Load, {1}},
-                                                    {rcp::PersManufacturer, cmd::ccDigest, {1}, CArg(), CArg(1u)}}));
-  // Not loaded yet: equal digests do not make it complete.
-  Feed({Confirm(1)});
-  EXPECT_TRUE(m_engine.m_macros.empty());
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::Load, {1}}}));
+  EXPECT_FALSE(m_root.CanUndo());
+  EXPECT_EQ(Manager().GetRemovalWaiting(), std::vector<CPrxPersManufacturer*>{b});
 
-  // The loading thread is done: state, list, then what the mirror asked for.
+  // The loading thread is done: state, then the list of its models.
+  const unsigned key = StashKeys();
   Feed({{rcp::PersManufacturer, cmd::Notify, {1}, CArg(NOTIFY_STATE)}});
   Feed({{rcp::PersManufacturer, cmd::GetState, {1}, CArg(1u)}});
-  Feed({{rcp::PersManufacturer, cmd::GetCount, {1}, CArg(1u)}, {rcp::PersModel, cmd::GetLabel, {1, 0}, CArg("b1")}});
-  std::vector<Item> sent = m_engine.TakeSent();
-  EXPECT_EQ(std::count(sent.begin(), sent.end(), Item{rcp::PersManufacturer, cmd::ccDigest, {1}, CArg(), CArg(2u)}) +
-                std::count(sent.begin(), sent.end(), Item{rcp::PersManufacturer, cmd::ccDigest, {1}, CArg(), CArg(3u)}) +
-                std::count(sent.begin(), sent.end(), Item{rcp::PersManufacturer, cmd::ccDigest, {1}, CArg(), CArg(4u)}),
-            3)
-      << "asked again once per drain in which answers reached it";
-
-  // A digest that still differs refetches and waits again.
-  Feed({Digest(1, CDigest())});
-  EXPECT_EQ(m_engine.TakeSent(),
-            (std::vector<Item>{{rcp::PersManufacturer, cmd::ccGetModified, {1}},
-                               {rcp::PersManufacturer, cmd::GetLabel, {1}},
-                               {rcp::PersManufacturer, cmd::GetState, {1}},
-                               {rcp::PersManufacturer, cmd::GetUser, {1}}}));
-  Feed({{rcp::PersManufacturer, cmd::GetLabel, {1}, CArg("B")}});
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::ccDigest, {1}, CArg(), CArg(5u)}}));
-  EXPECT_FALSE(m_root.CanUndo());
-
-  const unsigned key = StashKeys();
-  Feed({Confirm(1)});
   ASSERT_TRUE(m_root.CanUndo());
   EXPECT_EQ(support::Items(m_engine.m_macros.back()),
             (std::vector<Item>{Removal(1, key + 1), {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
   EXPECT_EQ(support::UndoItems(m_engine.m_macros.back()), std::vector<Item>{Restore(1, key + 1)});
+  EXPECT_TRUE(Manager().GetRemovalWaiting().empty());
 }
 
 // The second goes once the first's mirror has gone, so that its undo counts the places anew.
 TEST_F(PrxPersManagerTest, ASecondRemovalIsCarriedOutAfterTheFirst) {
   Build({{"A", true}, {"B", true}, {"C", true}});
+  const unsigned key = StashKeys();
   Manager().Remove({Manager().GetItem(0)});
   Manager().Remove({Manager().GetItem(1)});
-  const unsigned key = StashKeys();
-  Feed({Confirm(0), Confirm(1)});
+  m_root.SendQueued();
   ASSERT_EQ(m_root.GetCountUndo(), 1u);
   EXPECT_EQ(support::Items(m_engine.m_macros.back()),
             (std::vector<Item>{Removal(0, key + 1), {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
@@ -365,28 +346,28 @@ TEST_F(PrxPersManagerTest, ASecondRemovalIsCarriedOutAfterTheFirst) {
 }
 
 TEST_F(PrxPersManagerTest, AWaitingRemovalLeavesOutAMirrorThatGoes) {
-  Build({{"A", true}, {"B", true}, {"C", true}});
-  // The undo of an earlier add takes the last user manufacturer away meanwhile: it needs removing
-  // no more, and the rest of the removal goes on.
-  support::LogCapture log;
+  Build({{"A", true, {}, false}, {"B", true}, {"C", true, {}, false}});
+  // The undo of an earlier add takes the last user manufacturer away while both wait to be read:
+  // it needs removing no more, and the rest of the removal goes on.
   Manager().Remove({Manager().GetItem(2), Manager().GetItem(0)});
   m_engine.m_macros.clear();
   Feed({Count(2)});
   EXPECT_EQ(Manager().GetRemovalWaiting(), std::vector<CPrxPersManufacturer*>{Manager().GetItem(0)});
   const unsigned key = StashKeys();
-  Feed({Confirm(0)});
+  Feed({{rcp::PersManufacturer, cmd::GetState, {0}, CArg(1u)}});
   ASSERT_TRUE(m_root.CanUndo());
   EXPECT_EQ(support::Items(m_engine.m_macros.back()),
             (std::vector<Item>{Removal(0, key + 1), {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
 }
 
 TEST_F(PrxPersManagerTest, AWaitingRemovalWhoseEveryManufacturerWentEndsWithALogLine) {
-  Build({{"A", true}, {"B", true}, {"C", true}});
+  Build({{"A", true}, {"B", true}, {"C", true, {}, false}});
   support::LogCapture log;
   Manager().Remove({Manager().GetItem(2)});
   Feed({Count(2)});
   EXPECT_EQ(log.Count("[Proxy] Removal ended: the manufacturer \"C\" went away before it was sent"), 1u);
   EXPECT_TRUE(Manager().GetRemovalWaiting().empty());
+  EXPECT_FALSE(m_root.CanUndo());
 }
 
 // The engine takes an added user manufacturer away again on undo. Under the rule as first written

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Notify.h"
+#include "core/PersContent.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
 #include "personality/PersModel.h"
@@ -25,12 +26,13 @@ namespace {
 Item ManufacturerNotice(unsigned code) { return {rcp::PersManufacturer, cmd::Notify, {1}, CArg(code)}; }
 Item Answer(TCmdCommand command, const CArg& value) { return {rcp::PersManufacturer, command, {1}, value}; }
 
-// What a model mirror asks for when it differs from the engine's model.
-std::vector<Item> ModelRefetch(std::vector<int> path) {
-  std::vector<Item> items;
-  for (TCmdCommand get : {cmd::ccGetModified, cmd::GetLabel, cmd::GetCountMode, cmd::GetCountSub, cmd::GetCountWheel,
-                          cmd::ccGetCountChange, cmd::GetClass, cmd::ccGetAlias, cmd::ccGetAngle, cmd::ccGetMatrix})
-    items.push_back({rcp::PersModel, get, path});
+// What a model mirror that holds none of its content asks when it wants it: all of it in one answer.
+Item ModelContent(std::vector<int> path) { return {rcp::PersModel, cmd::ccGetContent, std::move(path)}; }
+
+// The items sent, the serials of content requests left out (each request has its own).
+std::vector<Item> WithoutContentSerials(std::vector<Item> items) {
+  for (Item& item : items)
+    if (item.command == cmd::ccGetContent) item.argument2 = CArg();
   return items;
 }
 
@@ -84,18 +86,6 @@ class PrxPersManufacturerTest : public testing::Test {
   }
   CPrxPersManufacturer& Mirror() { return *m_root.GetPersonalityManager()->GetItem(1); }
   void Feed(const std::vector<Item>& items) { support::Feed(m_root, items); }
-  // A removal of models, sent once the engine has confirmed each listed model mirror's digest.
-  void RemoveConfirmed(const std::vector<CPrxPersModel*>& models) {
-    Mirror().Remove(models);
-    std::vector<Item> asked = m_engine.TakeSent();
-    for (Item& ask : asked) {
-      ASSERT_EQ(ask.command, cmd::ccDigest);
-      ask.argument1 = CArg(Mirror().GetItem(static_cast<unsigned>(ask.levels[1]))->GetDigest());
-    }
-    ASSERT_FALSE(asked.empty());
-    EXPECT_TRUE(m_engine.m_macros.empty());
-    Feed(asked);
-  }
 
   support::RecordingEngine m_engine;
   CProxyBuilder m_root{&m_engine};
@@ -159,70 +149,6 @@ TEST_F(PrxPersManufacturerTest, AnswersAreStoredAndToldOnlyWhenTheyDiffer) {
                                                     {rcp::PersManufacturer, cmd::GetCount, {1}}}));
 }
 
-namespace {
-
-// Checks the completeness of the first model as soon as the list shows one, as a screen copying it
-// does.
-class CheckingObserver : public CObserver {
- public:
-  explicit CheckingObserver(CPrxPersManufacturer& manufacturer) : m_manufacturer(manufacturer) {}
-  void UpdateObserver(CSubject*, unsigned code) override {
-    if (code == NOTIFY_LIST && m_manufacturer.GetCount() > 0) m_manufacturer.GetItem(0u)->CheckComplete();
-  }
-
- private:
-  CPrxPersManufacturer& m_manufacturer;
-};
-
-}  // namespace
-
-TEST_F(PrxPersManufacturerTest, ASubtreeAnswerFillsTheModelsAndAsksOnlyWhatItLeavesUnlike) {
-  const std::vector<Item> content = {
-      Answer(cmd::GetLabel, CArg("Mine")),
-      Answer(cmd::GetState, CArg(1u)),
-      Answer(cmd::GetCount, CArg(2u)),
-      {rcp::PersModel, cmd::GetLabel, {1, 0}, CArg("m0")},
-      {rcp::PersModel, cmd::GetCountMode, {1, 0}, CArg(1u)},
-      {rcp::PersMode, cmd::GetLabel, {1, 0, 0}, CArg("Standard")},
-      {rcp::PersModel, cmd::GetLabel, {1, 1}, CArg("m1")}};
-  auto answer = [&](const CArg& digest) {
-    std::vector<Item> items = {Answer(cmd::ccGetSubtree, CArg())};
-    items.insert(items.end(), content.begin(), content.end());
-    items.push_back(Answer(cmd::ccSubtreeDigest, digest));
-    return items;
-  };
-  // The digest the engine closes with: that of a twin that received the same content.
-  support::RecordingEngine twin_engine;
-  CProxyBuilder twin{&twin_engine};
-  support::Feed(twin, {{rcp::PersManager, cmd::GetCount, {}, CArg(2u)}});
-  support::Feed(twin, content);
-  const CDigest filled = twin.GetPersonalityManager()->GetItem(1)->GetDigest();
-
-  Feed({{rcp::PersManager, cmd::GetCount, {}, CArg(2u)}});
-  m_engine.m_macros.clear();
-  CPrxPersManufacturer& mirror = Mirror();
-  CheckingObserver checking(mirror);
-  mirror.Attach(&checking);
-  Feed(answer(CArg(filled)));
-  ASSERT_EQ(mirror.GetCount(), 2u);
-  EXPECT_EQ(mirror.GetItem(1)->GetLabel(), "m1");
-  ASSERT_EQ(mirror.GetItem(0)->GetCountMode(), 1u);
-  EXPECT_EQ(mirror.GetItem(0)->GetItemMode(0)->GetLabel(), "Standard");
-  EXPECT_EQ(mirror.GetDigest(), filled);
-  // The answer held what every new mirror would have asked; only the completeness check, which
-  // tells more than the answer, went.
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccDigest, {1, 0}, CArg(), CArg(1u)}}));
-  mirror.Detach(&checking);
-
-  // A closing digest that still differs: it asks level by level.
-  Feed(answer(CArg(CDigest())));
-  EXPECT_EQ(ManufacturerItems(m_engine.TakeSent()),
-            (std::vector<Item>{{rcp::PersManufacturer, cmd::ccGetModified, {1}},
-                               {rcp::PersManufacturer, cmd::GetLabel, {1}},
-                               {rcp::PersManufacturer, cmd::GetState, {1}},
-                               {rcp::PersManufacturer, cmd::GetUser, {1}}}));
-}
-
 TEST_F(PrxPersManufacturerTest, TheModelListFollowsTheCountFromTheBack) {
   Build({"Mine", true, {"m0", "m1", "m2"}});
   CPrxPersManufacturer& mirror = Mirror();
@@ -258,7 +184,7 @@ TEST_F(PrxPersManufacturerTest, TheModelListFollowsTheCountFromTheBack) {
   // A new model mirror that differs from the engine's model asks for what it mirrors.
   Feed({{rcp::PersModel, cmd::ccDigest, {1, 2}, CArg(CDigest())}, {rcp::PersModel, cmd::GetLabel, {1, 2}, CArg("m2")},
         {rcp::PersModel, cmd::GetLabel, {1, 3}, CArg("past the end")}});
-  EXPECT_EQ(m_engine.TakeSent(), ModelRefetch({1, 2}));
+  EXPECT_EQ(WithoutContentSerials(m_engine.TakeSent()), std::vector<Item>{ModelContent({1, 2})});
   EXPECT_EQ(mirror.GetItem(2)->GetLabel(), "m2");
   EXPECT_EQ(mirror.GetItem("M2"), mirror.GetItem(2));
   EXPECT_EQ(mirror.GetItem("m"), nullptr);
@@ -267,6 +193,7 @@ TEST_F(PrxPersManufacturerTest, TheModelListFollowsTheCountFromTheBack) {
 // A model that joined while running shows the engine's summary in its row; choosing the
 // manufacturer again leaves it so, the library's check of the manufacturer asks what a differing
 // digest would (its digest cannot equal the engine's), and a completeness check asks for all of it.
+// The row keeps the summary until that content has come, then counts it.
 TEST_F(PrxPersManufacturerTest, AModelThatJoinedWhileRunningShowsTheSummaryUntilAllOfItIsWanted) {
   Build({"Mine", true, {"m0"}});
   CPrxPersManufacturer& mirror = Mirror();
@@ -297,14 +224,29 @@ TEST_F(PrxPersManufacturerTest, AModelThatJoinedWhileRunningShowsTheSummaryUntil
                                {rcp::PersManufacturer, cmd::GetState, {1}},
                                {rcp::PersManufacturer, cmd::GetUser, {1}}}));
   mirror.CheckComplete();
-  std::vector<Item> check = ModelRefetch({1, 1});
-  check.push_back({rcp::PersManufacturer, cmd::ccDigest, {1}});
   std::vector<Item> sent = m_engine.TakeSent();
   ASSERT_FALSE(sent.empty());
+  const CArg asked = sent.front().argument2;
+  sent = WithoutContentSerials(sent);
   sent.back().argument2 = CArg();  // the completeness serial
-  EXPECT_EQ(sent, check);
+  EXPECT_EQ(sent, (std::vector<Item>{ModelContent({1, 1}), {rcp::PersManufacturer, cmd::ccDigest, {1}}}));
   EXPECT_FALSE(joined.IsDropped());
-  EXPECT_EQ(joined.GetCountSubSummary(), 0u) << "its content counts from now on";
+  EXPECT_TRUE(joined.HasSummary()) << "its content is on its way";
+  EXPECT_EQ(joined.GetCountSubSummary(), 200u);
+  EXPECT_EQ(joined.GetCountChannelMax(), 12u);
+
+  content::CWriter content;
+  content.Put(content::TModel{"m1", "", 0, 180.0f, 90.0f, 0, 0, false, 0, 1, 0, 0});
+  content.Put(content::TSub{0});
+  CCmdItem answer(rcp::PersModel, cmd::ccGetContent);
+  answer.SetIndex(1);
+  answer.SetIndexSub(1);
+  answer.SetArgument1(CArg(content.Take()));
+  answer.SetArgument2(asked);
+  joined.Receive(answer);
+  EXPECT_FALSE(joined.HasSummary());
+  EXPECT_EQ(joined.GetCountSubSummary(), 1u) << "its content counts from now on";
+  EXPECT_EQ(joined.GetCountChannelMax(), 1u);
   joined.Detach(&m_observer);
 }
 
@@ -392,37 +334,42 @@ TEST_F(PrxPersManufacturerTest, AnUnchangedLabelIsStillAnEditThatEndsTheRedoHist
   EXPECT_EQ(m_root.GetCountUndo(), 1u);
 }
 
-TEST_F(PrxPersManufacturerTest, AModelRemovalWaitsUntilTheModelMirrorIsComplete) {
-  Build({"Mine", true, {"m0", "m1", "m2"}});
+// The engine keeps a removed model aside whole, so a removal waits for nothing its mirror holds: it
+// goes when the next frame starts, whatever of its content has come. One asked while another is on its way
+// waits for that one's answer; a model that goes meanwhile leaves it, and a removal left with
+// nothing ends with a log line.
+TEST_F(PrxPersManufacturerTest, AModelRemovalGoesWithTheNextFrameWhateverItsMirrorHolds) {
+  Build({"Mine", true, {"m0", "m1", "m2", "m3"}});
   CPrxPersManufacturer& mirror = Mirror();
   CPrxPersModel* m1 = mirror.GetItem(1);
-  mirror.Remove({m1});
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersModel, cmd::ccDigest, {1, 1}, CArg(), CArg(1u)}}));
-
-  // Still filling: it asks for everything, and once that has arrived, for the digest again.
-  Feed({{rcp::PersModel, cmd::ccDigest, {1, 1}, CArg(CDigest())}});
-  std::vector<Item> asked = ModelRefetch({1, 1});
-  asked.push_back({rcp::PersModel, cmd::ccDigest, {1, 1}, CArg(), CArg(2u)});
-  EXPECT_EQ(m_engine.TakeSent(), asked);
-  EXPECT_FALSE(m_root.CanUndo());
-
+  ASSERT_FALSE(m1->IsComplete());
   const unsigned key = StashKeys();
-  Feed({{rcp::PersModel, cmd::ccDigest, {1, 1}, CArg(m1->GetDigest())}});
+  mirror.Remove({m1});
+  EXPECT_FALSE(m_root.CanUndo());
+  m_root.SendQueued();
   ASSERT_TRUE(m_root.CanUndo());
-  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{ModelRemoval(1, key + 1), {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(1u)}}));
+  EXPECT_EQ(m_engine.TakeSent(),
+            (std::vector<Item>{ModelRemoval(1, key + 1), {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(1u)}}));
 
-  // The answer deletes the removed model's mirror, wherever it stands; a removal waiting for a
-  // model that then goes ends with a log line.
   CPrxPersModel* m2 = mirror.GetItem(2);
-  support::LogCapture log;
   mirror.Remove({m2});
-  Feed({Answer(cmd::GetCount, CArg(2u))});
+  m_root.SendQueued();
+  EXPECT_TRUE(m_engine.m_macros.empty()) << "behind the removal on its way";
+  Feed({{rcp::PersManufacturer, cmd::GetCount, {1}, CArg(3u), CArg(1u)}});
   EXPECT_EQ(mirror.GetItem(1), m2) << "the removed model's mirror went, not the last";
+  EXPECT_EQ(ManufacturerItems(m_engine.TakeSent()),
+            (std::vector<Item>{ModelRemoval(1, key + 2), {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(2u)}}));
+
+  CPrxPersModel* m3 = mirror.GetItem(2);
+  support::LogCapture log;
+  mirror.Remove({m3});
+  m_root.SendQueued();
+  EXPECT_TRUE(m_engine.m_macros.empty());
   Feed({Answer(cmd::GetCount, CArg(1u))});
-  m_engine.m_macros.clear();
   EXPECT_EQ(mirror.GetCount(), 1u);
-  EXPECT_EQ(m_root.GetCountUndo(), 1u);
-  EXPECT_EQ(log.Count("[Proxy] Removal ended: the model \"m2\" went away before it was sent"), 1u);
+  EXPECT_TRUE(ManufacturerItems(m_engine.TakeSent()).empty());
+  EXPECT_EQ(m_root.GetCountUndo(), 2u);
+  EXPECT_EQ(log.Count("[Proxy] Removal ended: the model \"m3\" went away before it was sent"), 1u);
 }
 
 TEST_F(PrxPersManufacturerTest, AModelIsCompleteWhenConfirmedAndOnlyWhileItsManufacturerIsLoaded) {
@@ -444,7 +391,8 @@ TEST_F(PrxPersManufacturerTest, AModelIsCompleteWhenConfirmedAndOnlyWhileItsManu
 TEST_F(PrxPersManufacturerTest, RemovalInDescendingOrder) {
   Build({"Mine", true, {"m0", "m1", "m2", "m3"}});
   const unsigned key = StashKeys();
-  support::ExpectEdits(m_root, m_engine, {{"descending", [&] { RemoveConfirmed({Mirror().GetItem(3), Mirror().GetItem(1)}); },
+  support::ExpectEdits(m_root, m_engine, {{"descending", [&] { Mirror().Remove({Mirror().GetItem(3), Mirror().GetItem(1)});
+        m_root.SendQueued(); },
       {ModelRemoval(3, key + 2), ModelRemoval(1, key + 1), {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(1u)}},
       {ModelRestore(1, key + 1), ModelRestore(3, key + 2)}}});
 }
@@ -452,7 +400,8 @@ TEST_F(PrxPersManufacturerTest, RemovalInDescendingOrder) {
 TEST_F(PrxPersManufacturerTest, RemovalInAscendingOrder) {
   Build({"Mine", true, {"m0", "m1", "m2", "m3"}});
   const unsigned key = StashKeys();
-  support::ExpectEdits(m_root, m_engine, {{"ascending", [&] { RemoveConfirmed({Mirror().GetItem(1), Mirror().GetItem(3)}); },
+  support::ExpectEdits(m_root, m_engine, {{"ascending", [&] { Mirror().Remove({Mirror().GetItem(1), Mirror().GetItem(3)});
+        m_root.SendQueued(); },
       {ModelRemoval(3, key + 2), ModelRemoval(1, key + 1), {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(1u)}},
       {ModelRestore(1, key + 1), ModelRestore(3, key + 2)}}});
 }
@@ -461,7 +410,8 @@ TEST_F(PrxPersManufacturerTest, RemovalOfRepeatsANullAndAnotherManufacturersMode
   Build({"Mine", true, {"m0", "m1", "m2", "m3"}});
   CPrxPersModel* wash = m_root.GetPersonalityManager()->GetItem(0)->GetItem(1);
   const unsigned key = StashKeys();
-  support::ExpectEdits(m_root, m_engine, {{"repeats", [&] { RemoveConfirmed({Mirror().GetItem(1), nullptr, wash, Mirror().GetItem(1)}); },
+  support::ExpectEdits(m_root, m_engine, {{"repeats", [&] { Mirror().Remove({Mirror().GetItem(1), nullptr, wash, Mirror().GetItem(1)});
+        m_root.SendQueued(); },
       {ModelRemoval(1, key + 1), {rcp::PersManufacturer, cmd::GetCount, {1}, CArg(), CArg(1u)}}, {ModelRestore(1, key + 1)}}});
 }
 

@@ -101,12 +101,14 @@ class EnginePump {
 
   // One frame of the interface thread: sends a batch built meanwhile, hands every batch of the
   // upward queue to the proxy root, then the input kept while a step was on its way, once it has
-  // come. True when it delivered at least one batch.
-  bool Frame() {
+  // come, then (unless `warm` is false, for a caller that paints first and then calls WarmUp) what
+  // the frame computes ahead. True when it delivered at least one batch.
+  bool Frame(bool warm = true) {
     const uint64_t before = m_proxy->GetCountReceived();
     m_frame_start = Clock::now();
-    m_warmed = m_engine->OnClockUi(0.04f);
+    m_engine->OnClockUi(0.04f);
     m_input.Release();
+    m_warmed = warm && WarmUp();
     if (m_proxy->GetCountReceived() == before) return false;
     m_last_delivery = Clock::now();
     m_longest_drain = std::max(m_longest_drain, m_last_delivery - m_frame_start);
@@ -194,6 +196,9 @@ class EnginePump {
   uint64_t Frames() const { return m_frames; }
   // Whether the last frame computed ahead for the mirrors (CProxy::WarmUp).
   bool Warmed() const { return m_warmed; }
+  // What the frame computes ahead in the time its drain's share left, as the frame does after its
+  // paint; whether it computed anything.
+  bool WarmUp() { return m_warmed = m_engine->WarmUp(m_frame_start + m_engine->GetDrainBudget()); }
   // Complete ticks of the engine loop.
   uint64_t Ticks() const { return m_engine ? m_engine->GetCountTicks() : 0; }
   // Items the engine routed (sent down) and items that reached the proxy root (sent up).
