@@ -802,6 +802,53 @@ TEST_F(BrowserUploadTest, CancelInTheProgressCancelsTheTransfer) {
     EXPECT_EQ(name.rfind(CUploadThread::c_temporary_prefix, 0), 0u) << name;
 }
 
+// Ctrl+Z reaches through the open dialog and takes back the paste of the model it is for: Send then
+// names the model gone and sends nothing, and no entry joins any change log.
+TEST_F(BrowserUploadTest, SendForAModelAnUndoTookAwayNamesItAndSendsNothing) {
+  support::FtpServer server;
+  ASSERT_TRUE(server.Running());
+  ASSERT_TRUE(StartWith(server.Url()));
+  CPrxPersManufacturer* mine = User("Mine");
+  const std::vector<std::string> before = ModelLabels(mine);
+  Browser().SetFocus(&Grid(B::GRID_USER_MODELS));
+  UserEvent(5);
+  UserEvent(6);
+  CPrxPersModel* pasted = nullptr;
+  for (unsigned int i = 0; i < mine->GetCount(); ++i)
+    if (std::find(before.begin(), before.end(), mine->GetItem(i)->GetLabel()) == before.end()) pasted = mine->GetItem(i);
+  ASSERT_NE(pasted, nullptr);
+  const std::string label = pasted->GetLabel();
+  UserModels().Set(pasted, false);
+  screens.Settle();
+
+  Press(B::BUTTON_SEND);
+  ASSERT_EQ(screens.PopupClass(), "CDialogUpload");
+  for (char c : std::string("fixed the dimmer")) screens.Key(c);
+  EXPECT_TRUE(screens.UserEvent(8)) << "the undo reaches through the dialog";
+  ASSERT_TRUE(screens.Settle());
+  ASSERT_EQ(ModelLabels(mine), before);
+  ASSERT_EQ(screens.PopupClass(), "CDialogUpload") << "the dialog stays open";
+  std::vector<unsigned int> entries;
+  for (unsigned int i = 0; i < mine->GetCount(); ++i) entries.push_back(mine->GetItem(i)->GetCountChange());
+  const std::size_t undos = screens.Proxy().GetCountUndo();
+
+  screens.Key(SDLK_RETURN);
+  ASSERT_TRUE(screens.Settle());
+  ASSERT_EQ(screens.PopupClass(), "CDialogMessage");
+  EXPECT_EQ(Caption(), "SEND");
+  EXPECT_NE(PopupTexts().find("The model is no longer there: \"" + label + "\""), std::string::npos) << PopupTexts();
+  EXPECT_NE(PopupTexts().find("Nothing was sent."), std::string::npos) << PopupTexts();
+  EXPECT_EQ(screens.Proxy().GetUploadManager()->GetState(), 1u);
+  EXPECT_TRUE(support::FileNames(server.Root()).empty());
+  std::vector<unsigned int> after;
+  for (unsigned int i = 0; i < mine->GetCount(); ++i) after.push_back(mine->GetItem(i)->GetCountChange());
+  EXPECT_EQ(after, entries);
+  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos);
+  screens.Key(SDLK_RETURN);
+  screens.Settle();
+  EXPECT_EQ(screens.Popup(), nullptr);
+}
+
 // Each case on its own engine: the upload address is read at start.
 enum class TUploadFault { WrongPassword, ClosedPort, UnknownName };
 class BrowserUploadFailureTest : public BrowserUploadTest, public testing::WithParamInterface<TUploadFault> {};
