@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "app/App.h"
+#include "app/Notify.h"
 #include "core/Printf.h"
 #include "dialogs/DialogLayout.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/PrxOptions.h"
+#include "proxy/PrxPersModel.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaEditField.h"
@@ -76,6 +78,20 @@ void CDialogUpload::Set(const std::string& notes) {
 }
 
 void CDialogUpload::SetLabel(const std::string& text) { m_caption->SetLabel(text, true, true); }
+
+void CDialogUpload::SetModel(CPrxPersModel* model) {
+  if (m_model) RemoveSubject(m_model);
+  m_model = model;
+  m_model_label = model ? model->GetLabel() : std::string();
+  if (m_model) AddSubject(m_model);
+}
+
+void CDialogUpload::UpdateObserver(CSubject* subject, unsigned int code) {
+  if (!m_model || subject != m_model || code != NOTIFY_RELEASE) return;
+  // Still whole while its end is told: its label then is the one the user last saw.
+  m_model_label = m_model->GetLabel();
+  m_model = nullptr;
+}
 
 void CDialogUpload::UpdateControls() {
   const size_t length = m_field->GetText().size();

@@ -2,7 +2,7 @@
 // CDialogUpload: asks for the change notes before a user model is sent to the upload server. It
 // says what is about to happen and who sends, takes 5 to 100 bytes of notes (more can be typed;
 // Send is then disabled) and closes with 1 (Send) or 2 (Cancel); the owner reads the notes with
-// Get. It shows neither the server's address nor any login.
+// Get, and the model to send with GetModel. It shows neither the server's address nor any login.
 #include <string>
 
 #include "dialogs/TextDialog.h"
@@ -10,6 +10,7 @@
 class CAreaLabel;
 class CProxyBuilder;
 class CPrxOptions;
+class CPrxPersModel;
 
 class CDialogUpload : public CDialogText {
  public:
@@ -24,6 +25,13 @@ class CDialogUpload : public CDialogText {
   std::string Get() const;
   void Set(const std::string& notes);
   void SetLabel(const std::string& text);
+  // The model the notes are for, followed until it is released: shortcuts reach through the dialog,
+  // and an undo can take the model away while it is open. GetModel is then null, and GetModelLabel
+  // keeps the label it had last.
+  void SetModel(CPrxPersModel* model);
+  CPrxPersModel* GetModel() const { return m_model; }
+  const std::string& GetModelLabel() const { return m_model_label; }
+  void UpdateObserver(CSubject* subject, unsigned int code) override;
   // The counter ("n/100") and whether Send is enabled.
   void UpdateControls() override;
   // Send gives 1, Cancel 2; the clear button and typing update the counter.
@@ -39,4 +47,6 @@ class CDialogUpload : public CDialogText {
   CAreaLabel* m_counter;
   CAreaLabel* m_user;
   CPrxOptions* m_options;
+  CPrxPersModel* m_model = nullptr;
+  std::string m_model_label;
 };

@@ -343,8 +343,11 @@ void CApp2::PollEvents() {
 void CApp2::Dispatch(const SDL_Event& event, uint64_t ticks) {
   std::vector<SDL_Event> posted;
   m_posted = &posted;
-  HandleInput(event, ticks);
-  if (m_root) m_root->CloseFinishedPopups();
+  if (m_root) {
+    m_root->DeliverInput([&] { HandleInput(event, ticks); });
+  } else {
+    HandleInput(event, ticks);
+  }
   m_posted = nullptr;
   std::vector<CHeldInput::TInput> next;
   for (const SDL_Event& user : posted) next.push_back([this, user, ticks] { Dispatch(user, ticks); });

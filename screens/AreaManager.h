@@ -154,8 +154,9 @@ class CAreaManager : public CArea2, public CScreenFace {
 
   // Commands.
   void OpenRename(CPrxPersManufacturer* manufacturer, CPrxPersModel* model);
+  // Lines given as shown (translate_lines false) hold names or reasons that no language translates.
   CDialogMessage* OpenMessage(const std::string& caption, bool translate_caption, const std::string& line1,
-                              const std::string& line2, bool cancel);
+                              const std::string& line2, bool cancel, bool translate_lines = true);
   CDialogNotification* OpenConfirmation(const std::string& message);
   // The engine kept a manufacturer it was asked to remove: says so, with the reason.
   void ShowRemoveRefusal();

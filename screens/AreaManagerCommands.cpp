@@ -70,7 +70,9 @@ void CAreaManager::OnChange(CArea2* button) {
   } else if (button == m_buttons[BUTTON_PROPERTIES]) {
     ChangeView(VIEW_PROPERTIES);
   } else if (button == m_buttons[BUTTON_SEND]) {
+    if (!model) return;
     auto* dialog = new CDialogUpload(this, m_proxy);
+    dialog->SetModel(model);
     AddPopup(dialog, false);
     m_dialog_upload = dialog;
   } else if (button == m_buttons[BUTTON_CHANGE_LOG]) {
@@ -137,10 +139,10 @@ void CAreaManager::OpenRename(CPrxPersManufacturer* manufacturer, CPrxPersModel*
 }
 
 CDialogMessage* CAreaManager::OpenMessage(const std::string& caption, bool translate_caption, const std::string& line1,
-                                          const std::string& line2, bool cancel) {
+                                          const std::string& line2, bool cancel, bool translate_lines) {
   auto* dialog = new CDialogMessage(this);
-  dialog->SetMessage1(line1, true);
-  if (!line2.empty()) dialog->SetMessage2(line2, true);
+  dialog->SetMessage1(line1, translate_lines);
+  if (!line2.empty()) dialog->SetMessage2(line2, translate_lines);
   dialog->SetLabel(caption, translate_caption);
   dialog->SetColourPen(c_pen_message);
   dialog->SetEnableCancel(cancel);
@@ -150,13 +152,8 @@ CDialogMessage* CAreaManager::OpenMessage(const std::string& caption, bool trans
 
 void CAreaManager::ShowRemoveRefusal() {
   // Its row stays; the reason is shown as the system gave it, as a failed save's is.
-  auto* dialog = new CDialogMessage(this);
-  dialog->SetLabel("Remove", true);
-  dialog->SetMessage1("Could not remove \"" + m_manager->GetRemoveRefusedLabel() + "\"", false);
-  dialog->SetMessage2(m_manager->GetRemoveRefusedReason(), false);
-  dialog->SetColourPen(c_pen_message);
-  dialog->SetEnableCancel(false);
-  AddPopup(dialog, false);
+  OpenMessage("Remove", true, "Could not remove \"" + m_manager->GetRemoveRefusedLabel() + "\"",
+              m_manager->GetRemoveRefusedReason(), false, false);
 }
 
 CDialogNotification* CAreaManager::OpenConfirmation(const std::string& message) {
@@ -190,9 +187,18 @@ void CAreaManager::OnClose(CArea2* dialog, TModalResult result) {
       for (CPrxPersManufacturer* manufacturer : SelectedOf(m_selection_user_manufacturer)) manufacturer->Save();
   } else if (dialog == m_dialog_upload) {
     m_dialog_upload = nullptr;
-    CPrxPersModel* model = UserModel();
-    if (!ok || !m_upload || !model) return;
-    const std::string notes = static_cast<CDialogUpload*>(dialog)->Get();
+    if (!ok) return;
+    const auto* upload = static_cast<CDialogUpload*>(dialog);
+    // The model the notes were written for, not what is chosen now: shortcuts reach through the
+    // dialog, and an undo may have taken the model away meanwhile.
+    CPrxPersModel* model = upload->GetModel();
+    if (!model) {
+      OpenMessage("Send", true, CApp::Translate("The model is no longer there") + ": \"" + upload->GetModelLabel() + "\"",
+                  CApp::Translate("Nothing was sent."), false, false);
+      return;
+    }
+    if (!m_upload) return;
+    const std::string notes = upload->Get();
     const std::string user_name = m_options ? m_options->GetUserName() : std::string();
     const CPrxPersManufacturer* manufacturer = model->GetManufacturer();
     m_upload_notes = {manufacturer ? manufacturer->GetLabel() : std::string(), model->GetLabel(), user_name, notes};

@@ -6,6 +6,7 @@
 // clipped to its parent's.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -224,10 +225,11 @@ class CArea2 : public CObserver {
   // The frame's tick with the nominal period: closes a finished popup, then reaches the areas
   // that want ticks, following only the branches that hold one (or a popup).
   virtual void Timer(float period);
-  // After each input, so that the next one finds what this one did: every popup whose result the
-  // input set leaves its slot and its owner hears of it (OnClose, which may act or open another);
-  // the popup itself is deleted at the next tick, as a removed one is.
-  void CloseFinishedPopups();
+  // One input of the user's entering the tree at this root, the way the frame hands every input
+  // over: `route` makes the calls above that it takes (a release is a release, then a click or a
+  // double click, then a drop), then every popup whose result it set closes, so that the next input
+  // finds what this one did and reaches what the popup covered.
+  void DeliverInput(const std::function<void()>& route);
   // An area wants ticks until it says otherwise or its OnTimer turns out to be the empty default.
   void SetTimerWanted(bool wanted);
   bool GetTimerWanted() const { return m_timer_wanted; }
@@ -345,6 +347,10 @@ class CArea2 : public CObserver {
   void FitBackgroundImage();
   // Takes the popup out of its slot; it is deleted at the next Timer.
   void RetirePopup();
+  // Every popup below whose result is set, innermost first, leaves its slot and its owner hears of
+  // it (OnClose, which may act or open another); the popup itself is deleted at the next tick, as
+  // a removed one is.
+  void CloseFinishedPopups();
   void DeleteRetiredPopups();
   // The area whose paint or tick walk reaches this one: the popup's owner, else the parent.
   CArea2* Holder() const { return m_owner ? m_owner : m_parent; }

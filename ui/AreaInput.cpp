@@ -245,6 +245,15 @@ void CArea2::Timer(float period) {
   if (m_timer_wanted || m_popup || !m_retired.empty()) m_timer_below = true;
 }
 
+void CArea2::DeliverInput(const std::function<void()>& route) {
+  bool deleted = false;
+  {
+    CDeletionWatch watch(this, deleted);
+    route();
+  }
+  if (!deleted) CloseFinishedPopups();
+}
+
 void CArea2::CloseFinishedPopups() {
   bool deleted = false;
   CDeletionWatch watch(this, deleted);

@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "proxy/PrxOptions.h"
+#include "proxy/PrxPersManager.h"
+#include "proxy/PrxPersManufacturer.h"
+#include "proxy/PrxPersModel.h"
 #include "tests/dialogs/DialogOwner.h"
 #include "tests/support/EnginePump.h"
 #include "ui/AreaButtonSoft.h"
@@ -170,6 +173,32 @@ TEST_F(DialogUploadTest, ReturnSendsOnlyWhenSendIsEnabledAndEscapeCancels) {
   EXPECT_TRUE(window.KeyDown(SDLK_ESCAPE));
   EXPECT_TRUE(window.KeyUp(SDLK_ESCAPE));
   EXPECT_EQ(CloseResult(), MODAL_RESULT_CANCEL);
+}
+
+// The model the notes are for is followed until it is released (an undo reaching through the dialog
+// can take it away): the dialog then holds it no more and keeps the label it had last.
+TEST_F(DialogUploadTest, FollowsItsModelUntilItIsReleasedAndKeepsItsLastLabel) {
+  CPrxPersManager& manager = *pump.Proxy().GetPersonalityManager();
+  manager.Add();
+  ASSERT_TRUE(pump.Settle());
+  ASSERT_EQ(manager.GetCountUser(), 1u);
+  CPrxPersManufacturer* manufacturer = manager.GetItemUser(0u);
+  manufacturer->Add("Ann");
+  ASSERT_TRUE(pump.Settle());
+  ASSERT_EQ(manufacturer->GetCount(), 1u);
+  CPrxPersModel* model = manufacturer->GetItem(0u);
+  Open()->SetModel(model);
+  EXPECT_EQ(dialog->GetModel(), model);
+  EXPECT_EQ(dialog->GetModelLabel(), model->GetLabel());
+
+  model->SetLabel("Renamed");
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_EQ(dialog->GetModel(), model);
+  manufacturer->Remove({model});
+  ASSERT_TRUE(pump.Settle());
+  ASSERT_EQ(manufacturer->GetCount(), 0u);
+  EXPECT_EQ(dialog->GetModel(), nullptr);
+  EXPECT_EQ(dialog->GetModelLabel(), "Renamed");
 }
 
 // The upload's address may carry a login: with one set for the engine, nothing of it is shown.

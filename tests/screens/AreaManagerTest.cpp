@@ -6,12 +6,9 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <optional>
-
-#include <pugixml.hpp>
 
 #include "app/App.h"
 #include "app/UploadError.h"
@@ -31,19 +28,14 @@
 #include "proxy/PrxSelectionPersManufacturer.h"
 #include "proxy/PrxSelectionPersModel.h"
 #include "proxy/PrxUploadManager.h"
-#include "personality/PersManager.h"
-#include "personality/PersManufacturer.h"
-#include "personality/PersModel.h"
 #include "screens/AreaModel.h"
 #include "screens/AreaProperties.h"
+#include "tests/screens/BrowserFixture.h"
 #include "tests/support/FileHelpers.h"
-#include "tests/support/EngineHold.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/LoopbackPort.h"
-#include "tests/support/PersTreeCheck.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/ScreenHarness.h"
-#include "tests/support/ShippedSample.h"
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaEditField.h"
@@ -58,139 +50,9 @@ using support::FixtureManufacturer;
 using support::FixtureModel;
 using support::ScreenHarness;
 using B = CAreaManager;
-
-const char c_sub[] = R"(<sub><part type="Dimmer"><range function="Control" offset="5">0,255</range></part></sub>)";
-
-// A manufacturer of the test's own, laid beside the fixture library.
-FixtureManufacturer Manufacturer(const std::string& label, bool user, unsigned int models, const std::string& parts = "") {
-  FixtureManufacturer manufacturer{label, user, {}};
-  for (unsigned int m = 0; m < models; ++m)
-    manufacturer.models.push_back(FixtureModel{"Model " + std::to_string(m), {{"Basic", ""}}, parts});
-  return manufacturer;
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-class BrowserTest : public testing::Test {
- protected:
-  void TearDown() override {
-    unsetenv("BRAKFELD_UPLOAD_URL");
-    CUploadThread::SetMaxSendSpeed(0);
-  }
-
-  // Two more factory manufacturers for the search and one of ten models for paging.
-  bool Start(const std::vector<FixtureManufacturer>& extra = {Manufacturer("Rondo", false, 1),
-                                                                  Manufacturer("Quartz", false, 1),
-                                                                  Manufacturer("Tenfold", false, 10)}) {
-    // The library's user side as these tests count it: "Mine" and what a test adds.
-    for (const FixtureManufacturer* manufacturer : support::FixtureManufacturers(true))
-      if (manufacturer->label != "Mine")
-        fs::remove(screens.Pump().CommonData() / "Personalities" / "User" / support::FixtureFileName(*manufacturer));
-    for (const FixtureManufacturer& manufacturer : extra)
-      screens.Pump().Lay("Personalities", support::FixtureFileName(manufacturer), support::FixtureFile(manufacturer),
-                         manufacturer.user);
-    if (!screens.Start()) return false;
-    return screens.Settle();
-  }
-
-  CAreaManager& Browser() { return *static_cast<CAreaManager*>(screens.Main().GetScreen(VIEW_MANAGER)); }
-  CAreaGrid& Grid(B::TGrid grid) { return *Browser().GetGrid(grid); }
-  CAreaButtonSoft& Button(B::TButton button) { return *Browser().GetButton(button); }
-  CPrxPersManager& Manager() { return *screens.Proxy().GetPersonalityManager(); }
-  CPrxSelectionPersManufacturer& FactorySelection() { return *screens.Proxy().GetSelectionFactoryManufacturer(); }
-  CPrxSelectionPersManufacturer& UserSelection() { return *screens.Proxy().GetSelectionUserManufacturer(); }
-  CPrxSelectionPersModel& FactoryModels() { return *screens.Proxy().GetSelectionFactoryModel(); }
-  CPrxSelectionPersModel& UserModels() { return *screens.Proxy().GetSelectionUserModel(); }
-  CPrxPersManufacturer* Factory(const std::string& label) { return Manager().GetItemFactory(label); }
-  CPrxPersManufacturer* User(const std::string& label) { return Manager().GetItemUser(label); }
-
-  unsigned int Rows(B::TGrid grid) { return ScreenHarness::Rows(Grid(grid)); }
-  std::string Cell(B::TGrid grid, unsigned int column, unsigned int row) {
-    return ScreenHarness::CellText(Grid(grid), column, row);
-  }
-  std::vector<std::string> Column(B::TGrid grid, unsigned int column = 0) {
-    std::vector<std::string> texts;
-    for (unsigned int r = 0; r < Rows(grid); ++r) texts.push_back(Cell(grid, column, r));
-    return texts;
-  }
-  // The window point of a row's first cell.
-  CPoint RowPoint(B::TGrid grid, unsigned int row) {
-    CAreaGrid& g = Grid(grid);
-    const CPoint origin = ScreenHarness::Origin(g);
-    for (int y = 0; y < static_cast<int>(g.GetHeight()); ++y) {
-      unsigned int column = 0;
-      int at = 0;
-      g.PointToCell(CPoint(20, y), column, at);
-      if (at == static_cast<int>(row)) return CPoint(origin.GetX() + 20, origin.GetY() + y + 5);
-    }
-    ADD_FAILURE() << "row " << row << " not in view";
-    return origin;
-  }
-  void ClickRow(B::TGrid grid, unsigned int row) {
-    screens.Click(RowPoint(grid, row));
-    screens.Settle();
-  }
-  // The enabled states of the fourteen buttons, "1" or "0" each, in button order.
-  std::string Enabled() {
-    std::string states;
-    for (unsigned int k = 0; k < B::BUTTON_COUNT; ++k) states += Button(static_cast<B::TButton>(k)).GetEnabled() ? '1' : '0';
-    return states;
-  }
-  void Press(B::TButton button) {
-    screens.Click(Button(button));
-    screens.Settle();
-  }
-  void Key(int key) {
-    screens.Key(key);
-    screens.Settle();
-  }
-  std::string Caption() {
-    CArea2* popup = screens.Popup();
-    if (!popup) return "";
-    for (unsigned int i = 0; i < popup->GetCountArea(); ++i)
-      if (auto* bar = dynamic_cast<CAreaCaptionBar*>(popup->GetItemArea(i))) return Upper(bar->GetLabel());
-    return "";
-  }
-  // Every label text of the open popup, joined by "|".
-  std::string PopupTexts() {
-    std::string texts;
-    CArea2* popup = screens.Popup();
-    for (unsigned int i = 0; popup && i < popup->GetCountArea(); ++i)
-      if (auto* label = dynamic_cast<CAreaLabel*>(popup->GetItemArea(i))) texts += label->GetLabel() + "|";
-    return texts;
-  }
-  void SelectUser(const std::string& label) {
-    UserSelection().Set(User(label), false);
-    screens.Settle();
-  }
-  std::vector<std::string> UserLabels() {
-    std::vector<std::string> labels;
-    for (unsigned int i = 0; i < Manager().GetCountUser(); ++i) labels.push_back(Manager().GetItemUser(i)->GetLabel());
-    return labels;
-  }
-  std::vector<std::string> ModelLabels(CPrxPersManufacturer* manufacturer) {
-    std::vector<std::string> labels;
-    for (unsigned int i = 0; manufacturer && i < manufacturer->GetCount(); ++i)
-      labels.push_back(manufacturer->GetItem(i)->GetLabel());
-    return labels;
-  }
-  void Undo() {
-    screens.Proxy().Undo();
-    screens.Settle();
-  }
-  // A copy or cut waits until its mirrors hold everything; a few frames at most.
-  void UserEvent(int code) {
-    EXPECT_TRUE(screens.UserEvent(code)) << code;
-    for (int round = 0; round < 10 && Browser().IsCopyWaiting(); ++round) screens.Settle();
-    EXPECT_FALSE(Browser().IsCopyWaiting());
-    screens.Settle();
-  }
-
-  ScreenHarness screens;
-};
+using browser_test::BrowserTest;
+using browser_test::Manufacturer;
+using browser_test::c_sub;
 
 TEST_F(BrowserTest, FactoryModelsLoadOnTheFirstClickAndListLabelClassAndChannels) {
   ASSERT_TRUE(Start());
@@ -940,6 +802,53 @@ TEST_F(BrowserUploadTest, CancelInTheProgressCancelsTheTransfer) {
     EXPECT_EQ(name.rfind(CUploadThread::c_temporary_prefix, 0), 0u) << name;
 }
 
+// Ctrl+Z reaches through the open dialog and takes back the paste of the model it is for: Send then
+// names the model gone and sends nothing, and no entry joins any change log.
+TEST_F(BrowserUploadTest, SendForAModelAnUndoTookAwayNamesItAndSendsNothing) {
+  support::FtpServer server;
+  ASSERT_TRUE(server.Running());
+  ASSERT_TRUE(StartWith(server.Url()));
+  CPrxPersManufacturer* mine = User("Mine");
+  const std::vector<std::string> before = ModelLabels(mine);
+  Browser().SetFocus(&Grid(B::GRID_USER_MODELS));
+  UserEvent(5);
+  UserEvent(6);
+  CPrxPersModel* pasted = nullptr;
+  for (unsigned int i = 0; i < mine->GetCount(); ++i)
+    if (std::find(before.begin(), before.end(), mine->GetItem(i)->GetLabel()) == before.end()) pasted = mine->GetItem(i);
+  ASSERT_NE(pasted, nullptr);
+  const std::string label = pasted->GetLabel();
+  UserModels().Set(pasted, false);
+  screens.Settle();
+
+  Press(B::BUTTON_SEND);
+  ASSERT_EQ(screens.PopupClass(), "CDialogUpload");
+  for (char c : std::string("fixed the dimmer")) screens.Key(c);
+  EXPECT_TRUE(screens.UserEvent(8)) << "the undo reaches through the dialog";
+  ASSERT_TRUE(screens.Settle());
+  ASSERT_EQ(ModelLabels(mine), before);
+  ASSERT_EQ(screens.PopupClass(), "CDialogUpload") << "the dialog stays open";
+  std::vector<unsigned int> entries;
+  for (unsigned int i = 0; i < mine->GetCount(); ++i) entries.push_back(mine->GetItem(i)->GetCountChange());
+  const std::size_t undos = screens.Proxy().GetCountUndo();
+
+  screens.Key(SDLK_RETURN);
+  ASSERT_TRUE(screens.Settle());
+  ASSERT_EQ(screens.PopupClass(), "CDialogMessage");
+  EXPECT_EQ(Caption(), "SEND");
+  EXPECT_NE(PopupTexts().find("The model is no longer there: \"" + label + "\""), std::string::npos) << PopupTexts();
+  EXPECT_NE(PopupTexts().find("Nothing was sent."), std::string::npos) << PopupTexts();
+  EXPECT_EQ(screens.Proxy().GetUploadManager()->GetState(), 1u);
+  EXPECT_TRUE(support::FileNames(server.Root()).empty());
+  std::vector<unsigned int> after;
+  for (unsigned int i = 0; i < mine->GetCount(); ++i) after.push_back(mine->GetItem(i)->GetCountChange());
+  EXPECT_EQ(after, entries);
+  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos);
+  screens.Key(SDLK_RETURN);
+  screens.Settle();
+  EXPECT_EQ(screens.Popup(), nullptr);
+}
+
 // Each case on its own engine: the upload address is read at start.
 enum class TUploadFault { WrongPassword, ClosedPort, UnknownName };
 class BrowserUploadFailureTest : public BrowserUploadTest, public testing::WithParamInterface<TUploadFault> {};
@@ -988,282 +897,5 @@ TEST_P(BrowserUploadFailureTest, AFailedUploadClosesTheProgressNamesTheFailureAn
 
 INSTANTIATE_TEST_SUITE_P(WrongPasswordClosedPortOrUnknownName, BrowserUploadFailureTest,
                          testing::Values(TUploadFault::WrongPassword, TUploadFault::ClosedPort, TUploadFault::UnknownName));
-
-// Models that join a manufacturer the browser shows while running (an undone removal, a redone
-// paste, a copy from the factory) show their rows from the engine's summary; their content comes
-// when a screen shows them, a copy takes them or a removal keeps them.
-class BrowserRowsTest : public BrowserTest {
- protected:
-  // When, in the frames after a step taken by input, its change reached the screen and when input
-  // given right after it took effect. Frame 1 is the first after the step's own.
-  struct THold {
-    unsigned shown = 0;
-    unsigned taken = 0;
-  };
-  // Each frame begins once the engine has answered everything sent before it, and the engine waits
-  // while the frame runs: a frame hands over only what was answered before it began, as when the
-  // engine answers between frames at the program's pace.
-  THold FramesOf(const std::function<void()>& step, const std::function<bool()>& shown) {
-    CEngine& engine = screens.Pump().Engine();
-    THold hold;
-    unsigned frame = 0;
-    step();
-    screens.Input([&] {
-      hold.taken = frame;
-      return true;
-    });
-    support::EngineHold busy;
-    while (frame < c_most_frames && (hold.taken == 0 || hold.shown == 0)) {
-      ++frame;
-      const uint64_t ticks = engine.GetCountTicks();
-      if (!support::WaitFor([&] {
-            return engine.ReceiveEmpty() && engine.HasAnsweredAll() &&
-                   (engine.GetCountTicks() >= ticks + 2 || engine.IsResting());
-          }))
-        break;
-      busy.Arm(engine);
-      screens.Pump().Frame();
-      busy.Open();
-      if (hold.shown == 0 && shown()) hold.shown = frame;
-    }
-    busy.Open();
-    // The input given above runs within this call, whatever the frames did.
-    screens.Settle();
-    return hold;
-  }
-
-  // The largest shipped manufacturer (of the sample under a sanitizer) laid as a factory file: of
-  // those without gobos, since this harness's gobo catalogue is generated and holds none of the
-  // shipped ones, so that a mirror of a gobo slot could never equal the engine's.
-  std::string LayLargest() {
-    fs::path largest;
-    std::string text;
-    for (const fs::path& file : support::ShippedPersonalities()) {
-      std::string read;
-      if (!files::ReadAll(file, read) || read.find("<gobo>") != std::string::npos) continue;
-      if (largest.empty() || read.size() > text.size()) {
-        largest = file;
-        text = std::move(read);
-      }
-    }
-    EXPECT_FALSE(largest.empty());
-    screens.Pump().Lay("Personalities", largest.filename().string(), text);
-    pugi::xml_document document;
-    document.load_string(text.c_str());
-    return document.child("personalities").child("manufacturer").attribute("label").value();
-  }
-  // Copies a factory manufacturer into the user library (as the browser's copy button does, without
-  // mirroring the factory's models first) and chooses the copy; its mirror then holds all of it.
-  CPrxPersManufacturer* CopyAndChoose(const std::string& label) {
-    Manager().CopyFromFactory(Factory(label));
-    if (!screens.Pump().Settle(c_fill_ms)) return nullptr;
-    CPrxPersManufacturer* copy = Manager().GetItemUser(Manager().GetCountUser() - 1);
-    if (!copy || copy->GetLabel() != label) return nullptr;
-    SelectUser(label);
-    return screens.Pump().Settle(c_fill_ms) ? copy : nullptr;
-  }
-  CPersManufacturer& EngineOf(CPrxPersManufacturer& mirror) {
-    return *screens.Pump().Engine().GetPersonalityManager()->GetItem(static_cast<unsigned>(mirror.GetIndex()));
-  }
-  // The position of the engine's model that holds the most objects.
-  static unsigned Largest(CPersManufacturer& manufacturer) {
-    unsigned largest = 0;
-    std::size_t most = 0;
-    for (unsigned m = 0; m < manufacturer.GetCount(); ++m) {
-      pugi::xml_document document;
-      manufacturer.GetItem(m)->Save(document.append_child("model"));
-      const std::size_t objects = document.select_nodes("//*").size();
-      if (objects > most) {
-        most = objects;
-        largest = m;
-      }
-    }
-    return largest;
-  }
-  // The chosen models removed with the browser's button and its question answered; the dialog
-  // closes, and the removal is asked, on the timer tick after the key.
-  void RemoveChosenModels() {
-    Press(B::BUTTON_REMOVE_MODEL);
-    screens.Key(SDLK_RETURN);
-    screens.Settle();
-    screens.Pump().Settle(c_fill_ms);
-  }
-
-  // The chosen user manufacturer's model removed with the browser's button and brought back by an
-  // undo: it shows its row only.
-  CPrxPersModel* RemovedAndBack(const std::string& label) {
-    CPrxPersManufacturer* user = UserSelection().GetItem(0);
-    UserModels().Set(user->GetItem(label), false);
-    RemoveChosenModels();
-    screens.UserEvent(8);
-    screens.Settle();
-    CPrxPersModel* back = user->GetItem(label);
-    EXPECT_TRUE(back && back->HasSummary()) << label;
-    if (back) UserModels().Set(back, false);
-    screens.Settle();
-    return back;
-  }
-  // Frames with their timer ticks until the editor the browser was asked for opens.
-  bool OpensTheEditor() {
-    return screens.Pump().Until([&] {
-      screens.Tick();
-      return screens.Main().GetView() == VIEW_MODEL;
-    });
-  }
-  CPersModel& EngineOf(CPrxPersModel& mirror) {
-    return *EngineOf(*mirror.GetManufacturer()).GetItem(static_cast<unsigned>(mirror.GetIndex()));
-  }
-
-  static constexpr unsigned c_most_frames = 400;
-  static constexpr int c_fill_ms = 240000;
-};
-
-// A model that shows its row only is whole where a screen shows it (its properties, its change
-// log, the editor) and where a copy takes it; a removal waits for it and its undo brings it back
-// whole. Its row and the buttons read the engine's summary meanwhile, and a model copied from the
-// factory shows the row the factory's shows.
-TEST_F(BrowserRowsTest, AModelShowingItsRowOnlyIsWholeWhereAScreenOrACopyNeedsIt) {
-  std::string subs;
-  for (int i = 0; i < 200; ++i) subs += c_sub;
-  ASSERT_TRUE(Start({Manufacturer("Many", true, 1, subs)}));
-  SelectUser("Many");
-  CPrxPersModel* many = RemovedAndBack("Model 0");
-  ASSERT_NE(many, nullptr);
-  EXPECT_EQ(many->GetCountSubSummary(), 200u);
-  EXPECT_FALSE(Button(B::BUTTON_EDIT).GetEnabled()) << "more subs than a fixture holds, as with its content";
-
-  SelectUser("Mine");
-  struct Case {
-    const char* model;
-    std::function<void()> show;
-  };
-  const Case cases[] = {
-      {"Custom Spot", [&] { Press(B::BUTTON_PROPERTIES); }},
-      {"Custom Wash", [&] { Press(B::BUTTON_CHANGE_LOG); }},
-      {"Custom Strobe",
-       [&] {
-         // The editor opens once the content has come, in a frame after the one whose drain
-         // brought it (and after those that compute its digests ahead), so that no frame does both.
-         // A key typed meanwhile waits for it rather than searching the browser's focused list.
-         Browser().SetFocus(&Grid(B::GRID_USER_MODELS));
-         Press(B::BUTTON_EDIT);
-         EXPECT_EQ(screens.Main().GetView(), VIEW_MANAGER);
-         screens.Key('x');
-         EXPECT_TRUE(screens.Pump().HoldsInput());
-         EXPECT_TRUE(OpensTheEditor());
-         screens.Pump().Frame();
-         EXPECT_FALSE(screens.Pump().HoldsInput());
-         EXPECT_EQ(Browser().GetSearch(), "") << "the key reached the editor";
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.model);
-    CPrxPersModel* back = RemovedAndBack(c.model);
-    ASSERT_NE(back, nullptr);
-    c.show();
-    screens.Settle();
-    EXPECT_FALSE(back->IsDropped());
-    EXPECT_EQ(back->GetDigest(), EngineOf(*back).GetDigest());
-    if (screens.Popup()) screens.Key(SDLK_ESCAPE);
-    while (!screens.Main().GetViews().empty()) screens.Main().PopView();
-    screens.Settle();
-  }
-
-  // A copy waits for the whole model; a removal too, and its undo brings the same model back.
-  CPrxPersModel* spot = RemovedAndBack("Custom Spot");
-  ASSERT_NE(spot, nullptr);
-  const CDigest whole = EngineOf(*spot).GetDigest();
-  Browser().SetFocus(&Grid(B::GRID_USER_MODELS));
-  UserEvent(5);
-  ASSERT_EQ(screens.Proxy().GetClipboard()->GetCount(), 1u);
-  EXPECT_EQ(screens.Proxy().GetClipboard()->GetItem(0).GetModel().GetCountMode(), EngineOf(*spot).GetCount());
-  spot = RemovedAndBack("Custom Spot");
-  ASSERT_NE(spot, nullptr);
-  EXPECT_TRUE(spot->MirrorWhole());
-  screens.Settle();
-  EXPECT_EQ(spot->GetDigest(), whole);
-
-  // Another manufacturer chosen before the content came, and the one asked for removed: no editor
-  // opens, and the browser never reaches for the model gone.
-  RemovedAndBack("Custom Wash");
-  screens.Click(Button(B::BUTTON_EDIT));
-  SelectUser("Many");
-  Manager().Remove({User("Mine")});
-  ASSERT_TRUE(screens.Pump().Settle());
-  ASSERT_EQ(User("Mine"), nullptr);
-  for (int frame = 0; frame < 10; ++frame) {
-    screens.Pump().Frame();
-    screens.Tick();
-  }
-  EXPECT_EQ(screens.Main().GetView(), VIEW_MANAGER);
-  screens.UserEvent(8);
-  screens.Settle();
-  SelectUser("Mine");
-
-  FactorySelection().Set(Factory("Acme"), false);
-  screens.Settle();
-  FactoryModels().Set(Factory("Acme")->GetItem(0), false);
-  const std::string channels = Cell(B::GRID_FACTORY_MODELS, 1, 0);
-  Press(B::BUTTON_COPY_MODEL);
-  CPrxPersModel* copied = User("Mine")->GetItem(Factory("Acme")->GetItem(0)->GetLabel());
-  ASSERT_NE(copied, nullptr);
-  EXPECT_TRUE(copied->HasSummary());
-  EXPECT_EQ(Cell(B::GRID_USER_MODELS, 1, static_cast<unsigned>(copied->GetIndex())), channels);
-}
-
-// The undo and the redo of removing the largest model, then of removing the largest manufacturer:
-// input given right after each takes effect within two frames of the frame that shows the step.
-TEST_F(BrowserRowsTest, StepsOfTheLargestModelAndManufacturerHoldInputAtMostTwoFramesPastTheirRows) {
-  const std::string label = LayLargest();
-  ASSERT_TRUE(Start());
-  CPrxPersManufacturer* copy = CopyAndChoose(label);
-  ASSERT_NE(copy, nullptr);
-  const unsigned models = copy->GetCount();
-  const unsigned largest = Largest(EngineOf(*copy));
-  const std::vector<std::string> rows = support::Rows(*copy);
-  UserModels().Set(copy->GetItem(largest), false);
-  RemoveChosenModels();
-  ASSERT_EQ(Rows(B::GRID_USER_MODELS), models - 1);
-
-  const THold undo = FramesOf([&] { screens.UserEvent(8); }, [&] { return Rows(B::GRID_USER_MODELS) == models; });
-  ASSERT_GT(undo.shown, 0u);
-  EXPECT_LE(undo.taken, undo.shown + 2) << "shown in frame " << undo.shown;
-  EXPECT_TRUE(copy->GetItem(largest)->HasSummary()) << "its row only";
-  EXPECT_EQ(support::Rows(*copy), rows) << "the row the whole model showed";
-  const THold redo = FramesOf([&] { screens.UserEvent(9); }, [&] { return Rows(B::GRID_USER_MODELS) == models - 1; });
-  ASSERT_GT(redo.shown, 0u);
-  EXPECT_LE(redo.taken, redo.shown + 2) << "shown in frame " << redo.shown;
-  screens.UserEvent(8);
-  ASSERT_TRUE(screens.Pump().Settle(c_fill_ms));
-
-  // The model editor shows it whole.
-  CPrxPersModel* back = copy->GetItem(largest);
-  UserModels().Set(back, false);
-  screens.Settle();
-  Press(B::BUTTON_EDIT);
-  ASSERT_TRUE(screens.Pump().Settle(c_fill_ms));
-  ASSERT_TRUE(OpensTheEditor());
-  EXPECT_FALSE(back->IsDropped());
-  CPersModel& twin = *EngineOf(*copy).GetItem(largest);
-  EXPECT_EQ(back->GetDigest(), twin.GetDigest());
-  auto* editor = static_cast<CAreaModel*>(screens.Main().GetScreen(VIEW_MODEL));
-  EXPECT_EQ(ScreenHarness::Rows(*editor->GetGridMode()), twin.GetCount() + 1) << "the model's row, then its modes";
-  EXPECT_EQ(support::FirstDifference(EngineOf(*copy), *copy), "");
-  screens.Main().PopView();
-  screens.Settle();
-
-  const unsigned users = Manager().GetCountUser();
-  UserSelection().Set(copy, false);
-  Manager().Remove({copy});
-  ASSERT_TRUE(screens.Pump().Settle(c_fill_ms));
-  ASSERT_EQ(Rows(B::GRID_USER_MANUFACTURERS), users - 1);
-  const THold back_again =
-      FramesOf([&] { screens.UserEvent(8); }, [&] { return Rows(B::GRID_USER_MANUFACTURERS) == users; });
-  ASSERT_GT(back_again.shown, 0u);
-  EXPECT_LE(back_again.taken, back_again.shown + 2) << "shown in frame " << back_again.shown;
-  const THold gone = FramesOf([&] { screens.UserEvent(9); }, [&] { return Rows(B::GRID_USER_MANUFACTURERS) == users - 1; });
-  ASSERT_GT(gone.shown, 0u);
-  EXPECT_LE(gone.taken, gone.shown + 2) << "shown in frame " << gone.shown;
-}
 
 }  // namespace

@@ -123,9 +123,7 @@ class ScreenHarness {
     m_pump.Input([this, handled, input = std::move(input), ctrl = m_ctrl, shift = m_shift] {
       const bool was_ctrl = m_ctrl, was_shift = m_shift;
       Modifiers(ctrl, shift);
-      *handled = input();
-      // As the frame does after each input.
-      m_window->Root().CloseFinishedPopups();
+      m_window->Root().DeliverInput([&] { *handled = input(); });
       Modifiers(was_ctrl, was_shift);
     });
     return *handled;

@@ -170,10 +170,9 @@ TEST(AreaPopupTest, ClosingFinishedPopupsAfterAnInputLetsTheNextOneReachTheOwner
     if (result == MODAL_RESULT_CANCEL) next = o.Open("next");
   };
   Probe* dialog = o.Open();
-  o.window.Root().CloseFinishedPopups();
+  o.window.Root().DeliverInput([] {});
   EXPECT_EQ(o.screen->GetPopup(), dialog) << "no result, no close";
-  dialog->SetModalResult(MODAL_RESULT_OK);
-  o.window.Root().CloseFinishedPopups();
+  o.window.Root().DeliverInput([&] { dialog->SetModalResult(MODAL_RESULT_OK); });
   EXPECT_EQ(o.log, Log{"screen close 1"});
   EXPECT_EQ(o.screen->GetPopup(), nullptr);
   o.inner->takes = {"down"};
@@ -187,10 +186,11 @@ TEST(AreaPopupTest, ClosingFinishedPopupsAfterAnInputLetsTheNextOneReachTheOwner
   Probe* inner = o.window.Add<Probe>(*outer, "inside", &o.log, Rect(0, 0, 10, 10));
   auto* nested = new Probe(inner, "nested", &o.log, Rect(0, 0, 5, 5));
   inner->AddPopup(nested, false);
-  nested->SetModalResult(MODAL_RESULT_OK);
-  outer->SetModalResult(MODAL_RESULT_CANCEL);
   o.log.clear();
-  o.window.Root().CloseFinishedPopups();
+  o.window.Root().DeliverInput([&] {
+    nested->SetModalResult(MODAL_RESULT_OK);
+    outer->SetModalResult(MODAL_RESULT_CANCEL);
+  });
   EXPECT_EQ(o.log, (Log{"inside close 1", "screen close 2"}));
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(o.screen->GetPopup(), next) << "the one its hook opened stays";
