@@ -202,14 +202,15 @@ int Link(const std::filesystem::path& from, const std::filesystem::path& to) {
 
 // Copies everything `in` holds to `out` from where both stand; 0, or the error of the step that failed.
 int CopyWhole(int in, int out, std::uintmax_t& copied) {
-  char buffer[1 << 16];
+  // On the heap: the engine's threads need not have stacks for it.
+  std::vector<char> buffer(std::size_t{1} << 16);
   copied = 0;
   for (;;) {
-    const ssize_t got = ::read(in, buffer, sizeof buffer);
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno;
     if (got == 0) return 0;
-    if (const int code = WriteWhole(out, std::string_view(buffer, static_cast<std::size_t>(got)))) return code;
+    if (const int code = WriteWhole(out, std::string_view(buffer.data(), static_cast<std::size_t>(got)))) return code;
     copied += static_cast<std::uintmax_t>(got);
   }
 }
