@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -173,26 +174,122 @@ bool WriteAtomic(const std::filesystem::path& target, std::string_view content, 
 
 void SetBeforeTakingName(std::function<void(const std::filesystem::path&)> hook) { TakingHook() = std::move(hook); }
 
+namespace {
+
+// The errors a test makes RENAME_NOREPLACE and link give without trying them; 0: tried.
+std::atomic<int> g_refused_rename{0};
+std::atomic<int> g_refused_link{0};
+
+// Whether a way of moving failed for what the file system or the system offers, not for these names,
+// so that another way may still do it: EINVAL and ENOSYS, no RENAME_NOREPLACE or no renameat2; EPERM,
+// link's word for a file system without hard links (and a rename's for a move it will not make);
+// EOPNOTSUPP, how FUSE and network file systems refuse a call they lack; EXDEV, names on two mounts;
+// EMLINK, the file's links at their limit.
+bool WayUnavailable(int code) {
+  return code == EINVAL || code == ENOSYS || code == EPERM || code == EOPNOTSUPP || code == EXDEV ||
+         code == EMLINK;
+}
+
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (const int refused = g_refused_rename.load()) return refused;
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+}
+
+int Link(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (const int refused = g_refused_link.load()) return refused;
+  return ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Copies everything `in` holds to `out` from where both stand; 0, or the error of the step that failed.
+int CopyWhole(int in, int out, std::uintmax_t& copied) {
+  // On the heap: the engine's threads need not have stacks for it.
+  std::vector<char> buffer(std::size_t{1} << 16);
+  copied = 0;
+  for (;;) {
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) return 0;
+    if (const int code = WriteWhole(out, std::string_view(buffer.data(), static_cast<std::size_t>(got)))) return code;
+    copied += static_cast<std::uintmax_t>(got);
+  }
+}
+
+bool SameVersion(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// The move where the file system can neither refuse a rename's target nor link: the content goes to
+// `to`, made new (O_EXCL, so nothing there is ever replaced) with the file's permissions, and is
+// flushed with its name before `from` goes, so that a crash leaves both, never neither. A file that
+// changed meanwhile stays where it is, and so does one that cannot be removed; the copy goes then.
+// 0, or the error of the step that failed (EEXIST when `to` is taken).
+int CopyNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (in < 0) return errno;
+  struct stat before {};
+  // Only a regular file is copied: a folder or a device has no content that is the file.
+  const int code_status = ::fstat(in, &before) != 0 ? errno : S_ISREG(before.st_mode) ? 0 : EINVAL;
+  if (code_status != 0) {
+    ::close(in);
+    return code_status;
+  }
+  // Created under the umask, so never wider than the file; widened back to its own mode where allowed.
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                         static_cast<mode_t>(before.st_mode & 0777));
+  if (out < 0) {
+    const int code = errno;
+    ::close(in);
+    return code;
+  }
+  (void)::fchmod(out, before.st_mode & 0777);
+  std::uintmax_t copied = 0;
+  int code = CopyWhole(in, out, copied);
+  if (code == 0 && ::fsync(out) != 0) code = errno;
+  if (::close(out) != 0 && code == 0) code = errno;
+  struct stat after {};
+  struct stat named {};
+  // Another program's change (or another file now under that name) must not be removed with a copy
+  // of what was there before it.
+  if (code == 0 && (::fstat(in, &after) != 0 || ::lstat(from.c_str(), &named) != 0 || !SameVersion(before, after) ||
+                    !SameVersion(before, named) || copied != static_cast<std::uintmax_t>(before.st_size)))
+    code = EAGAIN;
+  ::close(in);
+  if (code == 0) {
+    SyncFolder(to.parent_path());
+    if (::unlink(from.c_str()) != 0) code = errno;
+  }
+  if (code != 0) ::unlink(to.c_str());
+  return code;
+}
+
+}  // namespace
+
+void SetRefusedMoves(int rename_error, int link_error) {
+  g_refused_rename.store(rename_error);
+  g_refused_link.store(link_error);
+}
+
 bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error) {
   error.clear();
   if (TakingHook()) TakingHook()(to);
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-    SyncFolder(to.parent_path());
-    return true;
-  }
-  int code = errno;
-  // A file system that cannot refuse a rename's target: a hard link never replaces one either.
-  if (code == EINVAL || code == ENOSYS) {
-    if (::link(from.c_str(), to.c_str()) == 0) {
-      if (::unlink(from.c_str()) == 0) {
-        SyncFolder(to.parent_path());
-        return true;
-      }
+  int code = RenameNoReplace(from, to);
+  if (WayUnavailable(code)) {
+    // A file system that cannot refuse a rename's target: a hard link never replaces one either,
+    code = Link(from, to);
+    if (code == 0 && ::unlink(from.c_str()) != 0) {
       code = errno;
       ::unlink(to.c_str());
-    } else {
-      code = errno;
+      error.assign(code, std::generic_category());
+      return false;
     }
+    // nor does a copy made new under the name.
+    if (WayUnavailable(code)) code = CopyNoReplace(from, to);
+  }
+  if (code == 0) {
+    SyncFolder(to.parent_path());
+    return true;
   }
   error.assign(code, std::generic_category());
   return false;

@@ -28,8 +28,10 @@ bool WriteAtomic(const std::filesystem::path& target, std::string_view content,
                  const std::string& source = "Files", unsigned mode = c_mode_default, std::string* reason = nullptr);
 
 // Gives the file `from` the name `to` only when nothing lies there (a file, a link, a folder), in
-// one step: whatever appears at `to` meanwhile is never replaced. False with the error, EEXIST when
-// the name is taken.
+// one step: whatever appears at `to` meanwhile is never replaced. A file system that can neither
+// refuse a rename's target nor link (some FUSE and network mounts) gets a copy under `to`, made new,
+// flushed, and then `from` removed; a crash meanwhile leaves both. False with the error, EEXIST
+// when the name is taken.
 bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error);
 // The names of one file's copies, `name(1)`, `name(2)` and on, below a bound.
 using TNumberedName = std::function<std::filesystem::path(unsigned)>;
@@ -46,6 +48,9 @@ std::filesystem::path WriteToFreeName(std::string_view content, const TNumberedN
 // Tests only: runs with each name just before MoveNoReplace tries to take it, so that a test can
 // take it first; an empty hook runs nothing.
 void SetBeforeTakingName(std::function<void(const std::filesystem::path&)> hook);
+// Tests only: MoveNoReplace meets a file system without RENAME_NOREPLACE and without hard links, its
+// rename failing with `rename_error` and its link with `link_error`, neither tried; 0 tries it.
+void SetRefusedMoves(int rename_error, int link_error);
 
 // Writes `content` to the new file `target` in a folder that nothing reads until it is put in place
 // whole (a staging folder): no temporary name and no flush of its own; SyncFolderFiles makes the

@@ -92,10 +92,8 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   m_language_man = std::make_unique<CLanguageManager>(IsSandbox());
   Context().language_man.Give(m_language_man.get());
   m_audio_man = std::make_unique<CAudioOutManager>(true);
+  // The samples are made for the device, which the making of the window closes again.
   m_audio_man->Load();
-  // The samples are made for the device, which closes again until the first sound opens it: the
-  // window and the renderer made below add to SDL's hint list, which its thread must not be reading.
-  m_audio_man->CloseDevice();
   Context().audio_man.Give(m_audio_man.get());
   i_engine = new CEngine(argc, argv);
   m_language_man->SetManagers(i_engine->GetOptions());
@@ -204,6 +202,10 @@ void CApp2::DetermineDevice(const std::string&) {
 }
 
 bool CApp2::CreateSDLWindow(int width, int height, int flags) {
+  // SDL's sound thread reads SDL's unlocked hint list as it starts, and ending or making a window and
+  // a renderer changes that list: the device is closed (its thread ended) until the next sound.
+  if (m_audio_man) m_audio_man->CloseDevice();
+  DestroySDLWindow();
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -388,7 +390,6 @@ void CApp2::CreateWindowTexture() {
 
 void CApp2::Restart() {
   m_texture.reset();  // textures belong to the renderer about to go
-  DestroySDLWindow();
   int width = 0, height = 0, flags = 0;
   GetResolution(width, height, flags);
   if (!CreateSDLWindow(width, height, flags)) {

@@ -103,7 +103,8 @@ class CApp2 : public CApp {
   void GetResolution(int& width, int& height, int& flags) const;
   void GetDisplayMode();
   void DetermineDevice(const std::string& device);
-  // False (logged) when no renderer at all could be made.
+  // Makes the window and its renderer, ending those it had first, with no sound device open; false
+  // (logged) when no renderer at all could be made.
   bool CreateSDLWindow(int width, int height, int flags);
   void DestroySDLWindow();
   static void RestartScreenResolution();

@@ -320,8 +320,11 @@ bool Rewrite(const std::string& before, int& element, const std::string& label,
   } else {
     element = static_cast<int>(elements.size());
   }
+  // Text the reader converted is written as UTF-8; text taken byte for byte (a declared encoding it
+  // does not convert) is written with the bytes it had, which its own declaration still describes.
   const pugi::xml_node declaration = doc.first_child();
-  if (declaration.type() == pugi::node_declaration && declaration.attribute("encoding"))
+  if (encoding != pugi::encoding_utf8 && declaration.type() == pugi::node_declaration &&
+      declaration.attribute("encoding"))
     declaration.attribute("encoding").set_value("UTF-8");
   text = xml::ToString(doc);
   return true;

@@ -30,10 +30,12 @@ bool LoadBuffer(pugi::xml_document& doc, const void* data, std::size_t size, std
 // or taken out when `fill` is empty. That element must still carry `label` (byte for byte): other
 // elements of the file may hold that label too, or the label may have moved since. When it does not
 // (another program changed the file), a filled element is appended and nothing is taken out.
-// Every other element keeps every letter: where the text was read as UTF-8 byte for byte, only the
-// element's own bytes change, once reading the result back confirms it; otherwise the document is
-// written whole, as UTF-8 with a declaration that says so (no other encoding holds every letter an
-// edit may bring), its comments, instructions and document type kept. `element` becomes the place
+// Every other element keeps every letter: where the text was read as UTF-8 byte for byte (UTF-8, or
+// an encoding the reader does not convert, as windows-1252), only the element's own bytes change,
+// once reading the result back confirms it; otherwise the document is written whole, its comments,
+// instructions and document type kept: converted text (UTF-16, ISO-8859-1) as UTF-8 with a
+// declaration that says so (no other encoding holds every letter an edit may bring), text taken
+// byte for byte with the bytes and the declaration it had. `element` becomes the place
 // of the element written. False, with the reason in `error`, when the text is refused, has no such
 // root or the element is not there to take out.
 bool Rewrite(const std::string& before, int& element, const std::string& label,

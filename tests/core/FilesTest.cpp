@@ -12,6 +12,7 @@
 
 #include "core/Log.h"
 #include "tests/support/FileHelpers.h"
+#include "tests/support/RefusedMoves.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -148,31 +149,104 @@ TEST(Files, WriteNewMakesOnlyNewFilesAndTheFolderIsFlushedOnce) {
 
 // Numbered names: a file, a link (never followed) or a folder at a name passes it by; a name that
 // cannot be made at all ends the search; with every name taken nothing moves and no temporary stays.
+// The same on a file system without RENAME_NOREPLACE and hard links, where a copy takes the name.
 TEST(Files, FreeNamesPassEveryTakenNameAndNeverReplaceOne) {
+  for (const bool by_copy : {false, true}) {
+    SCOPED_TRACE(by_copy ? "by copy" : "in one step");
+    support::RefusedMoves moves(by_copy);
+    support::TempDir dir("files");
+    const fs::path victim = dir.Path() / "victim";
+    support::WriteFile(victim, "untouched");
+    support::WriteFile(dir.Path() / "copy.1", "first");
+    fs::create_symlink(victim, dir.Path() / "copy.2");
+    fs::create_directory(dir.Path() / "copy.3");
+    const files::TNumberedName copies = [&](unsigned n) { return dir.Path() / ("copy." + std::to_string(n)); };
+    std::error_code error;
+    EXPECT_EQ(files::WriteToFreeName("written", copies, 5, "Files", error), dir.Path() / "copy.4");
+    EXPECT_EQ(dir.Read("copy.4"), "written");
+    EXPECT_EQ(files::WriteToFreeName("more", copies, 5, "Files", error), fs::path());
+    EXPECT_EQ(error, std::errc::file_exists);
+    support::WriteFile(dir.Path() / "moved", "moved");
+    EXPECT_EQ(files::MoveToFreeName(dir.Path() / "moved", copies, 5, error), fs::path());
+    EXPECT_EQ(error, std::errc::file_exists);
+    const files::TNumberedName too_long = [&](unsigned) { return dir.Path() / std::string(300, 'x'); };
+    EXPECT_EQ(files::MoveToFreeName(dir.Path() / "moved", too_long, 5, error), fs::path());
+    EXPECT_EQ(error, std::errc::filename_too_long);
+    EXPECT_EQ(files::MoveToFreeName(dir.Path() / "moved", copies, 6, error), dir.Path() / "copy.5");
+    EXPECT_EQ(dir.Read("copy.5"), "moved");
+    EXPECT_EQ(dir.Read("copy.1"), "first");
+    EXPECT_EQ(dir.Read("victim"), "untouched");
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "copy.2"));
+    EXPECT_EQ(support::FileNames(dir.Path()),
+              (std::vector<std::string>{"copy.1", "copy.2", "copy.3", "copy.4", "copy.5", "victim"}));
+  }
+}
+
+// A move takes another way only where the file system lacks one: without RENAME_NOREPLACE (or
+// renameat2) a hard link, without links as well a copy made new under the name with the file's
+// mode. An error that concerns these names is the answer, and nothing else is tried.
+TEST(Files, AMoveFallsBackOnlyWhereTheFileSystemLacksAWay) {
+  enum TWay { KEPT, COPIED, REFUSED };  // KEPT: the same file under the new name
+  struct Case {
+    const char* name;
+    int rename_error;  // 0: as the file system at hand answers
+    int link_error;
+    TWay way;
+    int error;
+  };
+  const Case cases[] = {
+      {"every way", 0, 0, KEPT, 0},
+      {"no RENAME_NOREPLACE", EINVAL, 0, KEPT, 0},
+      {"no renameat2", ENOSYS, 0, KEPT, 0},
+      {"a FUSE mount without rename flags or links", EINVAL, EPERM, COPIED, 0},
+      {"a network mount refusing both", EOPNOTSUPP, EOPNOTSUPP, COPIED, 0},
+      {"names on two mounts", ENOSYS, EXDEV, COPIED, 0},
+      {"the file's links at their limit", EINVAL, EMLINK, COPIED, 0},
+      {"a rename refused for the names", EACCES, 0, REFUSED, EACCES},
+      {"a link refused for the names", EINVAL, EACCES, REFUSED, EACCES},
+      {"a disk full", EINVAL, ENOSPC, REFUSED, ENOSPC},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::RefusedMoves moves(true, c.rename_error, c.link_error);
+    support::TempDir dir("files");
+    const fs::path from = dir.Path() / "mine";
+    support::WriteFile(from, "my content");
+    fs::permissions(from, fs::perms(0640));
+    support::WriteFile(dir.Path() / "copy.1", "theirs");
+    struct stat before {};
+    ASSERT_EQ(::stat(from.c_str(), &before), 0);
+    const files::TNumberedName copies = [&](unsigned n) { return dir.Path() / ("copy." + std::to_string(n)); };
+    std::error_code error;
+    const fs::path taken = files::MoveToFreeName(from, copies, 4, error);
+    EXPECT_EQ(dir.Read("copy.1"), "theirs");
+    if (c.way == REFUSED) {
+      EXPECT_EQ(taken, fs::path());
+      EXPECT_EQ(error.value(), c.error) << error.message();
+      EXPECT_EQ(dir.Read("mine"), "my content");
+      EXPECT_EQ(support::FileNames(dir.Path()), (std::vector<std::string>{"copy.1", "mine"}));
+      continue;
+    }
+    ASSERT_EQ(taken, dir.Path() / "copy.2") << error.message();
+    EXPECT_EQ(dir.Read("copy.2"), "my content");
+    EXPECT_EQ(ModeOf(taken), 0640u);
+    struct stat after {};
+    ASSERT_EQ(::stat(taken.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino == before.st_ino, c.way == KEPT);
+    EXPECT_EQ(support::FileNames(dir.Path()), (std::vector<std::string>{"copy.1", "copy.2"}));
+  }
+
+  // The copy reads no file through a link: the link stays, and so does what it points to.
+  support::RefusedMoves moves;
   support::TempDir dir("files");
-  const fs::path victim = dir.Path() / "victim";
-  support::WriteFile(victim, "untouched");
-  support::WriteFile(dir.Path() / "copy.1", "first");
-  fs::create_symlink(victim, dir.Path() / "copy.2");
-  fs::create_directory(dir.Path() / "copy.3");
-  const files::TNumberedName copies = [&](unsigned n) { return dir.Path() / ("copy." + std::to_string(n)); };
+  support::WriteFile(dir.Path() / "victim", "untouched");
+  fs::create_symlink(dir.Path() / "victim", dir.Path() / "linked");
   std::error_code error;
-  EXPECT_EQ(files::WriteToFreeName("written", copies, 5, "Files", error), dir.Path() / "copy.4");
-  EXPECT_EQ(dir.Read("copy.4"), "written");
-  EXPECT_EQ(files::WriteToFreeName("more", copies, 5, "Files", error), fs::path());
-  EXPECT_EQ(error, std::errc::file_exists);
-  support::WriteFile(dir.Path() / "moved", "moved");
-  EXPECT_EQ(files::MoveToFreeName(dir.Path() / "moved", copies, 5, error), fs::path());
-  EXPECT_EQ(error, std::errc::file_exists);
-  const files::TNumberedName too_long = [&](unsigned) { return dir.Path() / std::string(300, 'x'); };
-  EXPECT_EQ(files::MoveToFreeName(dir.Path() / "moved", too_long, 5, error), fs::path());
-  EXPECT_EQ(error, std::errc::filename_too_long);
-  EXPECT_EQ(files::MoveToFreeName(dir.Path() / "moved", copies, 6, error), dir.Path() / "copy.5");
-  EXPECT_EQ(dir.Read("copy.1"), "first");
+  EXPECT_FALSE(files::MoveNoReplace(dir.Path() / "linked", dir.Path() / "moved", error));
+  EXPECT_EQ(error.value(), ELOOP);
+  EXPECT_TRUE(fs::is_symlink(dir.Path() / "linked"));
   EXPECT_EQ(dir.Read("victim"), "untouched");
-  EXPECT_TRUE(fs::is_symlink(dir.Path() / "copy.2"));
-  EXPECT_EQ(support::FileNames(dir.Path()),
-            (std::vector<std::string>{"copy.1", "copy.2", "copy.3", "copy.4", "copy.5", "victim"}));
+  EXPECT_EQ(support::FileNames(dir.Path()), (std::vector<std::string>{"linked", "victim"}));
 }
 
 TEST(Files, ReplaceFolderNeverLeavesTheTargetMissing) {

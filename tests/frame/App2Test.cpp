@@ -1,6 +1,7 @@
 // Start-up, the window, the main loop's painting and quitting, and shutdown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -43,6 +44,36 @@ TEST(App2Test, TheSoundDeviceIsClosedWhileTheWindowIsMadeAndTheFirstSoundOpensIt
   ASSERT_NE(sounds->GetItem("positive"), nullptr);
   EXPECT_NE(sounds->GetItem("positive")->GetSample(), nullptr) << "made for the device before it closed";
   sounds->SetEnabled(true);
+  EXPECT_TRUE(sounds->Play("positive"));
+  EXPECT_TRUE(sounds->IsDeviceOpen());
+}
+
+// Whether the sound device was open as each renderer was made.
+std::vector<bool> g_device_open_at_renderer;
+
+SDL_Renderer* NotingRenderer(SDL_Window* window, int index, Uint32 flags) {
+  const CAudioOutManager* sounds = CApp2::GetAdioOutManager();
+  g_device_open_at_renderer.push_back(sounds && sounds->IsDeviceOpen());
+  return SDL_CreateRenderer(window, index, flags);
+}
+
+// A change of screen size makes the window and the renderer again, after sounds have opened the
+// device: it is closed while they are made too, and the next sound opens it again.
+TEST(App2Test, AScreenSizeChangeClosesTheSoundDeviceWhileTheWindowIsMadeAgain) {
+  auto app = StartApp();
+  app->PrepareLoop();
+  CAudioOutManager* sounds = CApp2::GetAdioOutManager();
+  ASSERT_NE(sounds, nullptr);
+  sounds->SetEnabled(true);
+  ASSERT_TRUE(sounds->Play("positive"));
+  ASSERT_TRUE(sounds->IsDeviceOpen());
+  g_device_open_at_renderer.clear();
+  app->i_create_renderer = &NotingRenderer;
+  CApp2::RestartScreenResolution();
+  EXPECT_TRUE(app->Frame());
+  app->i_create_renderer = &SDL_CreateRenderer;
+  ASSERT_FALSE(g_device_open_at_renderer.empty()) << "the frame made no renderer";
+  EXPECT_EQ(std::count(g_device_open_at_renderer.begin(), g_device_open_at_renderer.end(), true), 0);
   EXPECT_TRUE(sounds->Play("positive"));
   EXPECT_TRUE(sounds->IsDeviceOpen());
 }

@@ -256,3 +256,55 @@ TEST(SharedFileEncodings, EveryManufacturerKeepsEveryModelAndEveryLetter) {
         check("after an edit of Acme");
       }
 }
+
+// A file declaring an encoding the reader does not convert (windows-1252, ISO-8859-15) is taken byte
+// for byte: spliced, or written whole when the element's label moved in the file meanwhile, every
+// other element keeps its bytes and the declaration still names the encoding they are in. A file
+// the reader converted (ISO-8859-1) is written whole as UTF-8 and declared so.
+TEST(SharedFileEncodings, AFileTakenByteForByteKeepsItsDeclarationWrittenWholeOrNot) {
+  struct Case {
+    const char* declared;
+    int element;  // where Bolt was read; 0 holds Acme: its label moved since
+    const char* declared_after;
+    const char* acme_after;  // Acme's element as the file holds it then
+  };
+  const std::string acme = "<manufacturer label=\"Acme\"><model label=\"caf\xE9\"/></manufacturer>";
+  const Case cases[] = {
+      {"windows-1252", 1, "windows-1252", "spliced"},
+      {"windows-1252", 0, "windows-1252", "whole"},
+      {"ISO-8859-15", 1, "ISO-8859-15", "spliced"},
+      {"ISO-8859-15", 0, "ISO-8859-15", "whole"},
+      {"ISO-8859-1", 1, "UTF-8", "converted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.declared) + ", " + c.acme_after);
+    const std::string before = "<?xml version=\"1.0\" encoding=\"" + std::string(c.declared) +
+                               "\"?>\n<personalities>\n  " + acme +
+                               "\n  <manufacturer label=\"Bolt\"><model label=\"b0\"/></manufacturer>\n</personalities>\n";
+    int element = c.element;
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(persdocument::Rewrite(
+        before, element, "Bolt",
+        [](pugi::xml_node m) {
+          m.append_attribute("label").set_value("Bolt");
+          m.append_child("model").append_attribute("label").set_value("b1");
+        },
+        text, error))
+        << error;
+    const pugi::xml_document doc = Parsed(text);
+    EXPECT_STREQ(doc.first_child().attribute("encoding").value(), c.declared_after) << text;
+    const std::string how = c.acme_after;
+    if (how == "spliced") {
+      const std::string bolt = "<manufacturer label=\"Bolt\"";
+      EXPECT_EQ(text.substr(0, text.find(bolt)), before.substr(0, before.find(bolt)));
+    } else if (how == "whole") {
+      // Its letter past ASCII is the byte it was, whatever else the writer changed around it.
+      EXPECT_NE(text.find("\"caf\xE9\""), std::string::npos) << text;
+      EXPECT_EQ(element, 2);
+    } else {
+      EXPECT_NE(text.find("\"caf\xC3\xA9\""), std::string::npos) << text;
+    }
+    EXPECT_NE(text.find("\"b1\""), std::string::npos) << text;
+  }
+}

@@ -18,6 +18,7 @@
 #include "personality/PersWheel.h"
 #include "tests/personality/FakeRoot.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RefusedMoves.h"
 #include "tests/support/ShippedSample.h"
 #include "tests/support/TempDir.h"
 
@@ -76,6 +77,15 @@ class LibraryTest : public testing::Test {
   CFakeRoot m_root;
   CPersManager m_manager{&m_root};
 };
+
+// The renames and removals run on the file system at hand and on one without RENAME_NOREPLACE and
+// hard links (some FUSE and network mounts), where each file moves by a copy made anew.
+class LibraryMovesTest : public LibraryTest, public testing::WithParamInterface<bool> {
+  support::RefusedMoves m_moves{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, LibraryMovesTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "ByCopy" : "InOneStep"; });
 
 TEST_F(LibraryTest, FirstStartCopiesTheShippedFilesAndLaterStartsKeepHandEdits) {
   m_shipped.Write("Acme.xml", ManufacturerXml("Acme", 2));
@@ -758,7 +768,7 @@ TEST_F(LibraryTest, RefusedRootsMissingLabelsAndCutRangeListsAreLoggedOnceAFile)
 
 // A file of several manufacturers (as written by hand or by another program): each is read from
 // it, and a save, a rename or a removal of one keeps every other one in the file as it was.
-TEST_F(LibraryTest, AFileOfSeveralManufacturersKeepsEveryOneThroughSaveRenameAndRemove) {
+TEST_P(LibraryMovesTest, AFileOfSeveralManufacturersKeepsEveryOneThroughSaveRenameAndRemove) {
   m_common.Write("Personalities/User/bundle.xml",
                  "<?xml version=\"1.0\"?><personalities>"
                  "<manufacturer label=\"Alpha\"><model label=\"a0\"/><model label=\"a1\"/></manufacturer>"
@@ -823,7 +833,7 @@ TEST_F(LibraryTest, ANewManufacturerNeverWritesOverAFileItDidNotComeFrom) {
 
 // Renaming or removing a manufacturer puts aside the other copies of it that the start passed over,
 // which the next start would otherwise list under the old label.
-TEST_F(LibraryTest, RenamingOrRemovingPutsAsideTheCopiesPassedOver) {
+TEST_P(LibraryMovesTest, RenamingOrRemovingPutsAsideTheCopiesPassedOver) {
   m_common.Write("Personalities/User/Robe.xml", ManufacturerXml("Robe", 2));
   m_common.Write("Personalities/User/robe-old.xml", ManufacturerXml("Robe", 1));
   m_common.Write("Personalities/User/Case.xml", ManufacturerXml("Case", 2));

@@ -23,6 +23,7 @@
 #include "tests/support/FileHelpers.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/RefusedMoves.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -44,12 +45,22 @@ std::string SharedFile(const std::vector<std::string>& elements) {
   return xml + "</personalities>\n";
 }
 
+// Each test runs on the file system at hand and on one without RENAME_NOREPLACE and hard links (some
+// FUSE and network mounts), where every copy put aside and every file renamed is a copy made anew.
+class SharedFiles : public testing::TestWithParam<bool> {
+  support::RefusedMoves m_moves{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, SharedFiles, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+  return info.param ? "ByCopy" : "InOneStep";
+});
+
 }  // namespace
 
 // Renames move labels between the elements of one file (swaps, a label another element held, the
 // undo of either, saves in between): each save still writes the element it was read from, and the
 // element nobody touched keeps its bytes.
-TEST(SharedFiles, ASaveRewritesTheElementItWasReadFromHoweverLabelsMoved) {
+TEST_P(SharedFiles, ASaveRewritesTheElementItWasReadFromHoweverLabelsMoved) {
   struct Case {
     const char* name;
     std::vector<std::string> steps;  // "From>To" renames, "save", "+Label" adds a model "new" to it
@@ -94,7 +105,7 @@ TEST(SharedFiles, ASaveRewritesTheElementItWasReadFromHoweverLabelsMoved) {
 // Each removal keeps its own copy, numbered beside the first, and the log names the one written:
 // the elements of one file removed one after the other, and one label removed, made again and
 // removed again.
-TEST(SharedFiles, EveryRemovalKeepsACopyOfItsOwn) {
+TEST_P(SharedFiles, EveryRemovalKeepsACopyOfItsOwn) {
   CLibrary library;
   const std::string bundle = SharedFile({SharedElement("Acme", {"a0", "a1"}), SharedElement("Bolt", {"b0"})});
   library.Lay("bundle.xml", bundle);
@@ -123,7 +134,7 @@ TEST(SharedFiles, EveryRemovalKeepsACopyOfItsOwn) {
 // A label held twice in one file (the second element passed over at the start): a removal or a
 // rename of the one shown takes the other out too, kept in a copy beside, so that it does not come
 // back at the next start.
-TEST(SharedFiles, ARemovalOrRenameOfALabelHeldTwiceInOneFileSticks) {
+TEST_P(SharedFiles, ARemovalOrRenameOfALabelHeldTwiceInOneFileSticks) {
   struct Case {
     const char* name;
     const char* rename;  // none: removed
@@ -155,7 +166,7 @@ TEST(SharedFiles, ARemovalOrRenameOfALabelHeldTwiceInOneFileSticks) {
 // the start did not list, a removal whose copy cannot be kept. The manufacturer stays as it was, and
 // so does the next start. A rename to the label it has is answered too (with no reason), so that a
 // screen waiting for the change hears of it.
-TEST(SharedFiles, ARefusedRenameOrRemovalIsAnsweredAndChangesNothing) {
+TEST_P(SharedFiles, ARefusedRenameOrRemovalIsAnsweredAndChangesNothing) {
   CLibrary library;
   library.Lay("Acme.xml", SharedFile({SharedElement("Acme", {"a0"})}));
   library.Lay("Broken.xml", "<personalities><manufacturer label=\"Broken\">");
@@ -211,7 +222,7 @@ TEST(SharedFiles, ARefusedRenameOrRemovalIsAnsweredAndChangesNothing) {
 // Another program takes the name a copy was to be kept under, or the name a rename moves to, between
 // the look at the folder and the step that takes it: its file is kept as it is, and the copy takes
 // the next free name; the rename is refused.
-TEST(SharedFiles, ANameTakenMeanwhileIsNeverWrittenOver) {
+TEST_P(SharedFiles, ANameTakenMeanwhileIsNeverWrittenOver) {
   struct Case {
     const char* name;
     const char* rename;  // none: Bolt is removed
