@@ -217,3 +217,21 @@ TEST_F(BrowserUnreadTest, ItIsToldInTheChosenLanguage) {
   ASSERT_TRUE(CloseMessage());
   EXPECT_EQ(browser.Rows(B::GRID_USER_MODELS), (std::vector<std::string>{"Nicht gelesen"}));
 }
+
+// A factory manufacturer whose file went after the start says so in its own grid, and offers no
+// copy to the user side: the copy would hold none of its models.
+TEST_F(BrowserUnreadTest, AnUnreadFactoryManufacturerSaysSoAndOffersNoCopy) {
+  ASSERT_TRUE(browser.Start());
+  const fs::path factory = browser.Screens().Pump().CommonData() / "Personalities" / "Factory";
+  SpoiledFile spoiled(factory / "Brightline.xml", Spoil::Vanished);
+  ASSERT_EQ(browser.Rows(B::GRID_FACTORY_MANUFACTURERS), (std::vector<std::string>{"Acme", "Brightline"}));
+  browser.ClickRow(B::GRID_FACTORY_MANUFACTURERS, 0);
+  EXPECT_TRUE(browser.Browser().GetButton(B::BUTTON_COPY_MANUFACTURER)->GetEnabled());
+  browser.ClickRow(B::GRID_FACTORY_MANUFACTURERS, 1);
+  EXPECT_EQ(browser.Caption(), "NOT READ");
+  EXPECT_EQ(Texts(), "Could not read \"Brightline.xml\": " + browser.Engine().GetItemFactory("Brightline")->GetUnreadReason() +
+                         "|Its models are not shown; its file stays as it is.|");
+  ASSERT_TRUE(CloseMessage());
+  EXPECT_EQ(browser.Rows(B::GRID_FACTORY_MODELS), (std::vector<std::string>{"Not read"}));
+  EXPECT_FALSE(browser.Browser().GetButton(B::BUTTON_COPY_MANUFACTURER)->GetEnabled());
+}
