@@ -40,6 +40,8 @@ void CPersManufacturer::Forget() {
   DeleteLoader();
   ClearModels();
   m_state = c_manufacturer_not_loaded;
+  m_unread_reason.clear();
+  m_unread_file.clear();
   InvalidateDigest();
 }
 
@@ -146,8 +148,9 @@ bool CPersManufacturer::SetLabel(const std::string& label, bool silent, std::str
   if (m_user) {
     // The models are read under the element's label: read them before the label changes.
     LoadBlocking();
-    std::string reason;
-    if (!MoveFiles(label, reason)) {
+    // Unread, the label lives in a file it cannot write: the rename would reach no file.
+    std::string reason = m_state == c_manufacturer_unread ? UnreadRefusal() : std::string();
+    if (!reason.empty() || !MoveFiles(label, reason)) {
       CApp::Log(c_manufacturer_source, "Rename to \"" + label + "\" refused: " + reason + ".", 1);
       if (refusal) *refusal = reason;
       return false;
@@ -283,7 +286,8 @@ CPersManufacturer& CPersManufacturer::operator=(const CPersManufacturer& other) 
     m_user = other.m_user;
     Notify(NOTIFY_USER);
   }
-  SetState(other.m_state);
+  // A copy of an unread manufacturer holds what was made in it, and a file of its own to write.
+  SetState(other.m_state == c_manufacturer_unread ? c_manufacturer_loaded : other.m_state);
   ClearModels();
   for (const CPersModel* source : other.m_models) {
     auto owned = std::make_unique<CPersModel>(m_colour_manager, m_gobo_manager, this);
@@ -317,6 +321,13 @@ bool CPersManufacturer::SaveToCustomPath(const std::filesystem::path& path, cons
   LoadBlocking();
   const std::filesystem::path own = GetPath("xml");
   const bool to_own = !path.empty() && path == own;
+  if (to_own && m_state == c_manufacturer_unread) {
+    // Its file holds what could not be read: written from the models made since, it would lose it.
+    const std::string reason = UnreadRefusal();
+    CApp::Log(c_manufacturer_source, "Did not save " + path.string() + ": " + reason, 1);
+    if (m_manager) m_manager->ReportSaveFailure(m_label, reason);
+    return false;
+  }
   if (to_own) {
     std::error_code error;
     const std::filesystem::path folder = own.parent_path();
@@ -363,22 +374,28 @@ bool CPersManufacturer::SaveToCustomPath(const std::filesystem::path& path, cons
 bool CPersManufacturer::SaveToDefaultPath() { return SaveToCustomPath(GetPath("xml"), nullptr); }
 
 void CPersManufacturer::LoadNonBlocking() {
-  if (m_state != c_manufacturer_not_loaded || m_loader) return;
+  if (m_loader) return;
+  if (m_state == c_manufacturer_unread && !ReadAgain()) {
+    // Asked again: the screen that asked hears that it stays unread.
+    Notify(NOTIFY_STATE);
+    return;
+  }
+  if (m_state != c_manufacturer_not_loaded) return;
   m_loader = std::make_unique<TThreadManufacturer>(m_colour_manager, m_gobo_manager, GetPath("xml"), this, GetCount(),
                                                    false, false);
 }
 
 void CPersManufacturer::LoadBlocking() {
   if (m_state == c_manufacturer_loaded) return;
+  if (m_state == c_manufacturer_unread && !ReadAgain()) return;
   if (!m_loader)
     m_loader = std::make_unique<TThreadManufacturer>(m_colour_manager, m_gobo_manager, GetPath("xml"), this, GetCount(),
                                                      false, true);
   m_loader->Wait();
   SetLoadingProgress(m_loader->GetProgress());
-  COwnedList<CPersModel> models = m_loader->TakeModels();
-  CopyList(models);
+  Adopt(*m_loader);
   DeleteLoader();
-  m_state = c_manufacturer_loaded;
+  if (m_state != c_manufacturer_loaded) return;
   Notify(NOTIFY_STATE);
 }
 
@@ -386,10 +403,34 @@ bool CPersManufacturer::PollLoader() {
   if (!m_loader) return false;
   SetLoadingProgress(m_loader->GetProgress());
   if (!m_loader->GetDone()) return false;
-  COwnedList<CPersModel> models = m_loader->TakeModels();
-  DeleteLoader();
-  CopyList(models);
+  const std::unique_ptr<TThreadManufacturer> loader = std::move(m_loader);
+  Adopt(*loader);
   return true;
+}
+
+void CPersManufacturer::Adopt(TThreadManufacturer& loader) {
+  if (loader.GetFailure().empty()) {
+    COwnedList<CPersModel> models = loader.TakeModels();
+    CopyList(models);
+    return;
+  }
+  m_unread_reason = loader.GetFailure();
+  m_unread_file = loader.GetPath();
+  CApp::Log(c_manufacturer_source, "\"" + m_label + "\" is not read; " + m_unread_file.string() + " is kept as it is", 1);
+  SetState(c_manufacturer_unread);
+}
+
+bool CPersManufacturer::ReadAgain() {
+  if (!m_models.empty() || m_stash.GetCount() != 0) return false;
+  m_unread_reason.clear();
+  m_unread_file.clear();
+  SetState(c_manufacturer_not_loaded);
+  return true;
+}
+
+std::string CPersManufacturer::UnreadRefusal() const {
+  return "its file \"" + m_unread_file.filename().string() + "\" could not be read (" + m_unread_reason +
+         "); it is not written over";
 }
 
 void CPersManufacturer::CopyList(COwnedList<CPersModel>& models) {
@@ -473,6 +514,11 @@ void CPersManufacturer::Process(const CCmdItem& item) {
       break;
     case cmd::GetState:
       answer(CArg(static_cast<unsigned int>(m_state)));
+      break;
+    case cmd::ccGetError:
+      // Why it is unread, and the file, for the screen that shows it.
+      reply.SetArgument2(CArg(m_unread_file.string()));
+      answer(CArg(m_unread_reason));
       break;
     case cmd::Copy: {
       CPersManufacturer* source = m_manager ? m_manager->GetItem(item.GetArgument1().GetUnsigned()) : nullptr;

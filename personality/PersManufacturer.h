@@ -21,6 +21,9 @@ class TThreadManufacturer;
 using TPersManufacturerState = unsigned int;
 inline constexpr TPersManufacturerState c_manufacturer_not_loaded = 0;
 inline constexpr TPersManufacturerState c_manufacturer_loaded = 1;
+// Its file could not be read when its models were asked for (unreadable, damaged, gone, or no longer
+// holding it): it holds only the models made since, and its file is never written from them.
+inline constexpr TPersManufacturerState c_manufacturer_unread = 2;
 
 class CPersManufacturer : public CEnginePart {
  public:
@@ -35,6 +38,9 @@ class CPersManufacturer : public CEnginePart {
   std::string GetLabel() const { return m_label; }
   bool GetUser() const { return m_user; }
   TPersManufacturerState GetState() const { return m_state; }
+  // While unread: why (the system's or the reader's words), and the file it tried.
+  const std::string& GetUnreadReason() const { return m_unread_reason; }
+  const std::filesystem::path& GetUnreadFile() const { return m_unread_file; }
   float GetLoadingProgress() const { return m_loading_progress; }
   unsigned int GetRevision() const { return m_revision; }
   CPersManager* GetManager() const { return m_manager; }
@@ -98,16 +104,19 @@ class CPersManufacturer : public CEnginePart {
   CPersManufacturer& operator=(const CPersManufacturer& other);
 
   // Writes the manufacturer with every model, or with only `model`, to `path`, atomically. False
-  // (logged, the old file kept) on failure. Only a successful write to the own file clears the
-  // modified flags; the own file's folder is created when missing.
+  // (logged, the old file kept) on failure, and for the own file of an unread manufacturer. Only a
+  // successful write to the own file clears the modified flags; the own file's folder is created
+  // when missing.
   bool SaveToCustomPath(const std::filesystem::path& path, const CPersModel* model);
   bool SaveToDefaultPath();
   // The whole file as SaveToCustomPath writes it.
   std::string ToXml(const CPersModel* model) const;
 
   // Starts the loading thread when the models are not loaded and none runs; nothing waits for it.
+  // An unread manufacturer is read again when it may be (ReadAgain), else tells its state again.
   void LoadNonBlocking();
-  // Loads the models and waits for them; nothing when they are loaded.
+  // Loads the models and waits for them; nothing when they are loaded, or unread and not to be read
+  // again.
   void LoadBlocking();
   // On the engine thread: adopts the models of a finished non-blocking load. True when it did.
   bool PollLoader();
@@ -132,6 +141,14 @@ class CPersManufacturer : public CEnginePart {
   void ClearModels();
 
   void DeleteLoader();
+  // Takes over what a finished loader read: its models, or, when the file could not be read, nothing
+  // but the reason, and the manufacturer is unread.
+  void Adopt(TThreadManufacturer& loader);
+  // An unread manufacturer goes back to not loaded, to be read again, as long as nothing was made in
+  // it meanwhile: models read then would join those made, whose places the history addresses.
+  bool ReadAgain();
+  // Why a write or a rename of an unread manufacturer's file is refused.
+  std::string UnreadRefusal() const;
 
   // Label, revision and the models (every one, or only `model`) into a manufacturer element.
   void Fill(pugi::xml_node manufacturer, const CPersModel* model) const;
@@ -154,4 +171,6 @@ class CPersManufacturer : public CEnginePart {
   std::string m_file_label;
   bool m_file_shared = false;
   int m_file_element = 0;
+  std::string m_unread_reason;
+  std::filesystem::path m_unread_file;
 };

@@ -65,7 +65,7 @@ void TThreadManufacturer::LoadXml() {
                m_read = read;
                PassProgress();
              },
-             m_listed, m_element);
+             m_listed, m_element, &m_failure);
 }
 
 void TThreadManufacturer::PassProgress() {
@@ -86,20 +86,24 @@ void TThreadManufacturer::ReadModels(const std::filesystem::path& path, const st
                                      CColourManager* colours, CGoboManager* gobos, CPersManufacturer* manufacturer,
                                      COwnedList<CPersModel>& models, const std::atomic<bool>* stop,
                                      const std::function<void(unsigned int)>& progress, bool listed,
-                                     int element) {
+                                     int element, std::string* failure) {
   pugi::xml_document doc;
   std::string error;
   if (path.empty()) return;
   if (!persdocument::Load(doc, path, error)) {
-    // A manufacturer made here has no file before its first save: nothing to tell then.
     std::error_code missing;
-    if (listed || std::filesystem::symlink_status(path, missing).type() != std::filesystem::file_type::not_found)
-      CApp::Log(c_reader_source, "Error loading file \"" + path.string() + "\", error = \"" + error + "\"", 1);
+    if (!listed && std::filesystem::symlink_status(path, missing).type() == std::filesystem::file_type::not_found)
+      return;
+    CApp::Log(c_reader_source, "Error loading file \"" + path.string() + "\", error = \"" + error + "\"", 1);
+    if (failure) *failure = error;
     return;
   }
   repairs::CTally repaired;
-  if (!ReadModels(doc, label, colours, gobos, manufacturer, models, stop, progress, element) && listed)
-    repairs::Note("manufacturers no longer in the file (no models read)");
+  if (!ReadModels(doc, label, colours, gobos, manufacturer, models, stop, progress, element) && listed) {
+    // Another program rewrote the file without it: what the file holds now is none of its models.
+    CApp::Log(c_reader_source, "\"" + path.string() + "\" no longer holds the manufacturer \"" + label + "\"", 1);
+    if (failure) *failure = "it no longer holds \"" + label + "\"";
+  }
   persdocument::LogRepairs(path, repaired);
 }
 

@@ -38,17 +38,21 @@ class TThreadManufacturer {
   void Wait();
   // Once done: the sorted models, which now belong to the caller; empty before.
   COwnedList<CPersModel> TakeModels();
+  // Once done: why the file could not be read as the manufacturer's (ReadModels); empty when it was.
+  const std::string& GetFailure() const { return m_failure; }
+  const std::filesystem::path& GetPath() const { return m_path; }
 
   // Reads the manufacturer element labelled `label` of the file at `path` into `models`, models
   // created silently with `manufacturer` as owner but detached from the tree; `stop` is looked at
   // between models. `progress` receives the number of model elements read so far. A file that
-  // cannot be read, or lacks the element, is logged; a missing one only when it was `listed`. The
+  // cannot be read, or lacks the element, is logged, and why goes to `failure` when given; a missing
+  // one only when it was `listed` (a manufacturer made here has no file before its first save). The
   // element at place `element` among the root's elements is taken when it bears the label (another
   // element may bear it too), else the first that does.
   static void ReadModels(const std::filesystem::path& path, const std::string& label, CColourManager* colours,
                          CGoboManager* gobos, CPersManufacturer* manufacturer, COwnedList<CPersModel>& models,
                          const std::atomic<bool>* stop, const std::function<void(unsigned int)>& progress,
-                         bool listed, int element = -1);
+                         bool listed, int element = -1, std::string* failure = nullptr);
 
   // The same for a manufacturer file already read into `doc`; false when it holds no such element.
   static bool ReadModels(const pugi::xml_document& doc, const std::string& label, CColourManager* colours,
@@ -78,6 +82,8 @@ class TThreadManufacturer {
   std::string m_label;
   int m_element;
   bool m_listed;
+  // Written by the reading before the done flag, read after it.
+  std::string m_failure;
   std::atomic<bool> m_stop{false};
   bool m_strict;
   bool m_blocking;

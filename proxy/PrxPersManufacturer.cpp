@@ -109,7 +109,7 @@ void CPrxPersManufacturer::CheckComplete() {
   m_complete = false;
   m_heard = false;
   CCmdMacro macro;
-  if (m_state != c_loaded) macro.Add(Address(cmd::Load));
+  if (!ListsModels()) macro.Add(Address(cmd::Load));
   AddRequestsWhole(macro);
   m_digest_serial = NextCountSerial();
   macro.Add(CompletenessDigest(Address(cmd::ccDigest), m_digest_serial));
@@ -143,14 +143,14 @@ void CPrxPersManufacturer::Load() {
   CCmdMacro macro;
   macro.Add(Address(cmd::Load));
   // A model whose row the engine summed up needs no more for the browser.
-  if (m_state == c_loaded)
+  if (ListsModels())
     for (const auto& model : m_models)
       if (model->IsDropped() && !model->HasSummary()) model->AddRequestsAll(macro);
   Send(macro);
 }
 
 void CPrxPersManufacturer::DropContent() {
-  if (m_state != c_loaded || !m_removal.Empty() || !m_removed.empty() || m_history_serial != 0 ||
+  if (!ListsModels() || !m_removal.Empty() || !m_removed.empty() || m_history_serial != 0 ||
       m_models_in_flight.GetCount() != 0)
     return;
   bool dropped = false;
@@ -261,7 +261,7 @@ void CPrxPersManufacturer::Remove(const std::vector<CPrxPersModel*>& models) {
 }
 
 void CPrxPersManufacturer::PrepareRemoval() {
-  if (m_state != c_loaded) Request(cmd::Load);
+  if (!ListsModels()) Request(cmd::Load);
 }
 
 void CPrxPersManufacturer::SendRemovalWhenReady() {
@@ -321,7 +321,7 @@ void CPrxPersManufacturer::ProcessNotify(const CCmdItem& item) {
   std::vector<TCmdCommand> gets;
   switch (item.GetArgument1().GetUnsigned()) {
     case NOTIFY_LIST:
-      if (m_state == c_loaded) gets = {cmd::GetCount};
+      if (ListsModels()) gets = {cmd::GetCount};
       break;
     case NOTIFY_MODIFIED: gets = {cmd::ccGetModified}; break;
     case NOTIFY_RELEASE:
@@ -361,7 +361,18 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
       return;
     case cmd::GetState:
       StoreAnswer(*this, m_state, value.GetUnsigned(), NOTIFY_STATE);
+      if (m_state != c_unread) {
+        m_unread_reason.clear();
+        m_unread_file.clear();
+      }
+      if (m_state == c_unread) Send(Requests(item, {cmd::GetCount, cmd::ccGetError}));
       if (m_state == c_loaded) Send(Requests(item, {cmd::GetCount}));
+      return;
+    case cmd::ccGetError:
+      // Each answer tells of one read that failed, or of a Load that left it unread.
+      m_unread_reason = value.GetString();
+      m_unread_file = item.GetArgument2().GetString();
+      Notify(NOTIFY_ERROR);
       return;
     case cmd::GetUser:
       m_user_presumed = false;
@@ -373,7 +384,7 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
         m_out_of_sync = true;
         m_complete = false;
         ProcessNotify(MadeUpNotify(rcp::PersManufacturer, NOTIFY_UNKNOWN, item.GetIndex()));
-      } else if (m_state == c_loaded && !m_heard && MayConfirm(item, m_digest_serial)) {
+      } else if (ListsModels() && !m_heard && MayConfirm(item, m_digest_serial)) {
         m_complete = true;
         m_confirm_wanted = false;
       }

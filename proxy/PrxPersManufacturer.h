@@ -24,6 +24,8 @@ class CPrxPersManufacturer : public CSubject {
  public:
   // The state of a manufacturer whose models the engine has read.
   static constexpr TPersManufacturerState c_loaded = 1;
+  // The engine could not read its file: it holds the models made since only (GetUnreadReason says why).
+  static constexpr TPersManufacturerState c_unread = 2;
 
   explicit CPrxPersManufacturer(CProxyPersonality* proxy);
   // Deletes its models from the last to the first.
@@ -41,6 +43,12 @@ class CPrxPersManufacturer : public CSubject {
   // Why the engine last refused a rename of it (told as NOTIFY_REFUSED, after the label it keeps);
   // empty before any refusal.
   const std::string& GetRefusal() const { return m_refusal; }
+  // Whether the engine's model list is there to mirror: read, or unread (the models made since).
+  bool ListsModels() const { return m_state == c_loaded || m_state == c_unread; }
+  // While unread, once the engine has told it (NOTIFY_ERROR): why, in the engine's words, and the
+  // file it could not read; empty before.
+  const std::string& GetUnreadReason() const { return m_unread_reason; }
+  const std::string& GetUnreadFile() const { return m_unread_file; }
   unsigned GetCount() const { return static_cast<unsigned>(m_models.size()); }
   CPrxPersModel* GetItem(unsigned index) const;
   // The first model whose label equals `label` ignoring ASCII case.
@@ -68,10 +76,10 @@ class CPrxPersManufacturer : public CSubject {
   void CheckComplete();
   // Asks for the digest again when items reached it since it last asked.
   void RecheckComplete();
-  // A removal of it may go: the engine has read its models (it keeps the manufacturer aside whole for
-  // the undo), and no removal of its own models waits or is on its way (the undo of its removal
-  // would bring those back a second time).
-  bool ReadyForRemoval() const { return m_state == c_loaded && m_removal.Empty() && m_removed.empty(); }
+  // A removal of it may go: the engine has read its models, or tried and could not (it keeps the
+  // manufacturer aside whole for the undo), and no removal of its own models waits or is on its
+  // way (the undo of its removal would bring those back a second time).
+  bool ReadyForRemoval() const { return ListsModels() && m_removal.Empty() && m_removed.empty(); }
   // Has the engine read its models, when it has not.
   void PrepareRemoval();
   // Sends the removal of its models that is next, when it may go (CPrxPersManager::SendRemovals).
@@ -202,6 +210,8 @@ class CPrxPersManufacturer : public CSubject {
   CCreationsInFlight m_models_in_flight;
   std::string m_label;
   std::string m_refusal;
+  std::string m_unread_reason;
+  std::string m_unread_file;
   CProxyPersonality* m_proxy;
   CPrxPersManager* m_manager;
   TPersManufacturerState m_state = 0;

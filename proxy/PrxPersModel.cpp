@@ -192,7 +192,7 @@ bool CPrxPersModel::SetCountChange(unsigned count, CCmdMacro& requests) {
 }
 
 bool CPrxPersModel::IsComplete() const {
-  return m_complete && m_manufacturer && m_manufacturer->GetState() == CPrxPersManufacturer::c_loaded;
+  return m_complete && m_manufacturer && m_manufacturer->ListsModels();
 }
 
 void CPrxPersModel::CheckComplete() {

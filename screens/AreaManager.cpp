@@ -267,7 +267,10 @@ CPrxSelectionPersModel* CAreaManager::ModelSelectionOf(const CAreaGrid* grid) co
 
 unsigned int CAreaManager::ModelRows(const CPrxPersManufacturer* manufacturer) const {
   if (!manufacturer) return 0;
-  return manufacturer->GetState() == CPrxPersManufacturer::c_loaded ? manufacturer->GetCount() : 1;
+  if (!manufacturer->ListsModels()) return 1;
+  // An unread one without models made since says so in a row of its own.
+  const bool unread = manufacturer->GetState() == CPrxPersManufacturer::c_unread;
+  return unread && manufacturer->GetCount() == 0 ? 1 : manufacturer->GetCount();
 }
 
 void CAreaManager::UpdateControls() {
@@ -298,7 +301,7 @@ void CAreaManager::UpdateButtons() {
       user_manufacturers == 1,
       user && user->GetModified(),
       users > 0,
-      FactoryManufacturer() && room,
+      FactoryManufacturer() && room && FactoryManufacturer()->GetState() != CPrxPersManufacturer::c_unread,
       user_manufacturers == 1,
       user && user->GetCount() > 0,
       one_model,
@@ -346,8 +349,10 @@ void CAreaManager::OnGetCell(CArea2* grid, unsigned int column, unsigned int row
     const bool user = grid == m_grids[GRID_USER_MODELS];
     CPrxPersManufacturer* manufacturer = user ? UserManufacturer() : FactoryManufacturer();
     if (manufacturer) {
-      const bool loaded = manufacturer->GetState() == CPrxPersManufacturer::c_loaded;
+      const bool loaded = manufacturer->ListsModels();
       if (!loaded && column == 0) text = "Loading...";
+      if (manufacturer->GetState() == CPrxPersManufacturer::c_unread && manufacturer->GetCount() == 0 && column == 0)
+        text = CApp::Translate("Not read");
       CPrxPersModel* model = manufacturer->GetItem(row);
       if (model && (loaded || !user)) {
         if (column == 0) {
@@ -651,6 +656,10 @@ void CAreaManager::UpdateObserver(CSubject* subject, unsigned int code) {
     if (code == NOTIFY_RELEASE) {
       m_list_manufacturers->Erase(manufacturer);
       RemoveSubject(subject);
+      if (m_unread_told_user == manufacturer) m_unread_told_user = nullptr;
+      if (m_unread_told_factory == manufacturer) m_unread_told_factory = nullptr;
+    } else if (code == NOTIFY_ERROR) {
+      TellUnreadIfChosen(manufacturer, manufacturer->GetUser());
     } else if (manufacturer->GetUser()) {
       UpdateObserverUserManufacturer(manufacturer, code);
     } else {
@@ -773,6 +782,8 @@ void CAreaManager::UpdateObserverUserModel(CPrxPersModel* model, unsigned int co
 
 void CAreaManager::UpdateObserverSelectionFactoryManuf() {
   CPrxPersManufacturer* manufacturer = FactoryManufacturer();
+  // Chosen anew: told again once the engine answers its load.
+  if (manufacturer != m_unread_told_factory) m_unread_told_factory = nullptr;
   if (manufacturer) manufacturer->Load();
   BuildModelList(m_list_factory_models, manufacturer);
   for (CPrxPersManufacturer* changed : m_selection_factory_manufacturer->GetChanged()) {
@@ -787,6 +798,7 @@ void CAreaManager::UpdateObserverSelectionFactoryManuf() {
 
 void CAreaManager::UpdateObserverSelectionUserManuf() {
   CPrxPersManufacturer* manufacturer = UserManufacturer();
+  if (manufacturer != m_unread_told_user) m_unread_told_user = nullptr;
   if (manufacturer) manufacturer->Load();
   BuildModelList(m_list_user_models, manufacturer);
   for (CPrxPersManufacturer* changed : m_selection_user_manufacturer->GetChanged()) {

@@ -160,6 +160,11 @@ class CAreaManager : public CArea2, public CScreenFace {
   CDialogNotification* OpenConfirmation(const std::string& message);
   // The engine kept a manufacturer it was asked to remove: says so, with the reason.
   void ShowRemoveRefusal();
+  // The engine could not read the manufacturer's file: names the file and the reason, and what
+  // follows (`consequence`, translated).
+  void ShowUnread(const CPrxPersManufacturer& manufacturer, const char* consequence);
+  // Says so once each time it is chosen (in the grid of its kind), as the engine's answer comes.
+  void TellUnreadIfChosen(CPrxPersManufacturer* manufacturer, bool user);
   void RemoveSelectedModels();
   // Once the upload is idle again: names its failure, if any.
   void ShowUploadEnd();
@@ -218,4 +223,7 @@ class CAreaManager : public CArea2, public CScreenFace {
     std::string notes;
   } m_upload_notes;
   CPendingCopy m_pending;
+  // The chosen user and factory manufacturers already told as unread since they were chosen.
+  const CPrxPersManufacturer* m_unread_told_user = nullptr;
+  const CPrxPersManufacturer* m_unread_told_factory = nullptr;
 };

@@ -1,5 +1,9 @@
 // The library browser's commands: its buttons and command keys, cut, copy and paste, the dialogs it
 // opens and reads back, and the upload's progress.
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
 #include "app/App.h"
 #include "app/Notify.h"
 #include "app/UploadError.h"
@@ -156,6 +160,26 @@ void CAreaManager::ShowRemoveRefusal() {
               m_manager->GetRemoveRefusedReason(), false, false);
 }
 
+void CAreaManager::ShowUnread(const CPrxPersManufacturer& manufacturer, const char* consequence) {
+  // The file's name and the reason as the engine gave them, as a refused removal's are shown.
+  const std::string file = std::filesystem::path(manufacturer.GetUnreadFile()).filename().string();
+  auto* dialog = new CDialogMessage(this);
+  dialog->SetLabel("Not read", true);
+  dialog->SetMessage1(CApp::Translate("Could not read") + " \"" + file + "\": " + manufacturer.GetUnreadReason(), false);
+  dialog->SetMessage2(consequence, true);
+  dialog->SetColourPen(c_pen_message);
+  dialog->SetEnableCancel(false);
+  AddPopup(dialog, false);
+}
+
+void CAreaManager::TellUnreadIfChosen(CPrxPersManufacturer* manufacturer, bool user) {
+  const CPrxPersManufacturer*& told = user ? m_unread_told_user : m_unread_told_factory;
+  const CPrxPersManufacturer* chosen = user ? UserManufacturer() : FactoryManufacturer();
+  if (manufacturer != chosen || told == manufacturer || manufacturer->GetState() != CPrxPersManufacturer::c_unread) return;
+  told = manufacturer;
+  ShowUnread(*manufacturer, "Its models are not shown; its file stays as it is.");
+}
+
 CDialogNotification* CAreaManager::OpenConfirmation(const std::string& message) {
   auto* dialog = new CDialogNotification(this);
   dialog->SetMessage1(message, false);
@@ -265,6 +289,24 @@ void CAreaManager::TakeCopy() {
   // Going on by itself, a waiting copy (and a cut's removal) also waits for a step on its way.
   if (!IsCopyWaiting() || !ClipboardOf(GetProxy()) || GetProxy()->IsStepOnItsWay()) return;
   bool complete = true;
+  // A manufacturer the engine could not read holds nothing to copy (nor to cut): it leaves the copy,
+  // which says so once the reason has come.
+  const CPrxPersManufacturer* unread = nullptr;
+  for (CPrxPersManufacturer* manufacturer : std::vector<CPrxPersManufacturer*>(m_pending.manufacturers)) {
+    if (manufacturer->GetState() != CPrxPersManufacturer::c_unread) continue;
+    if (manufacturer->GetUnreadReason().empty()) {
+      complete = false;
+      continue;
+    }
+    if (!unread) unread = manufacturer;
+    std::erase(m_pending.manufacturers, manufacturer);
+    m_pending.RemoveSubject(manufacturer);
+  }
+  if (unread) ShowUnread(*unread, "It is not copied; its file stays as it is.");
+  if (!IsCopyWaiting()) {
+    m_pending.Clear();
+    return;
+  }
   for (CPrxPersManufacturer* manufacturer : m_pending.manufacturers) {
     if (manufacturer->IsComplete()) continue;
     manufacturer->RecheckComplete();

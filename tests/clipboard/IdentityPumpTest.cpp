@@ -255,14 +255,15 @@ TEST_F(IdentityPumpTest, EditsWhileAManufacturerRemovalIsOnItsWayReachTheirOwnMa
   const CDigest before = Engine().GetDigest();
   CPrxPersManufacturer* mine = Manager().GetItem(0);
   CPrxPersManufacturer* other = Manager().GetItem(1);
-  // One pass of the answers per frame, as at the program's pace: the count answer comes a frame later.
-  m_pump.Engine().SetDrainBudget(std::chrono::milliseconds(0));
+  // The engine busy from the removal on (as with a long save): its count answer has not come.
+  m_pump.HoldEngine();
   Manager().Remove({mine});
   ASSERT_TRUE(m_pump.Until([&] { return Manager().GetRemovalWaiting().empty(); }));
   ASSERT_EQ(Manager().IndexOf(mine), 0) << "still listed: the count answer has not come";
   other->SetLabel("Renamed");
   other->Add("me");
   Manager().Add();
+  m_pump.ReleaseEngine();
   ASSERT_TRUE(Complete());
   EXPECT_EQ(Labels(), (std::vector<std::string>{"Renamed", "Manufacturer01"}));
   EXPECT_EQ(ModelCounts(), (std::vector<unsigned>{3, 0}));
@@ -331,11 +332,12 @@ TEST_F(IdentityPumpTest, EditsWhileAModelRemovalIsOnItsWayReachTheirOwnModels) {
   CPrxPersManufacturer& mine = *Manager().GetItem(0);
   CPrxPersModel* a = mine.GetItem(0);
   CPrxPersModel* c = mine.GetItem(2);
-  m_pump.Engine().SetDrainBudget(std::chrono::milliseconds(0));
+  m_pump.HoldEngine();
   mine.Remove({a});
   ASSERT_TRUE(m_pump.Until([&] { return mine.IndexOf(a) >= 0 && mine.IndexInEngine(a) < 0; }));
   c->SetLabel("C2");
   mine.Add("me");
+  m_pump.ReleaseEngine();
   ASSERT_TRUE(Complete());
   std::vector<std::string> models;
   for (unsigned i = 0; i < Engine().GetItem(0)->GetCount(); ++i) models.push_back(Engine().GetItem(0)->GetItem(i)->GetLabel());

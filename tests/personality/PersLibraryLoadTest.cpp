@@ -484,13 +484,15 @@ TEST_F(LoaderTest, ModelReaderEdgeCases) {
     const char* label;
     std::string content;
     std::vector<std::string> models;
+    TPersManufacturerState state = c_manufacturer_loaded;
   } cases[] = {
       {"Limits", ManufacturerXml("Limits", 0, subs512 + subs513), {"Cells512"}},
       // The element is chosen by the exact label; a case-different one gives no models.
       {"Case", ManufacturerXml("CASE", 2), {}},
       {"Second", "<personalities><manufacturer label=\"Other\"><model label=\"X\"/></manufacturer>"
                  "<manufacturer label=\"Second\"><model label=\"Y\"/></manufacturer></personalities>", {"Y"}},
-      {"Broken", "<personalities><manufacturer label=\"Broken\"><model label=\"Y\">", {}},
+      // A file that cannot be parsed is not read: it is kept from being written over.
+      {"Broken", "<personalities><manufacturer label=\"Broken\"><model label=\"Y\">", {}, c_manufacturer_unread},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -498,7 +500,7 @@ TEST_F(LoaderTest, ModelReaderEdgeCases) {
     std::vector<std::string> labels;
     for (unsigned int i = 0; CPersModel* model = m->GetItemWithLoad(i); ++i) labels.push_back(model->GetLabel());
     EXPECT_EQ(labels, c.models);
-    EXPECT_EQ(m->GetState(), c_manufacturer_loaded);
+    EXPECT_EQ(m->GetState(), c.state);
   }
   // A manufacturer without a file ends loaded with no models and answers 0.
   CPersManufacturer* missing = m_manager.Add("Missing", true, false);

@@ -149,6 +149,49 @@ TEST_F(PrxPersManufacturerTest, AnswersAreStoredAndToldOnlyWhenTheyDiffer) {
                                                     {rcp::PersManufacturer, cmd::GetCount, {1}}}));
 }
 
+// The engine could not read the manufacturer's file: the state answer asks why, each answer of why
+// is told (it answers a load that left it unread), the models made since are mirrored, and it can
+// be complete, so that a removal or a copy of it does not wait for a load that never comes.
+TEST_F(PrxPersManufacturerTest, AnUnreadManufacturerAsksWhyTellsEachAnswerAndCanBeComplete) {
+  Build({"Mine", true, {}, false});
+  m_engine.TakeSent();
+  CPrxPersManufacturer& mirror = Mirror();
+  mirror.Attach(&m_observer);
+  Feed({Answer(cmd::GetState, CArg(2u))});
+  EXPECT_EQ(mirror.GetState(), CPrxPersManufacturer::c_unread);
+  EXPECT_TRUE(mirror.ListsModels());
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::GetCount, {1}},
+                                                    {rcp::PersManufacturer, cmd::ccGetError, {1}}}));
+  EXPECT_TRUE(mirror.GetUnreadReason().empty());
+  Item why = Answer(cmd::ccGetError, CArg("Permission denied"));
+  why.argument2 = CArg("/library/User/Mine.xml");
+  Feed({why, why});
+  EXPECT_EQ(mirror.GetUnreadReason(), "Permission denied");
+  EXPECT_EQ(mirror.GetUnreadFile(), "/library/User/Mine.xml");
+  EXPECT_EQ(m_observer.m_codes, (std::vector<unsigned>{NOTIFY_STATE, NOTIFY_ERROR, NOTIFY_ERROR}));
+
+  // A model made in it is listed as in a loaded one.
+  Feed({ManufacturerNotice(NOTIFY_LIST)});
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManufacturer, cmd::GetCount, {1}}}));
+  Feed({Answer(cmd::GetCount, CArg(1u))});
+  EXPECT_EQ(mirror.GetCount(), 1u);
+  m_engine.TakeSent();
+
+  // Complete once the engine's digest equals its own, without a load.
+  mirror.CheckComplete();
+  std::vector<Item> asked = ManufacturerItems(m_engine.TakeSent());
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].command, cmd::ccDigest);
+  asked[0].argument1 = CArg(mirror.GetDigest());
+  Feed(asked);
+  EXPECT_TRUE(mirror.IsComplete());
+
+  // Read again: the reason goes with the state.
+  Feed({Answer(cmd::GetState, CArg(0u))});
+  EXPECT_TRUE(mirror.GetUnreadReason().empty());
+  EXPECT_FALSE(mirror.ListsModels());
+}
+
 TEST_F(PrxPersManufacturerTest, TheModelListFollowsTheCountFromTheBack) {
   Build({"Mine", true, {"m0", "m1", "m2"}});
   CPrxPersManufacturer& mirror = Mirror();
