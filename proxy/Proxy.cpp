@@ -68,14 +68,17 @@ void CProxy::SendToEngine(const CCmdMacro& macro) {
     SendToEngine(CCmdMacro(macro));
     return;
   }
+  const auto awaited = [](const CCmdMacro& requests) {
+    return std::any_of(requests.GetItems().begin(), requests.GetItems().end(), IsAwaited);
+  };
   if (!m_in_subtree) {
-    Pass(macro);
+    Pass(macro, awaited(macro));
     return;
   }
   CCmdMacro kept;
   for (unsigned i = 0; i < macro.GetCount(); ++i)
     if (!AnsweredBySubtree(macro.ItemAt(i))) kept.Add(macro.ItemAt(i));
-  if (kept.GetCount() > 0) Pass(std::move(kept));
+  if (kept.GetCount() > 0) Pass(std::move(kept), awaited(kept));
 }
 
 void CProxy::SendToEngine(CCmdMacro&& macro) {
@@ -84,11 +87,10 @@ void CProxy::SendToEngine(CCmdMacro&& macro) {
     return;
   }
   if (!m_engine || macro.GetCount() == 0) return;
-  Pass(std::move(macro));
+  Pass(std::move(macro), false);
 }
 
-void CProxy::Pass(CCmdMacro macro) {
-  const bool awaited = m_awaited_scopes > 0;
+void CProxy::Pass(CCmdMacro macro, bool awaited) {
   // The engine carries out batches in the order they come: nothing overtakes one being built.
   if (m_build || !m_behind.empty()) {
     m_behind.emplace_back(std::move(macro), awaited);
@@ -136,8 +138,7 @@ void CProxy::SendToEngineWhenBuilt(CCmdMacro macro, TBuildItems build, bool off_
       return;
     }
     // The count that gives the places back is awaited as the paste would have been.
-    CAwaited awaited(this);
-    SendToEngine(refused);
+    if (refused.GetCount() > 0) Pass(std::move(refused), true);
     Refuse(failure);
   };
   if (!off_thread) {

@@ -48,7 +48,8 @@ class CProxy : public CSubject {
   virtual void OnHistoryMoved(const CCmdMacro& /*sent*/) {}
   virtual void OnClock(float) {}
 
-  // Records an undoable batch (the redo history is then cleared), then hands it to the engine.
+  // Records an undoable batch (the redo history is then cleared), then hands it to the engine; a
+  // batch without undo items that asks for what a screen acts on (IsAwaited) is awaited as an edit.
   // While a batch is being built (SendToEngineWhenBuilt), what is sent waits behind it.
   void SendToEngine(const CCmdMacro& macro);
   // The same, the history sharing the batch's records with the engine instead of a copy (the
@@ -77,13 +78,13 @@ class CProxy : public CSubject {
   // engine's answers.
   void Undo();
   void Redo();
-  // Whether a step is on its way: a batch is being built, or an edit, an undo, a redo or a request
-  // sent in a CAwaited scope went to the engine and its answers, those to the counts sent with it
-  // and those to what the mirrors asked as they took them, have not all reached the mirrors. Every
-  // place an action addresses is worked out from the mirrors, and each of these steps changes
-  // places the mirrors do not show yet or makes a screen act on its answer (a dialog opens, a row is
-  // chosen), so meanwhile nothing the user does may be addressed: the frame holds the input, and
-  // what acts by itself waits too.
+  // Whether a step is on its way: a batch is being built, or an edit, an undo, a redo or an awaited
+  // request (IsAwaited, proxy/Requests.h) went to the engine and its answers, those to the counts
+  // sent with it and those to what the mirrors asked as they took them, have not all reached the
+  // mirrors. Every place an action addresses is worked out from the mirrors, and each of these
+  // steps changes places the mirrors do not show yet or makes a screen act on its answer (a dialog
+  // opens, a row is chosen), so meanwhile nothing the user does may be addressed: the frame holds
+  // the input, and what acts by itself waits too.
   bool IsStepOnItsWay() const;
   // Whether the user's next input waits: a step is on its way, or the work of an earlier input goes
   // on after it was handed over (a CInputHold lives: a copy waiting for its mirrors). The frame
@@ -111,23 +112,6 @@ class CProxy : public CSubject {
   // so that the work goes on, and may end, before the input that waits for it is handed over.
   CInputHold HoldInput(std::function<void()> advance = {});
 
-  // Within one, requests sent (without undo items) are awaited as an edit is: the screen that sent
-  // them acts on their answers (the message that follows an export, a save or an upload request),
-  // so the input after them waits for those answers.
-  class CAwaited {
-   public:
-    explicit CAwaited(CProxy* proxy) : m_proxy(proxy) {
-      if (m_proxy) ++m_proxy->m_awaited_scopes;
-    }
-    CAwaited(const CAwaited&) = delete;
-    CAwaited& operator=(const CAwaited&) = delete;
-    ~CAwaited() {
-      if (m_proxy) --m_proxy->m_awaited_scopes;
-    }
-
-   private:
-    CProxy* m_proxy;
-  };
   // Whether a batch is being built.
   bool IsBuilding() const { return m_build != nullptr; }
   // The engine refused a change a history step asked for (a removal or a rename that its files did
@@ -167,7 +151,7 @@ class CProxy : public CSubject {
   // Undoes or redoes the newest step of `from`, which joins `to`.
   void MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to);
   // Hands a batch on (Go), or keeps it behind the one being built.
-  void Pass(CCmdMacro macro);
+  void Pass(CCmdMacro macro, bool awaited);
   // Records an undoable batch, then hands it to the engine; the input after it waits for its
   // answers, as it does after a batch without undo items that is `awaited`.
   void Go(CCmdMacro macro, bool awaited);
@@ -189,7 +173,6 @@ class CProxy : public CSubject {
   // The engine link's sequence once the last step (an edit, an undo, a redo, an awaited request)
   // and its counts had gone; 0 before any.
   uint64_t m_step_sent = 0;
-  unsigned m_awaited_scopes = 0;
   // The work that holds the input, as long as its hold lives.
   std::vector<std::weak_ptr<CInputHold::TWork>> m_work;
   bool m_in_subtree = false;

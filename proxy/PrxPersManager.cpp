@@ -210,16 +210,9 @@ void CPrxPersManager::SendRemovalWhenComplete() {
 // The engine has no reload; its undo, Clear, would empty the whole library.
 void CPrxPersManager::Reload() { Send(SingleCommand(rcp::PersManager, cmd::Reload)); }
 
-// The answers of both open a message (a failed save, the export's end).
-void CPrxPersManager::SaveIfModified() {
-  CProxy::CAwaited awaited(m_proxy);
-  Send(SingleCommand(rcp::PersManager, cmd::ccSave));
-}
+void CPrxPersManager::SaveIfModified() { Send(SingleCommand(rcp::PersManager, cmd::ccSave)); }
 
-void CPrxPersManager::ExportRafinUser() {
-  CProxy::CAwaited awaited(m_proxy);
-  Send(SingleCommand(rcp::PersManager, cmd::ccExportRafinUser));
-}
+void CPrxPersManager::ExportRafinUser() { Send(SingleCommand(rcp::PersManager, cmd::ccExportRafinUser)); }
 
 void CPrxPersManager::Receive(const CCmdItem& item) {
   const TCmdRecepient recepient = item.GetRecepient();

@@ -171,11 +171,7 @@ void CPrxPersManufacturer::CheckFills() {
   for (const auto& model : m_models) m_filling = model->CheckFilled() || m_filling;
 }
 
-void CPrxPersManufacturer::Save() {
-  // A failed save's answer opens a message.
-  CProxy::CAwaited awaited(m_proxy);
-  Request(cmd::ccSave);
-}
+void CPrxPersManufacturer::Save() { Request(cmd::ccSave); }
 
 void CPrxPersManufacturer::SetLabel(const std::string& label) {
   // Sent even when equal: the rename dialog has compared already.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -265,5 +266,73 @@ TEST_F(ProxyTest, ABatchWhoseBuildThrowsSendsOnlyItsRefusalAndRecordsNoStep) {
     m_proxy.Undo();
     EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManager, cmd::Add}, {rcp::PersManager, cmd::Remove}}));
     EXPECT_FALSE(m_proxy.IsBuilding());
+  }
+}
+
+namespace {
+
+// An engine link that numbers the batches it receives and has them answered when the test says.
+class SequencedEngine : public support::RecordingEngine {
+ public:
+  void Receive(const CCmdMacro& macro) override {
+    RecordingEngine::Receive(macro);
+    ++m_sent;
+  }
+  uint64_t GetSequenceSent() override { return m_sent; }
+  bool HasDelivered(uint64_t sequence) override { return m_delivered >= sequence; }
+  void AnswerAll() { m_delivered = m_sent; }
+
+  uint64_t m_sent = 0;
+  uint64_t m_delivered = 0;
+};
+
+}  // namespace
+
+// The requests whose answer a screen acts on are named in one place, and a batch without undo items
+// that holds one is awaited as an edit is: a step is on its way until its answers are in.
+TEST(ProxyAwaitedTest, RequestsAScreenActsOnAreAwaitedAndNoOthers) {
+  SequencedEngine engine;
+  CProxy proxy(&engine);
+  struct Case {
+    TCmdRecepient recepient;
+    TCmdCommand command;
+    bool awaited;
+  };
+  const Case cases[] = {
+      {rcp::PersManager, cmd::ccSave, true},
+      {rcp::PersManager, cmd::ccExportRafinUser, true},
+      {rcp::PersManufacturer, cmd::ccSave, true},
+      {rcp::UploadManager, cmd::ccUpload, true},
+      {rcp::Options, cmd::ccSetAudioOutEnabled, true},
+      {rcp::Options, cmd::ccSetCheckUpdates, true},
+      {rcp::Options, cmd::ccSetEnableKeyboard, true},
+      {rcp::Options, cmd::ccSetTabColour, true},
+      {rcp::Options, cmd::ccSetScreenSize, true},
+      {rcp::Options, cmd::ccSetLastCheckUpdate, true},
+      {rcp::Options, cmd::ccSetUserName, true},
+      {rcp::Options, cmd::ccSetLanguage, true},
+      // Values the mirrors ask for, and what no screen waits to hear.
+      {rcp::PersManager, cmd::GetCount, false},
+      {rcp::PersManager, cmd::Reload, false},
+      {rcp::PersManufacturer, cmd::Load, false},
+      {rcp::PersManufacturer, cmd::ccDigest, false},
+      {rcp::PersModel, cmd::ccSave, false},
+      {rcp::UploadManager, cmd::ccCancelUpload, false},
+      {rcp::UploadManager, cmd::ccGetProgress, false},
+      {rcp::Options, cmd::ccGetUserName, false},
+      {rcp::Engine, cmd::ccBeepSuccess, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CmdRecepientToString(c.recepient) + " " + CmdCommandToString(c.command));
+    const CCmdItem item(c.recepient, c.command);
+    EXPECT_EQ(IsAwaited(item), c.awaited);
+    // After a value the mirrors ask for, in one batch.
+    CCmdMacro batch = Request();
+    batch.Add(item);
+    proxy.SendToEngine(batch);
+    EXPECT_EQ(proxy.IsStepOnItsWay(), c.awaited);
+    EXPECT_EQ(proxy.HoldsInput(), c.awaited);
+    engine.AnswerAll();
+    EXPECT_FALSE(proxy.IsStepOnItsWay());
   }
 }
