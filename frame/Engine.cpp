@@ -16,6 +16,7 @@
 #include "personality/ColourManager.h"
 #include "personality/GoboManager.h"
 #include "personality/PersManager.h"
+#include "personality/ThreadManufacturer.h"
 #include "proxy/Proxy.h"
 
 #ifdef BRAKFELD_JEMALLOC
@@ -153,7 +154,10 @@ bool CEngine::OnClockUi(float) {
   if (m_proxy) m_proxy->SendBuilt();
   const auto deadline = std::chrono::steady_clock::now() + m_drain_budget;
   Deliver(deadline, deadline);
-  return m_proxy && m_proxy->WarmUp(deadline);
+  if (!m_proxy) return false;
+  const bool warmed = m_proxy->WarmUp(deadline);
+  m_proxy->CheckHolds();
+  return warmed;
 }
 
 uint64_t CEngine::Deliver(std::chrono::steady_clock::time_point first, std::chrono::steady_clock::time_point deadline) {
@@ -173,6 +177,8 @@ uint64_t CEngine::Deliver(std::chrono::steady_clock::time_point first, std::chro
 bool CEngine::HasDelivered(uint64_t sequence) {
   return m_sequence_delivered >= sequence || m_stop.load() || !m_thread;
 }
+
+bool CEngine::IsBusy() { return TThreadManufacturer::GetCountAlive() > 0; }
 
 uint64_t CEngine::DrainOnce(std::chrono::steady_clock::time_point deadline) {
   // The engine queues a batch's answers before it counts the batch answered: every answer to the

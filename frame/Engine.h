@@ -76,13 +76,16 @@ class CEngine : public CEnginePart, public CEngineLink {
   // then hands the upward batches to the proxy root within the budget (what is left waits for the
   // next frame, in order) and tells it the drain is over; while the drain's own requests are
   // answered within the budget, drains again. Then lets the proxy root compute ahead with what is
-  // left of the budget (CProxy::WarmUp); whether it computed anything.
+  // left of the budget (CProxy::WarmUp) and end the input holds that wait in vain
+  // (CProxy::CheckHolds); whether it computed anything.
   bool OnClockUi(float seconds);
   // User-interface thread: request batches received so far.
   uint64_t GetSequenceSent() override;
   // User-interface thread: whether a drain has handed the proxy root every answer to the first
   // `sequence` batches (or none will come: the engine stops or never started).
   bool HasDelivered(uint64_t sequence) override;
+  // User-interface thread: whether a manufacturer is being read on a loading thread.
+  bool IsBusy() override;
   void GetCommands();
   void Process(const CCmdItem& item);
   // One tick of the engine loop: the downward queue, the loaders' hand-overs, the upload.

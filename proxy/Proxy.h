@@ -87,13 +87,28 @@ class CProxy : public CSubject {
   // the input, and what acts by itself waits too.
   bool IsStepOnItsWay() const;
   // Whether the user's next input waits: a step is on its way, or the work of an earlier input goes
-  // on after it was handed over (a CInputHold lives: a copy waiting for its mirrors). The frame
-  // hands input over, as if each input were done before the next is read, only when this is false.
+  // on after it was handed over (a CInputHold lives and has not ended: a copy waiting for its
+  // mirrors). The frame hands input over, as if each input were done before the next is read, only
+  // when this is false.
   bool HoldsInput() const;
 
-  // While one lives, the user's next input waits (HoldsInput). Taken by the work an input starts
-  // that goes on by itself until the engine's answers let it end (a copy or a removal waiting for
-  // its mirrors to be complete), which lets it go then; it may outlive the proxy.
+  // What the work an input starts gives when it goes on by itself until the engine's answers let it
+  // end (a copy or a removal waiting for its mirrors to be complete, the model editor for its
+  // model's content), holding the user's next input meanwhile.
+  struct THoldWork {
+    // What it waits for, for the log and the user: the mirrors' labels ("\"m0\", \"m1\"").
+    std::function<std::string()> waits_for = {};
+    // Called after each drain of the engine's answers while the hold lives, so that the work goes
+    // on, and may end, before the input that waits for it is handed over.
+    std::function<void()> advance = {};
+    // How far it has come; any change is progress (a mirror confirmed, a removal sent).
+    std::function<uint64_t()> progress = {};
+    // Its hold ended before the work was done (CheckHolds): the work sends nothing, records nothing
+    // and says so on its screen; `why` names what did not come.
+    std::function<void(const std::string& why)> refuse = {};
+  };
+  // While one lives, the user's next input waits (HoldsInput), until it is let go or ends; it may
+  // outlive the proxy.
   class CInputHold {
    public:
     CInputHold() = default;
@@ -103,14 +118,26 @@ class CProxy : public CSubject {
    private:
     friend class CProxy;
     struct TWork {
-      std::function<void()> advance;
+      THoldWork given;
+      // The progress last seen, the rounds without progress since, and the engine link's sequence
+      // sent when the current round began.
+      uint64_t progress = 0;
+      unsigned rounds = 0;
+      uint64_t round_from = 0;
+      bool ended = false;
     };
     explicit CInputHold(std::shared_ptr<TWork> work) : m_work(std::move(work)) {}
     std::shared_ptr<TWork> m_work;
   };
-  // `advance`, when given, is called after each drain of the engine's answers while the hold lives,
-  // so that the work goes on, and may end, before the input that waits for it is handed over.
-  CInputHold HoldInput(std::function<void()> advance = {});
+  CInputHold HoldInput(THoldWork work);
+  // Rounds without progress after which a hold ends. A round ends at the first frame that finds
+  // every batch sent since the round began answered and handed over, and the engine doing nothing
+  // of its own that answers later: of a hold whose mirrors show every answer and stay incomplete
+  // (or keep asking the same again), every frame or every round trip ends one.
+  static constexpr unsigned c_hold_rounds = 100;
+  // Once a frame, after its drain: a hold that saw no progress for c_hold_rounds rounds ends. It
+  // is logged with what it waited for, the input it held goes on, and its work is refused.
+  void CheckHolds();
 
   // Whether a batch is being built.
   bool IsBuilding() const { return m_build != nullptr; }
@@ -155,6 +182,11 @@ class CProxy : public CSubject {
   // Records an undoable batch, then hands it to the engine; the input after it waits for its
   // answers, as it does after a batch without undo items that is `awaited`.
   void Go(CCmdMacro macro, bool awaited);
+  // Whether the answers to the first `sequence` batches sent have reached the mirrors, nothing is
+  // built or kept to be sent, and the engine carries on with nothing that answers later.
+  bool AnsweredUpTo(uint64_t sequence) const;
+  uint64_t SequenceSent() const;
+  void EndHold(CInputHold::TWork& work);
   // Waits for the batch being built, then sends it and what waited behind it, in order.
   void SendWaiting();
   // A batch whose build threw `why`: logged and told.

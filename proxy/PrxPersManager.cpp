@@ -173,7 +173,19 @@ void CPrxPersManager::Remove(const std::vector<CPrxPersManufacturer*>& manufactu
     if (!m || !m->CountsAsUser() || IndexOf(m) < 0) continue;
     if (std::find(named.begin(), named.end(), m) == named.end()) named.push_back(m);
   }
-  if (!named.empty()) m_removal.Set(std::move(named), m_proxy ? m_proxy->HoldInput() : CProxy::CInputHold());
+  if (!named.empty())
+    m_removal.Set(std::move(named), m_proxy,
+                  [this](const std::vector<CPrxPersManufacturer*>& waited, const std::string& why) {
+                    for (CPrxPersManufacturer* manufacturer : waited) manufacturer->StopCheckingComplete();
+                    TellRemovalUnsent(why);
+                  });
+}
+
+void CPrxPersManager::TellRemovalUnsent(const std::string& why) {
+  m_remove_refused_label.clear();
+  m_remove_refused_reason = why;
+  m_remove_refused_unsent = true;
+  Notify(NOTIFY_REFUSED);
 }
 
 void CPrxPersManager::Clear() {
@@ -396,6 +408,7 @@ void CPrxPersManager::KeepRefused(const CCmdItem& item) {
   if (kept) std::erase(m_removed, kept);
   m_remove_refused_label = kept ? kept->GetLabel() : std::string();
   m_remove_refused_reason = item.GetArgument2().GetString();
+  m_remove_refused_unsent = false;
   Notify(NOTIFY_REFUSED);
 }
 

@@ -254,7 +254,11 @@ void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {
 void CPrxPersManufacturer::Remove(const std::vector<CPrxPersModel*>& models) {
   std::vector<CPrxPersModel*> named;
   for (int position : PositionsIn(m_models, models)) named.push_back(m_models[position].get());
-  if (!named.empty()) m_removal.Set(std::move(named), m_proxy ? m_proxy->HoldInput() : CProxy::CInputHold());
+  // A removal that never goes is told where a manufacturer's is.
+  if (!named.empty())
+    m_removal.Set(std::move(named), m_proxy, [this](const std::vector<CPrxPersModel*>&, const std::string& why) {
+      if (m_manager) m_manager->TellRemovalUnsent(why);
+    });
 }
 
 void CPrxPersManufacturer::SendRemovalWhenComplete() {

@@ -68,6 +68,8 @@ class CPrxPersManufacturer : public CSubject {
   void CheckComplete();
   // Asks for the digest again when items reached it since it last asked.
   void RecheckComplete();
+  // The work that wanted the check ended without it: it is no longer asked again after each drain.
+  void StopCheckingComplete() { m_confirm_wanted = false; }
 
   // Not recorded for undo. Also asks again for the content of the models whose mirrors dropped it
   // (not of those that show the engine's summary in their rows), and from then on mirrors its

@@ -97,7 +97,16 @@ void CAreaManager::OpenEditor() {
     ChangeView(VIEW_MODEL);
     return;
   }
-  if (m_proxy) m_editor_hold = m_proxy->HoldInput();
+  if (!m_proxy) return;
+  m_editor_ticks = 0;
+  m_editor_hold = m_proxy->HoldInput(
+      {.waits_for = [this] { return m_editor_waiting ? "\"" + m_editor_waiting->GetLabel() + "\"" : std::string(); },
+       .progress = [this] { return m_editor_came ? 1 + m_editor_ticks : 0; },
+       .refuse =
+           [this](const std::string& why) {
+             StopWaitingForEditor();
+             ShowRefusal("Edit", "The model was not opened", why);
+           }});
 }
 
 void CAreaManager::StopWaitingForEditor() {
@@ -113,6 +122,7 @@ void CAreaManager::OpenEditorOnceCome() {
     return;
   }
   if (!m_editor_came) return;
+  ++m_editor_ticks;
   // The frames after it came compute its digests ahead, a slice each: the editor, which takes a
   // frame's time to build, opens in a frame of its own after them.
   if (m_editor_waiting->GetStale()) {
@@ -152,15 +162,22 @@ CDialogMessage* CAreaManager::OpenMessage(const std::string& caption, bool trans
   return dialog;
 }
 
-void CAreaManager::ShowRemoveRefusal() {
-  // Its row stays; the reason is shown as the system gave it, as a failed save's is.
+void CAreaManager::ShowRefusal(const std::string& caption, const std::string& line1, const std::string& line2) {
   auto* dialog = new CDialogMessage(this);
-  dialog->SetLabel("Remove", true);
-  dialog->SetMessage1("Could not remove \"" + m_manager->GetRemoveRefusedLabel() + "\"", false);
-  dialog->SetMessage2(m_manager->GetRemoveRefusedReason(), false);
+  dialog->SetLabel(caption, true);
+  dialog->SetMessage1(line1, false);
+  dialog->SetMessage2(line2, false);
   dialog->SetColourPen(c_pen_message);
   dialog->SetEnableCancel(false);
   AddPopup(dialog, false);
+}
+
+void CAreaManager::ShowRemoveRefusal() {
+  // Its row stays; the reason is shown as the system gave it, as a failed save's is.
+  const std::string said = m_manager->GetRemoveRefusedUnsent()
+                               ? std::string("Nothing was removed")
+                               : "Could not remove \"" + m_manager->GetRemoveRefusedLabel() + "\"";
+  ShowRefusal("Remove", said, m_manager->GetRemoveRefusedReason());
 }
 
 CDialogNotification* CAreaManager::OpenConfirmation(const std::string& message) {
@@ -256,7 +273,36 @@ void CAreaManager::Copy(bool cut) {
   if (m_pending.cut_from) m_pending.AddSubject(m_pending.cut_from);
   TakeCopy();
   // The rest is taken as the engine's answers complete the mirrors, before the input after it.
-  if (IsCopyWaiting()) m_pending.hold = GetProxy()->HoldInput([this] { TakeCopy(); });
+  if (IsCopyWaiting())
+    m_pending.hold = GetProxy()->HoldInput({.waits_for = [this] { return CopyWaitsFor(); },
+                                            .advance = [this] { TakeCopy(); },
+                                            .progress = [this] { return CopyProgress(); },
+                                            .refuse = [this](const std::string& why) { RefuseCopy(why); }});
+}
+
+std::string CAreaManager::CopyWaitsFor() const {
+  std::string labels;
+  const auto add = [&](const auto* mirror) {
+    if (!mirror->IsComplete()) labels += (labels.empty() ? "\"" : ", \"") + mirror->GetLabel() + "\"";
+  };
+  for (const CPrxPersManufacturer* manufacturer : m_pending.manufacturers) add(manufacturer);
+  for (const CPrxPersModel* model : m_pending.models) add(model);
+  return labels;
+}
+
+uint64_t CAreaManager::CopyProgress() const {
+  uint64_t complete = 0;
+  for (const CPrxPersManufacturer* manufacturer : m_pending.manufacturers) complete += manufacturer->IsComplete();
+  for (const CPrxPersModel* model : m_pending.models) complete += model->IsComplete();
+  return complete;
+}
+
+void CAreaManager::RefuseCopy(const std::string& why) {
+  // Nothing was taken: the clipboard stays empty, and a cut removes nothing.
+  const bool cut = m_pending.cut;
+  for (CPrxPersManufacturer* manufacturer : m_pending.manufacturers) manufacturer->StopCheckingComplete();
+  m_pending.Clear();
+  ShowRefusal(cut ? "Cut" : "Copy", cut ? "Nothing was cut" : "Nothing was copied", why);
 }
 
 void CAreaManager::TakeCopy() {
