@@ -16,6 +16,7 @@
 #include "personality/ColourManager.h"
 #include "personality/GoboManager.h"
 #include "personality/PersManager.h"
+#include "personality/ThreadManufacturer.h"
 #include "proxy/Proxy.h"
 
 #ifdef BRAKFELD_JEMALLOC
@@ -156,7 +157,9 @@ void CEngine::OnClockUi(float) {
   // come within the frame while the engine keeps pace, so that it shows in this frame's paint.
   if (sent != before && HasAnswered(before)) WaitAnswered(sent, deadline);
   Deliver(deadline, deadline);
-  if (m_proxy) m_proxy->OnFrameDrained();
+  if (!m_proxy) return;
+  m_proxy->OnFrameDrained();
+  m_proxy->CheckHolds();
 }
 
 bool CEngine::WarmUp(std::chrono::steady_clock::time_point deadline) { return m_proxy && m_proxy->WarmUp(deadline); }
@@ -178,6 +181,8 @@ uint64_t CEngine::Deliver(std::chrono::steady_clock::time_point first, std::chro
 bool CEngine::HasDelivered(uint64_t sequence) {
   return m_sequence_delivered >= sequence || m_stop.load() || !m_thread;
 }
+
+bool CEngine::IsBusy() { return TThreadManufacturer::GetCountAlive() > 0; }
 
 uint64_t CEngine::DrainOnce(std::chrono::steady_clock::time_point deadline) {
   // The engine queues a batch's answers before it counts the batch answered: every answer to the

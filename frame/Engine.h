@@ -76,7 +76,7 @@ class CEngine : public CEnginePart, public CEngineLink {
   // then hands the upward batches to the proxy root within the budget (what is left waits for the
   // next frame, in order) and tells it the drain is over; while the drain's own requests are
   // answered within the budget, drains again. Then tells the proxy root the frame's drain is over
-  // (CProxy::OnFrameDrained).
+  // (CProxy::OnFrameDrained) and has it end the input holds that wait in vain (CProxy::CheckHolds).
   void OnClockUi(float seconds);
   // User-interface thread, once a frame after its paint: lets the proxy root compute ahead until
   // `deadline` (CProxy::WarmUp), in the time the frame's own work left; whether it computed anything.
@@ -87,6 +87,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   // User-interface thread: whether a drain has handed the proxy root every answer to the first
   // `sequence` batches (or none will come: the engine stops or never started).
   bool HasDelivered(uint64_t sequence) override;
+  // User-interface thread: whether a manufacturer is being read on a loading thread.
+  bool IsBusy() override;
   void GetCommands();
   void Process(const CCmdItem& item);
   // One tick of the engine loop: the downward queue, the loaders' hand-overs, the upload.

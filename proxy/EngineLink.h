@@ -15,4 +15,7 @@ class CEngineLink {
   // User-interface thread: whether the answers to the first `sequence` batches received have all
   // reached the mirrors (always where no engine answers, or none ever will).
   virtual bool HasDelivered(uint64_t /*sequence*/) { return true; }
+  // User-interface thread: whether the engine carries on with work of its own whose end it tells
+  // the mirrors later (a manufacturer read on its loading thread), its batches answered already.
+  virtual bool IsBusy() { return false; }
 };

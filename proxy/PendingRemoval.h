@@ -8,9 +8,11 @@
 // counts the right places.
 //
 // The mirrors it names provide ReadyForRemoval(), PrepareRemoval() (ask for what makes it ready)
-// and GetLabel() for the log.
+// and GetLabel() for the log and for a refusal.
 #include <algorithm>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,15 +33,21 @@ class CPendingRemoval {
   std::size_t GetCount() const { return m_queue.size(); }
 
   // Queues a removal after those that wait, and has each of its mirrors made ready. The user's next
-  // input waits while a removal does (`hold`, kept until none waits): it would address places the
-  // removal is about to change.
-  void Set(std::vector<T*> list, CProxy::CInputHold hold) {
+  // input waits while a removal does (a hold of `proxy`, kept until none waits): it would address
+  // places the removal is about to change. When the mirrors never become ready (CProxy::CheckHolds),
+  // every removal that waits ends unsent and `refused` is given their mirrors and why.
+  using TRefused = std::function<void(const std::vector<T*>& mirrors, const std::string& why)>;
+  void Set(std::vector<T*> list, CProxy* proxy, TRefused refused) {
     if (list.empty()) return;
-    if (!m_hold.Holds()) m_hold = std::move(hold);
+    m_refused = std::move(refused);
     if (!m_queue.empty())
       CApp::Log("Proxy", "Removal of " + std::to_string(list.size()) + " " + m_what + "(s) queued after the one that waits", 1);
     m_queue.push_back(std::move(list));
     for (T* mirror : m_queue.back()) mirror->PrepareRemoval();
+    if (!m_hold.Holds() && proxy)
+      m_hold = proxy->HoldInput({.waits_for = [this] { return Waiting(); },
+                                 .progress = [this] { return Progress(); },
+                                 .refuse = [this](const std::string& why) { Refuse(why); }});
   }
   void Clear() {
     m_queue.clear();
@@ -70,13 +78,46 @@ class CPendingRemoval {
       if (!mirror->ReadyForRemoval()) return false;
     list = std::move(m_queue.front());
     m_queue.pop_front();
+    ++m_taken;
     if (m_queue.empty()) m_hold.Release();
     return true;
   }
 
  private:
+  // The labels of the mirrors not ready yet, else of all that wait.
+  std::string Waiting() const {
+    std::string labels;
+    for (bool all : {false, true}) {
+      for (const std::vector<T*>& list : m_queue)
+        for (const T* mirror : list)
+          if (all || !mirror->ReadyForRemoval()) labels += (labels.empty() ? "\"" : ", \"") + mirror->GetLabel() + "\"";
+      if (!labels.empty()) break;
+    }
+    return labels;
+  }
+  // Removals sent, mirrors waiting and those of them ready, as one value.
+  uint64_t Progress() const {
+    uint64_t waiting = 0, complete = 0;
+    for (const std::vector<T*>& list : m_queue)
+      for (const T* mirror : list) {
+        ++waiting;
+        if (mirror->ReadyForRemoval()) ++complete;
+      }
+    return (m_taken << 40) ^ (waiting << 20) ^ complete;
+  }
+  void Refuse(const std::string& why) {
+    std::vector<T*> mirrors;
+    for (const std::vector<T*>& list : m_queue) mirrors.insert(mirrors.end(), list.begin(), list.end());
+    CApp::Log("Proxy", "Removal of " + std::to_string(mirrors.size()) + " " + m_what + "(s) ended unsent: " + why, 1);
+    m_queue.clear();
+    m_hold.Release();
+    if (m_refused) m_refused(mirrors, why);
+  }
+
   std::string m_what;
   std::deque<std::vector<T*>> m_queue;
   std::vector<T*> m_none;
   CProxy::CInputHold m_hold;
+  TRefused m_refused;
+  uint64_t m_taken = 0;
 };

@@ -68,7 +68,7 @@ void CProxy::SendToEngine(const CCmdMacro& macro) {
     SendToEngine(CCmdMacro(macro));
     return;
   }
-  Pass(macro);
+  Pass(macro, std::any_of(macro.GetItems().begin(), macro.GetItems().end(), IsAwaited));
 }
 
 void CProxy::SendToEngine(CCmdMacro&& macro) {
@@ -77,11 +77,10 @@ void CProxy::SendToEngine(CCmdMacro&& macro) {
     return;
   }
   if (!m_engine || macro.GetCount() == 0) return;
-  Pass(std::move(macro));
+  Pass(std::move(macro), false);
 }
 
-void CProxy::Pass(CCmdMacro macro) {
-  const bool awaited = m_awaited_scopes > 0;
+void CProxy::Pass(CCmdMacro macro, bool awaited) {
   // The engine carries out batches in the order they come: nothing overtakes one being built.
   if (m_build || !m_behind.empty()) {
     m_behind.emplace_back(std::move(macro), awaited);
@@ -129,8 +128,7 @@ void CProxy::SendToEngineWhenBuilt(CCmdMacro macro, TBuildItems build, bool off_
       return;
     }
     // The count that gives the places back is awaited as the paste would have been.
-    CAwaited awaited(this);
-    SendToEngine(refused);
+    if (refused.GetCount() > 0) Pass(std::move(refused), true);
     Refuse(failure);
   };
   if (!off_thread) {
@@ -210,15 +208,17 @@ void CProxy::MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to)
 }
 
 bool CProxy::HoldsInput() const {
-  for (const std::weak_ptr<CInputHold::TWork>& work : m_work)
-    if (!work.expired()) return true;
+  for (const std::weak_ptr<CInputHold::TWork>& each : m_work)
+    if (const std::shared_ptr<CInputHold::TWork> work = each.lock(); work && !work->ended) return true;
   return IsStepOnItsWay();
 }
 
-CProxy::CInputHold CProxy::HoldInput(std::function<void()> advance) {
+CProxy::CInputHold CProxy::HoldInput(THoldWork given) {
   std::erase_if(m_work, [](const std::weak_ptr<CInputHold::TWork>& work) { return work.expired(); });
   auto work = std::make_shared<CInputHold::TWork>();
-  work->advance = std::move(advance);
+  work->given = std::move(given);
+  if (work->given.progress) work->progress = work->given.progress();
+  work->round_from = SequenceSent();
   m_work.push_back(work);
   return CInputHold(std::move(work));
 }
@@ -228,7 +228,45 @@ void CProxy::OnDrained() {
   // A copy: what goes on may take or let go of holds.
   const std::vector<std::weak_ptr<CInputHold::TWork>> works = m_work;
   for (const std::weak_ptr<CInputHold::TWork>& each : works)
-    if (const std::shared_ptr<CInputHold::TWork> work = each.lock(); work && work->advance) work->advance();
+    if (const std::shared_ptr<CInputHold::TWork> work = each.lock(); work && !work->ended && work->given.advance)
+      work->given.advance();
+}
+
+void CProxy::CheckHolds() {
+  // A copy: a refusal lets go of its hold and may take others.
+  const std::vector<std::weak_ptr<CInputHold::TWork>> works = m_work;
+  for (const std::weak_ptr<CInputHold::TWork>& each : works) {
+    // Kept alive while its refusal runs, whatever that lets go.
+    const std::shared_ptr<CInputHold::TWork> work = each.lock();
+    if (!work || work->ended) continue;
+    const uint64_t progress = work->given.progress ? work->given.progress() : 0;
+    if (progress != work->progress) {
+      work->progress = progress;
+      work->rounds = 0;
+      work->round_from = SequenceSent();
+      continue;
+    }
+    if (!AnsweredUpTo(work->round_from)) continue;
+    work->round_from = SequenceSent();
+    if (++work->rounds >= c_hold_rounds) EndHold(*work);
+  }
+}
+
+void CProxy::EndHold(CInputHold::TWork& work) {
+  work.ended = true;
+  const std::string what = work.given.waits_for ? work.given.waits_for() : std::string();
+  CApp::Log("Proxy",
+            "An input hold ended after " + std::to_string(work.rounds) +
+                " rounds without progress, every answer in; it waited for " + (what.empty() ? "its work" : what),
+            1);
+  if (work.given.refuse) work.given.refuse(what.empty() ? "It could not be done" : "Could not read all of " + what);
+}
+
+uint64_t CProxy::SequenceSent() const { return m_engine ? m_engine->GetSequenceSent() : 0; }
+
+bool CProxy::AnsweredUpTo(uint64_t sequence) const {
+  if (m_build || !m_behind.empty()) return false;
+  return !m_engine || (m_engine->HasDelivered(sequence) && !m_engine->IsBusy());
 }
 
 bool CProxy::IsStepOnItsWay() const {

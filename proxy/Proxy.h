@@ -49,7 +49,8 @@ class CProxy : public CSubject {
   virtual void OnHistoryMoved(const CCmdMacro& /*sent*/) {}
   virtual void OnClock(float) {}
 
-  // Records an undoable batch (the redo history is then cleared), then hands it to the engine.
+  // Records an undoable batch (the redo history is then cleared), then hands it to the engine; a
+  // batch without undo items that asks for what a screen acts on (IsAwaited) is awaited as an edit.
   // While a batch is being built (SendToEngineWhenBuilt), what is sent waits behind it.
   void SendToEngine(const CCmdMacro& macro);
   // The same, the history sharing the batch's records with the engine instead of a copy (the
@@ -78,22 +79,37 @@ class CProxy : public CSubject {
   // engine's answers.
   void Undo();
   void Redo();
-  // Whether a step is on its way: a batch is being built, or an edit, an undo, a redo or a request
-  // sent in a CAwaited scope went to the engine and its answers, those to the counts sent with it
-  // and those to what the mirrors asked as they took them, have not all reached the mirrors. Every
-  // place an action addresses is worked out from the mirrors, and each of these steps changes
-  // places the mirrors do not show yet or makes a screen act on its answer (a dialog opens, a row is
-  // chosen), so meanwhile nothing the user does may be addressed: the frame holds the input, and
-  // what acts by itself waits too.
+  // Whether a step is on its way: a batch is being built, or an edit, an undo, a redo or an awaited
+  // request (IsAwaited, proxy/Requests.h) went to the engine and its answers, those to the counts
+  // sent with it and those to what the mirrors asked as they took them, have not all reached the
+  // mirrors. Every place an action addresses is worked out from the mirrors, and each of these
+  // steps changes places the mirrors do not show yet or makes a screen act on its answer (a dialog
+  // opens, a row is chosen), so meanwhile nothing the user does may be addressed: the frame holds
+  // the input, and what acts by itself waits too.
   bool IsStepOnItsWay() const;
   // Whether the user's next input waits: a step is on its way, or the work of an earlier input goes
-  // on after it was handed over (a CInputHold lives: a copy waiting for its mirrors). The frame
-  // hands input over, as if each input were done before the next is read, only when this is false.
+  // on after it was handed over (a CInputHold lives and has not ended: a copy waiting for its
+  // mirrors). The frame hands input over, as if each input were done before the next is read, only
+  // when this is false.
   bool HoldsInput() const;
 
-  // While one lives, the user's next input waits (HoldsInput). Taken by the work an input starts
-  // that goes on by itself until the engine's answers let it end (a copy or a removal waiting for
-  // its mirrors to be complete), which lets it go then; it may outlive the proxy.
+  // What the work an input starts gives when it goes on by itself until the engine's answers let it
+  // end (a copy or a removal waiting for its mirrors to be complete, the model editor for its
+  // model's content), holding the user's next input meanwhile.
+  struct THoldWork {
+    // What it waits for, for the log and the user: the mirrors' labels ("\"m0\", \"m1\"").
+    std::function<std::string()> waits_for = {};
+    // Called after each drain of the engine's answers while the hold lives, so that the work goes
+    // on, and may end, before the input that waits for it is handed over.
+    std::function<void()> advance = {};
+    // How far it has come; any change is progress (a mirror confirmed, a removal sent).
+    std::function<uint64_t()> progress = {};
+    // Its hold ended before the work was done (CheckHolds): the work sends nothing, records nothing
+    // and says so on its screen; `why` names what did not come.
+    std::function<void(const std::string& why)> refuse = {};
+  };
+  // While one lives, the user's next input waits (HoldsInput), until it is let go or ends; it may
+  // outlive the proxy.
   class CInputHold {
    public:
     CInputHold() = default;
@@ -103,32 +119,27 @@ class CProxy : public CSubject {
    private:
     friend class CProxy;
     struct TWork {
-      std::function<void()> advance;
+      THoldWork given;
+      // The progress last seen, the rounds without progress since, and the engine link's sequence
+      // sent when the current round began.
+      uint64_t progress = 0;
+      unsigned rounds = 0;
+      uint64_t round_from = 0;
+      bool ended = false;
     };
     explicit CInputHold(std::shared_ptr<TWork> work) : m_work(std::move(work)) {}
     std::shared_ptr<TWork> m_work;
   };
-  // `advance`, when given, is called after each drain of the engine's answers while the hold lives,
-  // so that the work goes on, and may end, before the input that waits for it is handed over.
-  CInputHold HoldInput(std::function<void()> advance = {});
+  CInputHold HoldInput(THoldWork work);
+  // Rounds without progress after which a hold ends. A round ends at the first frame that finds
+  // every batch sent since the round began answered and handed over, and the engine doing nothing
+  // of its own that answers later: of a hold whose mirrors show every answer and stay incomplete
+  // (or keep asking the same again), every frame or every round trip ends one.
+  static constexpr unsigned c_hold_rounds = 100;
+  // Once a frame, after its drain: a hold that saw no progress for c_hold_rounds rounds ends. It
+  // is logged with what it waited for, the input it held goes on, and its work is refused.
+  void CheckHolds();
 
-  // Within one, requests sent (without undo items) are awaited as an edit is: the screen that sent
-  // them acts on their answers (the message that follows an export, a save or an upload request),
-  // so the input after them waits for those answers.
-  class CAwaited {
-   public:
-    explicit CAwaited(CProxy* proxy) : m_proxy(proxy) {
-      if (m_proxy) ++m_proxy->m_awaited_scopes;
-    }
-    CAwaited(const CAwaited&) = delete;
-    CAwaited& operator=(const CAwaited&) = delete;
-    ~CAwaited() {
-      if (m_proxy) --m_proxy->m_awaited_scopes;
-    }
-
-   private:
-    CProxy* m_proxy;
-  };
   // Whether a batch is being built.
   bool IsBuilding() const { return m_build != nullptr; }
   // The engine refused a change a history step asked for (a removal or a rename that its files did
@@ -168,10 +179,15 @@ class CProxy : public CSubject {
   // Undoes or redoes the newest step of `from`, which joins `to`.
   void MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to);
   // Hands a batch on (Go), or keeps it behind the one being built.
-  void Pass(CCmdMacro macro);
+  void Pass(CCmdMacro macro, bool awaited);
   // Records an undoable batch, then hands it to the engine; the input after it waits for its
   // answers, as it does after a batch without undo items that is `awaited`.
   void Go(CCmdMacro macro, bool awaited);
+  // Whether the answers to the first `sequence` batches sent have reached the mirrors, nothing is
+  // built or kept to be sent, and the engine carries on with nothing that answers later.
+  bool AnsweredUpTo(uint64_t sequence) const;
+  uint64_t SequenceSent() const;
+  void EndHold(CInputHold::TWork& work);
   // Waits for the batch being built, then sends it and what waited behind it, in order.
   void SendWaiting();
   // A batch whose build threw `why`: logged and told.
@@ -190,7 +206,6 @@ class CProxy : public CSubject {
   // The engine link's sequence once the last step (an edit, an undo, a redo, an awaited request)
   // and its counts had gone; 0 before any.
   uint64_t m_step_sent = 0;
-  unsigned m_awaited_scopes = 0;
   // The work that holds the input, as long as its hold lives.
   std::vector<std::weak_ptr<CInputHold::TWork>> m_work;
   bool m_taking = false;

@@ -13,8 +13,6 @@ void CPrxOptions::SendSet(TCmdCommand command, const CArg& value) {
   item.SetArgument1(value);
   CCmdMacro macro;
   macro.Add(item);
-  // The screens follow an option's answer (a new size rebuilds the window, a sound plays or not).
-  CProxy::CAwaited awaited(m_proxy);
   if (m_proxy) m_proxy->SendToEngine(macro);
 }
 

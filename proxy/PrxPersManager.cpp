@@ -173,7 +173,19 @@ void CPrxPersManager::Remove(const std::vector<CPrxPersManufacturer*>& manufactu
     if (!m || !m->CountsAsUser() || IndexOf(m) < 0) continue;
     if (std::find(named.begin(), named.end(), m) == named.end()) named.push_back(m);
   }
-  if (!named.empty()) m_removal.Set(std::move(named), m_proxy ? m_proxy->HoldInput() : CProxy::CInputHold());
+  if (!named.empty())
+    m_removal.Set(std::move(named), m_proxy,
+                  [this](const std::vector<CPrxPersManufacturer*>& waited, const std::string& why) {
+                    for (CPrxPersManufacturer* manufacturer : waited) manufacturer->StopCheckingComplete();
+                    TellRemovalUnsent(why);
+                  });
+}
+
+void CPrxPersManager::TellRemovalUnsent(const std::string& why) {
+  m_remove_refused_label.clear();
+  m_remove_refused_reason = why;
+  m_remove_refused_unsent = true;
+  Notify(NOTIFY_REFUSED);
 }
 
 void CPrxPersManager::SendRemovals() {
@@ -215,16 +227,9 @@ void CPrxPersManager::SendRemovalWhenReady() {
 // The engine has no reload; its undo, Clear, would empty the whole library.
 void CPrxPersManager::Reload() { Send(SingleCommand(rcp::PersManager, cmd::Reload)); }
 
-// The answers of both open a message (a failed save, the export's end).
-void CPrxPersManager::SaveIfModified() {
-  CProxy::CAwaited awaited(m_proxy);
-  Send(SingleCommand(rcp::PersManager, cmd::ccSave));
-}
+void CPrxPersManager::SaveIfModified() { Send(SingleCommand(rcp::PersManager, cmd::ccSave)); }
 
-void CPrxPersManager::ExportRafinUser() {
-  CProxy::CAwaited awaited(m_proxy);
-  Send(SingleCommand(rcp::PersManager, cmd::ccExportRafinUser));
-}
+void CPrxPersManager::ExportRafinUser() { Send(SingleCommand(rcp::PersManager, cmd::ccExportRafinUser)); }
 
 void CPrxPersManager::Receive(const CCmdItem& item) {
   const TCmdRecepient recepient = item.GetRecepient();
@@ -407,6 +412,7 @@ void CPrxPersManager::KeepRefused(const CCmdItem& item) {
   if (kept) std::erase(m_removed, kept);
   m_remove_refused_label = kept ? kept->GetLabel() : std::string();
   m_remove_refused_reason = item.GetArgument2().GetString();
+  m_remove_refused_unsent = false;
   Notify(NOTIFY_REFUSED);
 }
 

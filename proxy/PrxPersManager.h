@@ -96,6 +96,10 @@ class CPrxPersManager : public CSubject {
   // listed, and its label and the reason are told as NOTIFY_REFUSED; these are the last ones told.
   const std::string& GetRemoveRefusedLabel() const { return m_remove_refused_label; }
   const std::string& GetRemoveRefusedReason() const { return m_remove_refused_reason; }
+  // The refusal told last ended a removal of manufacturers or models before it was sent (its
+  // mirrors never became complete): nothing of it was removed, and the reason names those mirrors.
+  bool GetRemoveRefusedUnsent() const { return m_remove_refused_unsent; }
+  void TellRemovalUnsent(const std::string& why);
   // The removal that waits; empty when none does.
   const std::vector<CPrxPersManufacturer*>& GetRemovalWaiting() const { return m_removal.GetList(); }
 
@@ -185,4 +189,5 @@ class CPrxPersManager : public CSubject {
   std::string m_save_failed_reason;
   std::string m_remove_refused_label;
   std::string m_remove_refused_reason;
+  bool m_remove_refused_unsent = false;
 };

@@ -170,11 +170,7 @@ void CPrxPersManufacturer::CheckFills() {
   for (const auto& model : m_models) m_filling = model->CheckFilled() || m_filling;
 }
 
-void CPrxPersManufacturer::Save() {
-  // A failed save's answer opens a message.
-  CProxy::CAwaited awaited(m_proxy);
-  Request(cmd::ccSave);
-}
+void CPrxPersManufacturer::Save() { Request(cmd::ccSave); }
 
 void CPrxPersManufacturer::SetLabel(const std::string& label) {
   // Sent even when equal: the rename dialog has compared already.
@@ -257,7 +253,11 @@ void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {
 void CPrxPersManufacturer::Remove(const std::vector<CPrxPersModel*>& models) {
   std::vector<CPrxPersModel*> named;
   for (int position : PositionsIn(m_models, models)) named.push_back(m_models[position].get());
-  if (!named.empty()) m_removal.Set(std::move(named), m_proxy ? m_proxy->HoldInput() : CProxy::CInputHold());
+  // A removal that never goes is told where a manufacturer's is.
+  if (!named.empty())
+    m_removal.Set(std::move(named), m_proxy, [this](const std::vector<CPrxPersModel*>&, const std::string& why) {
+      if (m_manager) m_manager->TellRemovalUnsent(why);
+    });
 }
 
 void CPrxPersManufacturer::PrepareRemoval() {

@@ -84,6 +84,8 @@ class CPrxPersManufacturer : public CSubject {
   void PrepareRemoval();
   // Sends the removal of its models that is next, when it may go (CPrxPersManager::SendRemovals).
   void SendRemovalWhenReady();
+  // The work that wanted the check ended without it: it is no longer asked again after each drain.
+  void StopCheckingComplete() { m_confirm_wanted = false; }
 
   // Not recorded for undo. Also asks again for the content of the models whose mirrors dropped it
   // (not of those that show the engine's summary in their rows), and from then on mirrors its

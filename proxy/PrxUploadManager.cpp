@@ -25,8 +25,6 @@ void CPrxUploadManager::Send(const CPrxPersModel* model, const std::string& user
   item.SetArgument1(CArg(manufacturer ? manufacturer->GetLabel() : std::string()));
   item.SetArgument2(CArg(model->GetLabel()));
   macro.Add(item);
-  // Its answer opens the progress dialog.
-  CProxy::CAwaited awaited(m_proxy);
   m_proxy->SendToEngine(macro);
 }
 

@@ -107,6 +107,31 @@ void AddRemoval(const std::vector<int>& positions, Remove remove, Restore restor
   for (int position : positions) restore(position, macro);
 }
 
+// A request whose answer a screen acts on (the message after a save or an export, the progress of
+// an upload, the window rebuilt or a sound played after an option is set): a batch without undo
+// items that holds one is awaited as an edit is, so that the input after it waits for its answer.
+inline bool IsAwaited(const CCmdItem& item) {
+  const TCmdCommand command = item.GetCommand();
+  switch (item.GetRecepient()) {
+    case rcp::PersManager: return command == cmd::ccSave || command == cmd::ccExportRafinUser;
+    case rcp::PersManufacturer: return command == cmd::ccSave;
+    case rcp::UploadManager: return command == cmd::ccUpload;
+    case rcp::Options:
+      switch (command) {
+        case cmd::ccSetAudioOutEnabled:
+        case cmd::ccSetCheckUpdates:
+        case cmd::ccSetEnableKeyboard:
+        case cmd::ccSetTabColour:
+        case cmd::ccSetScreenSize:
+        case cmd::ccSetLastCheckUpdate:
+        case cmd::ccSetUserName:
+        case cmd::ccSetLanguage: return true;
+        default: return false;
+      }
+    default: return false;
+  }
+}
+
 // Stores an answer that differs from the cached value and then tells the mirror's observers `code`;
 // true when it did.
 template <typename V>

@@ -5,6 +5,7 @@
 // the four selections of the proxy root, searches the focused grid as the user types, and changes
 // the library only through the mirrors' undoable operations, the clipboard and its dialogs.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -158,7 +159,10 @@ class CAreaManager : public CArea2, public CScreenFace {
   CDialogMessage* OpenMessage(const std::string& caption, bool translate_caption, const std::string& line1,
                               const std::string& line2, bool cancel, bool translate_lines = true);
   CDialogNotification* OpenConfirmation(const std::string& message);
-  // The engine kept a manufacturer it was asked to remove: says so, with the reason.
+  // A message whose caption is translated and whose lines are shown as they are (labels, reasons).
+  void ShowRefusal(const std::string& caption, const std::string& line1, const std::string& line2);
+  // The engine kept a manufacturer it was asked to remove, or a removal ended unsent: says so, with
+  // the reason.
   void ShowRemoveRefusal();
   // The engine could not read the manufacturer's file: names the file and the reason, and what
   // follows (`consequence`, translated).
@@ -180,6 +184,11 @@ class CAreaManager : public CArea2, public CScreenFace {
   void Copy(bool cut);
   // Takes a waiting copy once every mirror in it is complete.
   void TakeCopy();
+  // For the waiting copy's hold: the labels of its mirrors not complete yet, how many are, and its
+  // end without a copy when they never become so.
+  std::string CopyWaitsFor() const;
+  uint64_t CopyProgress() const;
+  void RefuseCopy(const std::string& why);
   void Paste();
 
   std::array<CAreaButtonSoft*, BUTTON_COUNT> m_buttons{};
@@ -211,6 +220,8 @@ class CAreaManager : public CArea2, public CScreenFace {
   CProxy::CInputHold m_editor_hold;
   bool m_editor_came = false;
   bool m_editor_tick_passed = false;
+  // Ticks since the content came, while the editor waits for its digests: the wait goes on.
+  uint64_t m_editor_ticks = 0;
   // An export was asked for and its answer has not arrived.
   bool m_export_waiting = false;
   // An upload was started here and its end has not been shown.

@@ -103,7 +103,16 @@ void CAreaManager::OpenEditor() {
     ChangeView(VIEW_MODEL);
     return;
   }
-  if (m_proxy) m_editor_hold = m_proxy->HoldInput();
+  if (!m_proxy) return;
+  m_editor_ticks = 0;
+  m_editor_hold = m_proxy->HoldInput(
+      {.waits_for = [this] { return m_editor_waiting ? "\"" + m_editor_waiting->GetLabel() + "\"" : std::string(); },
+       .progress = [this] { return m_editor_came ? 1 + m_editor_ticks : 0; },
+       .refuse =
+           [this](const std::string& why) {
+             StopWaitingForEditor();
+             ShowRefusal("Edit", "The model was not opened", why);
+           }});
 }
 
 void CAreaManager::StopWaitingForEditor() {
@@ -119,6 +128,7 @@ void CAreaManager::OpenEditorOnceCome() {
     return;
   }
   if (!m_editor_came) return;
+  ++m_editor_ticks;
   // The editor, which takes a frame's time to build, opens in a frame of its own after the one that
   // took the content.
   if (!m_editor_tick_passed) {
@@ -154,10 +164,8 @@ CDialogMessage* CAreaManager::OpenMessage(const std::string& caption, bool trans
   return dialog;
 }
 
-void CAreaManager::ShowRemoveRefusal() {
-  // Its row stays; the reason is shown as the system gave it, as a failed save's is.
-  OpenMessage("Remove", true, "Could not remove \"" + m_manager->GetRemoveRefusedLabel() + "\"",
-              m_manager->GetRemoveRefusedReason(), false, false);
+void CAreaManager::ShowRefusal(const std::string& caption, const std::string& line1, const std::string& line2) {
+  OpenMessage(caption, true, line1, line2, false, false);
 }
 
 void CAreaManager::ShowUnread(const CPrxPersManufacturer& manufacturer, const char* consequence) {
@@ -178,6 +186,14 @@ void CAreaManager::TellUnreadIfChosen(CPrxPersManufacturer* manufacturer, bool u
   if (manufacturer != chosen || told == manufacturer || manufacturer->GetState() != CPrxPersManufacturer::c_unread) return;
   told = manufacturer;
   ShowUnread(*manufacturer, "Its models are not shown; its file stays as it is.");
+}
+
+void CAreaManager::ShowRemoveRefusal() {
+  // Its row stays; the reason is shown as the system gave it, as a failed save's is.
+  const std::string said = m_manager->GetRemoveRefusedUnsent()
+                               ? std::string("Nothing was removed")
+                               : "Could not remove \"" + m_manager->GetRemoveRefusedLabel() + "\"";
+  ShowRefusal("Remove", said, m_manager->GetRemoveRefusedReason());
 }
 
 CDialogNotification* CAreaManager::OpenConfirmation(const std::string& message) {
@@ -282,7 +298,36 @@ void CAreaManager::Copy(bool cut) {
   if (m_pending.cut_from) m_pending.AddSubject(m_pending.cut_from);
   TakeCopy();
   // The rest is taken as the engine's answers complete the mirrors, before the input after it.
-  if (IsCopyWaiting()) m_pending.hold = GetProxy()->HoldInput([this] { TakeCopy(); });
+  if (IsCopyWaiting())
+    m_pending.hold = GetProxy()->HoldInput({.waits_for = [this] { return CopyWaitsFor(); },
+                                            .advance = [this] { TakeCopy(); },
+                                            .progress = [this] { return CopyProgress(); },
+                                            .refuse = [this](const std::string& why) { RefuseCopy(why); }});
+}
+
+std::string CAreaManager::CopyWaitsFor() const {
+  std::string labels;
+  const auto add = [&](const auto* mirror) {
+    if (!mirror->IsComplete()) labels += (labels.empty() ? "\"" : ", \"") + mirror->GetLabel() + "\"";
+  };
+  for (const CPrxPersManufacturer* manufacturer : m_pending.manufacturers) add(manufacturer);
+  for (const CPrxPersModel* model : m_pending.models) add(model);
+  return labels;
+}
+
+uint64_t CAreaManager::CopyProgress() const {
+  uint64_t complete = 0;
+  for (const CPrxPersManufacturer* manufacturer : m_pending.manufacturers) complete += manufacturer->IsComplete();
+  for (const CPrxPersModel* model : m_pending.models) complete += model->IsComplete();
+  return complete;
+}
+
+void CAreaManager::RefuseCopy(const std::string& why) {
+  // Nothing was taken: the clipboard stays empty, and a cut removes nothing.
+  const bool cut = m_pending.cut;
+  for (CPrxPersManufacturer* manufacturer : m_pending.manufacturers) manufacturer->StopCheckingComplete();
+  m_pending.Clear();
+  ShowRefusal(cut ? "Cut" : "Copy", cut ? "Nothing was cut" : "Nothing was copied", why);
 }
 
 void CAreaManager::TakeCopy() {

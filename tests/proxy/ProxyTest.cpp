@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Notify.h"
@@ -11,6 +16,7 @@
 #include "proxy/Proxy.h"
 #include "proxy/Requests.h"
 #include "tests/proxy/ProxyFakes.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -266,4 +272,200 @@ TEST_F(ProxyTest, ABatchWhoseBuildThrowsSendsOnlyItsRefusalAndRecordsNoStep) {
     EXPECT_EQ(m_engine.TakeSent(), (std::vector<Item>{{rcp::PersManager, cmd::Add}, {rcp::PersManager, cmd::Remove}}));
     EXPECT_FALSE(m_proxy.IsBuilding());
   }
+}
+
+namespace {
+
+// An engine link that numbers the batches it receives and has them answered when the test says.
+class SequencedEngine : public support::RecordingEngine {
+ public:
+  void Receive(const CCmdMacro& macro) override {
+    RecordingEngine::Receive(macro);
+    ++m_sent;
+  }
+  uint64_t GetSequenceSent() override { return m_sent; }
+  bool HasDelivered(uint64_t sequence) override { return m_delivered >= sequence; }
+  bool IsBusy() override { return m_busy; }
+  void AnswerAll() { m_delivered = m_sent; }
+
+  uint64_t m_sent = 0;
+  uint64_t m_delivered = 0;
+  bool m_busy = false;
+};
+
+}  // namespace
+
+// The requests whose answer a screen acts on are named in one place, and a batch without undo items
+// that holds one is awaited as an edit is: a step is on its way until its answers are in.
+TEST(ProxyAwaitedTest, RequestsAScreenActsOnAreAwaitedAndNoOthers) {
+  SequencedEngine engine;
+  CProxy proxy(&engine);
+  struct Case {
+    TCmdRecepient recepient;
+    TCmdCommand command;
+    bool awaited;
+  };
+  const Case cases[] = {
+      {rcp::PersManager, cmd::ccSave, true},
+      {rcp::PersManager, cmd::ccExportRafinUser, true},
+      {rcp::PersManufacturer, cmd::ccSave, true},
+      {rcp::UploadManager, cmd::ccUpload, true},
+      {rcp::Options, cmd::ccSetAudioOutEnabled, true},
+      {rcp::Options, cmd::ccSetCheckUpdates, true},
+      {rcp::Options, cmd::ccSetEnableKeyboard, true},
+      {rcp::Options, cmd::ccSetTabColour, true},
+      {rcp::Options, cmd::ccSetScreenSize, true},
+      {rcp::Options, cmd::ccSetLastCheckUpdate, true},
+      {rcp::Options, cmd::ccSetUserName, true},
+      {rcp::Options, cmd::ccSetLanguage, true},
+      // Values the mirrors ask for, and what no screen waits to hear.
+      {rcp::PersManager, cmd::GetCount, false},
+      {rcp::PersManager, cmd::Reload, false},
+      {rcp::PersManufacturer, cmd::Load, false},
+      {rcp::PersManufacturer, cmd::ccDigest, false},
+      {rcp::PersModel, cmd::ccSave, false},
+      {rcp::UploadManager, cmd::ccCancelUpload, false},
+      {rcp::UploadManager, cmd::ccGetProgress, false},
+      {rcp::Options, cmd::ccGetUserName, false},
+      {rcp::Engine, cmd::ccBeepSuccess, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CmdRecepientToString(c.recepient) + " " + CmdCommandToString(c.command));
+    const CCmdItem item(c.recepient, c.command);
+    EXPECT_EQ(IsAwaited(item), c.awaited);
+    // After a value the mirrors ask for, in one batch.
+    CCmdMacro batch = Request();
+    batch.Add(item);
+    proxy.SendToEngine(batch);
+    EXPECT_EQ(proxy.IsStepOnItsWay(), c.awaited);
+    EXPECT_EQ(proxy.HoldsInput(), c.awaited);
+    engine.AnswerAll();
+    EXPECT_FALSE(proxy.IsStepOnItsWay());
+  }
+}
+
+namespace {
+
+// A work that holds the input, keeping what the proxy root calls; its refusal keeps its hold.
+struct HeldWork {
+  void Take(CProxy& proxy) {
+    hold = proxy.HoldInput({.waits_for = [] { return std::string("\"m0\""); },
+                            .advance = [this] { ++advanced; },
+                            .progress = [this] { return progress; },
+                            .refuse = [this](const std::string& why) { refused.push_back(why); }});
+  }
+  CProxy::CInputHold hold;
+  uint64_t progress = 0;
+  unsigned advanced = 0;
+  std::vector<std::string> refused;
+};
+
+class ProxyHoldTest : public testing::Test {
+ protected:
+  void Frames(unsigned frames) {
+    for (unsigned frame = 0; frame < frames; ++frame) m_proxy.CheckHolds();
+  }
+
+  // The build of the batch in "a batch being built" waits until it is let go.
+  std::mutex m_mutex;
+  std::condition_variable_any m_may_build;
+  bool m_built = false;
+  SequencedEngine m_engine;
+  CProxy m_proxy{&m_engine};
+  HeldWork m_work;
+};
+
+}  // namespace
+
+// Whatever a hold waits for, it ends once it has seen no progress for its rounds with every answer
+// in: its progress starts the count anew, its end is logged with what it waited for, it is refused
+// once with the reason, and the input goes on even though the work still keeps its hold.
+TEST_F(ProxyHoldTest, AHoldWithoutProgressEndsAfterItsRoundsAndIsRefusedOnce) {
+  support::LogCapture log;
+  m_work.Take(m_proxy);
+  ASSERT_TRUE(m_proxy.HoldsInput());
+  Frames(CProxy::c_hold_rounds - 1);
+  ++m_work.progress;
+  Frames(CProxy::c_hold_rounds);
+  EXPECT_TRUE(m_proxy.HoldsInput()) << "its progress started the rounds anew";
+  EXPECT_TRUE(m_work.refused.empty());
+  m_proxy.OnDrained();
+  EXPECT_EQ(m_work.advanced, 1u);
+
+  Frames(1);
+  EXPECT_FALSE(m_proxy.HoldsInput());
+  EXPECT_TRUE(m_work.hold.Holds());
+  EXPECT_EQ(m_work.refused, std::vector<std::string>{"Could not read all of \"m0\""});
+  EXPECT_EQ(log.Count("[Proxy] An input hold ended after " + std::to_string(CProxy::c_hold_rounds) +
+                      " rounds without progress, every answer in; it waited for \"m0\""),
+            1u)
+      << log.Text();
+  Frames(CProxy::c_hold_rounds);
+  m_proxy.OnDrained();
+  EXPECT_EQ(m_work.refused.size(), 1u);
+  EXPECT_EQ(m_work.advanced, 1u) << "an ended work goes on no more";
+
+  // Let go before its end, a hold is never refused.
+  HeldWork released;
+  released.Take(m_proxy);
+  released.hold.Release();
+  Frames(CProxy::c_hold_rounds);
+  EXPECT_TRUE(released.refused.empty());
+}
+
+// A round ends only at a frame that finds every batch sent since it began answered and handed
+// over, no batch being built and the engine doing nothing of its own that answers later. A mirror
+// that asks the same again at every answer still ends one round per round trip.
+TEST_F(ProxyHoldTest, RoundsCountOnlyWhileEveryAnswerIsIn) {
+  struct Case {
+    const char* what;
+    std::function<void()> hold_back;  // as the hold is taken
+    std::function<void()> let_go;
+  };
+  const Case cases[] = {
+      {"answers on their way", [&] { m_proxy.SendToEngine(Request()); }, [&] { m_engine.AnswerAll(); }},
+      {"the engine reading a manufacturer", [&] { m_engine.m_busy = true; }, [&] { m_engine.m_busy = false; }},
+      {"a batch being built",
+       [&] {
+         m_proxy.SendToEngineWhenBuilt(Edit(1, 0), [this](CCmdMacro& batch, std::stop_token stop) {
+           batch.Add(CCmdItem(rcp::PersManager, cmd::Add));
+           std::unique_lock<std::mutex> lock(m_mutex);
+           m_may_build.wait(lock, stop, [this] { return m_built; });
+         });
+       },
+       [&] {
+         {
+           std::lock_guard<std::mutex> lock(m_mutex);
+           m_built = true;
+         }
+         m_may_build.notify_all();
+         while (m_proxy.IsBuilding()) {
+           std::this_thread::yield();
+           m_proxy.SendBuilt();
+         }
+         m_engine.AnswerAll();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.hold_back();
+    HeldWork work;
+    work.Take(m_proxy);
+    Frames(3 * CProxy::c_hold_rounds);
+    EXPECT_TRUE(work.refused.empty());
+    c.let_go();
+    Frames(CProxy::c_hold_rounds - 1);
+    EXPECT_TRUE(work.refused.empty());
+    Frames(1);
+    EXPECT_EQ(work.refused.size(), 1u);
+  }
+
+  HeldWork asking;
+  asking.Take(m_proxy);
+  for (unsigned frame = 0; frame < CProxy::c_hold_rounds; ++frame) {
+    m_engine.AnswerAll();
+    m_proxy.SendToEngine(Request());
+    m_proxy.CheckHolds();
+  }
+  EXPECT_EQ(asking.refused.size(), 1u);
 }

@@ -360,14 +360,66 @@ TEST_F(PrxPersManagerTest, AWaitingRemovalLeavesOutAMirrorThatGoes) {
             (std::vector<Item>{Removal(0, key + 1), {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
 }
 
-TEST_F(PrxPersManagerTest, AWaitingRemovalWhoseEveryManufacturerWentEndsWithALogLine) {
-  Build({{"A", true}, {"B", true}, {"C", true, {}, false}});
+// A waiting removal of manufacturers, or of models, whose every mirror goes before it is sent (the
+// undo of an earlier add takes them away) ends with a log line, and the input it held goes on at
+// once: nothing is sent for it, told of it, or refused later.
+TEST_F(PrxPersManagerTest, AWaitingRemovalWhoseEveryMirrorWentEndsAndLetsTheInputGoAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void()> remove;
+    std::vector<Item> gone;  // the engine's count after the undo
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"manufacturers", [&] { Manager().Remove({Manager().GetItem(2)}); }, {Count(2)}, "the manufacturer \"C\""},
+      {"models", [&] { Manager().GetItem(0)->Remove({Manager().GetItem(0)->GetItem(1)}); },
+       {{rcp::PersManufacturer, cmd::GetCount, {0}, CArg(1u)}}, "the model \"a1\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build({{"A", true, {"a0", "a1"}}, {"B", true}, {"C", true}});
+    Manager().Attach(&m_observer);
+    m_observer.Clear();
+    support::LogCapture log;
+    c.remove();
+    EXPECT_TRUE(m_root.HoldsInput());
+    m_engine.m_macros.clear();
+    Feed(c.gone);
+    EXPECT_EQ(log.Count("[Proxy] Removal ended: " + c.logged + " went away before it was sent"), 1u);
+    EXPECT_TRUE(Manager().GetRemovalWaiting().empty());
+    EXPECT_FALSE(Manager().GetItem(0)->HasRemovalWaiting());
+    EXPECT_FALSE(m_root.HoldsInput());
+    for (unsigned frame = 0; frame < CProxy::c_hold_rounds; ++frame) m_root.CheckHolds();
+    EXPECT_EQ(std::count(m_observer.m_codes.begin(), m_observer.m_codes.end(), NOTIFY_REFUSED), 0);
+    EXPECT_EQ(log.Count("ended unsent"), 0u);
+    EXPECT_FALSE(m_root.CanUndo());
+    m_observer.RemoveSubject(&Manager());
+  }
+}
+
+// A waiting removal of a manufacturer the engine never reads (its load is never answered) ends once
+// its hold has seen no progress for its rounds: nothing of it is sent or recorded, and the library
+// tells the screens what it waited for.
+TEST_F(PrxPersManagerTest, AWaitingRemovalOfAManufacturerNeverReadEndsUnsentAndIsTold) {
+  Build({{"A", true, {"a0", "a1"}}, {"B", true}, {"C", true, {}, false}});
+  Manager().Attach(&m_observer);
+  m_observer.Clear();
   support::LogCapture log;
-  Manager().Remove({Manager().GetItem(2)});
-  Feed({Count(2)});
-  EXPECT_EQ(log.Count("[Proxy] Removal ended: the manufacturer \"C\" went away before it was sent"), 1u);
+  Manager().Remove({Manager().GetItem(2), Manager().GetItem(1)});
+  m_root.SendQueued();
+  for (unsigned frame = 0; frame + 1 < CProxy::c_hold_rounds; ++frame) m_root.CheckHolds();
+  ASSERT_TRUE(m_root.HoldsInput());
+  m_root.CheckHolds();
+  EXPECT_FALSE(m_root.HoldsInput());
+  const std::string why = "Could not read all of \"C\"";
+  EXPECT_EQ(m_observer.m_codes, std::vector<unsigned>{NOTIFY_REFUSED});
+  EXPECT_TRUE(Manager().GetRemoveRefusedUnsent());
+  EXPECT_EQ(Manager().GetRemoveRefusedReason(), why);
   EXPECT_TRUE(Manager().GetRemovalWaiting().empty());
   EXPECT_FALSE(m_root.CanUndo());
+  for (const Item& sent : m_engine.Sent()) EXPECT_NE(sent.command, cmd::Remove);
+  EXPECT_EQ(log.Count("ended unsent: " + why), 1u) << log.Text();
+  m_observer.RemoveSubject(&Manager());
 }
 
 // The engine takes an added user manufacturer away again on undo. Under the rule as first written

@@ -15,6 +15,8 @@
 //   pump.Input([&] { mirror->SetLabel("B"); });     //   that comes while an undo or a redo is on its
 //   pump.Settle();                                  //   way waits for its answers (frame/HeldInput.h)
 //   pump.HoldEngine(); ...; pump.ReleaseEngine();   // the engine busy until let go; frames go on
+//   pump.AlterAnswers([](const CCmdMacro& sent) { ... });  // an engine that answers otherwise
+//                                                   //   (a digest no mirror equals)
 //
 // Settle() drains until quiescent: no batch being built, the downward queue empty, no manufacturer
 // loading thread alive, and then one more complete engine tick followed by one more drain bring
@@ -94,7 +96,7 @@ class EnginePump {
     for (std::string& argument : m_arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     m_engine = std::make_unique<CEngine>(static_cast<int>(m_arguments.size()), argv.data());
-    m_proxy = std::make_unique<CountingProxy>(m_engine.get(), CPrxClipboard::Link());
+    m_proxy = std::make_unique<CountingProxy>(m_engine.get(), CPrxClipboard::Link(), m_alter);
     m_engine->SetProxy(m_proxy.get());
     return WaitFor([&] { return m_engine->IsTicking(); }, c_timeout_ms);
   }
@@ -142,6 +144,12 @@ class EnginePump {
     ReleaseEngine();
     return held;
   }
+
+  // From now on each batch the engine sends up reaches the mirrors as `alter` returns it (items
+  // changed, left out, or added that the engine never sent), as from an engine that answers
+  // otherwise; an empty one ends that.
+  using TAlter = std::function<CCmdMacro(const CCmdMacro& sent)>;
+  void AlterAnswers(TAlter alter) { m_alter = std::move(alter); }
 
   // Before Start: the engine's ticks per second (c_test_rate unless set).
   void SetEngineRate(uint32_t hertz) { m_rate = hertz; }
@@ -213,17 +221,27 @@ class EnginePump {
   void ForgetLongestDrain() { m_longest_drain = {}; }
 
  private:
-  // The real root, counting the items that reach it.
+  // The real root, counting the items that reach it, as AlterAnswers has them.
   class CountingProxy : public CProxyBuilder {
    public:
-    using CProxyBuilder::CProxyBuilder;
+    CountingProxy(CEngine* engine, const CClipboardLink& clipboard, const TAlter& alter)
+        : CProxyBuilder(engine, clipboard), m_alter(alter) {}
     void SendToProxy(const CCmdMacro& macro) override {
+      if (m_alter)
+        Take(m_alter(macro));
+      else
+        Take(macro);
+    }
+    uint64_t m_items = 0;
+    std::map<TCmdCommand, uint64_t> m_commands;
+
+   private:
+    void Take(const CCmdMacro& macro) {
       m_items += macro.GetCount();
       for (unsigned i = 0; i < macro.GetCount(); ++i) ++m_commands[macro.GetItem(i).GetCommand()];
       CProxyBuilder::SendToProxy(macro);
     }
-    uint64_t m_items = 0;
-    std::map<TCmdCommand, uint64_t> m_commands;
+    const TAlter& m_alter;
   };
   using Clock = std::chrono::steady_clock;
   bool Idle() const {
@@ -239,6 +257,7 @@ class EnginePump {
   CContext m_rates;
   std::vector<std::string> m_arguments;
   std::unique_ptr<CEngine> m_engine;
+  TAlter m_alter;
   std::unique_ptr<CountingProxy> m_proxy;
   CHeldInput m_input{[this] { return m_proxy->HoldsInput(); }};
   EngineHold m_hold;
