@@ -1,6 +1,7 @@
 #include "core/EnginePart.h"
 
 #include "core/Digest.h"
+#include "core/DigestWarm.h"
 
 #include <utility>
 
@@ -111,9 +112,5 @@ void CEnginePart::UpdateProxy(int index, int index_sub, int index_sub_sub, TCmdC
 CDigest CEnginePart::CalculateDigest() const { return CHash().Get(); }
 
 CDigest CEnginePart::GetDigest() {
-  if (m_stale) {
-    m_digest = CalculateDigest();
-    m_stale = false;
-  }
-  return m_digest;
+  return CDigestWarm::Cached(m_stale, m_digest, [this] { return CalculateDigest(); });
 }

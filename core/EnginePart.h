@@ -82,7 +82,8 @@ class CEnginePart {
 
   void UpdateProxy(int index, int index_sub, int index_sub_sub, TCmdCommand command, const CArg& argument);
 
-  // Recomputes the digest when stale; returns the cached digest.
+  // Recomputes the digest when stale; returns the cached digest (within a warm, core/DigestWarm.h,
+  // only until its deadline).
   CDigest GetDigest();
   bool GetStale() const { return m_stale; }
 

@@ -56,31 +56,8 @@ void CSubject::InvalidateDigest() { m_stale = true; }
 
 CDigest CSubject::CalculateDigest() const { return CDigest(); }
 
-namespace {
-thread_local CSubject::CWarm* t_warm = nullptr;
-}  // namespace
-
-CSubject::CWarm::CWarm(std::chrono::steady_clock::time_point deadline) : m_deadline(deadline), m_before(t_warm) {
-  t_warm = this;
-}
-
-CSubject::CWarm::~CWarm() { t_warm = m_before; }
-
-bool CSubject::CWarm::Stop() {
-  // The clock is read once every few digests: most of a tree's digests take well under a microsecond.
-  if (!m_expired && ++m_computed % 32 == 0) m_expired = std::chrono::steady_clock::now() >= m_deadline;
-  return m_expired;
-}
-
 CDigest CSubject::GetDigest() {
-  if (!m_stale) return m_digest;
-  if (t_warm && t_warm->Stop()) return CDigest();
-  const CDigest digest = CalculateDigest();
-  // A digest below was left stale: this one, computed from its stand-in, is not kept either.
-  if (t_warm && t_warm->Expired()) return digest;
-  m_digest = digest;
-  m_stale = false;
-  return m_digest;
+  return CDigestWarm::Cached(m_stale, m_digest, [this] { return CalculateDigest(); });
 }
 
 void CSubject::CallObservers(unsigned int code) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Digest.h"
+#include "core/DigestWarm.h"
 
 class CObserver;
 
@@ -38,28 +39,8 @@ class CSubject {
 
   CDigest GetDigest();
 
-  // While one lives on a thread, the digests its calls of GetDigest compute are computed only until
-  // `deadline`: past it, a stale digest is left stale, and so is every digest above it, so that the
-  // digests of a large tree just filled are computed a part at a time (a later warm goes on where
-  // this one stopped, each part computed once). What GetDigest answers meanwhile is kept by no one
-  // and means nothing; only the digests it keeps count.
-  class CWarm {
-   public:
-    explicit CWarm(std::chrono::steady_clock::time_point deadline);
-    CWarm(const CWarm&) = delete;
-    CWarm& operator=(const CWarm&) = delete;
-    ~CWarm();
-    // Whether the deadline has passed: some digests were left stale.
-    bool Expired() const { return m_expired; }
-    // Before a stale digest is computed: whether the deadline has passed.
-    bool Stop();
-
-   private:
-    std::chrono::steady_clock::time_point m_deadline;
-    unsigned m_computed = 0;
-    bool m_expired = false;
-    CWarm* m_before;
-  };
+  // Digests computed a part at a time until a deadline (core/DigestWarm.h).
+  using CWarm = CDigestWarm;
 
   // The observer list in attachment order (an observer attached twice stands twice).
   const std::vector<CObserver*>& GetObservers() const { return m_observers; }

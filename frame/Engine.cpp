@@ -304,6 +304,7 @@ void CEngine::GetCommands() {
       }
     }
     m_busy = true;
+    m_warm_pending = true;
     {
       std::lock_guard<std::mutex> guard(m_answer_mutex);
       m_sequence_answered = sequence;
@@ -312,9 +313,25 @@ void CEngine::GetCommands() {
   }
 }
 
+bool CEngine::HasWork() {
+  std::lock_guard<std::mutex> guard(m_wake_mutex);
+  return m_work || m_stop.load();
+}
+
+void CEngine::WarmDigests(std::chrono::steady_clock::time_point until) {
+  CPersManager* personalities = m_personality_manager.load();
+  while (m_warm_pending && personalities && !HasWork()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) return;
+    m_warm_pending = personalities->WarmDigests(std::min(until, now + c_warm_slice));
+  }
+}
+
 void CEngine::SleepServing(uint32_t ms) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   for (;;) {
+    // What the mirrors check next is computed while nothing else is asked.
+    WarmDigests(deadline);
     {
       std::unique_lock<std::mutex> lock(m_wake_mutex);
       if (!m_wake.wait_until(lock, deadline, [&] { return m_work || m_stop.load(); }) || m_stop.load()) return;
@@ -325,7 +342,7 @@ void CEngine::SleepServing(uint32_t ms) {
 }
 
 bool CEngine::RestWhileIdle() {
-  if (m_busy) return false;
+  if (m_busy || m_warm_pending) return false;
   if (CPersManager* personalities = m_personality_manager.load(); personalities && personalities->GetLoadersRunning())
     return false;
   if (CUploadManager* uploads = m_upload_manager.load(); uploads && !uploads->IsIdle()) return false;
@@ -367,7 +384,11 @@ void CEngine::Process(const CCmdItem& item) {
 void CEngine::OnClock(float seconds) {
   m_busy = false;
   GetCommands();
-  if (CPersManager* personalities = m_personality_manager.load()) personalities->OnClock();
+  if (CPersManager* personalities = m_personality_manager.load()) {
+    // A loading thread's models are handed over here.
+    if (personalities->GetLoadersRunning()) m_warm_pending = true;
+    personalities->OnClock();
+  }
   if (CUploadManager* uploads = m_upload_manager.load()) uploads->OnClock(seconds);
   ++m_count_ticks;
 }

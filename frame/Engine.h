@@ -165,12 +165,19 @@ class CEngine : public CEnginePart, public CEngineLink {
   uint64_t Deliver(std::chrono::steady_clock::time_point first, std::chrono::steady_clock::time_point deadline);
   // Until the engine has answered every batch up to `sequence`; false at the deadline or a stop.
   bool WaitAnswered(uint64_t sequence, std::chrono::steady_clock::time_point deadline);
-  // The engine thread's sleep between ticks, cut short to serve requests as they arrive.
+  // The engine thread's sleep between ticks, cut short to serve requests as they arrive; while
+  // nothing waits, it computes the library's stale digests a slice at a time (WarmDigests).
   void SleepServing(uint32_t ms);
   void WakeEngine(bool work);
-  // After a tick: when nothing came, nothing loads and nothing uploads, waits for a request or the
-  // stop; true when it waited.
+  // Engine thread: whether a request waits to be taken.
+  bool HasWork();
+  // Engine thread: slices of the library's digest computation until `until` or a request comes.
+  void WarmDigests(std::chrono::steady_clock::time_point until);
+  // After a tick: when nothing came, nothing loads, nothing uploads and no digest is left to
+  // compute, waits for a request or the stop; true when it waited.
   bool RestWhileIdle();
+  // A slice of the idle digest computation: short, so that a request waits no longer for it.
+  static constexpr std::chrono::milliseconds c_warm_slice{2};
 
   SDL_mutex* m_mutex_up = nullptr;
   SDL_mutex* m_mutex_down = nullptr;
@@ -218,5 +225,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   std::function<void()> m_hold_for_test;
   // Engine thread: something was carried since the last tick began.
   bool m_busy = false;
+  // Engine thread: digests of the library may be stale (something was carried out or loaded since
+  // they were last all computed).
+  bool m_warm_pending = true;
   std::chrono::milliseconds m_drain_budget = c_drain_budget;
 };

@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/FactoryCopy.h"
 #include "app/Notify.h"
+#include "core/DigestWarm.h"
 #include "core/Files.h"
 #include "core/Repairs.h"
 #include "core/Xml.h"
@@ -554,6 +555,16 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
 bool CPersManager::GetLoadersRunning() const {
   for (const CPersManufacturer* m : m_manufacturers)
     if (m->GetLoaderRunning()) return true;
+  return false;
+}
+
+bool CPersManager::WarmDigests(std::chrono::steady_clock::time_point deadline) {
+  CDigestWarm warm(deadline);
+  for (CPersManufacturer* m : m_manufacturers) {
+    if (!m->GetStale()) continue;
+    m->GetDigest();
+    if (warm.Expired()) return true;
+  }
   return false;
 }
 

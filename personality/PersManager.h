@@ -2,6 +2,7 @@
 // The root of the engine-side personality library: every user and factory manufacturer in one
 // list (user manufacturers first), the commands to the library as a whole, and the routing of
 // every other personality command down the tree.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -130,6 +131,10 @@ class CPersManager : public CEnginePart {
   void OnClock();
   // Whether a background load is under way, whose hand-over a tick must adopt.
   bool GetLoadersRunning() const;
+  // In the engine's idle time: computes the stale digests of the library (what a check of the mirrors
+  // asks next, and what a model's content leaves uncomputed) until `deadline`, a part at a time;
+  // whether some are left stale.
+  bool WarmDigests(std::chrono::steady_clock::time_point deadline);
   // The sibling application's exports into the application data folder: "personalities.xml"
   // (factory manufacturers) and "user.personality" (user manufacturers); false when not written.
   bool ExportRafinFactory();
