@@ -51,6 +51,7 @@
 
 #include "bench/Measure.h"
 #include "clipboard/PrxClip.h"
+#include "clipboard/PrxClipboard.h"
 #include "personality/ThreadManufacturer.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
@@ -155,7 +156,10 @@ class Bench {
   CPrxPersManager& Manager() { return *m_pump.Proxy().GetPersonalityManager(); }
   CPrxPersManufacturer* User() { return Manager().GetItemUser(c_manufacturer); }
   CPrxPersModel* Model() { return User() ? User()->GetItem(c_model) : nullptr; }
+  // The last model of the user copy: the one a paste or a copy from the factory just appended.
+  CPrxPersModel* Last() { return User() && User()->GetCount() > 0 ? User()->GetItem(User()->GetCount() - 1) : nullptr; }
   CProxy& Root() { return m_pump.Proxy(); }
+  CProxyBuilder& Proxy() { return m_pump.Proxy(); }
 
   // Frames at the program's pace until the pump is quiet.
   bool Settle() {
@@ -178,9 +182,10 @@ class Bench {
     if (manufacturer) manufacturer->Load();
   }
   CAreaMain& Main() { return static_cast<CAreaMain&>(m_window->Root()); }
-  // The chosen model opened in the model editor by the browser's Edit button, as a click on it does.
-  void Edit() {
-    m_pump.Proxy().GetSelectionUserModel()->Set(Model(), false);
+  // The model (the chosen one unless given) opened in the model editor by the browser's Edit button,
+  // as a click on it does.
+  void Edit(CPrxPersModel* model = nullptr) {
+    m_pump.Proxy().GetSelectionUserModel()->Set(model ? model : Model(), false);
     auto* browser = static_cast<CAreaManager*>(Main().GetScreen(VIEW_MANAGER));
     CArea2* button = browser->GetButton(CAreaManager::BUTTON_EDIT);
     CPoint at(static_cast<int>(button->GetWidth() / 2), static_cast<int>(button->GetHeight() / 2));
@@ -214,16 +219,17 @@ class Bench {
       return false;
   }
 
-  // One frame of the program at its pace: the step (first frame only), the drain, the timer tick,
-  // the paint, then the engine told the frame is done. Whether it was quiet.
+  // One frame of the program at its pace, in the program's order: the drain, the step (first frame
+  // only, as the frame's input), the timer tick, the paint, what the frame computes ahead in the time
+  // left, then the engine told the frame is done. Whether it was quiet.
   bool Frame(const std::function<void()>& act = {}, double* wall = nullptr, double* cpu = nullptr) {
     std::this_thread::sleep_until(m_next);
     m_next = std::max(m_next + c_period, Clock::now());
     const auto begin = Clock::now();
     const double begin_cpu = ThreadCpuMs();
     const uint64_t up = m_pump.ItemsUp();
-    if (act) act();
     Drain(m_pump);
+    if (act) act();
     m_window->Tick();
     const bool painted = m_window->Frame();
     WarmUp(m_pump);
@@ -370,8 +376,11 @@ bool Run(bool tsv) {
   if (!only || std::string(only) != "manufacturer") {
     // The model first, within its manufacturer chosen in the browser.
     if (!bench.ChooseModel()) return bench.Fail("no model " + c_model);
-    CPrxClip model;
-    model = *bench.Model();
+    // Copied as the browser's Ctrl+C does: into the clipboard, which may build its paste ahead.
+    CPrxClip copied;
+    copied = *bench.Model();
+    ClipboardOf(&bench.Proxy())->Add(copied);
+    const CPrxClip model = ClipboardOf(&bench.Proxy())->GetItem(0);
     auto remove = [&] { bench.User()->Remove({bench.Model()}); };
     report(bench.Step("model: remove", remove));
     report(bench.Step("model: undo", undo));
@@ -388,6 +397,14 @@ bool Run(bool tsv) {
     report(bench.Step("model: paste", [&] { bench.User()->Add(std::vector<CPrxClipModel>{model.GetModel()}); }));
     report(bench.Step("model: paste undone", undo));
     report(bench.Step("model: paste redone", redo));
+    // What just joined, opened in the editor and removed: its content is there when asked for.
+    const auto joined = [&](const std::string& what) {
+      report(bench.Step("model: " + what + ", edited", [&] { bench.Edit(bench.Last()); }));
+      bench.Step("model: editor closed", [&] { bench.Main().SetView(VIEW_MANAGER); });
+      report(bench.Step("model: " + what + ", removed", [&] { bench.User()->Remove({bench.Last()}); }));
+      bench.Step("model: removal undone", undo);
+    };
+    joined("pasted");
     bench.Step("model: paste undone", undo);
     // The factory's model copied into the user manufacturer, as the browser's ">>" does.
     CPrxPersModel* factory = bench.FactoryModel();
@@ -395,13 +412,17 @@ bool Run(bool tsv) {
     report(bench.Step("model: copy from the factory", [&] { bench.User()->CopyFromFactory(factory); }));
     report(bench.Step("model: copy undone", undo));
     report(bench.Step("model: copy redone", redo));
+    joined("copied");
     bench.Step("model: copy undone", undo);
   }
 
   // The whole manufacturer.
   if (!bench.Complete()) return bench.Fail("not complete before the manufacturer's steps");
-  CPrxClip manufacturer;
-  manufacturer = *bench.User();
+  CPrxClip copied;
+  copied = *bench.User();
+  ClipboardOf(&bench.Proxy())->Clear();
+  ClipboardOf(&bench.Proxy())->Add(copied);
+  const CPrxClip manufacturer = ClipboardOf(&bench.Proxy())->GetItem(0);
   report(bench.Step("manufacturer: remove", [&] { bench.Manager().Remove({bench.User()}); }));
   report(bench.Step("manufacturer: undo", undo));
   report(bench.Step("manufacturer: redo", redo));
@@ -411,6 +432,10 @@ bool Run(bool tsv) {
                     [&] { bench.Manager().Add(std::vector<CPrxClipManufacturer>{manufacturer.GetManufacturer()}); }));
   report(bench.Step("manufacturer: paste undone", undo));
   report(bench.Step("manufacturer: paste redone", redo));
+  // What just joined, removed before anything of its models' content was asked.
+  const auto last = [&] { return bench.Manager().GetItemUser(bench.Manager().GetCountUser() - 1); };
+  report(bench.Step("manufacturer: pasted, removed", [&] { bench.Manager().Remove({last()}); }));
+  bench.Step("manufacturer: removal undone", undo);
   // The pasted copy chosen in the browser, which then asks for the content of its models.
   report(bench.Step("manufacturer: paste chosen", [&] {
     CPrxPersManufacturer* pasted = bench.Manager().GetItemUser(bench.Manager().GetCountUser() - 1);
@@ -420,6 +445,7 @@ bool Run(bool tsv) {
   report(bench.Step("manufacturer: copy from the factory", [&] { bench.Manager().CopyFromFactory(factory); }));
   report(bench.Step("manufacturer: copy undone", undo));
   report(bench.Step("manufacturer: copy redone", redo));
+  report(bench.Step("manufacturer: copied, removed", [&] { bench.Manager().Remove({last()}); }));
   return true;
 }
 

@@ -41,3 +41,9 @@ CPrxClip& CPrxClip::operator=(const CIpAddress& address) {
   m_port = address.GetPort();
   return *this;
 }
+
+std::shared_ptr<CPrebuiltCommands> CPrxClip::BuildAhead() {
+  if (m_type == ctModel) return m_model.BuildAhead();
+  if (m_type == ctManufacturer) return m_manufacturer.BuildAhead();
+  return nullptr;
+}

@@ -4,6 +4,7 @@
 // replaces that one member, leaving the others as they were.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "clipboard/PrxClipManufacturer.h"
@@ -56,6 +57,9 @@ class CPrxClip {
   CPrxClip& operator=(float value);
 
   TClipboardType GetType() const { return m_type; }
+  // A model or a manufacturer starts building ahead the commands of its paste (BuildAhead of
+  // CPrxClipModel, CPrxClipManufacturer); null for the other kinds.
+  std::shared_ptr<CPrebuiltCommands> BuildAhead();
   // Copies of the members, whatever the tag.
   CPrxClipManufacturer GetManufacturer() const { return m_manufacturer; }
   CPrxClipModel GetModel() const { return m_model; }

@@ -4,6 +4,7 @@
 // copies share the models, which never change once taken: copying the largest manufacturer costs
 // nothing, and a thread that builds a paste from one copy reads what no other thread writes.
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,18 @@ class CPrxClipManufacturer : public CClipPasteManufacturer {
   void SetCommands(CCmdMacro& macro, unsigned manufacturer) const;
   // The same for the manufacturer whose position `address` holds at its first level.
   void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override;
+  // Starts building ahead, on a thread of its own, what AppendCreation appends; every copy of this
+  // copy shares it. The clipboard keeps what it returns until the build has ended.
+  std::shared_ptr<CPrebuiltCommands> BuildAhead();
+  // `create` addresses the manufacturer at its first level.
+  void AppendCreation(CCmdMacro& macro, const CCmdItem& create) const override;
+  bool CreationReady() const override { return m_prebuilt && m_prebuilt->Ready(); }
 
  private:
+  // SetCommands model by model, until `stop` is asked.
+  void AppendModels(CCmdMacro& macro, unsigned manufacturer, const std::stop_token& stop) const;
+
   std::shared_ptr<const std::vector<CPrxClipModel>> m_models;
+  std::shared_ptr<CPrebuiltCommands> m_prebuilt;
   std::string m_label;
 };

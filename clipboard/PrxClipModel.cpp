@@ -17,6 +17,7 @@ CPrxClipModel& CPrxClipModel::operator=(const CPrxPersModel& model) {
   TakeAll(below->subs, model.GetCountSub(), [&](unsigned i) { return model.GetItemSub(i); });
   TakeAll(below->changes, model.GetCountChange(), [&](unsigned i) { return model.GetItemChange(i); });
   m_below = std::move(below);
+  m_prebuilt.reset();
   m_label = model.GetLabel();
   m_angle_pan = model.GetAnglePan();
   m_angle_tilt = model.GetAngleTilt();
@@ -24,6 +25,26 @@ CPrxClipModel& CPrxClipModel::operator=(const CPrxPersModel& model) {
   m_matrix_width = model.MatrixWidthIsAutomatic() ? 0 : model.GetMatrixWidth();
   m_matrix_mapping = model.GetMatrixMapping();
   return *this;
+}
+
+std::shared_ptr<CPrebuiltCommands> CPrxClipModel::BuildAhead() {
+  if (!m_prebuilt) {
+    CPrxClipModel copy = *this;
+    m_prebuilt = std::make_shared<CPrebuiltCommands>([copy](CCmdMacro& commands, std::stop_token) {
+      commands.Add(CCmdItem(rcp::PersManufacturer, cmd::Add));
+      copy.SetCommands(commands, 0, 0);
+    });
+  }
+  return m_prebuilt;
+}
+
+void CPrxClipModel::AppendCreation(CCmdMacro& macro, const CCmdItem& create) const {
+  CCmdMacro commands = m_prebuilt ? m_prebuilt->Take() : CCmdMacro();
+  if (commands.GetCount() == 0) {
+    CClipPasteModel::AppendCreation(macro, create);
+    return;
+  }
+  AppendReaddressed(macro, std::move(commands), create, 2);
 }
 
 void CPrxClipModel::SetCommands(CCmdMacro& macro, const CCmdItem& address) const {

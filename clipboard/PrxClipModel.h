@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "clipboard/PrebuiltCommands.h"
 #include "clipboard/PrxClipMode.h"
 #include "clipboard/PrxClipPersChange.h"
 #include "clipboard/PrxClipSub.h"
@@ -35,6 +36,12 @@ class CPrxClipModel : public CClipPasteModel {
   void SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model) const;
   // The same for the model whose path (manufacturer, model) `address` holds.
   void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override;
+  // Starts building ahead, on a thread of its own, what AppendCreation appends; every copy of this
+  // copy shares it. The clipboard keeps what it returns until the build has ended.
+  std::shared_ptr<CPrebuiltCommands> BuildAhead();
+  // `create` addresses the model at (manufacturer, model).
+  void AppendCreation(CCmdMacro& macro, const CCmdItem& create) const override;
+  bool CreationReady() const override { return m_prebuilt && m_prebuilt->Ready(); }
 
  private:
   struct TBelow {
@@ -47,6 +54,7 @@ class CPrxClipModel : public CClipPasteModel {
   const TBelow& Below() const;
 
   std::shared_ptr<const TBelow> m_below;
+  std::shared_ptr<CPrebuiltCommands> m_prebuilt;
   std::string m_label;
   float m_angle_pan = 0.0f;
   float m_angle_tilt = 0.0f;

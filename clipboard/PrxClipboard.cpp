@@ -11,12 +11,15 @@ CClipboardLink CPrxClipboard::Link() {
 }
 
 void CPrxClipboard::Add(const CPrxClip& clip) {
+  std::erase_if(m_building, [](const auto& built) { return built->Done(); });
   m_clips.push_back(clip);
+  if (auto building = m_clips.back().BuildAhead()) m_building.push_back(std::move(building));
   Notify(NOTIFY_UNKNOWN);
 }
 
 void CPrxClipboard::Clear() {
   m_clips.clear();
+  std::erase_if(m_building, [](const auto& built) { return built->Done(); });
   Notify(NOTIFY_UNKNOWN);
 }
 

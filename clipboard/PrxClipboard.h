@@ -1,6 +1,7 @@
 #pragma once
 // The editor's own copy buffer: an ordered list of records that screens fill on copy and cut and
 // read on paste. There is one, created, held and deleted by the proxy root (CProxyBuilder::GetClipboard).
+#include <memory>
 #include <vector>
 
 #include "clipboard/PrxClip.h"
@@ -25,6 +26,9 @@ class CPrxClipboard : public CSubject {
 
  private:
   std::vector<CPrxClip> m_clips;
+  // The builds ahead of the pastes of its models and manufacturers, kept until each has ended, so
+  // that no copy let go waits for its build (only the end of the clipboard does).
+  std::vector<std::shared_ptr<CPrebuiltCommands>> m_building;
 };
 
 // The clipboard of that proxy root; null without a root or a clipboard.

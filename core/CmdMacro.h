@@ -90,6 +90,9 @@ class CCmdMacro {
   CCmdItem GetItem(unsigned int i) const { return i < GetCount() ? GetItems()[i] : CCmdItem(); }
   // Item i without a copy; i must be below the count.
   const CCmdItem& ItemAt(unsigned int i) const { return m_items->items[i]; }
+  // Item i to write in place (a batch built ahead, readdressed); where the list was ever shared, the
+  // batch first takes a copy of its own. i must be below the count.
+  CCmdItem& ItemToWrite(unsigned int i) { return Own(m_items)[i]; }
   bool GetUndoable() const { return !GetUndoItems().empty(); }
   // The items and the undo items, each in their order.
   const std::vector<CCmdItem>& GetItems() const { return Read(m_items); }

@@ -90,6 +90,14 @@ unsigned SliceEnd(const CCmdMacro& batch, unsigned first) {
   return end;
 }
 
+// About how long the mirrors take to make what a model's content answer at `at` holds: some twenty
+// thousand bytes of records a millisecond; 0 for any other item.
+std::chrono::microseconds TakingTime(const CCmdMacro& batch, unsigned at) {
+  const CCmdItem& item = batch.ItemAt(at);
+  if (item.GetCommand() != cmd::ccGetContent) return std::chrono::microseconds(0);
+  return std::chrono::microseconds(item.GetArgument1().GetStringRef().size() / 20);
+}
+
 // Makes room at the back of a queue for a batch of `count` items to join: the last batch takes
 // them while it is below the join limit and they are few. Else a new batch: a large one keeps a
 // place of its own (joining it would move every record of one of the two), and one for the small
@@ -156,6 +164,9 @@ void CEngine::OnClockUi(float) {
   // A step that waited for the frame, the engine having nothing older to carry out: its answers
   // come within the frame while the engine keeps pace, so that it shows in this frame's paint.
   if (sent != before && HasAnswered(before)) WaitAnswered(sent, deadline);
+  // While a step is on its way the input waits for it anyway: the frame waits for its answers
+  // within its budget too, rather than paint without them and show them a frame later.
+  if (m_proxy && m_proxy->IsStepOnItsWay() && !m_proxy->IsBuilding()) WaitAnswered(m_proxy->GetStepSent(), deadline);
   Deliver(deadline, deadline);
   if (!m_proxy) return;
   m_proxy->OnFrameDrained();
@@ -205,6 +216,8 @@ uint64_t CEngine::DrainOnce(std::chrono::steady_clock::time_point deadline) {
   // is left waits for the next frame, in its order.
   while (!m_queue_up.empty() && (!delivered || std::chrono::steady_clock::now() < deadline)) {
     CCmdMacro& front = m_queue_up.front();
+    // A model's content that would take the frame past its deadline starts the next frame's drain.
+    if (delivered && std::chrono::steady_clock::now() + TakingTime(front, m_front_taken) > deadline) break;
     const unsigned end = SliceEnd(front, m_front_taken);
     const bool last = end >= front.GetCount();
     CCmdMacro macro = last && m_front_taken == 0 ? std::move(front) : front.TakeItems(m_front_taken, end - m_front_taken);

@@ -5,10 +5,8 @@
 #include <vector>
 
 #include "core/Attribute.h"
+#include "core/CmdMacro.h"
 #include "core/RangeType.h"
-
-class CCmdItem;
-class CCmdMacro;
 
 class CClipPaste {
  public:
@@ -69,12 +67,30 @@ class CClipPasteMode : public CClipPasteLabelled {
   ~CClipPasteMode() = default;
 };
 
-class CClipPasteModel : public CClipPasteLabelled {
+// Models and manufacturers, the largest pastes, are created with commands built ahead where they can
+// be (when the copy was taken).
+class CClipPasteCreated : public CClipPasteLabelled {
+ public:
+  // Appends `create` (the command that creates the copy where it goes: its path) and the commands
+  // that fill what it creates; those built ahead are taken, once, and only readdressed there. By
+  // default they are built now, for the path `create` holds.
+  virtual void AppendCreation(CCmdMacro& macro, const CCmdItem& create) const {
+    macro.Add(create);
+    SetCommands(macro, create);
+  }
+  // Whether AppendCreation would only readdress commands built ahead.
+  virtual bool CreationReady() const { return false; }
+
+ protected:
+  ~CClipPasteCreated() = default;
+};
+
+class CClipPasteModel : public CClipPasteCreated {
  protected:
   ~CClipPasteModel() = default;
 };
 
-class CClipPasteManufacturer : public CClipPasteLabelled {
+class CClipPasteManufacturer : public CClipPasteCreated {
  protected:
   ~CClipPasteManufacturer() = default;
 };

@@ -105,11 +105,12 @@ void CProxy::Go(CCmdMacro macro, bool awaited) {
     m_undo.pop_back();
   }
   LetGo(m_redo);
-  Notify(NOTIFY_UNKNOWN);
   NoteCountsSent(kept);
-  // Shared with the history, not copied.
+  // Shared with the history, not copied. The engine starts on it before the screens hear of the
+  // history's change, which may take them a while (a screen hidden letting go of what it showed).
   m_engine->Receive(kept);
   m_step_sent = m_engine->GetSequenceSent();
+  Notify(NOTIFY_UNKNOWN);
 }
 
 void CProxy::Ask(const CCmdMacro& requests, bool awaited) {

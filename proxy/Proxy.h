@@ -87,6 +87,8 @@ class CProxy : public CSubject {
   // opens, a row is chosen), so meanwhile nothing the user does may be addressed: the frame holds
   // the input, and what acts by itself waits too.
   bool IsStepOnItsWay() const;
+  // The engine link's count of batches once the last step and its counts had gone; 0 before any.
+  uint64_t GetStepSent() const { return m_step_sent; }
   // Whether the user's next input waits: a step is on its way, or the work of an earlier input goes
   // on after it was handed over (a CInputHold lives and has not ended: a copy waiting for its
   // mirrors). The frame hands input over, as if each input were done before the next is read, only

@@ -138,10 +138,7 @@ void CPrxPersManager::Add(const std::vector<const CClipPasteManufacturer*>& manu
       CCmdItem add(rcp::PersManager, cmd::Add);
       add.SetIndex(static_cast<int>(position));
       add.SetArgument1(CArg(manufacturer->GetLabel()));
-      batch.Add(std::move(add));
-      CCmdItem at(rcp::PersManufacturer);
-      at.SetIndex(0, static_cast<int>(position));
-      manufacturer->SetCommands(batch, at);
+      manufacturer->AppendCreation(batch, add);
       ++position;
     }
     AddRemovalCount(batch, CCmdItem(rcp::PersManager, cmd::GetCount), serial);
@@ -149,7 +146,12 @@ void CPrxPersManager::Add(const std::vector<const CClipPasteManufacturer*>& manu
   // Refused, its count alone goes: the answer gives back the places taken above.
   CCmdMacro refused;
   AddRemovalCount(refused, CCmdItem(rcp::PersManager, cmd::GetCount), serial);
-  if (m_proxy) m_proxy->SendToEngineWhenBuilt(std::move(macro), std::move(build), owner != nullptr, std::move(refused));
+  // Commands built ahead are only readdressed: that goes here and now, so that the paste leaves
+  // within this frame.
+  const bool ready = std::all_of(manufacturers.begin(), manufacturers.end(),
+                                 [](const CClipPasteManufacturer* manufacturer) { return manufacturer->CreationReady(); });
+  if (m_proxy)
+    m_proxy->SendToEngineWhenBuilt(std::move(macro), std::move(build), owner != nullptr && !ready, std::move(refused));
 }
 
 void CPrxPersManager::CopyFromFactory(const CPrxPersManufacturer* source) {

@@ -207,10 +207,8 @@ void CPrxPersManufacturer::Add(const std::string& user_name, const std::vector<c
   NoteEdit(macro);
   CCmdItem add = Address(cmd::Add);
   if (with_user_name) add.SetArgument2(CArg(user_name));
-  CCmdItem at(rcp::PersModel);
-  SetIndex(at);
   // From values alone, so that it may run on another thread.
-  auto build = [models, owner, add, at, first, count_request = Address(cmd::GetCount), serial](
+  auto build = [models, owner, add, first, count_request = Address(cmd::GetCount), serial](
                    CCmdMacro& batch, std::stop_token stop) {
     unsigned position = first;
     // Each is placed where its commands and the undo address it, also when the mirror does not
@@ -220,10 +218,7 @@ void CPrxPersManufacturer::Add(const std::string& user_name, const std::vector<c
       CCmdItem item = add;
       item.SetIndexSub(static_cast<int>(position));
       item.SetArgument1(CArg(model->GetLabel()));
-      batch.Add(std::move(item));
-      CCmdItem here = at;
-      here.SetIndexSub(static_cast<int>(position));
-      model->SetCommands(batch, here);
+      model->AppendCreation(batch, item);
       ++position;
     }
     AddRemovalCount(batch, count_request, serial);
@@ -231,7 +226,13 @@ void CPrxPersManufacturer::Add(const std::string& user_name, const std::vector<c
   // Refused, its count alone goes: the answer gives back the places taken above.
   CCmdMacro refused;
   AddRemovalCount(refused, Address(cmd::GetCount), serial);
-  if (m_proxy) m_proxy->SendToEngineWhenBuilt(std::move(macro), std::move(build), owner != nullptr, std::move(refused));
+  // Commands built ahead are only readdressed: that goes here and now, so that the paste leaves
+  // within this frame.
+  const bool ready = std::all_of(models.begin(), models.end(), [](const CClipPasteModel* model) {
+    return model->CreationReady();
+  });
+  if (m_proxy)
+    m_proxy->SendToEngineWhenBuilt(std::move(macro), std::move(build), owner != nullptr && !ready, std::move(refused));
 }
 
 void CPrxPersManufacturer::CopyFromFactory(const CPrxPersModel* source) {

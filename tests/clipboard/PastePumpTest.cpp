@@ -184,6 +184,11 @@ class CFailing : public Clip {
     if (m_fails) throw std::bad_alloc();
     Clip::SetCommands(macro, address);
   }
+  // Commands built ahead are readdressed and appended to the paste, which takes memory too.
+  void AppendCreation(CCmdMacro& macro, const CCmdItem& create) const override {
+    if (m_fails) throw std::bad_alloc();
+    Clip::AppendCreation(macro, create);
+  }
 
  private:
   bool m_fails;

@@ -46,7 +46,10 @@ class BrowserRowsTest : public BrowserTest {
   // Each frame begins once the engine has answered everything sent before it, and the engine waits
   // while the frame runs: a frame hands over only what was answered before it began, as when the
   // engine answers between frames at the program's pace.
-  THold FramesOf(const std::function<void()>& step, const std::function<bool()>& shown) {
+  // `each`, when given, follows every frame (the timer tick of a screen that opens on it, a look at
+  // what the frame left on screen).
+  THold FramesOf(const std::function<void()>& step, const std::function<bool()>& shown,
+                 const std::function<void()>& each = {}) {
     CEngine& engine = screens.Pump().Engine();
     THold hold;
     unsigned frame = 0;
@@ -66,6 +69,7 @@ class BrowserRowsTest : public BrowserTest {
         break;
       busy.Arm(engine);
       screens.Pump().Frame();
+      if (each) each();
       busy.Open();
       if (hold.shown == 0 && shown()) hold.shown = frame;
     }
@@ -307,6 +311,154 @@ TEST_F(BrowserRowsTest, StepsOfTheLargestModelAndManufacturerHoldInputAtMostTwoF
   const THold gone = FramesOf([&] { screens.UserEvent(9); }, [&] { return Rows(B::GRID_USER_MANUFACTURERS) == users - 1; });
   ASSERT_GT(gone.shown, 0u);
   EXPECT_LE(gone.taken, gone.shown + 2) << "shown in frame " << gone.shown;
+}
+
+// The largest model just joined the manufacturer shown (copied from the factory, pasted, or brought
+// back by an undo), showing its row only: the editor shows it within four frames of Edit, and the
+// channels cell shows the engine's summary until then, never a count of content on its way; its
+// properties are whole within four frames; its removal takes its row off within two frames of the
+// answer to the question. A paste of it, or of its whole manufacturer, shows within three frames.
+TEST_F(BrowserRowsTest, TheLargestModelJustJoinedIsThereWithinAFewFramesOfWhatAsksForIt) {
+  const std::string label = LayLargest();
+  ASSERT_TRUE(Start());
+  CPrxPersManufacturer* copy = CopyAndChoose(label);
+  ASSERT_NE(copy, nullptr);
+  const unsigned largest = Largest(EngineOf(*copy));
+  const std::string model = copy->GetItem(largest)->GetLabel();
+  FactorySelection().Set(Factory(label), false);
+  ASSERT_TRUE(screens.Pump().Settle(c_fill_ms));
+  // Copied as Ctrl+C does: the clipboard builds its paste ahead, which it has done before a paste.
+  const auto copied = [&](B::TGrid grid) {
+    Browser().SetFocus(&Grid(grid));
+    UserEvent(5);
+    ASSERT_TRUE(screens.Pump().Settle(c_fill_ms));
+    ASSERT_EQ(screens.Proxy().GetClipboard()->GetCount(), 1u);
+    const CPrxClip clip = screens.Proxy().GetClipboard()->GetItem(0);
+    ASSERT_TRUE(support::WaitFor([&] {
+      return clip.GetType() == ctModel ? clip.GetModel().CreationReady() : clip.GetManufacturer().CreationReady();
+    }));
+  };
+  UserModels().Set(copy->GetItem(largest), false);
+  screens.Settle();
+  copied(B::GRID_USER_MODELS);
+
+  struct TJoin {
+    const char* how;
+    // Makes the largest model join at the end of the copy (or at its place); the frames its step took
+    // to show, 0 where it is not counted here.
+    std::function<unsigned()> join;
+  };
+  const unsigned models = copy->GetCount();
+  const auto rows_grown = [&] { return Rows(B::GRID_USER_MODELS) == models + 1; };
+  const TJoin joins[] = {
+      {"copied from the factory",
+       [&] {
+         FactoryModels().Set(Factory(label)->GetItem(model), false);
+         screens.Settle();
+         Press(B::BUTTON_COPY_MODEL);
+         EXPECT_TRUE(screens.Pump().Settle(c_fill_ms));
+         return 0u;
+       }},
+      {"pasted",
+       [&] {
+         Browser().SetFocus(&Grid(B::GRID_USER_MODELS));
+         const THold paste = FramesOf([&] { screens.UserEvent(6); }, rows_grown);
+         EXPECT_TRUE(screens.Pump().Settle(c_fill_ms));
+         // One built ahead is taken once: the next paste's copy is taken anew.
+         UserModels().Set(copy->GetItem(largest), false);
+         screens.Settle();
+         copied(B::GRID_USER_MODELS);
+         return paste.shown;
+       }},
+      {"brought back", [&] { return 0u; }},
+  };
+  struct TAsk {
+    const char* what;
+    unsigned most;  // frames
+    std::function<THold(CPrxPersModel& joined)> ask;
+  };
+  const TAsk asks[] = {
+      {"edited", 4,
+       [&](CPrxPersModel& joined) {
+         const unsigned row = static_cast<unsigned>(joined.GetIndex());
+         const std::string channels = Cell(B::GRID_USER_MODELS, 1, row);
+         std::vector<std::string> shown_channels;
+         const THold hold = FramesOf([&] { screens.Click(Button(B::BUTTON_EDIT)); },
+                                     [&] { return screens.Main().GetView() == VIEW_MODEL; },
+                                     [&] {
+                                       screens.Tick();
+                                       screens.Frame();
+                                       if (screens.Main().GetView() == VIEW_MANAGER)
+                                         shown_channels.push_back(Cell(B::GRID_USER_MODELS, 1, row));
+                                     });
+         for (const std::string& shown : shown_channels) EXPECT_EQ(shown, channels) << "a frame showed it";
+         EXPECT_EQ(support::FirstDifference(EngineOf(*copy), *copy), "");
+         screens.Main().PopView();
+         screens.Settle();
+         return hold;
+       }},
+      {"shown in its properties", 4,
+       [&](CPrxPersModel& joined) {
+         const THold hold = FramesOf([&] { screens.Click(Button(B::BUTTON_PROPERTIES)); },
+                                     [&] { return !joined.IsDropped() && !joined.HasSummary(); });
+         EXPECT_EQ(joined.GetDigest(), EngineOf(joined).GetDigest());
+         while (!screens.Main().GetViews().empty()) screens.Main().PopView();
+         screens.Settle();
+         return hold;
+       }},
+      {"removed", 2,
+       [&](CPrxPersModel&) {
+         const unsigned rows = Rows(B::GRID_USER_MODELS);
+         Press(B::BUTTON_REMOVE_MODEL);
+         const THold hold = FramesOf([&] { screens.Key(SDLK_RETURN); },
+                                     [&] { return Rows(B::GRID_USER_MODELS) == rows - 1; });
+         screens.UserEvent(8);
+         EXPECT_TRUE(screens.Pump().Settle(c_fill_ms));
+         return hold;
+       }},
+  };
+  for (const TJoin& join : joins) {
+    for (const TAsk& ask : asks) {
+      SCOPED_TRACE(std::string(join.how) + ", " + ask.what);
+      const std::size_t undos = screens.Proxy().GetCountUndo();
+      CPrxPersModel* joined = nullptr;
+      if (std::string(join.how) == "brought back") {
+        joined = RemovedAndBack(model);
+      } else {
+        const unsigned frames = join.join();
+        if (frames != 0) {
+          EXPECT_LE(frames, 3u) << "the paste";
+        }
+        joined = copy->GetItem(copy->GetCount() - 1);
+      }
+      ASSERT_NE(joined, nullptr);
+      ASSERT_TRUE(joined->HasSummary()) << "its row only";
+      UserModels().Set(joined, false);
+      screens.Settle();
+      const THold hold = ask.ask(*joined);
+      ASSERT_GT(hold.shown, 0u);
+      EXPECT_LE(hold.shown, ask.most);
+      EXPECT_LE(hold.taken, hold.shown + 2) << "shown in frame " << hold.shown;
+      // What joined goes again, so that the next starts from the same library.
+      while (screens.Proxy().GetCountUndo() > undos) {
+        screens.UserEvent(8);
+        ASSERT_TRUE(screens.Pump().Settle(c_fill_ms));
+      }
+      ASSERT_EQ(copy->GetCount(), models);
+    }
+  }
+
+  // The whole manufacturer, copied and pasted.
+  const unsigned users = Rows(B::GRID_USER_MANUFACTURERS);
+  UserSelection().Set(copy, false);
+  screens.Settle();
+  copied(B::GRID_USER_MANUFACTURERS);
+  Browser().SetFocus(&Grid(B::GRID_USER_MANUFACTURERS));
+  const THold paste =
+      FramesOf([&] { screens.UserEvent(6); }, [&] { return Rows(B::GRID_USER_MANUFACTURERS) == users + 1; });
+  ASSERT_GT(paste.shown, 0u);
+  EXPECT_LE(paste.shown, 3u);
+  EXPECT_LE(paste.taken, paste.shown + 2) << "shown in frame " << paste.shown;
 }
 
 }  // namespace

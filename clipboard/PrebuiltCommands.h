@@ -1,0 +1,41 @@
+#pragma once
+// The commands a copied model or manufacturer pastes with, built ahead on a thread of their own
+// from the copy (which never changes), so that the paste only readdresses them: building the
+// largest model's hundred and fifty thousand records takes a fifth of a second, readdressing them a
+// few milliseconds. Taken once: a later paste of the same copy builds its own.
+#include <functional>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+
+#include "core/CmdMacro.h"
+
+// Appends commands built ahead for the path (0, 0, ...) where `create` goes: the first, which stands
+// for the creating command, is `create`, and every other one takes its first `levels` indices.
+void AppendReaddressed(CCmdMacro& macro, CCmdMacro commands, const CCmdItem& create, unsigned levels);
+
+class CPrebuiltCommands {
+ public:
+  // `build` appends the commands to the batch it is given; it may end early once `stop` is asked.
+  using TBuild = std::function<void(CCmdMacro& commands, std::stop_token stop)>;
+  explicit CPrebuiltCommands(TBuild build);
+  // Stops the build under way and waits for its thread.
+  ~CPrebuiltCommands();
+  CPrebuiltCommands(const CPrebuiltCommands&) = delete;
+  CPrebuiltCommands& operator=(const CPrebuiltCommands&) = delete;
+
+  // The build has ended (the commands are ready, taken, or could not be made).
+  bool Done() const;
+  // The commands are ready and not taken yet.
+  bool Ready() const;
+  // The commands, once, when ready; else an empty batch.
+  CCmdMacro Take();
+
+ private:
+  mutable std::mutex m_mutex;
+  CCmdMacro m_commands;
+  bool m_done = false;
+  bool m_taken = false;
+  // Last, so that it is stopped and joined before the rest goes.
+  std::jthread m_thread;
+};
