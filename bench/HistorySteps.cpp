@@ -397,10 +397,13 @@ bool Run(bool tsv) {
     report(bench.Step("model: paste", [&] { bench.User()->Add(std::vector<CPrxClipModel>{model.GetModel()}); }));
     report(bench.Step("model: paste undone", undo));
     report(bench.Step("model: paste redone", redo));
-    // What just joined, opened in the editor and removed: its content is there when asked for.
+    // What just joined (the step before), opened in the editor; then, joined again by an undo and a
+    // redo of that step, removed: its content is there when asked for.
     const auto joined = [&](const std::string& what) {
       report(bench.Step("model: " + what + ", edited", [&] { bench.Edit(bench.Last()); }));
       bench.Step("model: editor closed", [&] { bench.Main().SetView(VIEW_MANAGER); });
+      bench.Step("model: " + what + ", undone", undo);
+      bench.Step("model: " + what + ", redone", redo);
       report(bench.Step("model: " + what + ", removed", [&] { bench.User()->Remove({bench.Last()}); }));
       bench.Step("model: removal undone", undo);
     };

@@ -8,6 +8,10 @@
 #   paste model            Ctrl+V after Ctrl+C of FP3 Hyperion Tube
 #   remove/undo/redo/paste manufacturer   the same for the whole of Astera
 #   copy model, copy manufacturer         the factory's FP3 Hyperion Tube and Astera by their ">>"
+#   edit/remove pasted model, edit/remove copied model   the model that the paste or the copy just
+#                          added, opened by the browser's Edit (not clicked after: the editor covers
+#                          the rows; only the time until it showed) or removed (confirmed with
+#                          Return), each right after the paste or the copy (its undo and redo)
 # A step's own change is taken back (Ctrl+Z) before the next, and the program is left to go quiet
 # (no processor time for a while, its picture still) before every input that is timed. The builds
 # take turns, one run each a round. The table gives per step and build the median click latency
@@ -41,7 +45,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 import driver  # noqa: E402
 from driver import Failure, Shot  # noqa: E402
-from journeys import (BROWSER, COPY_MANUFACTURER, COPY_MODEL, button_lit, factory_manufacturer,  # noqa: E402
+from journeys import (BROWSER, COPY_MANUFACTURER, COPY_MODEL, MODEL, button_lit, factory_manufacturer,  # noqa: E402
                       factory_model, fill_strip, highlighted, lit, row_box, start, user_manufacturer, user_model)
 
 FP3 = 3  # FP3 Hyperion Tube's row among Astera's five models
@@ -221,11 +225,12 @@ class Run:
             before = now
         raise Failure("the program kept busy for %.0f s" % timeout)
 
-    def timed(self, name, act, watch=None):
+    def timed(self, name, act, watch=None, click=True):
         """The step `act` (which hands its input over and returns when), then the click on a row
         `delay` later, timed until the row shows highlighted; and, where `watch` names a rectangle the
         step changes, the time from its input until that change reached the screen. A click that has
-        not taken effect after LOST_AFTER seconds is counted as lost."""
+        not taken effect after LOST_AFTER seconds is counted as lost. Without `click`, the change
+        alone is timed."""
         self.quiet()
         row = next((r for r in PROBES if not self.chosen(*r)), None)
         if row is None:
@@ -235,6 +240,8 @@ class Run:
         sent = act()
         shown = clicked = taken = None
         lost = False
+        if not click:
+            clicked, taken = sent, 0.0
         while (taken is None and not lost) or (watch and shown is None):
             now = time.monotonic()
             if watch and shown is None and self.x.raw(window, *watch) != before:
@@ -253,7 +260,7 @@ class Run:
         if lost:
             self.lost[name] = self.lost.get(name, 0) + 1
             self.p.keep(self.p.grab(), name.replace(" ", "-") + "-lost")
-        else:
+        elif click:
             self.samples.setdefault(name, []).append(taken)
         if watch:
             self.shown.setdefault(name, []).append(shown)
@@ -275,6 +282,30 @@ class Run:
         self.quiet()
         self.p.key("ctrl+z")
         self.p.step("undone", until=until, changed=False)
+
+    def redo(self, until):
+        """Takes the step back again, untimed."""
+        self.quiet()
+        self.p.key("ctrl+y")
+        self.p.step("redone", until=until, changed=False)
+
+    def just_added(self, what, added, rejoin):
+        """The model just added at row `added` of the user models (by a paste or a copy): opened by
+        Edit, the time until the editor showed; then, added again by `rejoin` (the undo and the redo of
+        the step that added it), removed, with the click after it."""
+        p, row = self.p, user_model(added)
+        p.click(*row)
+        p.step(what + "-chosen", until=lambda s: highlighted(s, *row), changed=False)
+        self.timed("edit %s model" % what, self.click(BROWSER["edit"]), row_box(*user_model(0)), click=False)
+        p.click(*MODEL["close"])
+        p.step(what + "-editor-closed", until=lambda s: lit(s, *row), changed=False)
+        rejoin()
+        p.click(*row)
+        p.step(what + "-chosen-again", until=lambda s: highlighted(s, *row), changed=False)
+        p.click(*BROWSER["remove model"])
+        p.step("remove-%s-asked" % what)
+        self.timed("remove %s model" % what, self.key("Return"), row_box(*row))
+        self.undo(lambda s: lit(s, *row))
 
     def prepare(self):
         p = self.p
@@ -310,6 +341,9 @@ class Run:
         # A copy fills its mirrors first, and the paste button lights only then: seconds for Astera.
         p.step(what + "-copied", until=lambda s: button_lit(s, "paste"), changed=False, timeout=60)
         self.timed("paste " + what, self.key("ctrl+v"), row_box(*after))
+        if what == "model":
+            self.just_added("pasted", count, lambda: (self.undo(lambda s: not lit(s, *after)),
+                                                      self.redo(lambda s: lit(s, *after))))
         self.undo(lambda s: not lit(s, *after))
 
     def steps(self):
@@ -323,15 +357,17 @@ class Run:
         p.click(*factory_model(FP3))
         p.step("factory-fp3", until=lambda s: highlighted(s, *factory_model(FP3)))
         self.timed("copy model", self.click(COPY_MODEL), row_box(*user_model(5)))
+        self.just_added("copied", 5, lambda: (self.undo(lambda s: not lit(s, *user_model(5))),
+                                              self.redo(lambda s: lit(s, *user_model(5)))))
         self.undo(lambda s: not lit(s, *user_model(5)))
         self.timed("copy manufacturer", self.click(COPY_MANUFACTURER), row_box(*user_manufacturer(1)))
         self.undo(lambda s: not lit(s, *user_manufacturer(1)))
         self.idle()
 
 
-STEPS = ("idle", "remove model", "undo remove model", "redo remove model", "paste model", "remove manufacturer",
-         "undo remove manufacturer", "redo remove manufacturer", "paste manufacturer", "copy model",
-         "copy manufacturer")
+STEPS = ("idle", "remove model", "undo remove model", "redo remove model", "paste model", "edit pasted model",
+         "remove pasted model", "remove manufacturer", "undo remove manufacturer", "redo remove manufacturer",
+         "paste manufacturer", "copy model", "edit copied model", "remove copied model", "copy manufacturer")
 
 
 def describe(build):
@@ -395,7 +431,10 @@ def table(builds, results):
             clicks, shown = results[build]["click"].get(step, []), results[build]["shown"].get(step)
             idle, lost = results[build]["click"].get("idle"), results[build]["lost"].get(step, 0)
             if not clicks or not idle:
-                cells.append("%34s" % ("lost %d/%d" % (lost, lost) if lost else "-"))
+                said = "lost %d/%d" % (lost, lost) if lost else "-"
+                if shown and not lost:
+                    said = "%s %8s %5s" % ("-", "%.0f ms" % (statistics.median(shown) * 1000), "")
+                cells.append("%34s" % said)
                 continue
             median = statistics.median(clicks)
             cells.append("%9.0f ms %5.2fx %8s %5s" % (median * 1000, median / statistics.median(idle),

@@ -111,6 +111,9 @@ class CEngine : public CEnginePart, public CEngineLink {
   // Whether the thread rests between ticks, with nothing in flight, until a request or the stop
   // wakes it: ticks with nothing to do are not run. Any thread.
   bool IsResting();
+  // Any thread: whether the engine thread may still compute the library's digests in its idle time
+  // (tests read the engine's objects only once it no longer does).
+  bool IsWarming() const { return m_warm_pending.load(); }
 
   void SetProxy(CProxy* proxy);
   // Any thread: the options' screen size, 17 (full screen) while there are no options.
@@ -225,8 +228,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   std::function<void()> m_hold_for_test;
   // Engine thread: something was carried since the last tick began.
   bool m_busy = false;
-  // Engine thread: digests of the library may be stale (something was carried out or loaded since
-  // they were last all computed).
-  bool m_warm_pending = true;
+  // Set by the engine thread: digests of the library may be stale (something was carried out or
+  // loaded since they were last all computed).
+  std::atomic<bool> m_warm_pending{true};
   std::chrono::milliseconds m_drain_budget = c_drain_budget;
 };

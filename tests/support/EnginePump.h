@@ -19,9 +19,10 @@
 //                                                   //   (a digest no mirror equals)
 //
 // Settle() drains until quiescent: no batch being built, the downward queue empty, no manufacturer
-// loading thread alive, and then one more complete engine tick followed by one more drain bring
-// nothing, and no input is kept. After it, every answer to everything sent before has reached the mirrors, and the counters
-// (frames that delivered something, engine ticks, items each way) are stable.
+// loading thread alive, the engine done computing digests in its idle time, and then one more
+// complete engine tick followed by one more drain bring nothing, and no input is kept. After it,
+// every answer to everything sent before has reached the mirrors, and the counters (frames that
+// delivered something, engine ticks, items each way) are stable.
 //
 // The engine ticks ten times as often as in the program (c_test_rate), so that a settle takes a few
 // milliseconds instead of ticks of 25 ms; what measures the program's pace sets its rate back
@@ -172,9 +173,10 @@ class EnginePump {
       }
       // A tick that was under way when the queue was seen empty ends first; the one after it
       // started later and saw everything sent before.
-      // A resting engine has taken everything sent before it rested and wakes for anything after.
+      // A resting engine has taken everything sent before it rested and wakes for anything after; one
+      // that still computes digests in its idle time is not quiet yet (it writes what a test reads).
       const uint64_t ticks = Ticks();
-      auto quiet = [&] { return Ticks() >= ticks + 2 || m_engine->IsResting(); };
+      auto quiet = [&] { return (Ticks() >= ticks + 2 && !m_engine->IsWarming()) || m_engine->IsResting(); };
       while (!quiet() && std::chrono::steady_clock::now() < deadline) Pause();
       if (quiet() && !Frame() && Idle()) return true;
     }
