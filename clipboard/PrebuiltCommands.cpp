@@ -3,13 +3,16 @@
 #include <new>
 #include <utility>
 
-void AppendReaddressed(CCmdMacro& macro, CCmdMacro commands, const CCmdItem& create, unsigned levels) {
+bool AppendPrebuilt(CCmdMacro& macro, CPrebuiltCommands* prebuilt, const CCmdItem& create, unsigned levels) {
+  CCmdMacro commands = prebuilt ? prebuilt->Take() : CCmdMacro();
+  if (commands.GetCount() == 0) return false;
   commands.ItemToWrite(0) = create;
   for (unsigned i = 1; i < commands.GetCount(); ++i) {
     CCmdItem& item = commands.ItemToWrite(i);
     for (unsigned level = 0; level < levels; ++level) item.SetIndex(level, create.GetIndex(level));
   }
   macro.AddItems(std::move(commands));
+  return true;
 }
 
 CPrebuiltCommands::CPrebuiltCommands(TBuild build)

@@ -10,9 +10,12 @@
 
 #include "core/CmdMacro.h"
 
-// Appends commands built ahead for the path (0, 0, ...) where `create` goes: the first, which stands
-// for the creating command, is `create`, and every other one takes its first `levels` indices.
-void AppendReaddressed(CCmdMacro& macro, CCmdMacro commands, const CCmdItem& create, unsigned levels);
+class CPrebuiltCommands;
+
+// Appends the commands `prebuilt` built ahead for the path (0, 0, ...), taken, where `create` goes:
+// the first, which stands for the creating command, is `create`, and every other one takes its
+// first `levels` indices. False, with nothing appended, when there are none ready to take.
+bool AppendPrebuilt(CCmdMacro& macro, CPrebuiltCommands* prebuilt, const CCmdItem& create, unsigned levels);
 
 class CPrebuiltCommands {
  public:

@@ -25,12 +25,7 @@ std::shared_ptr<CPrebuiltCommands> CPrxClipManufacturer::BuildAhead() {
 }
 
 void CPrxClipManufacturer::AppendCreation(CCmdMacro& macro, const CCmdItem& create) const {
-  CCmdMacro commands = m_prebuilt ? m_prebuilt->Take() : CCmdMacro();
-  if (commands.GetCount() == 0) {
-    CClipPasteManufacturer::AppendCreation(macro, create);
-    return;
-  }
-  AppendReaddressed(macro, std::move(commands), create, 1);
+  if (!AppendPrebuilt(macro, m_prebuilt.get(), create, 1)) CClipPasteManufacturer::AppendCreation(macro, create);
 }
 
 void CPrxClipManufacturer::SetCommands(CCmdMacro& macro, const CCmdItem& address) const {

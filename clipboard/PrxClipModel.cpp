@@ -39,12 +39,7 @@ std::shared_ptr<CPrebuiltCommands> CPrxClipModel::BuildAhead() {
 }
 
 void CPrxClipModel::AppendCreation(CCmdMacro& macro, const CCmdItem& create) const {
-  CCmdMacro commands = m_prebuilt ? m_prebuilt->Take() : CCmdMacro();
-  if (commands.GetCount() == 0) {
-    CClipPasteModel::AppendCreation(macro, create);
-    return;
-  }
-  AppendReaddressed(macro, std::move(commands), create, 2);
+  if (!AppendPrebuilt(macro, m_prebuilt.get(), create, 2)) CClipPasteModel::AppendCreation(macro, create);
 }
 
 void CPrxClipModel::SetCommands(CCmdMacro& macro, const CCmdItem& address) const {

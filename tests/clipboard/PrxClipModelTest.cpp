@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "clipboard/PrxClipManufacturer.h"
@@ -10,6 +13,7 @@
 #include "proxy/PrxPersModel.h"
 #include "tests/proxy/PersMirrorFakes.h"
 #include "tests/proxy/ProxyFakes.h"
+#include "tests/support/AppServices.h"
 
 using support::Item;
 using support::U;
@@ -127,4 +131,53 @@ TEST_F(PrxClipModelTest, AManufacturerAddsEachModelByLabelThenRebuildsIt) {
   CCmdMacro nothing;
   CPrxClipManufacturer().SetCommands(nothing, 0);
   EXPECT_EQ(nothing.GetCount(), 0u);
+}
+
+// A copy builds its paste ahead, once: the first paste takes those commands readdressed to where it
+// goes, and they are exactly what building them there gives; a second paste builds its own.
+TEST_F(PrxClipModelTest, CommandsBuiltAheadAreTakenOnceAndEqualThoseBuiltWhereTheyGo) {
+  const auto texts = [](const CCmdMacro& macro) {
+    std::vector<std::string> all;
+    for (const CCmdItem& item : macro.GetItems()) all.push_back(item.Marshal());
+    return all;
+  };
+  CPrxClipModel model;
+  model = *Manufacturer().GetItem(0);
+  CPrxClipManufacturer manufacturer;
+  manufacturer = Manufacturer();
+  struct Case {
+    const char* what;
+    CClipPasteCreated& copy;
+    std::function<std::shared_ptr<CPrebuiltCommands>()> build_ahead;
+    CCmdItem create;
+  };
+  CCmdItem model_create(rcp::PersManufacturer, cmd::Add);
+  model_create.SetIndex(2);
+  model_create.SetIndexSub(4);
+  model_create.SetArgument1(CArg("Spot"));
+  CCmdItem manufacturer_create(rcp::PersManager, cmd::Add);
+  manufacturer_create.SetIndex(3);
+  manufacturer_create.SetArgument1(CArg("Mine"));
+  Case cases[] = {
+      {"a model", model, [&] { return model.BuildAhead(); }, model_create},
+      {"a manufacturer", manufacturer, [&] { return manufacturer.BuildAhead(); }, manufacturer_create},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(c.copy.CreationReady());
+    CCmdMacro built_here;
+    c.copy.AppendCreation(built_here, c.create);
+    const std::shared_ptr<CPrebuiltCommands> ahead = c.build_ahead();
+    ASSERT_TRUE(support::WaitFor([&] { return ahead->Done(); }));
+    EXPECT_TRUE(c.copy.CreationReady());
+    CCmdMacro taken;
+    taken.AddUndo(CCmdItem(rcp::PersManager, cmd::Remove));
+    c.copy.AppendCreation(taken, c.create);
+    EXPECT_FALSE(c.copy.CreationReady()) << "taken once";
+    EXPECT_EQ(texts(taken), texts(built_here));
+    EXPECT_GT(taken.GetCount(), 1u);
+    CCmdMacro again;
+    c.copy.AppendCreation(again, c.create);
+    EXPECT_EQ(texts(again), texts(built_here));
+  }
 }

@@ -40,6 +40,7 @@ TEST(CmdMacroTest, ACopySharesTheRecordsUntilEitherIsWritten) {
       {"Swap", [](CCmdMacro& m) { m.Swap(); }},
       {"Reserve", [](CCmdMacro& m) { m.Reserve(100); }},
       {"TakeItems", [](CCmdMacro& m) { m.TakeItems(0, 2); }},
+      {"ItemToWrite", [](CCmdMacro& m) { m.ItemToWrite(0).SetCommand(cmd::Clear); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/Notify.h"
+#include "core/PersContent.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
@@ -18,6 +20,7 @@
 #include "tests/proxy/ProxyFakes.h"
 #include "tests/proxy/SampleTree.h"
 #include "tests/support/EnginePump.h"
+#include "tests/support/LogCapture.h"
 
 using support::Item;
 
@@ -470,6 +473,132 @@ TEST_F(PrxPersModelTest, QueriesOfModesAndSubs) {
 TEST_F(PrxPersModelTest, AnAutomaticWidthWithoutSubsIsOne) {
   EXPECT_TRUE(Model().MatrixWidthIsAutomatic());
   EXPECT_EQ(Model().GetMatrixWidth(), 1u);
+}
+
+namespace {
+
+// A model's content as the engine writes it: a mode with a sub holding a dimmer with one range, a
+// model-level colour wheel with a slot of two colours and a range, and one change-log entry.
+std::string SmallContent(unsigned ranges_of_slot = 1) {
+  content::CWriter out;
+  out.Put(content::TModel{"Spot", "S", 0, 540.0f, 270.0f, 0, 0, true, 1, 0, 1, 1});
+  out.Put(content::TMode{"Basic", 0, 2, 1, 0});
+  out.Put(content::TSub{1});
+  out.Put(content::TPartRecord{part::Dimmer, "", 5.0f, 0, 1});
+  out.Put(content::TRange{3, rtControl, 0, 255});
+  out.Put(content::TPartRecord{part::ColourFix, "", 5.0f, 1, 0});
+  out.Put(content::TSlot{part::ColourFix, 1, "", 2, ranges_of_slot});
+  out.Put(content::TColour{CColour8(255, 0, 0), "Red"});
+  out.Put(content::TColour{CColour8(0, 0, 255), "Blue"});
+  for (unsigned i = 0; i < ranges_of_slot; ++i) out.Put(content::TRange{4, rtOn, 10, 19});
+  out.Put(content::TChange{"Ann", "first", CDate(2020, 1, 2), CTime(10, 11, 12)});
+  return out.Take();
+}
+
+}  // namespace
+
+// A model whose content is asked whole gets it in one answer: everything below it is made from it at
+// once, nothing more is asked, its observers hear its lists changed, and the answer confirms it
+// complete.
+TEST_F(PrxPersModelTest, AContentAnswerMakesEverythingBelowTheModelAtOnce) {
+  CPrxPersModel& model = Model();
+  CCmdMacro own;
+  model.AddRequestsOwn(own);
+  model.Attach(&m_observer);
+  ASSERT_TRUE(model.MirrorWhole());
+  const std::vector<Item> asked = m_engine.TakeSent();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].command, cmd::ccGetContent);
+  EXPECT_EQ(asked[0].levels, c_model);
+  Feed({{rcp::PersModel, cmd::ccGetContent, c_model, CArg(SmallContent()), asked[0].argument2}});
+  EXPECT_TRUE(m_engine.TakeSent().empty()) << "asked nothing more";
+  EXPECT_EQ(model.GetAlias(), "S");
+  EXPECT_EQ(model.GetAnglePan(), 540.0f);
+  ASSERT_EQ(model.GetCountMode(), 1u);
+  CPrxPersMode& mode = *model.GetItemMode(0);
+  EXPECT_EQ(mode.GetLabel(), "Basic");
+  EXPECT_EQ(mode.GetMatrixWidth(), 2u);
+  ASSERT_EQ(mode.GetCountSub(), 1u);
+  ASSERT_EQ(mode.GetItemSub(0)->GetCountWheel(), 1u);
+  const CPrxPersWheel& dimmer = *mode.GetItemSub(0)->GetItemWheel(0);
+  EXPECT_EQ(dimmer.GetPart(), part::Dimmer);
+  ASSERT_EQ(dimmer.GetCountRange(), 1u);
+  EXPECT_EQ(dimmer.GetItemRange(0)->GetOffset(), 3u);
+  ASSERT_EQ(model.GetCountWheel(), 1u);
+  const CPrxPersWheel& wheel = *model.GetItemWheel(0);
+  ASSERT_EQ(wheel.GetCountSlot(), 1u);
+  const CPrxPersSlot& slot = *wheel.GetItemSlot(0);
+  ASSERT_EQ(slot.GetCountColour(), 2u);
+  EXPECT_EQ(slot.GetItemColour(1)->GetLabel(), "Blue");
+  EXPECT_EQ(slot.GetItemColour(1)->GetColour(), CColour8(0, 0, 255));
+  ASSERT_EQ(slot.GetCountRange(), 1u);
+  EXPECT_EQ(slot.GetItemRange(0)->GetMax(), 19u);
+  ASSERT_EQ(model.GetCountChange(), 1u);
+  EXPECT_EQ(model.GetItemChange(0)->GetUserName(), "Ann");
+  EXPECT_EQ(model.GetCountChannelMax(), 5u) << "counted from the content";
+  for (unsigned code : {NOTIFY_LIST_MODE, NOTIFY_LIST_WHEEL, NOTIFY_LIST_CHANGE})
+    EXPECT_NE(std::find(m_observer.m_codes.begin(), m_observer.m_codes.end(), code), m_observer.m_codes.end()) << code;
+  EXPECT_TRUE(model.IsComplete());
+  model.Detach(&m_observer);
+}
+
+// Where the content answer cannot simply be taken, the mirror does not guess: an answer to an
+// earlier request waits for the later one, one cut short or one for a model something holds below
+// is asked again level by level (keeping every mirror that stays), and one that an edit sent after
+// the request overtook fills the model but does not confirm it.
+TEST_F(PrxPersModelTest, AContentAnswerThatCannotSimplyBeTakenIsNotGuessedAt) {
+  struct Case {
+    const char* what;
+    std::function<void(CPrxPersModel&)> before;  // after the request
+    std::string bytes;
+    bool level_by_level;
+    bool complete;
+  };
+  const std::string whole = SmallContent();
+  const Case cases[] = {
+      {"taken", nullptr, whole, false, true},
+      {"an edit went down after the request", [](CPrxPersModel& m) { m.SetAlias("T"); }, whole, false, false},
+      {"cut short", nullptr, whole.substr(0, whole.size() - 3), true, false},
+      {"longer than its records", nullptr, whole + "x", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    support::RecordingEngine engine;
+    CProxyBuilder root{&engine};
+    support::BuildLibrary(root, engine, {{"Mine", true, {"Spot"}}});
+    CPrxPersModel& model = *root.GetPersonalityManager()->GetItem(0)->GetItem(0);
+    CCmdMacro earlier, later;
+    model.AddRequestsAll(earlier);
+    model.AddRequestsAll(later);
+    if (c.before) c.before(model);
+    engine.m_macros.clear();
+    support::LogCapture log;
+    // The earlier request's answer is passed over: the later one's follows it.
+    support::Feed(root, {{rcp::PersModel, cmd::ccGetContent, c_model, CArg(whole), earlier.GetItem(0).GetArgument2()}});
+    EXPECT_EQ(model.GetCountMode(), 0u);
+    support::Feed(root, {{rcp::PersModel, cmd::ccGetContent, c_model, CArg(c.bytes), later.GetItem(0).GetArgument2()}});
+    const std::vector<Item> sent = engine.TakeSent();
+    EXPECT_EQ(sent, c.level_by_level ? Asks(rcp::PersModel, {}, c_model_everything) : std::vector<Item>{});
+    EXPECT_EQ(model.GetCountMode(), c.level_by_level ? 0u : 1u);
+    EXPECT_EQ(model.IsComplete(), c.complete);
+    EXPECT_EQ(log.Count("could not be read; it is asked level by level"), c.level_by_level ? 1u : 0u);
+  }
+
+  // Something holds a mode: the next content answer leaves it where it is and asks level by level.
+  CPrxPersModel& model = Model();
+  CCmdMacro asked;
+  model.AddRequestsAll(asked);
+  Feed({{rcp::PersModel, cmd::ccGetContent, c_model, CArg(whole), asked.GetItem(0).GetArgument2()}});
+  CPrxPersMode* held = model.GetItemMode(0);
+  m_observer.AddSubject(held);
+  m_engine.m_macros.clear();
+  CCmdMacro again;
+  model.AddRequestsAll(again);
+  Feed({{rcp::PersModel, cmd::ccGetContent, c_model, CArg(SmallContent(2)), again.GetItem(0).GetArgument2()}});
+  EXPECT_EQ(m_engine.TakeSent(), Asks(rcp::PersModel, {}, c_model_everything));
+  EXPECT_EQ(model.GetItemMode(0), held);
+  EXPECT_EQ(model.GetItemWheel(0)->GetItemSlot(0)->GetCountRange(), 1u) << "until its answers come";
+  m_observer.RemoveSubject(held);
 }
 
 // A model drops what is below it only while nothing holds any of it and no change of its lists is
