@@ -159,14 +159,15 @@ class CGate {
   bool m_open = false;
 };
 
-// A copied model whose commands are made only once the gate opens.
+// A copied model whose commands are made only once the gate opens: never ready ahead, so that its
+// paste is built off the screen thread whether or not the clipboard has built it ahead meanwhile.
 class CGatedModel : public CPrxClipModel {
  public:
   CGatedModel(const CPrxClipModel& model, std::shared_ptr<CGate> gate) : CPrxClipModel(model), m_gate(std::move(gate)) {}
-  using CPrxClipModel::SetCommands;
-  void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override {
+  bool CreationReady() const override { return false; }
+  void AppendCreation(CCmdMacro& macro, const CCmdItem& create) const override {
     m_gate->Enter();
-    CPrxClipModel::SetCommands(macro, address);
+    CPrxClipModel::AppendCreation(macro, create);
   }
 
  private:
