@@ -435,11 +435,11 @@ void CPrxPersModel::TakeContent(const CCmdItem& answer) {
   DeleteContent();
   content::CReader reader(answer.GetArgument1().GetStringRef());
   content::TModel model;
-  const bool read = reader.Get(model) &&
-                    TakeEach(m_modes, model.modes, reader, [this] { return std::make_unique<CPrxPersMode>(m_proxy, this); }) &&
+  const auto new_mode = [this] { return std::make_unique<CPrxPersMode>(m_proxy, this); };
+  const auto new_change = [this] { return std::make_unique<CPrxPersChange>(this); };
+  const bool read = reader.Get(model) && TakeEach(m_modes, model.modes, reader, new_mode) &&
                     TakeSubsAndParts(model.subs, model.parts, reader) &&
-                    TakeEach(m_changes, model.changes, reader, [this] { return std::make_unique<CPrxPersChange>(this); }) &&
-                    reader.AtEnd();
+                    TakeEach(m_changes, model.changes, reader, new_change) && reader.AtEnd();
   if (!read) {
     CApp::Log("Proxy", "The content of the model \"" + m_label + "\" could not be read; it is asked level by level", 1);
     DeleteContent();
