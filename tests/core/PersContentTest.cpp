@@ -24,11 +24,8 @@ std::string Records() {
   return out.Take();
 }
 
-}  // namespace
-
-TEST(PersContentTest, EveryRecordReadsBackAsWritten) {
-  const std::string bytes = Records();
-  content::CReader in(bytes);
+// One record of each kind, read in the order Records() writes them.
+struct TOneOfEach {
   content::TModel model;
   content::TMode mode;
   content::TSub sub;
@@ -37,9 +34,22 @@ TEST(PersContentTest, EveryRecordReadsBackAsWritten) {
   content::TColour colour;
   content::TRange range;
   content::TChange change;
-  ASSERT_TRUE(in.Get(model) && in.Get(mode) && in.Get(sub) && in.Get(part) && in.Get(slot) && in.Get(colour) &&
-              in.Get(range) && in.Get(change));
+
+  bool ReadFrom(content::CReader& in) {
+    return in.Get(model) && in.Get(mode) && in.Get(sub) && in.Get(part) && in.Get(slot) && in.Get(colour) &&
+           in.Get(range) && in.Get(change);
+  }
+};
+
+}  // namespace
+
+TEST(PersContentTest, EveryRecordReadsBackAsWritten) {
+  const std::string bytes = Records();
+  content::CReader in(bytes);
+  TOneOfEach read;
+  ASSERT_TRUE(read.ReadFrom(in));
   EXPECT_TRUE(in.AtEnd());
+  const auto& [model, mode, sub, part, slot, colour, range, change] = read;
   EXPECT_EQ(model.label, "FP3 Hyperion Tube");
   EXPECT_EQ(model.alias, "Tube");
   EXPECT_EQ(model.class_force, 7u);
@@ -76,19 +86,10 @@ TEST(PersContentTest, BytesCutShortOrClaimingTooMuchFailEveryReadFromThere) {
     SCOPED_TRACE(length);
     const std::string cut = bytes.substr(0, length);
     content::CReader in(cut);
-    content::TModel model;
-    content::TMode mode;
-    content::TSub sub;
-    content::TPartRecord part;
-    content::TSlot slot;
-    content::TColour colour;
-    content::TRange range;
-    content::TChange change;
-    const bool all = in.Get(model) && in.Get(mode) && in.Get(sub) && in.Get(part) && in.Get(slot) &&
-                     in.Get(colour) && in.Get(range) && in.Get(change);
-    EXPECT_FALSE(all);
+    TOneOfEach read;
+    EXPECT_FALSE(read.ReadFrom(in));
     EXPECT_FALSE(in.Good());
-    EXPECT_FALSE(in.Get(range)) << "a failed reader stays failed";
+    EXPECT_FALSE(in.Get(read.range)) << "a failed reader stays failed";
   }
 
   content::CWriter out;

@@ -126,24 +126,20 @@ TEST_F(BrowserHoldTest, AWorkWhoseMirrorsNeverEqualTheEngineEndsItsHoldAndIsRefu
     bool stops = true;              // the mirrors stop asking once it ended
   };
   const auto focus = [&](B::TGrid grid) { browser.Browser().SetFocus(&browser.Grid(grid)); };
+  // Its content came whole when it was chosen; a rename and its undo since leave it to be confirmed
+  // by its digest.
+  const auto spot_touched = [&] {
+    Choose("Mine", "Custom Spot");
+    Touch("Custom Spot");
+    focus(B::GRID_USER_MODELS);
+  };
+  const auto spot_never_equal = [&] { DigestsNeverEqual(rcp::PersModel, PathOf(*Model("Custom Spot"))); };
   const Case cases[] = {
-      // Its content came whole when it was chosen; a rename and its undo since leave it to be
-      // confirmed by its digest.
       {"copying a model",
-       [&] {
-         Choose("Mine", "Custom Spot");
-         Touch("Custom Spot");
-         focus(B::GRID_USER_MODELS);
-       },
-       [&] { DigestsNeverEqual(rcp::PersModel, PathOf(*Model("Custom Spot"))); }, [&] { Screens().UserEvent(5); },
+       spot_touched, spot_never_equal, [&] { Screens().UserEvent(5); },
        "COPY: Nothing was copied | Could not read all of \"Custom Spot\"", "\"Custom Spot\""},
       {"cutting a model",
-       [&] {
-         Choose("Mine", "Custom Spot");
-         Touch("Custom Spot");
-         focus(B::GRID_USER_MODELS);
-       },
-       [&] { DigestsNeverEqual(rcp::PersModel, PathOf(*Model("Custom Spot"))); }, [&] { Screens().UserEvent(4); },
+       spot_touched, spot_never_equal, [&] { Screens().UserEvent(4); },
        "CUT: Nothing was cut | Could not read all of \"Custom Spot\"", "\"Custom Spot\""},
       // Never read before: it is loaded first, on the engine's loading thread.
       {"copying a factory manufacturer",
