@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/DigestWarm.h"
 #include "core/Observer.h"
 
 CSubject::~CSubject() {

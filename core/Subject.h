@@ -2,12 +2,10 @@
 // The notifying side of the observer pair. A subject calls its observers from the last attached
 // to the first, keeps a content digest that is recomputed only after a change, and sends the
 // release code to every observer when its end begins (Release), else when it dies.
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
 #include "core/Digest.h"
-#include "core/DigestWarm.h"
 
 class CObserver;
 
@@ -38,9 +36,6 @@ class CSubject {
   void Release();
 
   CDigest GetDigest();
-
-  // Digests computed a part at a time until a deadline (core/DigestWarm.h).
-  using CWarm = CDigestWarm;
 
   // The observer list in attachment order (an observer attached twice stands twice).
   const std::vector<CObserver*>& GetObservers() const { return m_observers; }

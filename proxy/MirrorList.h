@@ -25,8 +25,8 @@
 //   waits too (a held button, a copy waiting for its mirrors), so nothing the user does is addressed
 //   while such a step is on its way; frames go on meanwhile. So does a copy that waits for its
 //   mirrors to be complete, or a removal that waits (CProxy::HoldInput). The paste's places are
-//   counted as sent when it is asked for, and
-//   what the mirrors send meanwhile waits behind it (CProxy::SendToEngineWhenBuilt). A redone
+//   counted as sent when it is asked for, and what the mirrors send meanwhile waits behind it
+//   (CProxy::SendToEngineWhenBuilt). A redone
 //   removal of manufacturers or models marks the mirrors at its places as removed (MarkRemovedBy);
 //   an undo that brings models back in their places names them at the answer to a count asked
 //   after it (TakeHistory).
@@ -422,7 +422,6 @@ class CListInFlight {
     }
     return false;
   }
-  // Drops the changes whose serials were forgotten: nothing can send them any more.
   // Drops the changes whose serials were forgotten: nothing can send them any more. With nothing
   // left on its way, the list keeps no state at all (most lists, most of the time).
   void Forget() {

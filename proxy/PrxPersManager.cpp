@@ -6,6 +6,7 @@
 #include "app/Notify.h"
 #include "core/AsciiCase.h"
 #include "core/CmdMacro.h"
+#include "core/DigestWarm.h"
 #include "proxy/MirrorList.h"
 #include "proxy/ProxyPersonality.h"
 #include "proxy/Requests.h"
@@ -177,10 +178,7 @@ void CPrxPersManager::Remove(const std::vector<CPrxPersManufacturer*>& manufactu
   }
   if (!named.empty())
     m_removal.Set(std::move(named), m_proxy,
-                  [this](const std::vector<CPrxPersManufacturer*>& waited, const std::string& why) {
-                    for (CPrxPersManufacturer* manufacturer : waited) manufacturer->StopCheckingComplete();
-                    TellRemovalUnsent(why);
-                  });
+                  [this](const std::vector<CPrxPersManufacturer*>&, const std::string& why) { TellRemovalUnsent(why); });
 }
 
 void CPrxPersManager::TellRemovalUnsent(const std::string& why) {
@@ -363,7 +361,7 @@ void CPrxPersManager::OnClock(float seconds) {
 }
 
 bool CPrxPersManager::WarmDigests(std::chrono::steady_clock::time_point deadline) {
-  CSubject::CWarm warm(deadline);
+  CDigestWarm warm(deadline);
   bool warmed = false;
   for (const auto& manufacturer : m_manufacturers) {
     if (!manufacturer->GetStale()) continue;

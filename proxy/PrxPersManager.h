@@ -123,7 +123,7 @@ class CPrxPersManager : public CSubject {
   // items for the library and its manufacturers (recipients 3 and 4) only, in their order.
   void OnHistoryMoved(const CCmdMacro& sent);
   void OnClock(float seconds);
-  // Computes the stale digests of the manufacturers and below until `deadline` (CSubject::CWarm),
+  // Computes the stale digests of the manufacturers and below until `deadline` (CDigestWarm),
   // so that a check after a large mirror has filled finds its digest computed. Whether it computed
   // any.
   bool WarmDigests(std::chrono::steady_clock::time_point deadline);

@@ -362,11 +362,12 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
       return;
     case cmd::GetState:
       StoreAnswer(*this, m_state, value.GetUnsigned(), NOTIFY_STATE);
-      if (m_state != c_unread) {
-        m_unread_reason.clear();
-        m_unread_file.clear();
+      if (m_state == c_unread) {
+        Send(Requests(item, {cmd::GetCount, cmd::ccGetError}));
+        return;
       }
-      if (m_state == c_unread) Send(Requests(item, {cmd::GetCount, cmd::ccGetError}));
+      m_unread_reason.clear();
+      m_unread_file.clear();
       if (m_state == c_loaded) Send(Requests(item, {cmd::GetCount}));
       return;
     case cmd::ccGetError:

@@ -135,6 +135,10 @@ std::unique_ptr<CPrxPersWheel> CPrxPersModel::NewWheel() {
 
 std::unique_ptr<CPrxPersSub> CPrxPersModel::NewSub() { return std::make_unique<CPrxPersSub>(m_proxy, this); }
 
+std::unique_ptr<CPrxPersMode> CPrxPersModel::NewMode() { return std::make_unique<CPrxPersMode>(m_proxy, this); }
+
+std::unique_ptr<CPrxPersChange> CPrxPersModel::NewChange() { return std::make_unique<CPrxPersChange>(this); }
+
 int CPrxPersModel::IndexInEngine(const CPrxPersMode* mode) const {
   if (m_modes_order_serial != 0) {
     const auto it = std::find(m_modes_order.begin(), m_modes_order.end(), mode);
@@ -175,7 +179,7 @@ bool CPrxPersModel::TakeModeOrder() {
 bool CPrxPersModel::SetCountMode(const CCmdItem& answer, CCmdMacro& requests) {
   const std::size_t before = m_modes.size();
   const bool changed = m_modes_places.Resize(m_modes, answer, answer.GetArgument1().GetUnsigned(),
-                                             [this] { return std::make_unique<CPrxPersMode>(m_proxy, this); }, false);
+                                             [this] { return NewMode(); }, false);
   m_modes_in_flight.Grown(before, m_modes.size());
   CCmdItem address(m_recepient);
   const int level = SetIndex(address);
@@ -184,7 +188,7 @@ bool CPrxPersModel::SetCountMode(const CCmdItem& answer, CCmdMacro& requests) {
 }
 
 bool CPrxPersModel::SetCountChange(unsigned count, CCmdMacro& requests) {
-  const bool changed = ResizeFromBack(m_changes, count, [this] { return std::make_unique<CPrxPersChange>(this); });
+  const bool changed = ResizeFromBack(m_changes, count, [this] { return NewChange(); });
   CCmdItem address(m_recepient);
   const int level = SetIndex(address);
   AskDigests(address, rcp::PersChange, level, m_changes.size(), requests);
@@ -435,11 +439,9 @@ void CPrxPersModel::TakeContent(const CCmdItem& answer) {
   DeleteContent();
   content::CReader reader(answer.GetArgument1().GetStringRef());
   content::TModel model;
-  const auto new_mode = [this] { return std::make_unique<CPrxPersMode>(m_proxy, this); };
-  const auto new_change = [this] { return std::make_unique<CPrxPersChange>(this); };
-  const bool read = reader.Get(model) && TakeEach(m_modes, model.modes, reader, new_mode) &&
+  const bool read = reader.Get(model) && TakeEach(m_modes, model.modes, reader, [this] { return NewMode(); }) &&
                     TakeSubsAndParts(model.subs, model.parts, reader) &&
-                    TakeEach(m_changes, model.changes, reader, new_change) && reader.AtEnd();
+                    TakeEach(m_changes, model.changes, reader, [this] { return NewChange(); }) && reader.AtEnd();
   if (!read) {
     CApp::Log("Proxy", "The content of the model \"" + m_label + "\" could not be read; it is asked level by level", 1);
     DeleteContent();

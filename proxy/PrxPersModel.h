@@ -207,6 +207,9 @@ class CPrxPersModel : public CPrxPersMode {
  private:
   // Ends a batch that creates modes with a count request whose answer shows every creation sent.
   void AddModeCreationCount(CCmdMacro& macro);
+  // A new mode or change-log mirror of this model, as its lists grow or its content fills them.
+  std::unique_ptr<CPrxPersMode> NewMode();
+  std::unique_ptr<CPrxPersChange> NewChange();
   // Makes the mode list as long as the engine's (removing and inserting where the answer's serial
   // names, else at the back) and asks every mode for its digest; true when the list changed.
   bool SetCountMode(const CCmdItem& answer, CCmdMacro& requests);

@@ -229,24 +229,25 @@ bool CPrxPersSlot::TakeContent(content::CReader& reader) {
   m_part = slot.part;
   m_facet = slot.facet;
   m_gobo = m_gobos ? m_gobos->StringToGobo(slot.gobo) : nullptr;
-  return TakeEach(m_colours, slot.colours, reader,
-                  [this] { return std::make_unique<CPrxPersSlotColour>(this, m_recepient_colour); }) &&
-         TakeEach(m_ranges, slot.ranges, reader, [this] { return std::make_unique<CPrxPersRange>(this, m_recepient_range); });
+  return TakeEach(m_colours, slot.colours, reader, [this] { return NewColour(); }) &&
+         TakeEach(m_ranges, slot.ranges, reader, [this] { return NewRange(); });
 }
 
+std::unique_ptr<CPrxPersSlotColour> CPrxPersSlot::NewColour() {
+  return std::make_unique<CPrxPersSlotColour>(this, m_recepient_colour);
+}
+
+std::unique_ptr<CPrxPersRange> CPrxPersSlot::NewRange() { return std::make_unique<CPrxPersRange>(this, m_recepient_range); }
+
 void CPrxPersSlot::SetCountItem(unsigned count, CCmdMacro& requests) {
-  const bool changed = ResizeFromBack(m_colours, count, [this] {
-    return std::make_unique<CPrxPersSlotColour>(this, m_recepient_colour);
-  });
+  const bool changed = ResizeFromBack(m_colours, count, [this] { return NewColour(); });
   AskDigests(Address(cmd::ccDigest), m_recepient_colour, ChildLevel(), m_colours.size(), requests);
   if (changed) Notify(NOTIFY_LIST);
 }
 
 void CPrxPersSlot::SetCountRange(unsigned count, CCmdMacro& requests, const CCmdItem& answer) {
   const std::size_t before = m_ranges.size();
-  const bool changed = m_ranges_places.Resize(m_ranges, answer, count, [this] {
-    return std::make_unique<CPrxPersRange>(this, m_recepient_range);
-  });
+  const bool changed = m_ranges_places.Resize(m_ranges, answer, count, [this] { return NewRange(); });
   m_ranges_in_flight.Grown(before, m_ranges.size());
   m_ranges_in_flight.Answered(CountSerial(answer));
   AskDigests(Address(cmd::ccDigest), m_recepient_range, ChildLevel(), m_ranges.size(), requests);

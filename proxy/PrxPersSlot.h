@@ -120,6 +120,9 @@ class CPrxPersSlot : public CSubject {
   void CalculateOffsets();
   // The level of its children's positions.
   int ChildLevel() const;
+  // A new colour or range mirror of this slot, as its lists grow or its content fills them.
+  std::unique_ptr<CPrxPersSlotColour> NewColour();
+  std::unique_ptr<CPrxPersRange> NewRange();
 
   CPrxGoboManager* m_gobos;
   CPrxPersWheel* m_wheel;

@@ -342,16 +342,19 @@ bool CPrxPersWheel::TakeContent(content::CReader& reader) {
   m_part = part.part;
   m_label = std::move(part.label);
   m_time = part.time;
-  return TakeEach(m_slots, part.slots, reader,
-                  [this] { return std::make_unique<CPrxPersSlot>(m_gobos, this, m_part, m_recepient_slot); }) &&
-         TakeEach(m_ranges, part.ranges, reader, [this] { return std::make_unique<CPrxPersRange>(this, m_recepient_range); });
+  return TakeEach(m_slots, part.slots, reader, [this] { return NewSlot(); }) &&
+         TakeEach(m_ranges, part.ranges, reader, [this] { return NewRange(); });
 }
+
+std::unique_ptr<CPrxPersSlot> CPrxPersWheel::NewSlot() {
+  return std::make_unique<CPrxPersSlot>(m_gobos, this, m_part, m_recepient_slot);
+}
+
+std::unique_ptr<CPrxPersRange> CPrxPersWheel::NewRange() { return std::make_unique<CPrxPersRange>(this, m_recepient_range); }
 
 void CPrxPersWheel::SetCountSlot(unsigned count, CCmdMacro& requests, const CCmdItem& answer) {
   const std::size_t before = m_slots.size();
-  const bool changed = m_slots_places.Resize(m_slots, answer, count, [this] {
-    return std::make_unique<CPrxPersSlot>(m_gobos, this, m_part, m_recepient_slot);
-  });
+  const bool changed = m_slots_places.Resize(m_slots, answer, count, [this] { return NewSlot(); });
   m_slots_in_flight.Grown(before, m_slots.size());
   m_slots_in_flight.Answered(CountSerial(answer));
   CCmdItem address(m_recepient);
@@ -364,9 +367,7 @@ void CPrxPersWheel::SetCountSlot(unsigned count, CCmdMacro& requests, const CCmd
 
 void CPrxPersWheel::SetCountRange(unsigned count, CCmdMacro& requests, const CCmdItem& answer) {
   const std::size_t before = m_ranges.size();
-  const bool changed = m_ranges_places.Resize(m_ranges, answer, count, [this] {
-    return std::make_unique<CPrxPersRange>(this, m_recepient_range);
-  });
+  const bool changed = m_ranges_places.Resize(m_ranges, answer, count, [this] { return NewRange(); });
   m_ranges_in_flight.Grown(before, m_ranges.size());
   m_ranges_in_flight.Answered(CountSerial(answer));
   CCmdItem address(m_recepient);

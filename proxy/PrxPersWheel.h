@@ -160,6 +160,9 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
                 TCmdRecepient recepient, TCmdRecepient slot, TCmdRecepient range);
   // Its sub, else its mode, else its model.
   CPrxPersSub* Owner() const;
+  // A new slot or range mirror of this part, as its lists grow or its content fills them.
+  std::unique_ptr<CPrxPersSlot> NewSlot();
+  std::unique_ptr<CPrxPersRange> NewRange();
   void Process(const CCmdItem& item);
   void CalculateCountChannel();
   CCmdItem Address(TCmdCommand command) const;

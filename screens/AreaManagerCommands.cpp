@@ -171,13 +171,8 @@ void CAreaManager::ShowRefusal(const std::string& caption, const std::string& li
 void CAreaManager::ShowUnread(const CPrxPersManufacturer& manufacturer, const char* consequence) {
   // The file's name and the reason as the engine gave them, as a refused removal's are shown.
   const std::string file = std::filesystem::path(manufacturer.GetUnreadFile()).filename().string();
-  auto* dialog = new CDialogMessage(this);
-  dialog->SetLabel("Not read", true);
-  dialog->SetMessage1(CApp::Translate("Could not read") + " \"" + file + "\": " + manufacturer.GetUnreadReason(), false);
-  dialog->SetMessage2(consequence, true);
-  dialog->SetColourPen(c_pen_message);
-  dialog->SetEnableCancel(false);
-  AddPopup(dialog, false);
+  ShowRefusal("Not read", CApp::Translate("Could not read") + " \"" + file + "\": " + manufacturer.GetUnreadReason(),
+              CApp::Translate(consequence));
 }
 
 void CAreaManager::TellUnreadIfChosen(CPrxPersManufacturer* manufacturer, bool user) {
