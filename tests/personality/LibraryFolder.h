@@ -21,6 +21,15 @@ namespace testpers {
 
 namespace fs = std::filesystem;
 
+// A manufacturer element as a library file holds it: `inside` first, then an empty model element for
+// each of `models`.
+inline std::string ManufacturerElement(const std::string& label, const std::vector<std::string>& models,
+                                       const std::string& inside = "") {
+  std::string xml = "<manufacturer label=\"" + label + "\" revision=\"2\">" + inside;
+  for (const std::string& model : models) xml += "<model label=\"" + model + "\"/>";
+  return xml + "</manufacturer>";
+}
+
 // A library folder of its own and the engine's library on it, started again at will.
 class CLibrary {
  public:

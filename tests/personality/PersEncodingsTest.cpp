@@ -16,6 +16,7 @@
 #include "tests/personality/LibraryFolder.h"
 
 using testpers::CLibrary;
+using testpers::ManufacturerElement;
 
 namespace {
 
@@ -86,14 +87,8 @@ struct Layout {
 
 const std::string c_separator = "\n  ";
 
-std::string Element(const std::string& label, const std::vector<std::string>& models, const std::string& inside = "") {
-  std::string xml = "<manufacturer label=\"" + label + "\" revision=\"2\">" + inside;
-  for (const std::string& model : models) xml += "<model label=\"" + model + "\"/>";
-  return xml + "</manufacturer>";
-}
-
 std::string AcmeElement(const Layout& layout, const std::string& note) {
-  return Element("Acme", {"a1"},
+  return ManufacturerElement("Acme", {"a1"},
                  "<model label=\"a0\"><changelogs><change username=\"" + layout.user + "\" notes=\"" + note +
                      "\"/></changelogs></model>");
 }
@@ -114,7 +109,7 @@ std::size_t PastAscii(const std::string& utf8) {
 // The note of a layout, made to its length where it has none.
 std::string Note(const Layout& layout) {
   if (!layout.note.empty()) return layout.note;
-  const std::string bolt = Element("Bolt", layout.bolt);
+  const std::string bolt = ManufacturerElement("Bolt", layout.bolt);
   // Every letter past ASCII before Bolt moves its converted position one byte on.
   const std::size_t wanted = Decode(bolt).size() + c_separator.size() - PastAscii(layout.user);
   const std::u32string letters = U"éàüßøñç";
@@ -169,7 +164,7 @@ TEST(SharedFileEncodings, EveryManufacturerKeepsEveryModelAndEveryLetter) {
         SCOPED_TRACE(std::string(encoding.name) + ", " + layout.name + ", " + operation.name);
         const std::string note = Note(layout);
         const std::map<std::string, std::string> elements = {
-            {"Acme", AcmeElement(layout, note)}, {"Bolt", Element("Bolt", layout.bolt)}, {"Cabo", Element("Cabo", layout.cabo)}};
+            {"Acme", AcmeElement(layout, note)}, {"Bolt", ManufacturerElement("Bolt", layout.bolt)}, {"Cabo", ManufacturerElement("Cabo", layout.cabo)}};
         const std::string original = encoding.encode(
             Document(encoding.declared, {elements.at("Acme"), elements.at("Bolt"), elements.at("Cabo")}));
         CLibrary library;

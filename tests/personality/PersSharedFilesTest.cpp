@@ -29,14 +29,9 @@
 namespace fs = std::filesystem;
 
 using testpers::CLibrary;
+using testpers::ManufacturerElement;
 
 namespace {
-
-std::string SharedElement(const std::string& label, const std::vector<std::string>& models) {
-  std::string xml = "<manufacturer label=\"" + label + "\" revision=\"2\">";
-  for (const std::string& model : models) xml += "<model label=\"" + model + "\"/>";
-  return xml + "</manufacturer>";
-}
 
 // Written by hand, as another program would: one line per element, comments, no indentation rule.
 std::string SharedFile(const std::vector<std::string>& elements) {
@@ -75,11 +70,11 @@ TEST_P(SharedFiles, ASaveRewritesTheElementItWasReadFromHoweverLabelsMoved) {
       {"undone before a save", {"Acme>Tmp", "Bolt>Acme", "+Acme", "Acme>Bolt", "Tmp>Acme"},
        {"Acme[a0,a1]", "Bolt[b0,new]", "Cabo[c0]"}},
   };
-  const std::string cabo = SharedElement("Cabo", {"c0"});
+  const std::string cabo = ManufacturerElement("Cabo", {"c0"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CLibrary library;
-    library.Lay("bundle.xml", SharedFile({SharedElement("Acme", {"a0", "a1"}), SharedElement("Bolt", {"b0"}), cabo}));
+    library.Lay("bundle.xml", SharedFile({ManufacturerElement("Acme", {"a0", "a1"}), ManufacturerElement("Bolt", {"b0"}), cabo}));
     library.Start();
     for (const std::string& step : c.steps) {
       if (step == "save") {
@@ -107,7 +102,7 @@ TEST_P(SharedFiles, ASaveRewritesTheElementItWasReadFromHoweverLabelsMoved) {
 // removed again.
 TEST_P(SharedFiles, EveryRemovalKeepsACopyOfItsOwn) {
   CLibrary library;
-  const std::string bundle = SharedFile({SharedElement("Acme", {"a0", "a1"}), SharedElement("Bolt", {"b0"})});
+  const std::string bundle = SharedFile({ManufacturerElement("Acme", {"a0", "a1"}), ManufacturerElement("Bolt", {"b0"})});
   library.Lay("bundle.xml", bundle);
   CPersManager& manager = library.Start();
   support::LogCapture log;
@@ -148,8 +143,8 @@ TEST_P(SharedFiles, ARemovalOrRenameOfALabelHeldTwiceInOneFileSticks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CLibrary library;
-    library.Lay("Twice.xml", SharedFile({SharedElement("Twice", {"t0"}), SharedElement("Keep", {"k0"}),
-                                         SharedElement("TWICE", {"t1"})}));
+    library.Lay("Twice.xml", SharedFile({ManufacturerElement("Twice", {"t0"}), ManufacturerElement("Keep", {"k0"}),
+                                         ManufacturerElement("TWICE", {"t1"})}));
     CPersManager& manager = library.Start();
     ASSERT_EQ(library.Shown(), (std::vector<std::string>{"Keep[k0]", "Twice[t0]"}));
     if (c.rename) {
@@ -168,11 +163,11 @@ TEST_P(SharedFiles, ARemovalOrRenameOfALabelHeldTwiceInOneFileSticks) {
 // screen waiting for the change hears of it.
 TEST_P(SharedFiles, ARefusedRenameOrRemovalIsAnsweredAndChangesNothing) {
   CLibrary library;
-  library.Lay("Acme.xml", SharedFile({SharedElement("Acme", {"a0"})}));
+  library.Lay("Acme.xml", SharedFile({ManufacturerElement("Acme", {"a0"})}));
   library.Lay("Broken.xml", "<personalities><manufacturer label=\"Broken\">");
   // A name so long that no copy of it fits beside it, whoever runs the program.
   const std::string long_name = std::string(250, 'l') + ".xml";
-  library.Lay(long_name, SharedFile({SharedElement("Long", {"l0"})}));
+  library.Lay(long_name, SharedFile({ManufacturerElement("Long", {"l0"})}));
   CPersManager& manager = library.Start();
   CPersManufacturer* acme = library.Item("Acme");
   CPersManufacturer* lengthy = library.Item("Long");
@@ -239,10 +234,10 @@ TEST_P(SharedFiles, ANameTakenMeanwhileIsNeverWrittenOver) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CLibrary library;
-    const std::string bolt = SharedFile({SharedElement("Bolt", {"b0"})});
-    const std::string bundle = SharedFile({SharedElement("Acme", {"a0"}), SharedElement("Bolt", {"b0"})});
+    const std::string bolt = SharedFile({ManufacturerElement("Bolt", {"b0"})});
+    const std::string bundle = SharedFile({ManufacturerElement("Acme", {"a0"}), ManufacturerElement("Bolt", {"b0"})});
     library.Lay(c.shared ? "bundle.xml" : "Bolt.xml", c.shared ? bundle : bolt);
-    if (!c.shared) library.Lay("Acme.xml", SharedFile({SharedElement("Acme", {"a0"})}));
+    if (!c.shared) library.Lay("Acme.xml", SharedFile({ManufacturerElement("Acme", {"a0"})}));
     CPersManager& manager = library.Start();
     std::vector<fs::path> tried;
     files::SetBeforeTakingName([&](const fs::path& name) {

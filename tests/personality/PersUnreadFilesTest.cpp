@@ -26,15 +26,10 @@ namespace fs = std::filesystem;
 using support::Spoil;
 using support::SpoiledFile;
 using testpers::CLibrary;
+using testpers::ManufacturerElement;
 using testpers::Item;
 
 namespace {
-
-std::string UnreadElement(const std::string& label, const std::vector<std::string>& models) {
-  std::string xml = "<manufacturer label=\"" + label + "\" revision=\"2\">";
-  for (const std::string& model : models) xml += "<model label=\"" + model + "\"/>";
-  return xml + "</manufacturer>";
-}
 
 std::string UnreadLibraryFile(const std::string& elements) {
   return "<?xml version=\"1.0\"?>\n<personalities>\n" + elements + "\n</personalities>\n";
@@ -89,7 +84,7 @@ TEST(UnreadFiles, NoSaveQuitRenameOrRemovalWritesOverWhatCouldNotBeRead) {
         SCOPED_TRACE(std::string(support::SpoilName(how)) + (shared ? " shared " : " single ") + UnreadStepName(step));
         CLibrary lib;
         const std::string name = shared ? "bundle.xml" : "Acme.xml";
-        lib.Lay(name, UnreadLibraryFile(UnreadElement("Acme", {"a0", "b0"}) + (shared ? UnreadElement("Beta", {"c0"}) : "")));
+        lib.Lay(name, UnreadLibraryFile(ManufacturerElement("Acme", {"a0", "b0"}) + (shared ? ManufacturerElement("Beta", {"c0"}) : "")));
         CPersManager& manager = lib.Start();
         SpoiledFile spoiled(lib.User() / name, how);
         CPersManufacturer* acme = lib.Item("Acme");
@@ -158,8 +153,8 @@ TEST(UnreadFiles, NoSaveQuitRenameOrRemovalWritesOverWhatCouldNotBeRead) {
 // would join the one made, whose place the history addresses.
 TEST(UnreadFiles, AnUnreadManufacturerIsReadAgainWhenAskedUntilSomethingIsMadeInIt) {
   CLibrary lib;
-  lib.Lay("Acme.xml", UnreadLibraryFile(UnreadElement("Acme", {"a0", "b0"})));
-  lib.Lay("Beta.xml", UnreadLibraryFile(UnreadElement("Beta", {"c0"})));
+  lib.Lay("Acme.xml", UnreadLibraryFile(ManufacturerElement("Acme", {"a0", "b0"})));
+  lib.Lay("Beta.xml", UnreadLibraryFile(ManufacturerElement("Beta", {"c0"})));
   CPersManager& manager = lib.Start();
   CPersManufacturer* acme = lib.Item("Acme");
   CPersManufacturer* beta = lib.Item("Beta");
@@ -204,9 +199,9 @@ TEST(UnreadFiles, AnUnreadManufacturerIsReadAgainWhenAskedUntilSomethingIsMadeIn
 // not unread.
 TEST(UnreadFiles, AFileThatNoLongerHoldsTheManufacturerIsNotWrittenOver) {
   CLibrary lib;
-  lib.Lay("Acme.xml", UnreadLibraryFile(UnreadElement("Acme", {"a0"})));
+  lib.Lay("Acme.xml", UnreadLibraryFile(ManufacturerElement("Acme", {"a0"})));
   CPersManager& manager = lib.Start();
-  const std::string other = UnreadLibraryFile(UnreadElement("Acme Renamed", {"a0", "a1"}));
+  const std::string other = UnreadLibraryFile(ManufacturerElement("Acme Renamed", {"a0", "a1"}));
   lib.Lay("Acme.xml", other);
   CPersManufacturer* acme = lib.Item("Acme");
   ASSERT_NE(acme, nullptr);
