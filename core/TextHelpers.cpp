@@ -157,3 +157,7 @@ void SaveFloat(std::vector<std::string>& lines, float value, const std::string& 
   auto result = std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, 6);
   AppendLine(lines, key, indent, column, std::string(text, result.ptr));
 }
+
+void AppendQuoted(std::string& list, const std::string& label) {
+  list += (list.empty() ? "\"" : ", \"") + label + "\"";
+}

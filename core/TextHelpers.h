@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// Appends `label` in double quotes to a list that messages name things with: "a", "b".
+void AppendQuoted(std::string& list, const std::string& label);
+
 // Edits `text` by one key press (SDL key codes; printable keys carry their ASCII codes, keys of
 // other characters their code points, appended as UTF-8). Backspace removes a whole character.
 // Sets `changed` when the key is one the rule handles (Backspace always); never clears it.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "core/TextHelpers.h"
 #include "proxy/Proxy.h"
 
 template <typename T>
@@ -90,7 +91,7 @@ class CPendingRemoval {
     for (bool all : {false, true}) {
       for (const std::vector<T*>& list : m_queue)
         for (const T* mirror : list)
-          if (all || !mirror->ReadyForRemoval()) labels += (labels.empty() ? "\"" : ", \"") + mirror->GetLabel() + "\"";
+          if (all || !mirror->ReadyForRemoval()) AppendQuoted(labels, mirror->GetLabel());
       if (!labels.empty()) break;
     }
     return labels;

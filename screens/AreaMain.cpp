@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/Notify.h"
 #include "clipboard/PrxClipboard.h"
+#include "core/TextHelpers.h"
 #include "dialogs/DialogMessage.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/PrxOptions.h"
@@ -185,7 +186,7 @@ void CAreaMain::ShowSaveFailure() {
   std::string labels;
   std::vector<std::string> reasons;
   for (const auto& [label, reason] : m_save_failures) {
-    labels += (labels.empty() ? "\"" : ", \"") + label + "\"";
+    AppendQuoted(labels, label);
     if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end()) reasons.push_back(reason);
   }
   std::string reason_text;

@@ -9,6 +9,7 @@
 #include "app/UploadError.h"
 #include "clipboard/PrxClip.h"
 #include "clipboard/PrxClipboard.h"
+#include "core/TextHelpers.h"
 #include "dialogs/DialogChangeLog.h"
 #include "dialogs/DialogMessage.h"
 #include "dialogs/DialogNotification.h"
@@ -303,7 +304,7 @@ void CAreaManager::Copy(bool cut) {
 std::string CAreaManager::CopyWaitsFor() const {
   std::string labels;
   const auto add = [&](const auto* mirror) {
-    if (!mirror->IsComplete()) labels += (labels.empty() ? "\"" : ", \"") + mirror->GetLabel() + "\"";
+    if (!mirror->IsComplete()) AppendQuoted(labels, mirror->GetLabel());
   };
   for (const CPrxPersManufacturer* manufacturer : m_pending.manufacturers) add(manufacturer);
   for (const CPrxPersModel* model : m_pending.models) add(model);
