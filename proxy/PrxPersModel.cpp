@@ -459,12 +459,9 @@ void CPrxPersModel::TakeContent(const CCmdItem& answer) {
   StoreAnswer(*this, m_matrix_mapping, static_cast<TMatrixMapping>(model.matrix_mapping), NOTIFY_MATRIX_MAPPING);
   StoreAnswer(*this, m_matrix_width, model.matrix_width, NOTIFY_MATRIX_WIDTH);
   StoreAnswer(*this, m_modified, model.modified, NOTIFY_MODIFIED);
-  // Whole now: the row counts its content from here on.
-  m_whole_on_way = false;
-  m_summary_asked = false;
-  m_class_stale = true;
+  // Every list was made anew: the channel count is told stale whatever it was before.
   m_count_stale = false;
-  InvalidateCountChannel();
+  CameWhole();
   InvalidateDigest();
   Notify(NOTIFY_LIST_MODE);
   Notify(NOTIFY_LIST_SUB);
@@ -475,6 +472,13 @@ void CPrxPersModel::TakeContent(const CCmdItem& answer) {
     m_complete = true;
     m_heard = false;
   }
+}
+
+void CPrxPersModel::CameWhole() {
+  m_whole_on_way = false;
+  m_summary_asked = false;
+  m_class_stale = true;
+  InvalidateCountChannel();
 }
 
 void CPrxPersModel::AddRequestsOwn(CCmdMacro& macro) {
@@ -509,13 +513,8 @@ bool CPrxPersModel::CheckFilled() {
   // A request kept behind a batch being built has not counted as sent yet.
   if ((m_proxy && m_proxy->IsBuilding()) || (engine && !engine->HasDelivered(m_fill_sent))) return true;
   m_fill_sent = 0;
-  if (m_whole_on_way && m_content_serial == 0) {
-    // Filled level by level: whole now.
-    m_whole_on_way = false;
-    m_summary_asked = false;
-    InvalidateCountChannel();
-    m_class_stale = true;
-  }
+  // Filled level by level.
+  if (m_whole_on_way && m_content_serial == 0) CameWhole();
   Notify(NOTIFY_LOADED);
   return false;
 }

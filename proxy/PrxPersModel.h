@@ -227,6 +227,9 @@ class CPrxPersModel : public CPrxPersMode {
   void AskLevelByLevel();
   // Something holds a mirror below it, or a change of one of its lists is on its way.
   bool ContentHeldOrChanging() const;
+  // Its content asked whole has come (in one answer or level by level): its row counts that content
+  // from now on, no longer the engine's summary.
+  void CameWhole();
   void DeleteContent();
   // One fact of the engine's summary (summary::...).
   void StoreSummary(unsigned fact, unsigned value);
