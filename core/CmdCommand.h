@@ -463,7 +463,7 @@ inline constexpr TCmdCommand ccForgetStashed = 629;
 // its content. Answered with one record per fact, argument 1 naming it (summary::...), argument 2
 // its value.
 inline constexpr TCmdCommand ccGetSummary = 630;
-// To a model: its whole content in one answer, argument 1 holding the records of core/PersContent.h
+// To a model: its whole content in one answer, argument 1 holding the records of core/ContentRecords.h
 // (argument 2 comes back as it was asked, naming the request to the asker).
 inline constexpr TCmdCommand ccGetContent = 631;
 

@@ -86,7 +86,7 @@ bool ResizeFromBack(std::vector<std::unique_ptr<T>>& list, unsigned count, Make 
 }
 
 // Appends `count` mirrors made by `make` to an owned list, each filled from the records of a content
-// answer as it joins (core/PersContent.h); false when the records end early.
+// answer as it joins (core/ContentRecords.h); false when the records end early.
 template <typename T, typename Reader, typename Make>
 bool TakeEach(std::vector<std::unique_ptr<T>>& list, unsigned count, Reader& reader, Make make) {
   list.reserve(list.size() + count);

@@ -2,7 +2,7 @@
 
 #include "app/Notify.h"
 #include "core/CmdMacro.h"
-#include "core/PersContent.h"
+#include "core/ContentRecords.h"
 #include "proxy/PrxPersModel.h"
 #include "proxy/Requests.h"
 

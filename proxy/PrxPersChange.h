@@ -44,7 +44,7 @@ class CPrxPersChange : public CSubject {
   void AddSetUndos(CCmdMacro& macro) const;
   void Receive(const CCmdItem& item);
   // Fills a mirror just made, holding nothing yet, from the records of a content answer
-  // (core/PersContent.h); false when they end early.
+  // (core/ContentRecords.h); false when they end early.
   bool TakeContent(content::CReader& reader);
 
  private:

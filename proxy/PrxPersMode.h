@@ -24,7 +24,7 @@ class CPrxPersMode : public CPrxPersSub, public CBasePersonalityMode {
   // Items for the mode itself and, by level 3, for its subs and parts.
   void Receive(const CCmdItem& item) override;
   // Fills a mode mirror just made, holding nothing yet, from the records of a content answer
-  // (core/PersContent.h); false when they end early.
+  // (core/ContentRecords.h); false when they end early.
   bool TakeContent(content::CReader& reader);
   // Undo items that re-create its content after it has been re-created at its place.
   void AddUndos(CCmdMacro& macro) const override;

@@ -7,7 +7,7 @@
 #include "app/Notify.h"
 #include "core/AsciiCase.h"
 #include "core/CmdMacro.h"
-#include "core/PersContent.h"
+#include "core/ContentRecords.h"
 #include "proxy/EngineLink.h"
 #include "proxy/MirrorList.h"
 #include "proxy/ProxyPersonality.h"

@@ -4,7 +4,7 @@
 
 #include "app/Notify.h"
 #include "core/CmdMacro.h"
-#include "core/PersContent.h"
+#include "core/ContentRecords.h"
 #include "proxy/PrxPersSlot.h"
 #include "proxy/PrxPersWheel.h"
 #include "proxy/Requests.h"

@@ -45,7 +45,7 @@ class CPrxPersRange : public CSubject {
   void InvalidateOffset();
   void Receive(const CCmdItem& item);
   // Fills a mirror just made, holding nothing yet, from the records of a content answer
-  // (core/PersContent.h); false when they end early.
+  // (core/ContentRecords.h); false when they end early.
   bool TakeContent(content::CReader& reader);
 
   // Undoable edits, sent only when they change something (a flip always). The engine clamps the

@@ -87,7 +87,7 @@ class CPrxPersSlot : public CSubject {
   // Items for the slot itself and, by the child level, for its ranges and colours.
   void Receive(const CCmdItem& item);
   // Fills a mirror just made, holding nothing yet, from the records of a content answer
-  // (core/PersContent.h); false when they end early.
+  // (core/ContentRecords.h); false when they end early.
   bool TakeContent(content::CReader& reader);
   // Make the colour or range list as long as the engine's (shrinking from the back) and ask each
   // child for its digest in `requests`.

@@ -18,7 +18,7 @@ class CPrxPersSlotColour : public CSubject {
  public:
   CPrxPersSlotColour(CPrxPersSlot* slot, TCmdRecepient recepient) : m_slot(slot), m_recepient(recepient) {}
   // Fills a mirror just made, holding nothing yet, from the records of a content answer
-  // (core/PersContent.h); false when they end early.
+  // (core/ContentRecords.h); false when they end early.
   bool TakeContent(content::CReader& reader);
 
   // The colour without alpha, then the label, as the engine's slot colour.

@@ -5,7 +5,7 @@
 #include "app/App.h"
 #include "app/Notify.h"
 #include "core/CmdMacro.h"
-#include "core/PersContent.h"
+#include "core/ContentRecords.h"
 #include "personality/PersSub.h"
 #include "proxy/MirrorList.h"
 #include "proxy/ProxyPersonality.h"

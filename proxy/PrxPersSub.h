@@ -39,7 +39,7 @@ class CPrxPersSub : public CSubject {
   // Items for the sub itself and, by the part level, for its parts.
   virtual void Receive(const CCmdItem& item);
   // Fills a sub mirror just made, holding nothing yet, from the records of a content answer
-  // (core/PersContent.h); false when they end early.
+  // (core/ContentRecords.h); false when they end early.
   bool TakeContent(content::CReader& reader);
   // Undo items that fill the sub again after it has been re-created at its place: each part
   // appended, then what fills the part.

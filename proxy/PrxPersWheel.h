@@ -97,7 +97,7 @@ class CPrxPersWheel : public CSubject, public CBasePersonalityWheel {
   // Items for the part itself and, by the slot or range level, for its slots and ranges.
   void Receive(const CCmdItem& item);
   // Fills a mirror just made, holding nothing yet, from the records of a content answer
-  // (core/PersContent.h); false when they end early.
+  // (core/ContentRecords.h); false when they end early.
   bool TakeContent(content::CReader& reader);
   // Undo items that fill the part again after it has been re-created at its place.
   void AddUndos(CCmdMacro& macro) const;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/Notify.h"
-#include "core/PersContent.h"
+#include "core/ContentRecords.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
 #include "personality/PersModel.h"

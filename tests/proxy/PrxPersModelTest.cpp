@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Notify.h"
-#include "core/PersContent.h"
+#include "core/ContentRecords.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"

@@ -1,4 +1,4 @@
-#include "core/PersContent.h"
+#include "core/ContentRecords.h"
 
 namespace content {
 

@@ -1,6 +1,6 @@
-#include "personality/PersContent.h"
+#include "personality/ModelContent.h"
 
-#include "core/PersContent.h"
+#include "core/ContentRecords.h"
 #include "personality/Gobo.h"
 #include "personality/PersChange.h"
 #include "personality/PersMode.h"

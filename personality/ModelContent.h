@@ -1,5 +1,5 @@
 #pragma once
-// The engine's side of a model's content in one answer (core/PersContent.h).
+// The engine's side of a model's content in one answer (core/ContentRecords.h).
 #include <string>
 
 class CPersModel;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/PersContent.h"
+#include "core/ContentRecords.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ struct TOneOfEach {
 
 }  // namespace
 
-TEST(PersContentTest, EveryRecordReadsBackAsWritten) {
+TEST(ContentRecordsTest, EveryRecordReadsBackAsWritten) {
   const std::string bytes = Records();
   content::CReader in(bytes);
   TOneOfEach read;
@@ -80,7 +80,7 @@ TEST(PersContentTest, EveryRecordReadsBackAsWritten) {
 
 // Cut short anywhere, the records read fail from the cut on, and a reader never reads past the end;
 // a list length or a text length beyond the bytes left fails as well.
-TEST(PersContentTest, BytesCutShortOrClaimingTooMuchFailEveryReadFromThere) {
+TEST(ContentRecordsTest, BytesCutShortOrClaimingTooMuchFailEveryReadFromThere) {
   const std::string bytes = Records();
   for (std::size_t length = 0; length < bytes.size(); ++length) {
     SCOPED_TRACE(length);
