@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <system_error>
@@ -215,52 +214,144 @@ int CopyWhole(int in, int out, std::uintmax_t& copied) {
   }
 }
 
+// Reads up to `size` bytes at `offset`, resuming after interruptions; what was read, -1 on an error.
+ssize_t ReadAt(int fd, char* data, std::size_t size, off_t offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+// Whether `a` and `b` hold the same bytes, read from their starts; 0 when they do, EAGAIN when they
+// differ, or the error of a read.
+int SameContent(int a, int b) {
+  std::vector<char> left(std::size_t{1} << 16);
+  std::vector<char> right(left.size());
+  for (off_t offset = 0;; offset += static_cast<off_t>(left.size())) {
+    const ssize_t got_left = ReadAt(a, left.data(), left.size(), offset);
+    const ssize_t got_right = ReadAt(b, right.data(), right.size(), offset);
+    if (got_left < 0 || got_right < 0) return errno;
+    if (got_left != got_right || std::memcmp(left.data(), right.data(), static_cast<std::size_t>(got_left)) != 0)
+      return EAGAIN;
+    if (static_cast<std::size_t>(got_left) < left.size()) return 0;
+  }
+}
+
 bool SameVersion(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
          a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
+std::function<void(const std::filesystem::path&)>& CopyingHook() {
+  static std::function<void(const std::filesystem::path&)> hook;
+  return hook;
+}
+
+// Writes what `in` holds to a fresh temporary file beside `to` with `mode`, flushed; 0 with its
+// name in `tmp` and its descriptor, open for reading, in `out`; else the error, nothing left.
+int CopyToTemporary(int in, const std::filesystem::path& to, mode_t mode, std::filesystem::path& tmp, int& out,
+                    std::uintmax_t& copied) {
+  out = -1;
+  for (int attempt = 0; attempt < 16 && out < 0; ++attempt) {
+    tmp = TemporaryPathFor(to);
+    // Created under the umask, so never wider than the file; widened back to its own mode where allowed.
+    out = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (out < 0 && errno != EEXIST) return errno;
+  }
+  if (out < 0) return EEXIST;
+  (void)::fchmod(out, mode);
+  int code = CopyWhole(in, out, copied);
+  if (code == 0 && ::fsync(out) != 0) code = errno;
+  if (code != 0) {
+    ::close(out);
+    out = -1;
+    ::unlink(tmp.c_str());
+  }
+  return code;
+}
+
+// Whether the file `in`, named `from`, is still the one that was copied: the same file under the
+// name, of the size and time it had (`before`) and of the size copied; where times are kept to the
+// second only, a change within the second shows in the content alone, which is compared with the
+// copy `out`. 0, EAGAIN when it changed, or the error of a step.
+int Unchanged(int in, const std::filesystem::path& from, const struct stat& before, int out, std::uintmax_t copied) {
+  struct stat after {};
+  struct stat named {};
+  if (::fstat(in, &after) != 0 || ::lstat(from.c_str(), &named) != 0) return errno;
+  if (!SameVersion(before, after) || !SameVersion(before, named) ||
+      copied != static_cast<std::uintmax_t>(before.st_size))
+    return EAGAIN;
+  return before.st_mtim.tv_nsec == 0 ? SameContent(in, out) : 0;
+}
+
+// Gives the flushed file `tmp` the name `to` where nothing may be renamed onto without replacing
+// it: `to` is taken first by an empty file made new (O_EXCL), which `tmp` then replaces, once it is
+// seen to be still that file. 0, or the error (EEXIST when the name is taken).
+int RenameOntoNewName(const std::filesystem::path& tmp, const std::filesystem::path& to) {
+  const int held = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (held < 0) return errno;
+  struct stat made {};
+  const int code_made = ::fstat(held, &made) != 0 ? errno : 0;
+  ::close(held);
+  struct stat named {};
+  // Another program that took the name from under it made the file there its own: it stays.
+  if (code_made != 0) {
+    ::unlink(to.c_str());
+    return code_made;
+  }
+  if (::lstat(to.c_str(), &named) != 0 || named.st_dev != made.st_dev || named.st_ino != made.st_ino ||
+      named.st_size != 0)
+    return EEXIST;
+  if (::rename(tmp.c_str(), to.c_str()) != 0) {
+    const int code = errno;
+    ::unlink(to.c_str());
+    return code;
+  }
+  return 0;
+}
+
 // The move where the file system can neither refuse a rename's target nor link: the content goes to
-// `to`, made new (O_EXCL, so nothing there is ever replaced) with the file's permissions, and is
-// flushed with its name before `from` goes, so that a crash leaves both, never neither. A file that
-// changed meanwhile stays where it is, and so does one that cannot be removed; the copy goes then.
-// 0, or the error of the step that failed (EEXIST when `to` is taken).
+// a temporary file beside `to`, is flushed, and takes the name `to` only once `from` is seen not to
+// have changed meanwhile and nothing lies at `to`; then `from` goes, so that a crash leaves `from`
+// whole, never neither. A file that changed meanwhile stays where it is, and so does one that
+// cannot be removed; the copy goes then. 0, or the error of the step that failed (EEXIST when `to`
+// is taken, EAGAIN when `from` changed).
 int CopyNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // Not waiting on a named pipe: only a regular file is copied, a folder or a device has no content
+  // that is the file.
+  const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return errno;
   struct stat before {};
-  // Only a regular file is copied: a folder or a device has no content that is the file.
   const int code_status = ::fstat(in, &before) != 0 ? errno : S_ISREG(before.st_mode) ? 0 : EINVAL;
   if (code_status != 0) {
     ::close(in);
     return code_status;
   }
-  // Created under the umask, so never wider than the file; widened back to its own mode where allowed.
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                         static_cast<mode_t>(before.st_mode & 0777));
-  if (out < 0) {
-    const int code = errno;
-    ::close(in);
-    return code;
-  }
-  (void)::fchmod(out, before.st_mode & 0777);
+  std::filesystem::path tmp;
+  int out = -1;
   std::uintmax_t copied = 0;
-  int code = CopyWhole(in, out, copied);
-  if (code == 0 && ::fsync(out) != 0) code = errno;
-  if (::close(out) != 0 && code == 0) code = errno;
-  struct stat after {};
-  struct stat named {};
-  // Another program's change (or another file now under that name) must not be removed with a copy
-  // of what was there before it.
-  if (code == 0 && (::fstat(in, &after) != 0 || ::lstat(from.c_str(), &named) != 0 || !SameVersion(before, after) ||
-                    !SameVersion(before, named) || copied != static_cast<std::uintmax_t>(before.st_size)))
-    code = EAGAIN;
-  ::close(in);
+  int code = CopyToTemporary(in, to, static_cast<mode_t>(before.st_mode & 0777), tmp, out, copied);
   if (code == 0) {
-    SyncFolder(to.parent_path());
-    if (::unlink(from.c_str()) != 0) code = errno;
+    if (CopyingHook()) CopyingHook()(from);
+    // Another program's change (or another file now under that name) must not be removed with a
+    // copy of what was there before it.
+    code = Unchanged(in, from, before, out, copied);
+    if (::close(out) != 0 && code == 0) code = errno;
+    if (code == 0) code = RenameOntoNewName(tmp, to);
+    if (code != 0) ::unlink(tmp.c_str());
   }
-  if (code != 0) ::unlink(to.c_str());
+  ::close(in);
+  if (code != 0) return code;
+  SyncFolder(to.parent_path());
+  if (::unlink(from.c_str()) != 0) {
+    code = errno;
+    ::unlink(to.c_str());
+  }
   return code;
 }
 
@@ -270,6 +361,8 @@ void SetRefusedMoves(int rename_error, int link_error) {
   g_refused_rename.store(rename_error);
   g_refused_link.store(link_error);
 }
+
+void SetWhileCopying(std::function<void(const std::filesystem::path&)> hook) { CopyingHook() = std::move(hook); }
 
 bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error) {
   error.clear();
@@ -385,15 +478,48 @@ bool ReplaceFolder(const std::filesystem::path& replacement, const std::filesyst
   return true;
 }
 
-bool ReadAll(const std::filesystem::path& path, std::string& out, std::size_t max_bytes) {
-  std::error_code ec;
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > max_bytes) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string data(static_cast<std::size_t>(size), '\0');
-  in.read(data.data(), static_cast<std::streamsize>(size));
-  if (static_cast<std::uintmax_t>(in.gcount()) != size) return false;
+int OpenRegular(const std::filesystem::path& path, std::uintmax_t& size, std::string& reason) {
+  // Without O_NONBLOCK the open of a named pipe waits for a writer, and a device's may wait too.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return -1;
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    reason = std::strerror(errno);
+  } else if (S_ISREG(status.st_mode)) {
+    size = static_cast<std::uintmax_t>(status.st_size);
+    return fd;
+  } else if (S_ISDIR(status.st_mode)) {
+    reason = std::strerror(EISDIR);
+  } else {
+    reason = S_ISFIFO(status.st_mode)                            ? "a named pipe, not a file"
+             : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? "a device, not a file"
+                                                                  : "not a regular file";
+  }
+  ::close(fd);
+  return -1;
+}
+
+bool ReadAll(const std::filesystem::path& path, std::string& out, std::size_t max_bytes, std::string* reason) {
+  std::string why;
+  std::uintmax_t size = 0;
+  const int fd = OpenRegular(path, size, why);
+  bool read = fd >= 0 && size <= max_bytes;
+  if (fd >= 0 && !read) why = "larger than " + std::to_string(max_bytes) + " bytes";
+  std::string data;
+  if (read) {
+    data.resize(static_cast<std::size_t>(size));
+    const ssize_t got = ReadAt(fd, data.data(), data.size(), 0);
+    read = got >= 0 && static_cast<std::uintmax_t>(got) == size;
+    if (!read) why = got < 0 ? std::strerror(errno) : "changed while it was read";
+  }
+  if (fd >= 0) ::close(fd);
+  if (!read) {
+    if (reason) *reason = why;
+    return false;
+  }
   out = std::move(data);
   return true;
 }

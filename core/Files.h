@@ -29,9 +29,14 @@ bool WriteAtomic(const std::filesystem::path& target, std::string_view content,
 
 // Gives the file `from` the name `to` only when nothing lies there (a file, a link, a folder), in
 // one step: whatever appears at `to` meanwhile is never replaced. A file system that can neither
-// refuse a rename's target nor link (some FUSE and network mounts) gets a copy under `to`, made new,
-// flushed, and then `from` removed; a crash meanwhile leaves both. False with the error, EEXIST
-// when the name is taken.
+// refuse a rename's target nor link (some FUSE and network mounts) gets a copy: written under a
+// temporary name beside `to` (TemporaryPathFor, which a start's sweep of temporary files removes),
+// flushed, compared with `from` (size and time, and the content where the file system keeps
+// times to the second only), then renamed onto an empty file made new under `to` (so nothing
+// another program made there is replaced), and `from` removed; a crash meanwhile leaves `from`
+// whole and at most a temporary file (or, in the instant between the two steps, that empty file).
+// False with the error: EEXIST when the name is taken, EAGAIN when `from` changed while it was
+// copied.
 bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error);
 // The names of one file's copies, `name(1)`, `name(2)` and on, below a bound.
 using TNumberedName = std::function<std::filesystem::path(unsigned)>;
@@ -51,6 +56,10 @@ void SetBeforeTakingName(std::function<void(const std::filesystem::path&)> hook)
 // Tests only: MoveNoReplace meets a file system without RENAME_NOREPLACE and without hard links, its
 // rename failing with `rename_error` and its link with `link_error`, neither tried; 0 tries it.
 void SetRefusedMoves(int rename_error, int link_error);
+// Tests only: runs with `from` once a copy made for want of RENAME_NOREPLACE and links holds all of
+// it, before it is compared with `from`, so that a test can change the file meanwhile; an empty
+// hook runs nothing.
+void SetWhileCopying(std::function<void(const std::filesystem::path&)> hook);
 
 // Writes `content` to the new file `target` in a folder that nothing reads until it is put in place
 // whole (a staging folder): no temporary name and no flush of its own; SyncFolderFiles makes the
@@ -79,8 +88,15 @@ std::vector<std::filesystem::path> RemoveTemporaryFiles(const std::filesystem::p
 bool ReplaceFolder(const std::filesystem::path& replacement, const std::filesystem::path& target,
                    std::error_code& error);
 
-// Reads a whole file; false when it cannot be opened or is larger than `max_bytes`.
-bool ReadAll(const std::filesystem::path& path, std::string& out, std::size_t max_bytes = 256u << 20);
+// Opens `path` (links followed) for reading when it is a regular file, never waiting on what is
+// not one: a named pipe without a writer, a device, a folder. The descriptor, with the file's size
+// in `size`; -1 with why in `reason`: the system's words ("Permission denied", "Too many levels of
+// symbolic links", "Is a directory"), or what lies there instead of a file.
+int OpenRegular(const std::filesystem::path& path, std::uintmax_t& size, std::string& reason);
+// Reads a whole regular file (OpenRegular); false when it cannot be opened or read, or is larger
+// than `max_bytes`, with why in `reason` when given.
+bool ReadAll(const std::filesystem::path& path, std::string& out, std::size_t max_bytes = 256u << 20,
+             std::string* reason = nullptr);
 
 }  // namespace files
 

@@ -1,7 +1,5 @@
 #include "personality/PersDocument.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -91,29 +89,12 @@ bool Checked(pugi::xml_document& doc, const pugi::xml_parse_result& result, std:
 
 }  // namespace
 
-namespace {
-
-// What a file that cannot be opened as a plain file is refused with: the system's words for why
-// its size cannot be taken, or "cannot be read".
-bool Refused(const std::filesystem::path& path, std::string& error) {
-  std::error_code ec;
-  (void)std::filesystem::file_size(path, ec);
-  error = ec ? ec.message() : "cannot be read";
-  return false;
-}
-
-}  // namespace
-
 bool Load(pugi::xml_document& doc, const std::filesystem::path& path, std::string& error) {
-  // One descriptor for the size and the bytes: no buffered stream and no second look-up by name.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Refused(path, error);
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
-    return Refused(path, error);
-  }
-  const auto size = static_cast<std::uintmax_t>(status.st_size);
+  // One descriptor for the size and the bytes: no buffered stream and no second look-up by name;
+  // nothing but a regular file is opened, and nothing waits on what is not one.
+  std::uintmax_t size = 0;
+  const int fd = files::OpenRegular(path, size, error);
+  if (fd < 0) return false;
   if (size > c_max_bytes) {
     ::close(fd);
     error = "file larger than " + std::to_string(c_max_bytes >> 20) + " MiB";
@@ -129,21 +110,26 @@ bool Load(pugi::xml_document& doc, const std::filesystem::path& path, std::strin
     return false;
   }
   std::size_t read = 0;
+  int failure = 0;
   while (read < bytes) {
     const ssize_t got = ::read(fd, static_cast<char*>(buffer) + read, bytes - read);
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0) failure = errno;
     if (got <= 0) break;
     read += static_cast<std::size_t>(got);
   }
   // A file that grew since its size was taken is refused as well: its tail was not read.
   char extra = 0;
   ssize_t more = 0;
-  do more = ::read(fd, &extra, 1);
-  while (more < 0 && errno == EINTR);
+  if (failure == 0) {
+    do more = ::read(fd, &extra, 1);
+    while (more < 0 && errno == EINTR);
+    if (more < 0) failure = errno;
+  }
   ::close(fd);
   if (read != bytes || more != 0) {
     pugi::get_memory_deallocation_function()(buffer);
-    error = "cannot be read";
+    error = failure != 0 ? std::strerror(failure) : "it changed while it was read";
     return false;
   }
   const pugi::xml_parse_result result = doc.load_buffer_inplace_own(buffer, bytes);
@@ -333,10 +319,7 @@ bool Rewrite(const std::string& before, int& element, const std::string& label,
 bool Rewrite(const std::filesystem::path& path, int& element, const std::string& label,
              const std::function<void(pugi::xml_node)>& fill, std::string& text, std::string& error) {
   std::string before;
-  if (!files::ReadAll(path, before, c_max_bytes)) {
-    error = "cannot be read";
-    return false;
-  }
+  if (!files::ReadAll(path, before, c_max_bytes, &error)) return false;
   return Rewrite(before, element, label, fill, text, error);
 }
 

@@ -199,10 +199,9 @@ bool CPersManager::PutAside(const std::filesystem::path& path, const std::string
   // One read for both the copy and the rewrite, so that they are of one version of the file.
   std::string before;
   std::string after;
-  reason = "cannot be read";
   int at = element;
   std::filesystem::path aside;
-  if (files::ReadAll(path, before, persdocument::c_max_bytes) &&
+  if (files::ReadAll(path, before, persdocument::c_max_bytes, &reason) &&
       persdocument::Rewrite(before, at, label, nullptr, after, reason)) {
     aside = files::WriteToFreeName(before, aside_name, perslabel::c_max_aside_number, c_source, error);
     if (aside.empty()) reason = AsideRefusal(path, error);
