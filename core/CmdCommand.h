@@ -466,6 +466,9 @@ inline constexpr TCmdCommand ccGetSummary = 630;
 // To a model: its whole content in one answer, argument 1 holding the records of core/ContentRecords.h
 // (argument 2 comes back as it was asked, naming the request to the asker).
 inline constexpr TCmdCommand ccGetContent = 631;
+// From the library, unasked: the outcome of the factory export written at the start ("-export"),
+// argument 1 whether it was written, argument 2 why not.
+inline constexpr TCmdCommand ccExportRafinFactory = 632;
 
 // The command of a record that names none.
 inline constexpr TCmdCommand NoCommand = 397;

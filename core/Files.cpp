@@ -561,4 +561,23 @@ uint32_t GetFilenames(const std::filesystem::path& folder, const std::string& pa
   return static_cast<uint32_t>(out.size());
 }
 
+uint32_t GetOtherEntries(const std::filesystem::path& folder, const std::string& pattern,
+                         std::vector<std::filesystem::path>& out) {
+  namespace fs = std::filesystem;
+  const std::string wanted = GetExtension(pattern);
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return static_cast<uint32_t>(out.size());
+  fs::directory_iterator it(folder, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (wanted != "*" && !EqualsIgnoringCase(GetExtension(name), wanted)) continue;
+    // Status through links: a link to a regular file is one; one that leads nowhere has none.
+    std::error_code status_error;
+    const fs::file_status status = fs::status(it->path(), status_error);
+    if (status_error || !fs::is_regular_file(status)) out.push_back(folder / name);
+  }
+  if (ec) core::Log("Files", "Listing of " + folder.string() + " stopped: " + ec.message(), 0);
+  return static_cast<uint32_t>(out.size());
+}
+
 }  // namespace tvar

@@ -110,6 +110,12 @@ namespace tvar {
 uint32_t GetFilenames(const std::filesystem::path& folder, const std::string& pattern,
                       std::vector<std::filesystem::path>& out, bool files_only);
 
+// Appends to `out` the entries of `folder` named as GetFilenames's files are but passed over by it
+// for what they are: folders, named pipes, devices, sockets, and links that lead to one of these,
+// nowhere or round in a loop; for a caller that tells of them. Returns out.size().
+uint32_t GetOtherEntries(const std::filesystem::path& folder, const std::string& pattern,
+                         std::vector<std::filesystem::path>& out);
+
 // The extension by the rule above.
 std::string GetExtension(const std::string& name);
 

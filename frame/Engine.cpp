@@ -450,7 +450,7 @@ void CEngine::Load() {
   if (CGoboManager* gobos = m_gobo_manager.load()) gobos->Load();
   if (CPersManager* personalities = m_personality_manager.load()) {
     personalities->Load();
-    if (g_flag_rafin_export) personalities->ExportRafinFactory();
+    if (g_flag_rafin_export) personalities->ExportRafinFactoryAtStart();
   }
 }
 

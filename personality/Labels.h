@@ -32,6 +32,11 @@ inline constexpr unsigned int c_max_aside_number = 1000;
 // never cut.
 std::string ToFileName(const std::string& label, const std::string& extension, unsigned int number = 0);
 
+// The label a file name stands for, as ToFileName makes names: the name without its extension
+// (the text from its last dot), its escapes decoded, "%00" an empty label. For a file whose content
+// cannot tell its label.
+std::string FromFileName(const std::string& name);
+
 // folder / ToFileName(label, extension, number), or an empty path when the result would not lie
 // directly in the folder.
 std::filesystem::path PathInFolder(const std::filesystem::path& folder, const std::string& label,

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "app/App.h"
+#include "core/CmdMacro.h"
+#include "core/Files.h"
 #include "core/Xml.h"
 #include "core/XmlMemory.h"
 #include "personality/PersManager.h"
@@ -231,10 +233,15 @@ void CPersModel::Export(pugi::xml_node element) {
   }
 }
 
-bool CPersManufacturer::Export(pugi::xml_node element) {
+bool CPersManufacturer::Export(pugi::xml_node element, std::string* refusal) {
   element.append_attribute("label").set_value(GetLabel().c_str());
   LoadBlocking();
-  if (GetState() != c_manufacturer_loaded) return false;
+  // What an unread manufacturer holds would stand for its file's models in the export.
+  const std::string unread = GetContentRefusal();
+  if (!unread.empty() || GetState() != c_manufacturer_loaded) {
+    if (refusal) *refusal = unread.empty() ? "its models could not be read" : unread;
+    return false;
+  }
   for (unsigned int i = 0; i < GetCount(); ++i) {
     CPersModel* model = GetItem(i);
     if (!model->HasSubs()) model->Export(element.append_child("model"));
@@ -244,31 +251,56 @@ bool CPersManufacturer::Export(pugi::xml_node element) {
 
 namespace {
 
-bool ExportRafin(const CPersManager& manager, const std::string& name, bool user) {
+const char* const c_export_source = "PersonalityManufacturer";
+
+// Writes the export of the user (or factory) manufacturers to `name` in the application data
+// folder, only when it holds every one of them: else nothing is written, the earlier export stays,
+// and `refusal` names each left out and why. A write the disk refuses gives the system's reason.
+bool ExportRafin(const CPersManager& manager, const std::string& name, bool user, std::string* refusal) {
   pugi::xml_document doc;
   pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
   declaration.append_attribute("version").set_value("1.0");
   declaration.append_attribute("encoding").set_value("UTF-8");
   declaration.append_attribute("standalone").set_value("no");
   pugi::xml_node root = doc.append_child("personalities");
-  bool complete = true;
-  // Manufacturers not yet read are read one after another: each reuses the last one's memory.
-  const xmlmemory::CKeepChunks keep;
-  for (unsigned int i = 0; i < manager.GetCount(); ++i) {
-    CPersManufacturer* manufacturer = manager.GetItem(i);
-    if (manufacturer->GetUser() != user) continue;
-    if (!manufacturer->Export(root.append_child("manufacturer"))) complete = false;
+  std::string left_out;
+  {
+    // Manufacturers not yet read are read one after another: each reuses the last one's memory.
+    const xmlmemory::CKeepChunks keep;
+    for (unsigned int i = 0; i < manager.GetCount(); ++i) {
+      CPersManufacturer* manufacturer = manager.GetItem(i);
+      if (manufacturer->GetUser() != user) continue;
+      std::string why;
+      if (manufacturer->Export(root.append_child("manufacturer"), &why)) continue;
+      left_out += (left_out.empty() ? "\"" : "; \"") + manufacturer->GetLabel() + "\": " + why;
+    }
   }
   const std::filesystem::path folder = manager.GetPathApplicationData();
   const std::filesystem::path path = folder / name;
-  if (folder.empty() || !xml::SaveFile(doc, path, "PersonalityManufacturer")) {
-    CApp::Log("PersonalityManufacturer", "Failed to export " + path.string(), 1);
+  std::string reason = left_out.empty() ? "there is no folder to write it in" : "nothing was written, as it would lack " + left_out;
+  if (!left_out.empty() || folder.empty() ||
+      !files::WriteAtomic(path, xml::ToString(doc), c_export_source, files::c_mode_default, &reason)) {
+    CApp::Log(c_export_source, "Failed to export " + path.string() + ": " + reason, 1);
+    if (refusal) *refusal = reason;
     return false;
   }
-  return complete;
+  return true;
 }
 
 }  // namespace
 
-bool CPersManager::ExportRafinFactory() { return ExportRafin(*this, "personalities.xml", false); }
-bool CPersManager::ExportRafinUser() { return ExportRafin(*this, "user.personality", true); }
+bool CPersManager::ExportRafinFactory(std::string* refusal) {
+  return ExportRafin(*this, "personalities.xml", false, refusal);
+}
+
+void CPersManager::ExportRafinFactoryAtStart() {
+  std::string refusal;
+  CCmdItem told(rcp::PersManager, cmd::ccExportRafinFactory);
+  told.SetArgument1(CArg(ExportRafinFactory(&refusal)));
+  told.SetArgument2(CArg(refusal));
+  CCmdMacro macro;
+  macro.Add(told);
+  Send(std::move(macro));
+}
+
+bool CPersManager::ExportRafinUser(std::string* refusal) { return ExportRafin(*this, "user.personality", true, refusal); }

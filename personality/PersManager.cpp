@@ -129,10 +129,10 @@ int CPersManager::IndexOf(const CPersManufacturer* manufacturer) const {
   return it == m_manufacturers.end() ? -1 : static_cast<int>(it - m_manufacturers.begin());
 }
 
-bool CPersManager::HasOtherUser(const std::string& label, const CPersManufacturer* self) const {
-  return std::any_of(m_manufacturers.begin(), m_manufacturers.end(), [&](const CPersManufacturer* m) {
-    return m != self && m->GetUser() && perslabel::Same(m->GetLabel(), label);
-  });
+CPersManufacturer* CPersManager::GetOtherUser(const std::string& label, const CPersManufacturer* self) const {
+  for (CPersManufacturer* m : m_manufacturers)
+    if (m != self && m->GetUser() && perslabel::Same(m->GetLabel(), label)) return m;
+  return nullptr;
 }
 
 bool CPersManager::IsTaken(const std::filesystem::path& path, const CPersManufacturer* self) const {
@@ -182,11 +182,17 @@ std::string AsideRefusal(const std::filesystem::path& path, const std::error_cod
 bool CPersManager::PutAside(const std::filesystem::path& path, const std::string& label, int element, bool shared,
                             const CPersManufacturer* self, std::string& reason) {
   std::error_code error;
-  // Only a regular file is changed, never a folder or what a link points to.
-  if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) return true;
+  const std::filesystem::file_type type =
+      path.empty() ? std::filesystem::file_type::not_found : std::filesystem::symlink_status(path, error).type();
+  if (type == std::filesystem::file_type::not_found) return true;
+  const bool regular = type == std::filesystem::file_type::regular;
+  // What is no file (a folder, a named pipe, a link) goes aside only when it was listed as the
+  // manufacturer's (or a copy's) and holds no other: no element of it can be taken out.
+  if (!regular && ((self && self->GetFile() != path) || (shared && HoldsOthers(path, self)))) return true;
   const files::TNumberedName aside_name = [&path](unsigned number) { return perslabel::AsidePath(path, number); };
-  // The last element of the file that anyone shows or passes over: the file goes aside whole.
-  if (!shared || !HoldsOthers(path, self)) {
+  // The last element of the file that anyone shows or passes over: the file goes aside whole (what
+  // is no file goes by its name alone, never what a link points to).
+  if (!regular || !shared || !HoldsOthers(path, self)) {
     const std::filesystem::path aside = files::MoveToFreeName(path, aside_name, perslabel::c_max_aside_number, error);
     if (aside.empty()) {
       reason = AsideRefusal(path, error);
@@ -451,8 +457,11 @@ bool CPersManager::LoadXml(bool) {
   m_files_aside.clear();
   bool found = false;
   for (const bool user : {false, true}) {
-    std::vector<std::filesystem::path> paths =
-        ManufacturerFiles(m_path.empty() ? m_path : m_path / (user ? "User" : "Factory"));
+    const std::filesystem::path folder = m_path.empty() ? m_path : m_path / (user ? "User" : "Factory");
+    std::vector<std::filesystem::path> paths = ManufacturerFiles(folder);
+    // Named as a manufacturer's file but none (a folder, a named pipe, a link leading nowhere): listed
+    // as not read, with why.
+    if (!folder.empty()) tvar::GetOtherEntries(folder, "*.xml", paths);
     // In name order, whatever the system lists first: which of two copies is shown never varies.
     std::sort(paths.begin(), paths.end());
     found = found || !paths.empty();
@@ -474,7 +483,7 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
     // The factory copy is a cache of the shipped files: a broken one is put back once.
     if (user || !factory::RestoreFactoryFile(path, m_path_shipped, c_source, persdocument::c_max_bytes) ||
         !persdocument::Load(doc, path, error)) {
-      m_files_aside.push_back({path, {}, 1, false, nullptr});
+      ListUnread(path, user, error);
       return;
     }
   }
@@ -521,10 +530,11 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
       m_files_aside.push_back({path, label, static_cast<unsigned int>(revision), shared, manufacturer, place});
       continue;
     }
-    // A second copy: the one in the file named after its label is shown, else the one listed first.
+    // A second copy: the one in the file named after its label is shown, else the one listed first;
+    // either before one listed from a file that could not be read.
     const bool named = path.filename() == perslabel::ToFileName(label, "xml");
     const bool named_before = before.filename() == perslabel::ToFileName(manufacturer->GetFileLabel(), "xml");
-    const bool take = named && !named_before;
+    const bool take = (named && !named_before) || manufacturer->GetState() == c_manufacturer_unread;
     const std::filesystem::path shown = take ? path : before;
     LogPersonalities("Manufacturer \"" + (take ? label : manufacturer->GetLabel()) + "\" is in two files, \"" +
                      before.string() + "\" and \"" + path.string() + "\"; shown from \"" + shown.string() +
@@ -535,13 +545,12 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
     }
     m_files_aside.push_back({before, manufacturer->GetFileLabel(), manufacturer->GetRevision(),
                              manufacturer->GetFileShared(), manufacturer, manufacturer->GetFileElement()});
-    const bool loaded = manufacturer->GetState() == c_manufacturer_loaded;
     manufacturer->Forget();
     manufacturer->SetLabel(label, true);
     manufacturer->SetFile(path, label, shared, place);
     manufacturer->SetRevision(static_cast<unsigned int>(revision), true);
     given.push_back(manufacturer);
-    if (loaded) listed.push_back(manufacturer);
+    if (GetReadWholeAtStart()) listed.push_back(manufacturer);
   }
   persdocument::LogRepairs(path, repaired);
   if (listed.empty()) return;
@@ -549,6 +558,21 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
   // would be held twice.
   doc.reset();
   for (CPersManufacturer* manufacturer : listed) manufacturer->LoadBlocking();
+}
+
+void CPersManager::ListUnread(const std::filesystem::path& path, bool user, const std::string& reason) {
+  // Its content cannot tell its label: its name does, as a save names files.
+  const std::string label = perslabel::FromFileName(path.filename().string());
+  if (CPersManufacturer* shown = GetItem(label, user)) {
+    LogPersonalities("\"" + path.string() + "\" could not be read (" + reason + "); \"" + shown->GetLabel() +
+                     "\" is shown from \"" + shown->GetFile().string() + "\", the file is left as it is");
+    // Another copy of the one shown: a rename or a removal of it puts this aside too.
+    m_files_aside.push_back({path, label, 1, false, shown, -1});
+    return;
+  }
+  CPersManufacturer* manufacturer = Add(label, true, user);
+  manufacturer->SetFile(path, label, false, -1);
+  manufacturer->MarkUnread(path, reason);
 }
 
 bool CPersManager::GetLoadersRunning() const {
@@ -644,6 +668,16 @@ void CPersManager::Process(const CCmdItem& item) {
       if (!source) break;
       // An unloaded source would give an empty copy.
       source->LoadBlocking();
+      // Nor is anything copied of one whose file could not be read: the refusal is answered, for
+      // the screen that asked and the history, which forgets the copy.
+      if (std::string refusal = source->GetContentRefusal(); !refusal.empty()) {
+        refusal = "\"" + source->GetLabel() + "\": " + refusal;
+        LogPersonalities("Did not copy " + refusal);
+        CCmdItem reply = item;
+        reply.SetArgument2(CArg(refusal));
+        replies.Add(reply);
+        break;
+      }
       CPersManufacturer* copy = Add(source->GetLabel(), false, true, item.GetIndex());
       *copy = *source;
       copy->SetUser(true, false);
@@ -654,8 +688,11 @@ void CPersManager::Process(const CCmdItem& item) {
       SaveIfModified();
       break;
     case cmd::ccExportRafinUser: {
+      // Answered with whether it was written and, when not, why.
+      std::string refusal;
       CCmdItem reply = item;
-      reply.SetArgument1(CArg(ExportRafinUser()));
+      reply.SetArgument1(CArg(ExportRafinUser(&refusal)));
+      reply.SetArgument2(CArg(refusal));
       replies.Add(reply);
       break;
     }

@@ -55,8 +55,8 @@ class CPersManager : public CEnginePart {
   // The first manufacturer whose label is not less than `text`, else the last; null when empty.
   CPersManufacturer* GetItemFirst(const std::string& text) const;
   int IndexOf(const CPersManufacturer* manufacturer) const;
-  // Whether a user manufacturer other than `self` has the label, ignoring case.
-  bool HasOtherUser(const std::string& label, const CPersManufacturer* self) const;
+  // The first user manufacturer other than `self` with the label, ignoring case; null when none has.
+  CPersManufacturer* GetOtherUser(const std::string& label, const CPersManufacturer* self) const;
   // Whether `path` is the file of a manufacturer other than `self`, a file holding another copy of
   // a listed manufacturer, or a file the start-up reader refused: a new manufacturer never writes there.
   bool IsTaken(const std::filesystem::path& path, const CPersManufacturer* self) const;
@@ -124,6 +124,9 @@ class CPersManager : public CEnginePart {
   // is shown from the file named after its label, else from the first listed; the other file is
   // logged and left as it is.
   void LoadFile(const std::filesystem::path& path, bool user);
+  // A file that could not be read at the start: its label (by its name) is listed as not read, with
+  // the file and `reason`; when a file that could be read lists that label, it is passed over.
+  void ListUnread(const std::filesystem::path& path, bool user, const std::string& reason);
   void CleanUpOldFilesInApplicationDirectory();
   // True when the factory folder now holds every shipped file and the version record is written.
   bool CopyPersonalitiesToUserDirectory();
@@ -136,9 +139,14 @@ class CPersManager : public CEnginePart {
   // whether some are left stale.
   bool WarmDigests(std::chrono::steady_clock::time_point deadline);
   // The sibling application's exports into the application data folder: "personalities.xml"
-  // (factory manufacturers) and "user.personality" (user manufacturers); false when not written.
-  bool ExportRafinFactory();
-  bool ExportRafinUser();
+  // (factory manufacturers) and "user.personality" (user manufacturers). An export that cannot hold
+  // every manufacturer of its kind (one whose file could not be read) writes nothing: false, with
+  // why in `refusal`, naming each left out; so is a write the disk refuses, in the system's words.
+  bool ExportRafinFactory(std::string* refusal = nullptr);
+  bool ExportRafinUser(std::string* refusal = nullptr);
+  // The factory export "-export" asks for as the program starts; its outcome goes up to the window,
+  // which tells of one not written (cmd::ccExportRafinFactory).
+  void ExportRafinFactoryAtStart();
 
   // A "Notify" record of the manager; `extra` (when not -1) travels as argument 2.
   void Notify(unsigned int code, int extra = -1);

@@ -149,7 +149,7 @@ bool CPersManufacturer::SetLabel(const std::string& label, bool silent, std::str
     // The models are read under the element's label: read them before the label changes.
     LoadBlocking();
     // Unread, the label lives in a file it cannot write: the rename would reach no file.
-    std::string reason = m_state == c_manufacturer_unread ? UnreadRefusal() : std::string();
+    std::string reason = UnreadRefusal();
     if (!reason.empty() || !MoveFiles(label, reason)) {
       CApp::Log(c_manufacturer_source, "Rename to \"" + label + "\" refused: " + reason + ".", 1);
       if (refusal) *refusal = reason;
@@ -163,8 +163,10 @@ bool CPersManufacturer::SetLabel(const std::string& label, bool silent, std::str
 }
 
 bool CPersManufacturer::MoveFiles(const std::string& label, std::string& reason) {
-  if (m_manager && m_manager->HasOtherUser(label, this)) {
+  if (const CPersManufacturer* other = m_manager ? m_manager->GetOtherUser(label, this) : nullptr) {
     reason = "another manufacturer has that label";
+    // Listed as not read, its file is what holds the label.
+    if (const std::string unread = other->GetContentRefusal(); !unread.empty()) reason += ": " + unread;
     return false;
   }
   // A file shared with other manufacturers keeps its name; the element takes the label when saved.
@@ -286,8 +288,10 @@ CPersManufacturer& CPersManufacturer::operator=(const CPersManufacturer& other) 
     m_user = other.m_user;
     Notify(NOTIFY_USER);
   }
-  // A copy of an unread manufacturer holds what was made in it, and a file of its own to write.
-  SetState(other.m_state == c_manufacturer_unread ? c_manufacturer_loaded : other.m_state);
+  // A copy of an unread manufacturer is no more its file's content than what it copies.
+  m_unread_reason = other.m_unread_reason;
+  m_unread_file = other.m_unread_file;
+  SetState(other.m_state);
   ClearModels();
   for (const CPersModel* source : other.m_models) {
     auto owned = std::make_unique<CPersModel>(m_colour_manager, m_gobo_manager, this);
@@ -321,9 +325,10 @@ bool CPersManufacturer::SaveToCustomPath(const std::filesystem::path& path, cons
   LoadBlocking();
   const std::filesystem::path own = GetPath("xml");
   const bool to_own = !path.empty() && path == own;
-  if (to_own && m_state == c_manufacturer_unread) {
+  const std::string unread = to_own ? UnreadRefusal() : std::string();
+  if (!unread.empty()) {
     // Its file holds what could not be read: written from the models made since, it would lose it.
-    const std::string reason = UnreadRefusal();
+    const std::string& reason = unread;
     CApp::Log(c_manufacturer_source, "Did not save " + path.string() + ": " + reason, 1);
     if (m_manager) m_manager->ReportSaveFailure(m_label, reason);
     return false;
@@ -409,28 +414,41 @@ bool CPersManufacturer::PollLoader() {
 }
 
 void CPersManufacturer::Adopt(TThreadManufacturer& loader) {
-  if (loader.GetFailure().empty()) {
-    COwnedList<CPersModel> models = loader.TakeModels();
-    CopyList(models);
+  if (!loader.GetFailure().empty()) {
+    MarkUnread(loader.GetPath(), loader.GetFailure());
     return;
   }
-  m_unread_reason = loader.GetFailure();
-  m_unread_file = loader.GetPath();
-  CApp::Log(c_manufacturer_source, "\"" + m_label + "\" is not read; " + m_unread_file.string() + " is kept as it is", 1);
+  // Known by its name only until now: the file holds it alone, under the label found there.
+  if (GetFileKnownByName()) SetFile(m_file, loader.GetLabelFound(), false, 0);
+  COwnedList<CPersModel> models = loader.TakeModels();
+  CopyList(models);
+}
+
+void CPersManufacturer::MarkUnread(const std::filesystem::path& file, const std::string& reason) {
+  m_unread_reason = reason;
+  m_unread_file = file;
+  CApp::Log(c_manufacturer_source,
+            "\"" + m_label + "\" is not read (" + reason + "); " + file.string() + " is kept as it is", 1);
   SetState(c_manufacturer_unread);
 }
 
 bool CPersManufacturer::ReadAgain() {
-  if (!m_models.empty() || m_stash.GetCount() != 0) return false;
+  // A copy of an unread one was never read from a file of its own: there is nothing to read again.
+  if (!m_models.empty() || m_stash.GetCount() != 0 || m_unread_file != GetPath("xml")) return false;
   m_unread_reason.clear();
   m_unread_file.clear();
   SetState(c_manufacturer_not_loaded);
   return true;
 }
 
+std::string CPersManufacturer::GetContentRefusal() const {
+  if (m_state != c_manufacturer_unread) return {};
+  return "its file \"" + m_unread_file.filename().string() + "\" could not be read (" + m_unread_reason + ")";
+}
+
 std::string CPersManufacturer::UnreadRefusal() const {
-  return "its file \"" + m_unread_file.filename().string() + "\" could not be read (" + m_unread_reason +
-         "); it is not written over";
+  const std::string refusal = GetContentRefusal();
+  return refusal.empty() ? refusal : refusal + "; it is not written over";
 }
 
 void CPersManufacturer::CopyList(COwnedList<CPersModel>& models) {

@@ -41,6 +41,12 @@ class CPersManufacturer : public CEnginePart {
   // While unread: why (the system's or the reader's words), and the file it tried.
   const std::string& GetUnreadReason() const { return m_unread_reason; }
   const std::filesystem::path& GetUnreadFile() const { return m_unread_file; }
+  // The one rule for what an unread manufacturer holds: it is not its file's content, so nothing
+  // takes it as that (its own file written, a rename, a copy, an export). Empty when what it holds
+  // may be taken; else why, naming the file and the reason it could not be read.
+  std::string GetContentRefusal() const;
+  // Its file could not be read (at the start, or when its models were asked for): unread, told.
+  void MarkUnread(const std::filesystem::path& file, const std::string& reason);
   float GetLoadingProgress() const { return m_loading_progress; }
   unsigned int GetRevision() const { return m_revision; }
   CPersManager* GetManager() const { return m_manager; }
@@ -64,11 +70,14 @@ class CPersManufacturer : public CEnginePart {
   // Set by the start-up reader: the file, the label of the manufacturer's element in it (which a
   // rename changes only when the file is next written), whether other elements share the file, and
   // the element's place among the elements of the file's root: labels move while the program runs,
-  // places only when an element before it is taken out.
+  // places only when an element before it is taken out. A place of -1: the file could not be read
+  // at the start and is known by its name only; its first read takes it only when it holds that
+  // manufacturer alone, and learns its element from it.
   void SetFile(const std::filesystem::path& path, const std::string& label, bool shared, int element = 0);
   const std::filesystem::path& GetFile() const { return m_file; }
   bool GetFileShared() const { return m_file_shared; }
   int GetFileElement() const { return m_file_element; }
+  bool GetFileKnownByName() const { return !m_file.empty() && m_file_element < 0; }
   // The element at `element` of `path` was taken out: one after it moves up.
   void OnElementTakenOut(const std::filesystem::path& path, int element);
   // The label its models are read under: that of its element in its file.
@@ -100,7 +109,7 @@ class CPersManufacturer : public CEnginePart {
   bool ForgetStashed(unsigned int key);
   std::size_t GetCountStashed() const { return m_stash.GetCount(); }
   void Clear();
-  // Kind, state and copies of the other's models; not the label.
+  // Kind, state (unread with its file and reason too) and copies of the other's models; not the label.
   CPersManufacturer& operator=(const CPersManufacturer& other);
 
   // Writes the manufacturer with every model, or with only `model`, to `path`, atomically. False
@@ -124,9 +133,9 @@ class CPersManufacturer : public CEnginePart {
   // notifies the list and makes the manufacturer loaded.
   void CopyList(COwnedList<CPersModel>& models);
   bool GetLoaderRunning() const { return m_loader != nullptr; }
-  // Loads the models when needed and appends one "model" element per model without subs; false
-  // when the models could not be loaded.
-  bool Export(pugi::xml_node element);
+  // Loads the models when needed and appends one "model" element per model without subs; false,
+  // with why in `refusal`, when its file could not be read (GetContentRefusal).
+  bool Export(pugi::xml_node element, std::string* refusal = nullptr);
 
   // Writes the manufacturer's index at level 0 and returns 1.
   int SetIndex(CCmdItem& item) const;
@@ -145,9 +154,10 @@ class CPersManufacturer : public CEnginePart {
   // but the reason, and the manufacturer is unread.
   void Adopt(TThreadManufacturer& loader);
   // An unread manufacturer goes back to not loaded, to be read again, as long as nothing was made in
-  // it meanwhile: models read then would join those made, whose places the history addresses.
+  // it meanwhile (models read then would join those made, whose places the history addresses) and
+  // the file it could not read is its own (not that of what it was copied from).
   bool ReadAgain();
-  // Why a write or a rename of an unread manufacturer's file is refused.
+  // Why a write or a rename of an unread manufacturer's file is refused; empty when it is not unread.
   std::string UnreadRefusal() const;
 
   // Label, revision and the models (every one, or only `model`) into a manufacturer element.

@@ -5,13 +5,35 @@
 #include "app/App.h"
 #include "core/Repairs.h"
 #include "core/Xml.h"
+#include "personality/Labels.h"
 #include "personality/PersDocument.h"
 #include "personality/PersManufacturer.h"
 #include "personality/PersModel.h"
 
 namespace {
+
 const char* const c_reader_source = "Personality";
+
+// For a file known by its name only: empty when it holds the manufacturer `label` (ignoring case)
+// and no other, whose label there goes to `found`; else why not.
+std::string HeldAlone(const pugi::xml_document& doc, const std::string& label, std::string& found) {
+  unsigned int labelled = 0;
+  for (pugi::xml_node each : xml::Elements(xml::FirstElement(doc, "personalities"))) {
+    if (!xml::HasAttribute(each, "label")) continue;
+    if (++labelled == 1) found = xml::GetAttribute(each, "label");
+  }
+  if (labelled == 0 || !perslabel::Same(found, label)) {
+    found.clear();
+    return "it holds no manufacturer \"" + label + "\"; the next start lists what it holds";
+  }
+  if (labelled > 1) {
+    found.clear();
+    return "it holds other manufacturers as well; the next start lists them";
+  }
+  return {};
 }
+
+}  // namespace
 
 TThreadManufacturer::TThreadManufacturer(CColourManager* colours, CGoboManager* gobos,
                                          const std::filesystem::path& path, CPersManufacturer* manufacturer,
@@ -24,6 +46,7 @@ TThreadManufacturer::TThreadManufacturer(CColourManager* colours, CGoboManager* 
       m_label(manufacturer ? manufacturer->GetFileLabel() : std::string()),
       m_element(manufacturer && !manufacturer->GetFile().empty() ? manufacturer->GetFileElement() : -1),
       m_listed(manufacturer && !manufacturer->GetFile().empty()),
+      m_by_name(manufacturer && manufacturer->GetFileKnownByName()),
       m_strict(strict),
       m_blocking(blocking) {
   ++i_count_alive;
@@ -65,7 +88,7 @@ void TThreadManufacturer::LoadXml() {
                m_read = read;
                PassProgress();
              },
-             m_listed, m_element, &m_failure);
+             m_listed, m_element, &m_failure, m_by_name ? &m_label_found : nullptr);
 }
 
 void TThreadManufacturer::PassProgress() {
@@ -86,7 +109,7 @@ void TThreadManufacturer::ReadModels(const std::filesystem::path& path, const st
                                      CColourManager* colours, CGoboManager* gobos, CPersManufacturer* manufacturer,
                                      COwnedList<CPersModel>& models, const std::atomic<bool>* stop,
                                      const std::function<void(unsigned int)>& progress, bool listed,
-                                     int element, std::string* failure) {
+                                     int element, std::string* failure, std::string* alone) {
   pugi::xml_document doc;
   std::string error;
   if (path.empty()) return;
@@ -98,8 +121,17 @@ void TThreadManufacturer::ReadModels(const std::filesystem::path& path, const st
     if (failure) *failure = error;
     return;
   }
+  if (alone) {
+    const std::string why = HeldAlone(doc, label, *alone);
+    if (!why.empty()) {
+      CApp::Log(c_reader_source, "\"" + path.string() + "\" is not read as \"" + label + "\": " + why, 1);
+      if (failure) *failure = why;
+      return;
+    }
+  }
   repairs::CTally repaired;
-  if (!ReadModels(doc, label, colours, gobos, manufacturer, models, stop, progress, element) && listed) {
+  if (!ReadModels(doc, alone ? *alone : label, colours, gobos, manufacturer, models, stop, progress, element) &&
+      listed) {
     // Another program rewrote the file without it: what the file holds now is none of its models.
     CApp::Log(c_reader_source, "\"" + path.string() + "\" no longer holds the manufacturer \"" + label + "\"", 1);
     if (failure) *failure = "it no longer holds \"" + label + "\"";

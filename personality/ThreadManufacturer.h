@@ -40,6 +40,9 @@ class TThreadManufacturer {
   COwnedList<CPersModel> TakeModels();
   // Once done: why the file could not be read as the manufacturer's (ReadModels); empty when it was.
   const std::string& GetFailure() const { return m_failure; }
+  // Once done, for a manufacturer whose file was known by its name only: the label of its element
+  // there.
+  const std::string& GetLabelFound() const { return m_label_found; }
   const std::filesystem::path& GetPath() const { return m_path; }
 
   // Reads the manufacturer element labelled `label` of the file at `path` into `models`, models
@@ -48,11 +51,13 @@ class TThreadManufacturer {
   // cannot be read, or lacks the element, is logged, and why goes to `failure` when given; a missing
   // one only when it was `listed` (a manufacturer made here has no file before its first save). The
   // element at place `element` among the root's elements is taken when it bears the label (another
-  // element may bear it too), else the first that does.
+  // element may bear it too), else the first that does. With `alone`, the file is known by its name
+  // only: it is taken when it holds that manufacturer and no other, its label compared ignoring
+  // case, and `alone` gets the label it bears there.
   static void ReadModels(const std::filesystem::path& path, const std::string& label, CColourManager* colours,
                          CGoboManager* gobos, CPersManufacturer* manufacturer, COwnedList<CPersModel>& models,
                          const std::atomic<bool>* stop, const std::function<void(unsigned int)>& progress,
-                         bool listed, int element = -1, std::string* failure = nullptr);
+                         bool listed, int element = -1, std::string* failure = nullptr, std::string* alone = nullptr);
 
   // The same for a manufacturer file already read into `doc`; false when it holds no such element.
   static bool ReadModels(const pugi::xml_document& doc, const std::string& label, CColourManager* colours,
@@ -82,6 +87,9 @@ class TThreadManufacturer {
   std::string m_label;
   int m_element;
   bool m_listed;
+  // The file is known by its name only; what it is found to hold the manufacturer as.
+  bool m_by_name;
+  std::string m_label_found;
   // Written by the reading before the done flag, read after it.
   std::string m_failure;
   std::atomic<bool> m_stop{false};

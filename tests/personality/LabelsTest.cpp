@@ -35,7 +35,8 @@ TEST(Labels, UniqueLabelsCountOnFromTheWantedOne) {
   EXPECT_EQ(perslabel::MakeUnique("", "", [](const std::string& c) { return c == "01" || c == "02"; }), "03");
 }
 
-TEST(Labels, FileNamesNeverLeaveTheFolder) {
+// A file name never leaves the folder, and gives its label back (for a file that cannot be read).
+TEST(Labels, FileNamesNeverLeaveTheFolderAndGiveTheirLabelBack) {
   struct Case {
     std::string label;
     std::string name;
@@ -56,7 +57,13 @@ TEST(Labels, FileNamesNeverLeaveTheFolder) {
     EXPECT_EQ(perslabel::ToFileName(c.label, "xml"), c.name);
     const std::filesystem::path path = perslabel::PathInFolder("/lib/User", c.label, "xml");
     EXPECT_EQ(path.parent_path(), std::filesystem::path("/lib/User"));
+    EXPECT_EQ(perslabel::FromFileName(c.name), c.label);
   }
+  // Names this program did not make: another case of extension, a stray '%', no extension.
+  EXPECT_EQ(perslabel::FromFileName("Acme.XML"), "Acme");
+  EXPECT_EQ(perslabel::FromFileName("50%.xml"), "50%");
+  EXPECT_EQ(perslabel::FromFileName("a%2fb.xml"), "a/b");
+  EXPECT_EQ(perslabel::FromFileName("Acme"), "Acme");
 }
 
 TEST(Labels, LongNamesLeaveRoomForEveryNameDerivedFromThem) {

@@ -39,9 +39,13 @@ class CLibrary {
     fs::create_directories(User());
   }
   fs::path User() const { return m_common.Path() / "Personalities" / "User"; }
+  fs::path Factory() const { return m_common.Path() / "Personalities" / "Factory"; }
   // The application data folder, where a quit keeps what it could not save ("Recovery").
   fs::path Data() const { return m_data.Path(); }
   void Lay(const std::string& name, const std::string& text) const { m_common.Write("Personalities/User/" + name, text); }
+  void LayFactory(const std::string& name, const std::string& text) const {
+    m_common.Write("Personalities/Factory/" + name, text);
+  }
   std::string Read(const std::string& name) const { return m_common.Read("Personalities/User/" + name); }
 
   CPersManager& Start() {

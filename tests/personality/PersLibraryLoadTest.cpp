@@ -168,7 +168,9 @@ TEST_F(LibraryTest, StartUpReaderTakesLabelsAndRevisions) {
   EXPECT_TRUE(acme == 7u || acme == 9u);  // the last file read wins; the listing order is the system's
 }
 
-TEST_F(LibraryTest, BadFilesAreLoggedAndSkipped) {
+// A file that cannot be read is logged and listed under the label its name gives, as not read, with
+// why; a file nested within the limit is read.
+TEST_F(LibraryTest, BadFilesAreLoggedAndListedAsNotRead) {
   std::string deep = "<personalities><manufacturer label=\"Deep\">";
   for (int i = 0; i < 80; ++i) deep += "<x>";
   for (int i = 0; i < 80; ++i) deep += "</x>";
@@ -182,11 +184,12 @@ TEST_F(LibraryTest, BadFilesAreLoggedAndSkipped) {
     const char* folder;
     const char* name;
     std::string content;
+    const char* reason;
   } cases[] = {
-      {"Factory", "Malformed.xml", "<personalities><manufacturer label=\"Bad\"></personalities>"},
-      {"User", "Truncated.xml", good.substr(0, good.size() / 2)},
-      {"User", "Deep.xml", deep},
-      {"Factory", "Empty.xml", ""},
+      {"Factory", "Malformed.xml", "<personalities><manufacturer label=\"Bad\"></personalities>", "Start-end tags mismatch"},
+      {"User", "Truncated.xml", good.substr(0, good.size() / 2), "Error parsing element attribute"},
+      {"User", "Deep.xml", deep, "elements nested deeper than 64"},
+      {"Factory", "Empty.xml", "", "No document element found"},
   };
   for (const Case& c : cases) m_common.Write(std::string("Personalities/") + c.folder + "/" + c.name, c.content);
   const fs::path huge = m_common.Write("Personalities/Factory/Huge.xml", ManufacturerXml("Huge", 1));
@@ -197,10 +200,21 @@ TEST_F(LibraryTest, BadFilesAreLoggedAndSkipped) {
 
   support::LogCapture log;
   m_manager.Load();
-  EXPECT_EQ(Labels(m_manager), (std::vector<std::string>{"U:Nested", "F:Good"}));
-  for (const Case& c : cases) EXPECT_EQ(log.Count(std::string("Error loading file \"") + (Library() / c.folder / c.name).string() + "\", error = \""), 1u) << c.name;
-  EXPECT_EQ(log.Count("Error loading file \"" + huge.string()), 1u);
-  EXPECT_EQ(log.Count("2 Manufacturer(s) found"), 1u);
+  EXPECT_EQ(Labels(m_manager), (std::vector<std::string>{"U:Deep", "U:Nested", "U:Truncated", "F:Empty", "F:Good",
+                                                         "F:Huge", "F:Malformed"}));
+  for (const Case& c : cases) {
+    const fs::path path = Library() / c.folder / c.name;
+    EXPECT_EQ(log.Count(std::string("Error loading file \"") + path.string() + "\", error = \"" + c.reason), 1u) << c.name;
+    const CPersManufacturer* unread = m_manager.GetItem(fs::path(c.name).stem().string(), std::string(c.folder) == "User");
+    ASSERT_NE(unread, nullptr) << c.name;
+    EXPECT_EQ(unread->GetState(), c_manufacturer_unread) << c.name;
+    EXPECT_EQ(unread->GetUnreadReason(), c.reason);
+    EXPECT_EQ(unread->GetUnreadFile(), path);
+  }
+  EXPECT_EQ(log.Count("Error loading file \"" + huge.string() + "\", error = \"file larger than 64 MiB"), 1u);
+  EXPECT_EQ(m_manager.GetItemFactory("Huge")->GetState(), c_manufacturer_unread);
+  EXPECT_EQ(m_manager.GetItemUser("Nested")->GetState(), c_manufacturer_not_loaded);
+  EXPECT_EQ(log.Count("7 Manufacturer(s) found"), 1u);
   EXPECT_EQ(m_manager.GetItemFactory("Good")->GetCountModes(), 2u);
 }
 
@@ -250,7 +264,8 @@ TEST_F(LibraryTest, StartRemovesTheTemporaryFilesOfUnfinishedSavesAndRemovals) {
   EXPECT_TRUE(fs::is_symlink(user / "Link.xml.abcdef.tmp"));
   EXPECT_TRUE(fs::exists(m_data.Path() / "Personalities" / "Elsewhere.xml.abcdef.tmp"));
   EXPECT_EQ(log.Count("left by a save that did not finish"), 5u);
-  EXPECT_EQ(Labels(m_manager), (std::vector<std::string>{"U:Astera"}));
+  // A file of a library's name that is not one of its files is listed as not read.
+  EXPECT_EQ(Labels(m_manager), (std::vector<std::string>{"U:Astera", "U:Astera.xml.abcdef.tmp"}));
 }
 
 // A factory file broken after it was copied is put back from the shipped one; a user file never is.
@@ -264,7 +279,8 @@ TEST_F(LibraryTest, ABrokenFactoryFileIsRestoredFromTheShippedOne) {
   CPersManager again(&m_root);
   Point(again);
   again.Load();
-  EXPECT_EQ(Labels(again), (std::vector<std::string>{"F:Acme"}));
+  EXPECT_EQ(Labels(again), (std::vector<std::string>{"U:Acme", "F:Acme"}));
+  EXPECT_EQ(again.GetItemUser("Acme")->GetState(), c_manufacturer_unread);
   EXPECT_EQ(m_common.Read("Personalities/Factory/Acme.xml"), acme);
   EXPECT_EQ(m_common.Read("Personalities/User/Acme.xml"), acme.substr(0, acme.size() / 2));
   EXPECT_EQ(log.Count("Restored " + (Library() / "Factory" / "Acme.xml").string() + " from " +
@@ -807,7 +823,7 @@ TEST_P(LibraryMovesTest, AFileOfSeveralManufacturersKeepsEveryOneThroughSaveRena
 // holds another manufacturer, a copy passed over or a file the reader refused.
 TEST_F(LibraryTest, ANewManufacturerNeverWritesOverAFileItDidNotComeFrom) {
   m_common.Write("Personalities/User/Robe.xml", ManufacturerXml("Other", 2));
-  m_common.Write("Personalities/User/Broken.xml", "<personalities><manufacturer label=\"Broken\">");
+  m_common.Write("Personalities/User/Broken.xml", "<library><manufacturer label=\"Broken\"/></library>");
   m_common.Write("Personalities/User/Twin.xml", ManufacturerXml("Twin", 1));
   m_common.Write("Personalities/User/Copy.xml", ManufacturerXml("Twin", 1));
   m_common.Write("Personalities/Factory/Fab.xml", ManufacturerXml("Robe", 3));

@@ -190,7 +190,9 @@ TEST_P(SharedFiles, ARefusedRenameOrRemovalIsAnsweredAndChangesNothing) {
   ASSERT_EQ(replies.size(), 3u);
   EXPECT_EQ(replies[0].GetCommand(), cmd::SetLabel);
   EXPECT_EQ(replies[0].GetArgument1().GetString(), "Acme");
-  EXPECT_EQ(replies[0].GetArgument2().GetString(), "the file \"Broken.xml\" exists already");
+  // Listed as not read, the manufacturer of that file holds the label, which names the file.
+  EXPECT_EQ(replies[0].GetArgument2().GetString(),
+            "another manufacturer has that label: its file \"Broken.xml\" could not be read (Start-end tags mismatch)");
   EXPECT_EQ(replies[1].GetCommand(), cmd::Remove);
   EXPECT_EQ(replies[1].GetArgument1().GetUnsigned(), at);
   EXPECT_EQ(replies[1].GetArgument2().GetString(), std::strerror(ENAMETOOLONG));
@@ -211,7 +213,8 @@ TEST_P(SharedFiles, ARefusedRenameOrRemovalIsAnsweredAndChangesNothing) {
       EXPECT_FALSE(refusal.empty());
     }
   }
-  EXPECT_EQ(library.SaveAndStartAgain(), (std::vector<std::string>{"Acme[a0]", "Long[l0]"}));
+  EXPECT_EQ(library.SaveAndStartAgain(), (std::vector<std::string>{"Acme[a0]", "Broken[]", "Long[l0]"}));
+  EXPECT_EQ(library.Item("Broken")->GetState(), c_manufacturer_unread);
 }
 
 // Another program takes the name a copy was to be kept under, or the name a rename moves to, between
@@ -259,7 +262,8 @@ TEST_P(SharedFiles, ANameTakenMeanwhileIsNeverWrittenOver) {
       EXPECT_FALSE(done);
       EXPECT_EQ(refusal, std::string("the file \"") + c.taken + "\" exists already");
       EXPECT_EQ(library.Read("Bolt.xml"), bolt);
-      EXPECT_EQ(library.SaveAndStartAgain(), (std::vector<std::string>{"Acme[a0]", "Bolt[b0]"}));
+      // The other program's file is listed as not read, under the label its name gives.
+      EXPECT_EQ(library.SaveAndStartAgain(), (std::vector<std::string>{"Acme[a0]", "Bolt[b0]", "Dart[]"}));
     }
     EXPECT_EQ(library.Read(c.taken), theirs);
   }

@@ -677,8 +677,8 @@ TEST(PrxPersManagerPumpTest, ARemovalTheEngineRefusedLeavesNoStep) {
   EXPECT_EQ(pump.Engine().GetPersonalityManager()->GetCountStashed(), 0u);
 }
 
-// A rename the engine refuses (a file of that name lies in the folder) leaves no step either; one it
-// carried out before stays to be undone.
+// A rename the engine refuses (a file of that name lies in the folder, which it could not read)
+// leaves no step either; one it carried out before stays to be undone.
 TEST(PrxPersManagerPumpTest, ARenameTheEngineRefusedLeavesNoStep) {
   support::EnginePump pump;
   pump.Lay("Personalities", "Mine.xml", ManufacturerFile("Mine", {"m1"}), true);
@@ -692,7 +692,8 @@ TEST(PrxPersManagerPumpTest, ARenameTheEngineRefusedLeavesNoStep) {
   mine.SetLabel("Taken");
   ASSERT_TRUE(pump.Settle());
   EXPECT_EQ(mine.GetLabel(), "Ours");
-  EXPECT_EQ(mine.GetRefusal(), "the file \"Taken.xml\" exists already");
+  EXPECT_EQ(mine.GetRefusal(),
+            "another manufacturer has that label: its file \"Taken.xml\" could not be read (No document element found)");
   EXPECT_EQ(pump.Proxy().GetCountUndo(), 1u);
   pump.Proxy().Undo();
   ASSERT_TRUE(pump.Settle());

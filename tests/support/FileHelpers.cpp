@@ -43,7 +43,9 @@ std::set<std::string> ModelLabelsInFolder(const fs::path& folder) {
   std::set<std::string> models;
   for (const auto& entry : fs::directory_iterator(folder)) {
     pugi::xml_document doc;
-    if (!entry.is_regular_file() || !doc.load_file(entry.path().c_str())) continue;
+    // A link that leads nowhere or round in a loop holds no models either.
+    std::error_code error;
+    if (!entry.is_regular_file(error) || !doc.load_file(entry.path().c_str())) continue;
     for (pugi::xml_node manufacturer : xml::Elements(xml::FirstElement(doc, "personalities")))
       for (pugi::xml_node model : xml::Elements(manufacturer, "model")) models.insert(xml::GetAttribute(model, "label"));
   }

@@ -1,6 +1,7 @@
 #include "tests/support/SpoiledFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,9 @@ const char* SpoilName(Spoil how) {
     case Spoil::Unreadable: return "unreadable";
     case Spoil::Damaged: return "damaged";
     case Spoil::Vanished: return "vanished";
+    case Spoil::Pipe: return "pipe";
+    case Spoil::Folder: return "folder";
+    case Spoil::LinkLoop: return "link loop";
   }
   return "";
 }
@@ -56,14 +60,33 @@ SpoiledFile::SpoiledFile(const fs::path& path, Spoil how) : m_path(path), m_how(
       m_bytes.clear();
       EXPECT_TRUE(fs::remove(path, error)) << error.message();
       break;
+    case Spoil::Pipe:
+    case Spoil::Folder:
+    case Spoil::LinkLoop:
+      m_kept = path.parent_path().parent_path() / (path.filename().string() + ".spoiled");
+      fs::rename(path, m_kept, error);
+      EXPECT_FALSE(error) << error.message();
+      if (how == Spoil::Pipe) EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0);
+      if (how == Spoil::Folder) EXPECT_TRUE(fs::create_directory(path, error)) << error.message();
+      if (how == Spoil::LinkLoop) fs::create_symlink(path.filename(), path, error);
+      EXPECT_FALSE(error) << error.message();
+      break;
   }
 }
 
 SpoiledFile::~SpoiledFile() { Heal(); }
 
 void SpoiledFile::Heal() {
-  if (m_how != Spoil::Unreadable) return;
   std::error_code error;
+  if (Replaced()) {
+    if (m_kept.empty() || !fs::exists(m_kept, error)) return;
+    // What took its place is gone, or was put aside: the file comes back either way.
+    if (fs::symlink_status(m_path, error).type() != fs::file_type::not_found) fs::remove(m_path, error);
+    fs::rename(m_kept, m_path, error);
+    m_kept.clear();
+    return;
+  }
+  if (m_how != Spoil::Unreadable) return;
   if (!m_folded) {
     fs::permissions(m_path, fs::perms::owner_read | fs::perms::owner_write, error);
     return;
@@ -79,6 +102,17 @@ void SpoiledFile::Heal() {
 bool SpoiledFile::KeptIn(const fs::path& folder) const {
   std::error_code error;
   if (m_how == Spoil::Vanished) return fs::symlink_status(m_path, error).type() == fs::file_type::not_found;
+  if (Replaced()) {
+    // The entry of its kind at its path, or beside it under a name that begins with its own.
+    const fs::file_type kind = m_how == Spoil::Pipe     ? fs::file_type::fifo
+                               : m_how == Spoil::Folder ? fs::file_type::directory
+                                                        : fs::file_type::symlink;
+    for (const auto& entry : fs::directory_iterator(m_path.parent_path(), error))
+      if (entry.path().filename().string().rfind(m_path.filename().string(), 0) == 0 &&
+          fs::symlink_status(entry.path(), error).type() == kind)
+        return true;
+    return false;
+  }
   for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
        it.increment(error)) {
     if (!it->is_regular_file()) continue;
