@@ -2,6 +2,8 @@
 
 #include <SDL_keycode.h>
 
+#include <filesystem>
+
 #include "app/App.h"
 #include "app/Notify.h"
 #include "core/AsciiCase.h"
@@ -155,16 +157,16 @@ void CDialogRename::SetColourItem(CPrxColourItem* colour) {
   Show(RENAME_COLOUR, colour ? colour->GetLabel() : "", "RENAME COLOUR");
 }
 
-bool CDialogRename::LabelInUseByManufacturers(const std::string& label) const {
-  if (!m_manager) return false;
+const CPrxPersManufacturer* CDialogRename::ManufacturerWithLabel(const std::string& label) const {
+  if (!m_manager) return nullptr;
   for (unsigned int i = 0; i < m_manager->GetCount(); ++i) {
     const CPrxPersManufacturer* manufacturer = m_manager->GetItem(i);
     // Factory manufacturers never block: only user ones are saved beside each other.
     if (manufacturer && manufacturer != m_manufacturer && manufacturer->GetUser() &&
         EqualsIgnoringCase(manufacturer->GetLabel(), label))
-      return true;
+      return manufacturer;
   }
-  return false;
+  return nullptr;
 }
 
 // The model's own manufacturer holds its siblings, whichever container the dialog was built with:
@@ -213,9 +215,15 @@ std::string CDialogRename::Fault(const std::string& text) const {
   // The engine's words, as a failed save's are shown.
   if (!m_refusal.empty() && text == m_refused) return m_refusal;
   std::string fault = textdialog::LabelFault(text, textdialog::c_invalid_characters);
-  if (fault.empty()) {
-    if (const char* in_use = InUseFault(text)) fault = CApp::Translate(in_use);
-  }
+  if (!fault.empty()) return fault;
+  const char* in_use = InUseFault(text);
+  if (!in_use) return fault;
+  fault = CApp::Translate(in_use);
+  // One the engine could not read holds the label by its file, which is named.
+  const CPrxPersManufacturer* holder = m_kind == RENAME_MANUFACTURER ? ManufacturerWithLabel(text) : nullptr;
+  if (holder && !holder->GetUnreadFile().empty())
+    fault += " (" + CApp::Translate("Not read") + ": \"" +
+             std::filesystem::path(holder->GetUnreadFile()).filename().string() + "\")";
   return fault;
 }
 

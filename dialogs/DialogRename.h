@@ -57,7 +57,7 @@ class CDialogRename : public CDialogText {
 
   // Whether another object than the edited one bears the label, ignoring ASCII case; false
   // without the container to look in.
-  bool LabelInUseByManufacturers(const std::string& label) const;
+  bool LabelInUseByManufacturers(const std::string& label) const { return ManufacturerWithLabel(label) != nullptr; }
   bool LabelInUseByModels(const std::string& label) const;
   bool LabelInUseByModes(const std::string& label) const;
   bool LabelInUseByColourLibraries(const std::string& label) const;
@@ -90,6 +90,8 @@ class CDialogRename : public CDialogText {
   std::string Fault(const std::string& text) const;
   // The message of a label another object bears; null when none does.
   const char* InUseFault(const std::string& text) const;
+  // The user manufacturer other than the edited one that bears the label; null when none does.
+  const CPrxPersManufacturer* ManufacturerWithLabel(const std::string& label) const;
 
   CAreaLabel* m_error = nullptr;
   bool m_error_shown = false;

@@ -185,6 +185,7 @@ void CPrxPersManager::TellRemovalUnsent(const std::string& why) {
   m_remove_refused_label.clear();
   m_remove_refused_reason = why;
   m_remove_refused_unsent = true;
+  m_refused_copy = false;
   Notify(NOTIFY_REFUSED);
 }
 
@@ -389,7 +390,10 @@ void CPrxPersManager::Process(const CCmdItem& item) {
       m_users_in_flight.Answered(CountSerial(item));
       return;
     case cmd::ccExportRafinUser:
+    case cmd::ccExportRafinFactory:
+      m_export_factory = item.GetCommand() == cmd::ccExportRafinFactory;
       m_export_succeeded = static_cast<bool>(item.GetArgument1());
+      m_export_refusal = item.GetArgument2().GetString();
       Notify(NOTIFY_REPORT);
       return;
     case cmd::ccSave:
@@ -398,6 +402,7 @@ void CPrxPersManager::Process(const CCmdItem& item) {
       Notify(NOTIFY_ERROR);
       return;
     case cmd::Remove: KeepRefused(item); return;
+    case cmd::Copy: ForgetRefusedCopy(item); return;
     case cmd::ccForgetStashed: ForgetRefused(item.GetArgument1()); return;
     default: return;
   }
@@ -413,6 +418,30 @@ void CPrxPersManager::KeepRefused(const CCmdItem& item) {
   m_remove_refused_label = kept ? kept->GetLabel() : std::string();
   m_remove_refused_reason = item.GetArgument2().GetString();
   m_remove_refused_unsent = false;
+  m_refused_copy = false;
+  Notify(NOTIFY_REFUSED);
+}
+
+void CPrxPersManager::ForgetRefusedCopy(const CCmdItem& item) {
+  // The copy's step names its source and its place as the answer does, and its undo removes that
+  // place (a removal of the user's carries a stash key instead).
+  const int at = item.GetIndex();
+  const CArg source = item.GetArgument1();
+  if (m_proxy)
+    m_proxy->ForgetRefused(
+        [&](const CCmdItem& asked) {
+          return asked.GetRecepient() == rcp::PersManager && asked.GetCommand() == cmd::Copy && asked.GetIndex() == at &&
+                 asked.GetArgument1() == source;
+        },
+        [&](const CCmdItem& undo) {
+          return undo.GetRecepient() == rcp::PersManager && undo.GetCommand() == cmd::Remove &&
+                 undo.GetArgument1().GetType() == atUnsigned && static_cast<int>(undo.GetArgument1().GetUnsigned()) == at &&
+                 undo.GetArgument2().GetType() != atUnsigned;
+        });
+  m_remove_refused_label.clear();
+  m_remove_refused_reason = item.GetArgument2().GetString();
+  m_remove_refused_unsent = false;
+  m_refused_copy = true;
   Notify(NOTIFY_REFUSED);
 }
 

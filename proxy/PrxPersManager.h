@@ -86,8 +86,12 @@ class CPrxPersManager : public CSubject {
   void SaveIfModified();
   // The engine answers whether it wrote the file; the answer is told as NOTIFY_REPORT.
   void ExportRafinUser();
-  // The last export answer; false before the first.
+  // The last export answer: whether the file was written (false before the first) and, when not,
+  // why; and whether it was the factory export written at the start ("-export"), which no one here
+  // asked for.
   bool GetExportSucceeded() const { return m_export_succeeded; }
+  const std::string& GetExportRefusal() const { return m_export_refusal; }
+  bool GetExportFactory() const { return m_export_factory; }
   // The engine tells of a manufacturer whose own file could not be written (on Save, Ctrl+S or at
   // quit) with its label and the reason, told as NOTIFY_ERROR; these are the last ones told.
   const std::string& GetSaveFailedLabel() const { return m_save_failed_label; }
@@ -99,6 +103,9 @@ class CPrxPersManager : public CSubject {
   // The refusal told last ended a removal of manufacturers or models before it was sent (its
   // mirrors never became complete): nothing of it was removed, and the reason names those mirrors.
   bool GetRemoveRefusedUnsent() const { return m_remove_refused_unsent; }
+  // The refusal told last was of a copy from the factory library (its source could not be read):
+  // nothing was copied, the history forgot the copy, and GetRemoveRefusedReason says why.
+  bool GetRefusedCopy() const { return m_refused_copy; }
   void TellRemovalUnsent(const std::string& why);
   // The removal that waits; empty when none does.
   const std::vector<CPrxPersManufacturer*>& GetRemovalWaiting() const { return m_removal.GetList(); }
@@ -149,6 +156,9 @@ class CPrxPersManager : public CSubject {
   void Process(const CCmdItem& item);
   // The engine kept the manufacturer at `index` whose removal it was sent: its mirror stays.
   void KeepRefused(const CCmdItem& item);
+  // The engine refused a copy from the factory library: no manufacturer was made, so the history
+  // forgets the copy (its undo would remove another), and the refusal is told.
+  void ForgetRefusedCopy(const CCmdItem& item);
   // The engine kept nothing under the removal's key, as it refused the removal: the history forgets
   // that removal, so that neither an undo nor a redo stands for it.
   void ForgetRefused(const CArg& key);
@@ -185,6 +195,9 @@ class CPrxPersManager : public CSubject {
   bool m_front_rule = false;
   bool m_models_on_demand = false;
   bool m_export_succeeded = false;
+  std::string m_export_refusal;
+  bool m_export_factory = false;
+  bool m_refused_copy = false;
   std::string m_save_failed_label;
   std::string m_save_failed_reason;
   std::string m_remove_refused_label;

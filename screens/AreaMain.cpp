@@ -203,6 +203,16 @@ void CAreaMain::ShowSaveFailure() {
   if (!open) AddPopup(m_save_failure, false);
 }
 
+void CAreaMain::ShowFactoryExportFailure() {
+  auto* dialog = new CDialogMessage(this);
+  dialog->SetLabel("Export", true);
+  dialog->SetColourPen(CColour8(192, 192, 192, 255));
+  dialog->SetEnableCancel(false);
+  dialog->SetMessage1("Exporting factory personalities failed.", true);
+  dialog->SetMessage2(m_manager->GetExportRefusal(), false);
+  AddPopup(dialog, false);
+}
+
 void CAreaMain::OnClose(CArea2* popup, TModalResult result) {
   if (popup == m_save_failure) {
     m_save_failure = nullptr;
@@ -277,6 +287,8 @@ void CAreaMain::UpdateObserver(CSubject* subject, unsigned int code) {
       m_manager = nullptr;
     } else if (code == NOTIFY_ERROR) {
       ShowSaveFailure();
+    } else if (code == NOTIFY_REPORT && m_manager->GetExportFactory() && !m_manager->GetExportSucceeded()) {
+      ShowFactoryExportFailure();
     }
     return;
   }

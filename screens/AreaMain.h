@@ -94,6 +94,8 @@ class CAreaMain : public CArea2 {
   // A save the engine could not write: a message naming the manufacturer and the reason, and every
   // other one told while it is open (a save fails once for each manufacturer it could not write).
   void ShowSaveFailure();
+  // The factory export the start wrote ("-export") wrote nothing: says so, and why.
+  void ShowFactoryExportFailure();
 
   CPrxOptions* m_options = nullptr;
   CPrxPersManager* m_manager = nullptr;

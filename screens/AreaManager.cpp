@@ -658,6 +658,7 @@ void CAreaManager::UpdateObserver(CSubject* subject, unsigned int code) {
       RemoveSubject(subject);
       if (m_unread_told_user == manufacturer) m_unread_told_user = nullptr;
       if (m_unread_told_factory == manufacturer) m_unread_told_factory = nullptr;
+      if (m_copy_asked == manufacturer) m_copy_asked = nullptr;
     } else if (code == NOTIFY_ERROR) {
       TellUnreadIfChosen(manufacturer, manufacturer->GetUser());
     } else if (manufacturer->GetUser()) {
@@ -700,13 +701,14 @@ void CAreaManager::UpdateObserverPersonalityManager(unsigned int code) {
     return;
   }
   if (code == NOTIFY_REPORT) {
-    // The engine's answer to the export request.
-    if (!m_export_waiting) return;
+    // The engine's answer to the export request, with why it wrote nothing; the main screen tells
+    // of the factory export of the start.
+    if (!m_export_waiting || m_manager->GetExportFactory()) return;
     m_export_waiting = false;
+    const bool written = m_manager->GetExportSucceeded();
     OpenMessage("Export", true,
-                m_manager->GetExportSucceeded() ? "Exporting user personalities is done."
-                                                : "Exporting user personalities failed.",
-                std::string(), false);
+                CApp::Translate(written ? "Exporting user personalities is done." : "Exporting user personalities failed."),
+                m_manager->GetExportRefusal(), false, false);
     return;
   }
   BuildLists();

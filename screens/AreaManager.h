@@ -237,4 +237,7 @@ class CAreaManager : public CArea2, public CScreenFace {
   // The chosen user and factory manufacturers already told as unread since they were chosen.
   const CPrxPersManufacturer* m_unread_told_user = nullptr;
   const CPrxPersManufacturer* m_unread_told_factory = nullptr;
+  // The factory manufacturer whose copy was asked last: the engine's refusal of it tells why it is
+  // not read, which is then not told again.
+  const CPrxPersManufacturer* m_copy_asked = nullptr;
 };

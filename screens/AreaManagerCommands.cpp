@@ -61,7 +61,9 @@ void CAreaManager::OnChange(CArea2* button) {
     m_manager->ExportRafinUser();
     m_export_waiting = true;
   } else if (button == m_buttons[BUTTON_COPY_MANUFACTURER]) {
-    if (m_manager && FactoryManufacturer()) m_manager->CopyFromFactory(FactoryManufacturer());
+    if (!m_manager || !FactoryManufacturer()) return;
+    m_copy_asked = FactoryManufacturer();
+    m_manager->CopyFromFactory(FactoryManufacturer());
   } else if (button == m_buttons[BUTTON_ADD_MODEL]) {
     if (!user) return;
     user->Add(m_options ? m_options->GetUserName() : std::string());
@@ -185,6 +187,12 @@ void CAreaManager::TellUnreadIfChosen(CPrxPersManufacturer* manufacturer, bool u
 }
 
 void CAreaManager::ShowRemoveRefusal() {
+  // The engine's refusal of a copy from the factory library names the manufacturer and its file.
+  if (m_manager->GetRefusedCopy()) {
+    if (m_copy_asked && m_copy_asked == FactoryManufacturer()) m_unread_told_factory = m_copy_asked;
+    ShowRefusal("Copy", "Nothing was copied", m_manager->GetRemoveRefusedReason());
+    return;
+  }
   // Its row stays; the reason is shown as the system gave it, as a failed save's is.
   const std::string said = m_manager->GetRemoveRefusedUnsent()
                                ? std::string("Nothing was removed")

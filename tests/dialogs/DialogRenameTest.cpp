@@ -300,7 +300,14 @@ TEST_F(DialogRenameTest, ARenameTheEngineRefusesKeepsTheDialogOpenAndSaysWhy) {
   ASSERT_TRUE(m_pump.Settle());
   std::vector<std::string> labels;
   for (unsigned int i = 0; i < Manager().GetCountUser(); ++i) labels.push_back(Manager().GetItem(i)->GetLabel());
-  EXPECT_EQ(labels, (std::vector<std::string>{"Brokens", "Mine"}));
+  // The file it could not read is listed from the next start on, as not read: the label is held
+  // by that file, which the dialog names.
+  EXPECT_EQ(labels, (std::vector<std::string>{"Broken", "Brokens", "Mine"}));
+  dialog = Open<CDialogRename>(&Manager());
+  dialog->SetManufacturer(&Manufacturer("Brokens"));
+  Enter(*dialog, "BROKEN");
+  EXPECT_EQ(Error(*dialog), "Label already in use by a manufacturer (Not read: \"Broken.xml\")");
+  EXPECT_FALSE(Ok(*dialog).GetEnabled());
   std::string broken;
   ASSERT_TRUE(files::ReadAll(user / "Broken.xml", broken));
   EXPECT_EQ(broken, "<personalities><manufacturer label=\"Broken\">");

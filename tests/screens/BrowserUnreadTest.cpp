@@ -1,8 +1,9 @@
-// A user manufacturer whose file became unreadable, damaged or gone after the start, through the
-// browser and the real engine: chosen, it says which file could not be read and why; what the user
-// makes in it is refused a save with that reason and kept at the quit, a rename or a removal that
-// would lose the file is refused, a copy is refused rather than waited for, and the file's bytes
-// stay where they were or beside them.
+// A manufacturer whose file became unreadable, damaged or gone after the start, or could not be
+// read at the start, through the browser and the real engine: chosen, it says which file could not
+// be read and why; what the user makes in it is refused a save with that reason and kept at the
+// quit, a rename or a removal that would lose the file is refused, a copy (the browser's or the
+// engine's) and an export are refused with the file and the reason rather than waited for or
+// written without it, and the file's bytes stay where they were or beside them.
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
@@ -13,11 +14,13 @@
 
 #include "app/App.h"
 #include "clipboard/PrxClipboard.h"
+#include "core/Files.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
 #include "proxy/PrxOptions.h"
 #include "screens/AreaManager.h"
 #include "tests/screens/BrowserDriver.h"
+#include "tests/support/EnginePump.h"
 #include "tests/support/FileHelpers.h"
 #include "tests/support/SpoiledFile.h"
 #include "ui/AreaLabel.h"
@@ -117,8 +120,15 @@ TEST_P(BrowserUnreadKindTest, ChosenItSaysWhyAndItsEditsAreRefusedASaveAndKeptAt
     ASSERT_EQ(browser.UserRows(), (std::vector<std::string>{"Acme", "Mine"}));
     browser.ClickRow(B::GRID_USER_MANUFACTURERS, 0);
     EXPECT_EQ(browser.Rows(B::GRID_USER_MODELS), (std::vector<std::string>{"a0", "b0"}));
+  } else if (how == Spoil::Damaged) {
+    // A start lists a damaged file as not read, and says why when it is chosen.
+    ASSERT_EQ(browser.UserRows(), (std::vector<std::string>{"Acme", "Mine"}));
+    browser.ClickRow(B::GRID_USER_MANUFACTURERS, 0);
+    EXPECT_EQ(Texts(), NotRead("Acme.xml", "Acme"));
+    ASSERT_TRUE(CloseMessage());
+    EXPECT_EQ(browser.Rows(B::GRID_USER_MODELS), (std::vector<std::string>{"Not read"}));
   } else {
-    // A start lists no manufacturer from a damaged or missing file.
+    // A start lists no manufacturer from a missing file.
     EXPECT_EQ(browser.UserRows(), (std::vector<std::string>{"Mine"}));
   }
 }
@@ -234,4 +244,90 @@ TEST_F(BrowserUnreadTest, AnUnreadFactoryManufacturerSaysSoAndOffersNoCopy) {
   ASSERT_TRUE(CloseMessage());
   EXPECT_EQ(browser.Rows(B::GRID_FACTORY_MODELS), (std::vector<std::string>{"Not read"}));
   EXPECT_FALSE(browser.Browser().GetButton(B::BUTTON_COPY_MANUFACTURER)->GetEnabled());
+}
+
+// A user file that became a named pipe before the start is listed as not read, and chosen it says
+// why; a manufacturer made with its label is refused in the rename dialog, which names the file;
+// the export writes nothing and names it; neither the start nor the quit waits on the pipe.
+TEST_F(BrowserUnreadTest, AFileThatCannotBeReadAtTheStartIsListedAsNotReadAndToldWhy) {
+  ASSERT_TRUE(browser.Start({AcmeOfTwoModels()}));
+  browser.Press(B::BUTTON_EXPORT);
+  EXPECT_EQ(Texts(), "Exporting user personalities is done.||");
+  ASSERT_TRUE(CloseMessage());
+  const fs::path exported = fs::path(CApp::GetPathApplicationData()) / "user.personality";
+  std::string before;
+  ASSERT_TRUE(files::ReadAll(exported, before));
+  SpoiledFile spoiled(User() / "Acme.xml", Spoil::Pipe);
+  ASSERT_TRUE(browser.Restart());
+  ASSERT_EQ(browser.UserRows(), (std::vector<std::string>{"Acme", "Mine"}));
+  browser.ClickRow(B::GRID_USER_MANUFACTURERS, 0);
+  EXPECT_EQ(EngineReason("Acme"), "a named pipe, not a file");
+  EXPECT_EQ(Texts(), NotRead("Acme.xml", "Acme"));
+  ASSERT_TRUE(CloseMessage());
+  EXPECT_EQ(browser.Rows(B::GRID_USER_MODELS), (std::vector<std::string>{"Not read"}));
+
+  browser.Press(B::BUTTON_ADD_MANUFACTURER);
+  ASSERT_EQ(browser.Caption(), "RENAME MANUFACTURER");
+  browser.TypeLabel("acme");
+  EXPECT_EQ(browser.Caption(), "RENAME MANUFACTURER") << "the label is refused";
+  EXPECT_NE(Texts().find("Label already in use by a manufacturer (Not read: \"Acme.xml\")"), std::string::npos) << Texts();
+  browser.Key(SDLK_ESCAPE);
+
+  browser.Press(B::BUTTON_EXPORT);
+  EXPECT_EQ(browser.Caption(), "EXPORT");
+  EXPECT_EQ(Texts(), "Exporting user personalities failed.|nothing was written, as it would lack \"Acme\": its file "
+                     "\"Acme.xml\" could not be read (a named pipe, not a file)|");
+  ASSERT_TRUE(CloseMessage());
+  std::string after;
+  ASSERT_TRUE(files::ReadAll(exported, after));
+  EXPECT_EQ(after, before);
+  ASSERT_TRUE(browser.Restart());
+  EXPECT_TRUE(spoiled.KeptIn(User()));
+}
+
+// A copy from the factory library asked while the manufacturer is still being read reaches the
+// engine, which refuses it once the file proves unreadable: nothing is copied, the undo holds no
+// step for it, and the message names the manufacturer, its file and why (and is not told again).
+TEST_F(BrowserUnreadTest, ACopyTheEngineRefusesIsToldAndLeavesNoStep) {
+  ASSERT_TRUE(browser.Start());
+  const fs::path factory = browser.Screens().Pump().CommonData() / "Personalities" / "Factory";
+  SpoiledFile spoiled(factory / "Brightline.xml", Spoil::Pipe);
+  support::EnginePump& pump = browser.Screens().Pump();
+  pump.HoldEngine();
+  browser.Screens().Click(browser.RowPoint(B::GRID_FACTORY_MANUFACTURERS, 1));
+  ASSERT_TRUE(browser.Browser().GetButton(B::BUTTON_COPY_MANUFACTURER)->GetEnabled());
+  browser.Screens().Click(*browser.Browser().GetButton(B::BUTTON_COPY_MANUFACTURER));
+  ASSERT_TRUE(pump.FramesWhileHeld(3));
+  browser.Settle();
+  EXPECT_EQ(browser.Caption(), "COPY");
+  EXPECT_EQ(Texts(), "Nothing was copied|\"Brightline\": its file \"Brightline.xml\" could not be read (a named pipe, "
+                     "not a file)|");
+  ASSERT_TRUE(CloseMessage());
+  browser.Settle();
+  EXPECT_EQ(browser.Screens().Popup(), nullptr);
+  EXPECT_EQ(browser.UserRows(), (std::vector<std::string>{"Mine"}));
+  EXPECT_EQ(browser.Engine().GetCountUser(), 1u);
+  EXPECT_FALSE(browser.Screens().Proxy().CanUndo());
+  EXPECT_TRUE(spoiled.KeptIn(factory));
+}
+
+// The factory export the start writes ("-export") writes nothing without a factory manufacturer it
+// could not read; the window it opens says so, naming it, and the earlier export stays.
+TEST(BrowserUnreadExport, TheExportOfTheStartTellsTheWindowWhatItLeftOut) {
+  support::ScreenHarness screens;
+  screens.Pump().Lay("Personalities", "Acme.xml", support::FixtureFile(AcmeOfTwoModels()));
+  screens.Pump().Lay("Personalities", "Broken.xml", "<personalities><manufacturer label=\"Broken\">");
+  const fs::path exported = fs::path(CApp::GetPathApplicationData()) / "personalities.xml";
+  support::WriteFile(exported, "an earlier export");
+  ASSERT_TRUE(screens.StartWithSwitches({"-export"}));
+  CArea2* popup = screens.Popup();
+  ASSERT_NE(popup, nullptr);
+  std::string texts;
+  for (unsigned int i = 0; i < popup->GetCountArea(); ++i)
+    if (auto* label = dynamic_cast<CAreaLabel*>(popup->GetItemArea(i))) texts += label->GetLabel() + "|";
+  EXPECT_EQ(texts, "Exporting factory personalities failed.|nothing was written, as it would lack \"Broken\": its file "
+                   "\"Broken.xml\" could not be read (Start-end tags mismatch)|");
+  std::string after;
+  ASSERT_TRUE(files::ReadAll(exported, after));
+  EXPECT_EQ(after, "an earlier export");
 }

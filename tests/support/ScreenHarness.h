@@ -67,6 +67,14 @@ class ScreenHarness {
     Rebuild(width, height);
     return true;
   }
+  // Starts as the program does with the command-line switches given: the main screen is built
+  // before the engine's first answers reach it.
+  bool StartWithSwitches(const std::vector<std::string>& switches) {
+    if (!m_pump.Start(switches)) return false;
+    m_pictures.LoadGobos(*m_pump.Proxy().GetGoboManager());
+    Rebuild(1024, 768);
+    return Settle();
+  }
   // Deletes the main screen and builds a new one at that size, as the frame does after a change of
   // the screen size.
   void Rebuild(unsigned int width, unsigned int height) {
