@@ -1,6 +1,8 @@
 // The sibling application's export: channel profiles, model and mode elements, and the two files.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -137,10 +139,13 @@ TEST_F(ExportTest, UserExportWritesOnlyUserManufacturersAndReportsFailure) {
   EXPECT_NE(data.Read("user.personality").find("standalone=\"no\""), std::string::npos);
   EXPECT_FALSE(fs::exists(data.Path() / "personalities.xml"));
 
+  // A write the system refuses says why, in its words, as a save does.
   support::LogCapture log;
   m_manager.SetPathApplicationData(data.Path() / "missing");
-  EXPECT_FALSE(m_manager.ExportRafinFactory());
-  EXPECT_EQ(log.Count("Failed to export " + (data.Path() / "missing" / "personalities.xml").string()), 1u);
+  std::string refusal;
+  EXPECT_FALSE(m_manager.ExportRafinFactory(&refusal));
+  EXPECT_EQ(refusal, std::strerror(ENOENT));
+  EXPECT_EQ(log.Count("Failed to export " + (data.Path() / "missing" / "personalities.xml").string() + ": " + refusal), 1u);
 }
 
 class ShippedExportTest : public testing::Test {
