@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/HugeChunk.h"
+#include "core/Shortage.h"
 
 namespace nodepool {
 
@@ -174,6 +175,8 @@ class CShared {
  private:
   void NewChunk() {
     void* chunk = hugechunk::Map(c_chunk);
+    // What is kept only to be quicker goes first; then once more.
+    if (!chunk && shortage::GiveWay()) chunk = hugechunk::Map(c_chunk);
     if (!chunk) throw std::bad_alloc();
     // The rest of the previous chunk is given to the free lists rather than lost.
     while (static_cast<std::size_t>(m_end - m_next) >= c_granule) {
