@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <random>
 #include <system_error>
 
@@ -389,13 +390,17 @@ bool ReadAll(const std::filesystem::path& path, std::string& out, std::size_t ma
   std::error_code ec;
   auto size = std::filesystem::file_size(path, ec);
   if (ec || size > max_bytes) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string data(static_cast<std::size_t>(size), '\0');
-  in.read(data.data(), static_cast<std::streamsize>(size));
-  if (static_cast<std::uintmax_t>(in.gcount()) != size) return false;
-  out = std::move(data);
-  return true;
+  try {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string data(static_cast<std::size_t>(size), '\0');
+    in.read(data.data(), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) return false;
+    out = std::move(data);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 }  // namespace files

@@ -79,7 +79,7 @@ std::vector<std::filesystem::path> RemoveTemporaryFiles(const std::filesystem::p
 bool ReplaceFolder(const std::filesystem::path& replacement, const std::filesystem::path& target,
                    std::error_code& error);
 
-// Reads a whole file; false when it cannot be opened or is larger than `max_bytes`.
+// Reads a whole file; false when it cannot be opened, is larger than `max_bytes` or finds no memory.
 bool ReadAll(const std::filesystem::path& path, std::string& out, std::size_t max_bytes = 256u << 20);
 
 }  // namespace files

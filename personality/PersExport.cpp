@@ -2,6 +2,7 @@
 // channels, written as hexadecimal text.
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "app/App.h"
 #include "core/Xml.h"
@@ -245,7 +246,7 @@ bool CPersManufacturer::Export(pugi::xml_node element) {
 namespace {
 
 bool ExportRafin(const CPersManager& manager, const std::string& name, bool user) {
-  pugi::xml_document doc;
+  xml::CDocument doc;
   pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
   declaration.append_attribute("version").set_value("1.0");
   declaration.append_attribute("encoding").set_value("UTF-8");
@@ -268,7 +269,17 @@ bool ExportRafin(const CPersManager& manager, const std::string& name, bool user
   return complete;
 }
 
+// An export that runs out of memory as it reads or writes is not written (the old file stays).
+bool ExportCaught(const CPersManager& manager, const std::string& name, bool user) {
+  try {
+    return ExportRafin(manager, name, user);
+  } catch (const std::bad_alloc&) {
+    CApp::Log("PersonalityManufacturer", "Failed to export " + name + ": " + xmlmemory::c_not_enough_memory, 1);
+    return false;
+  }
+}
+
 }  // namespace
 
-bool CPersManager::ExportRafinFactory() { return ExportRafin(*this, "personalities.xml", false); }
-bool CPersManager::ExportRafinUser() { return ExportRafin(*this, "user.personality", true); }
+bool CPersManager::ExportRafinFactory() { return ExportCaught(*this, "personalities.xml", false); }
+bool CPersManager::ExportRafinUser() { return ExportCaught(*this, "user.personality", true); }

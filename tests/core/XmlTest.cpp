@@ -190,7 +190,7 @@ TEST(Xml, ElementsSkipsEverythingButElements) {
 
 TEST(Xml, SaveWritesDeclarationEscapesAndRoundTrips) {
   support::TempDir dir("xml");
-  pugi::xml_document doc;
+  xml::CDocument doc;
   auto root = doc.append_child("personalities");
   root.append_attribute("label") = "Acme & Sons";
   root.append_child("model").text() = "a < b";

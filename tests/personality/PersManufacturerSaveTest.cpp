@@ -82,7 +82,8 @@ TEST_F(SaveTest, KilledWriterLeavesTheOldOrTheNewFile) {
   std::string old_content;
   ASSERT_TRUE(files::ReadAll(file, old_content));
   for (unsigned int i = 0; i < models; ++i) m_acme->GetItem(i)->SetAlias("new alias", false);
-  const std::string new_content = m_acme->ToXml(nullptr);
+  std::string new_content;
+  ASSERT_TRUE(m_acme->ToXml(nullptr, new_content));
   ASSERT_NE(old_content, new_content);
 
   // How long one save takes, so the kills spread over the whole write.
