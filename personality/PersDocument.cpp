@@ -79,7 +79,7 @@ namespace {
 // The parse result in words, and the nesting bound every reader applies.
 bool Checked(pugi::xml_document& doc, const pugi::xml_parse_result& result, std::string& error) {
   if (!result) {
-    error = result.description();
+    error = result.status == pugi::status_out_of_memory ? xmlmemory::c_not_enough_memory : result.description();
     return false;
   }
   if (DeeperThan(doc, c_max_depth)) {

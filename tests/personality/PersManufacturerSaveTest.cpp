@@ -9,6 +9,7 @@
 #include <random>
 
 #include "core/Files.h"
+#include "core/XmlMemory.h"
 #include "personality/PersManager.h"
 #include "personality/PersModel.h"
 #include "personality/PersSub.h"
@@ -123,6 +124,51 @@ TEST_F(SaveTest, KilledWriterLeavesTheOldOrTheNewFile) {
   EXPECT_GT(saw_old, 0u);
   EXPECT_GT(saw_new, 0u);
   // A leftover temporary file is not taken for a manufacturer.
+  EXPECT_TRUE(Reads(models));
+}
+
+// Memory refused at any allocation of a save (a node, an attribute or a value of its document, a
+// growth of its text) refuses the save: the file is the old one byte for byte, the edits stay
+// marked, and the refusal is told with its reason. Once the refusal comes past the save's last
+// allocation, the save writes the whole new file.
+TEST_F(SaveTest, MemoryRefusedAnywhereInASaveKeepsTheOldFileAndTheEdits) {
+#ifdef BRAKFELD_SANITIZED
+  constexpr unsigned int models = 60;
+#else
+  constexpr unsigned int models = 400;
+#endif
+  Fill(models);
+  ASSERT_TRUE(m_acme->SaveToDefaultPath());
+  const fs::path file = m_acme->GetPath("xml");
+  std::string old_content;
+  ASSERT_TRUE(files::ReadAll(file, old_content));
+  for (unsigned int i = 0; i < models; ++i) m_acme->GetItem(i)->SetAlias("new alias", false);
+  std::string new_content;
+  ASSERT_TRUE(m_acme->ToXml(nullptr, new_content));
+  unsigned int refused = 0;
+  for (unsigned int nth = 1;; ++nth) {
+    SCOPED_TRACE(nth);
+    m_root.Clear();
+    xmlmemory::RefuseForTest(nth);
+    const bool saved = m_acme->SaveToDefaultPath();
+    xmlmemory::RefuseForTest(0);
+    std::string content;
+    ASSERT_TRUE(files::ReadAll(file, content));
+    if (saved) {
+      EXPECT_EQ(content, new_content);
+      EXPECT_FALSE(m_acme->GetModified());
+      break;
+    }
+    ++refused;
+    ASSERT_EQ(content, old_content);
+    EXPECT_TRUE(m_acme->GetModified());
+    const std::vector<CCmdItem> replies = m_root.Replies();
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].GetCommand(), cmd::ccSave);
+    EXPECT_EQ(replies[0].GetArgument1().GetString(), "Acme");
+    EXPECT_EQ(replies[0].GetArgument2().GetString(), "not enough memory");
+  }
+  EXPECT_GT(refused, 10u);
   EXPECT_TRUE(Reads(models));
 }
 
