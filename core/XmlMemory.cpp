@@ -154,6 +154,7 @@ thread_local TOwner t_owner;
 
 thread_local std::uint64_t t_refused = 0;
 thread_local unsigned t_refuse_in = 0;
+thread_local unsigned t_refuse_count = 0;
 
 void* AllocateBlock(std::size_t size) {
 #ifdef BRAKFELD_ORDINARY_HEAP
@@ -201,12 +202,20 @@ std::uint64_t GetRefused() { return t_refused; }
 void NoteRefused() { ++t_refused; }
 
 bool Allow() {
-  if (t_refuse_in == 0 || --t_refuse_in != 0) return true;
+  if (t_refuse_in == 0) return true;
+  if (t_refuse_in > 1) {
+    --t_refuse_in;
+    return true;
+  }
+  if (--t_refuse_count == 0) t_refuse_in = 0;
   NoteRefused();
   return false;
 }
 
-void RefuseForTest(unsigned nth) { t_refuse_in = nth; }
+void RefuseForTest(unsigned nth, unsigned count) {
+  t_refuse_in = count == 0 ? 0 : nth;
+  t_refuse_count = count;
+}
 
 void Deallocate(void* block) {
   if (!block) return;

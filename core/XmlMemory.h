@@ -33,8 +33,8 @@ void NoteRefused();
 // for: false, noted as refused, for the one to refuse.
 bool Allow();
 // Tests: the `nth` allocation from now on this thread, of a document or of a text, is refused, and
-// only that one (0: none).
-void RefuseForTest(unsigned nth);
+// so are the `count` - 1 after it (`nth` 0: none).
+void RefuseForTest(unsigned nth, unsigned count = 1);
 
 // Installs Allocate and Deallocate as the XML library's memory functions. Runs once, during
 // static initialisation, before any document exists; later calls do nothing.
