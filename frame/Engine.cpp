@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <string>
 #include <utility>
 
 #include "app/Notify.h"
 #include "app/Schedular.h"
 #include "core/Digest.h"
 #include "core/SdlMutex.h"
+#include "core/XmlMemory.h"
 #include "frame/Options.h"
 #include "frame/UploadManager.h"
 #include "personality/ColourManager.h"
@@ -106,42 +109,77 @@ std::chrono::microseconds TakingTime(const CCmdMacro& batch, unsigned at) {
 bool JoinBatch(std::deque<CCmdMacro>& queue, unsigned count, unsigned limit = CEngine::c_join_limit) {
   if (!queue.empty() && queue.back().GetCount() < limit && count < limit) return false;
   queue.emplace_back();
-  if (count < limit) queue.back().Reserve(limit);
+  // The room is only there to be quicker: without it the batch grows as it must.
+  if (count < limit) try {
+      queue.back().Reserve(limit);
+    } catch (const std::bad_alloc&) {
+    }
   return true;
+}
+
+// Appends `add`'s items to the back of a queue as JoinBatch places them; false, with the queue as it
+// was, when memory runs out. `made` is told whether a batch was made for them.
+template <typename Add>
+bool Append(std::deque<CCmdMacro>& queue, unsigned count, unsigned limit, bool& made, Add add) {
+  made = false;
+  try {
+    made = JoinBatch(queue, count, limit);
+    add(queue.back());
+    return true;
+  } catch (const std::bad_alloc&) {
+    if (made) queue.pop_back();
+    made = false;
+    return false;
+  }
 }
 
 }  // namespace
 
-void CEngine::Receive(const CCmdMacro& macro) {
-  if (macro.GetCount() == 0) return;
+bool CEngine::Receive(const CCmdMacro& macro) {
+  if (macro.GetCount() == 0) return true;
   {
     CSdlMutexGuard guard(m_mutex_down);
+    bool made = false;
     // The engine carries out items only: the undo items stay in the history.
-    if (JoinBatch(m_queue_down, macro.GetCount())) m_sequence_down.emplace_back();
-    m_queue_down.back().AddItems(macro);
+    if (!Append(m_queue_down, macro.GetCount(), c_join_limit, made,
+                [&macro](CCmdMacro& batch) { batch.AddItems(macro); }))
+      return false;
+    if (made) {
+      try {
+        m_sequence_down.emplace_back();
+      } catch (const std::bad_alloc&) {
+        m_queue_down.pop_back();
+        return false;
+      }
+    }
     m_sequence_down.back() = ++m_sequence_sent;
   }
   WakeEngine(true);
+  return true;
 }
 
 void CEngine::Send(const CCmdMacro& macro) {
   if (macro.GetCount() == 0) return;
   CSdlMutexGuard guard(m_mutex_up);
-  JoinBatch(m_queue_up, macro.GetCount(), c_join_limit_up);
-  m_queue_up.back().AddItems(macro);
+  bool made = false;
+  if (!Append(m_queue_up, macro.GetCount(), c_join_limit_up, made,
+              [&macro](CCmdMacro& batch) { batch.AddItems(macro); }))
+    ++m_refused;
 }
 
 void CEngine::Send(CCmdMacro&& macro) {
   if (macro.GetCount() == 0) return;
   CSdlMutexGuard guard(m_mutex_up);
-  JoinBatch(m_queue_up, macro.GetCount(), c_join_limit_up);
-  m_queue_up.back().AddItems(std::move(macro));
+  bool made = false;
+  if (!Append(m_queue_up, macro.GetCount(), c_join_limit_up, made,
+              [&macro](CCmdMacro& batch) { batch.AddItems(std::move(macro)); }))
+    ++m_refused;
 }
 
 void CEngine::NotifyUpwards(const CCmdItem& item) {
   CSdlMutexGuard guard(m_mutex_up);
-  JoinBatch(m_queue_up, 1, c_join_limit_up);
-  m_queue_up.back().Add(item);
+  bool made = false;
+  if (!Append(m_queue_up, 1, c_join_limit_up, made, [&item](CCmdMacro& batch) { batch.Add(item); })) ++m_refused;
 }
 
 CDigest CEngine::CalculateDigest() const { return CHash().Get(); }
@@ -309,13 +347,17 @@ void CEngine::GetCommands() {
   while (Fetch(macro, sequence)) {
     HoldIfAsked();
     ++m_count_batches_down;
+    // Batches are numbered one after another, and this thread alone counts them answered.
+    const uint64_t first = m_sequence_answered + 1;
     {
       CEnginePart::CBatch batch;
       for (unsigned i = 0; i < macro.GetCount(); ++i) {
         ++m_count_items;
-        Route(macro.ItemAt(i));
+        Carry(macro.ItemAt(i));
       }
     }
+    // Told before the batch counts as answered, so that the step it refuses is still on its way.
+    TellRefused(first, sequence);
     m_busy = true;
     m_warm_pending = true;
     {
@@ -374,6 +416,36 @@ bool CEngine::IsResting() {
   return m_resting && !m_work;
 }
 
+void CEngine::Carry(const CCmdItem& item) {
+  if (m_refuse_in.load(std::memory_order_relaxed) != 0 && m_refuse_in.fetch_sub(1) == 1) {
+    ++m_refused;
+    return;
+  }
+  try {
+    Route(item);
+  } catch (const std::bad_alloc&) {
+    // What the record began stays as far as it came: the history's inverse of its step undoes it.
+    ++m_refused;
+  }
+}
+
+void CEngine::TellRefused(uint64_t first, uint64_t last) {
+  if (m_refused == 0) return;
+  const unsigned refused = std::exchange(m_refused, 0u);
+  try {
+    CApp::Log("Engine", "Memory ran out for " + std::to_string(refused) + " record(s) of the batches " +
+                            std::to_string(first) + " to " + std::to_string(last) + "; the step among them is refused",
+              0);
+  } catch (const std::bad_alloc&) {
+  }
+  CCmdItem item(rcp::Engine, cmd::ccOutOfMemory);
+  item.SetArgument1(CArg(static_cast<unsigned>(first)));
+  item.SetArgument2(CArg(static_cast<unsigned>(last)));
+  NotifyUpwards(item);
+  // Not even that could be told: the mirrors learn nothing of it, and the log has it.
+  m_refused = 0;
+}
+
 void CEngine::Route(const CCmdItem& item) {
   const TCmdRecepient recepient = item.GetRecepient();
   if (recepient <= rcp::Colour) {
@@ -397,12 +469,17 @@ void CEngine::Process(const CCmdItem& item) {
 void CEngine::OnClock(float seconds) {
   m_busy = false;
   GetCommands();
-  if (CPersManager* personalities = m_personality_manager.load()) {
-    // A loading thread's models are handed over here.
-    if (personalities->GetLoadersRunning()) m_warm_pending = true;
-    personalities->OnClock();
+  try {
+    if (CPersManager* personalities = m_personality_manager.load()) {
+      // A loading thread's models are handed over here.
+      if (personalities->GetLoadersRunning()) m_warm_pending = true;
+      personalities->OnClock();
+    }
+    if (CUploadManager* uploads = m_upload_manager.load()) uploads->OnClock(seconds);
+  } catch (const std::bad_alloc&) {
+    ++m_refused;
   }
-  if (CUploadManager* uploads = m_upload_manager.load()) uploads->OnClock(seconds);
+  TellRefused(0, 0);
   ++m_count_ticks;
 }
 
@@ -415,8 +492,14 @@ void CEngine::Execute() {
   TSchedularHooks hooks;
   hooks.sleep = [this](uint32_t ms) { SleepServing(ms); };
   CSchedular pacer(static_cast<float>(m_hertz), std::move(hooks));
-  Create();
-  Load();
+  try {
+    Create();
+    Load();
+  } catch (const std::bad_alloc&) {
+    // The library lists what was read before: a manufacturer not read is read when asked for.
+    CApp::Log("Engine", std::string("Memory ran out while the library was read at start: ") +
+                            xmlmemory::c_not_enough_memory, 0);
+  }
   m_ticking = !m_stop.load();
   while (!m_stop.load()) {
     pacer.Pre();
@@ -425,10 +508,19 @@ void CEngine::Execute() {
     if (RestWhileIdle()) pacer.GetCore().Resume();
   }
   m_ticking = false;
-  if (COptions* options = m_options.load()) options->SaveIfModified();
-  if (CPersManager* personalities = m_personality_manager.load(); personalities && !personalities->SaveAtQuit())
-    m_save_failed = true;
+  SaveAtQuit();
   Close();
+}
+
+void CEngine::SaveAtQuit() {
+  try {
+    if (COptions* options = m_options.load()) options->SaveIfModified();
+  } catch (const std::bad_alloc&) {
+    CApp::Log("Engine", std::string("The options could not be saved at the quit: ") + xmlmemory::c_not_enough_memory,
+              0);
+  }
+  CPersManager* personalities = m_personality_manager.load();
+  if (personalities && !personalities->SaveAtQuit()) m_save_failed = true;
 }
 
 void CEngine::Create() {

@@ -126,7 +126,7 @@ bool Load(pugi::xml_document& doc, const std::filesystem::path& path, std::strin
   void* buffer = pugi::get_memory_allocation_function()(bytes == 0 ? 1 : bytes);
   if (!buffer) {
     ::close(fd);
-    error = "out of memory";
+    error = xmlmemory::c_not_enough_memory;
     return false;
   }
   std::size_t read = 0;

@@ -38,8 +38,9 @@ class TThreadManufacturer {
   void Wait();
   // Once done: the sorted models, which now belong to the caller; empty before.
   COwnedList<CPersModel> TakeModels();
-  // Once done: why the file could not be read as the manufacturer's (ReadModels); empty when it was.
-  const std::string& GetFailure() const { return m_failure; }
+  // Once done: why the file could not be read as the manufacturer's (ReadModels, or the memory that
+  // ran out as it read); empty when it was.
+  const std::string& GetFailure() const;
   const std::filesystem::path& GetPath() const { return m_path; }
 
   // Reads the manufacturer element labelled `label` of the file at `path` into `models`, models
@@ -82,8 +83,10 @@ class TThreadManufacturer {
   std::string m_label;
   int m_element;
   bool m_listed;
-  // Written by the reading before the done flag, read after it.
+  // Written by the reading before the done flag, read after it; the memory that ran out is told
+  // without taking any.
   std::string m_failure;
+  bool m_short = false;
   std::atomic<bool> m_stop{false};
   bool m_strict;
   bool m_blocking;
