@@ -466,13 +466,20 @@ inline constexpr TCmdCommand ccGetSummary = 630;
 // To a model: its whole content in one answer, argument 1 holding the records of core/PersContent.h
 // (argument 2 comes back as it was asked, naming the request to the asker).
 inline constexpr TCmdCommand ccGetContent = 631;
-// From the engine root: memory ran out for some records of the request batches numbered argument 1
-// to argument 2 (both 0: for the engine's own work), which went on with the records after them; the
-// proxy root refuses the step among them whole.
+// From the engine root: memory ran out for a record of the request batches numbered argument 1 to
+// argument 2 (both 0: for the engine's own work), whose later records but their counts were not
+// carried out; the proxy root refuses the step among them whole.
 inline constexpr TCmdCommand ccOutOfMemory = 632;
 
 // The command of a record that names none.
 inline constexpr TCmdCommand NoCommand = 397;
+
+// Whether a command asks for the length of one of the library's lists, which the mirrors place what
+// they sent by.
+constexpr bool IsCount(TCmdCommand command) {
+  return command == GetCount || command == GetCountMode || command == GetCountSub || command == GetCountWheel ||
+         command == ccGetCountRange || command == ccGetCountSlot || command == ccGetCountChange;
+}
 }  // namespace cmd
 
 // The facts of a model's summary (cmd::ccGetSummary).

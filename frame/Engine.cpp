@@ -55,6 +55,7 @@ CEngine::~CEngine() {
   m_queue_up.clear();
   m_queue_down.clear();
   m_sequence_down.clear();
+  m_ends_down.clear();
   if (m_mutex_down) SDL_DestroyMutex(m_mutex_down);
   if (m_mutex_up) SDL_DestroyMutex(m_mutex_up);
 }
@@ -117,18 +118,17 @@ bool JoinBatch(std::deque<CCmdMacro>& queue, unsigned count, unsigned limit = CE
   return true;
 }
 
-// Appends `add`'s items to the back of a queue as JoinBatch places them; false, with the queue as it
-// was, when memory runs out. `made` is told whether a batch was made for them.
+// Appends `add`'s items to the back of the upward queue as JoinBatch places them; false, with the
+// queue as it was, when memory runs out.
 template <typename Add>
-bool Append(std::deque<CCmdMacro>& queue, unsigned count, unsigned limit, bool& made, Add add) {
-  made = false;
+bool AppendUp(std::deque<CCmdMacro>& queue, unsigned count, Add add) {
+  const std::size_t batches = queue.size();
   try {
-    made = JoinBatch(queue, count, limit);
+    JoinBatch(queue, count, CEngine::c_join_limit_up);
     add(queue.back());
     return true;
   } catch (const std::bad_alloc&) {
-    if (made) queue.pop_back();
-    made = false;
+    queue.resize(batches);
     return false;
   }
 }
@@ -139,18 +139,23 @@ bool CEngine::Receive(const CCmdMacro& macro) {
   if (macro.GetCount() == 0) return true;
   {
     CSdlMutexGuard guard(m_mutex_down);
-    bool made = false;
-    // The engine carries out items only: the undo items stay in the history.
-    if (!Append(m_queue_down, macro.GetCount(), c_join_limit, made,
-                [&macro](CCmdMacro& batch) { batch.AddItems(macro); }))
-      return false;
-    if (made) {
-      try {
+    const std::size_t batches = m_queue_down.size();
+    try {
+      if (JoinBatch(m_queue_down, macro.GetCount())) {
         m_sequence_down.emplace_back();
-      } catch (const std::bad_alloc&) {
-        m_queue_down.pop_back();
-        return false;
+        m_ends_down.emplace_back();
       }
+      std::vector<unsigned>& ends = m_ends_down.back();
+      ends.reserve(ends.size() + 1);
+      // The engine carries out items only: the undo items stay in the history.
+      m_queue_down.back().AddItems(macro);
+      ends.push_back(m_queue_down.back().GetCount());
+    } catch (const std::bad_alloc&) {
+      // Nothing of it is queued: a batch made for it goes again.
+      m_queue_down.resize(batches);
+      m_sequence_down.resize(batches);
+      m_ends_down.resize(batches);
+      return false;
     }
     m_sequence_down.back() = ++m_sequence_sent;
   }
@@ -161,25 +166,19 @@ bool CEngine::Receive(const CCmdMacro& macro) {
 void CEngine::Send(const CCmdMacro& macro) {
   if (macro.GetCount() == 0) return;
   CSdlMutexGuard guard(m_mutex_up);
-  bool made = false;
-  if (!Append(m_queue_up, macro.GetCount(), c_join_limit_up, made,
-              [&macro](CCmdMacro& batch) { batch.AddItems(macro); }))
-    ++m_refused;
+  if (!AppendUp(m_queue_up, macro.GetCount(), [&macro](CCmdMacro& batch) { batch.AddItems(macro); })) ++m_refused;
 }
 
 void CEngine::Send(CCmdMacro&& macro) {
   if (macro.GetCount() == 0) return;
   CSdlMutexGuard guard(m_mutex_up);
-  bool made = false;
-  if (!Append(m_queue_up, macro.GetCount(), c_join_limit_up, made,
-              [&macro](CCmdMacro& batch) { batch.AddItems(std::move(macro)); }))
+  if (!AppendUp(m_queue_up, macro.GetCount(), [&macro](CCmdMacro& batch) { batch.AddItems(std::move(macro)); }))
     ++m_refused;
 }
 
 void CEngine::NotifyUpwards(const CCmdItem& item) {
   CSdlMutexGuard guard(m_mutex_up);
-  bool made = false;
-  if (!Append(m_queue_up, 1, c_join_limit_up, made, [&item](CCmdMacro& batch) { batch.Add(item); })) ++m_refused;
+  if (!AppendUp(m_queue_up, 1, [&item](CCmdMacro& batch) { batch.Add(item); })) ++m_refused;
 }
 
 CDigest CEngine::CalculateDigest() const { return CHash().Get(); }
@@ -305,16 +304,19 @@ void CEngine::SetProxy(CProxy* proxy) {
 
 bool CEngine::Fetch(CCmdMacro& macro) {
   uint64_t sequence = 0;
-  return Fetch(macro, sequence);
+  std::vector<unsigned> ends;
+  return Fetch(macro, sequence, ends);
 }
 
-bool CEngine::Fetch(CCmdMacro& macro, uint64_t& sequence) {
+bool CEngine::Fetch(CCmdMacro& macro, uint64_t& sequence, std::vector<unsigned>& ends) {
   CSdlMutexGuard guard(m_mutex_down);
   if (m_queue_down.empty()) return false;
   macro = std::move(m_queue_down.front());
   m_queue_down.pop_front();
   sequence = m_sequence_down.front();
   m_sequence_down.pop_front();
+  ends = std::move(m_ends_down.front());
+  m_ends_down.pop_front();
   return true;
 }
 
@@ -329,6 +331,7 @@ CCmdMacro CEngine::ReceivePop() {
   CCmdMacro macro = std::move(m_queue_down.front());
   m_queue_down.pop_front();
   m_sequence_down.pop_front();
+  m_ends_down.pop_front();
   return macro;
 }
 
@@ -344,20 +347,35 @@ void CEngine::HoldIfAsked() {
 void CEngine::GetCommands() {
   CCmdMacro macro;
   uint64_t sequence = 0;
-  while (Fetch(macro, sequence)) {
+  std::vector<unsigned> ends;
+  while (Fetch(macro, sequence, ends)) {
     HoldIfAsked();
     ++m_count_batches_down;
-    // Batches are numbered one after another, and this thread alone counts them answered.
-    const uint64_t first = m_sequence_answered + 1;
+    // The request batches joined into it are numbered one after another, up to `sequence`.
+    const uint64_t first = sequence + 1 - ends.size();
+    uint64_t refused_first = 0, refused_last = 0;
     {
       CEnginePart::CBatch batch;
+      std::size_t part = 0;
+      bool refused = false;
       for (unsigned i = 0; i < macro.GetCount(); ++i) {
+        for (; part < ends.size() && i >= ends[part]; ++part) refused = false;
         ++m_count_items;
-        Carry(macro.ItemAt(i));
+        const CCmdItem& item = macro.ItemAt(i);
+        // After a record of its request batch ran out of memory, the records after it would land
+        // where what it was to make is not (the next object up, another manufacturer): only the
+        // counts go on, which tell the mirrors what the engine holds.
+        if (refused && !cmd::IsCount(item.GetCommand())) continue;
+        if (Carry(item)) continue;
+        refused = true;
+        refused_last = first + part;
+        if (refused_first == 0) refused_first = refused_last;
       }
     }
     // Told before the batch counts as answered, so that the step it refuses is still on its way.
-    TellRefused(first, sequence);
+    // Answers lost without a record refused leave the step among the batch's own to refuse.
+    if (refused_first == 0) TellRefused(first, sequence);
+    else TellRefused(refused_first, refused_last);
     m_busy = true;
     m_warm_pending = true;
     {
@@ -416,16 +434,18 @@ bool CEngine::IsResting() {
   return m_resting && !m_work;
 }
 
-void CEngine::Carry(const CCmdItem& item) {
+bool CEngine::Carry(const CCmdItem& item) {
   if (m_refuse_in.load(std::memory_order_relaxed) != 0 && m_refuse_in.fetch_sub(1) == 1) {
     ++m_refused;
-    return;
+    return false;
   }
   try {
     Route(item);
+    return true;
   } catch (const std::bad_alloc&) {
     // What the record began stays as far as it came: the history's inverse of its step undoes it.
     ++m_refused;
+    return false;
   }
 }
 

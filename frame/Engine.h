@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include "app/App.h"
 #include "core/CmdMacro.h"
@@ -161,9 +162,9 @@ class CEngine : public CEnginePart, public CEngineLink {
  private:
   void Beep(TCmdCommand command);
   void Route(const CCmdItem& item);
-  // Routes a record; one that runs out of memory (carried out or answered) is counted, and the
-  // batch goes on with the next.
-  void Carry(const CCmdItem& item);
+  // Routes a record; false, counted, when it runs out of memory (what it began stays as far as it
+  // came).
+  bool Carry(const CCmdItem& item);
   // After the request batches `first` to `last` (0, 0: the engine's own work of a tick), when memory
   // ran out for any of their records: logged, and told to the proxy root (cmd::ccOutOfMemory), which
   // refuses the step among them whole.
@@ -172,8 +173,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   void SaveAtQuit();
   // Engine thread: runs the test's hold, if one was given.
   void HoldIfAsked();
-  // Takes the front batch and the number of the last request batch it holds.
-  bool Fetch(CCmdMacro& macro, uint64_t& sequence);
+  // Takes the front batch, the number of the last request batch it holds and where each ends.
+  bool Fetch(CCmdMacro& macro, uint64_t& sequence, std::vector<unsigned>& ends);
   // One pass over the upward queue, batch by batch until `deadline` (at least one); the items it
   // handed over.
   uint64_t DrainOnce(std::chrono::steady_clock::time_point deadline);
@@ -202,8 +203,10 @@ class CEngine : public CEnginePart, public CEngineLink {
   // User-interface thread: the items of the front upward batch handed over already.
   unsigned m_front_taken = 0;
   std::deque<CCmdMacro> m_queue_down;
-  // Of each downward batch, the number of the last request batch joined into it.
+  // Of each downward batch, the number of the last request batch joined into it, and where each
+  // of them ends among its items.
   std::deque<uint64_t> m_sequence_down;
+  std::deque<std::vector<unsigned>> m_ends_down;
   SDL_Thread* m_thread = nullptr;
   // The thread's rate, the context's when the engine was made.
   uint32_t m_hertz = g_hertz_engine;

@@ -519,45 +519,62 @@ TEST_F(PastePumpTest, APasteWhoseBuildFailsChangesNothingAndTheNextPasteLandsInI
 }
 
 // A paste the engine runs out of memory for, at whichever of its records, is refused whole: what
-// it had made is undone, no step is recorded, the user is told why, the mirrors show what the engine
-// holds, and the program goes on: a paste that goes whole lands where a first one would, and its
-// undo gives back what was before.
+// it had made is undone and nothing lands elsewhere (the factory manufacturer after the user ones
+// included), no step is recorded, the user is told why, the mirrors show what the engine holds, and
+// the program goes on: a paste that goes whole lands where a first one would, and its undo gives
+// back what was before.
 TEST_F(PastePumpTest, APasteTheEngineRunsOutOfMemoryForIsUndoneWhole) {
-  const CPrxClip clip = Copy(Spot());
+  const CPrxClip model = Copy(Spot());
+  const CPrxClip manufacturer = Copy(Mine());
   CPersManager& library = *m_pump.Engine().GetPersonalityManager();
-  const CDigest before = library.GetDigest();
-  const std::size_t undos = m_pump.Proxy().GetCountUndo();
+  struct Case {
+    const char* what;
+    std::function<void()> paste;
+    std::function<bool()> landed;
+    // The records of its creation, its content and its count, at the least.
+    unsigned records;
+  };
+  const Case cases[] = {
+      {"a model", [&] { Mine().Add(model.GetModel()); },
+       [&] { return Engine().GetCount() == 3u && Content(*Engine().GetItem(2)) == Content(*Engine().GetItem(0)); },
+       30},
+      {"a manufacturer", [&] { Manager().Add(manufacturer.GetManufacturer()); },
+       [&] { return library.GetCountUser() == 2u && library.GetItem(1)->GetCount() == 2u; }, 60},
+  };
   CCodesHeard heard;
   m_pump.Proxy().Attach(&heard);
-  unsigned refused = 0;
-  for (unsigned nth = 1;; ++nth) {
-    SCOPED_TRACE(nth);
-    heard.codes.clear();
-    m_pump.Engine().RefuseForTest(nth);
-    Mine().Add(clip.GetModel());
-    ASSERT_TRUE(m_pump.Settle());
-    m_pump.Engine().RefuseForTest(0);
-    // Past the paste's last record: it went whole.
-    if (m_pump.Proxy().GetCountUndo() != undos) {
-      ASSERT_EQ(Engine().GetCount(), 3u);
-      EXPECT_EQ(Content(*Engine().GetItem(2)), Content(*Engine().GetItem(0)));
-      break;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CDigest before = library.GetDigest();
+    const std::size_t undos = m_pump.Proxy().GetCountUndo();
+    unsigned refused = 0;
+    for (unsigned nth = 1;; ++nth) {
+      SCOPED_TRACE(nth);
+      heard.codes.clear();
+      m_pump.Engine().RefuseForTest(nth);
+      c.paste();
+      ASSERT_TRUE(m_pump.Settle());
+      m_pump.Engine().RefuseForTest(0);
+      // Past the paste's last record: it went whole.
+      if (m_pump.Proxy().GetCountUndo() != undos) {
+        EXPECT_TRUE(c.landed());
+        break;
+      }
+      ++refused;
+      EXPECT_EQ(library.GetDigest(), before) << "what the paste had made is undone";
+      EXPECT_EQ(std::count(heard.codes.begin(), heard.codes.end(), NOTIFY_REFUSED), 1);
+      EXPECT_TRUE(m_pump.Proxy().GetRefusalShort());
+      EXPECT_EQ(m_pump.Proxy().GetRefusal(), CProxy::c_short_of_memory);
+      ASSERT_EQ(CheckTree(), "");
     }
-    ++refused;
-    EXPECT_EQ(library.GetDigest(), before) << "what the paste had made is undone";
-    EXPECT_EQ(std::count(heard.codes.begin(), heard.codes.end(), NOTIFY_REFUSED), 1);
-    EXPECT_TRUE(m_pump.Proxy().GetRefusalShort());
-    EXPECT_EQ(m_pump.Proxy().GetRefusal(), CProxy::c_short_of_memory);
-    ASSERT_EQ(CheckTree(), "");
+    EXPECT_GT(refused, c.records);
+    EXPECT_EQ(CheckTree(), "");
+    m_pump.Proxy().Undo();
+    ASSERT_TRUE(m_pump.Settle());
+    EXPECT_EQ(library.GetDigest(), before);
+    EXPECT_EQ(CheckTree(), "");
   }
   m_pump.Proxy().Detach(&heard);
-  // The creating record, the model's modes, subs, parts, slots, ranges and entries, its count.
-  EXPECT_GT(refused, 30u);
-  EXPECT_EQ(CheckTree(), "");
-  m_pump.Proxy().Undo();
-  ASSERT_TRUE(m_pump.Settle());
-  EXPECT_EQ(library.GetDigest(), before);
-  EXPECT_EQ(CheckTree(), "");
 }
 
 // Memory refused in the middle of making a part (std::bad_alloc thrown by the engine's object
