@@ -497,7 +497,7 @@ bool CApp2::FrameCaught() {
     // the steps it refuses say so, and the next frame goes on.
     try {
       CApp::Log("CApp2", "Memory ran out in a frame", 0);
-      if (i_proxy) i_proxy->RefuseShort();
+      if (i_proxy) i_proxy->RefuseTaking();
     } catch (const std::bad_alloc&) {
     }
     return !m_quit;

@@ -243,6 +243,16 @@ void CProxy::RefuseShort(uint64_t first, uint64_t last) {
   if (!EndHolds(c_short_of_memory) || step) Notify(NOTIFY_REFUSED);
 }
 
+void CProxy::RefuseTaking() {
+  // The answers being taken are the step's while it is on its way: shown in part, it is refused.
+  const bool on_way = m_moved.history && m_engine && !m_engine->HasDelivered(m_moved.sent);
+  const auto number = static_cast<uint32_t>(m_moved.sent);
+  if (on_way)
+    RefuseShort(number, number);
+  else
+    RefuseShort();
+}
+
 void CProxy::Undo() { MoveHistory(m_undo, m_redo); }
 
 void CProxy::Redo() { MoveHistory(m_redo, m_undo); }

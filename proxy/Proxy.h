@@ -85,6 +85,9 @@ class CProxy : public CSubject {
   // leaves it, an undo or a redo goes back). Every input hold ends, refused for that reason; the
   // observers are told NOTIFY_REFUSED unless only holds were, whose refusals tell the user.
   void RefuseShort(uint64_t first = 0, uint64_t last = 0);
+  // The mirrors ran out of memory taking the engine's answers: the step on its way, whose answers
+  // they are, is refused as RefuseShort refuses it (else only the holds and the user hear of it).
+  void RefuseTaking();
   // Once a frame, before the engine's answers are handed over: sends the batch being built once it
   // is done, and what the engine had no memory to take, in order.
   void SendBuilt();

@@ -69,7 +69,7 @@ void CProxyBuilder::SendToProxy(const CCmdMacro& macro) {
       short_of_memory = true;
     }
   }
-  if (short_of_memory) RefuseShort();
+  if (short_of_memory) RefuseTaking();
 }
 
 void CProxyBuilder::Take(const CCmdItem& item) {

@@ -32,7 +32,7 @@ class CProxyBuilder : public CProxyPersonality {
   // Has the sync, file, colour and options mirrors ask for everything again.
   void Refresh() override;
   // Routes each answer to its mirrors; answers the mirrors run out of memory taking are lost, and
-  // the step is refused (RefuseShort).
+  // the step is refused (RefuseTaking).
   void SendToProxy(const CCmdMacro& macro) override;
   // A removal waiting in the personality mirrors asks again where answers arrived.
   void OnMirrorsDrained() override;

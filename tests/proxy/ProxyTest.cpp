@@ -575,3 +575,16 @@ TEST_F(ProxyShortOfMemoryTest, TheStepAmongTheBatchesTheEngineRanOutOfMemoryForI
   EXPECT_EQ(Labels(m_engine).back(), 1u);
   EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
 }
+
+// The mirrors running out of memory as they take the engine's answers refuse the step whose answers
+// they are while it is on its way; once its answers are all in, no step is refused.
+TEST_F(ProxyShortOfMemoryTest, AStepWhoseAnswersTheMirrorsHaveNoMemoryForIsRefusedWhole) {
+  m_proxy.SendToEngine(Edit(1, 0));
+  m_engine.AnswerAll();
+  m_proxy.RefuseTaking();
+  EXPECT_EQ(m_proxy.GetCountUndo(), 1u) << "its answers were in";
+  m_proxy.SendToEngine(Edit(2, 1));
+  m_proxy.RefuseTaking();
+  EXPECT_EQ(Labels(m_engine), (std::vector<unsigned>{1, 2, 1}));
+  EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
+}
