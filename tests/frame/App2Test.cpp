@@ -172,18 +172,10 @@ TEST(App2Test, EditsAQuitHasNoMemoryToSaveAreToldByNameAndTheStatusSaysSo) {
     auto app = StartApp();
     app->PrepareLoop();
     mine = fs::path(std::getenv("HOME")) / "Orlamo Handelwerks" / "Common" / "Personalities" / "User" / "Mine.xml";
-    CCmdItem add(rcp::PersManager, cmd::Add);
-    add.SetArgument1(CArg(std::string("Mine")));
-    CCmdMacro edits;
-    edits.Add(add);
-    CApp2::GetEngine()->Receive(edits);
-    ASSERT_TRUE(FramesUntil(*app, [] { return CApp2::GetEngine()->GetCountItems() >= 1; }));
+    ASSERT_TRUE(CarryOut(*app, {AddManufacturer("Mine")}));
     // From the engine's next batch on, every allocation of a document or of its text is refused.
     CApp2::GetEngine()->HoldForTest([] { xmlmemory::RefuseForTest(1, ~0u); });
-    CCmdMacro beep;
-    beep.Add(CCmdItem(rcp::Engine, cmd::ccBeepSuccess));
-    CApp2::GetEngine()->Receive(beep);
-    ASSERT_TRUE(FramesUntil(*app, [] { return CApp2::GetEngine()->GetCountItems() >= 2; }));
+    ASSERT_TRUE(CarryOut(*app, {CCmdItem(rcp::Engine, cmd::ccBeepSuccess)}));
     PushQuit();
     app->Loop();
     EXPECT_EQ(app->GetExitStatus(), CApp2::c_exit_unsaved);

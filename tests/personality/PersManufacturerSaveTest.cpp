@@ -37,6 +37,16 @@ class SaveTest : public testing::Test {
       }
     }
   }
+  // `models` filled and saved (the file's text in `old_content`), then each given a new alias (the
+  // text its next save writes in `new_content`).
+  void SavedThenEdited(unsigned int models, std::string& old_content, std::string& new_content) {
+    Fill(models);
+    ASSERT_TRUE(m_acme->SaveToDefaultPath());
+    ASSERT_TRUE(files::ReadAll(m_acme->GetPath("xml"), old_content));
+    for (unsigned int i = 0; i < models; ++i) m_acme->GetItem(i)->SetAlias("new alias", false);
+    ASSERT_TRUE(m_acme->ToXml(nullptr, new_content));
+    ASSERT_NE(old_content, new_content);
+  }
   bool Reads(unsigned int models) {
     CPersManager reader(&m_root);
     reader.SetPath(m_folder.Path());
@@ -77,15 +87,9 @@ TEST_F(SaveTest, KilledWriterLeavesTheOldOrTheNewFile) {
   constexpr unsigned int models = 500;
   constexpr int rounds = 120;
 #endif
-  Fill(models);
-  ASSERT_TRUE(m_acme->SaveToDefaultPath());
+  std::string old_content, new_content;
+  ASSERT_NO_FATAL_FAILURE(SavedThenEdited(models, old_content, new_content));
   const fs::path file = m_acme->GetPath("xml");
-  std::string old_content;
-  ASSERT_TRUE(files::ReadAll(file, old_content));
-  for (unsigned int i = 0; i < models; ++i) m_acme->GetItem(i)->SetAlias("new alias", false);
-  std::string new_content;
-  ASSERT_TRUE(m_acme->ToXml(nullptr, new_content));
-  ASSERT_NE(old_content, new_content);
 
   // How long one save takes, so the kills spread over the whole write.
   const auto start = std::chrono::steady_clock::now();
@@ -137,14 +141,9 @@ TEST_F(SaveTest, MemoryRefusedAnywhereInASaveKeepsTheOldFileAndTheEdits) {
 #else
   constexpr unsigned int models = 400;
 #endif
-  Fill(models);
-  ASSERT_TRUE(m_acme->SaveToDefaultPath());
+  std::string old_content, new_content;
+  ASSERT_NO_FATAL_FAILURE(SavedThenEdited(models, old_content, new_content));
   const fs::path file = m_acme->GetPath("xml");
-  std::string old_content;
-  ASSERT_TRUE(files::ReadAll(file, old_content));
-  for (unsigned int i = 0; i < models; ++i) m_acme->GetItem(i)->SetAlias("new alias", false);
-  std::string new_content;
-  ASSERT_TRUE(m_acme->ToXml(nullptr, new_content));
   unsigned int refused = 0;
   for (unsigned int nth = 1;; ++nth) {
     SCOPED_TRACE(nth);

@@ -487,7 +487,7 @@ class RefusingEngine : public SequencedEngine {
 };
 
 // The labels the engine was asked to set, batch by batch.
-std::vector<unsigned> Labels(const RefusingEngine& engine) {
+std::vector<unsigned> LabelsAsked(const RefusingEngine& engine) {
   std::vector<unsigned> labels;
   for (const CCmdMacro& macro : engine.m_macros)
     for (const CCmdItem& item : macro.GetItems())
@@ -520,7 +520,7 @@ TEST_F(ProxyShortOfMemoryTest, ABatchTheEngineCannotTakeGoesAtTheNextFrameInOrde
   m_proxy.SendBuilt();  // refused once more
   EXPECT_TRUE(m_engine.m_macros.empty());
   m_proxy.SendBuilt();
-  EXPECT_EQ(Labels(m_engine), (std::vector<unsigned>{1, 2}));
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2}));
   EXPECT_EQ(m_proxy.GetCountUndo(), 2u);
 }
 
@@ -536,7 +536,7 @@ TEST_F(ProxyShortOfMemoryTest, AnUndoTheEngineCannotTakeLeavesTheHistoryAsItWas)
   EXPECT_TRUE(m_proxy.GetRefusalShort());
   EXPECT_EQ(m_proxy.GetRefusal(), CProxy::c_short_of_memory);
   m_proxy.Undo();
-  EXPECT_EQ(Labels(m_engine), (std::vector<unsigned>{1, 0}));
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 0}));
   EXPECT_EQ(m_proxy.GetCountRedo(), 1u);
 }
 
@@ -557,7 +557,7 @@ TEST_F(ProxyShortOfMemoryTest, TheStepAmongTheBatchesTheEngineRanOutOfMemoryForI
   EXPECT_EQ(Refusals(), 0) << "the work's own refusal told the user";
 
   m_proxy.RefuseShort(static_cast<unsigned>(sent), static_cast<unsigned>(sent));
-  EXPECT_EQ(Labels(m_engine), (std::vector<unsigned>{1, 2, 1}));
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2, 1}));
   EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
   EXPECT_EQ(m_proxy.GetCountRedo(), 0u);
   EXPECT_EQ(Refusals(), 1);
@@ -568,11 +568,11 @@ TEST_F(ProxyShortOfMemoryTest, TheStepAmongTheBatchesTheEngineRanOutOfMemoryForI
   m_engine.AnswerAll();
   m_proxy.Redo();
   m_proxy.RefuseShort(static_cast<unsigned>(m_engine.GetSequenceSent()), static_cast<unsigned>(m_engine.GetSequenceSent()));
-  EXPECT_EQ(Labels(m_engine), (std::vector<unsigned>{1, 2, 1, 0, 1, 0}));
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2, 1, 0, 1, 0}));
   EXPECT_EQ(m_proxy.GetCountUndo(), 0u);
   EXPECT_EQ(m_proxy.GetCountRedo(), 1u);
   m_proxy.Redo();
-  EXPECT_EQ(Labels(m_engine).back(), 1u);
+  EXPECT_EQ(LabelsAsked(m_engine).back(), 1u);
   EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
 }
 
@@ -585,6 +585,6 @@ TEST_F(ProxyShortOfMemoryTest, AStepWhoseAnswersTheMirrorsHaveNoMemoryForIsRefus
   EXPECT_EQ(m_proxy.GetCountUndo(), 1u) << "its answers were in";
   m_proxy.SendToEngine(Edit(2, 1));
   m_proxy.RefuseTaking();
-  EXPECT_EQ(Labels(m_engine), (std::vector<unsigned>{1, 2, 1}));
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2, 1}));
   EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
 }
