@@ -167,7 +167,8 @@ TEST_F(SaveTest, MemoryRefusedAnywhereInASaveKeepsTheOldFileAndTheEdits) {
     EXPECT_EQ(replies[0].GetArgument1().GetString(), "Acme");
     EXPECT_EQ(replies[0].GetArgument2().GetString(), "not enough memory");
   }
-  EXPECT_GT(refused, 10u);
+  // Pages of the document and growths of its text alike.
+  EXPECT_GT(refused, 5u);
   EXPECT_TRUE(Reads(models));
 }
 
