@@ -1,5 +1,7 @@
 #include "clipboard/PrxClipboard.h"
 
+#include <new>
+
 #include "app/Notify.h"
 #include "proxy/ProxyBuilder.h"
 
@@ -13,7 +15,11 @@ CClipboardLink CPrxClipboard::Link() {
 void CPrxClipboard::Add(const CPrxClip& clip) {
   std::erase_if(m_building, [](const auto& built) { return built->Done(); });
   m_clips.push_back(clip);
-  if (auto building = m_clips.back().BuildAhead()) m_building.push_back(std::move(building));
+  // Only to be quicker: without the memory to start it, the paste builds its own.
+  try {
+    if (auto building = m_clips.back().BuildAhead()) m_building.push_back(std::move(building));
+  } catch (const std::bad_alloc&) {
+  }
   Notify(NOTIFY_UNKNOWN);
 }
 

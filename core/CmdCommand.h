@@ -469,9 +469,20 @@ inline constexpr TCmdCommand ccGetContent = 631;
 // From the library, unasked: the outcome of the factory export written at the start ("-export"),
 // argument 1 whether it was written, argument 2 why not.
 inline constexpr TCmdCommand ccExportRafinFactory = 632;
+// From the engine root: memory ran out for a record of the request batches numbered argument 1 to
+// argument 2 (both 0: for the engine's own work), whose later records but their counts were not
+// carried out; the proxy root refuses the step among them whole.
+inline constexpr TCmdCommand ccOutOfMemory = 633;
 
 // The command of a record that names none.
 inline constexpr TCmdCommand NoCommand = 397;
+
+// Whether a command asks for the length of one of the library's lists, which the mirrors place what
+// they sent by.
+constexpr bool IsCount(TCmdCommand command) {
+  return command == GetCount || command == GetCountMode || command == GetCountSub || command == GetCountWheel ||
+         command == ccGetCountRange || command == ccGetCountSlot || command == ccGetCountChange;
+}
 }  // namespace cmd
 
 // The facts of a model's summary (cmd::ccGetSummary).

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <random>
 #include <system_error>
 
@@ -510,7 +511,13 @@ bool ReadAll(const std::filesystem::path& path, std::string& out, std::size_t ma
   if (fd >= 0 && !read) why = "larger than " + std::to_string(max_bytes) + " bytes";
   std::string data;
   if (read) {
-    data.resize(static_cast<std::size_t>(size));
+    try {
+      data.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+      ::close(fd);
+      if (reason) *reason = "not enough memory";
+      return false;
+    }
     const ssize_t got = ReadAt(fd, data.data(), data.size(), 0);
     read = got >= 0 && static_cast<std::uintmax_t>(got) == size;
     if (!read) why = got < 0 ? std::strerror(errno) : "changed while it was read";

@@ -94,7 +94,7 @@ bool ReplaceFolder(const std::filesystem::path& replacement, const std::filesyst
 // symbolic links", "Is a directory"), or what lies there instead of a file.
 int OpenRegular(const std::filesystem::path& path, std::uintmax_t& size, std::string& reason);
 // Reads a whole regular file (OpenRegular); false when it cannot be opened or read, or is larger
-// than `max_bytes`, with why in `reason` when given.
+// than `max_bytes`, or finds no memory, with why in `reason` when given.
 bool ReadAll(const std::filesystem::path& path, std::string& out, std::size_t max_bytes = 256u << 20,
              std::string* reason = nullptr);
 

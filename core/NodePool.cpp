@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/HugeChunk.h"
+#include "core/Shortage.h"
 
 namespace nodepool {
 
@@ -174,6 +175,8 @@ class CShared {
  private:
   void NewChunk() {
     void* chunk = hugechunk::Map(c_chunk);
+    // What is kept only to be quicker goes first; then once more.
+    if (!chunk && shortage::GiveWay()) chunk = hugechunk::Map(c_chunk);
     if (!chunk) throw std::bad_alloc();
     // The rest of the previous chunk is given to the free lists rather than lost.
     while (static_cast<std::size_t>(m_end - m_next) >= c_granule) {
@@ -257,8 +260,14 @@ void Register(TLocal& local) {
   Shared().Register(&local);
 }
 
+thread_local unsigned t_refuse_in = 0;
+
+// Counts an allocation against the refusal a test asked for: true for the one to refuse.
+bool RefusedForTest() { return t_refuse_in != 0 && --t_refuse_in == 0; }
+
 // Kept out of line so the common path of Allocate saves no registers.
 [[maybe_unused, gnu::noinline]] void* AllocateSlow(TLocal& local, std::size_t index) {
+  if (RefusedForTest()) throw std::bad_alloc();
   if (local.retired) return Shared().AllocateRetired(index);
   if (!local.registered) Register(local);
   if (TFreeBlock* batch = Shared().TakeBatch(index)) {
@@ -308,9 +317,13 @@ void Register(TLocal& local) {
 
 void* Allocate(std::size_t size) {
 #ifdef BRAKFELD_ORDINARY_HEAP
+  if (RefusedForTest()) throw std::bad_alloc();
   return ::operator new(size);
 #else
-  if (size > c_max_block) return ::operator new(size);
+  if (size > c_max_block) {
+    if (RefusedForTest()) throw std::bad_alloc();
+    return ::operator new(size);
+  }
   const std::size_t index = ClassOf(size);
   TLocal& local = t_local;
   if (TFreeBlock* block = local.free[index]) {
@@ -326,6 +339,8 @@ void* Allocate(std::size_t size) {
   return AllocateSlow(local, index);
 #endif
 }
+
+void RefuseForTest(unsigned nth) { t_refuse_in = nth; }
 
 void Free(void* block, std::size_t size) noexcept {
   if (!block) return;

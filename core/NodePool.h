@@ -19,6 +19,9 @@ constexpr std::size_t c_max_block = 512;
 void* Allocate(std::size_t size);
 // `size` must be the size given to Allocate.
 void Free(void* block, std::size_t size) noexcept;
+// Tests: the `nth` allocation from now on this thread that takes no block freed before (every one
+// where the ordinary heap serves) throws std::bad_alloc, as one the system refuses does; 0: none.
+void RefuseForTest(unsigned nth);
 
 // Bytes of chunks taken from the system so far (for tests and the benchmark).
 std::size_t ReservedBytes();

@@ -1,11 +1,13 @@
 #include "core/Xml.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
 #include <climits>
-#include <sstream>
+#include <new>
+#include <stdexcept>
 
 #include "core/Files.h"
 #include "core/Log.h"
@@ -265,20 +267,75 @@ bool LoadString(pugi::xml_document& doc, std::string_view text) {
   return static_cast<bool>(doc.load_buffer(text.data(), text.size()));
 }
 
-std::string ToString(const pugi::xml_document& doc) {
-  std::ostringstream out;
+namespace {
+
+// The text a document is written into, every growth checked: one that memory refuses (or a test
+// refuses, xmlmemory::Allow) empties the text, ends it and is noted as refused on this thread.
+class CTextWriter final : public pugi::xml_writer {
+ public:
+  explicit CTextWriter(std::string& text) : m_text(text) { m_text.clear(); }
+  void write(const void* data, std::size_t size) override {
+    if (m_refused || (m_text.capacity() - m_text.size() < size && !Grow(size))) return;
+    m_text.append(static_cast<const char*>(data), size);
+  }
+  bool Whole() const { return !m_refused; }
+
+ private:
+  bool Grow(std::size_t size) {
+    // Doubling: a text of many megabytes grows a few dozen times.
+    const std::size_t wanted = std::max(m_text.size() + size, 2 * m_text.capacity());
+    if (!xmlmemory::Allow()) return Refuse(false);
+    try {
+      m_text.reserve(wanted);
+    } catch (const std::bad_alloc&) {
+      return Refuse(true);
+    } catch (const std::length_error&) {
+      return Refuse(true);
+    }
+    return true;
+  }
+  bool Refuse(bool note) {
+    if (note) xmlmemory::NoteRefused();
+    m_refused = true;
+    std::string().swap(m_text);
+    return false;
+  }
+
+  std::string& m_text;
+  bool m_refused = false;
+};
+
+}  // namespace
+
+bool ToString(const CDocument& doc, std::string& text) {
+  CTextWriter writer(text);
   unsigned flags = pugi::format_indent;
   if (doc.first_child().type() != pugi::node_declaration) {
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    static const char c_declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    writer.write(c_declaration, sizeof c_declaration - 1);
     flags |= pugi::format_no_declaration;
   }
-  doc.save(out, "    ", flags, pugi::encoding_utf8);
-  return out.str();
+  doc.save(writer, "    ", flags, pugi::encoding_utf8);
+  if (writer.Whole() && doc.BuiltWhole()) return true;
+  std::string().swap(text);
+  return false;
 }
 
-bool SaveFile(const pugi::xml_document& doc, const std::filesystem::path& path, const std::string& source,
-              unsigned mode) {
-  return files::WriteAtomic(path, ToString(doc), source, mode);
+bool ToString(const pugi::xml_node& element, unsigned depth, std::string& text) {
+  CTextWriter writer(text);
+  element.print(writer, "    ", pugi::format_indent, pugi::encoding_utf8, depth);
+  return writer.Whole();
+}
+
+bool SaveFile(const CDocument& doc, const std::filesystem::path& path, const std::string& source, unsigned mode,
+              std::string* reason) {
+  std::string text;
+  if (!ToString(doc, text)) {
+    core::Log(source, "Failed to save " + path.string() + " (" + xmlmemory::c_not_enough_memory + ")", 0);
+    if (reason) *reason = xmlmemory::c_not_enough_memory;
+    return false;
+  }
+  return files::WriteAtomic(path, text, source, mode, reason);
 }
 
 }  // namespace xml

@@ -4,7 +4,8 @@
 // - integer and float attributes read like "%d" / "%lf": leading blanks skipped, the longest number
 //   prefix taken, '.' as the decimal point whatever the locale;
 // - iteration over children sees elements only;
-// - documents are written with a declaration and four-space indentation, atomically.
+// - documents are written with a declaration and four-space indentation, atomically, and only
+//   when they and their text were built whole.
 #include <pugixml.hpp>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include "core/Files.h"
+#include "core/XmlMemory.h"
 
 namespace xml {
 
@@ -132,10 +134,26 @@ bool LoadString(pugi::xml_document& doc, std::string_view text);
 // description) for a caller that logs in its own words.
 bool ReadFile(pugi::xml_document& doc, const std::filesystem::path& path, std::size_t max_bytes, std::string& error);
 
+// A document the program builds to write. It is whole when no memory was refused on its thread since
+// it was made (xmlmemory::GetRefused): built, checked and written on that one thread, as every
+// writer below does.
+class CDocument : public pugi::xml_document {
+ public:
+  bool BuiltWhole() const { return xmlmemory::GetRefused() == m_refused; }
+
+ private:
+  std::uint64_t m_refused = xmlmemory::GetRefused();
+};
+
 // The document as the program writes it: declaration (added when missing), four-space indentation.
-std::string ToString(const pugi::xml_document& doc);
-// Writes the document atomically; false (logged) on failure.
-bool SaveFile(const pugi::xml_document& doc, const std::filesystem::path& path, const std::string& source,
-              unsigned mode = files::c_mode_default);
+// False, with `text` empty, when the document was not built whole or the text could not grow.
+bool ToString(const CDocument& doc, std::string& text);
+// An element as the program writes it at nesting `depth`, its first line indented too; false, with
+// `text` empty, when the text could not grow.
+bool ToString(const pugi::xml_node& element, unsigned depth, std::string& text);
+// Writes the document atomically when it is whole; false (logged, the old file kept, the reason in
+// `reason` when given: xmlmemory::c_not_enough_memory for a document or a text not whole) otherwise.
+bool SaveFile(const CDocument& doc, const std::filesystem::path& path, const std::string& source,
+              unsigned mode = files::c_mode_default, std::string* reason = nullptr);
 
 }  // namespace xml

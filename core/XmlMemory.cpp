@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/HugeChunk.h"
+#include "core/Shortage.h"
 
 namespace xmlmemory {
 
@@ -100,24 +101,30 @@ TChunk* TakeOrMap(std::size_t bytes) {
   return chunk ? chunk : Map(bytes);
 }
 
-// Whether a free chunk may join the cache as it stands.
-bool Fits(const TCache& cache, const TChunk& chunk) {
+// Whether a free chunk may join the cache as it stands: of its chunks, the first `kept` (all but while
+// it shrinks in place).
+bool Fits(const TCache& cache, const TChunk& chunk, std::size_t kept = SIZE_MAX) {
   if (cache.keepers > 0) return cache.bytes + chunk.mapped <= std::min(cache.peak, c_max_kept);
   if (chunk.mapped != c_chunk) return false;
   std::size_t plain = 0;
-  for (const TChunk* kept : cache.chunks) plain += kept->mapped == c_chunk ? 1 : 0;
+  for (std::size_t i = 0; i < std::min(kept, cache.chunks.size()); ++i)
+    plain += cache.chunks[i]->mapped == c_chunk ? 1 : 0;
   return plain < c_cached && cache.bytes + c_chunk <= c_cached * c_chunk;
 }
 
-// A chunk nobody uses any more: kept for reuse when the cache has room for it.
+// A chunk nobody uses any more: kept for reuse when the cache has room for it. Runs as documents
+// are freed, where nothing may throw: a cache that cannot grow lets the chunk go instead.
 void Recycle(TChunk* chunk) {
   {
     TCache& cache = Cache();
     const std::lock_guard<std::mutex> lock(cache.mutex);
     if (Fits(cache, *chunk)) {
-      cache.chunks.push_back(chunk);
-      cache.bytes += chunk->mapped;
-      return;
+      try {
+        cache.chunks.push_back(chunk);
+        cache.bytes += chunk->mapped;
+        return;
+      } catch (const std::bad_alloc&) {
+      }
     }
   }
   Unmap(chunk);
@@ -145,9 +152,11 @@ struct TOwner {
 
 thread_local TOwner t_owner;
 
-}  // namespace
+thread_local std::uint64_t t_refused = 0;
+thread_local unsigned t_refuse_in = 0;
+thread_local unsigned t_refuse_count = 0;
 
-void* Allocate(std::size_t size) {
+void* AllocateBlock(std::size_t size) {
 #ifdef BRAKFELD_ORDINARY_HEAP
   return std::malloc(size);
 #else
@@ -175,6 +184,37 @@ void* Allocate(std::size_t size) {
   current->live.fetch_add(1, std::memory_order_relaxed);
   return block;
 #endif
+}
+
+}  // namespace
+
+void* Allocate(std::size_t size) {
+  if (!Allow()) return nullptr;
+  void* block = AllocateBlock(size);
+  // What is kept only to be quicker goes first; then once more.
+  if (!block && shortage::GiveWay()) block = AllocateBlock(size);
+  if (!block) NoteRefused();
+  return block;
+}
+
+std::uint64_t GetRefused() { return t_refused; }
+
+void NoteRefused() { ++t_refused; }
+
+bool Allow() {
+  if (t_refuse_in == 0) return true;
+  if (t_refuse_in > 1) {
+    --t_refuse_in;
+    return true;
+  }
+  if (--t_refuse_count == 0) t_refuse_in = 0;
+  NoteRefused();
+  return false;
+}
+
+void RefuseForTest(unsigned nth, unsigned count) {
+  t_refuse_in = count == 0 ? 0 : nth;
+  t_refuse_count = count;
 }
 
 void Deallocate(void* block) {
@@ -209,26 +249,25 @@ CKeepChunks::CKeepChunks() {
   ++cache.keepers;
 }
 
-// The last keeper gone: the cache shrinks to what a single document may keep.
+// The last keeper gone: the cache shrinks to what a single document may keep. In place, so that
+// nothing here needs memory: the surplus is unmapped before the lock goes.
 CKeepChunks::~CKeepChunks() {
-  std::vector<TChunk*> surplus;
-  {
-    TCache& cache = Cache();
-    const std::lock_guard<std::mutex> lock(cache.mutex);
-    if (--cache.keepers > 0) return;
-    std::vector<TChunk*> kept;
-    kept.swap(cache.chunks);
-    cache.bytes = 0;
-    for (TChunk* chunk : kept) {
-      if (Fits(cache, *chunk)) {
-        cache.chunks.push_back(chunk);
-        cache.bytes += chunk->mapped;
-      } else {
-        surplus.push_back(chunk);
-      }
+  TCache& cache = Cache();
+  const std::lock_guard<std::mutex> lock(cache.mutex);
+  if (--cache.keepers > 0) return;
+  std::vector<TChunk*>& chunks = cache.chunks;
+  cache.bytes = 0;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < chunks.size(); ++i) {
+    TChunk* chunk = chunks[i];
+    if (Fits(cache, *chunk, kept)) {
+      chunks[kept++] = chunk;
+      cache.bytes += chunk->mapped;
+    } else {
+      Unmap(chunk);
     }
   }
-  for (TChunk* chunk : surplus) Unmap(chunk);
+  chunks.resize(kept);
 }
 
 }  // namespace xmlmemory

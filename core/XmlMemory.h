@@ -10,12 +10,31 @@
 // so each document after the first reuses pages already faulted in rather than having the kernel
 // zero fresh ones. Under AddressSanitizer the ordinary heap is used so the sanitizer sees every block.
 #include <cstddef>
+#include <cstdint>
 
 namespace xmlmemory {
 
-// Blocks are 16-byte aligned. Throws nothing: null when the system refuses memory.
+// Blocks are 16-byte aligned. Throws nothing: null when the system refuses memory (after what is
+// kept only to be quicker gave way, core/Shortage.h), which is noted as a refusal on this thread.
 void* Allocate(std::size_t size);
 void Deallocate(void* block);
+
+// The words a save refused for want of memory gives as its reason.
+inline constexpr const char* c_not_enough_memory = "not enough memory";
+
+// Allocations refused on this thread so far: by the document memory functions, and by the texts
+// documents are written into (core/Xml.h). The XML library leaves out a node, an attribute or a
+// value it got no memory for and says nothing of it, so a document or a text built on one thread
+// is whole only when this did not move while it was built.
+std::uint64_t GetRefused();
+// Counts a refusal of this thread's own (a text that could not grow).
+void NoteRefused();
+// Counts one allocation of a document or a text on this thread against the refusal a test asked
+// for: false, noted as refused, for the one to refuse.
+bool Allow();
+// Tests: the `nth` allocation from now on this thread, of a document or of a text, is refused, and
+// so are the `count` - 1 after it (`nth` 0: none).
+void RefuseForTest(unsigned nth, unsigned count = 1);
 
 // Installs Allocate and Deallocate as the XML library's memory functions. Runs once, during
 // static initialisation, before any document exists; later calls do nothing.

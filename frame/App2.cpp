@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 
 #include "app/AudioOutManager.h"
 #include "app/Context.h"
@@ -488,10 +489,25 @@ bool CApp2::Frame() {
   return !m_quit;
 }
 
+bool CApp2::FrameCaught() {
+  try {
+    return Frame();
+  } catch (const std::bad_alloc&) {
+    // What the frame had begun (an input's step, an answer taken, a paint) stays as far as it came;
+    // the steps it refuses say so, and the next frame goes on.
+    try {
+      CApp::Log("CApp2", "Memory ran out in a frame", 0);
+      if (i_proxy) i_proxy->RefuseTaking();
+    } catch (const std::bad_alloc&) {
+    }
+    return !m_quit;
+  }
+}
+
 void CApp2::Loop() {
   if (m_quit) return;
   PrepareLoop();
-  while (Frame()) {
+  while (FrameCaught()) {
   }
   m_texture.reset();
   // The engine saves as it ends: edits it could only keep aside make the exit status say so.

@@ -85,6 +85,8 @@ class CApp2 : public CApp {
   void PrepareLoop();
   // One frame of the loop; false once the quit flag is set.
   bool Frame();
+  // The same, a frame that runs out of memory ending there (logged, what it refuses told).
+  bool FrameCaught();
   // Hands the input kept for this frame, then every pending event, to the root area. A quit is heard
   // before the input queued ahead of it, and ends the polling of its frame.
   void PollEvents();

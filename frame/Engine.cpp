@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <string>
 #include <utility>
 
 #include "app/Notify.h"
 #include "app/Schedular.h"
 #include "core/Digest.h"
 #include "core/SdlMutex.h"
+#include "core/XmlMemory.h"
 #include "frame/Options.h"
 #include "frame/UploadManager.h"
 #include "personality/ColourManager.h"
@@ -52,6 +55,7 @@ CEngine::~CEngine() {
   m_queue_up.clear();
   m_queue_down.clear();
   m_sequence_down.clear();
+  m_ends_down.clear();
   if (m_mutex_down) SDL_DestroyMutex(m_mutex_down);
   if (m_mutex_up) SDL_DestroyMutex(m_mutex_up);
 }
@@ -106,42 +110,75 @@ std::chrono::microseconds TakingTime(const CCmdMacro& batch, unsigned at) {
 bool JoinBatch(std::deque<CCmdMacro>& queue, unsigned count, unsigned limit = CEngine::c_join_limit) {
   if (!queue.empty() && queue.back().GetCount() < limit && count < limit) return false;
   queue.emplace_back();
-  if (count < limit) queue.back().Reserve(limit);
+  // The room is only there to be quicker: without it the batch grows as it must.
+  if (count < limit) try {
+      queue.back().Reserve(limit);
+    } catch (const std::bad_alloc&) {
+    }
   return true;
+}
+
+// Appends `add`'s items to the back of the upward queue as JoinBatch places them; false, with the
+// queue as it was, when memory runs out.
+template <typename Add>
+bool AppendUp(std::deque<CCmdMacro>& queue, unsigned count, Add add) {
+  const std::size_t batches = queue.size();
+  try {
+    JoinBatch(queue, count, CEngine::c_join_limit_up);
+    add(queue.back());
+    return true;
+  } catch (const std::bad_alloc&) {
+    queue.resize(batches);
+    return false;
+  }
 }
 
 }  // namespace
 
-void CEngine::Receive(const CCmdMacro& macro) {
-  if (macro.GetCount() == 0) return;
+bool CEngine::Receive(const CCmdMacro& macro) {
+  if (macro.GetCount() == 0) return true;
   {
     CSdlMutexGuard guard(m_mutex_down);
-    // The engine carries out items only: the undo items stay in the history.
-    if (JoinBatch(m_queue_down, macro.GetCount())) m_sequence_down.emplace_back();
-    m_queue_down.back().AddItems(macro);
+    const std::size_t batches = m_queue_down.size();
+    try {
+      if (JoinBatch(m_queue_down, macro.GetCount())) {
+        m_sequence_down.emplace_back();
+        m_ends_down.emplace_back();
+      }
+      std::vector<unsigned>& ends = m_ends_down.back();
+      ends.reserve(ends.size() + 1);
+      // The engine carries out items only: the undo items stay in the history.
+      m_queue_down.back().AddItems(macro);
+      ends.push_back(m_queue_down.back().GetCount());
+    } catch (const std::bad_alloc&) {
+      // Nothing of it is queued: a batch made for it goes again.
+      m_queue_down.resize(batches);
+      m_sequence_down.resize(batches);
+      m_ends_down.resize(batches);
+      return false;
+    }
     m_sequence_down.back() = ++m_sequence_sent;
   }
   WakeEngine(true);
+  return true;
 }
 
 void CEngine::Send(const CCmdMacro& macro) {
   if (macro.GetCount() == 0) return;
   CSdlMutexGuard guard(m_mutex_up);
-  JoinBatch(m_queue_up, macro.GetCount(), c_join_limit_up);
-  m_queue_up.back().AddItems(macro);
+  if (!AppendUp(m_queue_up, macro.GetCount(), [&macro](CCmdMacro& batch) { batch.AddItems(macro); })) ++m_refused;
 }
 
 void CEngine::Send(CCmdMacro&& macro) {
   if (macro.GetCount() == 0) return;
   CSdlMutexGuard guard(m_mutex_up);
-  JoinBatch(m_queue_up, macro.GetCount(), c_join_limit_up);
-  m_queue_up.back().AddItems(std::move(macro));
+  if (!AppendUp(m_queue_up, macro.GetCount(), [&macro](CCmdMacro& batch) { batch.AddItems(std::move(macro)); }))
+    ++m_refused;
 }
 
 void CEngine::NotifyUpwards(const CCmdItem& item) {
   CSdlMutexGuard guard(m_mutex_up);
-  JoinBatch(m_queue_up, 1, c_join_limit_up);
-  m_queue_up.back().Add(item);
+  if (!AppendUp(m_queue_up, 1, [&item](CCmdMacro& batch) { batch.Add(item); })) ++m_refused;
 }
 
 CDigest CEngine::CalculateDigest() const { return CHash().Get(); }
@@ -267,16 +304,19 @@ void CEngine::SetProxy(CProxy* proxy) {
 
 bool CEngine::Fetch(CCmdMacro& macro) {
   uint64_t sequence = 0;
-  return Fetch(macro, sequence);
+  std::vector<unsigned> ends;
+  return Fetch(macro, sequence, ends);
 }
 
-bool CEngine::Fetch(CCmdMacro& macro, uint64_t& sequence) {
+bool CEngine::Fetch(CCmdMacro& macro, uint64_t& sequence, std::vector<unsigned>& ends) {
   CSdlMutexGuard guard(m_mutex_down);
   if (m_queue_down.empty()) return false;
   macro = std::move(m_queue_down.front());
   m_queue_down.pop_front();
   sequence = m_sequence_down.front();
   m_sequence_down.pop_front();
+  ends = std::move(m_ends_down.front());
+  m_ends_down.pop_front();
   return true;
 }
 
@@ -291,6 +331,7 @@ CCmdMacro CEngine::ReceivePop() {
   CCmdMacro macro = std::move(m_queue_down.front());
   m_queue_down.pop_front();
   m_sequence_down.pop_front();
+  m_ends_down.pop_front();
   return macro;
 }
 
@@ -306,16 +347,35 @@ void CEngine::HoldIfAsked() {
 void CEngine::GetCommands() {
   CCmdMacro macro;
   uint64_t sequence = 0;
-  while (Fetch(macro, sequence)) {
+  std::vector<unsigned> ends;
+  while (Fetch(macro, sequence, ends)) {
     HoldIfAsked();
     ++m_count_batches_down;
+    // The request batches joined into it are numbered one after another, up to `sequence`.
+    const uint64_t first = sequence + 1 - ends.size();
+    uint64_t refused_first = 0, refused_last = 0;
     {
       CEnginePart::CBatch batch;
+      std::size_t part = 0;
+      bool refused = false;
       for (unsigned i = 0; i < macro.GetCount(); ++i) {
+        for (; part < ends.size() && i >= ends[part]; ++part) refused = false;
         ++m_count_items;
-        Route(macro.ItemAt(i));
+        const CCmdItem& item = macro.ItemAt(i);
+        // After a record of its request batch ran out of memory, the records after it would land
+        // where what it was to make is not (the next object up, another manufacturer): only the
+        // counts go on, which tell the mirrors what the engine holds.
+        if (refused && !cmd::IsCount(item.GetCommand())) continue;
+        if (Carry(item)) continue;
+        refused = true;
+        refused_last = first + part;
+        if (refused_first == 0) refused_first = refused_last;
       }
     }
+    // Told before the batch counts as answered, so that the step it refuses is still on its way.
+    // Answers lost without a record refused leave the step among the batch's own to refuse.
+    if (refused_first == 0) TellRefused(first, sequence);
+    else TellRefused(refused_first, refused_last);
     m_busy = true;
     m_warm_pending = true;
     {
@@ -374,6 +434,38 @@ bool CEngine::IsResting() {
   return m_resting && !m_work;
 }
 
+bool CEngine::Carry(const CCmdItem& item) {
+  if (m_refuse_in.load(std::memory_order_relaxed) != 0 && m_refuse_in.fetch_sub(1) == 1) {
+    ++m_refused;
+    return false;
+  }
+  try {
+    Route(item);
+    return true;
+  } catch (const std::bad_alloc&) {
+    // What the record began stays as far as it came: the history's inverse of its step undoes it.
+    ++m_refused;
+    return false;
+  }
+}
+
+void CEngine::TellRefused(uint64_t first, uint64_t last) {
+  if (m_refused == 0) return;
+  const unsigned refused = std::exchange(m_refused, 0u);
+  try {
+    CApp::Log("Engine", "Memory ran out for " + std::to_string(refused) + " record(s) of the batches " +
+                            std::to_string(first) + " to " + std::to_string(last) + "; the step among them is refused",
+              0);
+  } catch (const std::bad_alloc&) {
+  }
+  CCmdItem item(rcp::Engine, cmd::ccOutOfMemory);
+  item.SetArgument1(CArg(static_cast<unsigned>(first)));
+  item.SetArgument2(CArg(static_cast<unsigned>(last)));
+  NotifyUpwards(item);
+  // Not even that could be told: the mirrors learn nothing of it, and the log has it.
+  m_refused = 0;
+}
+
 void CEngine::Route(const CCmdItem& item) {
   const TCmdRecepient recepient = item.GetRecepient();
   if (recepient <= rcp::Colour) {
@@ -397,12 +489,17 @@ void CEngine::Process(const CCmdItem& item) {
 void CEngine::OnClock(float seconds) {
   m_busy = false;
   GetCommands();
-  if (CPersManager* personalities = m_personality_manager.load()) {
-    // A loading thread's models are handed over here.
-    if (personalities->GetLoadersRunning()) m_warm_pending = true;
-    personalities->OnClock();
+  try {
+    if (CPersManager* personalities = m_personality_manager.load()) {
+      // A loading thread's models are handed over here.
+      if (personalities->GetLoadersRunning()) m_warm_pending = true;
+      personalities->OnClock();
+    }
+    if (CUploadManager* uploads = m_upload_manager.load()) uploads->OnClock(seconds);
+  } catch (const std::bad_alloc&) {
+    ++m_refused;
   }
-  if (CUploadManager* uploads = m_upload_manager.load()) uploads->OnClock(seconds);
+  TellRefused(0, 0);
   ++m_count_ticks;
 }
 
@@ -415,8 +512,14 @@ void CEngine::Execute() {
   TSchedularHooks hooks;
   hooks.sleep = [this](uint32_t ms) { SleepServing(ms); };
   CSchedular pacer(static_cast<float>(m_hertz), std::move(hooks));
-  Create();
-  Load();
+  try {
+    Create();
+    Load();
+  } catch (const std::bad_alloc&) {
+    // The library lists what was read before: a manufacturer not read is read when asked for.
+    CApp::Log("Engine", std::string("Memory ran out while the library was read at start: ") +
+                            xmlmemory::c_not_enough_memory, 0);
+  }
   m_ticking = !m_stop.load();
   while (!m_stop.load()) {
     pacer.Pre();
@@ -425,10 +528,19 @@ void CEngine::Execute() {
     if (RestWhileIdle()) pacer.GetCore().Resume();
   }
   m_ticking = false;
-  if (COptions* options = m_options.load()) options->SaveIfModified();
-  if (CPersManager* personalities = m_personality_manager.load(); personalities && !personalities->SaveAtQuit())
-    m_save_failed = true;
+  SaveAtQuit();
   Close();
+}
+
+void CEngine::SaveAtQuit() {
+  try {
+    if (COptions* options = m_options.load()) options->SaveIfModified();
+  } catch (const std::bad_alloc&) {
+    CApp::Log("Engine", std::string("The options could not be saved at the quit: ") + xmlmemory::c_not_enough_memory,
+              0);
+  }
+  CPersManager* personalities = m_personality_manager.load();
+  if (personalities && !personalities->SaveAtQuit()) m_save_failed = true;
 }
 
 void CEngine::Create() {

@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include "app/App.h"
 #include "core/CmdMacro.h"
@@ -41,9 +42,11 @@ class CEngine : public CEnginePart, public CEngineLink {
 
   // The engine's own records go to Process.
   void Receive(const CCmdItem&) override {}
-  // User-interface thread: appends a copy of the batch to the downward queue.
-  void Receive(const CCmdMacro& macro) override;
-  // Engine thread: appends a copy of the batch to the upward queue.
+  // User-interface thread: appends a copy of the batch to the downward queue; false, with nothing
+  // queued, when memory runs out.
+  bool Receive(const CCmdMacro& macro) override;
+  // Engine thread: appends a copy of the batch to the upward queue. An answer memory refuses is
+  // counted as a record refused (TellRefused).
   void Send(const CCmdMacro& macro) override;
   // Engine thread: hands the batch's items over to the upward queue.
   void Send(CCmdMacro&& macro) override;
@@ -64,6 +67,9 @@ class CEngine : public CEnginePart, public CEngineLink {
     std::lock_guard<std::mutex> guard(m_wake_mutex);
     m_hold_for_test = std::move(hold);
   }
+  // Tests: the `nth` record the engine carries out from now runs out of memory before it does
+  // anything, as one whose first allocation is refused; any thread.
+  void RefuseForTest(unsigned nth) { m_refuse_in.store(nth); }
   // A batch of this many items or more is not joined with another on either queue.
   static constexpr unsigned c_join_limit = 4096;
   // The same on the upward queue, smaller, so that joining stays cheap for the engine thread.
@@ -156,10 +162,19 @@ class CEngine : public CEnginePart, public CEngineLink {
  private:
   void Beep(TCmdCommand command);
   void Route(const CCmdItem& item);
+  // Routes a record; false, counted, when it runs out of memory (what it began stays as far as it
+  // came).
+  bool Carry(const CCmdItem& item);
+  // After the request batches `first` to `last` (0, 0: the engine's own work of a tick), when memory
+  // ran out for any of their records: logged, and told to the proxy root (cmd::ccOutOfMemory), which
+  // refuses the step among them whole.
+  void TellRefused(uint64_t first, uint64_t last);
+  // As the thread ends: the options and the library's edits, what could not be saved logged.
+  void SaveAtQuit();
   // Engine thread: runs the test's hold, if one was given.
   void HoldIfAsked();
-  // Takes the front batch and the number of the last request batch it holds.
-  bool Fetch(CCmdMacro& macro, uint64_t& sequence);
+  // Takes the front batch, the number of the last request batch it holds and where each ends.
+  bool Fetch(CCmdMacro& macro, uint64_t& sequence, std::vector<unsigned>& ends);
   // One pass over the upward queue, batch by batch until `deadline` (at least one); the items it
   // handed over.
   uint64_t DrainOnce(std::chrono::steady_clock::time_point deadline);
@@ -188,8 +203,10 @@ class CEngine : public CEnginePart, public CEngineLink {
   // User-interface thread: the items of the front upward batch handed over already.
   unsigned m_front_taken = 0;
   std::deque<CCmdMacro> m_queue_down;
-  // Of each downward batch, the number of the last request batch joined into it.
+  // Of each downward batch, the number of the last request batch joined into it, and where each
+  // of them ends among its items.
   std::deque<uint64_t> m_sequence_down;
+  std::deque<std::vector<unsigned>> m_ends_down;
   SDL_Thread* m_thread = nullptr;
   // The thread's rate, the context's when the engine was made.
   uint32_t m_hertz = g_hertz_engine;
@@ -228,6 +245,10 @@ class CEngine : public CEnginePart, public CEngineLink {
   std::function<void()> m_hold_for_test;
   // Engine thread: something was carried since the last tick began.
   bool m_busy = false;
+  // Engine thread: records of the work under way, or answers, that memory refused.
+  unsigned m_refused = 0;
+  // Tests: records until the one that runs out of memory (0: none).
+  std::atomic<unsigned> m_refuse_in{0};
   // Set by the engine thread: digests of the library may be stale (something was carried out or
   // loaded since they were last all computed).
   std::atomic<bool> m_warm_pending{true};

@@ -156,7 +156,7 @@ void COptions::LoadOptions(const pugi::xml_node& options) {
 }
 
 void COptions::Save() {
-  pugi::xml_document doc;
+  xml::CDocument doc;
   pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
   declaration.append_attribute("version") = "1.0";
   pugi::xml_node root = doc.append_child("orlamo");

@@ -3,12 +3,15 @@
 #include <curl/curl.h>
 
 #include "app/ProgramVersion.h"
+#include "core/Shortage.h"
 #include "frame/App2.h"
 #include "frame/ProgramParts.h"
 
 int main(int argc, char** argv) {
   // libcurl's global set-up is not thread-safe: once, before any thread of ours starts.
   curl_global_init(CURL_GLOBAL_DEFAULT);
+  // What is kept only to be quicker gives way before any allocation reports a shortage.
+  shortage::InstallNewHandler();
   int status = 0;
   {
     CApp2 app(ProgramVersion(), argc, argv, std::string(), ProgramParts());

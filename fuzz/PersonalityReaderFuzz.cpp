@@ -25,11 +25,13 @@ COwnedList<CPersModel> Read(const pugi::xml_document& doc, const std::string& la
 }
 
 std::string Write(const COwnedList<CPersModel>& models, const std::string& label) {
-  pugi::xml_document doc;
+  xml::CDocument doc;
   pugi::xml_node manufacturer = doc.append_child("personalities").append_child("manufacturer");
   manufacturer.append_attribute("label").set_value(label.c_str());
   for (const CPersModel* model : models) model->Save(manufacturer.append_child("model"));
-  return xml::ToString(doc);
+  std::string text;
+  if (!xml::ToString(doc, text)) __builtin_trap();
+  return text;
 }
 
 }  // namespace

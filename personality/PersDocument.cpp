@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <sstream>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -16,6 +16,7 @@
 #include "core/Files.h"
 #include "core/Repairs.h"
 #include "core/Xml.h"
+#include "core/XmlMemory.h"
 
 namespace persdocument {
 
@@ -76,7 +77,7 @@ namespace {
 // The parse result in words, and the nesting bound every reader applies.
 bool Checked(pugi::xml_document& doc, const pugi::xml_parse_result& result, std::string& error) {
   if (!result) {
-    error = result.description();
+    error = result.status == pugi::status_out_of_memory ? xmlmemory::c_not_enough_memory : result.description();
     return false;
   }
   if (DeeperThan(doc, c_max_depth)) {
@@ -106,7 +107,7 @@ bool Load(pugi::xml_document& doc, const std::filesystem::path& path, std::strin
   void* buffer = pugi::get_memory_allocation_function()(bytes == 0 ? 1 : bytes);
   if (!buffer) {
     ::close(fd);
-    error = "out of memory";
+    error = xmlmemory::c_not_enough_memory;
     return false;
   }
   std::size_t read = 0;
@@ -189,14 +190,14 @@ std::size_t ElementEnd(const std::string& text, std::size_t start) {
 }
 
 // The element as the program writes it at the first level below the root, without the indentation
-// of its first line and the line end after it.
-std::string ElementText(const pugi::xml_node& element) {
-  std::ostringstream out;
-  element.print(out, "    ", pugi::format_indent, pugi::encoding_utf8, 1);
-  std::string written = out.str();
+// of its first line and the line end after it; false when the text could not grow.
+bool ElementText(const pugi::xml_node& element, std::string& text) {
+  std::string written;
+  if (!xml::ToString(element, 1, written)) return false;
   const std::size_t first = written.find_first_not_of(" \t");
   const std::size_t last = written.find_last_not_of("\r\n");
-  return first == std::string::npos || last < first ? std::string() : written.substr(first, last + 1 - first);
+  text = first == std::string::npos || last < first ? std::string() : written.substr(first, last + 1 - first);
+  return true;
 }
 
 }  // namespace
@@ -265,9 +266,13 @@ bool CutInPlace(const std::string& before, const std::vector<pugi::xml_node>& el
 
 }  // namespace
 
-bool Rewrite(const std::string& before, int& element, const std::string& label,
-             const std::function<void(pugi::xml_node)>& fill, std::string& text, std::string& error) {
-  pugi::xml_document doc;
+namespace {
+
+// Rewrite, whose every step may run out of memory: told by the document and the texts (a document
+// the library left something out of is no less well-formed), or thrown by the rest.
+bool RewriteWhole(const std::string& before, int& element, const std::string& label,
+                  const std::function<void(pugi::xml_node)>& fill, std::string& text, std::string& error) {
+  xml::CDocument doc;
   pugi::xml_encoding encoding = pugi::encoding_auto;
   // Comments, instructions and the document type too, for a document written whole.
   const unsigned int options =
@@ -291,14 +296,22 @@ bool Rewrite(const std::string& before, int& element, const std::string& label,
   if (found && encoding == pugi::encoding_utf8) {
     std::string written;
     std::string written_label;
+    bool whole = true;
     if (fill) {
       pugi::xml_document scratch;
       pugi::xml_node manufacturer = scratch.append_child("manufacturer");
       fill(manufacturer);
-      written = ElementText(manufacturer);
+      whole = ElementText(manufacturer, written);
       written_label = xml::GetAttribute(manufacturer, "label");
     }
-    if (CutInPlace(before, elements, static_cast<std::size_t>(element), written, written_label, text)) return true;
+    // The element and its text were made on this thread after the document: its check covers them.
+    if (!whole || !doc.BuiltWhole()) {
+      error = xmlmemory::c_not_enough_memory;
+      return false;
+    }
+    if (CutInPlace(before, elements, static_cast<std::size_t>(element), written, written_label, text) &&
+        doc.BuiltWhole())
+      return true;
   }
   if (fill) fill(found ? root.insert_child_before("manufacturer", found) : root.append_child("manufacturer"));
   if (found) {
@@ -312,8 +325,24 @@ bool Rewrite(const std::string& before, int& element, const std::string& label,
   if (encoding != pugi::encoding_utf8 && declaration.type() == pugi::node_declaration &&
       declaration.attribute("encoding"))
     declaration.attribute("encoding").set_value("UTF-8");
-  text = xml::ToString(doc);
-  return true;
+  if (xml::ToString(doc, text)) return true;
+  error = xmlmemory::c_not_enough_memory;
+  return false;
+}
+
+}  // namespace
+
+bool Rewrite(const std::string& before, int& element, const std::string& label,
+             const std::function<void(pugi::xml_node)>& fill, std::string& text, std::string& error) {
+  const int asked = element;
+  try {
+    if (RewriteWhole(before, element, label, fill, text, error)) return true;
+  } catch (const std::bad_alloc&) {
+    error = xmlmemory::c_not_enough_memory;
+  }
+  std::string().swap(text);
+  element = asked;
+  return false;
 }
 
 bool Rewrite(const std::filesystem::path& path, int& element, const std::string& label,

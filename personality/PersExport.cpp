@@ -2,6 +2,7 @@
 // channels, written as hexadecimal text.
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "app/App.h"
 #include "core/CmdMacro.h"
@@ -257,7 +258,7 @@ const char* const c_export_source = "PersonalityManufacturer";
 // folder, only when it holds every one of them: else nothing is written, the earlier export stays,
 // and `refusal` names each left out and why. A write the disk refuses gives the system's reason.
 bool ExportRafin(const CPersManager& manager, const std::string& name, bool user, std::string* refusal) {
-  pugi::xml_document doc;
+  xml::CDocument doc;
   pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
   declaration.append_attribute("version").set_value("1.0");
   declaration.append_attribute("encoding").set_value("UTF-8");
@@ -279,7 +280,7 @@ bool ExportRafin(const CPersManager& manager, const std::string& name, bool user
   const std::filesystem::path path = folder / name;
   std::string reason = left_out.empty() ? "there is no folder to write it in" : "nothing was written, as it would lack " + left_out;
   if (!left_out.empty() || folder.empty() ||
-      !files::WriteAtomic(path, xml::ToString(doc), c_export_source, files::c_mode_default, &reason)) {
+      !xml::SaveFile(doc, path, c_export_source, files::c_mode_default, &reason)) {
     CApp::Log(c_export_source, "Failed to export " + path.string() + ": " + reason, 1);
     if (refusal) *refusal = reason;
     return false;
@@ -287,10 +288,21 @@ bool ExportRafin(const CPersManager& manager, const std::string& name, bool user
   return true;
 }
 
+// An export that runs out of memory as it reads or writes is not written (the old file stays).
+bool ExportCaught(const CPersManager& manager, const std::string& name, bool user, std::string* refusal) {
+  try {
+    return ExportRafin(manager, name, user, refusal);
+  } catch (const std::bad_alloc&) {
+    CApp::Log(c_export_source, "Failed to export " + name + ": " + xmlmemory::c_not_enough_memory, 1);
+    if (refusal) *refusal = xmlmemory::c_not_enough_memory;
+    return false;
+  }
+}
+
 }  // namespace
 
 bool CPersManager::ExportRafinFactory(std::string* refusal) {
-  return ExportRafin(*this, "personalities.xml", false, refusal);
+  return ExportCaught(*this, "personalities.xml", false, refusal);
 }
 
 void CPersManager::ExportRafinFactoryAtStart() {
@@ -303,4 +315,4 @@ void CPersManager::ExportRafinFactoryAtStart() {
   Send(std::move(macro));
 }
 
-bool CPersManager::ExportRafinUser(std::string* refusal) { return ExportRafin(*this, "user.personality", true, refusal); }
+bool CPersManager::ExportRafinUser(std::string* refusal) { return ExportCaught(*this, "user.personality", true, refusal); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -389,29 +390,58 @@ void CPersManager::ReportSaveFailure(const std::string& label, const std::string
 }
 
 bool CPersManager::SaveAtQuit() {
-  if (SaveIfModified()) return true;
-  std::vector<CPersManufacturer*> unsaved;
-  for (CPersManufacturer* m : m_manufacturers)
-    if (m->GetUser() && m->GetModified()) unsaved.push_back(m);
-  if (unsaved.empty()) return false;
+  bool saved = false;
+  try {
+    saved = SaveIfModified();
+  } catch (const std::bad_alloc&) {
+  }
+  if (saved) return true;
   // A folder per quit, so that an earlier recovery is never overwritten.
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32] = "";
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &local);
-  const std::filesystem::path folder = m_path_application_data / "Recovery" / stamp;
-  std::error_code error;
-  if (!m_path_application_data.empty()) std::filesystem::create_directories(folder, error);
-  for (CPersManufacturer* m : unsaved) {
-    const std::filesystem::path path = perslabel::PathInFolder(folder, m->GetLabel(), "xml");
-    if (!m_path_application_data.empty() && !error &&
-        files::WriteAtomic(path, m->ToXml(nullptr), c_source, files::c_mode_private))
-      LogPersonalities("Could not save \"" + m->GetLabel() + "\"; its edits are kept in " + path.string());
-    else
-      LogPersonalities("Could not save \"" + m->GetLabel() + "\" nor keep its edits in " + folder.string() + "; they are lost");
+  std::filesystem::path folder;
+  std::string why = m_path_application_data.empty() ? "no data folder" : std::string();
+  try {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32] = "";
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &local);
+    folder = m_path_application_data / "Recovery" / stamp;
+    std::error_code error;
+    if (why.empty()) std::filesystem::create_directories(folder, error);
+    if (error) why = error.message();
+  } catch (const std::bad_alloc&) {
+    why = xmlmemory::c_not_enough_memory;
+  }
+  // Each on its own: memory that runs out for one still leaves the next its chance.
+  for (CPersManufacturer* m : m_manufacturers) {
+    if (!m->GetUser() || !m->GetModified()) continue;
+    try {
+      KeepEdits(*m, folder, why);
+    } catch (const std::bad_alloc&) {
+      try {
+        LogPersonalities("Could not save \"" + m->GetLabel() + "\" nor keep its edits (" +
+                         xmlmemory::c_not_enough_memory + "); they are lost");
+      } catch (const std::bad_alloc&) {
+      }
+    }
   }
   return false;
+}
+
+void CPersManager::KeepEdits(const CPersManufacturer& manufacturer, const std::filesystem::path& folder,
+                             std::string why) {
+  const std::filesystem::path path = perslabel::PathInFolder(folder, manufacturer.GetLabel(), "xml");
+  std::string text;
+  if (why.empty()) {
+    if (!manufacturer.ToXml(nullptr, text)) {
+      why = xmlmemory::c_not_enough_memory;
+    } else if (files::WriteAtomic(path, text, c_source, files::c_mode_private, &why)) {
+      LogPersonalities("Could not save \"" + manufacturer.GetLabel() + "\"; its edits are kept in " + path.string());
+      return;
+    }
+  }
+  LogPersonalities("Could not save \"" + manufacturer.GetLabel() + "\" nor keep its edits in " + folder.string() +
+                   " (" + why + "); they are lost");
 }
 
 void CPersManager::Load() {

@@ -108,8 +108,9 @@ class CPersManager : public CEnginePart {
   // Save every user manufacturer (or every modified one); false when any write failed.
   bool Save();
   bool SaveIfModified();
-  // The save as the program ends: what the library folder refused is written to a folder of its
-  // own in the application data folder ("Recovery/<date and time>/"), and logged; false then.
+  // The save as the program ends: what the library folder refused (memory that ran out included) is
+  // written to a folder of its own in the application data folder ("Recovery/<date and time>/"), and
+  // logged, each manufacturer by its label with why; false then.
   bool SaveAtQuit();
   // Tells the mirror that the manufacturer's own file could not be written, and why.
   void ReportSaveFailure(const std::string& label, const std::string& reason);
@@ -158,6 +159,9 @@ class CPersManager : public CEnginePart {
   CPersManufacturer* Insert(std::unique_ptr<CPersManufacturer> owned, const std::string& label, bool user,
                             int position);
   void DeleteAll();
+  // At the quit: the manufacturer's unsaved edits into `folder` when `why` is empty (nothing refused
+  // the folder), logged whether kept or lost and why.
+  void KeepEdits(const CPersManufacturer& manufacturer, const std::filesystem::path& folder, std::string why);
   void SortLT();
   void MarkModified();
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <system_error>
 
 #include "app/App.h"
 #include "app/Notify.h"
 #include "core/Files.h"
 #include "core/Xml.h"
+#include "core/XmlMemory.h"
 #include "personality/Labels.h"
 #include "personality/PersDocument.h"
 #include "personality/PersManager.h"
@@ -310,17 +312,34 @@ void CPersManufacturer::Fill(pugi::xml_node manufacturer, const CPersModel* mode
     if (!model || each == model) each->Save(manufacturer.append_child("model"));
 }
 
-std::string CPersManufacturer::ToXml(const CPersModel* model) const {
-  pugi::xml_document doc;
-  pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
-  declaration.append_attribute("version") = "1.0";
-  declaration.append_attribute("encoding") = "UTF-8";
-  declaration.append_attribute("standalone") = "no";
-  Fill(doc.append_child("personalities").append_child("manufacturer"), model);
-  return xml::ToString(doc);
+bool CPersManufacturer::ToXml(const CPersModel* model, std::string& text) const {
+  try {
+    xml::CDocument doc;
+    pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    declaration.append_attribute("standalone") = "no";
+    Fill(doc.append_child("personalities").append_child("manufacturer"), model);
+    return xml::ToString(doc, text);
+  } catch (const std::bad_alloc&) {
+    std::string().swap(text);
+    return false;
+  }
 }
 
 bool CPersManufacturer::SaveToCustomPath(const std::filesystem::path& path, const CPersModel* model) {
+  try {
+    return SaveUnguarded(path, model);
+  } catch (const std::bad_alloc&) {
+    // Whatever it had begun is gone with the stack: the old file stays, and so do the edits.
+    CApp::Log(c_manufacturer_source, "Failed to save " + path.string() + ": " + xmlmemory::c_not_enough_memory, 1);
+    if (m_manager && !path.empty() && path == GetPath("xml"))
+      m_manager->ReportSaveFailure(m_label, xmlmemory::c_not_enough_memory);
+    return false;
+  }
+}
+
+bool CPersManufacturer::SaveUnguarded(const std::filesystem::path& path, const CPersModel* model) {
   // Models not read yet would otherwise be written as none, emptying the file.
   LoadBlocking();
   const std::filesystem::path own = GetPath("xml");
@@ -354,12 +373,15 @@ bool CPersManufacturer::SaveToCustomPath(const std::filesystem::path& path, cons
     written = persdocument::Rewrite(
         path, element, m_file_label, [this](pugi::xml_node manufacturer) { Fill(manufacturer, nullptr); }, text,
         error);
-    if (!written) reason = "the file it shares with other manufacturers is refused: " + error;
-  } else if (written) {
-    text = ToXml(model);
+    if (!written)
+      reason = error == xmlmemory::c_not_enough_memory ? error
+                                                        : "the file it shares with other manufacturers is refused: " + error;
+  } else if (written && !ToXml(model, text)) {
+    written = false;
+    reason = xmlmemory::c_not_enough_memory;
   }
   if (!written || !files::WriteAtomic(path, text, c_manufacturer_source, files::c_mode_default, &reason)) {
-    CApp::Log(c_manufacturer_source, "Failed to save " + path.string(), 1);
+    CApp::Log(c_manufacturer_source, "Failed to save " + path.string() + ": " + reason, 1);
     // An edit that stays unsaved is told on screen; an upload's copy reports its own failure.
     if (to_own && m_manager) m_manager->ReportSaveFailure(m_label, reason);
     return false;

@@ -112,14 +112,16 @@ class CPersManufacturer : public CEnginePart {
   // Kind, state (unread with its file and reason too) and copies of the other's models; not the label.
   CPersManufacturer& operator=(const CPersManufacturer& other);
 
-  // Writes the manufacturer with every model, or with only `model`, to `path`, atomically. False
-  // (logged, the old file kept) on failure, and for the own file of an unread manufacturer. Only a
-  // successful write to the own file clears the modified flags; the own file's folder is created
-  // when missing.
+  // Writes the manufacturer with every model, or with only `model`, to `path`, atomically, from a
+  // text built whole. False (logged, the old file kept, the edits kept) on failure, memory that ran
+  // out included, and for the own file of an unread manufacturer; a failure to write the own file is
+  // told to the mirror (ReportSaveFailure). Only a successful write to the own file clears the
+  // modified flags; the own file's folder is created when missing.
   bool SaveToCustomPath(const std::filesystem::path& path, const CPersModel* model);
   bool SaveToDefaultPath();
-  // The whole file as SaveToCustomPath writes it.
-  std::string ToXml(const CPersModel* model) const;
+  // The whole file as SaveToCustomPath writes it; false, with `text` empty, when memory ran out
+  // while the document or its text was built.
+  bool ToXml(const CPersModel* model, std::string& text) const;
 
   // Starts the loading thread when the models are not loaded and none runs; nothing waits for it.
   // An unread manufacturer is read again when it may be (ReadAgain), else tells its state again.
@@ -162,6 +164,8 @@ class CPersManufacturer : public CEnginePart {
 
   // Label, revision and the models (every one, or only `model`) into a manufacturer element.
   void Fill(pugi::xml_node manufacturer, const CPersModel* model) const;
+  // SaveToCustomPath, but for the memory that runs out as it goes (std::bad_alloc).
+  bool SaveUnguarded(const std::filesystem::path& path, const CPersModel* model);
 
   CPersManager* m_manager;
   CColourManager* m_colour_manager;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <new>
 #include <string_view>
 
 #include "app/App.h"
@@ -612,7 +613,12 @@ void CPersModel::Process(const CCmdItem& item) {
       AddSummary(item, replies);
       break;
     case cmd::ccGetContent:
-      answer(CArg(ContentOf(*this)));
+      try {
+        answer(CArg(ContentOf(*this)));
+      } catch (const std::bad_alloc&) {
+        // Without a text, which its mirror takes as refused: the answer always comes.
+        answer(CArg());
+      }
       break;
     default:
       break;

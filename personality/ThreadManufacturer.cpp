@@ -1,10 +1,12 @@
 #include "personality/ThreadManufacturer.h"
 
 #include <algorithm>
+#include <new>
 
 #include "app/App.h"
 #include "core/Repairs.h"
 #include "core/Xml.h"
+#include "core/XmlMemory.h"
 #include "personality/Labels.h"
 #include "personality/PersDocument.h"
 #include "personality/PersManufacturer.h"
@@ -13,6 +15,7 @@
 namespace {
 
 const char* const c_reader_source = "Personality";
+const std::string c_short_reason = xmlmemory::c_not_enough_memory;
 
 // For a file known by its name only: empty when it holds the manufacturer `label` (ignoring case)
 // and no other, whose label there goes to `found`; else why not.
@@ -77,7 +80,14 @@ int TThreadManufacturer::ThreadHandler(void* loader) {
 
 void TThreadManufacturer::Execute() {
   DeleteModels();
-  LoadXml();
+  try {
+    LoadXml();
+  } catch (const std::bad_alloc&) {
+    // Nothing of the file is taken: the manufacturer is unread for now, and read again when chosen
+    // again while nothing was made in it.
+    DeleteModels();
+    m_short = true;
+  }
   if (m_stop.load()) return;
   PassPersonalities();
 }
@@ -96,6 +106,8 @@ void TThreadManufacturer::PassProgress() {
   m_progress.store(std::min(1.0f, static_cast<float>(m_read) / static_cast<float>(expected)),
                    std::memory_order_relaxed);
 }
+
+const std::string& TThreadManufacturer::GetFailure() const { return m_short ? c_short_reason : m_failure; }
 
 void TThreadManufacturer::PassPersonalities() { m_done.store(true, std::memory_order_release); }
 

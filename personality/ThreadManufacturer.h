@@ -38,8 +38,9 @@ class TThreadManufacturer {
   void Wait();
   // Once done: the sorted models, which now belong to the caller; empty before.
   COwnedList<CPersModel> TakeModels();
-  // Once done: why the file could not be read as the manufacturer's (ReadModels); empty when it was.
-  const std::string& GetFailure() const { return m_failure; }
+  // Once done: why the file could not be read as the manufacturer's (ReadModels, or the memory that
+  // ran out as it read); empty when it was.
+  const std::string& GetFailure() const;
   // Once done, for a manufacturer whose file was known by its name only: the label of its element
   // there.
   const std::string& GetLabelFound() const { return m_label_found; }
@@ -90,8 +91,10 @@ class TThreadManufacturer {
   // The file is known by its name only; what it is found to hold the manufacturer as.
   bool m_by_name;
   std::string m_label_found;
-  // Written by the reading before the done flag, read after it.
+  // Written by the reading before the done flag, read after it; the memory that ran out is told
+  // without taking any.
   std::string m_failure;
+  bool m_short = false;
   std::atomic<bool> m_stop{false};
   bool m_strict;
   bool m_blocking;

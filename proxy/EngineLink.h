@@ -8,8 +8,9 @@ class CCmdMacro;
 class CEngineLink {
  public:
   virtual ~CEngineLink() = default;
-  // User-interface thread: appends a copy of the batch to the downward queue.
-  virtual void Receive(const CCmdMacro& macro) = 0;
+  // User-interface thread: appends a copy of the batch to the downward queue; false, with nothing
+  // of it queued, when memory runs out.
+  virtual bool Receive(const CCmdMacro& macro) = 0;
   // User-interface thread: how many batches it has received so far.
   virtual uint64_t GetSequenceSent() { return 0; }
   // User-interface thread: whether the answers to the first `sequence` batches received have all

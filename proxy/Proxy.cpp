@@ -11,6 +11,7 @@
 
 #include "app/App.h"
 #include "app/Notify.h"
+#include "core/Shortage.h"
 #include "proxy/EngineLink.h"
 #include "proxy/Requests.h"
 #include "proxy/Stash.h"
@@ -81,22 +82,25 @@ void CProxy::SendToEngine(CCmdMacro&& macro) {
 }
 
 void CProxy::Pass(CCmdMacro macro, bool awaited) {
-  // The engine carries out batches in the order they come: nothing overtakes one being built.
-  if (m_build || !m_behind.empty()) {
-    m_behind.emplace_back(std::move(macro), awaited);
-    return;
-  }
-  Go(std::move(macro), awaited);
+  // The engine carries out batches in the order they come: nothing overtakes one being built, nor
+  // one the engine could not take yet.
+  if (m_build || !m_behind.empty() || !Go(macro, awaited)) m_behind.emplace_back(std::move(macro), awaited);
 }
 
-void CProxy::Go(CCmdMacro macro, bool awaited) {
-  if (macro.GetCount() == 0) return;
+bool CProxy::Go(CCmdMacro& macro, bool awaited) {
+  if (macro.GetCount() == 0) return true;
   if (!macro.GetUndoable()) {
+    if (!Ask(macro, awaited)) return false;
     NoteCountsSent(macro);
-    Ask(macro, awaited);
-    return;
+    return true;
   }
+  // Shared with the history, not copied. The engine starts on it before the screens hear of the
+  // history's change, which may take them a while (a screen hidden letting go of what it showed).
+  if (!Taken(macro)) return false;
+  const uint64_t sent = m_engine->GetSequenceSent();
+  NoteCountsSent(macro);
   m_undo.push_front(std::move(macro));
+  m_moved = {sent, &m_undo, &m_undo.front().GetItems(), true};
   // Stays where it is while older batches leave the back.
   const CCmdMacro& kept = m_undo.front();
   NoteCountsHeld(kept, true);
@@ -105,18 +109,29 @@ void CProxy::Go(CCmdMacro macro, bool awaited) {
     m_undo.pop_back();
   }
   LetGo(m_redo);
-  NoteCountsSent(kept);
-  // Shared with the history, not copied. The engine starts on it before the screens hear of the
-  // history's change, which may take them a while (a screen hidden letting go of what it showed).
-  m_engine->Receive(kept);
   m_step_sent = m_engine->GetSequenceSent();
   Notify(NOTIFY_UNKNOWN);
+  return true;
 }
 
-void CProxy::Ask(const CCmdMacro& requests, bool awaited) {
+bool CProxy::Ask(const CCmdMacro& requests, bool awaited) {
   const bool belongs = awaited || (m_taking && IsStepOnItsWay());
-  m_engine->Receive(requests);
+  if (!Taken(requests)) return false;
   if (belongs) m_step_sent = m_engine->GetSequenceSent();
+  return true;
+}
+
+bool CProxy::Taken(const CCmdMacro& macro) {
+  if (m_engine->Receive(macro)) {
+    m_engine_refused = false;
+    return true;
+  }
+  // What is kept only to be quicker gives way, and the batch goes again at the next frame; the
+  // input waits for it meanwhile.
+  if (!m_engine_refused) CApp::Log("Proxy", "The engine had no memory to take a batch; it is sent again", 0);
+  m_engine_refused = true;
+  shortage::GiveWay();
+  return false;
 }
 
 void CProxy::SendToEngineWhenBuilt(CCmdMacro macro, TBuildItems build, bool off_thread, CCmdMacro refused) {
@@ -157,32 +172,85 @@ void CProxy::SendToEngineWhenBuilt(CCmdMacro macro, TBuildItems build, bool off_
 }
 
 void CProxy::SendBuilt() {
-  if (m_build && m_build->done.load(std::memory_order_acquire)) SendWaiting();
+  if (m_build ? m_build->done.load(std::memory_order_acquire) : !m_behind.empty()) SendWaiting();
 }
 
 void CProxy::SendWaiting() {
   if (m_build) {
     std::unique_ptr<TBuild> build = std::move(m_build);
     build->thread.join();
-    if (build->failure.empty()) {
-      Go(std::move(build->macro), false);
-    } else {
-      Go(std::move(build->refused), true);
-      Refuse(build->failure);
-    }
+    const bool built = build->failure.empty();
+    CCmdMacro& batch = built ? build->macro : build->refused;
+    if (!Go(batch, !built)) m_behind.emplace_front(std::move(batch), !built);
+    if (!built) Refuse(build->failure);
   }
-  // What one of these sends (an observer told of the history) joins the back.
+  // What one of these sends (an observer told of the history) joins the back; what the engine
+  // cannot take yet waits at the front for the next frame.
   while (!m_behind.empty()) {
     auto [next, awaited] = std::move(m_behind.front());
     m_behind.pop_front();
-    Go(std::move(next), awaited);
+    if (!Go(next, awaited)) {
+      m_behind.emplace_front(std::move(next), awaited);
+      return;
+    }
   }
 }
 
 void CProxy::Refuse(const std::string& why) {
   CApp::Log("Proxy", "A batch could not be built and was not sent: " + why, 1);
   m_refusal = why;
+  m_refusal_short = false;
   Notify(NOTIFY_REFUSED);
+}
+
+void CProxy::RefuseShort(uint64_t first, uint64_t last) {
+  // The record carries the numbers as 32 bits.
+  const auto among = [first, last](uint64_t sequence) {
+    const uint64_t number = static_cast<uint32_t>(sequence);
+    return first != 0 && first <= number && number <= last;
+  };
+  const bool step = m_moved.history && !m_moved.history->empty() &&
+                    &m_moved.history->front().GetItems() == m_moved.items && among(m_moved.sent);
+  CApp::Log("Proxy", step ? "Memory ran out for the last step: it is undone and leaves no trace in the history"
+                          : "Memory ran out for what the screens asked",
+            0);
+  if (step) {
+    std::deque<CCmdMacro>& holder = *m_moved.history;
+    // What it began is undone as an undo would, the step's records shared, not copied.
+    CCmdMacro inverse = holder.front();
+    inverse.Swap();
+    if (Taken(inverse)) {
+      NoteCountsSent(inverse);
+      OnHistoryMoved(inverse);
+      m_step_sent = m_engine->GetSequenceSent();
+    }
+    if (m_moved.made) {
+      const CCmdMacro refused = std::move(holder.front());
+      holder.pop_front();
+      LetGo(refused);
+    } else {
+      std::deque<CCmdMacro>& back = &holder == &m_undo ? m_redo : m_undo;
+      back.push_front(std::move(holder.front()));
+      holder.pop_front();
+      back.front().Swap();
+    }
+    m_moved = {};
+    Notify(NOTIFY_UNKNOWN);
+  }
+  m_refusal = c_short_of_memory;
+  m_refusal_short = true;
+  // A hold's own refusal tells the user what was not done; otherwise the observers tell it.
+  if (!EndHolds(c_short_of_memory) || step) Notify(NOTIFY_REFUSED);
+}
+
+void CProxy::RefuseTaking() {
+  // The answers being taken are the step's while it is on its way: shown in part, it is refused.
+  const bool on_way = m_moved.history && m_engine && !m_engine->HasDelivered(m_moved.sent);
+  const auto number = static_cast<uint32_t>(m_moved.sent);
+  if (on_way)
+    RefuseShort(number, number);
+  else
+    RefuseShort();
 }
 
 void CProxy::Undo() { MoveHistory(m_undo, m_redo); }
@@ -201,8 +269,18 @@ void CProxy::MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to)
   from.pop_front();
   CCmdMacro& step = to.front();
   step.Swap();
+  if (!Taken(step)) {
+    // Nothing of it went: the history stays as it was.
+    step.Swap();
+    from.push_front(std::move(step));
+    to.pop_front();
+    m_refusal = c_short_of_memory;
+    m_refusal_short = true;
+    Notify(NOTIFY_REFUSED);
+    return;
+  }
+  m_moved = {m_engine->GetSequenceSent(), &to, &step.GetItems(), false};
   NoteCountsSent(step);
-  m_engine->Receive(step);
   OnHistoryMoved(step);
   m_step_sent = m_engine->GetSequenceSent();
   Notify(NOTIFY_UNKNOWN);
@@ -251,6 +329,22 @@ void CProxy::CheckHolds() {
     work->round_from = SequenceSent();
     if (++work->rounds >= c_hold_rounds) EndHold(*work);
   }
+}
+
+bool CProxy::EndHolds(const std::string& why) {
+  bool ended = false;
+  // A copy: a refusal lets go of its hold and may take others.
+  const std::vector<std::weak_ptr<CInputHold::TWork>> works = m_work;
+  for (const std::weak_ptr<CInputHold::TWork>& each : works) {
+    const std::shared_ptr<CInputHold::TWork> work = each.lock();
+    if (!work || work->ended) continue;
+    work->ended = true;
+    ended = true;
+    const std::string what = work->given.waits_for ? work->given.waits_for() : std::string();
+    CApp::Log("Proxy", "An input hold ended for want of memory; it waited for " + (what.empty() ? "its work" : what), 1);
+    if (work->given.refuse) work->given.refuse(why);
+  }
+  return ended;
 }
 
 void CProxy::EndHold(CInputHold::TWork& work) {
@@ -314,6 +408,8 @@ bool CProxy::ForgetRefused(const TPick& asked, const TPick& inverse) {
       LetGo(step);
       history->erase(history->begin() + static_cast<std::ptrdiff_t>(at));
     }
+    // The step last moved is not there as it was sent any more: nothing of it is refused again.
+    if (history == m_moved.history && at == 0) m_moved = {};
     Notify(NOTIFY_UNKNOWN);
     return true;
   }
@@ -321,6 +417,7 @@ bool CProxy::ForgetRefused(const TPick& asked, const TPick& inverse) {
 }
 
 void CProxy::ClearUndoAndRedo() {
+  m_moved = {};
   LetGo(m_redo);
   LetGo(m_undo);
   Notify(NOTIFY_UNKNOWN);

@@ -70,13 +70,30 @@ class CProxy : public CSubject {
   // caller back the places it counted on), and the observers are told NOTIFY_REFUSED.
   void SendToEngineWhenBuilt(CCmdMacro macro, TBuildItems build, bool off_thread = true,
                              CCmdMacro refused = CCmdMacro());
-  // Why the last batch refused while it was built could not be made.
+  // Why the last step was refused: a batch refused while it was built could not be made, or memory
+  // ran out for a step (RefuseShort).
   const std::string& GetRefusal() const { return m_refusal; }
+  // Whether the last refusal was of memory that ran out for a step (RefuseShort), rather than of a
+  // batch that could not be built.
+  bool GetRefusalShort() const { return m_refusal_short; }
+  // What the user is told when memory ran out for a step.
+  static constexpr const char* c_short_of_memory = "There is not enough memory to do it";
+  // Memory ran out for a step: on the engine thread for some records of the request batches
+  // numbered `first` to `last` (cmd::ccOutOfMemory), or here as the mirrors took an answer (0, 0).
+  // The history step among those batches (the last edit, undo or redo sent) is refused whole: its
+  // inverse goes to the engine as an undo's would, and the history is as before it (a new step
+  // leaves it, an undo or a redo goes back). Every input hold ends, refused for that reason; the
+  // observers are told NOTIFY_REFUSED unless only holds were, whose refusals tell the user.
+  void RefuseShort(uint64_t first = 0, uint64_t last = 0);
+  // The mirrors ran out of memory taking the engine's answers: the step on its way, whose answers
+  // they are, is refused as RefuseShort refuses it (else only the holds and the user hear of it).
+  void RefuseTaking();
   // Once a frame, before the engine's answers are handed over: sends the batch being built once it
-  // is done.
+  // is done, and what the engine had no memory to take, in order.
   void SendBuilt();
   // Each sends the step and returns; what it creates and removes reaches the mirrors only with the
-  // engine's answers.
+  // engine's answers. One the engine has no memory to take leaves the history as it was, and the
+  // observers are told NOTIFY_REFUSED.
   void Undo();
   void Redo();
   // Whether a step is on its way: a batch is being built, or an edit, an undo, a redo or an awaited
@@ -180,11 +197,17 @@ class CProxy : public CSubject {
   struct TBuild;
   // Undoes or redoes the newest step of `from`, which joins `to`.
   void MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to);
-  // Hands a batch on (Go), or keeps it behind the one being built.
+  // Hands a batch on (Go), or keeps it behind the one being built or one the engine could not take.
   void Pass(CCmdMacro macro, bool awaited);
-  // Records an undoable batch, then hands it to the engine; the input after it waits for its
-  // answers, as it does after a batch without undo items that is `awaited`.
-  void Go(CCmdMacro macro, bool awaited);
+  // Hands a batch to the engine, and records it when undoable; the input after it waits for its
+  // answers, as it does after a batch without undo items that is `awaited`. False, the batch left
+  // as it was, when the engine had no memory to take it.
+  bool Go(CCmdMacro& macro, bool awaited);
+  // Hands a batch to the engine; false (logged once, what is kept only to be quicker asked to give
+  // way) when the engine had no memory to take it.
+  bool Taken(const CCmdMacro& macro);
+  // Ends every live input hold at once, refused with `why`; whether there was one.
+  bool EndHolds(const std::string& why);
   // Whether the answers to the first `sequence` batches sent have reached the mirrors, nothing is
   // built or kept to be sent, and the engine carries on with nothing that answers later.
   bool AnsweredUpTo(uint64_t sequence) const;
@@ -201,8 +224,8 @@ class CProxy : public CSubject {
   void LetGo(const CCmdMacro& step);
   // Hands requests to the engine; those the mirrors send as they take the answers of a step on its
   // way belong to the step (a notice of a list changed makes its mirror ask the count), and so do
-  // awaited ones.
-  void Ask(const CCmdMacro& requests, bool awaited);
+  // awaited ones. False as Taken.
+  bool Ask(const CCmdMacro& requests, bool awaited);
 
   CEngineLink* m_engine;
   // The engine link's sequence once the last step (an edit, an undo, a redo, an awaited request)
@@ -217,4 +240,17 @@ class CProxy : public CSubject {
   std::unique_ptr<TBuild> m_build;
   std::deque<std::pair<CCmdMacro, bool>> m_behind;
   std::string m_refusal;
+  bool m_refusal_short = false;
+  // The last step the history sent (an edit, an undo or a redo): the engine link's number of its
+  // batch, the history that holds it at its front, its items (to know it there) and whether it was
+  // new, so that memory the engine ran out of for it refuses it whole.
+  struct TMoved {
+    uint64_t sent = 0;
+    std::deque<CCmdMacro>* history = nullptr;
+    const std::vector<CCmdItem>* items = nullptr;
+    bool made = false;
+  };
+  TMoved m_moved;
+  // The engine had no memory to take the last batch handed to it.
+  bool m_engine_refused = false;
 };

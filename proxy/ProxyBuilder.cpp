@@ -1,5 +1,7 @@
 #include "proxy/ProxyBuilder.h"
 
+#include <new>
+
 #include "app/AudioOutManager.h"
 #include "app/Context.h"
 #include "app/Notify.h"
@@ -58,26 +60,36 @@ CProxyBuilder::~CProxyBuilder() {
 void CProxyBuilder::SendToProxy(const CCmdMacro& macro) {
   const CTaking taking(*this);
   ++m_received;
+  bool short_of_memory = false;
   for (unsigned i = 0; i < macro.GetCount(); ++i) {
-    const CCmdItem& item = macro.ItemAt(i);
-    const TCmdRecepient recepient = item.GetRecepient();
-    if (recepient <= rcp::Colour) {
-      GetColourManager()->Receive(item);
-    } else if (rcp::InPersonalityTree(recepient)) {
-      GetPersonalityManager()->Receive(item);
-    } else if (recepient == rcp::FileBrowser || recepient == rcp::File) {
-      m_file_browser->Receive(item);
-    } else if (recepient == rcp::FileManager) {
-      m_file_manager->Receive(item);
-    } else if (recepient == rcp::Options) {
-      GetOptions()->Receive(item);
-    } else if (recepient == rcp::Engine) {
-      Process(item);
-    } else if (recepient == rcp::SyncClient || recepient == rcp::SyncChange) {
-      m_sync_client->Receive(item);
-    } else if (recepient == rcp::UploadManager) {
-      m_upload_manager->Receive(item);
+    // An answer the mirrors run out of memory taking is lost, as far as it came; the next go on.
+    try {
+      Take(macro.ItemAt(i));
+    } catch (const std::bad_alloc&) {
+      short_of_memory = true;
     }
+  }
+  if (short_of_memory) RefuseTaking();
+}
+
+void CProxyBuilder::Take(const CCmdItem& item) {
+  const TCmdRecepient recepient = item.GetRecepient();
+  if (recepient <= rcp::Colour) {
+    GetColourManager()->Receive(item);
+  } else if (rcp::InPersonalityTree(recepient)) {
+    GetPersonalityManager()->Receive(item);
+  } else if (recepient == rcp::FileBrowser || recepient == rcp::File) {
+    m_file_browser->Receive(item);
+  } else if (recepient == rcp::FileManager) {
+    m_file_manager->Receive(item);
+  } else if (recepient == rcp::Options) {
+    GetOptions()->Receive(item);
+  } else if (recepient == rcp::Engine) {
+    Process(item);
+  } else if (recepient == rcp::SyncClient || recepient == rcp::SyncChange) {
+    m_sync_client->Receive(item);
+  } else if (recepient == rcp::UploadManager) {
+    m_upload_manager->Receive(item);
   }
 }
 
@@ -99,6 +111,9 @@ void CProxyBuilder::Refresh() {
 void CProxyBuilder::Process(const CCmdItem& item) {
   const char* sound = nullptr;
   switch (item.GetCommand()) {
+    case cmd::ccOutOfMemory:
+      RefuseShort(item.GetArgument1().GetUnsigned(), item.GetArgument2().GetUnsigned());
+      return;
     case cmd::ccBeepSuccess: sound = "success"; break;
     case cmd::ccBeepFailure: sound = "failure"; break;
     case cmd::ccBeepPositive: sound = "positive"; break;

@@ -31,11 +31,16 @@ class CProxyBuilder : public CProxyPersonality {
 
   // Has the sync, file, colour and options mirrors ask for everything again.
   void Refresh() override;
+  // Routes each answer to its mirrors; answers the mirrors run out of memory taking are lost, and
+  // the step is refused (RefuseTaking).
   void SendToProxy(const CCmdMacro& macro) override;
   // A removal waiting in the personality mirrors asks again where answers arrived.
   void OnMirrorsDrained() override;
-  // The engine's own records (recipient 72): the four beep commands play their sound.
+  // The engine's own records (recipient 72): the four beep commands play their sound; memory the
+  // engine ran out of refuses the step (RefuseShort).
   void Process(const CCmdItem& item);
+  // Routes one answer of the engine to the mirrors.
+  void Take(const CCmdItem& item);
   // Each sound plays once the engine has echoed the request.
   void BeepSuccess();
   void BeepPositive();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 #include "app/App.h"
 #include "app/Notify.h"
@@ -437,11 +438,22 @@ void CPrxPersModel::TakeContent(const CCmdItem& answer) {
     return;
   }
   DeleteContent();
+  // The engine had no memory to make it: no text.
+  if (answer.GetArgument1().GetType() != atString) {
+    RefuseContent();
+    return;
+  }
   content::CReader reader(answer.GetArgument1().GetStringRef());
   content::TModel model;
-  const bool read = reader.Get(model) && TakeEach(m_modes, model.modes, reader, [this] { return NewMode(); }) &&
-                    TakeSubsAndParts(model.subs, model.parts, reader) &&
-                    TakeEach(m_changes, model.changes, reader, [this] { return NewChange(); }) && reader.AtEnd();
+  bool read = false;
+  try {
+    read = reader.Get(model) && TakeEach(m_modes, model.modes, reader, [this] { return NewMode(); }) &&
+           TakeSubsAndParts(model.subs, model.parts, reader) &&
+           TakeEach(m_changes, model.changes, reader, [this] { return NewChange(); }) && reader.AtEnd();
+  } catch (const std::bad_alloc&) {
+    RefuseContent();
+    return;
+  }
   if (!read) {
     CApp::Log("Proxy", "The content of the model \"" + m_label + "\" could not be read; it is asked level by level", 1);
     DeleteContent();
@@ -546,6 +558,11 @@ bool CPrxPersModel::HeldOrChanging() const {
 bool CPrxPersModel::DropContent() {
   if (m_modes.empty() && m_subs.empty() && m_wheels.empty() && m_changes.empty()) return false;
   if (HeldOrChanging()) return false;
+  Dropped();
+  return true;
+}
+
+void CPrxPersModel::Dropped() {
   DeleteContent();
   m_heard = true;
   m_complete = false;
@@ -556,7 +573,13 @@ bool CPrxPersModel::DropContent() {
   m_whole_on_way = false;
   InvalidateCountChannel();
   Notify(NOTIFY_LIST_MODE);
-  return true;
+}
+
+void CPrxPersModel::RefuseContent() {
+  // Nothing comes any more for what asked it: no NOTIFY_LOADED.
+  m_fill_sent = 0;
+  Dropped();
+  if (m_proxy) m_proxy->RefuseShort();
 }
 
 void CPrxPersModel::OnClock(float seconds) {

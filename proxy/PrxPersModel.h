@@ -223,6 +223,11 @@ class CPrxPersModel : public CPrxPersMode {
   // content, unless something holds part of it or a change of its lists is on its way (then the
   // lists are asked level by level, which keeps every mirror that stays).
   void TakeContent(const CCmdItem& answer);
+  // Its content could not be made or taken for want of memory: none of it is kept, it counts as
+  // dropped (asked for again when next needed), and the proxy root refuses what waited for it.
+  void RefuseContent();
+  // What a drop leaves: no mirror below it, dropped.
+  void Dropped();
   // Asks its values and lists level by level, and tells NOTIFY_LOADED once they have come.
   void AskLevelByLevel();
   // Something holds a mirror below it, or a change of one of its lists is on its way.

@@ -292,8 +292,10 @@ void CAreaMain::UpdateObserver(CSubject* subject, unsigned int code) {
     }
     return;
   }
-  // A paste refused while it was built: whatever screen started it, the user is told here.
-  if (subject == m_proxy && code == NOTIFY_REFUSED) ReportPasteRefused(this, m_proxy->GetRefusal());
+  // A paste refused while it was built, or a step memory ran out for: whatever screen started it,
+  // the user is told here.
+  if (subject == m_proxy && code == NOTIFY_REFUSED)
+    (m_proxy->GetRefusalShort() ? ReportStepRefused : ReportPasteRefused)(this, m_proxy->GetRefusal());
   if (subject == m_selection_model || subject == m_selection_wheel || subject == m_proxy || subject == ClipboardOf(GetProxy()))
     UpdateControls();
 }

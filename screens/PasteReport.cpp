@@ -46,6 +46,10 @@ void ReportPasteRefused(CArea2* owner, const std::string& why) {
   if (owner) ShowPasteMessage(*owner, "Paste", "Nothing was pasted", why);
 }
 
+void ReportStepRefused(CArea2* owner, const std::string& why) {
+  if (owner) ShowPasteMessage(*owner, "Memory", "Nothing of it was done", why);
+}
+
 void ReportRangesLeftOut(CArea2* owner, const std::vector<TRangeType>& left_out, bool pasted) {
   if (left_out.empty()) return;
   // Each type once, in the order first left out, with how often when more than once.

@@ -22,6 +22,8 @@ void ReportLeftOut(CArea2* owner, const std::string& heading, const std::string&
 void ReportRangesLeftOut(CArea2* owner, const std::vector<TRangeType>& left_out, bool pasted = true);
 // A paste that could not be made at all (CProxy::GetRefusal says why): nothing of it was sent.
 void ReportPasteRefused(CArea2* owner, const std::string& why);
+// A step memory ran out for (CProxy::GetRefusalShort): nothing of it was kept.
+void ReportStepRefused(CArea2* owner, const std::string& why);
 
 // The range types the part takes, in order, as one undoable step; the others are told.
 void AddRanges(CArea2* owner, CPrxPersWheel& part, const std::vector<TRangeType>& types);

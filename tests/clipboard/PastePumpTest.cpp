@@ -13,6 +13,7 @@
 #include "clipboard/PrxClip.h"
 #include "app/Notify.h"
 #include "clipboard/PrxClipboard.h"
+#include "core/NodePool.h"
 #include "core/Observer.h"
 #include "personality/PersChange.h"
 #include "proxy/PrxPersManager.h"
@@ -515,6 +516,109 @@ TEST_F(PastePumpTest, APasteWhoseBuildFailsChangesNothingAndTheNextPasteLandsInI
     EXPECT_EQ(CheckTree(), "");
   }
   m_pump.Proxy().Detach(&heard);
+}
+
+// A paste the engine runs out of memory for, at whichever of its records, is refused whole: what
+// it had made is undone and nothing lands elsewhere (the factory manufacturer after the user ones
+// included), no step is recorded, the user is told why, the mirrors show what the engine holds, and
+// the program goes on: a paste that goes whole lands where a first one would, and its undo gives
+// back what was before.
+TEST_F(PastePumpTest, APasteTheEngineRunsOutOfMemoryForIsUndoneWhole) {
+  const CPrxClip model = Copy(Spot());
+  const CPrxClip manufacturer = Copy(Mine());
+  CPersManager& library = *m_pump.Engine().GetPersonalityManager();
+  struct Case {
+    const char* what;
+    std::function<void()> paste;
+    std::function<bool()> landed;
+    // The records of its creation, its content and its count, at the least.
+    unsigned records;
+  };
+  const Case cases[] = {
+      {"a model", [&] { Mine().Add(model.GetModel()); },
+       [&] { return Engine().GetCount() == 3u && Content(*Engine().GetItem(2)) == Content(*Engine().GetItem(0)); },
+       30},
+      {"a manufacturer", [&] { Manager().Add(manufacturer.GetManufacturer()); },
+       [&] { return library.GetCountUser() == 2u && library.GetItem(1)->GetCount() == 2u; }, 60},
+  };
+  CCodesHeard heard;
+  m_pump.Proxy().Attach(&heard);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CDigest before = library.GetDigest();
+    const std::size_t undos = m_pump.Proxy().GetCountUndo();
+    unsigned refused = 0;
+    for (unsigned nth = 1;; ++nth) {
+      SCOPED_TRACE(nth);
+      heard.codes.clear();
+      m_pump.Engine().RefuseForTest(nth);
+      c.paste();
+      ASSERT_TRUE(m_pump.Settle());
+      m_pump.Engine().RefuseForTest(0);
+      // Past the paste's last record: it went whole.
+      if (m_pump.Proxy().GetCountUndo() != undos) {
+        EXPECT_TRUE(c.landed());
+        break;
+      }
+      ++refused;
+      EXPECT_EQ(library.GetDigest(), before) << "what the paste had made is undone";
+      EXPECT_EQ(std::count(heard.codes.begin(), heard.codes.end(), NOTIFY_REFUSED), 1);
+      EXPECT_TRUE(m_pump.Proxy().GetRefusalShort());
+      EXPECT_EQ(m_pump.Proxy().GetRefusal(), CProxy::c_short_of_memory);
+      ASSERT_EQ(CheckTree(), "");
+    }
+    EXPECT_GT(refused, c.records);
+    EXPECT_EQ(CheckTree(), "");
+    m_pump.Proxy().Undo();
+    ASSERT_TRUE(m_pump.Settle());
+    EXPECT_EQ(library.GetDigest(), before);
+    EXPECT_EQ(CheckTree(), "");
+  }
+  m_pump.Proxy().Detach(&heard);
+}
+
+// Memory refused in the middle of making a part (std::bad_alloc thrown by the engine's object
+// allocator, where the paste of a large model ran out of it) refuses the paste whole as well; a
+// redo that runs out of memory leaves the history as it was.
+TEST_F(PastePumpTest, MemoryThatRunsOutWhileThePasteMakesAPartRefusesItWhole) {
+  const CPrxClip clip = Copy(Spot());
+  CPersManager& library = *m_pump.Engine().GetPersonalityManager();
+  const CDigest before = library.GetDigest();
+  const std::size_t undos = m_pump.Proxy().GetCountUndo();
+  // Enough copies at once that the engine thread runs out of the blocks it freed before and takes
+  // new ones, which is where the allocator refuses.
+  const std::vector<CPrxClipModel> copies(20, clip.GetModel());
+  m_pump.Engine().HoldForTest([] { nodepool::RefuseForTest(3); });
+  Mine().Add(copies);
+  ASSERT_TRUE(m_pump.Settle());
+  m_pump.Engine().HoldForTest([] { nodepool::RefuseForTest(0); });
+  EXPECT_TRUE(m_pump.Proxy().GetRefusalShort());
+  EXPECT_EQ(library.GetDigest(), before);
+  EXPECT_EQ(m_pump.Proxy().GetCountUndo(), undos);
+  EXPECT_EQ(CheckTree(), "");
+
+  Mine().Add(clip.GetModel());
+  ASSERT_TRUE(m_pump.Settle());
+  ASSERT_EQ(Engine().GetCount(), 3u);
+  const CDigest pasted = library.GetDigest();
+  EXPECT_EQ(CheckTree(), "");
+
+  // A redo refused part of the way stays to be redone; the next one redoes it whole.
+  m_pump.Proxy().Undo();
+  ASSERT_TRUE(m_pump.Settle());
+  ASSERT_EQ(library.GetDigest(), before);
+  m_pump.Engine().RefuseForTest(5);
+  m_pump.Proxy().Redo();
+  ASSERT_TRUE(m_pump.Settle());
+  m_pump.Engine().RefuseForTest(0);
+  EXPECT_EQ(library.GetDigest(), before);
+  EXPECT_EQ(m_pump.Proxy().GetCountUndo(), undos);
+  EXPECT_EQ(m_pump.Proxy().GetCountRedo(), 1u);
+  EXPECT_EQ(CheckTree(), "");
+  m_pump.Proxy().Redo();
+  ASSERT_TRUE(m_pump.Settle());
+  EXPECT_EQ(library.GetDigest(), pasted);
+  EXPECT_EQ(CheckTree(), "");
 }
 
 // A slot holds what its part's kind shows and saves (colours, a gobo or facets) besides its ranges.

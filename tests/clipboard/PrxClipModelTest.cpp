@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "clipboard/PrxClipManufacturer.h"
 #include "clipboard/PrxClipModel.h"
+#include "core/Shortage.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
@@ -180,4 +182,40 @@ TEST_F(PrxClipModelTest, CommandsBuiltAheadAreTakenOnceAndEqualThoseBuiltWhereTh
     c.copy.AppendCreation(again, c.create);
     EXPECT_EQ(texts(again), texts(built_here));
   }
+}
+
+// What a copy built ahead is kept only to be quicker: when memory runs short it is the first to give
+// way, ready commands dropped and a build under way stopped, and the paste then builds its own, the
+// same commands.
+TEST_F(PrxClipModelTest, CommandsBuiltAheadGiveWayWhenMemoryRunsShortAndThePasteBuildsItsOwn) {
+  CPrxClipModel model;
+  model = *Manufacturer().GetItem(0);
+  CCmdItem create(rcp::PersManufacturer, cmd::Add);
+  create.SetIndex(0);
+  create.SetIndexSub(1);
+  create.SetArgument1(CArg("Spot"));
+  CCmdMacro built_here;
+  model.AppendCreation(built_here, create);
+  const std::shared_ptr<CPrebuiltCommands> ahead = model.BuildAhead();
+  ASSERT_TRUE(support::WaitFor([&] { return ahead->Done(); }));
+  ASSERT_TRUE(model.CreationReady());
+  EXPECT_TRUE(shortage::GiveWay()) << "the ready commands were freed";
+  EXPECT_FALSE(model.CreationReady());
+  CCmdMacro pasted;
+  model.AppendCreation(pasted, create);
+  ASSERT_EQ(pasted.GetCount(), built_here.GetCount());
+  for (unsigned i = 0; i < pasted.GetCount(); ++i) EXPECT_EQ(pasted.ItemAt(i).Marshal(), built_here.ItemAt(i).Marshal());
+
+  // A build under way is stopped, and what it made goes with it.
+  std::atomic<bool> building{false};
+  CPrebuiltCommands stopped([&](CCmdMacro& commands, std::stop_token stop) {
+    commands.Add(create);
+    building = true;
+    support::WaitFor([&] { return stop.stop_requested(); }, 60000);
+  });
+  ASSERT_TRUE(support::WaitFor([&] { return building.load(); }));
+  shortage::GiveWay();
+  ASSERT_TRUE(support::WaitFor([&] { return stopped.Done(); }));
+  EXPECT_FALSE(stopped.Ready());
+  EXPECT_EQ(stopped.Take().GetCount(), 0u);
 }

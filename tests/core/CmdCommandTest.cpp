@@ -180,7 +180,7 @@ TEST(CmdCommand, CommandsWithoutTraceNameAreDistinctAndUnknown) {
       {cmd::ccExportRafinUser, 576},   {cmd::ccGetReadOnly, 625},
       
       {cmd::ccRestoreStashed, 628},    {cmd::ccForgetStashed, 629},   {cmd::ccGetSummary, 630},
-      {cmd::ccExportRafinFactory, 632},
+      {cmd::ccExportRafinFactory, 632}, {cmd::ccOutOfMemory, 633},
   };
   std::set<TCmdCommand> seen;
   for (const auto& [constant, number] : unnamed) {

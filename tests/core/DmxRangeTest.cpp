@@ -11,6 +11,7 @@
 #include "core/Lexical.h"
 #include "core/Repairs.h"
 #include "core/Xml.h"
+#include "tests/support/FileHelpers.h"
 
 TEST(DmxRange, Defaults) {
   CDmxRange range;
@@ -131,14 +132,14 @@ TEST(DmxRange, WhiteTypesSurviveSaveAndLoad) {
   } cases[] = {{rtColdWhite, "White"}, {rtColdWhiteLsb, "White LSB"}, {rtWarmWhite, "Warm White"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);
-    pugi::xml_document doc;
+    xml::CDocument doc;
     pugi::xml_node parent = doc.append_child("part");
     const CDmxRange original(c.type, 5, 12, 34);
     original.Save(parent);
     EXPECT_STREQ(parent.child("range").attribute("function").value(), c.written);
     // Through text, as the file holds it.
     pugi::xml_document reread;
-    ASSERT_TRUE(xml::LoadString(reread, xml::ToString(doc)));
+    ASSERT_TRUE(xml::LoadString(reread, support::XmlText(doc)));
     CDmxRange loaded;
     loaded.Load(reread.child("part").child("range"));
     EXPECT_EQ(loaded, original);

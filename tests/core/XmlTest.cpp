@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/XmlMemory.h"
 #include "tests/support/TempDir.h"
 
 TEST(Xml, TextIsFirstChildTrimmedAndCollapsed) {
@@ -190,7 +192,7 @@ TEST(Xml, ElementsSkipsEverythingButElements) {
 
 TEST(Xml, SaveWritesDeclarationEscapesAndRoundTrips) {
   support::TempDir dir("xml");
-  pugi::xml_document doc;
+  xml::CDocument doc;
   auto root = doc.append_child("personalities");
   root.append_attribute("label") = "Acme & Sons";
   root.append_child("model").text() = "a < b";
@@ -215,4 +217,81 @@ TEST(Xml, LoadFailuresAreReportedNotThrown) {
   auto big = dir.Write("big.xml", "<a>" + std::string(2000, 'x') + "</a>");
   EXPECT_FALSE(xml::LoadFile(doc, big, "Test", 1000));
   EXPECT_TRUE(xml::LoadFile(doc, big, "Test"));
+}
+
+namespace {
+
+// A document large enough that its nodes, attributes and values take many pages of the document
+// memory, and its text many growths.
+void FillLarge(pugi::xml_node root) {
+  for (int model = 0; model < 300; ++model) {
+    pugi::xml_node element = root.append_child("model");
+    element.append_attribute("label") = ("Model with a long label number " + std::to_string(model)).c_str();
+    for (int range = 0; range < 20; ++range) {
+      pugi::xml_node child = element.append_child("range");
+      child.append_attribute("function") = "Control";
+      child.append_attribute("offset") = range;
+      child.text() = "0,255";
+    }
+  }
+}
+
+}  // namespace
+
+// Memory refused at any allocation of a document built to write, or of the text it is written
+// into, leaves no text and no file: the document or its text says it is not whole, and the old
+// file stays byte for byte. Past the last allocation the whole text is written.
+TEST(Xml, MemoryRefusedAnywhereLeavesNoTextAndTheOldFile) {
+  support::TempDir dir("xml");
+  const auto path = dir.Write("out.xml", "old bytes");
+  std::string whole;
+  {
+    xml::CDocument doc;
+    FillLarge(doc.append_child("personalities"));
+    ASSERT_TRUE(xml::ToString(doc, whole));
+  }
+  unsigned refused = 0;
+  for (unsigned nth = 1;; ++nth) {
+    SCOPED_TRACE(nth);
+    const uint64_t before = xmlmemory::GetRefused();
+    xmlmemory::RefuseForTest(nth);
+    xml::CDocument doc;
+    FillLarge(doc.append_child("personalities"));
+    std::string text;
+    const bool built = xml::ToString(doc, text);
+    xmlmemory::RefuseForTest(0);
+    // A document once refused anything stays refused, for every text written from it.
+    std::string reason;
+    const bool saved = xml::SaveFile(doc, path, "Test", files::c_mode_default, &reason);
+    if (xmlmemory::GetRefused() == before) {
+      // Every allocation was granted: the whole text, written.
+      EXPECT_TRUE(built && saved);
+      EXPECT_EQ(text, whole);
+      EXPECT_EQ(dir.Read("out.xml"), whole);
+      break;
+    }
+    ++refused;
+    EXPECT_FALSE(built);
+    EXPECT_EQ(text, "");
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(reason, "not enough memory");
+    EXPECT_EQ(dir.Read("out.xml"), "old bytes");
+  }
+  // Pages of the document and growths of the text alike.
+  EXPECT_GT(refused, 20u);
+}
+
+// An element printed on its own checks its text's growth as a document does.
+TEST(Xml, AnElementsTextIsWholeOrEmpty) {
+  xml::CDocument doc;
+  FillLarge(doc.append_child("personalities"));
+  const pugi::xml_node model = doc.child("personalities").first_child();
+  std::string whole;
+  ASSERT_TRUE(xml::ToString(model, 1, whole));
+  EXPECT_EQ(whole.rfind("    <model label=\"Model with a long label number 0\">\n", 0), 0u) << whole;
+  xmlmemory::RefuseForTest(1);
+  std::string text = "before";
+  EXPECT_FALSE(xml::ToString(model, 1, text));
+  EXPECT_EQ(text, "");
+  xmlmemory::RefuseForTest(0);
 }

@@ -189,12 +189,7 @@ TEST(App2Test, ADataFolderThatCannotBeMadeIsToldOnScreenAndTheEditsGoWhereItSays
     auto app = StartApp(false, ProgramParts());
     app->PrepareLoop();
     EXPECT_EQ(shown(*app), told);
-    CCmdItem add(rcp::PersManager, cmd::Add);
-    add.SetArgument1(CArg(std::string("Mine")));
-    CCmdMacro edits;
-    edits.Add(add);
-    CApp2::GetEngine()->Receive(edits);
-    ASSERT_TRUE(FramesUntil(*app, [] { return CApp2::GetEngine()->GetCountItems() >= 1; }));
+    ASSERT_TRUE(CarryOut(*app, {AddManufacturer("Mine")}));
     PushQuit();
     app->Loop();
     EXPECT_EQ(app->GetExitStatus(), 0);

@@ -6,6 +6,7 @@
 
 #include "app/Context.h"
 #include "app/ProgramVersion.h"
+#include "core/CmdMacro.h"
 #include "core/Files.h"
 #include "frame/Engine.h"
 #include "tests/support/TempDir.h"
@@ -117,6 +118,20 @@ void CRecorder::OnUserEvent(int code, bool& handled) {
   m_log->push_back(m_name + " user " + std::to_string(code));
   handled = true;
   if (on_user) on_user(code);
+}
+
+bool CarryOut(CApp2& app, const std::vector<CCmdItem>& items) {
+  CEngine* engine = CApp2::GetEngine();
+  const uint32_t target = engine->GetCountItems() + static_cast<uint32_t>(items.size());
+  CCmdMacro batch;
+  for (const CCmdItem& item : items) batch.Add(item);
+  return engine->Receive(batch) && FramesUntil(app, [&] { return engine->GetCountItems() >= target; });
+}
+
+CCmdItem AddManufacturer(const std::string& label) {
+  CCmdItem add(rcp::PersManager, cmd::Add);
+  add.SetArgument1(CArg(label));
+  return add;
 }
 
 bool NothingToCome(const CApp2& app) {

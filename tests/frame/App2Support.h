@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CmdItem.h"
 #include "frame/App2.h"
 #include "ui/Area.h"
 
@@ -110,5 +111,10 @@ bool FramesUntil(CApp2& app, Condition condition) {
   }
   return condition();
 }
+
+// Hands the records to the engine as one batch and runs frames until it has carried them out.
+bool CarryOut(CApp2& app, const std::vector<CCmdItem>& items);
+// A record that adds the user manufacturer `label`.
+CCmdItem AddManufacturer(const std::string& label);
 
 }  // namespace app2_test

@@ -11,6 +11,7 @@
 #include "app/Context.h"
 #include "core/CmdMacro.h"
 #include "core/Files.h"
+#include "core/XmlMemory.h"
 #include "frame/Engine.h"
 #include "tests/frame/App2Support.h"
 #include "ui/Texture.h"
@@ -160,6 +161,31 @@ TEST(App2Test, EditsTheLibraryRefusesAtQuitAreKeptAsideAndTheStatusSaysSo) {
   const std::string logs = ReadLogs();
   EXPECT_NE(logs.find("Could not save \"Mine\"; its edits are kept in " + kept[0].string()), std::string::npos)
       << logs;
+}
+
+// A quit that runs out of memory for every save it tries (the library's file, the recovery file,
+// the options) writes no file cut short: the log names the manufacturer whose edits are lost and
+// why, and the status says so.
+TEST(App2Test, EditsAQuitHasNoMemoryToSaveAreToldByNameAndTheStatusSaysSo) {
+  fs::path mine;
+  {
+    auto app = StartApp();
+    app->PrepareLoop();
+    mine = fs::path(std::getenv("HOME")) / "Orlamo Handelwerks" / "Common" / "Personalities" / "User" / "Mine.xml";
+    ASSERT_TRUE(CarryOut(*app, {AddManufacturer("Mine")}));
+    // From the engine's next batch on, every allocation of a document or of its text is refused.
+    CApp2::GetEngine()->HoldForTest([] { xmlmemory::RefuseForTest(1, ~0u); });
+    ASSERT_TRUE(CarryOut(*app, {CCmdItem(rcp::Engine, cmd::ccBeepSuccess)}));
+    PushQuit();
+    app->Loop();
+    EXPECT_EQ(app->GetExitStatus(), CApp2::c_exit_unsaved);
+  }
+  EXPECT_FALSE(fs::exists(mine));
+  const std::string logs = ReadLogs();
+  for (const std::string& line : {"Failed to save " + mine.string() + ": not enough memory",
+                                 std::string("Could not save \"Mine\" nor keep its edits in "),
+                                 std::string(" (not enough memory); they are lost")})
+    EXPECT_NE(logs.find(line), std::string::npos) << line << "\n" << logs;
 }
 
 TEST(App2Test, PaintsAndPresentsOnlyWhatIsInvalidated) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Files.h"
+#include "core/XmlMemory.h"
 #include "personality/PersChange.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
@@ -281,4 +282,46 @@ TEST(LibraryFilesPumpTest, ALatin1FileSharedByThreeKeepsEveryManufacturerAndLett
     EXPECT_EQ(a0->GetItemChange(0)->GetUserName(), "J\xC3\xB6rg");
     EXPECT_EQ(a0->GetItemChange(0)->GetNotes(), utf8_note);
   }
+}
+
+// A save the engine runs out of memory for, in a file of its own and in a file it shares, is refused
+// through the mirrors: each file keeps every byte, the mirror hears which manufacturer and why, the
+// edits stay, and the next save, with memory, writes them.
+TEST(LibraryFilesPumpTest, ASaveShortOfMemoryKeepsTheFilesAndTheEditsForTheNextSave) {
+  support::EnginePump pump;
+  pump.Lay("Personalities", "Solo.xml", File(Element("Solo", {"s0"})), true);
+  pump.Lay("Personalities", "bundle.xml", File(Element("Acme", {"a0"}) + Element("Bolt", {"b0"})), true);
+  ASSERT_TRUE(pump.Start());
+  ASSERT_TRUE(pump.Settle());
+  const fs::path user = pump.CommonData() / "Personalities" / "User";
+  std::string solo, bundle;
+  ASSERT_TRUE(files::ReadAll(user / "Solo.xml", solo));
+  ASSERT_TRUE(files::ReadAll(user / "bundle.xml", bundle));
+  CPrxPersManager& manager = *pump.Proxy().GetPersonalityManager();
+  for (const char* label : {"Solo", "Acme"}) {
+    SCOPED_TRACE(label);
+    Find(pump, label)->Load();
+    ASSERT_TRUE(pump.Settle());
+    Find(pump, label)->Add(std::string("ann"));
+    ASSERT_TRUE(pump.Settle());
+    pump.Engine().HoldForTest([] { xmlmemory::RefuseForTest(1); });
+    manager.SaveIfModified();
+    ASSERT_TRUE(pump.Settle());
+    EXPECT_EQ(manager.GetSaveFailedLabel(), label);
+    EXPECT_EQ(manager.GetSaveFailedReason(), "not enough memory");
+    std::string now;
+    ASSERT_TRUE(files::ReadAll(user / "Solo.xml", now));
+    EXPECT_EQ(now, solo);
+    ASSERT_TRUE(files::ReadAll(user / "bundle.xml", now));
+    EXPECT_EQ(now, bundle);
+    EXPECT_TRUE(pump.Engine().GetPersonalityManager()->GetModified());
+    manager.SaveIfModified();
+    ASSERT_TRUE(pump.Settle());
+    EXPECT_FALSE(pump.Engine().GetPersonalityManager()->GetModified());
+    ASSERT_TRUE(files::ReadAll(user / "Solo.xml", solo));
+    ASSERT_TRUE(files::ReadAll(user / "bundle.xml", bundle));
+  }
+  QuitAndStartAgain(pump);
+  if (testing::Test::HasFatalFailure()) return;
+  EXPECT_EQ(Shown(pump), (std::vector<std::string>{"U:Acme[a0,Model01,]", "U:Bolt[b0,]", "U:Solo[Model01,s0,]"}));
 }

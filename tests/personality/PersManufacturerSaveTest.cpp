@@ -9,6 +9,7 @@
 #include <random>
 
 #include "core/Files.h"
+#include "core/XmlMemory.h"
 #include "personality/PersManager.h"
 #include "personality/PersModel.h"
 #include "personality/PersSub.h"
@@ -35,6 +36,16 @@ class SaveTest : public testing::Test {
         m->AddWheel(part::Position, -1, true);
       }
     }
+  }
+  // `models` filled and saved (the file's text in `old_content`), then each given a new alias (the
+  // text its next save writes in `new_content`).
+  void SavedThenEdited(unsigned int models, std::string& old_content, std::string& new_content) {
+    Fill(models);
+    ASSERT_TRUE(m_acme->SaveToDefaultPath());
+    ASSERT_TRUE(files::ReadAll(m_acme->GetPath("xml"), old_content));
+    for (unsigned int i = 0; i < models; ++i) m_acme->GetItem(i)->SetAlias("new alias", false);
+    ASSERT_TRUE(m_acme->ToXml(nullptr, new_content));
+    ASSERT_NE(old_content, new_content);
   }
   bool Reads(unsigned int models) {
     CPersManager reader(&m_root);
@@ -76,14 +87,9 @@ TEST_F(SaveTest, KilledWriterLeavesTheOldOrTheNewFile) {
   constexpr unsigned int models = 500;
   constexpr int rounds = 120;
 #endif
-  Fill(models);
-  ASSERT_TRUE(m_acme->SaveToDefaultPath());
+  std::string old_content, new_content;
+  ASSERT_NO_FATAL_FAILURE(SavedThenEdited(models, old_content, new_content));
   const fs::path file = m_acme->GetPath("xml");
-  std::string old_content;
-  ASSERT_TRUE(files::ReadAll(file, old_content));
-  for (unsigned int i = 0; i < models; ++i) m_acme->GetItem(i)->SetAlias("new alias", false);
-  const std::string new_content = m_acme->ToXml(nullptr);
-  ASSERT_NE(old_content, new_content);
 
   // How long one save takes, so the kills spread over the whole write.
   const auto start = std::chrono::steady_clock::now();
@@ -122,6 +128,47 @@ TEST_F(SaveTest, KilledWriterLeavesTheOldOrTheNewFile) {
   EXPECT_GT(saw_old, 0u);
   EXPECT_GT(saw_new, 0u);
   // A leftover temporary file is not taken for a manufacturer.
+  EXPECT_TRUE(Reads(models));
+}
+
+// Memory refused at any allocation of a save (a node, an attribute or a value of its document, a
+// growth of its text) refuses the save: the file is the old one byte for byte, the edits stay
+// marked, and the refusal is told with its reason. Once the refusal comes past the save's last
+// allocation, the save writes the whole new file.
+TEST_F(SaveTest, MemoryRefusedAnywhereInASaveKeepsTheOldFileAndTheEdits) {
+#ifdef BRAKFELD_SANITIZED
+  constexpr unsigned int models = 60;
+#else
+  constexpr unsigned int models = 400;
+#endif
+  std::string old_content, new_content;
+  ASSERT_NO_FATAL_FAILURE(SavedThenEdited(models, old_content, new_content));
+  const fs::path file = m_acme->GetPath("xml");
+  unsigned int refused = 0;
+  for (unsigned int nth = 1;; ++nth) {
+    SCOPED_TRACE(nth);
+    m_root.Clear();
+    xmlmemory::RefuseForTest(nth);
+    const bool saved = m_acme->SaveToDefaultPath();
+    xmlmemory::RefuseForTest(0);
+    std::string content;
+    ASSERT_TRUE(files::ReadAll(file, content));
+    if (saved) {
+      EXPECT_EQ(content, new_content);
+      EXPECT_FALSE(m_acme->GetModified());
+      break;
+    }
+    ++refused;
+    ASSERT_EQ(content, old_content);
+    EXPECT_TRUE(m_acme->GetModified());
+    const std::vector<CCmdItem> replies = m_root.Replies();
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].GetCommand(), cmd::ccSave);
+    EXPECT_EQ(replies[0].GetArgument1().GetString(), "Acme");
+    EXPECT_EQ(replies[0].GetArgument2().GetString(), "not enough memory");
+  }
+  // Pages of the document and growths of its text alike.
+  EXPECT_GT(refused, 5u);
   EXPECT_TRUE(Reads(models));
 }
 

@@ -15,6 +15,7 @@
 #include "app/App.h"
 #include "app/Context.h"
 #include "core/Files.h"
+#include "core/XmlMemory.h"
 #include "personality/Labels.h"
 #include "personality/PersManager.h"
 #include "personality/PersModel.h"
@@ -266,5 +267,63 @@ TEST_P(SharedFiles, ANameTakenMeanwhileIsNeverWrittenOver) {
       EXPECT_EQ(library.SaveAndStartAgain(), (std::vector<std::string>{"Acme[a0]", "Bolt[b0]", "Dart[]"}));
     }
     EXPECT_EQ(library.Read(c.taken), theirs);
+  }
+}
+
+// A save of a manufacturer that shares its file, with memory refused at any allocation (the file
+// read, the element or the document written, its text, the reading back that confirms a cut): the
+// file keeps every byte, the edits stay and the refusal is told; once the refusal comes past the
+// last allocation, the file holds the whole new element and every other one as it was. Both ways
+// of writing: the element spliced in (UTF-8) and the file written whole (a converted encoding).
+TEST(SharedFilesShortOfMemory, ASaveRefusedAnywhereKeepsEveryByte) {
+  struct Case {
+    const char* name;
+    const char* declaration;
+  };
+  const Case cases[] = {{"spliced", "<?xml version=\"1.0\"?>"},
+                        {"written whole", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"}};
+  std::vector<std::string> models;
+  for (int i = 0; i < 300; ++i) models.push_back("model " + std::to_string(i));
+  const std::string bolt = ManufacturerElement("Bolt", {"b0"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CLibrary library;
+    const std::string before =
+        std::string(c.declaration) + "\n<personalities>\n  " + ManufacturerElement("Acme", models) + "\n  " + bolt +
+        "\n</personalities>\n";
+    library.Lay("bundle.xml", before);
+    library.Start();
+    CPersManufacturer* acme = library.Item("Acme");
+    ASSERT_NE(acme, nullptr);
+    acme->LoadBlocking();
+    acme->Add("new", -1, false);
+    unsigned int refused = 0;
+    for (unsigned int nth = 1;; ++nth) {
+      SCOPED_TRACE(nth);
+      library.Root().Clear();
+      xmlmemory::RefuseForTest(nth);
+      const bool saved = acme->SaveToDefaultPath();
+      xmlmemory::RefuseForTest(0);
+      if (saved) break;
+      ++refused;
+      ASSERT_EQ(library.Read("bundle.xml"), before);
+      EXPECT_TRUE(acme->GetModified());
+      const std::vector<CCmdItem> replies = library.Root().Replies();
+      ASSERT_EQ(replies.size(), 1u);
+      EXPECT_EQ(replies[0].GetArgument1().GetString(), "Acme");
+      EXPECT_EQ(replies[0].GetArgument2().GetString(), "not enough memory");
+    }
+    EXPECT_GT(refused, 3u);
+    const std::string after = library.Read("bundle.xml");
+    const std::string tail = "\n  " + bolt + "\n</personalities>\n";
+    if (c.name == std::string("spliced")) {
+      EXPECT_EQ(after.substr(after.size() - tail.size()), tail) << "the other element keeps its bytes";
+    }
+    library.Start();
+    CPersManufacturer* read = library.Item("Acme");
+    ASSERT_NE(read, nullptr);
+    read->LoadBlocking();
+    EXPECT_EQ(read->GetCount(), models.size() + 1);
+    EXPECT_EQ(library.Item("Bolt")->GetFileLabel(), "Bolt");
   }
 }

@@ -11,6 +11,7 @@
 #include "core/Repairs.h"
 #include "core/Xml.h"
 #include "tests/personality/PartFixture.h"
+#include "tests/support/FileHelpers.h"
 
 using parttest::PartTest;
 
@@ -200,9 +201,9 @@ TEST_F(PersSlotTest, SlotElementsReadColoursGobosAndPrisms) {
   EXPECT_EQ(wheel->GetItemSlot(3u)->GetGobo(), nullptr);
   EXPECT_EQ(wheel->GetCountChannel(), 3u);
 
-  pugi::xml_document saved;
+  xml::CDocument saved;
   wheel->GetItemSlot(0u)->Save(saved.append_child("slot"));
-  const std::string text = xml::ToString(saved);
+  const std::string text = support::XmlText(saved);
   EXPECT_NE(text.find("<colour value=\"0x102030\">#102030</colour>"), std::string::npos) << text;
   EXPECT_EQ(text.find("<gobo>"), std::string::npos) << text;
   const std::string code = colours->GetItemColour(2u)->GetColour().GetString();
@@ -339,7 +340,7 @@ TEST_F(PersSlotTest, StoredColourValueWinsOverTheLibraries) {
     EXPECT_FALSE(slot->GetModified());
 
     // Written back, the colour reads the same even with the libraries gone; a second write matches.
-    pugi::xml_document first;
+    xml::CDocument first;
     slot->Save(first.append_child("part").append_child("slot"));
     m_colours.Clear();
     ASSERT_EQ(m_colours.StringToColour("Moved"), CColour8(0, 0, 0));
@@ -349,9 +350,9 @@ TEST_F(PersSlotTest, StoredColourValueWinsOverTheLibraries) {
     const CPersSlot* read = again->GetItemSlot(0u);
     ASSERT_EQ(read->GetCountColour(), 1u);
     EXPECT_EQ(read->GetItemColour(0u)->GetColour(), c.colour);
-    pugi::xml_document second;
+    xml::CDocument second;
     read->Save(second.append_child("part").append_child("slot"));
-    EXPECT_EQ(xml::ToString(second), xml::ToString(first));
+    EXPECT_EQ(support::XmlText(second), support::XmlText(first));
     m_model->RemoveWheel(again, true);
     m_model->RemoveWheel(wheel, true);
   }

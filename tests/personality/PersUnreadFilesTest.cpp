@@ -7,12 +7,16 @@
 #include <SDL_timer.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Notify.h"
 #include "core/CmdItem.h"
+#include "core/NodePool.h"
+#include "core/XmlMemory.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
 #include "personality/PersModel.h"
@@ -214,4 +218,42 @@ TEST(UnreadFiles, AFileThatNoLongerHoldsTheManufacturerIsNotWrittenOver) {
   CPersManufacturer* fresh = manager.Add("Fresh", true, true);
   LoadAsChosenUnread(lib, fresh);
   EXPECT_EQ(fresh->GetState(), c_manufacturer_loaded);
+}
+
+// A file whose reading runs out of memory, for its document or for the models made from it, leaves
+// the manufacturer unread for now with that reason, nothing of the file taken and the file as it
+// was; chosen again, it is read whole.
+TEST(UnreadFiles, AFileTheReaderRanOutOfMemoryForIsReadAgainWhenChosenAgain) {
+  struct Case {
+    const char* what;
+    std::function<void()> refuse;
+    std::function<void()> give;
+  };
+  const Case cases[] = {
+      {"the document", [] { xmlmemory::RefuseForTest(2); }, [] { xmlmemory::RefuseForTest(0); }},
+      {"a model", [] { nodepool::RefuseForTest(1); }, [] { nodepool::RefuseForTest(0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLibrary lib;
+    const std::string file = UnreadLibraryFile(ManufacturerElement("Acme", {"a0", "a1"}));
+    lib.Lay("Acme.xml", file);
+    lib.Start();
+    CPersManufacturer* acme = lib.Item("Acme");
+    ASSERT_NE(acme, nullptr);
+    // On a thread of its own, whose allocator has no block freed before to give.
+    std::thread reader([&] {
+      c.refuse();
+      acme->LoadBlocking();
+      c.give();
+    });
+    reader.join();
+    EXPECT_EQ(acme->GetState(), c_manufacturer_unread);
+    EXPECT_EQ(acme->GetUnreadReason(), "not enough memory");
+    EXPECT_EQ(acme->GetCount(), 0u);
+    EXPECT_EQ(lib.Read("Acme.xml"), file);
+    acme->LoadBlocking();
+    EXPECT_EQ(acme->GetState(), c_manufacturer_loaded);
+    EXPECT_EQ(acme->GetCount(), 2u);
+  }
 }

@@ -5,6 +5,7 @@
 #include "app/Notify.h"
 #include "core/Xml.h"
 #include "tests/personality/PartFixture.h"
+#include "tests/support/FileHelpers.h"
 
 using parttest::PartTest;
 
@@ -310,9 +311,9 @@ TEST_F(PersWheelTest, SavedPartReadsBackTheSame) {
   gobo->AddSlot(true, -1, true)->AddRange(CDmxRange(rtShake, 5, 1, 2), -1, true);
   gobo->AddSlot(true, -1, true);
   gobo->AddSlot(true, -1, false);  // without gobo
-  pugi::xml_document doc;
+  xml::CDocument doc;
   gobo->Save(doc.append_child("part"));
-  const std::string text = xml::ToString(doc);
+  const std::string text = support::XmlText(doc);
   EXPECT_NE(text.find("time=\"2.5\""), std::string::npos) << text;
   EXPECT_NE(text.find("function=\"White\""), std::string::npos) << text;
   EXPECT_NE(text.find("<gobo>UNKNOWN_GOBO</gobo>"), std::string::npos) << text;

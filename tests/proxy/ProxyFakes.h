@@ -95,7 +95,10 @@ inline void PrintTo(const Item& item, std::ostream* out) {
 
 class RecordingEngine : public CEngineLink {
  public:
-  void Receive(const CCmdMacro& macro) override { m_macros.push_back(macro); }
+  bool Receive(const CCmdMacro& macro) override {
+    m_macros.push_back(macro);
+    return true;
+  }
 
   // Every do item of every batch received, in order.
   std::vector<Item> Sent() const {

@@ -279,9 +279,10 @@ namespace {
 // An engine link that numbers the batches it receives and has them answered when the test says.
 class SequencedEngine : public support::RecordingEngine {
  public:
-  void Receive(const CCmdMacro& macro) override {
+  bool Receive(const CCmdMacro& macro) override {
     RecordingEngine::Receive(macro);
     ++m_sent;
+    return true;
   }
   uint64_t GetSequenceSent() override { return m_sent; }
   bool HasDelivered(uint64_t sequence) override { return m_delivered >= sequence; }
@@ -468,4 +469,122 @@ TEST_F(ProxyHoldTest, RoundsCountOnlyWhileEveryAnswerIsIn) {
     m_proxy.CheckHolds();
   }
   EXPECT_EQ(asking.refused.size(), 1u);
+}
+
+namespace {
+
+// An engine link without the memory to take the next `m_refusals` batches.
+class RefusingEngine : public SequencedEngine {
+ public:
+  bool Receive(const CCmdMacro& macro) override {
+    if (m_refusals > 0) {
+      --m_refusals;
+      return false;
+    }
+    return SequencedEngine::Receive(macro);
+  }
+  unsigned m_refusals = 0;
+};
+
+// The labels the engine was asked to set, batch by batch.
+std::vector<unsigned> LabelsAsked(const RefusingEngine& engine) {
+  std::vector<unsigned> labels;
+  for (const CCmdMacro& macro : engine.m_macros)
+    for (const CCmdItem& item : macro.GetItems())
+      if (item.GetCommand() == cmd::SetLabel) labels.push_back(item.GetArgument1().GetUnsigned());
+  return labels;
+}
+
+class ProxyShortOfMemoryTest : public testing::Test {
+ protected:
+  ProxyShortOfMemoryTest() { m_proxy.Attach(&m_heard); }
+  ~ProxyShortOfMemoryTest() override { m_proxy.Detach(&m_heard); }
+  long Refusals() const { return std::count(m_heard.m_codes.begin(), m_heard.m_codes.end(), NOTIFY_REFUSED); }
+
+  RefusingEngine m_engine;
+  CProxy m_proxy{&m_engine};
+  support::RecordingObserver m_heard;
+};
+
+}  // namespace
+
+// A batch the engine has no memory to take is neither lost nor recorded before it goes: it waits,
+// and the input with it, and goes at the next frame the engine takes it, before what came after it.
+TEST_F(ProxyShortOfMemoryTest, ABatchTheEngineCannotTakeGoesAtTheNextFrameInOrder) {
+  m_engine.m_refusals = 2;
+  m_proxy.SendToEngine(Edit(1, 0));
+  m_proxy.SendToEngine(Edit(2, 1));
+  EXPECT_TRUE(m_engine.m_macros.empty());
+  EXPECT_EQ(m_proxy.GetCountUndo(), 0u);
+  EXPECT_TRUE(m_proxy.HoldsInput());
+  m_proxy.SendBuilt();  // refused once more
+  EXPECT_TRUE(m_engine.m_macros.empty());
+  m_proxy.SendBuilt();
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2}));
+  EXPECT_EQ(m_proxy.GetCountUndo(), 2u);
+}
+
+// An undo or a redo the engine has no memory to take leaves the history as it was, and says why.
+TEST_F(ProxyShortOfMemoryTest, AnUndoTheEngineCannotTakeLeavesTheHistoryAsItWas) {
+  m_proxy.SendToEngine(Edit(1, 0));
+  m_engine.AnswerAll();
+  m_engine.m_refusals = 1;
+  m_proxy.Undo();
+  EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
+  EXPECT_EQ(m_proxy.GetCountRedo(), 0u);
+  EXPECT_EQ(Refusals(), 1);
+  EXPECT_TRUE(m_proxy.GetRefusalShort());
+  EXPECT_EQ(m_proxy.GetRefusal(), CProxy::c_short_of_memory);
+  m_proxy.Undo();
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 0}));
+  EXPECT_EQ(m_proxy.GetCountRedo(), 1u);
+}
+
+// Memory the engine ran out of for the batches that held the last step refuses that step whole: its
+// inverse goes as an undo's would and it leaves the history (a redo goes back to be redone), the
+// work holding the input is refused with the reason, and the user is told once. Memory it ran out
+// of for other batches leaves the history alone.
+TEST_F(ProxyShortOfMemoryTest, TheStepAmongTheBatchesTheEngineRanOutOfMemoryForIsRefusedWhole) {
+  m_proxy.SendToEngine(Edit(1, 0));
+  m_proxy.SendToEngine(Edit(2, 1));
+  const uint64_t sent = m_engine.GetSequenceSent();
+  HeldWork work;
+  work.Take(m_proxy);
+  m_heard.Clear();
+  m_proxy.RefuseShort(1, static_cast<unsigned>(sent) - 1);
+  EXPECT_EQ(m_proxy.GetCountUndo(), 2u) << "not the batches of the last step";
+  EXPECT_EQ(work.refused, (std::vector<std::string>{CProxy::c_short_of_memory}));
+  EXPECT_EQ(Refusals(), 0) << "the work's own refusal told the user";
+
+  m_proxy.RefuseShort(static_cast<unsigned>(sent), static_cast<unsigned>(sent));
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2, 1}));
+  EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
+  EXPECT_EQ(m_proxy.GetCountRedo(), 0u);
+  EXPECT_EQ(Refusals(), 1);
+
+  // A redo: undone, then back in the redo history.
+  m_engine.AnswerAll();
+  m_proxy.Undo();
+  m_engine.AnswerAll();
+  m_proxy.Redo();
+  m_proxy.RefuseShort(static_cast<unsigned>(m_engine.GetSequenceSent()), static_cast<unsigned>(m_engine.GetSequenceSent()));
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2, 1, 0, 1, 0}));
+  EXPECT_EQ(m_proxy.GetCountUndo(), 0u);
+  EXPECT_EQ(m_proxy.GetCountRedo(), 1u);
+  m_proxy.Redo();
+  EXPECT_EQ(LabelsAsked(m_engine).back(), 1u);
+  EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
+}
+
+// The mirrors running out of memory as they take the engine's answers refuse the step whose answers
+// they are while it is on its way; once its answers are all in, no step is refused.
+TEST_F(ProxyShortOfMemoryTest, AStepWhoseAnswersTheMirrorsHaveNoMemoryForIsRefusedWhole) {
+  m_proxy.SendToEngine(Edit(1, 0));
+  m_engine.AnswerAll();
+  m_proxy.RefuseTaking();
+  EXPECT_EQ(m_proxy.GetCountUndo(), 1u) << "its answers were in";
+  m_proxy.SendToEngine(Edit(2, 1));
+  m_proxy.RefuseTaking();
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2, 1}));
+  EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
 }

@@ -542,6 +542,32 @@ TEST_F(PrxPersModelTest, AContentAnswerMakesEverythingBelowTheModelAtOnce) {
   model.Detach(&m_observer);
 }
 
+// A content answer the engine had no memory to make comes without its text, and the mirror refuses
+// it: nothing below the model is kept, nothing is asked now, the work waiting for it (the editor
+// about to open) is refused with the reason, and the model asks for its content again the next
+// time a screen shows it.
+TEST_F(PrxPersModelTest, AContentAnswerWithoutMemoryIsRefusedAndAskedAgainWhenNextShown) {
+  CPrxPersModel& model = Model();
+  CCmdMacro own;
+  model.AddRequestsOwn(own);
+  ASSERT_TRUE(model.MirrorWhole());
+  const std::vector<Item> asked = m_engine.TakeSent();
+  ASSERT_EQ(asked.size(), 1u);
+  std::vector<std::string> refused;
+  const CProxy::CInputHold hold =
+      m_root.HoldInput({.refuse = [&](const std::string& why) { refused.push_back(why); }});
+  Feed({{rcp::PersModel, cmd::ccGetContent, c_model, CArg(), asked[0].argument2}});
+  EXPECT_EQ(refused, (std::vector<std::string>{CProxy::c_short_of_memory}));
+  EXPECT_TRUE(model.IsDropped());
+  EXPECT_EQ(model.GetCountMode(), 0u);
+  EXPECT_FALSE(model.IsComplete());
+  EXPECT_TRUE(m_engine.TakeSent().empty()) << "nothing asked now";
+  ASSERT_TRUE(model.MirrorWhole());
+  const std::vector<Item> again = m_engine.TakeSent();
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].command, cmd::ccGetContent);
+}
+
 // Where the content answer cannot simply be taken, the mirror does not guess: an answer to an
 // earlier request waits for the later one, one cut short or one for a model something holds below
 // is asked again level by level (keeping every mirror that stays), and one that an edit sent after

@@ -11,6 +11,13 @@ namespace fs = std::filesystem;
 
 namespace support {
 
+std::string XmlText(const xml::CDocument& doc) {
+  std::string text;
+  xml::ToString(doc, text);
+  return text;
+}
+
+
 std::vector<std::string> ReadLines(const fs::path& path) {
   std::ifstream in(path);
   std::vector<std::string> lines;

@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/Xml.h"
+
 namespace support {
+
+// The document as the program writes it; empty when it was not built whole.
+std::string XmlText(const xml::CDocument& doc);
 
 // Every line of a text file, without line ends; empty when it cannot be read.
 std::vector<std::string> ReadLines(const std::filesystem::path& path);

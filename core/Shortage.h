@@ -1,0 +1,31 @@
+#pragma once
+// When memory runs short, what the program keeps only to be quicker gives way first (the clipboard's
+// pastes built ahead, which a paste can build again when it comes). Such a keeper registers here; the
+// allocators ask every keeper to let go before they report a shortage (the heap through the handler
+// operator new calls, the chunks of engine trees and of documents directly) and then try once more.
+namespace shortage {
+
+// Something kept only to be quicker.
+class CGiver {
+ public:
+  // Lets go of what it keeps; whether that freed anything. Runs on whichever thread ran short, while
+  // other threads may use the giver: it takes no memory and waits for no lock.
+  virtual bool GiveWay() noexcept = 0;
+
+ protected:
+  ~CGiver() = default;
+};
+
+// A giver is asked from its registration until its removal, which waits for an asking under way:
+// a giver removes itself before anything it gives way with goes.
+void Register(CGiver* giver) noexcept;
+void Unregister(CGiver* giver) noexcept;
+
+// Asks every giver to let go; whether any freed something.
+bool GiveWay() noexcept;
+
+// Makes operator new ask the givers when the heap refuses, before it reports the shortage as it
+// always does (std::bad_alloc). Once, as the program starts.
+void InstallNewHandler() noexcept;
+
+}  // namespace shortage
