@@ -1,8 +1,11 @@
 #pragma once
 // What every snapshot does: take its children from a mirror's, address the object it rebuilds,
 // and append commands to it. Every command goes out on a fresh copy of the address, so no argument
-// of the command before is left over.
+// of the command before is left over. A build that is stopped (a paste built ahead whose copy left
+// the clipboard) ends before the next child it was to append, at whatever depth; what it appended
+// is then incomplete, and let go.
 #include <initializer_list>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
@@ -34,15 +37,15 @@ inline void AppendCommand(CCmdMacro& macro, const CCmdItem& address, TCmdCommand
   macro.Add(std::move(item));
 }
 
-// For each child snapshot in order: the command that appends an empty child to `address`,
-// carrying `key(child)`, then the child's own commands at its position, counted from 0 (given
-// `extra` after the address).
+// For each child snapshot in order, until `stop` is asked: the command that appends an empty child
+// to `address`, carrying `key(child)`, then the child's own commands at its position, counted from
+// 0 (given `extra` after the address, then `stop`).
 template <typename Child, typename Key, typename... Extra>
 void AppendChildren(CCmdMacro& macro, const CCmdItem& address, TCmdCommand create, const std::vector<Child>& children,
-                    TCmdRecepient child_recepient, Key key, const Extra&... extra) {
-  for (unsigned i = 0; i < children.size(); ++i) {
+                    TCmdRecepient child_recepient, Key key, const std::stop_token& stop, const Extra&... extra) {
+  for (unsigned i = 0; i < children.size() && !stop.stop_requested(); ++i) {
     AppendCommand(macro, address, create, key(children[i]));
-    children[i].SetCommands(macro, ClipChildAddress(address, child_recepient, static_cast<int>(i)), extra...);
+    children[i].SetCommands(macro, ClipChildAddress(address, child_recepient, static_cast<int>(i)), extra..., stop);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "clipboard/PrebuiltCommands.h"
 
 #include <new>
-#include <system_error>
 #include <utility>
 
 bool AppendPrebuilt(CCmdMacro& macro, CPrebuiltCommands* prebuilt, const CCmdItem& create, unsigned levels) {
@@ -16,56 +15,62 @@ bool AppendPrebuilt(CCmdMacro& macro, CPrebuiltCommands* prebuilt, const CCmdIte
   return true;
 }
 
-CPrebuiltCommands::CPrebuiltCommands(TBuild build) {
-  try {
-    m_thread = std::jthread([this, build = std::move(build)](std::stop_token stop) {
-      CCmdMacro commands;
-      bool made = true;
-      try {
-        build(commands, stop);
-        // The paste appends its count request after them: room for it, so that no record moves then.
-        if (!stop.stop_requested()) commands.Reserve(commands.GetCount() + 1);
-      } catch (const std::bad_alloc&) {
-        // Not enough memory to build ahead: the paste builds them itself, as without.
-        commands = CCmdMacro();
-        made = false;
-      }
-      std::lock_guard<std::mutex> guard(m_mutex);
-      m_done = true;
-      if (made && !stop.stop_requested()) {
-        m_commands = std::move(commands);
-      } else {
-        m_taken = true;
-      }
-    });
-  } catch (const std::system_error&) {
-    m_done = m_taken = true;
-  } catch (const std::bad_alloc&) {
-    m_done = m_taken = true;
-  }
-  shortage::Register(this);
-}
+CPrebuiltCommands::CPrebuiltCommands(TBuild build) : m_build(std::move(build)) { shortage::Register(this); }
 
-CPrebuiltCommands::~CPrebuiltCommands() {
-  shortage::Unregister(this);
-  m_thread.request_stop();
-  if (m_thread.joinable()) m_thread.join();
+CPrebuiltCommands::~CPrebuiltCommands() { shortage::Unregister(this); }
+
+void CPrebuiltCommands::Build() {
+  const std::stop_token stop = m_stop.get_token();
+  {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_state != TState::Waiting) return;
+    m_state = TState::Building;
+  }
+  CCmdMacro commands;
+  bool made = false;
+  try {
+    m_build(commands, stop);
+    // The paste appends its count request after them: room for it, so that no record moves then.
+    if (!stop.stop_requested()) commands.Reserve(commands.GetCount() + 1);
+    made = true;
+  } catch (const std::bad_alloc&) {
+    // Not enough memory to build ahead: the paste builds them itself, as without.
+    commands = CCmdMacro();
+  }
+  m_build = nullptr;
+  std::unique_lock<std::mutex> lock(m_mutex);
+  if (made && !stop.stop_requested()) {
+    m_state = TState::Ready;
+    m_commands = std::move(commands);
+    return;
+  }
+  m_state = TState::Ended;
+  lock.unlock();
+  // What a stopped build made goes here, on the thread that built it.
 }
 
 bool CPrebuiltCommands::Done() const {
   std::lock_guard<std::mutex> guard(m_mutex);
-  return m_done;
+  return m_state == TState::Ready || m_state == TState::Ended;
 }
 
 bool CPrebuiltCommands::Ready() const {
   std::lock_guard<std::mutex> guard(m_mutex);
-  return m_done && !m_taken;
+  return m_state == TState::Ready;
+}
+
+void CPrebuiltCommands::StopLocked() {
+  m_stop.request_stop();
+  if (m_state == TState::Waiting) m_state = TState::Ended;
 }
 
 CCmdMacro CPrebuiltCommands::Take() {
   std::lock_guard<std::mutex> guard(m_mutex);
-  if (!m_done || m_taken) return CCmdMacro();
-  m_taken = true;
+  if (m_state != TState::Ready) {
+    StopLocked();
+    return CCmdMacro();
+  }
+  m_state = TState::Ended;
   return std::move(m_commands);
 }
 
@@ -73,12 +78,11 @@ bool CPrebuiltCommands::GiveWay() noexcept {
   // Whoever holds the lock takes or keeps the commands in a moment: that one is passed by.
   std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);
   if (!lock.owns_lock()) return false;
-  if (!m_done) {
-    m_thread.request_stop();
+  if (m_state != TState::Ready) {
+    StopLocked();
     return false;
   }
-  if (m_taken) return false;
-  m_taken = true;
+  m_state = TState::Ended;
   const CCmdMacro dropped = std::move(m_commands);
   lock.unlock();
   return dropped.GetCount() > 0;

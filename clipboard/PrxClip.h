@@ -57,7 +57,7 @@ class CPrxClip {
   CPrxClip& operator=(float value);
 
   TClipboardType GetType() const { return m_type; }
-  // A model or a manufacturer starts building ahead the commands of its paste (BuildAhead of
+  // A model's or a manufacturer's commands of its paste, to be built ahead (BuildAhead of
   // CPrxClipModel, CPrxClipManufacturer); null for the other kinds.
   std::shared_ptr<CPrebuiltCommands> BuildAhead();
   // Copies of the members, whatever the tag.

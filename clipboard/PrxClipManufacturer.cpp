@@ -16,7 +16,7 @@ CPrxClipManufacturer& CPrxClipManufacturer::operator=(const CPrxPersManufacturer
 std::shared_ptr<CPrebuiltCommands> CPrxClipManufacturer::BuildAhead() {
   if (!m_prebuilt) {
     CPrxClipManufacturer copy = *this;
-    m_prebuilt = std::make_shared<CPrebuiltCommands>([copy](CCmdMacro& commands, std::stop_token stop) {
+    m_prebuilt = std::make_shared<CPrebuiltCommands>([copy](CCmdMacro& commands, const std::stop_token& stop) {
       commands.Add(CCmdItem(rcp::PersManager, cmd::Add));
       copy.AppendModels(commands, 0, stop);
     });
@@ -24,8 +24,11 @@ std::shared_ptr<CPrebuiltCommands> CPrxClipManufacturer::BuildAhead() {
   return m_prebuilt;
 }
 
-void CPrxClipManufacturer::AppendCreation(CCmdMacro& macro, const CCmdItem& create) const {
-  if (!AppendPrebuilt(macro, m_prebuilt.get(), create, 1)) CClipPasteManufacturer::AppendCreation(macro, create);
+void CPrxClipManufacturer::AppendCreation(CCmdMacro& macro, const CCmdItem& create,
+                                          const std::stop_token& stop) const {
+  if (AppendPrebuilt(macro, m_prebuilt.get(), create, 1)) return;
+  macro.Add(create);
+  AppendModels(macro, static_cast<unsigned>(create.GetIndex(0)), stop);
 }
 
 void CPrxClipManufacturer::SetCommands(CCmdMacro& macro, const CCmdItem& address) const {
@@ -41,6 +44,6 @@ void CPrxClipManufacturer::AppendModels(CCmdMacro& macro, unsigned manufacturer,
   for (unsigned i = 0; i < GetCount() && !stop.stop_requested(); ++i) {
     const CPrxClipModel& model = (*m_models)[i];
     AppendCommand(macro, address, cmd::Add, CArg(model.GetLabel()));
-    model.SetCommands(macro, manufacturer, i);
+    model.SetCommands(macro, manufacturer, i, stop);
   }
 }

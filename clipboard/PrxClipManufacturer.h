@@ -28,15 +28,15 @@ class CPrxClipManufacturer : public CClipPasteManufacturer {
   void SetCommands(CCmdMacro& macro, unsigned manufacturer) const;
   // The same for the manufacturer whose position `address` holds at its first level.
   void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override;
-  // Starts building ahead, on a thread of its own, what AppendCreation appends; every copy of this
-  // copy shares it. The clipboard keeps what it returns until the build has ended.
+  // What AppendCreation appends, to be built ahead (by the clipboard's builder, BuildAhead.h): made
+  // once, and every copy of this copy shares it.
   std::shared_ptr<CPrebuiltCommands> BuildAhead();
   // `create` addresses the manufacturer at its first level.
-  void AppendCreation(CCmdMacro& macro, const CCmdItem& create) const override;
+  void AppendCreation(CCmdMacro& macro, const CCmdItem& create, const std::stop_token& stop) const override;
   bool CreationReady() const override { return m_prebuilt && m_prebuilt->Ready(); }
 
  private:
-  // SetCommands model by model, until `stop` is asked.
+  // SetCommands model by model, ending early once `stop` is asked.
   void AppendModels(CCmdMacro& macro, unsigned manufacturer, const std::stop_token& stop) const;
 
   std::shared_ptr<const std::vector<CPrxClipModel>> m_models;

@@ -22,8 +22,13 @@ CPrxClipWheel CPrxClipMode::GetItemWheel(unsigned index) const {
 }
 
 void CPrxClipMode::SetCommands(CCmdMacro& macro, const CCmdItem& address) const {
-  AppendChildren(macro, address, cmd::AddSub, m_subs, rcp::PersModeSub, [](const CPrxClipSub&) { return CArg(); });
-  AppendChildren(macro, address, cmd::ccAddWheel, m_wheels, rcp::PersModeWheel, PartKey<CPrxClipWheel>);
+  SetCommands(macro, address, std::stop_token());
+}
+
+void CPrxClipMode::SetCommands(CCmdMacro& macro, const CCmdItem& address, const std::stop_token& stop) const {
+  AppendChildren(macro, address, cmd::AddSub, m_subs, rcp::PersModeSub, [](const CPrxClipSub&) { return CArg(); },
+                 stop);
+  AppendChildren(macro, address, cmd::ccAddWheel, m_wheels, rcp::PersModeWheel, PartKey<CPrxClipWheel>, stop);
   AppendCommand(macro, address, cmd::ccSetMatrixWidth, CArg(m_matrix_width));
   AppendCommand(macro, address, cmd::ccSetMatrixMapping, CArg(static_cast<unsigned>(m_matrix_mapping)));
 }

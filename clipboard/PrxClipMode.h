@@ -1,6 +1,7 @@
 #pragma once
 // A copy of one mode with its subs, its own parts, label and matrix, that appends the commands
 // filling a mode just created by the same batch; the label travels in the creating command.
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,9 @@ class CPrxClipMode : public CClipPasteMode {
 
   // The last number is the new mode's position in its model. Width and mapping are always sent.
   void SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model, unsigned mode) const;
-  // The same for a mode whose path `address` already holds.
+  // The same for a mode whose path `address` already holds; then ending early once `stop` is asked.
   void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override;
+  void SetCommands(CCmdMacro& macro, const CCmdItem& address, const std::stop_token& stop) const;
 
  private:
   std::vector<CPrxClipSub> m_subs;

@@ -30,16 +30,18 @@ CPrxClipModel& CPrxClipModel::operator=(const CPrxPersModel& model) {
 std::shared_ptr<CPrebuiltCommands> CPrxClipModel::BuildAhead() {
   if (!m_prebuilt) {
     CPrxClipModel copy = *this;
-    m_prebuilt = std::make_shared<CPrebuiltCommands>([copy](CCmdMacro& commands, std::stop_token) {
+    m_prebuilt = std::make_shared<CPrebuiltCommands>([copy](CCmdMacro& commands, const std::stop_token& stop) {
       commands.Add(CCmdItem(rcp::PersManufacturer, cmd::Add));
-      copy.SetCommands(commands, 0, 0);
+      copy.SetCommands(commands, 0, 0, stop);
     });
   }
   return m_prebuilt;
 }
 
-void CPrxClipModel::AppendCreation(CCmdMacro& macro, const CCmdItem& create) const {
-  if (!AppendPrebuilt(macro, m_prebuilt.get(), create, 2)) CClipPasteModel::AppendCreation(macro, create);
+void CPrxClipModel::AppendCreation(CCmdMacro& macro, const CCmdItem& create, const std::stop_token& stop) const {
+  if (AppendPrebuilt(macro, m_prebuilt.get(), create, 2)) return;
+  macro.Add(create);
+  SetCommands(macro, static_cast<unsigned>(create.GetIndex(0)), static_cast<unsigned>(create.GetIndex(1)), stop);
 }
 
 void CPrxClipModel::SetCommands(CCmdMacro& macro, const CCmdItem& address) const {
@@ -47,13 +49,19 @@ void CPrxClipModel::SetCommands(CCmdMacro& macro, const CCmdItem& address) const
 }
 
 void CPrxClipModel::SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model) const {
+  SetCommands(macro, manufacturer, model, std::stop_token());
+}
+
+void CPrxClipModel::SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model,
+                                const std::stop_token& stop) const {
   const CCmdItem address = ClipAddress(rcp::PersModel, {static_cast<int>(manufacturer), static_cast<int>(model)});
   const TBelow& below = Below();
   AppendChildren(macro, address, cmd::ccAddMode, below.modes, rcp::PersMode,
-                 [](const CPrxClipMode& mode) { return CArg(mode.GetLabel()); });
-  AppendChildren(macro, address, cmd::AddSub, below.subs, rcp::PersModelSub, [](const CPrxClipSub&) { return CArg(); });
-  AppendChildren(macro, address, cmd::ccAddWheel, below.wheels, rcp::PersModelWheel, PartKey<CPrxClipWheel>);
-  for (unsigned i = 0; i < below.changes.size(); ++i) {
+                 [](const CPrxClipMode& mode) { return CArg(mode.GetLabel()); }, stop);
+  AppendChildren(macro, address, cmd::AddSub, below.subs, rcp::PersModelSub, [](const CPrxClipSub&) { return CArg(); },
+                 stop);
+  AppendChildren(macro, address, cmd::ccAddWheel, below.wheels, rcp::PersModelWheel, PartKey<CPrxClipWheel>, stop);
+  for (unsigned i = 0; i < below.changes.size() && !stop.stop_requested(); ++i) {
     if (i > 0) AppendCommand(macro, address, cmd::ccAddChange);
     below.changes[i].SetCommands(macro, manufacturer, model, i);
   }

@@ -5,6 +5,7 @@
 // changes once taken: copying the largest model costs nothing, and a thread that builds a paste
 // from one copy reads what no other thread writes.
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -32,15 +33,16 @@ class CPrxClipModel : public CClipPasteModel {
 
   // The new model at `model` starts with the one change-log entry the engine gives every new
   // model: the first copied entry is written into it, every further one appended. Without copied
-  // entries the engine's own stays.
+  // entries the engine's own stays. Then the same, ending early once `stop` is asked.
   void SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model) const;
+  void SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model, const std::stop_token& stop) const;
   // The same for the model whose path (manufacturer, model) `address` holds.
   void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override;
-  // Starts building ahead, on a thread of its own, what AppendCreation appends; every copy of this
-  // copy shares it. The clipboard keeps what it returns until the build has ended.
+  // What AppendCreation appends, to be built ahead (by the clipboard's builder, BuildAhead.h): made
+  // once, and every copy of this copy shares it.
   std::shared_ptr<CPrebuiltCommands> BuildAhead();
   // `create` addresses the model at (manufacturer, model).
-  void AppendCreation(CCmdMacro& macro, const CCmdItem& create) const override;
+  void AppendCreation(CCmdMacro& macro, const CCmdItem& create, const std::stop_token& stop) const override;
   bool CreationReady() const override { return m_prebuilt && m_prebuilt->Ready(); }
 
  private:

@@ -1,6 +1,8 @@
 #pragma once
 // A copy of one DMX range, of a part or of a slot, that appends the commands giving a range just
 // created by the same batch this one's offset, minimum and maximum.
+#include <stop_token>
+
 #include "core/DmxRange.h"
 #include "core/RangeType.h"
 #include "proxy/ClipPaste.h"
@@ -34,8 +36,12 @@ class CPrxClipRange : public CClipPasteRange {
                            int range) const;
   void SetCommandsModeSubSlot(CCmdMacro& macro, int manufacturer, int model, int mode, int sub, int part, int slot,
                               int range) const;
-  // The same for a range whose recipient and path `address` already holds.
+  // The same for a range whose recipient and path `address` already holds; it holds nothing a
+  // stopped build would leave out.
   void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override;
+  void SetCommands(CCmdMacro& macro, const CCmdItem& address, const std::stop_token&) const {
+    SetCommands(macro, address);
+  }
 
  private:
   unsigned m_offset = 0;

@@ -44,13 +44,18 @@ void CPrxClipSlot::SetCommands(CCmdMacro& macro, const CCmdItem& address) const 
 }
 
 void CPrxClipSlot::SetCommands(CCmdMacro& macro, const CCmdItem& address, TPart part) const {
+  SetCommands(macro, address, part, std::stop_token());
+}
+
+void CPrxClipSlot::SetCommands(CCmdMacro& macro, const CCmdItem& address, TPart part,
+                               const std::stop_token& stop) const {
   if (part == part::Gobo && m_gobo) AppendCommand(macro, address, cmd::ccSetGobo, CArg(m_gobo->GetTag()));
   if (part == part::Prism && m_facet != 1) AppendCommand(macro, address, cmd::ccSetFacet, CArg(m_facet));
   if (part == part::ColourFix)
     for (const CPrxClipSlotColour& colour : m_colours)
       AppendCommand(macro, address, cmd::ccAddColour, CArg(colour.GetColour()), CArg(colour.GetLabel()));
   AppendChildren(macro, address, cmd::ccAddRange, m_ranges, RangeRecepient(address.GetRecepient()),
-                 [](const CPrxClipRange& range) { return CArg(static_cast<unsigned>(range.GetType())); });
+                 [](const CPrxClipRange& range) { return CArg(static_cast<unsigned>(range.GetType())); }, stop);
 }
 
 void CPrxClipSlot::SetCommandsModel(CCmdMacro& macro, int manufacturer, int model, int part, int slot) const {

@@ -2,6 +2,7 @@
 // A copy of one slot of a colour fix, gobo or prism part, with its colours and ranges, that
 // appends the commands filling a slot just created empty by the same batch. The gobo is linked,
 // not copied: the gobo mirror keeps every gobo as long as the proxy root, which owns the clipboard.
+#include <stop_token>
 #include <vector>
 
 #include "clipboard/PrxClipRange.h"
@@ -36,9 +37,10 @@ class CPrxClipSlot : public CClipPasteSlot {
   void SetCommandsMode(CCmdMacro& macro, int manufacturer, int model, int mode, int part, int slot) const;
   void SetCommandsModeSub(CCmdMacro& macro, int manufacturer, int model, int mode, int sub, int part, int slot) const;
   // The same for a slot whose recipient (9, 11, 14 or 18) and path `address` already holds, in a
-  // part of its own kind, or of kind `part`.
+  // part of its own kind, or of kind `part`; then ending early once `stop` is asked.
   void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override;
   void SetCommands(CCmdMacro& macro, const CCmdItem& address, TPart part) const override;
+  void SetCommands(CCmdMacro& macro, const CCmdItem& address, TPart part, const std::stop_token& stop) const;
 
  private:
   std::vector<CPrxClipRange> m_ranges;

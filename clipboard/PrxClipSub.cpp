@@ -14,9 +14,13 @@ CPrxClipWheel CPrxClipSub::GetItem(unsigned index) const {
 }
 
 void CPrxClipSub::SetCommands(CCmdMacro& macro, const CCmdItem& address) const {
+  SetCommands(macro, address, std::stop_token());
+}
+
+void CPrxClipSub::SetCommands(CCmdMacro& macro, const CCmdItem& address, const std::stop_token& stop) const {
   const TCmdRecepient wheel =
       address.GetRecepient() == rcp::PersModeSub ? rcp::PersModeSubWheel : rcp::PersModelSubWheel;
-  AppendChildren(macro, address, cmd::ccAddWheel, m_wheels, wheel, PartKey<CPrxClipWheel>);
+  AppendChildren(macro, address, cmd::ccAddWheel, m_wheels, wheel, PartKey<CPrxClipWheel>, stop);
 }
 
 void CPrxClipSub::SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model, unsigned sub) const {

@@ -1,6 +1,7 @@
 #pragma once
 // A copy of one sub, of a model or of a mode, with its parts, that appends the commands filling a
 // sub just created empty by the same batch.
+#include <stop_token>
 #include <vector>
 
 #include "clipboard/PrxClipWheel.h"
@@ -21,8 +22,10 @@ class CPrxClipSub : public CClipPasteSub {
   // A model's sub, then a mode's sub; the last number is the new sub's position.
   void SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model, unsigned sub) const;
   void SetCommands(CCmdMacro& macro, unsigned manufacturer, unsigned model, unsigned mode, unsigned sub) const;
-  // The same for a sub whose recipient (12 or 16) and path `address` already holds.
+  // The same for a sub whose recipient (12 or 16) and path `address` already holds; then ending
+  // early once `stop` is asked.
   void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override;
+  void SetCommands(CCmdMacro& macro, const CCmdItem& address, const std::stop_token& stop) const;
 
  private:
   std::vector<CPrxClipWheel> m_wheels;

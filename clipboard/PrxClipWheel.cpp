@@ -42,15 +42,19 @@ CPrxClipRange CPrxClipWheel::GetItemRange(unsigned index) const {
 }
 
 void CPrxClipWheel::SetCommands(CCmdMacro& macro, const CCmdItem& address) const {
+  SetCommands(macro, address, std::stop_token());
+}
+
+void CPrxClipWheel::SetCommands(CCmdMacro& macro, const CCmdItem& address, const std::stop_token& stop) const {
   AppendCommand(macro, address, cmd::ccSetTime, CArg(m_time));
   if (!m_label.empty()) AppendCommand(macro, address, cmd::SetLabel, CArg(m_label));
   const ChildRecepients children = ChildrenOf(address.GetRecepient());
   // Without the engine's default range, so that the slot's own ranges count from 0; each slot as a
   // slot of this kind holds it (a file may have given one of them another kind).
   AppendChildren(macro, address, cmd::ccAddSlot, m_slots, children.slot, [](const CPrxClipSlot&) { return CArg(false); },
-                 m_part);
+                 stop, m_part);
   AppendChildren(macro, address, cmd::ccAddRange, m_ranges, children.range,
-                 [](const CPrxClipRange& range) { return CArg(static_cast<unsigned>(range.GetType())); });
+                 [](const CPrxClipRange& range) { return CArg(static_cast<unsigned>(range.GetType())); }, stop);
 }
 
 void CPrxClipWheel::SetCommands(CCmdMacro& macro, int manufacturer, int model, int part) const {

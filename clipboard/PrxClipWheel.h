@@ -1,6 +1,7 @@
 #pragma once
 // A copy of one part with its slots, its own ranges, kind, label and time, that appends the
 // commands filling a part just created empty by the same batch, under any of its four owner shapes.
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,10 @@ class CPrxClipWheel : public CClipPasteWheel {
   void SetCommandsModelSub(CCmdMacro& macro, int manufacturer, int model, int sub, int part) const;
   void SetCommandsMode(CCmdMacro& macro, int manufacturer, int model, int mode, int part) const;
   void SetCommands(CCmdMacro& macro, int manufacturer, int model, int mode, int sub, int part) const;
-  // The same for a part whose recipient (8, 10, 13 or 17) and path `address` already holds.
+  // The same for a part whose recipient (8, 10, 13 or 17) and path `address` already holds; then
+  // ending early once `stop` is asked.
   void SetCommands(CCmdMacro& macro, const CCmdItem& address) const override;
+  void SetCommands(CCmdMacro& macro, const CCmdItem& address, const std::stop_token& stop) const;
 
  private:
   std::vector<CPrxClipSlot> m_slots;

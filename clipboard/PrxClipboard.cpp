@@ -13,19 +13,18 @@ CClipboardLink CPrxClipboard::Link() {
 }
 
 void CPrxClipboard::Add(const CPrxClip& clip) {
-  std::erase_if(m_building, [](const auto& built) { return built->Done(); });
   m_clips.push_back(clip);
   // Only to be quicker: without the memory to start it, the paste builds its own.
   try {
-    if (auto building = m_clips.back().BuildAhead()) m_building.push_back(std::move(building));
+    m_ahead.Add(m_clips.back().BuildAhead());
   } catch (const std::bad_alloc&) {
   }
   Notify(NOTIFY_UNKNOWN);
 }
 
 void CPrxClipboard::Clear() {
+  m_ahead.LetGo();
   m_clips.clear();
-  std::erase_if(m_building, [](const auto& built) { return built->Done(); });
   Notify(NOTIFY_UNKNOWN);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The editor's own copy buffer: an ordered list of records that screens fill on copy and cut and
 // read on paste. There is one, created, held and deleted by the proxy root (CProxyBuilder::GetClipboard).
-#include <memory>
 #include <vector>
 
+#include "clipboard/BuildAhead.h"
 #include "clipboard/PrxClip.h"
 #include "core/Subject.h"
 #include "proxy/ClipboardLink.h"
@@ -15,7 +15,8 @@ class CPrxClipboard : public CSubject {
   // How the proxy root creates and deletes its clipboard.
   static CClipboardLink Link();
 
-  // Both notify code 0; Clear also when there was nothing to clear.
+  // Both notify code 0; Clear also when there was nothing to clear. A copied model or manufacturer
+  // has its paste built ahead while it stays (clipboard/BuildAhead.h); cleared, that stops.
   void Add(const CPrxClip& clip);
   void Clear();
   unsigned GetCount() const { return static_cast<unsigned>(m_clips.size()); }
@@ -26,9 +27,8 @@ class CPrxClipboard : public CSubject {
 
  private:
   std::vector<CPrxClip> m_clips;
-  // The builds ahead of the pastes of its models and manufacturers, kept until each has ended, so
-  // that no copy let go waits for its build (only the end of the clipboard does).
-  std::vector<std::shared_ptr<CPrebuiltCommands>> m_building;
+  // Builds the pastes of its models and manufacturers ahead.
+  CBuildAhead m_ahead;
 };
 
 // The clipboard of that proxy root; null without a root or a clipboard.

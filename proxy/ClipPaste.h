@@ -1,6 +1,7 @@
 #pragma once
 // What the mirrors' paste operations need of a clipboard snapshot. The clipboard's library sits
 // above this one; its snapshots implement these, so a mirror calls a snapshot without linking up.
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -72,9 +73,10 @@ class CClipPasteMode : public CClipPasteLabelled {
 class CClipPasteCreated : public CClipPasteLabelled {
  public:
   // Appends `create` (the command that creates the copy where it goes: its path) and the commands
-  // that fill what it creates; those built ahead are taken, once, and only readdressed there. By
-  // default they are built now, for the path `create` holds.
-  virtual void AppendCreation(CCmdMacro& macro, const CCmdItem& create) const {
+  // that fill what it creates; those built ahead are taken, once, and only readdressed there. Built
+  // now, they end early once `stop` is asked (a quit; the batch is then let go). By default they are
+  // built now, whole, for the path `create` holds.
+  virtual void AppendCreation(CCmdMacro& macro, const CCmdItem& create, const std::stop_token& /*stop*/) const {
     macro.Add(create);
     SetCommands(macro, create);
   }

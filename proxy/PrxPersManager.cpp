@@ -139,7 +139,7 @@ void CPrxPersManager::Add(const std::vector<const CClipPasteManufacturer*>& manu
       CCmdItem add(rcp::PersManager, cmd::Add);
       add.SetIndex(static_cast<int>(position));
       add.SetArgument1(CArg(manufacturer->GetLabel()));
-      manufacturer->AppendCreation(batch, add);
+      manufacturer->AppendCreation(batch, add, stop);
       ++position;
     }
     AddRemovalCount(batch, CCmdItem(rcp::PersManager, cmd::GetCount), serial);

@@ -218,7 +218,7 @@ void CPrxPersManufacturer::Add(const std::string& user_name, const std::vector<c
       CCmdItem item = add;
       item.SetIndexSub(static_cast<int>(position));
       item.SetArgument1(CArg(model->GetLabel()));
-      model->AppendCreation(batch, item);
+      model->AppendCreation(batch, item, stop);
       ++position;
     }
     AddRemovalCount(batch, count_request, serial);

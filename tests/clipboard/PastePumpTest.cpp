@@ -166,9 +166,9 @@ class CGatedModel : public CPrxClipModel {
  public:
   CGatedModel(const CPrxClipModel& model, std::shared_ptr<CGate> gate) : CPrxClipModel(model), m_gate(std::move(gate)) {}
   bool CreationReady() const override { return false; }
-  void AppendCreation(CCmdMacro& macro, const CCmdItem& create) const override {
+  void AppendCreation(CCmdMacro& macro, const CCmdItem& create, const std::stop_token& stop) const override {
     m_gate->Enter();
-    CPrxClipModel::AppendCreation(macro, create);
+    CPrxClipModel::AppendCreation(macro, create, stop);
   }
 
  private:
@@ -187,9 +187,9 @@ class CFailing : public Clip {
     Clip::SetCommands(macro, address);
   }
   // Commands built ahead are readdressed and appended to the paste, which takes memory too.
-  void AppendCreation(CCmdMacro& macro, const CCmdItem& create) const override {
+  void AppendCreation(CCmdMacro& macro, const CCmdItem& create, const std::stop_token& stop) const override {
     if (m_fails) throw std::bad_alloc();
-    Clip::AppendCreation(macro, create);
+    Clip::AppendCreation(macro, create, stop);
   }
 
  private:

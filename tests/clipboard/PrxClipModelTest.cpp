@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "clipboard/PrxClipManufacturer.h"
+#include "clipboard/PrxClipMode.h"
 #include "clipboard/PrxClipModel.h"
+#include "clipboard/PrxClipSlot.h"
+#include "clipboard/PrxClipSub.h"
+#include "clipboard/PrxClipWheel.h"
 #include "core/Shortage.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/PrxPersManager.h"
@@ -168,18 +175,19 @@ TEST_F(PrxClipModelTest, CommandsBuiltAheadAreTakenOnceAndEqualThoseBuiltWhereTh
     SCOPED_TRACE(c.what);
     EXPECT_FALSE(c.copy.CreationReady());
     CCmdMacro built_here;
-    c.copy.AppendCreation(built_here, c.create);
+    c.copy.AppendCreation(built_here, c.create, {});
     const std::shared_ptr<CPrebuiltCommands> ahead = c.build_ahead();
-    ASSERT_TRUE(support::WaitFor([&] { return ahead->Done(); }));
+    EXPECT_FALSE(c.copy.CreationReady()) << "not built yet";
+    ahead->Build();
     EXPECT_TRUE(c.copy.CreationReady());
     CCmdMacro taken;
     taken.AddUndo(CCmdItem(rcp::PersManager, cmd::Remove));
-    c.copy.AppendCreation(taken, c.create);
+    c.copy.AppendCreation(taken, c.create, {});
     EXPECT_FALSE(c.copy.CreationReady()) << "taken once";
     EXPECT_EQ(texts(taken), texts(built_here));
     EXPECT_GT(taken.GetCount(), 1u);
     CCmdMacro again;
-    c.copy.AppendCreation(again, c.create);
+    c.copy.AppendCreation(again, c.create, {});
     EXPECT_EQ(texts(again), texts(built_here));
   }
 }
@@ -195,27 +203,90 @@ TEST_F(PrxClipModelTest, CommandsBuiltAheadGiveWayWhenMemoryRunsShortAndThePaste
   create.SetIndexSub(1);
   create.SetArgument1(CArg("Spot"));
   CCmdMacro built_here;
-  model.AppendCreation(built_here, create);
-  const std::shared_ptr<CPrebuiltCommands> ahead = model.BuildAhead();
-  ASSERT_TRUE(support::WaitFor([&] { return ahead->Done(); }));
+  model.AppendCreation(built_here, create, {});
+  model.BuildAhead()->Build();
   ASSERT_TRUE(model.CreationReady());
   EXPECT_TRUE(shortage::GiveWay()) << "the ready commands were freed";
   EXPECT_FALSE(model.CreationReady());
   CCmdMacro pasted;
-  model.AppendCreation(pasted, create);
+  model.AppendCreation(pasted, create, {});
   ASSERT_EQ(pasted.GetCount(), built_here.GetCount());
   for (unsigned i = 0; i < pasted.GetCount(); ++i) EXPECT_EQ(pasted.ItemAt(i).Marshal(), built_here.ItemAt(i).Marshal());
 
   // A build under way is stopped, and what it made goes with it.
   std::atomic<bool> building{false};
-  CPrebuiltCommands stopped([&](CCmdMacro& commands, std::stop_token stop) {
+  CPrebuiltCommands stopped([&](CCmdMacro& commands, const std::stop_token& stop) {
     commands.Add(create);
     building = true;
     support::WaitFor([&] { return stop.stop_requested(); }, 60000);
   });
+  std::jthread builder([&] { stopped.Build(); });
   ASSERT_TRUE(support::WaitFor([&] { return building.load(); }));
   shortage::GiveWay();
   ASSERT_TRUE(support::WaitFor([&] { return stopped.Done(); }));
   EXPECT_FALSE(stopped.Ready());
   EXPECT_EQ(stopped.Take().GetCount(), 0u);
+}
+
+// A build that is stopped ends before the next object it was to append, at every depth: each level
+// given a stop already asked appends nothing below itself (and all of it, given one not asked).
+TEST_F(PrxClipModelTest, AStoppedBuildAppendsNothingBelowTheObjectAtEveryLevel) {
+  // Mode "A" holds a sub whose gobo part holds a slot with a range.
+  support::Feed(m_root, {{rcp::PersMode, cmd::GetCountSub, {0, 0, 0}, U(1)},
+                         {rcp::PersModeSub, cmd::GetCountWheel, {0, 0, 0, 0}, U(1)},
+                         {rcp::PersModeSubWheel, cmd::ccGetPart, {0, 0, 0, 0, 0}, U(part::Gobo), U(1)},
+                         {rcp::PersModeSubWheel, cmd::ccGetCountSlot, {0, 0, 0, 0, 0}, U(1)},
+                         {rcp::PersModeSubSlot, cmd::ccGetCountRange, {0, 0, 0, 0, 0, 0}, U(1)}});
+  CPrxClipManufacturer manufacturer;
+  manufacturer = Manufacturer();
+  const CPrxClipModel model = manufacturer.GetItem(0);
+  const CPrxClipMode mode = model.GetItemMode(0);
+  const CPrxClipSub sub = mode.GetItemSub(0);
+  const CPrxClipWheel wheel = sub.GetItem(0);
+  const CPrxClipSlot slot = wheel.GetItemSlot(0);
+  ASSERT_EQ(slot.GetCountRange(), 1u);
+  const auto at = [](TCmdRecepient recepient, std::vector<int> path) {
+    CCmdItem item(recepient);
+    for (unsigned level = 0; level < path.size(); ++level) item.SetIndex(level, path[level]);
+    return item;
+  };
+  CCmdItem create(rcp::PersManager, cmd::Add);
+  create.SetIndex(0);
+  struct Case {
+    const char* what;
+    std::function<void(CCmdMacro&, const std::stop_token&)> build;
+    // The command that appends its first child.
+    TCmdCommand child;
+  };
+  const Case cases[] = {
+      {"manufacturer", [&](CCmdMacro& m, const std::stop_token& s) { manufacturer.AppendCreation(m, create, s); },
+       cmd::Add},
+      {"model", [&](CCmdMacro& m, const std::stop_token& s) { model.SetCommands(m, 0, 1, s); }, cmd::ccAddMode},
+      {"mode", [&](CCmdMacro& m, const std::stop_token& s) { mode.SetCommands(m, at(rcp::PersMode, {0, 1, 0}), s); },
+       cmd::AddSub},
+      {"sub", [&](CCmdMacro& m, const std::stop_token& s) { sub.SetCommands(m, at(rcp::PersModeSub, {0, 1, 0, 0}), s); },
+       cmd::ccAddWheel},
+      {"part",
+       [&](CCmdMacro& m, const std::stop_token& s) { wheel.SetCommands(m, at(rcp::PersModeSubWheel, {0, 1, 0, 0, 0}), s); },
+       cmd::ccAddSlot},
+      {"slot",
+       [&](CCmdMacro& m, const std::stop_token& s) {
+         slot.SetCommands(m, at(rcp::PersModeSubSlot, {0, 1, 0, 0, 0, 0}), part::Gobo, s);
+       },
+       cmd::ccAddRange},
+  };
+  std::stop_source stopped;
+  stopped.request_stop();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto children = [&](const std::stop_token& stop) {
+      CCmdMacro macro;
+      c.build(macro, stop);
+      const std::vector<TCmdCommand> commands = support::Commands(macro);
+      // The manufacturer's own creating command is an Add too.
+      return std::count(commands.begin(), commands.end(), c.child) - (c.child == cmd::Add ? 1 : 0);
+    };
+    EXPECT_GT(children(std::stop_token()), 0);
+    EXPECT_EQ(children(stopped.get_token()), 0);
+  }
 }

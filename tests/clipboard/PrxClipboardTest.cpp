@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "app/Notify.h"
@@ -10,6 +12,7 @@
 #include "proxy/PrxPersModel.h"
 #include "tests/proxy/PersMirrorFakes.h"
 #include "tests/proxy/ProxyFakes.h"
+#include "tests/support/AppServices.h"
 
 namespace {
 
@@ -82,4 +85,47 @@ TEST_F(PrxClipboardTest, AnAssignmentReplacesOnlyTheMemberItsTagNames) {
   EXPECT_EQ(clip.GetFloat(), 1.5f);
   EXPECT_EQ(clip.GetIpAddress(), CIpAddress(10, 0, 0, 7, 4000));
   EXPECT_EQ(clip.GetMode().GetLabel(), "Std");
+}
+
+// Copies taken in a row, each clearing the clipboard first as the screens copy: only the newest has
+// its paste built ahead; one that left holds nothing, and a paste of it builds its own.
+TEST_F(PrxClipboardTest, OnlyTheNewestCopyIsBuiltAheadAndACopyThatLeftHoldsNothing) {
+  CPrxClipboard& clipboard = *m_root.GetClipboard();
+  CPrxClip copy;
+  copy = Model();
+  std::vector<CPrxClip> taken;
+  for (int i = 0; i < 8; ++i) {
+    clipboard.Clear();
+    clipboard.Add(copy);
+    taken.push_back(clipboard.GetItem(0));
+  }
+  ASSERT_TRUE(support::WaitFor([&] { return taken.back().GetModel().CreationReady(); }));
+  for (std::size_t i = 0; i + 1 < taken.size(); ++i) EXPECT_FALSE(taken[i].GetModel().CreationReady()) << i;
+  CCmdItem create(rcp::PersManufacturer, cmd::Add);
+  create.SetIndex(0);
+  create.SetIndexSub(1);
+  CCmdMacro own;
+  taken.front().GetModel().AppendCreation(own, create, {});
+  CCmdMacro built;
+  taken.back().GetModel().AppendCreation(built, create, {});
+  EXPECT_EQ(support::Items(own), support::Items(built));
+
+  // Pasted before its build was done, a copy builds its own and its build is over.
+  clipboard.Clear();
+  clipboard.Add(copy);
+  const CPrxClipModel pasted = clipboard.GetItem(0).GetModel();
+  CCmdMacro before;
+  pasted.AppendCreation(before, create, {});
+  EXPECT_EQ(support::Items(before), support::Items(built));
+  const std::shared_ptr<CPrebuiltCommands> build = clipboard.GetItem(0).GetModel().BuildAhead();
+  EXPECT_TRUE(support::WaitFor([&] { return build->Done(); }));
+  EXPECT_FALSE(build->Ready());
+
+  // What the newest had ready goes when it leaves the clipboard.
+  clipboard.Clear();
+  clipboard.Add(copy);
+  const CPrxClip newest = clipboard.GetItem(0);
+  ASSERT_TRUE(support::WaitFor([&] { return newest.GetModel().CreationReady(); }));
+  clipboard.Clear();
+  EXPECT_FALSE(newest.GetModel().CreationReady());
 }
