@@ -6,11 +6,12 @@
 // program:
 // - the model (chosen in the browser) removed, undone, redone, undone again; its removal undone
 //   with a redo 0.5 s after the undo; brought back again and opened in the model editor by the
-//   browser's Edit button; a copy of it pasted into its manufacturer (and that undone and redone);
+//   browser's Edit button; a copy of it pasted into its manufacturer (and that undone and redone,
+//   then, undone, the same copy pasted again);
 //   the factory's model copied into the user manufacturer (and that undone and redone);
 // - the manufacturer removed, the removal undone, redone, undone again, and a copy of it pasted
 //   (and that undone and redone), then that copy chosen; the factory manufacturer copied into the
-//   user library (and that undone and redone).
+//   user library (and that undone and redone); and the same copy pasted again.
 // For each step: every frame of the screen thread from the one that takes the step (wall time and
 // this thread's CPU time: the longest, the median, the 95th percentile and how many took over
 // 40 ms), the processor time of the screen thread and of the engine thread over the step, and the
@@ -409,6 +410,9 @@ bool Run(bool tsv) {
     };
     joined("pasted");
     bench.Step("model: paste undone", undo);
+    // The same copy pasted again: what was built ahead for it went with the first paste.
+    report(bench.Step("model: paste again", [&] { bench.User()->Add(std::vector<CPrxClipModel>{model.GetModel()}); }));
+    bench.Step("model: paste undone", undo);
     // The factory's model copied into the user manufacturer, as the browser's ">>" does.
     CPrxPersModel* factory = bench.FactoryModel();
     if (!factory) return bench.Fail("no factory model " + c_model);
@@ -449,6 +453,8 @@ bool Run(bool tsv) {
   report(bench.Step("manufacturer: copy undone", undo));
   report(bench.Step("manufacturer: copy redone", redo));
   report(bench.Step("manufacturer: copied, removed", [&] { bench.Manager().Remove({last()}); }));
+  report(bench.Step("manufacturer: paste again",
+                    [&] { bench.Manager().Add(std::vector<CPrxClipManufacturer>{manufacturer.GetManufacturer()}); }));
   return true;
 }
 
