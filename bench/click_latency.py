@@ -384,21 +384,22 @@ def describe(build):
     return "%s (%s)" % (build, commit or "commit unknown")
 
 
-def one_run(build, x, delay, round_number, kept):
-    """The Run of a build that took its steps, or None after two failed tries (their pictures and
-    output kept in `kept`)."""
+def tried(build, round_number, kept, what, make):
+    """What a run of a build gives: `make(output)` starts it (a Run, its pictures and output in
+    `output`), `what(run)` takes its steps and says what it gave. Tried once more after a failure (a
+    build being rebuilt); None after two, whose pictures and output are kept in `kept`."""
     for attempt in (1, 2):
         output = tempfile.mkdtemp(prefix="run-", dir=kept)
         run = None
         try:
             # The journeys' waits tell each step they saw: here only when asked for.
             with open(os.devnull, "w") as nowhere, contextlib.redirect_stdout(sys.stderr if VERBOSE else nowhere):
-                run = Run(build, x, output, delay)
+                run = make(output)
                 run.prepare()
-                run.steps()
+                given = what(run)
             if not KEEP:
                 shutil.rmtree(output, ignore_errors=True)
-            return run
+            return given
         except (Failure, OSError) as failure:
             print("  round %d, %s, try %d failed: %s (pictures in %s)" % (round_number, build, attempt, failure,
                                                                           output), file=sys.stderr)
@@ -409,6 +410,34 @@ def one_run(build, x, delay, round_number, kept):
             if driver.GRABBER is not None:
                 driver.GRABBER.stop()
     return None
+
+
+def one_run(build, x, delay, round_number, kept):
+    """The Run of a build that took its steps, or None after two failed tries."""
+
+    def steps(run):
+        run.steps()
+        return run
+
+    return tried(build, round_number, kept, steps, lambda output: Run(build, x, output, delay))
+
+
+def builds_under_xvfb(folders):
+    """The build folders, each holding brakfeld, once this script runs under its own virtual X server
+    (it is started again there), with the grab tool chosen."""
+    builds = [os.path.abspath(b) for b in folders]
+    for build in builds:
+        if not os.path.isfile(os.path.join(build, "brakfeld")):
+            sys.exit("no brakfeld in " + build)
+    driver.under_xvfb([os.path.abspath(sys.argv[0])] + sys.argv[1:])
+    # Ended from outside, the program under test and the grab tool go too (a start in the background
+    # ignores SIGINT unless told otherwise).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    signal.signal(signal.SIGINT, signal.default_int_handler)
+    # The journeys' grab tool, from the first build that has one (ImageMagick's import otherwise).
+    driver.GRAB = next((g for g in (os.path.join(b, "tests", "e2e", "grab_window") for b in builds)
+                        if os.path.exists(g)), None)
+    return builds
 
 
 def ms(values):
@@ -449,18 +478,7 @@ def main():
     parser.add_argument("--delay", type=float, default=30, help="ms from a step's input to the click")
     parser.add_argument("builds", nargs="+", help="folders holding brakfeld")
     arguments = parser.parse_args()
-    builds = [os.path.abspath(b) for b in arguments.builds]
-    for build in builds:
-        if not os.path.isfile(os.path.join(build, "brakfeld")):
-            sys.exit("no brakfeld in " + build)
-    driver.under_xvfb([os.path.abspath(__file__)] + sys.argv[1:])
-    # Ended from outside, the program under test and the grab tool go too (a start in the background
-    # ignores SIGINT unless told otherwise).
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    signal.signal(signal.SIGINT, signal.default_int_handler)
-    # The journeys' grab tool, from the first build that has one (ImageMagick's import otherwise).
-    driver.GRAB = next((g for g in (os.path.join(b, "tests", "e2e", "grab_window") for b in builds)
-                        if os.path.exists(g)), None)
+    builds = builds_under_xvfb(arguments.builds)
     x = Display()
     kept = tempfile.mkdtemp(prefix="click-latency-")
     results = {b: {"runs": 0, "click": {}, "shown": {}, "lost": {}} for b in builds}

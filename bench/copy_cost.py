@@ -6,6 +6,7 @@
 #   one copy      Ctrl+C on Astera
 #   eight copies  Ctrl+C on Astera, then on seven of its models (its five in turn, then the first
 #                 two again), each chosen by a click on its row, a copy every tenth of a second
+#   replaced      Ctrl+C on Astera, then, half the span later, on its smallest model (AX3 Lightdrop)
 # The builds and the cases take turns, one run each a round. The table gives per case and build the
 # median and the range over the rounds of the processor time, of the memory at its highest above
 # where it stood before the first copy, and of the memory still held at the end of the span; each
@@ -14,10 +15,7 @@
 #   bench/copy_cost.py [--rounds N] [--span S] BUILD...   (BUILD: a folder holding brakfeld)
 #   e.g. bench/copy_cost.py --rounds 5 ../base/build build
 import argparse
-import contextlib
 import os
-import shutil
-import signal
 import statistics
 import sys
 import tempfile
@@ -27,11 +25,11 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import click_latency  # noqa: E402
-from click_latency import driver, Failure  # noqa: E402
+from click_latency import Failure  # noqa: E402
 from journeys import factory_manufacturer, factory_model, highlighted  # noqa: E402
 
 MODELS = 5  # Astera's models in the factory list
-CASES = ("one copy", "eight copies")
+CASES = ("one copy", "eight copies", "replaced")
 
 
 def used_seconds(pid):
@@ -66,6 +64,8 @@ class CopyRun(click_latency.Run):
         plan = [(0.0, [])]
         if case == "eight copies":
             plan += [(0.1 * k, [factory_model((k - 1) % MODELS)]) for k in range(1, 8)]
+        elif case == "replaced":
+            plan.append((span / 2, [factory_model(0)]))
         self.quiet()
         pid = self.p.process.pid
         cpu, rss = used_seconds(pid), resident_mb(pid)
@@ -83,30 +83,6 @@ class CopyRun(click_latency.Run):
         return used_seconds(pid) - cpu, highest - rss, resident_mb(pid) - rss
 
 
-def one_run(build, x, case, span, round_number, kept):
-    """(processor, highest, held) of one run of the case, or None after two failed tries."""
-    for attempt in (1, 2):
-        output = tempfile.mkdtemp(prefix="run-", dir=kept)
-        run = None
-        try:
-            with open(os.devnull, "w") as nowhere, contextlib.redirect_stdout(nowhere):
-                run = CopyRun(build, x, output, 0)
-                run.prepare()
-                figures = run.copies(case, span)
-            shutil.rmtree(output, ignore_errors=True)
-            return figures
-        except (Failure, OSError) as failure:
-            print("  round %d, %s, %s, try %d failed: %s (pictures in %s)" % (round_number, build, case, attempt,
-                                                                             failure, output), file=sys.stderr)
-            time.sleep(5)
-        finally:
-            if run is not None:
-                run.close()
-            if driver.GRABBER is not None:
-                driver.GRABBER.stop()
-    return None
-
-
 def spread(values, unit, digits):
     if not values:
         return "-"
@@ -120,22 +96,16 @@ def main():
     parser.add_argument("--span", type=float, default=20.0, help="seconds measured from the first copy")
     parser.add_argument("builds", nargs="+", help="folders holding brakfeld")
     arguments = parser.parse_args()
-    builds = [os.path.abspath(b) for b in arguments.builds]
-    for build in builds:
-        if not os.path.isfile(os.path.join(build, "brakfeld")):
-            sys.exit("no brakfeld in " + build)
-    driver.under_xvfb([os.path.abspath(__file__)] + sys.argv[1:])
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    signal.signal(signal.SIGINT, signal.default_int_handler)
-    driver.GRAB = next((g for g in (os.path.join(b, "tests", "e2e", "grab_window") for b in builds)
-                        if os.path.exists(g)), None)
+    builds = click_latency.builds_under_xvfb(arguments.builds)
     x = click_latency.Display()
     kept = tempfile.mkdtemp(prefix="copy-cost-")
     results = {(b, c): [] for b in builds for c in CASES}
     for round_number in range(1, arguments.rounds + 1):
         for case in CASES:
             for build in builds:
-                figures = one_run(build, x, case, arguments.span, round_number, kept)
+                figures = click_latency.tried(build, round_number, kept,
+                                              lambda run: run.copies(case, arguments.span),
+                                              lambda output: CopyRun(build, x, output, 0))
                 if figures is None:
                     continue
                 results[(build, case)].append(figures)
