@@ -399,15 +399,16 @@ TEST_F(EngineTest, ThreadStopsAfterTheTickUnderWay) {
 }
 
 // A manufacturer with modes, subs, slotted parts, ranges and slot colours: once the engine has read
-// it, its mirrors are filled on the frame that hears so, or the one after; the digest checks that
-// confirm them take one more.
+// it, its mirrors are filled on the frame that hears so, or the one after, while the frames' budgets
+// last (on a clock standing still, to the end); the digest checks that confirm them take one more.
 TEST(EngineFill, AManufacturersMirrorsFillWithinAFewFramesWhateverTheDepth) {
   std::string text;
   ASSERT_TRUE(files::ReadAll(std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources" / "personalities" / "LEDJ.xml", text));
+  support::ManualClock clock;
   support::EnginePump pump;
+  pump.SetClock(clock);
   pump.Lay("Personalities", "LEDJ.xml", text);
   ASSERT_TRUE(pump.Start());
-  pump.Engine().SetDrainBudget(std::chrono::milliseconds(10000));
   ASSERT_TRUE(pump.Settle());
   CPrxPersManufacturer& mirror = *pump.Proxy().GetPersonalityManager()->GetItemFactory(0u);
   mirror.Load();

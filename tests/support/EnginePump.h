@@ -96,7 +96,7 @@ class EnginePump {
     std::vector<char*> argv;
     for (std::string& argument : m_arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    m_engine = std::make_unique<CEngine>(static_cast<int>(m_arguments.size()), argv.data());
+    m_engine = std::make_unique<CEngine>(static_cast<int>(m_arguments.size()), argv.data(), *m_clock);
     m_proxy = std::make_unique<CountingProxy>(m_engine.get(), CPrxClipboard::Link(), m_alter);
     m_engine->SetProxy(m_proxy.get());
     return WaitFor([&] { return m_engine->IsTicking(); }, c_timeout_ms);
@@ -154,6 +154,9 @@ class EnginePump {
 
   // Before Start: the engine's ticks per second (c_test_rate unless set).
   void SetEngineRate(uint32_t hertz) { m_rate = hertz; }
+  // Before Start: the clock the engine's frames measure their drain budgets on (the steady clock
+  // unless set; tests/support/ManualClock.h for one the test moves), which outlives the pump.
+  void SetClock(const CSteadyClock& clock) { m_clock = &clock; }
 
   // Settle then frames at the program's pace, one per `period`, instead of back to back; for
   // measurements.
@@ -267,6 +270,7 @@ class EnginePump {
   bool m_warmed = false;
   std::chrono::milliseconds m_period{0};
   uint32_t m_rate = c_test_rate;
+  const CSteadyClock* m_clock = &CSteadyClock::System();
   Clock::time_point m_frame_start;
   Clock::time_point m_last_delivery;
   Clock::duration m_longest_drain{};
