@@ -157,7 +157,7 @@ void CEngine::Beep(TCmdCommand command) { NotifyUpwards(CCmdItem(rcp::Engine, co
 void CEngine::OnClockUi(float) {
   // Set on this thread only.
   if (m_proxy) m_proxy->SendBuilt();
-  const auto deadline = m_clock.Now() + m_drain_budget;
+  const auto deadline = m_frame_deadline = m_clock.Now() + m_drain_budget;
   const uint64_t before = GetSequenceSent();
   if (m_proxy) m_proxy->SendQueued();
   const uint64_t sent = GetSequenceSent();
@@ -171,6 +171,13 @@ void CEngine::OnClockUi(float) {
   if (!m_proxy) return;
   m_proxy->OnFrameDrained();
   m_proxy->CheckHolds();
+}
+
+bool CEngine::DeliverStep() {
+  if (!m_proxy || !m_proxy->IsStepOnItsWay() || m_proxy->IsBuilding()) return false;
+  if (m_clock.Now() >= m_frame_deadline || !WaitAnswered(m_proxy->GetStepSent(), m_frame_deadline)) return false;
+  Deliver(m_frame_deadline, m_frame_deadline);
+  return !m_proxy->IsStepOnItsWay();
 }
 
 bool CEngine::WarmUp(std::chrono::steady_clock::time_point deadline) { return m_proxy && m_proxy->WarmUp(deadline); }

@@ -81,6 +81,11 @@ class CEngine : public CEnginePart, public CEngineLink {
   // answered within the budget, drains again. Then tells the proxy root the frame's drain is over
   // (CProxy::OnFrameDrained) and has it end the input holds that wait in vain (CProxy::CheckHolds).
   void OnClockUi(float seconds);
+  // User-interface thread, after the frame's input: a step on its way that the input sent (an undo,
+  // a redo, a paste, an edit) is waited for, with the requests its answers make, within what is left
+  // of this frame's drain budget, and handed over, so that it reaches this frame's paint and the
+  // input kept behind it is taken in this frame, not the next; whether it came whole.
+  bool DeliverStep();
   // User-interface thread, once a frame after its paint: lets the proxy root compute ahead until
   // `deadline` (CProxy::WarmUp), in the time the frame's own work left; whether it computed anything.
   bool WarmUp(std::chrono::steady_clock::time_point deadline);
@@ -247,4 +252,6 @@ class CEngine : public CEnginePart, public CEngineLink {
   // since they were last all computed).
   std::atomic<bool> m_warm_pending{true};
   std::chrono::milliseconds m_drain_budget = c_drain_budget;
+  // User-interface thread: the end of the current frame's drain budget.
+  CSteadyClock::TTime m_frame_deadline{};
 };

@@ -18,6 +18,7 @@
 #include "frame/Options.h"
 #include "personality/PersManager.h"
 #include "proxy/Proxy.h"
+#include "proxy/Requests.h"
 #include "tests/support/AppServices.h"
 #include "tests/support/EngineHold.h"
 #include "tests/support/EnginePump.h"
@@ -264,6 +265,37 @@ TEST_F(EngineTest, AFrameWaitsOnlyForTheRequestsItSent) {
   EXPECT_TRUE(hold.Holding()) << "the frame did not wait for the batch it did not send";
   ASSERT_EQ(m_proxy->Answers().size(), 1u);
   EXPECT_EQ(m_proxy->Answers()[0].GetCommand(), cmd::ccBeepSuccess);
+}
+
+// A step the frame's input sent (after the frame's drain) is waited for within what is left of the
+// frame's budget and handed over in that frame, so that it shows in that frame's paint; once the
+// budget has run out it waits for the next frame's drain.
+TEST_F(EngineTest, AStepTheInputSentIsHandedOverInTheSameFrameWhileItsBudgetLasts) {
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
+  auto step = [&](TCmdCommand command) {
+    m_proxy->SendToEngine(Undoable(CCmdItem(rcp::Engine, command), CCmdItem(rcp::Engine, cmd::ccBeepNegative)));
+    return m_proxy->IsStepOnItsWay();
+  };
+  m_engine->OnClockUi(0.04f);
+  const std::size_t before = m_proxy->Answers().size();
+  ASSERT_TRUE(step(cmd::ccBeepSuccess));
+  EXPECT_TRUE(m_engine->DeliverStep());
+  EXPECT_FALSE(m_proxy->IsStepOnItsWay());
+  ASSERT_EQ(m_proxy->Answers().size(), before + 1);
+  EXPECT_EQ(m_proxy->Answers().back().GetCommand(), cmd::ccBeepSuccess);
+  EXPECT_FALSE(m_engine->DeliverStep()) << "no step on its way";
+
+  m_engine->OnClockUi(0.04f);
+  m_clock.Advance(CEngine::c_drain_budget);
+  ASSERT_TRUE(step(cmd::ccBeepPositive));
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->HasAnsweredAll(); }));
+  EXPECT_FALSE(m_engine->DeliverStep());
+  EXPECT_TRUE(m_proxy->IsStepOnItsWay());
+  EXPECT_EQ(m_proxy->Answers().size(), before + 1) << "handed over past the frame's budget";
+  m_engine->OnClockUi(0.04f);
+  EXPECT_FALSE(m_proxy->IsStepOnItsWay());
+  ASSERT_EQ(m_proxy->Answers().size(), before + 2);
+  EXPECT_EQ(m_proxy->Answers().back().GetCommand(), cmd::ccBeepPositive);
 }
 
 TEST_F(EngineTest, UpwardBatchesWaitForTheProxyRoot) {
