@@ -104,13 +104,16 @@ class EnginePump {
 
   // One frame of the interface thread: sends a batch built meanwhile, hands every batch of the
   // upward queue to the proxy root, then the input kept while a step was on its way, once it has
-  // come, then (unless `warm` is false, for a caller that paints first and then calls WarmUp) what
-  // the frame computes ahead. True when it delivered at least one batch.
+  // come (and, when that input sends a step whose answers come within the frame's budget, those
+  // answers and the input kept behind it), then (unless `warm` is false, for a caller that paints
+  // first and then calls WarmUp) what the frame computes ahead. True when it delivered at least one
+  // batch.
   bool Frame(bool warm = true) {
     const uint64_t before = m_proxy->GetCountReceived();
     m_frame_start = Clock::now();
     m_engine->OnClockUi(0.04f);
     m_input.Release();
+    if (m_engine->DeliverStep()) m_input.Release();
     m_warmed = warm && WarmUp();
     if (m_proxy->GetCountReceived() == before) return false;
     m_last_delivery = Clock::now();
