@@ -113,7 +113,7 @@ class EnginePump {
     m_frame_start = Clock::now();
     m_engine->OnClockUi(0.04f);
     m_input.Release();
-    if (m_engine->DeliverStep()) m_input.Release();
+    AfterInput();
     m_warmed = warm && WarmUp();
     if (m_proxy->GetCountReceived() == before) return false;
     m_last_delivery = Clock::now();
@@ -122,6 +122,13 @@ class EnginePump {
     return true;
   }
 
+  // After the frame's input, as the frame does: a step it sent whose answers come within the frame's
+  // budget is handed over, and the input kept behind it then; whether it was.
+  bool AfterInput() {
+    if (!m_engine->DeliverStep()) return false;
+    m_input.Release();
+    return true;
+  }
   // The user's input as the frame hands it to the area tree: at once, or, while a step is on its
   // way (or input kept before it waits), kept in order for a frame after it has come.
   void Input(CHeldInput::TInput input) { m_input.Take(std::move(input)); }
