@@ -82,9 +82,10 @@ class CEngine : public CEnginePart, public CEngineLink {
   // (CProxy::OnFrameDrained) and has it end the input holds that wait in vain (CProxy::CheckHolds).
   void OnClockUi(float seconds);
   // User-interface thread, after the frame's input: a step on its way that the input sent (an undo,
-  // a redo, a paste, an edit) is waited for, with the requests its answers make, within what is left
-  // of this frame's drain budget, and handed over, so that it reaches this frame's paint and the
-  // input kept behind it is taken in this frame, not the next; whether it came whole.
+  // a redo, a copy from the factory, an edit) is waited for, with the requests its answers make,
+  // within what is left of this frame's drain budget, and handed over, so that it reaches this
+  // frame's paint and the input kept behind it is taken in this frame, not the next; whether it
+  // came whole. A step that takes the engine longer goes on to the next frame's drain.
   bool DeliverStep();
   // User-interface thread, once a frame after its paint: lets the proxy root compute ahead until
   // `deadline` (CProxy::WarmUp), in the time the frame's own work left; whether it computed anything.

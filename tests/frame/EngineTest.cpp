@@ -268,13 +268,21 @@ TEST_F(EngineTest, AFrameWaitsOnlyForTheRequestsItSent) {
 }
 
 // A step the frame's input sent (after the frame's drain) is waited for within what is left of the
-// frame's budget and handed over in that frame, so that it shows in that frame's paint; once the
-// budget has run out it waits for the next frame's drain.
+// frame's budget and handed over in that frame, so that it shows in that frame's paint; one the
+// engine has not carried out by the end of the budget, or one sent once the budget has run out,
+// waits for the next frame's drain.
 TEST_F(EngineTest, AStepTheInputSentIsHandedOverInTheSameFrameWhileItsBudgetLasts) {
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
   auto step = [&](TCmdCommand command) {
     m_proxy->SendToEngine(Undoable(CCmdItem(rcp::Engine, command), CCmdItem(rcp::Engine, cmd::ccBeepNegative)));
     return m_proxy->IsStepOnItsWay();
+  };
+  // Each case's step answers with a beep of its own; the next frame hands over whatever waited.
+  auto next_frame_hands_over = [&](std::size_t answers, TCmdCommand last) {
+    m_engine->OnClockUi(0.04f);
+    EXPECT_FALSE(m_proxy->IsStepOnItsWay());
+    ASSERT_EQ(m_proxy->Answers().size(), answers);
+    EXPECT_EQ(m_proxy->Answers().back().GetCommand(), last);
   };
   m_engine->OnClockUi(0.04f);
   const std::size_t before = m_proxy->Answers().size();
@@ -285,17 +293,29 @@ TEST_F(EngineTest, AStepTheInputSentIsHandedOverInTheSameFrameWhileItsBudgetLast
   EXPECT_EQ(m_proxy->Answers().back().GetCommand(), cmd::ccBeepSuccess);
   EXPECT_FALSE(m_engine->DeliverStep()) << "no step on its way";
 
+  // The engine held busy: the frame waits out its budget, and no longer.
+  support::EngineHold hold;
+  hold.Arm(*m_engine);
   m_engine->OnClockUi(0.04f);
-  m_clock.Advance(CEngine::c_drain_budget);
+  const auto frame = m_clock.Now();
   ASSERT_TRUE(step(cmd::ccBeepPositive));
+  ASSERT_TRUE(hold.WaitEntered());
+  m_clock.LetWaitsPass(true);
+  EXPECT_FALSE(m_engine->DeliverStep());
+  m_clock.LetWaitsPass(false);
+  EXPECT_EQ(m_clock.Now() - frame, CEngine::c_drain_budget);
+  EXPECT_TRUE(m_proxy->IsStepOnItsWay());
+  hold.Open();
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->HasAnsweredAll(); }));
+  next_frame_hands_over(before + 2, cmd::ccBeepPositive);
+
+  // The frame's budget spent before its input: no wait at all, though the answer is in.
+  m_clock.Advance(CEngine::c_drain_budget);
+  ASSERT_TRUE(step(cmd::ccBeepSuccess));
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->HasAnsweredAll(); }));
   EXPECT_FALSE(m_engine->DeliverStep());
-  EXPECT_TRUE(m_proxy->IsStepOnItsWay());
-  EXPECT_EQ(m_proxy->Answers().size(), before + 1) << "handed over past the frame's budget";
-  m_engine->OnClockUi(0.04f);
-  EXPECT_FALSE(m_proxy->IsStepOnItsWay());
-  ASSERT_EQ(m_proxy->Answers().size(), before + 2);
-  EXPECT_EQ(m_proxy->Answers().back().GetCommand(), cmd::ccBeepPositive);
+  EXPECT_EQ(m_proxy->Answers().size(), before + 2) << "handed over past the frame's budget";
+  next_frame_hands_over(before + 3, cmd::ccBeepSuccess);
 }
 
 TEST_F(EngineTest, UpwardBatchesWaitForTheProxyRoot) {
