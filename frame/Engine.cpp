@@ -174,7 +174,10 @@ void CEngine::OnClockUi(float) {
 }
 
 bool CEngine::DeliverStep() {
-  if (!m_proxy || !m_proxy->IsStepOnItsWay() || m_proxy->IsBuilding()) return false;
+  if (!m_proxy) return false;
+  // The removals the input asked for go now, in their order, instead of when the next frame starts.
+  m_proxy->SendQueued();
+  if (!m_proxy->IsStepOnItsWay() || m_proxy->IsBuilding()) return false;
   if (m_clock.Now() >= m_frame_deadline || !WaitAnswered(m_proxy->GetStepSent(), m_frame_deadline)) return false;
   Deliver(m_frame_deadline, m_frame_deadline);
   return !m_proxy->IsStepOnItsWay();

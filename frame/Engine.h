@@ -81,7 +81,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   // answered within the budget, drains again. Then tells the proxy root the frame's drain is over
   // (CProxy::OnFrameDrained) and has it end the input holds that wait in vain (CProxy::CheckHolds).
   void OnClockUi(float seconds);
-  // User-interface thread, after the frame's input: a step on its way that the input sent (an undo,
+  // User-interface thread, after the frame's input: has the proxy root send the removals the input
+  // asked for (CProxy::SendQueued); then a step on its way that the input sent (a removal, an undo,
   // a redo, a copy from the factory, an edit) is waited for, with the requests its answers make,
   // within what is left of this frame's drain budget, and handed over, so that it reaches this
   // frame's paint and the input kept behind it is taken in this frame, not the next; whether it
