@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -55,6 +56,11 @@ class RecordingProxy : public CProxy {
   // The most records handed over at once.
   std::size_t m_largest = 0;
   std::function<void(const CCmdItem&)> m_hook;
+  // What it sends of the steps that waited for the frame (CProxy::SendQueued), once.
+  std::function<void()> m_queued;
+  void SendQueued() override {
+    if (m_queued) std::exchange(m_queued, nullptr)();
+  }
   // How long it takes over each batch, on the engine's clock.
   std::chrono::milliseconds m_slow{0};
 
@@ -267,10 +273,10 @@ TEST_F(EngineTest, AFrameWaitsOnlyForTheRequestsItSent) {
   EXPECT_EQ(m_proxy->Answers()[0].GetCommand(), cmd::ccBeepSuccess);
 }
 
-// A step the frame's input sent (after the frame's drain) is waited for within what is left of the
-// frame's budget and handed over in that frame, so that it shows in that frame's paint; one the
-// engine has not carried out by the end of the budget, or one sent once the budget has run out,
-// waits for the next frame's drain.
+// A step the frame's input sent (after the frame's drain), or queued for the frame (a removal), is
+// waited for within what is left of the frame's budget and handed over in that frame, so that it
+// shows in that frame's paint; one the engine has not carried out by the end of the budget, or one
+// sent once the budget has run out, waits for the next frame's drain.
 TEST_F(EngineTest, AStepTheInputSentIsHandedOverInTheSameFrameWhileItsBudgetLasts) {
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
   auto step = [&](TCmdCommand command) {
@@ -292,6 +298,10 @@ TEST_F(EngineTest, AStepTheInputSentIsHandedOverInTheSameFrameWhileItsBudgetLast
   ASSERT_EQ(m_proxy->Answers().size(), before + 1);
   EXPECT_EQ(m_proxy->Answers().back().GetCommand(), cmd::ccBeepSuccess);
   EXPECT_FALSE(m_engine->DeliverStep()) << "no step on its way";
+  m_proxy->m_queued = [&] { step(cmd::ccBeepPositive); };
+  EXPECT_TRUE(m_engine->DeliverStep());
+  ASSERT_EQ(m_proxy->Answers().size(), before + 2);
+  EXPECT_EQ(m_proxy->Answers().back().GetCommand(), cmd::ccBeepPositive);
 
   // The engine held busy: the frame waits out its budget, and no longer.
   support::EngineHold hold;
@@ -307,15 +317,15 @@ TEST_F(EngineTest, AStepTheInputSentIsHandedOverInTheSameFrameWhileItsBudgetLast
   EXPECT_TRUE(m_proxy->IsStepOnItsWay());
   hold.Open();
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->HasAnsweredAll(); }));
-  next_frame_hands_over(before + 2, cmd::ccBeepPositive);
+  next_frame_hands_over(before + 3, cmd::ccBeepPositive);
 
   // The frame's budget spent before its input: no wait at all, though the answer is in.
   m_clock.Advance(CEngine::c_drain_budget);
   ASSERT_TRUE(step(cmd::ccBeepSuccess));
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->HasAnsweredAll(); }));
   EXPECT_FALSE(m_engine->DeliverStep());
-  EXPECT_EQ(m_proxy->Answers().size(), before + 2) << "handed over past the frame's budget";
-  next_frame_hands_over(before + 3, cmd::ccBeepSuccess);
+  EXPECT_EQ(m_proxy->Answers().size(), before + 3) << "handed over past the frame's budget";
+  next_frame_hands_over(before + 4, cmd::ccBeepSuccess);
 }
 
 TEST_F(EngineTest, UpwardBatchesWaitForTheProxyRoot) {
