@@ -231,6 +231,7 @@ class Bench {
     const uint64_t up = m_pump.ItemsUp();
     Drain(m_pump);
     if (act) act();
+    AfterInput(m_pump);
     m_window->Tick();
     const bool painted = m_window->Frame();
     WarmUp(m_pump);

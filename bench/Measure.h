@@ -37,6 +37,13 @@ void Drain(P& pump) {
     pump.Frame();
 }
 
+// After the frame's input, before its paint: a step the input sent handed over within the frame's
+// budget, where the pump does that.
+template <typename P>
+void AfterInput(P& pump) {
+  if constexpr (requires { pump.AfterInput(); }) pump.AfterInput();
+}
+
 // What the frame computes ahead after its paint, where the pump does it apart from the drain.
 template <typename P>
 void WarmUp(P& pump) {

@@ -4,7 +4,8 @@ namespace {
 thread_local CDigestWarm* t_warm = nullptr;
 }  // namespace
 
-CDigestWarm::CDigestWarm(std::chrono::steady_clock::time_point deadline) : m_deadline(deadline), m_before(t_warm) {
+CDigestWarm::CDigestWarm(CSteadyClock::TTime deadline, const CSteadyClock& clock)
+    : m_deadline(deadline), m_clock(clock), m_before(t_warm) {
   t_warm = this;
 }
 
@@ -14,6 +15,6 @@ CDigestWarm* CDigestWarm::Current() { return t_warm; }
 
 bool CDigestWarm::Stop() {
   // The clock is read once every few digests: most of a tree's digests take well under a microsecond.
-  if (!m_expired && ++m_computed % 32 == 0) m_expired = std::chrono::steady_clock::now() >= m_deadline;
+  if (!m_expired && ++m_computed % 32 == 0) m_expired = m_clock.Now() >= m_deadline;
   return m_expired;
 }

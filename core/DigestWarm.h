@@ -6,9 +6,12 @@
 // kept by no one and means nothing; only the digests it keeps count.
 #include <chrono>
 
+#include "core/SteadyClock.h"
+
 class CDigestWarm {
  public:
-  explicit CDigestWarm(std::chrono::steady_clock::time_point deadline);
+  // `deadline` on `clock`, which outlives the warm.
+  explicit CDigestWarm(CSteadyClock::TTime deadline, const CSteadyClock& clock = CSteadyClock::System());
   CDigestWarm(const CDigestWarm&) = delete;
   CDigestWarm& operator=(const CDigestWarm&) = delete;
   ~CDigestWarm();
@@ -34,7 +37,8 @@ class CDigestWarm {
   }
 
  private:
-  std::chrono::steady_clock::time_point m_deadline;
+  CSteadyClock::TTime m_deadline;
+  const CSteadyClock& m_clock;
   unsigned m_computed = 0;
   bool m_expired = false;
   CDigestWarm* m_before;

@@ -468,6 +468,9 @@ bool CApp2::Frame() {
   if (CLogger* logger = GetLogger()) logger->OnClock(delta);
   if (m_audio_man) m_audio_man->OnClock(delta);
   PollEvents();
+  // A step the input sent shows in this frame when its answers come within the drain's share of it,
+  // and so does the input kept behind it.
+  if (i_engine && i_engine->DeliverStep()) m_input.Release();
   ShowWaitPointer();
   if (i_resize_screen_resolution) {
     if (i_resizable) ResizeScreen(i_screen_resolution.width, i_screen_resolution.height, i_render_cache);

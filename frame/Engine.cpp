@@ -32,7 +32,7 @@ const char* malloc_conf = "background_thread:true,dirty_decay_ms:1000,muzzy_deca
 }
 #endif
 
-CEngine::CEngine(int argc, char** argv) : CEnginePart(nullptr, rcp::Engine) {
+CEngine::CEngine(int argc, char** argv, const CSteadyClock& clock) : CEnginePart(nullptr, rcp::Engine), m_clock(clock) {
   m_mutex_up = SDL_CreateMutex();
   m_mutex_down = SDL_CreateMutex();
   m_hertz = CApp::GetHertzEngine();
@@ -194,7 +194,7 @@ void CEngine::Beep(TCmdCommand command) { NotifyUpwards(CCmdItem(rcp::Engine, co
 void CEngine::OnClockUi(float) {
   // Set on this thread only.
   if (m_proxy) m_proxy->SendBuilt();
-  const auto deadline = std::chrono::steady_clock::now() + m_drain_budget;
+  const auto deadline = m_frame_deadline = m_clock.Now() + m_drain_budget;
   const uint64_t before = GetSequenceSent();
   if (m_proxy) m_proxy->SendQueued();
   const uint64_t sent = GetSequenceSent();
@@ -210,9 +210,19 @@ void CEngine::OnClockUi(float) {
   m_proxy->CheckHolds();
 }
 
+bool CEngine::DeliverStep() {
+  if (!m_proxy) return false;
+  // The removals the input asked for go now, in their order, instead of when the next frame starts.
+  m_proxy->SendQueued();
+  if (!m_proxy->IsStepOnItsWay() || m_proxy->IsBuilding()) return false;
+  if (m_clock.Now() >= m_frame_deadline || !WaitAnswered(m_proxy->GetStepSent(), m_frame_deadline)) return false;
+  Deliver(m_frame_deadline, m_frame_deadline);
+  return !m_proxy->IsStepOnItsWay();
+}
+
 bool CEngine::WarmUp(std::chrono::steady_clock::time_point deadline) { return m_proxy && m_proxy->WarmUp(deadline); }
 
-uint64_t CEngine::Deliver(std::chrono::steady_clock::time_point first, std::chrono::steady_clock::time_point deadline) {
+uint64_t CEngine::Deliver(CSteadyClock::TTime first, CSteadyClock::TTime deadline) {
   uint64_t carried = 0;
   for (bool once = true;; once = false) {
     const uint64_t sent_before = GetSequenceSent();
@@ -221,7 +231,7 @@ uint64_t CEngine::Deliver(std::chrono::steady_clock::time_point first, std::chro
     const uint64_t sent = GetSequenceSent();
     // Answers to what this pass asked come within the frame while the engine keeps pace.
     if (items == 0 || sent == sent_before || !m_ticking.load()) break;
-    if (std::chrono::steady_clock::now() >= deadline || !WaitAnswered(sent, deadline)) break;
+    if (m_clock.Now() >= deadline || !WaitAnswered(sent, deadline)) break;
   }
   return carried;
 }
@@ -232,7 +242,7 @@ bool CEngine::HasDelivered(uint64_t sequence) {
 
 bool CEngine::IsBusy() { return TThreadManufacturer::GetCountAlive() > 0; }
 
-uint64_t CEngine::DrainOnce(std::chrono::steady_clock::time_point deadline) {
+uint64_t CEngine::DrainOnce(CSteadyClock::TTime deadline) {
   // The engine queues a batch's answers before it counts the batch answered: every answer to the
   // batches counted by now is in the batches queued when the queue is taken below. Once those have
   // been handed over, the mirrors have every answer to them (a frame may hand over only some).
@@ -251,10 +261,10 @@ uint64_t CEngine::DrainOnce(std::chrono::steady_clock::time_point deadline) {
   bool delivered = false;
   // A few items at a time until the deadline, since one answer may make hundreds of mirrors: what
   // is left waits for the next frame, in its order.
-  while (!m_queue_up.empty() && (!delivered || std::chrono::steady_clock::now() < deadline)) {
+  while (!m_queue_up.empty() && (!delivered || m_clock.Now() < deadline)) {
     CCmdMacro& front = m_queue_up.front();
     // A model's content that would take the frame past its deadline starts the next frame's drain.
-    if (delivered && std::chrono::steady_clock::now() + TakingTime(front, m_front_taken) > deadline) break;
+    if (delivered && m_clock.Now() + TakingTime(front, m_front_taken) > deadline) break;
     const unsigned end = SliceEnd(front, m_front_taken);
     const bool last = end >= front.GetCount();
     CCmdMacro macro = last && m_front_taken == 0 ? std::move(front) : front.TakeItems(m_front_taken, end - m_front_taken);
@@ -291,9 +301,10 @@ bool CEngine::HasAnswered(uint64_t sequence) {
   return m_sequence_answered >= sequence;
 }
 
-bool CEngine::WaitAnswered(uint64_t sequence, std::chrono::steady_clock::time_point deadline) {
+bool CEngine::WaitAnswered(uint64_t sequence, CSteadyClock::TTime deadline) {
   std::unique_lock<std::mutex> lock(m_answer_mutex);
-  return m_answered.wait_until(lock, deadline, [&] { return m_sequence_answered >= sequence || m_stop.load(); }) &&
+  return m_clock.WaitUntil(m_answered, lock, deadline,
+                           [&] { return m_sequence_answered >= sequence || m_stop.load(); }) &&
          !m_stop.load();
 }
 
@@ -391,20 +402,22 @@ bool CEngine::HasWork() {
   return m_work || m_stop.load();
 }
 
-void CEngine::WarmDigests(std::chrono::steady_clock::time_point until) {
+void CEngine::WarmDigests(CSteadyClock::TTime until) {
   CPersManager* personalities = m_personality_manager.load();
-  while (m_warm_pending && personalities && !HasWork()) {
-    const auto now = std::chrono::steady_clock::now();
+  if (!personalities) m_warm_pending = false;
+  while (m_warm_pending && !HasWork()) {
+    const auto now = m_clock.Now();
     if (now >= until) return;
-    m_warm_pending = personalities->WarmDigests(std::min(until, now + c_warm_slice));
+    m_warm_pending = personalities->WarmDigests(std::min(until, now + c_warm_slice), m_clock);
   }
 }
 
 void CEngine::SleepServing(uint32_t ms) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  const auto warm_until = m_clock.Now() + std::chrono::milliseconds(ms);
   for (;;) {
     // What the mirrors check next is computed while nothing else is asked.
-    WarmDigests(deadline);
+    WarmDigests(warm_until);
     {
       std::unique_lock<std::mutex> lock(m_wake_mutex);
       if (!m_wake.wait_until(lock, deadline, [&] { return m_work || m_stop.load(); }) || m_stop.load()) return;
@@ -414,11 +427,25 @@ void CEngine::SleepServing(uint32_t ms) {
   }
 }
 
+CEngine::TIdle CEngine::DecideIdle(bool carried, bool loading, bool uploading, bool stale) {
+  if (carried || loading || uploading) return TIdle::Tick;
+  return stale ? TIdle::Warm : TIdle::Rest;
+}
+
 bool CEngine::RestWhileIdle() {
-  if (m_busy || m_warm_pending) return false;
-  if (CPersManager* personalities = m_personality_manager.load(); personalities && personalities->GetLoadersRunning())
-    return false;
-  if (CUploadManager* uploads = m_upload_manager.load(); uploads && !uploads->IsIdle()) return false;
+  CPersManager* personalities = m_personality_manager.load();
+  CUploadManager* uploads = m_upload_manager.load();
+  switch (DecideIdle(m_busy, personalities && personalities->GetLoadersRunning(), uploads && !uploads->IsIdle(),
+                     m_warm_pending)) {
+    case TIdle::Tick: return false;
+    case TIdle::Warm:
+      // Here and not only in the pacer's sleep, which a late pacer leaves out: the engine rests once
+      // they are computed, however loaded the machine.
+      WarmDigests(CSteadyClock::TTime::max());
+      if (m_warm_pending) return false;
+      break;
+    case TIdle::Rest: break;
+  }
   std::unique_lock<std::mutex> lock(m_wake_mutex);
   if (m_work || m_stop.load()) return false;
   m_resting = true;

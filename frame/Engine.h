@@ -21,6 +21,7 @@
 #include "app/App.h"
 #include "core/CmdMacro.h"
 #include "core/EnginePart.h"
+#include "core/SteadyClock.h"
 #include "proxy/EngineLink.h"
 
 struct SDL_Thread;
@@ -33,8 +34,10 @@ class CProxy;
 
 class CEngine : public CEnginePart, public CEngineLink {
  public:
-  // Reads the switches "-count" and "-export" and starts the engine thread at once.
-  CEngine(int argc, char** argv);
+  // Reads the switches "-count" and "-export" and starts the engine thread at once. Frames measure
+  // their drain budgets, and the idle digest computation its slices, on `clock`, which outlives
+  // the engine.
+  CEngine(int argc, char** argv, const CSteadyClock& clock = CSteadyClock::System());
   // Stops the thread (which saves what is modified and deletes the managers) and waits for it.
   ~CEngine() override;
   CEngine(const CEngine&) = delete;
@@ -59,7 +62,7 @@ class CEngine : public CEnginePart, public CEngineLink {
   // draining: half of a frame at the program's pace, which leaves the other half to input and
   // painting, and brings the largest restore or paste to the screen within about two seconds.
   static constexpr std::chrono::milliseconds c_drain_budget{20};
-  // Tests: a longer wait, so that a slow machine does not push answers into the next frame.
+  // Tests: another budget.
   void SetDrainBudget(std::chrono::milliseconds budget) { m_drain_budget = budget; }
   // Tests: the engine thread runs `hold` once, before it carries out the next batch it takes, and
   // is busy for as long as it runs; any thread.
@@ -84,6 +87,13 @@ class CEngine : public CEnginePart, public CEngineLink {
   // answered within the budget, drains again. Then tells the proxy root the frame's drain is over
   // (CProxy::OnFrameDrained) and has it end the input holds that wait in vain (CProxy::CheckHolds).
   void OnClockUi(float seconds);
+  // User-interface thread, after the frame's input: has the proxy root send the removals the input
+  // asked for (CProxy::SendQueued); then a step on its way that the input sent (a removal, an undo,
+  // a redo, a copy from the factory, an edit) is waited for, with the requests its answers make,
+  // within what is left of this frame's drain budget, and handed over, so that it reaches this
+  // frame's paint and the input kept behind it is taken in this frame, not the next; whether it
+  // came whole. A step that takes the engine longer goes on to the next frame's drain.
+  bool DeliverStep();
   // User-interface thread, once a frame after its paint: lets the proxy root compute ahead until
   // `deadline` (CProxy::WarmUp), in the time the frame's own work left; whether it computed anything.
   bool WarmUp(std::chrono::steady_clock::time_point deadline);
@@ -117,9 +127,20 @@ class CEngine : public CEnginePart, public CEngineLink {
   // Whether the thread rests between ticks, with nothing in flight, until a request or the stop
   // wakes it: ticks with nothing to do are not run. Any thread.
   bool IsResting();
-  // Any thread: whether the engine thread may still compute the library's digests in its idle time
-  // (tests read the engine's objects only once it no longer does).
+  // Any thread: whether the engine thread may still compute digests in its idle time (tests read the
+  // engine's objects only once it no longer does).
   bool IsWarming() const { return m_warm_pending.load(); }
+
+  // What the engine thread does once a tick is over and nothing waits to be taken.
+  enum class TIdle {
+    Tick,  // goes on ticking at its pace
+    Warm,  // computes the digests the mirrors check next, then rests unless a request came first
+    Rest,  // waits for a request or the stop
+  };
+  // `carried`: the tick carried out a batch, whose answers may bring more; `loading`: a loading
+  // thread hands its models over at a tick; `uploading`: an upload reports at each tick; `stale`:
+  // digests the mirrors watch may be stale (CPersManager::WarmDigests).
+  static TIdle DecideIdle(bool carried, bool loading, bool uploading, bool stale);
 
   void SetProxy(CProxy* proxy);
   // Any thread: the options' screen size, 17 (full screen) while there are no options.
@@ -177,26 +198,27 @@ class CEngine : public CEnginePart, public CEngineLink {
   bool Fetch(CCmdMacro& macro, uint64_t& sequence, std::vector<unsigned>& ends);
   // One pass over the upward queue, batch by batch until `deadline` (at least one); the items it
   // handed over.
-  uint64_t DrainOnce(std::chrono::steady_clock::time_point deadline);
+  uint64_t DrainOnce(CSteadyClock::TTime deadline);
   // Drains, the first pass until `first`; while a pass's own requests are answered before
   // `deadline`, drains again until then. The items handed over.
-  uint64_t Deliver(std::chrono::steady_clock::time_point first, std::chrono::steady_clock::time_point deadline);
+  uint64_t Deliver(CSteadyClock::TTime first, CSteadyClock::TTime deadline);
   // Until the engine has answered every batch up to `sequence`; false at the deadline or a stop.
-  bool WaitAnswered(uint64_t sequence, std::chrono::steady_clock::time_point deadline);
+  bool WaitAnswered(uint64_t sequence, CSteadyClock::TTime deadline);
   // The engine thread's sleep between ticks, cut short to serve requests as they arrive; while
-  // nothing waits, it computes the library's stale digests a slice at a time (WarmDigests).
+  // nothing waits, it computes the watched digests a slice at a time (WarmDigests).
   void SleepServing(uint32_t ms);
   void WakeEngine(bool work);
   // Engine thread: whether a request waits to be taken.
   bool HasWork();
-  // Engine thread: slices of the library's digest computation until `until` or a request comes.
-  void WarmDigests(std::chrono::steady_clock::time_point until);
-  // After a tick: when nothing came, nothing loads, nothing uploads and no digest is left to
-  // compute, waits for a request or the stop; true when it waited.
+  // Engine thread: slices of the watched digests' computation until `until` or a request comes.
+  void WarmDigests(CSteadyClock::TTime until);
+  // After a tick, as DecideIdle says: returns at once to tick, or computes what is left to warm and
+  // then waits for a request or the stop; true when it waited.
   bool RestWhileIdle();
   // A slice of the idle digest computation: short, so that a request waits no longer for it.
   static constexpr std::chrono::milliseconds c_warm_slice{2};
 
+  const CSteadyClock& m_clock;
   SDL_mutex* m_mutex_up = nullptr;
   SDL_mutex* m_mutex_down = nullptr;
   std::deque<CCmdMacro> m_queue_up;
@@ -249,8 +271,10 @@ class CEngine : public CEnginePart, public CEngineLink {
   unsigned m_refused = 0;
   // Tests: records until the one that runs out of memory (0: none).
   std::atomic<unsigned> m_refuse_in{0};
-  // Set by the engine thread: digests of the library may be stale (something was carried out or
-  // loaded since they were last all computed).
+  // Set by the engine thread: watched digests may be stale (something was carried out or loaded
+  // since they were last all computed).
   std::atomic<bool> m_warm_pending{true};
   std::chrono::milliseconds m_drain_budget = c_drain_budget;
+  // User-interface thread: the end of the current frame's drain budget.
+  CSteadyClock::TTime m_frame_deadline{};
 };

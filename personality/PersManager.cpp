@@ -611,10 +611,10 @@ bool CPersManager::GetLoadersRunning() const {
   return false;
 }
 
-bool CPersManager::WarmDigests(std::chrono::steady_clock::time_point deadline) {
-  CDigestWarm warm(deadline);
+bool CPersManager::WarmDigests(CSteadyClock::TTime deadline, const CSteadyClock& clock) {
+  CDigestWarm warm(deadline, clock);
   for (CPersManufacturer* m : m_manufacturers) {
-    if (!m->GetStale()) continue;
+    if (!m->GetWatched() || !m->GetStale()) continue;
     m->GetDigest();
     if (warm.Expired()) return true;
   }

@@ -11,6 +11,7 @@
 #include "app/VersionFile.h"
 #include "core/EnginePart.h"
 #include "core/OwnedList.h"
+#include "core/SteadyClock.h"
 #include "personality/Stashed.h"
 #include "personality/PersManufacturer.h"
 
@@ -135,10 +136,11 @@ class CPersManager : public CEnginePart {
   void OnClock();
   // Whether a background load is under way, whose hand-over a tick must adopt.
   bool GetLoadersRunning() const;
-  // In the engine's idle time: computes the stale digests of the library (what a check of the mirrors
-  // asks next, and what a model's content leaves uncomputed) until `deadline`, a part at a time;
-  // whether some are left stale.
-  bool WarmDigests(std::chrono::steady_clock::time_point deadline);
+  // In the engine's idle time: computes the stale digests of the manufacturers the mirrors watch
+  // (what their next check of the library asks, and what a model's content leaves uncomputed) until
+  // `deadline` on `clock`, a part at a time; whether some are left stale. The others wait until
+  // something asks for them.
+  bool WarmDigests(CSteadyClock::TTime deadline, const CSteadyClock& clock = CSteadyClock::System());
   // The sibling application's exports into the application data folder: "personalities.xml"
   // (factory manufacturers) and "user.personality" (user manufacturers). An export that cannot hold
   // every manufacturer of its kind (one whose file could not be read) writes nothing: false, with

@@ -493,6 +493,8 @@ CDigest CPersManufacturer::CalculateDigest() const {
 }
 
 void CPersManufacturer::Receive(const CCmdItem& item) {
+  const TCmdCommand command = item.GetCommand();
+  if (command == cmd::ccDigest || command == cmd::ccGetLoop || command == cmd::ccGetContent) m_watched = true;
   const TCmdRecepient r = item.GetRecepient();
   if (r == rcp::PersManufacturer) {
     Process(item);

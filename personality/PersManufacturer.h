@@ -135,6 +135,10 @@ class CPersManufacturer : public CEnginePart {
   // notifies the list and makes the manufacturer loaded.
   void CopyList(COwnedList<CPersModel>& models);
   bool GetLoaderRunning() const { return m_loader != nullptr; }
+  // Whether the mirrors have asked its digest, or the content or a digest of anything in it (the
+  // browser chose it, a copy or the editor filled it): they compare its digest with theirs at every
+  // check of the library from then on, so its digests are computed ahead (CPersManager::WarmDigests).
+  bool GetWatched() const { return m_watched; }
   // Loads the models when needed and appends one "model" element per model without subs; false,
   // with why in `refusal`, when its file could not be read (GetContentRefusal).
   bool Export(pugi::xml_node element, std::string* refusal = nullptr);
@@ -180,6 +184,7 @@ class CPersManufacturer : public CEnginePart {
   float m_loading_progress = 0.0f;
   bool m_modified = false;
   bool m_user = false;
+  bool m_watched = false;
   unsigned int m_revision = 1;
   std::filesystem::path m_file;
   std::string m_file_label;

@@ -34,8 +34,9 @@ class CProxy : public CSubject {
   // After a drain of the upward queue that handed over at least one batch: the mirrors' own
   // (OnMirrorsDrained), then the work that holds the input goes on.
   void OnDrained();
-  // Once a frame, before its drain: sends the steps that waited for the frame (the removals asked
-  // meanwhile, which go in the order they were asked once what they name is ready).
+  // Once the frame's input is over, and again before the next frame's drain: sends the steps that
+  // waited for it (the removals asked meanwhile, which go in the order they were asked once what
+  // they name is ready).
   virtual void SendQueued() {}
   // Once a frame, after its drain (whether or not it handed anything over): what waits for answers
   // to have been delivered goes on.

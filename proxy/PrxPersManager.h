@@ -73,7 +73,7 @@ class CPrxPersManager : public CSubject {
     Add(ClipPasteList<CClipPasteManufacturer>(*owned), owned);
   }
   void CopyFromFactory(const CPrxPersManufacturer* source);
-  // Sent when the next frame starts (SendRemovals), once the engine has read every named
+  // Sent with the frame's queued steps (SendRemovals), once the engine has read every named
   // manufacturer's models and after a removal that waits before it (proxy/PendingRemoval.h); the
   // removals of models asked in the same frame go first. Nulls, repeats and
   // factory manufacturers are left out (the engine removes only user ones: a factory one named

@@ -114,8 +114,8 @@ class CPrxPersManufacturer : public CSubject {
   }
   void CopyFromFactory(const CPrxPersModel* source);
   // Its own models, in ascending position order; nulls, repeats and other manufacturers' models are
-  // left out, so that the undo brings each back at its place. Sent when the next frame starts, or
-  // after a removal that waits before it; the undo brings back what the engine kept aside
+  // left out, so that the undo brings each back at its place. Sent with the frame's queued steps
+  // (CProxy::SendQueued), or after a removal that waits before it; the undo brings back what the engine kept aside
   // (proxy/Stash.h), so nothing waits for what the model mirrors hold.
   void Remove(const std::vector<CPrxPersModel*>& models);
   void Clear();

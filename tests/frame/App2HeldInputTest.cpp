@@ -126,20 +126,21 @@ TEST_F(App2HeldInputTest, InputThatComesWhileAnUndoIsOnItsWayWaitsAndKeepsItsOrd
   EXPECT_EQ(log, Log{});
   EXPECT_EQ(Manager().GetCountUser(), 2u) << "the undo waits for the engine";
 
+  // The user manufacturers the key after the second Ctrl+Z finds as it is handed over.
+  int users_at_b = -1;
+  root->on_key = [&](int key) {
+    if (key == 'b') users_at_b = static_cast<int>(Manager().GetCountUser());
+  };
   hold.Open();
-  ASSERT_TRUE(FramesUntil(*app, [&] { return !log.empty(); }));
+  ASSERT_TRUE(Quiet(0));
   const std::string finger = app->ConvertTouchToMousePoint(0.5f, 0.5f).ToString();
   const Log handed = {"root keydown 97", "root keydown 233", "root keyup 233", "root move 0 30:40",
                       "root down 0 30:40 1", "root up 0 30:40", "root click 0 30:40 1", "root wheel 0 30:40 -2",
                       "root down 0 30:40 1", "root up 0 30:40", "root click 0 30:40 1", "root down 3 " + finger + " 1",
-                      "root user 6", "root keydown 122 handled", "root user 8"};
+                      "root user 6", "root keydown 122 handled", "root user 8", "root keydown 98"};
   EXPECT_EQ(log, handed);
-  EXPECT_EQ(app->GetCountHeld(), 1u) << "the key after the second Ctrl+Z waits for its answers";
-  EXPECT_EQ(Manager().GetCountUser(), 1u);
-  ASSERT_TRUE(Quiet(0));
-  Log all = handed;
-  all.push_back("root keydown 98");
-  EXPECT_EQ(log, all);
+  EXPECT_EQ(users_at_b, 0) << "the key after the second Ctrl+Z did not wait for its answers";
+  EXPECT_EQ(app->GetCountHeld(), 0u);
   EXPECT_EQ(overlapping, 0);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -18,10 +19,12 @@
 #include "frame/Options.h"
 #include "personality/PersManager.h"
 #include "proxy/Proxy.h"
+#include "proxy/Requests.h"
 #include "tests/support/AppServices.h"
 #include "tests/support/EngineHold.h"
 #include "tests/support/EnginePump.h"
 #include "tests/support/HeapHoles.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/PersTreeCheck.h"
 
 namespace {
@@ -29,11 +32,11 @@ namespace {
 // A proxy root that keeps every record the engine sends up.
 class RecordingProxy : public CProxy {
  public:
-  explicit RecordingProxy(CEngineLink* engine) : CProxy(engine) {}
+  RecordingProxy(CEngineLink* engine, support::ManualClock& clock) : CProxy(engine), m_clock(clock) {}
   void SendToProxy(const CCmdMacro& macro) override {
     ++m_batches;
     m_largest = std::max<std::size_t>(m_largest, macro.GetCount());
-    std::this_thread::sleep_for(m_slow);
+    m_clock.Advance(m_slow);
     for (unsigned i = 0; i < macro.GetCount(); ++i) {
       const CCmdItem item = macro.GetItem(i);
       m_items.push_back(item);
@@ -53,8 +56,16 @@ class RecordingProxy : public CProxy {
   // The most records handed over at once.
   std::size_t m_largest = 0;
   std::function<void(const CCmdItem&)> m_hook;
-  // How long it takes over each batch.
+  // What it sends of the steps that waited for the frame (CProxy::SendQueued), once.
+  std::function<void()> m_queued;
+  void SendQueued() override {
+    if (m_queued) std::exchange(m_queued, nullptr)();
+  }
+  // How long it takes over each batch, on the engine's clock.
   std::chrono::milliseconds m_slow{0};
+
+ private:
+  support::ManualClock& m_clock;
 };
 
 // The process's resident size in MiB.
@@ -70,8 +81,8 @@ class EngineTest : public testing::Test {
   void SetUp() override {
     g_flag_count = false;
     g_flag_rafin_export = false;
-    m_engine = std::make_unique<CEngine>(1, m_argv);
-    m_proxy = std::make_unique<RecordingProxy>(m_engine.get());
+    m_engine = std::make_unique<CEngine>(1, m_argv, m_clock);
+    m_proxy = std::make_unique<RecordingProxy>(m_engine.get(), m_clock);
     m_engine->SetProxy(m_proxy.get());
   }
   void TearDown() override {
@@ -98,6 +109,8 @@ class EngineTest : public testing::Test {
   }
 
   support::AppServices m_services;
+  // The frames' budgets run on it: it stands still unless a test moves it.
+  support::ManualClock m_clock;
   std::string m_program = "brakfeld";
   char* m_argv[2] = {m_program.data(), nullptr};
   std::unique_ptr<CEngine> m_engine;
@@ -160,7 +173,8 @@ TEST_F(EngineTest, RequestSentFromInsideTheDrainIsRoutedLater) {
 }
 
 // The engine answers as requests come, so answers pile up between frames: the next frame hands them
-// all over at once, joined into one batch, in the order they were asked for.
+// all over at once, joined into one batch, in the order they were asked for (its budget, on a clock
+// standing still, never runs out).
 TEST_F(EngineTest, OneFrameHandsOverEveryAnswerPresentInOneBatchInOrder) {
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
   m_engine->OnClockUi(0.04f);
@@ -224,10 +238,10 @@ TEST_F(EngineTest, AFrameHandsOverWithinItsBudgetAndAnswersCountOnceAllAreHanded
 }
 
 // A chain of requests, each sent while the answer to the one before is handed over (as mirrors ask
-// for the children they learn of), is answered within the one frame: frames do not grow with depth.
+// for the children they learn of), is answered within the one frame while its budget lasts (on a
+// clock standing still, to the end): frames do not grow with depth.
 TEST_F(EngineTest, RequestsSentWhileDrainingAreAnsweredWithinTheSameFrame) {
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
-  m_engine->SetDrainBudget(std::chrono::milliseconds(10000));
   m_engine->OnClockUi(0.04f);
   int depth = 0;
   m_proxy->m_hook = [&](const CCmdItem& item) {
@@ -244,10 +258,9 @@ TEST_F(EngineTest, RequestsSentWhileDrainingAreAnsweredWithinTheSameFrame) {
 
 // Without the proxy root's requests nothing waits: a frame that only hands over answers returns
 // while the engine is held busy with a batch sent before it, whose answer it cannot have. (Its budget
-// outlasts the hold's own limit: a frame that waited would find the engine gone on.)
+// never runs out on a clock standing still: a frame that waited would find the engine gone on.)
 TEST_F(EngineTest, AFrameWaitsOnlyForTheRequestsItSent) {
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
-  m_engine->SetDrainBudget(std::chrono::hours(1));
   Send({CCmdItem(rcp::Engine, cmd::ccBeepSuccess)});
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->HasAnsweredAll(); }));
   support::EngineHold hold;
@@ -258,6 +271,61 @@ TEST_F(EngineTest, AFrameWaitsOnlyForTheRequestsItSent) {
   EXPECT_TRUE(hold.Holding()) << "the frame did not wait for the batch it did not send";
   ASSERT_EQ(m_proxy->Answers().size(), 1u);
   EXPECT_EQ(m_proxy->Answers()[0].GetCommand(), cmd::ccBeepSuccess);
+}
+
+// A step the frame's input sent (after the frame's drain), or queued for the frame (a removal), is
+// waited for within what is left of the frame's budget and handed over in that frame, so that it
+// shows in that frame's paint; one the engine has not carried out by the end of the budget, or one
+// sent once the budget has run out, waits for the next frame's drain.
+TEST_F(EngineTest, AStepTheInputSentIsHandedOverInTheSameFrameWhileItsBudgetLasts) {
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
+  auto step = [&](TCmdCommand command) {
+    m_proxy->SendToEngine(Undoable(CCmdItem(rcp::Engine, command), CCmdItem(rcp::Engine, cmd::ccBeepNegative)));
+    return m_proxy->IsStepOnItsWay();
+  };
+  // Each case's step answers with a beep of its own; the next frame hands over whatever waited.
+  auto next_frame_hands_over = [&](std::size_t answers, TCmdCommand last) {
+    m_engine->OnClockUi(0.04f);
+    EXPECT_FALSE(m_proxy->IsStepOnItsWay());
+    ASSERT_EQ(m_proxy->Answers().size(), answers);
+    EXPECT_EQ(m_proxy->Answers().back().GetCommand(), last);
+  };
+  m_engine->OnClockUi(0.04f);
+  const std::size_t before = m_proxy->Answers().size();
+  ASSERT_TRUE(step(cmd::ccBeepSuccess));
+  EXPECT_TRUE(m_engine->DeliverStep());
+  EXPECT_FALSE(m_proxy->IsStepOnItsWay());
+  ASSERT_EQ(m_proxy->Answers().size(), before + 1);
+  EXPECT_EQ(m_proxy->Answers().back().GetCommand(), cmd::ccBeepSuccess);
+  EXPECT_FALSE(m_engine->DeliverStep()) << "no step on its way";
+  m_proxy->m_queued = [&] { step(cmd::ccBeepPositive); };
+  EXPECT_TRUE(m_engine->DeliverStep());
+  ASSERT_EQ(m_proxy->Answers().size(), before + 2);
+  EXPECT_EQ(m_proxy->Answers().back().GetCommand(), cmd::ccBeepPositive);
+
+  // The engine held busy: the frame waits out its budget, and no longer.
+  support::EngineHold hold;
+  hold.Arm(*m_engine);
+  m_engine->OnClockUi(0.04f);
+  const auto frame = m_clock.Now();
+  ASSERT_TRUE(step(cmd::ccBeepPositive));
+  ASSERT_TRUE(hold.WaitEntered());
+  m_clock.LetWaitsPass(true);
+  EXPECT_FALSE(m_engine->DeliverStep());
+  m_clock.LetWaitsPass(false);
+  EXPECT_EQ(m_clock.Now() - frame, CEngine::c_drain_budget);
+  EXPECT_TRUE(m_proxy->IsStepOnItsWay());
+  hold.Open();
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->HasAnsweredAll(); }));
+  next_frame_hands_over(before + 3, cmd::ccBeepPositive);
+
+  // The frame's budget spent before its input: no wait at all, though the answer is in.
+  m_clock.Advance(CEngine::c_drain_budget);
+  ASSERT_TRUE(step(cmd::ccBeepSuccess));
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->HasAnsweredAll(); }));
+  EXPECT_FALSE(m_engine->DeliverStep());
+  EXPECT_EQ(m_proxy->Answers().size(), before + 3) << "handed over past the frame's budget";
+  next_frame_hands_over(before + 4, cmd::ccBeepSuccess);
 }
 
 TEST_F(EngineTest, UpwardBatchesWaitForTheProxyRoot) {
@@ -314,26 +382,64 @@ TEST_F(EngineTest, TheSoundSwitchIsSafeToReadFromAnyThreadUntilTheEnd) {
   EXPECT_TRUE(m_engine->GetEnableSounds());  // no options any more: the default
 }
 
-// With nothing to do the engine runs no ticks; a request wakes it and is answered at once, and a
-// stop ends it at once.
+// What the engine thread does once a tick is over: a tick that carried a batch, a loading thread
+// or an upload keep it ticking (what follows from each comes by ticks); else it computes the
+// digests left stale that the mirrors watch, if any, and then rests.
+TEST(EngineIdle, ATickWithNothingInFlightWarmsWhatIsStaleThenRests) {
+  using TIdle = CEngine::TIdle;
+  struct Case {
+    bool carried, loading, uploading, stale;
+    TIdle idle;
+  };
+  const Case cases[] = {
+      {false, false, false, false, TIdle::Rest},
+      {false, false, false, true, TIdle::Warm},
+      {true, false, false, true, TIdle::Tick},
+      {false, true, false, true, TIdle::Tick},
+      {false, false, true, false, TIdle::Tick},
+      {true, true, true, false, TIdle::Tick},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.carried << c.loading << c.uploading << c.stale);
+    EXPECT_EQ(CEngine::DecideIdle(c.carried, c.loading, c.uploading, c.stale), c.idle);
+  }
+}
+
+// With nothing to do the engine runs no ticks. A request wakes it: the first tick after the rest
+// answers it and one with nothing to do precedes the next rest, whatever the pacer's lateness; and
+// the digests of a manufacturer the mirrors now watch (they asked a model's content) are computed
+// before it rests, those of a manufacturer merely read are not. A stop ends the rest at once.
 TEST_F(EngineTest, AnIdleEngineRestsUntilARequestOrTheStop) {
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsTicking(); }));
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->IsResting(); }));
-  const uint64_t ticks = m_engine->GetCountTicks();
+  const uint64_t rested = m_engine->GetCountTicks();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_EQ(m_engine->GetCountTicks(), ticks);
+  EXPECT_EQ(m_engine->GetCountTicks(), rested);
   EXPECT_TRUE(m_engine->IsResting());
+
+  // Read on its loading thread; resting, the engine thread touches nothing the test reads.
+  CCmdItem load(rcp::PersManufacturer, cmd::Load);
+  load.SetIndex(0);
+  Send({load});
+  ASSERT_TRUE(support::WaitFor([&] { return m_engine->HasAnsweredAll() && m_engine->IsResting(); }));
+  CPersManufacturer& read = *m_engine->GetPersonalityManager()->GetItem(0);
+  ASSERT_GT(read.GetCount(), 0u);
+  EXPECT_TRUE(read.GetStale()) << "computed ahead though no mirror watches it";
 
   m_engine->OnClockUi(0.04f);
   const std::size_t before = m_proxy->Answers().size();
-  Send({CCmdItem(rcp::Engine, cmd::ccBeepSuccess)});
+  const uint64_t ticks = m_engine->GetCountTicks();
+  CCmdItem content(rcp::PersModel, cmd::ccGetContent);
+  content.SetIndex(0);
+  content.SetIndexSub(0);
+  Send({content});
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->HasAnsweredAll(); }));
   m_engine->OnClockUi(0.04f);
   ASSERT_EQ(m_proxy->Answers().size(), before + 1);
-  EXPECT_EQ(m_proxy->Answers().back().GetCommand(), cmd::ccBeepSuccess);
-  // The first tick after the rest answered, and one with nothing left to do preceded the next rest.
+  EXPECT_EQ(m_proxy->Answers().back().GetCommand(), cmd::ccGetContent);
   ASSERT_TRUE(support::WaitFor([&] { return m_engine->GetCountTicks() > ticks && m_engine->IsResting(); }));
   EXPECT_EQ(m_engine->GetCountTicks(), ticks + 2);
+  EXPECT_FALSE(read.GetStale()) << "rested with a watched digest stale";
 
   // The stop ends the rest, and the thread, without another tick.
   m_engine->Stop();
@@ -355,15 +461,16 @@ TEST_F(EngineTest, ThreadStopsAfterTheTickUnderWay) {
 }
 
 // A manufacturer with modes, subs, slotted parts, ranges and slot colours: once the engine has read
-// it, its mirrors are filled on the frame that hears so, or the one after; the digest checks that
-// confirm them take one more.
+// it, its mirrors are filled on the frame that hears so, or the one after, while the frames' budgets
+// last (on a clock standing still, to the end); the digest checks that confirm them take one more.
 TEST(EngineFill, AManufacturersMirrorsFillWithinAFewFramesWhateverTheDepth) {
   std::string text;
   ASSERT_TRUE(files::ReadAll(std::filesystem::path(BRAKFELD_SOURCE_DIR) / "resources" / "personalities" / "LEDJ.xml", text));
+  support::ManualClock clock;
   support::EnginePump pump;
+  pump.SetClock(clock);
   pump.Lay("Personalities", "LEDJ.xml", text);
   ASSERT_TRUE(pump.Start());
-  pump.Engine().SetDrainBudget(std::chrono::milliseconds(10000));
   ASSERT_TRUE(pump.Settle());
   CPrxPersManufacturer& mirror = *pump.Proxy().GetPersonalityManager()->GetItemFactory(0u);
   mirror.Load();

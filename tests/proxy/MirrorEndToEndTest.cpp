@@ -188,9 +188,9 @@ TEST(MirrorEndToEnd, RemovalsUndoneGiveTheEngineBackWhatItHeld) {
   ASSERT_TRUE(pump.Settle(c_fill_timeout_ms));
   ASSERT_EQ(mirrors.GetCountUser(), users);
 
-  // The copy removed while its mirror is still filling: the removal goes with the next frame,
-  // whatever the mirror holds, and its undo brings back the whole manufacturer, at the end of the
-  // user ones.
+  // The copy removed while its mirror is still filling: the removal goes with the frame's queued
+  // steps, whatever the mirror holds, and its undo brings back the whole manufacturer, at the end of
+  // the user ones.
   {
     SCOPED_TRACE("the copy, while its mirror is still filling");
     mirrors.CopyFromFactory(largest);

@@ -255,7 +255,7 @@ TEST_F(PrxPersManagerTest, ClearRemovesEveryUserManufacturerAndWithoutOneSendsNo
   Build({{"A", true}, {"B", true}, {"Acme"}});
   const unsigned key = StashKeys();
   Manager().Clear();
-  EXPECT_TRUE(m_engine.m_macros.empty()) << "sent when the next frame starts";
+  EXPECT_TRUE(m_engine.m_macros.empty()) << "sent with the frame's queued steps";
   m_root.SendQueued();
   EXPECT_EQ(support::Items(m_engine.m_macros.back()), (std::vector<Item>{Removal(1, key + 2), Removal(0, key + 1),
                                                                         {rcp::PersManager, cmd::GetCount, {}, CArg(), CArg(1u)}}));
@@ -273,7 +273,7 @@ TEST_F(PrxPersManagerTest, ClearRemovesEveryUserManufacturerAndWithoutOneSendsNo
 }
 
 // The engine keeps each removed manufacturer aside whole, under a key of its own, so a removal waits
-// for nothing its mirrors hold: it goes when the next frame starts. The undo brings each back at
+// for nothing its mirrors hold: it goes with the frame's queued steps. The undo brings each back at
 // the place it had, from the lowest up, so every other manufacturer is back at its index too.
 TEST_F(PrxPersManagerTest, ARemovalGoesWithTheNextFrameAndItsUndoAddressesWhereTheyComeBack) {
   Build({{"A", true, {"a1", "a2"}}, {"B", true}, {"C", true, {"c1"}}, {"D", true}, {"Acme"}});

@@ -378,9 +378,9 @@ TEST_F(PrxPersManufacturerTest, AnUnchangedLabelIsStillAnEditThatEndsTheRedoHist
 }
 
 // The engine keeps a removed model aside whole, so a removal waits for nothing its mirror holds: it
-// goes when the next frame starts, whatever of its content has come. One asked while another is on its way
-// waits for that one's answer; a model that goes meanwhile leaves it, and a removal left with
-// nothing ends with a log line.
+// goes with the frame's queued steps, whatever of its content has come. One asked while another is
+// on its way waits for that one's answer; a model that goes meanwhile leaves it, and a removal left
+// with nothing ends with a log line.
 TEST_F(PrxPersManufacturerTest, AModelRemovalGoesWithTheNextFrameWhateverItsMirrorHolds) {
   Build({"Mine", true, {"m0", "m1", "m2", "m3"}});
   CPrxPersManufacturer& mirror = Mirror();

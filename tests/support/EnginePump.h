@@ -96,7 +96,7 @@ class EnginePump {
     std::vector<char*> argv;
     for (std::string& argument : m_arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    m_engine = std::make_unique<CEngine>(static_cast<int>(m_arguments.size()), argv.data());
+    m_engine = std::make_unique<CEngine>(static_cast<int>(m_arguments.size()), argv.data(), *m_clock);
     m_proxy = std::make_unique<CountingProxy>(m_engine.get(), CPrxClipboard::Link(), m_alter);
     m_engine->SetProxy(m_proxy.get());
     return WaitFor([&] { return m_engine->IsTicking(); }, c_timeout_ms);
@@ -104,13 +104,16 @@ class EnginePump {
 
   // One frame of the interface thread: sends a batch built meanwhile, hands every batch of the
   // upward queue to the proxy root, then the input kept while a step was on its way, once it has
-  // come, then (unless `warm` is false, for a caller that paints first and then calls WarmUp) what
-  // the frame computes ahead. True when it delivered at least one batch.
+  // come (and, when that input sends a step whose answers come within the frame's budget, those
+  // answers and the input kept behind it), then (unless `warm` is false, for a caller that paints
+  // first and then calls WarmUp) what the frame computes ahead. True when it delivered at least one
+  // batch.
   bool Frame(bool warm = true) {
     const uint64_t before = m_proxy->GetCountReceived();
     m_frame_start = Clock::now();
     m_engine->OnClockUi(0.04f);
     m_input.Release();
+    AfterInput();
     m_warmed = warm && WarmUp();
     if (m_proxy->GetCountReceived() == before) return false;
     m_last_delivery = Clock::now();
@@ -119,6 +122,13 @@ class EnginePump {
     return true;
   }
 
+  // After the frame's input, as the frame does: a step it sent whose answers come within the frame's
+  // budget is handed over, and the input kept behind it then; whether it was.
+  bool AfterInput() {
+    if (!m_engine->DeliverStep()) return false;
+    m_input.Release();
+    return true;
+  }
   // The user's input as the frame hands it to the area tree: at once, or, while a step is on its
   // way (or input kept before it waits), kept in order for a frame after it has come.
   void Input(CHeldInput::TInput input) { m_input.Take(std::move(input)); }
@@ -154,6 +164,9 @@ class EnginePump {
 
   // Before Start: the engine's ticks per second (c_test_rate unless set).
   void SetEngineRate(uint32_t hertz) { m_rate = hertz; }
+  // Before Start: the clock the engine's frames measure their drain budgets on (the steady clock
+  // unless set; tests/support/ManualClock.h for one the test moves), which outlives the pump.
+  void SetClock(const CSteadyClock& clock) { m_clock = &clock; }
 
   // Settle then frames at the program's pace, one per `period`, instead of back to back; for
   // measurements.
@@ -267,6 +280,7 @@ class EnginePump {
   bool m_warmed = false;
   std::chrono::milliseconds m_period{0};
   uint32_t m_rate = c_test_rate;
+  const CSteadyClock* m_clock = &CSteadyClock::System();
   Clock::time_point m_frame_start;
   Clock::time_point m_last_delivery;
   Clock::duration m_longest_drain{};

@@ -1,0 +1,6 @@
+#include "core/SteadyClock.h"
+
+const CSteadyClock& CSteadyClock::System() {
+  static const CSteadyClock clock;
+  return clock;
+}
