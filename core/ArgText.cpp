@@ -49,13 +49,6 @@ bool ScanFloat(std::string_view& text, float& out) {
   return true;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Six two-digit hexadecimal bytes separated by colons, either case; false changes nothing.
 bool ParseMac(const std::string& text, CMacAddress& out) {
   if (text.size() != 17) return false;
@@ -63,8 +56,8 @@ bool ParseMac(const std::string& text, CMacAddress& out) {
   for (std::size_t i = 0; i < 6; ++i) {
     const std::size_t at = i * 3;
     if (i > 0 && text[at - 1] != ':') return false;
-    const int high = HexDigit(text[at]);
-    const int low = HexDigit(text[at + 1]);
+    const int high = lexical::HexDigit(text[at]);
+    const int low = lexical::HexDigit(text[at + 1]);
     if (high < 0 || low < 0) return false;
     mac.bytes[i] = static_cast<uint8_t>(high * 16 + low);
   }

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "core/Lexical.h"
+
 namespace {
 
 uint16_t Widen(unsigned char v) { return v == 255 ? 65535 : static_cast<uint16_t>(v * 256); }
@@ -44,28 +46,14 @@ T Step(T c, T o, float f) {
   return static_cast<T>(static_cast<int>(c) + static_cast<int>(delta));
 }
 
-// The value of each byte as a hex digit, -1 for any other byte.
-struct CHexDigits {
-  signed char value[256];
-  constexpr CHexDigits() : value() {
-    for (int i = 0; i < 256; ++i) value[i] = -1;
-    for (int i = 0; i < 10; ++i) value['0' + i] = static_cast<signed char>(i);
-    for (int i = 0; i < 6; ++i) {
-      value['a' + i] = static_cast<signed char>(10 + i);
-      value['A' + i] = static_cast<signed char>(10 + i);
-    }
-  }
-};
-constexpr CHexDigits c_hex_digits;
-
-int HexValue(char c) { return c_hex_digits.value[static_cast<unsigned char>(c)]; }
+using lexical::HexDigit;
 
 // Reads exactly `count` bytes as hex digit pairs from text[pos...], which must end the text.
 bool ReadHexBytes(std::string_view text, size_t pos, size_t count, unsigned char* out) {
   if (text.size() != pos + 2 * count) return false;
   for (size_t i = 0; i < count; ++i) {
-    int high = HexValue(text[pos + 2 * i]);
-    int low = HexValue(text[pos + 2 * i + 1]);
+    int high = HexDigit(text[pos + 2 * i]);
+    int low = HexDigit(text[pos + 2 * i + 1]);
     if (high < 0 || low < 0) return false;
     out[i] = static_cast<unsigned char>(high * 16 + low);
   }
@@ -358,7 +346,7 @@ bool CColour8::Parse(std::string_view text) {
   uint32_t rgb = 0;
   int refused = 0;
   for (std::size_t i = digits; i < digits + 6; ++i) {
-    const int value = HexValue(text[i]);
+    const int value = HexDigit(text[i]);
     refused |= value;
     rgb = rgb << 4 | static_cast<uint32_t>(value & 15);
   }

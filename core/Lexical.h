@@ -34,6 +34,14 @@ template <> inline double To<double>(std::string_view t) { return ToDouble(t); }
 template <> inline float To<float>(std::string_view t) { return ToFloat(t); }
 template <> inline bool To<bool>(std::string_view t) { return ToBool(t); }
 
+// The value of a hexadecimal digit of either case; -1 for any other character.
+constexpr int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 // Never-throwing forms: false leaves `out` untouched.
 template <typename T>
 bool TryTo(std::string_view text, T& out) {

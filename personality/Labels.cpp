@@ -6,6 +6,7 @@
 
 #include "core/AsciiCase.h"
 #include "core/Files.h"
+#include "core/Lexical.h"
 
 namespace perslabel {
 namespace {
@@ -80,13 +81,11 @@ std::string FromFileName(const std::string& name) {
   const std::size_t dot = name.rfind('.');
   const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
   if (stem == "%00") return {};
-  auto hex = [](char c) {
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-  };
+  using lexical::HexDigit;
   std::string label;
   for (std::size_t i = 0; i < stem.size(); ++i) {
-    if (stem[i] == '%' && i + 2 < stem.size() && hex(stem[i + 1]) >= 0 && hex(stem[i + 2]) >= 0) {
-      label += static_cast<char>(hex(stem[i + 1]) * 16 + hex(stem[i + 2]));
+    if (stem[i] == '%' && i + 2 < stem.size() && HexDigit(stem[i + 1]) >= 0 && HexDigit(stem[i + 2]) >= 0) {
+      label += static_cast<char>(HexDigit(stem[i + 1]) * 16 + HexDigit(stem[i + 2]));
       i += 2;
     } else {
       label += stem[i];
