@@ -183,7 +183,7 @@ void CPrxPersManager::Remove(const std::vector<CPrxPersManufacturer*>& manufactu
 
 void CPrxPersManager::TellRemovalUnsent(const std::string& why) {
   m_remove_refused_label.clear();
-  m_remove_refused_reason = why;
+  m_refused_reason = why;
   m_remove_refused_unsent = true;
   m_refused_copy = false;
   Notify(NOTIFY_REFUSED);
@@ -416,7 +416,7 @@ void CPrxPersManager::KeepRefused(const CCmdItem& item) {
   if (item.GetArgument1().GetType() == atString) kept = GetItemUser(item.GetArgument1().GetString());
   if (kept) std::erase(m_removed, kept);
   m_remove_refused_label = kept ? kept->GetLabel() : std::string();
-  m_remove_refused_reason = item.GetArgument2().GetString();
+  m_refused_reason = item.GetArgument2().GetString();
   m_remove_refused_unsent = false;
   m_refused_copy = false;
   Notify(NOTIFY_REFUSED);
@@ -439,7 +439,7 @@ void CPrxPersManager::ForgetRefusedCopy(const CCmdItem& item) {
                  undo.GetArgument2().GetType() != atUnsigned;
         });
   m_remove_refused_label.clear();
-  m_remove_refused_reason = item.GetArgument2().GetString();
+  m_refused_reason = item.GetArgument2().GetString();
   m_remove_refused_unsent = false;
   m_refused_copy = true;
   Notify(NOTIFY_REFUSED);

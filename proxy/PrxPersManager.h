@@ -99,12 +99,13 @@ class CPrxPersManager : public CSubject {
   // The engine refused to remove a manufacturer (its file could not be put aside): its mirror stays
   // listed, and its label and the reason are told as NOTIFY_REFUSED; these are the last ones told.
   const std::string& GetRemoveRefusedLabel() const { return m_remove_refused_label; }
-  const std::string& GetRemoveRefusedReason() const { return m_remove_refused_reason; }
+  // Why the refusal told last (a removal's, or a copy's: GetRefusedCopy) was made.
+  const std::string& GetRefusedReason() const { return m_refused_reason; }
   // The refusal told last ended a removal of manufacturers or models before it was sent (its
   // mirrors never became complete): nothing of it was removed, and the reason names those mirrors.
   bool GetRemoveRefusedUnsent() const { return m_remove_refused_unsent; }
   // The refusal told last was of a copy from the factory library (its source could not be read):
-  // nothing was copied, the history forgot the copy, and GetRemoveRefusedReason says why.
+  // nothing was copied, the history forgot the copy, and GetRefusedReason says why.
   bool GetRefusedCopy() const { return m_refused_copy; }
   void TellRemovalUnsent(const std::string& why);
   // The removal that waits; empty when none does.
@@ -201,6 +202,6 @@ class CPrxPersManager : public CSubject {
   std::string m_save_failed_label;
   std::string m_save_failed_reason;
   std::string m_remove_refused_label;
-  std::string m_remove_refused_reason;
+  std::string m_refused_reason;
   bool m_remove_refused_unsent = false;
 };

@@ -190,14 +190,14 @@ void CAreaManager::ShowRemoveRefusal() {
   // The engine's refusal of a copy from the factory library names the manufacturer and its file.
   if (m_manager->GetRefusedCopy()) {
     if (m_copy_asked && m_copy_asked == FactoryManufacturer()) m_unread_told_factory = m_copy_asked;
-    ShowRefusal("Copy", "Nothing was copied", m_manager->GetRemoveRefusedReason());
+    ShowRefusal("Copy", "Nothing was copied", m_manager->GetRefusedReason());
     return;
   }
   // Its row stays; the reason is shown as the system gave it, as a failed save's is.
   const std::string said = m_manager->GetRemoveRefusedUnsent()
                                ? std::string("Nothing was removed")
                                : "Could not remove \"" + m_manager->GetRemoveRefusedLabel() + "\"";
-  ShowRefusal("Remove", said, m_manager->GetRemoveRefusedReason());
+  ShowRefusal("Remove", said, m_manager->GetRefusedReason());
 }
 
 CDialogNotification* CAreaManager::OpenConfirmation(const std::string& message) {
