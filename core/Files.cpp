@@ -15,6 +15,7 @@
 
 #include "core/AsciiCase.h"
 #include "core/Log.h"
+#include "core/Shortage.h"
 
 namespace files {
 
@@ -515,7 +516,7 @@ bool ReadAll(const std::filesystem::path& path, std::string& out, std::size_t ma
       data.resize(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
       ::close(fd);
-      if (reason) *reason = "not enough memory";
+      if (reason) *reason = shortage::c_not_enough_memory;
       return false;
     }
     const ssize_t got = ReadAt(fd, data.data(), data.size(), 0);

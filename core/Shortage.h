@@ -5,6 +5,9 @@
 // operator new calls, the chunks of engine trees and of documents directly) and then try once more.
 namespace shortage {
 
+// The words a step refused for want of memory gives as its reason (a save, a reading, an export).
+inline constexpr const char* c_not_enough_memory = "not enough memory";
+
 // Something kept only to be quicker.
 class CGiver {
  public:

@@ -12,6 +12,7 @@
 #include "core/Files.h"
 #include "core/Log.h"
 #include "core/Repairs.h"
+#include "core/Shortage.h"
 #include "core/XmlMemory.h"
 
 namespace {
@@ -331,8 +332,8 @@ bool SaveFile(const CDocument& doc, const std::filesystem::path& path, const std
               std::string* reason) {
   std::string text;
   if (!ToString(doc, text)) {
-    core::Log(source, "Failed to save " + path.string() + " (" + xmlmemory::c_not_enough_memory + ")", 0);
-    if (reason) *reason = xmlmemory::c_not_enough_memory;
+    core::Log(source, "Failed to save " + path.string() + " (" + shortage::c_not_enough_memory + ")", 0);
+    if (reason) *reason = shortage::c_not_enough_memory;
     return false;
   }
   return files::WriteAtomic(path, text, source, mode, reason);

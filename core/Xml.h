@@ -152,7 +152,7 @@ bool ToString(const CDocument& doc, std::string& text);
 // `text` empty, when the text could not grow.
 bool ToString(const pugi::xml_node& element, unsigned depth, std::string& text);
 // Writes the document atomically when it is whole; false (logged, the old file kept, the reason in
-// `reason` when given: xmlmemory::c_not_enough_memory for a document or a text not whole) otherwise.
+// `reason` when given: shortage::c_not_enough_memory for a document or a text not whole) otherwise.
 bool SaveFile(const CDocument& doc, const std::filesystem::path& path, const std::string& source,
               unsigned mode = files::c_mode_default, std::string* reason = nullptr);
 

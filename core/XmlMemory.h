@@ -19,8 +19,6 @@ namespace xmlmemory {
 void* Allocate(std::size_t size);
 void Deallocate(void* block);
 
-// The words a save refused for want of memory gives as its reason.
-inline constexpr const char* c_not_enough_memory = "not enough memory";
 
 // Allocations refused on this thread so far: by the document memory functions, and by the texts
 // documents are written into (core/Xml.h). The XML library leaves out a node, an attribute or a

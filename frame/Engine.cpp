@@ -13,7 +13,7 @@
 #include "app/Schedular.h"
 #include "core/Digest.h"
 #include "core/SdlMutex.h"
-#include "core/XmlMemory.h"
+#include "core/Shortage.h"
 #include "frame/Options.h"
 #include "frame/UploadManager.h"
 #include "personality/ColourManager.h"
@@ -545,7 +545,7 @@ void CEngine::Execute() {
   } catch (const std::bad_alloc&) {
     // The library lists what was read before: a manufacturer not read is read when asked for.
     CApp::Log("Engine", std::string("Memory ran out while the library was read at start: ") +
-                            xmlmemory::c_not_enough_memory, 0);
+                            shortage::c_not_enough_memory, 0);
   }
   m_ticking = !m_stop.load();
   while (!m_stop.load()) {
@@ -563,7 +563,7 @@ void CEngine::SaveAtQuit() {
   try {
     if (COptions* options = m_options.load()) options->SaveIfModified();
   } catch (const std::bad_alloc&) {
-    CApp::Log("Engine", std::string("The options could not be saved at the quit: ") + xmlmemory::c_not_enough_memory,
+    CApp::Log("Engine", std::string("The options could not be saved at the quit: ") + shortage::c_not_enough_memory,
               0);
   }
   CPersManager* personalities = m_personality_manager.load();

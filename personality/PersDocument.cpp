@@ -15,8 +15,8 @@
 #include "app/App.h"
 #include "core/Files.h"
 #include "core/Repairs.h"
+#include "core/Shortage.h"
 #include "core/Xml.h"
-#include "core/XmlMemory.h"
 
 namespace persdocument {
 
@@ -77,7 +77,7 @@ namespace {
 // The parse result in words, and the nesting bound every reader applies.
 bool Checked(pugi::xml_document& doc, const pugi::xml_parse_result& result, std::string& error) {
   if (!result) {
-    error = result.status == pugi::status_out_of_memory ? xmlmemory::c_not_enough_memory : result.description();
+    error = result.status == pugi::status_out_of_memory ? shortage::c_not_enough_memory : result.description();
     return false;
   }
   if (DeeperThan(doc, c_max_depth)) {
@@ -107,7 +107,7 @@ bool Load(pugi::xml_document& doc, const std::filesystem::path& path, std::strin
   void* buffer = pugi::get_memory_allocation_function()(bytes == 0 ? 1 : bytes);
   if (!buffer) {
     ::close(fd);
-    error = xmlmemory::c_not_enough_memory;
+    error = shortage::c_not_enough_memory;
     return false;
   }
   std::size_t read = 0;
@@ -306,7 +306,7 @@ bool RewriteWhole(const std::string& before, int& element, const std::string& la
     }
     // The element and its text were made on this thread after the document: its check covers them.
     if (!whole || !doc.BuiltWhole()) {
-      error = xmlmemory::c_not_enough_memory;
+      error = shortage::c_not_enough_memory;
       return false;
     }
     if (CutInPlace(before, elements, static_cast<std::size_t>(element), written, written_label, text) &&
@@ -326,7 +326,7 @@ bool RewriteWhole(const std::string& before, int& element, const std::string& la
       declaration.attribute("encoding"))
     declaration.attribute("encoding").set_value("UTF-8");
   if (xml::ToString(doc, text)) return true;
-  error = xmlmemory::c_not_enough_memory;
+  error = shortage::c_not_enough_memory;
   return false;
 }
 
@@ -338,7 +338,7 @@ bool Rewrite(const std::string& before, int& element, const std::string& label,
   try {
     if (RewriteWhole(before, element, label, fill, text, error)) return true;
   } catch (const std::bad_alloc&) {
-    error = xmlmemory::c_not_enough_memory;
+    error = shortage::c_not_enough_memory;
   }
   std::string().swap(text);
   element = asked;

@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "core/CmdMacro.h"
 #include "core/Files.h"
+#include "core/Shortage.h"
 #include "core/Xml.h"
 #include "core/XmlMemory.h"
 #include "personality/PersManager.h"
@@ -293,8 +294,8 @@ bool ExportCaught(const CPersManager& manager, const std::string& name, bool use
   try {
     return ExportRafin(manager, name, user, refusal);
   } catch (const std::bad_alloc&) {
-    CApp::Log(c_export_source, "Failed to export " + name + ": " + xmlmemory::c_not_enough_memory, 1);
-    if (refusal) *refusal = xmlmemory::c_not_enough_memory;
+    CApp::Log(c_export_source, "Failed to export " + name + ": " + shortage::c_not_enough_memory, 1);
+    if (refusal) *refusal = shortage::c_not_enough_memory;
     return false;
   }
 }

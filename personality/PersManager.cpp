@@ -13,6 +13,7 @@
 #include "core/DigestWarm.h"
 #include "core/Files.h"
 #include "core/Repairs.h"
+#include "core/Shortage.h"
 #include "core/Xml.h"
 #include "core/XmlMemory.h"
 #include "personality/Labels.h"
@@ -410,7 +411,7 @@ bool CPersManager::SaveAtQuit() {
     if (why.empty()) std::filesystem::create_directories(folder, error);
     if (error) why = error.message();
   } catch (const std::bad_alloc&) {
-    why = xmlmemory::c_not_enough_memory;
+    why = shortage::c_not_enough_memory;
   }
   // Each on its own: memory that runs out for one still leaves the next its chance.
   for (CPersManufacturer* m : m_manufacturers) {
@@ -420,7 +421,7 @@ bool CPersManager::SaveAtQuit() {
     } catch (const std::bad_alloc&) {
       try {
         LogPersonalities("Could not save \"" + m->GetLabel() + "\" nor keep its edits (" +
-                         xmlmemory::c_not_enough_memory + "); they are lost");
+                         shortage::c_not_enough_memory + "); they are lost");
       } catch (const std::bad_alloc&) {
       }
     }
@@ -434,7 +435,7 @@ void CPersManager::KeepEdits(const CPersManufacturer& manufacturer, const std::f
   std::string text;
   if (why.empty()) {
     if (!manufacturer.ToXml(nullptr, text)) {
-      why = xmlmemory::c_not_enough_memory;
+      why = shortage::c_not_enough_memory;
     } else if (files::WriteAtomic(path, text, c_source, files::c_mode_private, &why)) {
       LogPersonalities("Could not save \"" + manufacturer.GetLabel() + "\"; its edits are kept in " + path.string());
       return;

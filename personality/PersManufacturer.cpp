@@ -8,8 +8,8 @@
 #include "app/App.h"
 #include "app/Notify.h"
 #include "core/Files.h"
+#include "core/Shortage.h"
 #include "core/Xml.h"
-#include "core/XmlMemory.h"
 #include "personality/Labels.h"
 #include "personality/PersDocument.h"
 #include "personality/PersManager.h"
@@ -332,9 +332,9 @@ bool CPersManufacturer::SaveToCustomPath(const std::filesystem::path& path, cons
     return SaveUnguarded(path, model);
   } catch (const std::bad_alloc&) {
     // Whatever it had begun is gone with the stack: the old file stays, and so do the edits.
-    CApp::Log(c_manufacturer_source, "Failed to save " + path.string() + ": " + xmlmemory::c_not_enough_memory, 1);
+    CApp::Log(c_manufacturer_source, "Failed to save " + path.string() + ": " + shortage::c_not_enough_memory, 1);
     if (m_manager && !path.empty() && path == GetPath("xml"))
-      m_manager->ReportSaveFailure(m_label, xmlmemory::c_not_enough_memory);
+      m_manager->ReportSaveFailure(m_label, shortage::c_not_enough_memory);
     return false;
   }
 }
@@ -374,11 +374,11 @@ bool CPersManufacturer::SaveUnguarded(const std::filesystem::path& path, const C
         path, element, m_file_label, [this](pugi::xml_node manufacturer) { Fill(manufacturer, nullptr); }, text,
         error);
     if (!written)
-      reason = error == xmlmemory::c_not_enough_memory ? error
+      reason = error == shortage::c_not_enough_memory ? error
                                                         : "the file it shares with other manufacturers is refused: " + error;
   } else if (written && !ToXml(model, text)) {
     written = false;
-    reason = xmlmemory::c_not_enough_memory;
+    reason = shortage::c_not_enough_memory;
   }
   if (!written || !files::WriteAtomic(path, text, c_manufacturer_source, files::c_mode_default, &reason)) {
     CApp::Log(c_manufacturer_source, "Failed to save " + path.string() + ": " + reason, 1);

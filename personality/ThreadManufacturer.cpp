@@ -5,8 +5,8 @@
 
 #include "app/App.h"
 #include "core/Repairs.h"
+#include "core/Shortage.h"
 #include "core/Xml.h"
-#include "core/XmlMemory.h"
 #include "personality/Labels.h"
 #include "personality/PersDocument.h"
 #include "personality/PersManufacturer.h"
@@ -15,7 +15,7 @@
 namespace {
 
 const char* const c_reader_source = "Personality";
-const std::string c_short_reason = xmlmemory::c_not_enough_memory;
+const std::string c_short_reason = shortage::c_not_enough_memory;
 
 // For a file known by its name only: empty when it holds the manufacturer `label` (ignoring case)
 // and no other, whose label there goes to `found`; else why not.
