@@ -4,6 +4,7 @@
 // every other personality command down the tree.
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,10 +90,15 @@ class CPersManager : public CEnginePart {
   // of the removal (its models are read first, before its file goes aside).
   bool Remove(const CPersManufacturer* manufacturer, std::string* refusal = nullptr, unsigned int stash = 0);
   // Brings the manufacturer kept aside under `key` back at `position` among the user manufacturers
-  // (after them when out of range), as the undo of its removal. Its file went aside: as a new
-  // manufacturer it is unsaved and gets a file of its own at the next save, its label made unique
-  // among the user manufacturers. False when nothing is kept under the key.
-  bool Restore(unsigned int key, int position);
+  // (after them when out of range), as the undo of its removal, and at once puts back on disk what
+  // the removal put aside: its file takes its name back (never over anything that lies there
+  // meanwhile), or, from a file other manufacturers share, its element as it lay goes back into that
+  // file as a save of it would write it, theirs kept; then the copies of it passed over at the start.
+  // It comes back as it went: bound to its file, its edits unsaved or not, not read with its reason.
+  // False when nothing is kept under the key, or, with the reason in `refusal` (logged, naming the
+  // file), when its file could not be put back: nothing is changed then, and what was kept under the
+  // key is dropped (its file stays aside), as nothing can bring it back any more.
+  bool Restore(unsigned int key, int position, std::string* refusal = nullptr);
   // Drops what is kept aside under `key`: a manufacturer, or a model of any manufacturer, listed or
   // kept aside. False when nothing was.
   bool ForgetStashed(unsigned int key);
@@ -179,13 +185,42 @@ class CPersManager : public CEnginePart {
     int element = 0;
   };
   void ForgetHiders();
+  // Where a removal put one file, or one element of a file, for its undo.
+  struct CPutAside {
+    // Where it lay; empty when nothing was put aside (there was no file).
+    std::filesystem::path path;
+    // The name it was given beside itself; with `element_out`, the whole file as it was.
+    std::filesystem::path aside;
+    // Only its element was taken out of a file that others share.
+    bool element_out = false;
+    std::string label;
+    int element = 0;
+    // The shared file as the removal left it, to know whether anything wrote it since.
+    std::size_t after_size = 0;
+    std::size_t after_hash = 0;
+  };
+  // What the removal under a stash key put aside: the manufacturer's own file, and the copies of it
+  // passed over at the start, in the order they went.
+  struct CRemoval {
+    CPutAside own;
+    std::vector<std::pair<CFileAside, CPutAside>> copies;
+  };
+  // Puts back what PutAside put aside: the file under its own name, never over what lies there, or
+  // the element into the shared file (the file as the removal left it gets its old bytes back; one
+  // written since gets the element appended, as a save does). `put.element` becomes its place.
+  // False, logged and with the reason, when nothing was changed.
+  bool PutBack(CPutAside& put, std::string& reason);
   // Keeps the file beside under the first free name of perslabel::AsidePath, or, when other
   // manufacturers or copies still lie in it, takes the element at `element` labelled `label` out
   // of it and keeps the whole file as it was beside; the log names the copy. `self` is the
   // manufacturer whose element it is (null for a copy passed over). Never follows a link nor writes
   // over a file; nothing when there is no file. False, with the reason, when nothing was changed.
+  // What was done goes to `done` when given.
   bool PutAside(const std::filesystem::path& path, const std::string& label, int element, bool shared,
-                const CPersManufacturer* self, std::string& reason);
+                const CPersManufacturer* self, std::string& reason, CPutAside* done = nullptr);
+  // PutCopiesAside, each copy put aside and how appended to `done` when given.
+  bool PutCopiesAside(const CPersManufacturer* manufacturer, const std::string* label, std::string& reason,
+                      std::vector<std::pair<CFileAside, CPutAside>>* done);
   // Whether a manufacturer other than `self`, or a copy passed over, lies in `path`.
   bool HoldsOthers(const std::filesystem::path& path, const CPersManufacturer* self) const;
 
@@ -195,6 +230,8 @@ class CPersManager : public CEnginePart {
   COwnedList<CPersManufacturer> m_manufacturers;
   // Manufacturers removed with a stash key, by key.
   CStashed<CPersManufacturer> m_stash;
+  // What their removals put aside, by the same keys.
+  std::map<unsigned int, CRemoval> m_removals;
   bool m_loading = false;
   std::filesystem::path m_path;
   std::filesystem::path m_path_shipped;

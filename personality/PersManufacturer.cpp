@@ -122,6 +122,10 @@ void CPersManufacturer::OnElementTakenOut(const std::filesystem::path& path, int
   if (m_file == path && m_file_element > element) --m_file_element;
 }
 
+void CPersManufacturer::OnElementPutBack(const std::filesystem::path& path, int element) {
+  if (m_file == path && m_file_element >= element) ++m_file_element;
+}
+
 int CPersManufacturer::SetIndex(CCmdItem& item) const {
   item.SetIndex(0u, GetIndex());
   return 1;

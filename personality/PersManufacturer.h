@@ -80,6 +80,8 @@ class CPersManufacturer : public CEnginePart {
   bool GetFileKnownByName() const { return !m_file.empty() && m_file_element < 0; }
   // The element at `element` of `path` was taken out: one after it moves up.
   void OnElementTakenOut(const std::filesystem::path& path, int element);
+  // An element was put back at `element` of `path`: one from there on moves down.
+  void OnElementPutBack(const std::filesystem::path& path, int element);
   // The label its models are read under: that of its element in its file.
   const std::string& GetFileLabel() const { return m_file.empty() ? m_label : m_file_label; }
   // Start-up only: forgets the models read, as before the first load (its file changed).

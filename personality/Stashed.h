@@ -19,6 +19,11 @@ class CStashed {
     owned->JoinThisBatch();
     return owned;
   }
+  // What is kept under `key`, left where it is; null when nothing is.
+  T* Find(unsigned int key) const {
+    const auto kept = m_kept.find(key);
+    return kept == m_kept.end() ? nullptr : kept->second.get();
+  }
   // Drops what is kept under `key`; false when nothing was.
   bool Forget(unsigned int key) { return m_kept.erase(key) > 0; }
   std::size_t GetCount() const { return m_kept.size(); }

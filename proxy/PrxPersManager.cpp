@@ -186,6 +186,7 @@ void CPrxPersManager::TellRemovalUnsent(const std::string& why) {
   m_refused_reason = why;
   m_remove_refused_unsent = true;
   m_refused_copy = false;
+  m_refused_restore = false;
   Notify(NOTIFY_REFUSED);
 }
 
@@ -404,6 +405,7 @@ void CPrxPersManager::Process(const CCmdItem& item) {
     case cmd::Remove: KeepRefused(item); return;
     case cmd::Copy: ForgetRefusedCopy(item); return;
     case cmd::ccForgetStashed: ForgetRefused(item.GetArgument1()); return;
+    case cmd::ccRestoreStashed: ForgetRefusedRestore(item); return;
     default: return;
   }
 }
@@ -419,6 +421,7 @@ void CPrxPersManager::KeepRefused(const CCmdItem& item) {
   m_refused_reason = item.GetArgument2().GetString();
   m_remove_refused_unsent = false;
   m_refused_copy = false;
+  m_refused_restore = false;
   Notify(NOTIFY_REFUSED);
 }
 
@@ -442,6 +445,7 @@ void CPrxPersManager::ForgetRefusedCopy(const CCmdItem& item) {
   m_refused_reason = item.GetArgument2().GetString();
   m_remove_refused_unsent = false;
   m_refused_copy = true;
+  m_refused_restore = false;
   Notify(NOTIFY_REFUSED);
 }
 
@@ -458,6 +462,18 @@ void CPrxPersManager::ForgetRefused(const CArg& key) {
         return item.GetCommand() == cmd::ccRestoreStashed && item.GetArgument1().GetType() == atUnsigned &&
                item.GetArgument1().GetUnsigned() == refused;
       });
+}
+
+void CPrxPersManager::ForgetRefusedRestore(const CCmdItem& item) {
+  // The undone step still holds the removal as what it does: the history forgets that removal and
+  // its undo as when the removal itself is refused, since a redo would remove what stands at its place.
+  ForgetRefused(item.GetArgument1());
+  m_remove_refused_label.clear();
+  m_refused_reason = item.GetArgument2().GetString();
+  m_remove_refused_unsent = false;
+  m_refused_copy = false;
+  m_refused_restore = true;
+  Notify(NOTIFY_REFUSED);
 }
 
 void CPrxPersManager::Insert(unsigned index) {

@@ -107,6 +107,10 @@ class CPrxPersManager : public CSubject {
   // The refusal told last was of a copy from the factory library (its source could not be read):
   // nothing was copied, the history forgot the copy, and GetRefusedReason says why.
   bool GetRefusedCopy() const { return m_refused_copy; }
+  // The refusal told last was of the undo of a removal (what was put aside could not be put back):
+  // that manufacturer stays removed, its file aside, the history forgot that part of the step, and
+  // GetRefusedReason names it and says why.
+  bool GetRefusedRestore() const { return m_refused_restore; }
   void TellRemovalUnsent(const std::string& why);
   // The removal that waits; empty when none does.
   const std::vector<CPrxPersManufacturer*>& GetRemovalWaiting() const { return m_removal.GetList(); }
@@ -160,9 +164,13 @@ class CPrxPersManager : public CSubject {
   // The engine refused a copy from the factory library: no manufacturer was made, so the history
   // forgets the copy (its undo would remove another), and the refusal is told.
   void ForgetRefusedCopy(const CCmdItem& item);
-  // The engine kept nothing under the removal's key, as it refused the removal: the history forgets
-  // that removal, so that neither an undo nor a redo stands for it.
+  // The engine kept nothing under the removal's key, as it refused the removal, or keeps nothing
+  // any more, as it could not put back what the removal put aside: the history forgets that removal,
+  // so that neither an undo nor a redo stands for it.
   void ForgetRefused(const CArg& key);
+  // The engine could not put back what the removal under the answer's key put aside: the history
+  // forgets that removal and its undo, and the refusal is told.
+  void ForgetRefusedRestore(const CCmdItem& item);
   void Insert(unsigned index);
   void SetCount(unsigned count);
   // The mirror a shrinking list loses next.
@@ -199,6 +207,7 @@ class CPrxPersManager : public CSubject {
   std::string m_export_refusal;
   bool m_export_factory = false;
   bool m_refused_copy = false;
+  bool m_refused_restore = false;
   std::string m_save_failed_label;
   std::string m_save_failed_reason;
   std::string m_remove_refused_label;

@@ -193,6 +193,11 @@ void CAreaManager::ShowRemoveRefusal() {
     ShowRefusal("Copy", "Nothing was copied", m_manager->GetRefusedReason());
     return;
   }
+  // The engine's refusal of an undo names the manufacturer, the file and why.
+  if (m_manager->GetRefusedRestore()) {
+    ShowRefusal("Undo", "The removal was not undone", m_manager->GetRefusedReason());
+    return;
+  }
   // Its row stays; the reason is shown as the system gave it, as a failed save's is.
   const std::string said = m_manager->GetRemoveRefusedUnsent()
                                ? std::string("Nothing was removed")

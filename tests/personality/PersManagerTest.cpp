@@ -249,11 +249,13 @@ TEST_F(PersManagerTest, ModifiedFlagsClimbAndClearTogether) {
 }
 
 // The undo of a removal brings back what the removal kept aside on the engine thread, under its
-// key, as a new user manufacturer is: at its place, unsaved, and written to a file of its own at the
-// next save (its file went aside). One whose models were never read has them read first.
+// key: at its place, the same manufacturer with its file back under its name at once, saved as it
+// was. One whose models were never read has them read first.
 TEST_F(PersManagerTest, AManufacturerRemovedUnderAKeyComesBackWholeAtItsPlace) {
-  m_folder.Write("User/Beta.xml", "<?xml version=\"1.0\"?><personalities><manufacturer label=\"Beta\" revision=\"3\">"
-                                  "<model label=\"b1\"/><model label=\"b2\"/></manufacturer></personalities>");
+  const std::string beta_file =
+      "<?xml version=\"1.0\"?><personalities><manufacturer label=\"Beta\" revision=\"3\">"
+      "<model label=\"b1\"/><model label=\"b2\"/></manufacturer></personalities>";
+  m_folder.Write("User/Beta.xml", beta_file);
   m_manager.Add("Alpha", true, true);
   m_manager.LoadFile(User("Beta.xml"), true);
   m_manager.Add("Gamma", true, true);
@@ -280,8 +282,10 @@ TEST_F(PersManagerTest, AManufacturerRemovedUnderAKeyComesBackWholeAtItsPlace) {
   ASSERT_EQ(beta->GetCount(), 2u);
   EXPECT_EQ(beta->GetItem(1u)->GetLabel(), "b2");
   EXPECT_EQ(beta->GetRevision(), 3u);
-  EXPECT_TRUE(beta->GetModified());
+  EXPECT_FALSE(beta->GetModified());
   EXPECT_EQ(beta->GetPath("xml"), User("Beta.xml"));
+  EXPECT_EQ(m_folder.Read("User/Beta.xml"), beta_file);
+  EXPECT_FALSE(fs::exists(User("Beta.xml.removed")));
   const auto items = m_root.Items();
   ASSERT_FALSE(items.empty());
   EXPECT_EQ(items[0].GetRecepient(), rcp::PersManager);
@@ -294,9 +298,8 @@ TEST_F(PersManagerTest, AManufacturerRemovedUnderAKeyComesBackWholeAtItsPlace) {
   EXPECT_EQ(m_manager.GetCount(), 4u);
   EXPECT_TRUE(m_root.Items().empty());
 
-  // Written whole at the next save, and read back as it was.
+  // Read back as it was, with no save.
   const CDigest digest = beta->GetDigest();
-  ASSERT_TRUE(m_manager.SaveIfModified());
   CFakeRoot root;
   CPersManager again(&root);
   again.SetPath(m_folder.Path());

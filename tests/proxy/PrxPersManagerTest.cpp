@@ -677,6 +677,67 @@ TEST(PrxPersManagerPumpTest, ARemovalTheEngineRefusedLeavesNoStep) {
   EXPECT_EQ(pump.Engine().GetPersonalityManager()->GetCountStashed(), 0u);
 }
 
+// The undo of a removal puts back on disk at once what the removal put aside: a manufacturer whose
+// file could not be read comes back not read, with its reason, its file as it was, and edits made
+// before the removal come back unsaved. Where something took a file's name meanwhile, that undo is
+// refused and told with the file, the step keeps the others' removal alone, and nothing is lost.
+TEST(PrxPersManagerPumpTest, AnUndoneRemovalIsOnDiskAtOnceAndOneTheDiskRefusesLeavesItsStepAndIsTold) {
+  support::EnginePump pump;
+  const std::string cut_short = "<?xml version=\"1.0\"?><personalities><manufacturer label=\"Cut\"><mod";
+  pump.Lay("Personalities", "Cut.xml", cut_short, true);
+  pump.Lay("Personalities", "Edited.xml", ManufacturerFile("Edited", {"e1"}), true);
+  pump.Lay("Personalities", "Mine.xml", ManufacturerFile("Mine", {"m1"}), true);
+  const std::filesystem::path user = pump.CommonData() / "Personalities" / "User";
+  const std::string edited_file = ReadFile(user / "Edited.xml");
+  const std::string mine_file = ReadFile(user / "Mine.xml");
+  ASSERT_TRUE(pump.Start());
+  ASSERT_TRUE(pump.Settle());
+  CPrxPersManager& manager = *pump.Proxy().GetPersonalityManager();
+  ASSERT_EQ(UserLabels(manager), (std::vector<std::string>{"Cut", "Edited", "Mine"}));
+  CPrxPersManufacturer& edited = *manager.GetItemUser("Edited");
+  edited.Load();
+  ASSERT_TRUE(pump.Settle());
+  edited.GetItem(0u)->SetAlias("unsaved");
+  ASSERT_TRUE(pump.Settle());
+  ASSERT_TRUE(edited.GetModified());
+
+  manager.Remove({manager.GetItemUser("Cut"), &edited});
+  ASSERT_TRUE(pump.Settle());
+  ASSERT_EQ(UserLabels(manager), (std::vector<std::string>{"Mine"}));
+  pump.Proxy().Undo();
+  ASSERT_TRUE(pump.Settle());
+  ASSERT_EQ(UserLabels(manager), (std::vector<std::string>{"Cut", "Edited", "Mine"}));
+  EXPECT_EQ(ReadFile(user / "Cut.xml"), cut_short) << "back with no save";
+  EXPECT_EQ(ReadFile(user / "Edited.xml"), edited_file) << "as last saved";
+  EXPECT_FALSE(std::filesystem::exists(user / "Cut.xml.removed"));
+  const CPrxPersManufacturer& cut = *manager.GetItemUser("Cut");
+  EXPECT_EQ(cut.GetState(), CPrxPersManufacturer::c_unread);
+  EXPECT_FALSE(cut.GetUnreadReason().empty());
+  EXPECT_TRUE(manager.GetItemUser("Edited")->GetModified());
+
+  // Redone, then a file takes Mine's name while it is removed.
+  pump.Proxy().Redo();
+  ASSERT_TRUE(pump.Settle());
+  manager.Remove({manager.GetItemUser("Mine")});
+  ASSERT_TRUE(pump.Settle());
+  ASSERT_EQ(UserLabels(manager), std::vector<std::string>{});
+  pump.Lay("Personalities", "Mine.xml", "another program's", true);
+  pump.Proxy().Undo();
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_TRUE(manager.GetRefusedRestore());
+  EXPECT_NE(manager.GetRefusedReason().find("\"Mine.xml\""), std::string::npos) << manager.GetRefusedReason();
+  EXPECT_EQ(UserLabels(manager), std::vector<std::string>{});
+  EXPECT_EQ(ReadFile(user / "Mine.xml"), "another program's");
+  EXPECT_EQ(ReadFile(user / "Mine.xml.removed"), mine_file);
+  EXPECT_FALSE(pump.Proxy().CanRedo()) << "its step is gone: a redo would remove what stands at its place";
+  // The step before it is undone as it was.
+  pump.Proxy().Undo();
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_EQ(UserLabels(manager), (std::vector<std::string>{"Cut", "Edited"}));
+  EXPECT_EQ(ReadFile(user / "Cut.xml"), cut_short);
+  EXPECT_EQ(pump.Engine().GetPersonalityManager()->GetCountStashed(), 0u);
+}
+
 // A rename the engine refuses (a file of that name lies in the folder, which it could not read)
 // leaves no step either; one it carried out before stays to be undone.
 TEST(PrxPersManagerPumpTest, ARenameTheEngineRefusedLeavesNoStep) {

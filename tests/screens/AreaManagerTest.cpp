@@ -663,6 +663,30 @@ TEST_F(BrowserTest, ARemovalTheEngineRefusesSaysWhyAndTheRowStays) {
   EXPECT_EQ(UserLabels(), (std::vector<std::string>{"Long", "Mine"}));
 }
 
+// The undo of a removal whose file's name another program took meanwhile: the message names the
+// manufacturer, the file and why, and the manufacturer stays removed with its file aside.
+TEST_F(BrowserTest, AnUndoTheDiskRefusesSaysWhichFileAndWhy) {
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(Column(B::GRID_USER_MANUFACTURERS), (std::vector<std::string>{"Mine"}));
+  SelectUser("Mine");
+  Press(B::BUTTON_REMOVE_MANUFACTURER);
+  screens.Key(SDLK_RETURN);
+  screens.Settle();
+  screens.Settle();
+  ASSERT_TRUE(UserLabels().empty());
+  screens.Pump().Lay("Personalities", "Mine.xml", "another program's", true);
+  Undo();
+  screens.Settle();
+  ASSERT_EQ(screens.PopupClass(), "CDialogMessage");
+  EXPECT_EQ(PopupTexts().rfind("The removal was not undone|\"Mine\": something else lies at \"Mine.xml\" now", 0), 0u)
+      << PopupTexts();
+  EXPECT_EQ(Caption(), "UNDO");
+  Key(SDLK_RETURN);
+  EXPECT_EQ(screens.Popup(), nullptr);
+  EXPECT_TRUE(UserLabels().empty());
+  EXPECT_FALSE(screens.Proxy().CanRedo());
+}
+
 // A new manufacturer is starred as unsaved while it has no model, and the quit writes it: the next
 // start shows it as the browser did.
 TEST_F(BrowserTest, ANewManufacturerShownUnsavedIsWrittenAtQuit) {

@@ -1,0 +1,316 @@
+// The undo of a manufacturer's removal puts back on disk, at once, what the removal put aside: the
+// user folder holds again what it held before the removal, byte for byte, whether the program then
+// goes on, saves, quits, is killed or redoes the removal; a manufacturer that was not read comes
+// back not read and is never written; one removed with unsaved edits comes back with them, its file
+// as last saved. What lies in the file's place meanwhile is never replaced: the undo is refused, and
+// nothing is lost.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Files.h"
+#include "personality/PersManager.h"
+#include "personality/PersManufacturer.h"
+#include "personality/PersModel.h"
+#include "tests/personality/LibraryFolder.h"
+#include "tests/support/SpoiledFile.h"
+
+namespace fs = std::filesystem;
+
+using support::Spoil;
+using support::SpoiledFile;
+using testpers::CLibrary;
+using testpers::ManufacturerElement;
+
+namespace {
+
+std::string FileOf(const std::string& elements) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<personalities>\n" + elements + "\n</personalities>\n";
+}
+
+// Everything below `folder` by its path there: a regular file by its bytes, anything else by its
+// kind (a folder's entries listed too); links never followed.
+std::map<std::string, std::string> Tree(const fs::path& folder) {
+  std::map<std::string, std::string> tree;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+       it.increment(error)) {
+    const std::string name = fs::relative(it->path(), folder).string();
+    switch (it->symlink_status().type()) {
+      case fs::file_type::regular: {
+        std::string bytes;
+        EXPECT_TRUE(files::ReadAll(it->path(), bytes)) << name;
+        tree[name] = bytes;
+        break;
+      }
+      case fs::file_type::directory: tree[name] = "<folder>"; break;
+      case fs::file_type::fifo: tree[name] = "<pipe>"; break;
+      case fs::file_type::symlink: tree[name] = "<link>"; break;
+      default: tree[name] = "<other>"; break;
+    }
+  }
+  EXPECT_FALSE(error) << error.message();
+  return tree;
+}
+
+enum class Kind { Readable, Unreadable, CutShort, Pipe, Folder, Shared, UnsavedEdits, WithACopyPassedOver };
+enum class Then { Nothing, Save, Quit, Redo, NeighbourSavedFirst };
+
+const char* Name(Kind kind) {
+  switch (kind) {
+    case Kind::Readable: return "readable";
+    case Kind::Unreadable: return "unreadable";
+    case Kind::CutShort: return "cut short";
+    case Kind::Pipe: return "a pipe";
+    case Kind::Folder: return "a folder";
+    case Kind::Shared: return "a member of a shared file";
+    case Kind::UnsavedEdits: return "with unsaved edits";
+    case Kind::WithACopyPassedOver: return "with a copy the start passed over";
+  }
+  return "";
+}
+
+const char* Name(Then then) {
+  switch (then) {
+    case Then::Nothing: return "undo";
+    case Then::Save: return "undo, then save";
+    case Then::Quit: return "undo, then quit";
+    case Then::Redo: return "undo, redo, undo";
+    case Then::NeighbourSavedFirst: return "undo after a neighbour was saved";
+  }
+  return "";
+}
+
+bool Unread(Kind kind) {
+  return kind == Kind::Unreadable || kind == Kind::CutShort || kind == Kind::Pipe || kind == Kind::Folder;
+}
+
+// Acme (models a0, b0) in a file of its own, or beside Zeta in Shared.xml, Beta in its own file;
+// Acme's file spoiled before the start as `kind` asks, or Acme given an unsaved model.
+class CRemovalUndo {
+ public:
+  explicit CRemovalUndo(Kind kind) : m_kind(kind) {
+    if (kind == Kind::Shared) {
+      lib.Lay("Shared.xml", FileOf(ManufacturerElement("Zeta", {"z0"}) + "\n" + ManufacturerElement("Acme", {"a0", "b0"}) +
+                                   "\n" + ManufacturerElement("Omega", {"o0"})));
+    } else {
+      lib.Lay("Acme.xml", FileOf(ManufacturerElement("Acme", {"a0", "b0"})));
+    }
+    lib.Lay("Beta.xml", FileOf(ManufacturerElement("Beta", {"c0"})));
+    if (kind == Kind::WithACopyPassedOver) lib.Lay("Acme old.xml", FileOf(ManufacturerElement("Acme", {"x0"})));
+    const std::map<Kind, Spoil> spoils = {{Kind::Unreadable, Spoil::Unreadable},
+                                          {Kind::CutShort, Spoil::Damaged},
+                                          {Kind::Pipe, Spoil::Pipe},
+                                          {Kind::Folder, Spoil::Folder}};
+    if (const auto spoil = spoils.find(kind); spoil != spoils.end())
+      m_spoiled = std::make_unique<SpoiledFile>(lib.User() / "Acme.xml", spoil->second);
+    lib.Start();
+    if (kind == Kind::UnsavedEdits) Acme()->Add("e0", -1, false);
+  }
+  CPersManager& Manager() { return lib.Manager(); }
+  CPersManufacturer* Acme() { return Manager().GetItemUser("Acme"); }
+  // The neighbour whose file a save writes while Acme is removed: one in Acme's shared file, or Beta.
+  std::string Neighbour() const { return m_kind == Kind::Shared ? "Zeta" : "Beta"; }
+
+  CLibrary lib;
+
+ private:
+  Kind m_kind;
+  std::unique_ptr<SpoiledFile> m_spoiled;
+};
+
+// What the library shows of Acme: its state, and its models when read.
+std::string AcmeShown(CPersManufacturer* acme) {
+  if (!acme) return "gone";
+  if (acme->GetState() == c_manufacturer_unread) return "unread";
+  std::string shown;
+  for (unsigned int i = 0; i < acme->GetCount(); ++i) shown += acme->GetItem(i)->GetLabel() + " ";
+  return shown;
+}
+
+}  // namespace
+
+TEST(RemovalUndo, TheUserFolderHoldsAgainWhatItHeldBeforeTheRemovalWithoutASave) {
+  for (const Kind kind : {Kind::Readable, Kind::Unreadable, Kind::CutShort, Kind::Pipe, Kind::Folder, Kind::Shared,
+                          Kind::UnsavedEdits, Kind::WithACopyPassedOver}) {
+    for (const Then then : {Then::Nothing, Then::Save, Then::Quit, Then::Redo, Then::NeighbourSavedFirst}) {
+      SCOPED_TRACE(std::string(Name(kind)) + ", " + Name(then));
+      CRemovalUndo library(kind);
+      CPersManager& manager = library.Manager();
+      CPersManufacturer* acme = library.Acme();
+      ASSERT_NE(acme, nullptr);
+      // Chosen in the browser: read, or found unreadable.
+      acme->LoadBlocking();
+      const std::string shown = AcmeShown(acme);
+      EXPECT_EQ(shown, Unread(kind)                       ? "unread"
+                       : kind == Kind::UnsavedEdits ? "a0 b0 e0 "
+                                                    : "a0 b0 ");
+      const std::string reason = acme->GetUnreadReason();
+      const bool modified = acme->GetModified();
+      const int position = manager.IndexOf(acme);
+      const std::map<std::string, std::string> before = Tree(library.lib.User());
+
+      std::string refusal;
+      ASSERT_TRUE(manager.Remove(acme, &refusal, 7u)) << refusal;
+      ASSERT_EQ(library.Acme(), nullptr);
+      const std::map<std::string, std::string> removed = Tree(library.lib.User());
+      EXPECT_NE(removed, before);
+
+      std::map<std::string, std::string> expected = before;
+      if (then == Then::NeighbourSavedFirst) {
+        library.lib.Item(library.Neighbour())->Add("n0", -1, false);
+        ASSERT_TRUE(manager.SaveIfModified());
+        // The neighbour's own file is as its save left it; Acme's shared file is checked below.
+        if (kind != Kind::Shared) expected["Beta.xml"] = library.lib.Read("Beta.xml");
+      }
+
+      ASSERT_TRUE(manager.Restore(7u, position, &refusal)) << refusal;
+      acme = library.Acme();
+      ASSERT_NE(acme, nullptr);
+      EXPECT_EQ(manager.IndexOf(acme), position);
+      EXPECT_EQ(AcmeShown(acme), shown);
+      EXPECT_EQ(acme->GetUnreadReason(), reason);
+      EXPECT_EQ(acme->GetModified(), modified);
+      EXPECT_EQ(manager.GetCountStashed(), 0u);
+      if (then == Then::NeighbourSavedFirst && kind == Kind::Shared) {
+        // Acme's element is back beside the others as its save writes it, Zeta's save kept.
+        const std::map<std::string, std::string> after = Tree(library.lib.User());
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.count("Shared.xml.removed"), 0u);
+        EXPECT_EQ(after.at("Beta.xml"), before.at("Beta.xml"));
+        EXPECT_EQ(library.lib.ModelsOnDisk(), (std::set<std::string>{"a0", "b0", "c0", "n0", "o0", "z0"}));
+        // Its save writes its own element there, the neighbour's and the other's theirs.
+        library.Acme()->Add("s0", -1, false);
+        library.lib.Item("Omega")->Add("p0", -1, false);
+        ASSERT_TRUE(manager.SaveIfModified());
+        EXPECT_EQ(library.lib.ModelsOnDisk(), (std::set<std::string>{"a0", "b0", "c0", "n0", "o0", "p0", "s0", "z0"}));
+        library.lib.Start();
+        EXPECT_EQ(library.lib.Shown(), (std::vector<std::string>{"Acme[a0,b0,s0]", "Beta[c0]", "Omega[o0,p0]",
+                                                                 "Zeta[n0,z0]"}));
+        continue;
+      } else {
+        EXPECT_EQ(Tree(library.lib.User()), expected);
+      }
+
+      switch (then) {
+        case Then::Nothing: break;
+        case Then::Save:
+        case Then::NeighbourSavedFirst: EXPECT_TRUE(manager.SaveIfModified()); break;
+        case Then::Quit: EXPECT_TRUE(manager.SaveAtQuit()); break;
+        case Then::Redo:
+          ASSERT_TRUE(manager.Remove(acme, &refusal, 8u)) << refusal;
+          EXPECT_EQ(Tree(library.lib.User()), removed);
+          ASSERT_TRUE(manager.Restore(8u, position, &refusal)) << refusal;
+          EXPECT_EQ(Tree(library.lib.User()), before);
+          EXPECT_EQ(AcmeShown(library.Acme()), shown);
+          break;
+      }
+      // Nothing was kept for want of a save: the quit found nothing it could not write.
+      EXPECT_FALSE(fs::exists(library.lib.Data() / "Recovery"));
+      const std::map<std::string, std::string> now = Tree(library.lib.User());
+      if (kind == Kind::UnsavedEdits && then != Then::Nothing && then != Then::Redo) {
+        // Saved, the file holds the edits; no other file changed.
+        EXPECT_NE(now.at("Acme.xml"), before.at("Acme.xml"));
+        std::map<std::string, std::string> rest = now;
+        rest.erase("Acme.xml");
+        expected.erase("Acme.xml");
+        EXPECT_EQ(rest, expected);
+      } else if (!(then == Then::NeighbourSavedFirst && kind == Kind::Shared)) {
+        EXPECT_EQ(now, expected);
+      }
+
+      // As the next start (after a kill, too) finds it.
+      library.lib.Start();
+      CPersManufacturer* again = library.Acme();
+      ASSERT_NE(again, nullptr);
+      again->LoadBlocking();
+      const bool saved_edits = kind == Kind::UnsavedEdits && then != Then::Nothing && then != Then::Redo;
+      EXPECT_EQ(AcmeShown(again), Unread(kind) ? "unread" : saved_edits ? "a0 b0 e0 " : "a0 b0 ");
+    }
+  }
+}
+
+// Something lies in the file's place when the removal is undone: the undo is refused with the file
+// and why, what lies there and the copy put aside stay as they are, and the library is as it was.
+TEST(RemovalUndo, SomethingInTheFilesPlaceRefusesTheUndoAndNothingIsLost) {
+  CRemovalUndo library(Kind::UnsavedEdits);
+  CPersManager& manager = library.Manager();
+  std::string refusal;
+  const std::string acme_file = library.lib.Read("Acme.xml");
+  ASSERT_TRUE(manager.Remove(library.Acme(), &refusal, 3u)) << refusal;
+  library.lib.Lay("Acme.xml", "made by another program");
+  const std::map<std::string, std::string> before = Tree(library.lib.User());
+
+  EXPECT_FALSE(manager.Restore(3u, 0, &refusal));
+  EXPECT_NE(refusal.find("\"Acme\""), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("Acme.xml"), std::string::npos) << refusal;
+  EXPECT_EQ(library.Acme(), nullptr);
+  EXPECT_EQ(Tree(library.lib.User()), before);
+  EXPECT_EQ(library.lib.Read("Acme.xml"), "made by another program");
+  EXPECT_EQ(library.lib.Read("Acme.xml.removed"), acme_file);
+  // Nothing can bring it back now: nothing is kept under the key.
+  EXPECT_EQ(manager.GetCountStashed(), 0u);
+  EXPECT_FALSE(manager.Restore(3u, 0, &refusal));
+}
+
+// The engine answers a refused undo as it answers a refused removal: with the reason, for the
+// history to forget that part of the step; an undo that succeeds is not answered.
+TEST(RemovalUndo, ARefusedUndoIsAnsweredWithTheReason) {
+  CRemovalUndo library(Kind::Readable);
+  CPersManager& manager = library.Manager();
+  const auto restore = [&](unsigned int key) {
+    CCmdItem item(rcp::PersManager, cmd::ccRestoreStashed);
+    item.SetIndex(0);
+    item.SetArgument1(CArg(key));
+    library.lib.Root().Clear();
+    manager.Receive(item);
+  };
+  const auto answers = [&] {
+    std::vector<CCmdItem> found;
+    for (const CCmdItem& item : library.lib.Root().Items())
+      if (item.GetCommand() == cmd::ccRestoreStashed) found.push_back(item);
+    return found;
+  };
+  std::string refusal;
+  ASSERT_TRUE(manager.Remove(library.Acme(), &refusal, 4u)) << refusal;
+  restore(4u);
+  EXPECT_NE(library.Acme(), nullptr);
+  EXPECT_TRUE(answers().empty());
+
+  ASSERT_TRUE(manager.Remove(library.Acme(), &refusal, 5u)) << refusal;
+  fs::create_directory(library.lib.User() / "Acme.xml");
+  restore(5u);
+  EXPECT_EQ(library.Acme(), nullptr);
+  const std::vector<CCmdItem> refused = answers();
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].GetRecepient(), rcp::PersManager);
+  EXPECT_EQ(refused[0].GetArgument1().GetUnsigned(), 5u);
+  EXPECT_NE(refused[0].GetArgument2().GetString().find("Acme.xml"), std::string::npos);
+  EXPECT_TRUE(fs::is_directory(library.lib.User() / "Acme.xml"));
+  EXPECT_TRUE(fs::is_regular_file(library.lib.User() / "Acme.xml.removed"));
+}
+
+// Once the shared file has its bytes back, each member that follows the one put back saves into its
+// own element again, and so does the one put back.
+TEST(RemovalUndo, AfterTheSharedFileHasItsBytesBackEachMemberSavesIntoItsOwnElement) {
+  CRemovalUndo library(Kind::Shared);
+  CPersManager& manager = library.Manager();
+  const std::string before = library.lib.Read("Shared.xml");
+  std::string refusal;
+  const int position = manager.IndexOf(library.Acme());
+  ASSERT_TRUE(manager.Remove(library.Acme(), &refusal, 2u)) << refusal;
+  ASSERT_TRUE(manager.Restore(2u, position, &refusal)) << refusal;
+  ASSERT_EQ(library.lib.Read("Shared.xml"), before);
+  library.lib.Item("Omega")->Add("p0", -1, false);
+  library.Acme()->Add("s0", -1, false);
+  ASSERT_TRUE(manager.SaveIfModified());
+  library.lib.Start();
+  EXPECT_EQ(library.lib.Shown(),
+            (std::vector<std::string>{"Acme[a0,b0,s0]", "Beta[c0]", "Omega[o0,p0]", "Zeta[z0]"}));
+  EXPECT_EQ(library.lib.Names(), (std::set<std::string>{"Beta.xml", "Shared.xml"}));
+}
