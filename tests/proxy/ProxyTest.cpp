@@ -588,3 +588,151 @@ TEST_F(ProxyShortOfMemoryTest, AStepWhoseAnswersTheMirrorsHaveNoMemoryForIsRefus
   EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2, 1}));
   EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
 }
+
+// A refused step whose inverse the engine has no memory to take stays where an undo reaches it:
+// nothing overtakes the inverse (an undo asked meanwhile is refused, an edit waits behind it), and
+// the history and the user hear of the refusal only once the inverse has gone, at a later frame.
+TEST_F(ProxyShortOfMemoryTest, ARefusedStepWhoseInverseTheEngineCannotTakeStaysUntilTheInverseGoes) {
+  m_proxy.SendToEngine(Edit(1, 0));
+  m_engine.AnswerAll();
+  m_proxy.SendToEngine(Edit(2, 1));
+  const auto sent = static_cast<unsigned>(m_engine.GetSequenceSent());
+  m_heard.Clear();
+  m_engine.m_refusals = 2;
+  m_proxy.RefuseShort(sent, sent);
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2}));
+  EXPECT_EQ(m_proxy.GetCountUndo(), 2u) << "the step stays until its inverse has gone";
+  EXPECT_EQ(Refusals(), 0);
+  EXPECT_TRUE(m_proxy.HoldsInput());
+
+  m_proxy.Undo();  // the engine has no memory for the inverse yet: the undo does not overtake it
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2}));
+  EXPECT_EQ(m_proxy.GetCountUndo(), 2u);
+  EXPECT_EQ(m_proxy.GetCountRedo(), 0u);
+  EXPECT_EQ(Refusals(), 1);
+  EXPECT_TRUE(m_proxy.GetRefusalShort());
+  m_proxy.SendToEngine(Edit(3, 1));
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2})) << "an edit waits behind the inverse";
+
+  m_heard.Clear();
+  m_proxy.SendBuilt();
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2, 1, 3}));
+  EXPECT_EQ(Refusals(), 1);
+  EXPECT_EQ(m_proxy.GetRefusal(), CProxy::c_short_of_memory);
+  EXPECT_EQ(m_proxy.GetCountUndo(), 2u) << "the first edit and the one that waited";
+  m_engine.AnswerAll();
+  EXPECT_FALSE(m_proxy.HoldsInput());
+  m_proxy.Undo();
+  m_proxy.Undo();
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2, 1, 3, 1, 0}));
+  EXPECT_FALSE(m_proxy.CanUndo());
+}
+
+// The same for a refused undo or redo, which goes back to be done again once its inverse has gone.
+TEST_F(ProxyShortOfMemoryTest, ARefusedUndoWhoseInverseWaitsGoesBackOnlyOnceTheInverseHasGone) {
+  m_proxy.SendToEngine(Edit(1, 0));
+  m_engine.AnswerAll();
+  m_proxy.Undo();
+  const auto sent = static_cast<unsigned>(m_engine.GetSequenceSent());
+  m_engine.m_refusals = 1;
+  m_proxy.RefuseShort(sent, sent);
+  EXPECT_EQ(m_proxy.GetCountUndo(), 0u);
+  EXPECT_EQ(m_proxy.GetCountRedo(), 1u);
+  m_proxy.SendBuilt();
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 0, 1}));
+  EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
+  EXPECT_EQ(m_proxy.GetCountRedo(), 0u);
+  m_engine.AnswerAll();
+  m_proxy.Undo();
+  EXPECT_EQ(LabelsAsked(m_engine).back(), 0u);
+}
+
+namespace {
+
+// Told of the history while armed, it finds no memory (as a screen that shows the history may).
+class CShortObserver : public CObserver {
+ public:
+  void UpdateObserver(CSubject*, unsigned int code) override {
+    if (armed && code == NOTIFY_UNKNOWN) {
+      armed = false;
+      throw std::bad_alloc();
+    }
+  }
+  bool armed = false;
+};
+
+}  // namespace
+
+// Memory refused once the engine has taken a step (the screens told of the history run out of it)
+// finds the step in the history: the frame's last net refuses that step whole, never the one
+// before it, and no step is left carried out that no undo reaches.
+TEST_F(ProxyShortOfMemoryTest, MemoryRefusedAfterTheEngineTookAStepRefusesThatStepNotTheOneBefore) {
+  struct Case {
+    const char* what;
+    std::function<void()> step;
+    // The steps in the history once it was taken, the labels asked, and the history once refused.
+    std::size_t held;
+    std::vector<unsigned> asked;
+    std::size_t undo, redo;
+  };
+  const Case cases[] = {
+      {"an edit", [this] { m_proxy.SendToEngine(Edit(2, 1)); }, 2, {1, 2, 1}, 1, 0},
+      {"an undo", [this] { m_proxy.Undo(); }, 1, {1, 0, 1}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_engine.m_macros.clear();
+    m_proxy.ClearUndoAndRedo();
+    m_proxy.SendToEngine(Edit(1, 0));
+    m_engine.AnswerAll();
+    CShortObserver screen;
+    m_proxy.Attach(&screen);
+    screen.armed = true;
+    EXPECT_THROW(c.step(), std::bad_alloc);
+    m_proxy.Detach(&screen);
+    EXPECT_EQ(m_proxy.GetCountUndo() + m_proxy.GetCountRedo(), c.held) << "the step taken is in the history";
+    m_proxy.RefuseTaking();  // the frame's last net
+    EXPECT_EQ(LabelsAsked(m_engine), c.asked);
+    EXPECT_EQ(m_proxy.GetCountUndo(), c.undo);
+    EXPECT_EQ(m_proxy.GetCountRedo(), c.redo);
+    m_engine.AnswerAll();
+  }
+}
+
+// At the quit, what waits for memory goes to the engine before it saves; an edit it still has no
+// memory for, and a refused step whose inverse could not go, are named in the log. Requests nobody
+// waits for are no loss.
+TEST_F(ProxyShortOfMemoryTest, AtTheQuitWhatWaitsGoesToTheEngineOrIsNamed) {
+  support::LogCapture log;
+  m_engine.m_refusals = 1;
+  m_proxy.SendToEngine(Edit(1, 0));
+  m_proxy.SendToEngine(Request());
+  EXPECT_TRUE(m_proxy.HandOverAtQuit());
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1}));
+  EXPECT_EQ(m_engine.m_macros.size(), 2u);
+  m_engine.AnswerAll();
+  EXPECT_FALSE(m_proxy.HoldsInput());
+
+  m_engine.m_refusals = 3;
+  m_proxy.SendToEngine(Edit(2, 1));
+  m_proxy.SendToEngine(Request());
+  EXPECT_FALSE(m_proxy.HandOverAtQuit());
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1}));
+  EXPECT_EQ(log.Count("At the quit the engine had no memory to take an edit (1 record(s), the first PersModel "
+                      "SetLabel): it is lost"),
+            1u)
+      << log.Text();
+  EXPECT_EQ(log.Count("At the quit"), 1u) << "the request is not named";
+  EXPECT_FALSE(m_proxy.HoldsInput()) << "nothing waits any more";
+
+  m_engine.m_refusals = 0;
+  m_proxy.SendToEngine(Edit(2, 1));
+  const auto sent = static_cast<unsigned>(m_engine.GetSequenceSent());
+  m_engine.m_refusals = 3;
+  m_proxy.RefuseShort(sent, sent);
+  EXPECT_FALSE(m_proxy.HandOverAtQuit());
+  EXPECT_EQ(log.Count("At the quit the engine had no memory to undo a step memory ran out for (1 record(s), the "
+                      "first PersModel SetLabel): what it had made of the step is kept as far as it came"),
+            1u)
+      << log.Text();
+}
