@@ -40,7 +40,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   // their drain budgets, and the idle digest computation its slices, on `clock`, which outlives
   // the engine.
   CEngine(int argc, char** argv, const CSteadyClock& clock = CSteadyClock::System());
-  // Stops the thread (which saves what is modified and deletes the managers) and waits for it.
+  // Stops the thread (which carries out what was handed over, saves what is modified and deletes the
+  // managers) and waits for it.
   ~CEngine() override;
   CEngine(const CEngine&) = delete;
   CEngine& operator=(const CEngine&) = delete;
@@ -124,7 +125,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   void Close();
   // Sets the stop flag; the thread ends after its current tick.
   void Stop();
-  // Stops the thread and waits for it: what it saves is saved and its managers are gone.
+  // Stops the thread and waits for it: the batches handed over before are carried out, what it saves
+  // is saved and its managers are gone.
   void Join();
   bool IsStopping() const { return m_stop.load(); }
   // After Join: whether edits could not be kept as the thread ended: not saved in the library, or a
