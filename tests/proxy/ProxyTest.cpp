@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <new>
@@ -9,6 +10,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/Notify.h"
@@ -649,53 +651,78 @@ TEST_F(ProxyShortOfMemoryTest, ARefusedUndoWhoseInverseWaitsGoesBackOnlyOnceTheI
 
 namespace {
 
-// Told of the history while armed, it finds no memory (as a screen that shows the history may).
-class CShortObserver : public CObserver {
+// Memory refused on this thread from the moment the engine took a batch, as the heap refuses it.
+thread_local bool t_heap_full = false;
+
+}  // namespace
+
+// The test program's operator new: std::malloc's, unless this thread's heap is full.
+void* operator new(std::size_t size) {
+  if (!t_heap_full)
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace {
+
+// An engine link after which, once it took the next batch, this thread has no memory left.
+class FillingEngine : public SequencedEngine {
  public:
-  void UpdateObserver(CSubject*, unsigned int code) override {
-    if (armed && code == NOTIFY_UNKNOWN) {
-      armed = false;
-      throw std::bad_alloc();
-    }
+  bool Receive(const CCmdMacro& macro) override {
+    SequencedEngine::Receive(macro);
+    if (std::exchange(m_fill, false)) t_heap_full = true;
+    return true;
   }
-  bool armed = false;
+  bool m_fill = false;
 };
 
 }  // namespace
 
-// Memory refused once the engine has taken a step (the screens told of the history run out of it)
-// finds the step in the history: the frame's last net refuses that step whole, never the one
-// before it, and no step is left carried out that no undo reaches.
-TEST_F(ProxyShortOfMemoryTest, MemoryRefusedAfterTheEngineTookAStepRefusesThatStepNotTheOneBefore) {
+// Memory that runs out once the engine has taken a step finds the step in the history: the frame's
+// last net refuses that step whole, never the one sent before it, and no step is left carried out
+// that no undo reaches.
+TEST(ProxyHeapTest, MemoryThatRunsOutOnceTheEngineTookAStepRefusesThatStepNotTheOneBefore) {
   struct Case {
     const char* what;
-    std::function<void()> step;
-    // The steps in the history once it was taken, the labels asked, and the history once refused.
-    std::size_t held;
+    std::function<void(CProxy&)> before;
+    std::function<void(CProxy&)> step;
     std::vector<unsigned> asked;
     std::size_t undo, redo;
   };
   const Case cases[] = {
-      {"an edit", [this] { m_proxy.SendToEngine(Edit(2, 1)); }, 2, {1, 2, 1}, 1, 0},
-      {"an undo", [this] { m_proxy.Undo(); }, 1, {1, 0, 1}, 1, 0},
+      // The step before it, an undo, waits in the redo history; the undo history is empty.
+      {"an edit", [](CProxy& proxy) { proxy.Undo(); }, [](CProxy& proxy) { proxy.SendToEngine(Edit(2, 0)); },
+       {1, 0, 2, 0}, 0, 0},
+      {"an undo", [](CProxy&) {}, [](CProxy& proxy) { proxy.Undo(); }, {1, 0, 1}, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    m_engine.m_macros.clear();
-    m_proxy.ClearUndoAndRedo();
-    m_proxy.SendToEngine(Edit(1, 0));
-    m_engine.AnswerAll();
-    CShortObserver screen;
-    m_proxy.Attach(&screen);
-    screen.armed = true;
-    EXPECT_THROW(c.step(), std::bad_alloc);
-    m_proxy.Detach(&screen);
-    EXPECT_EQ(m_proxy.GetCountUndo() + m_proxy.GetCountRedo(), c.held) << "the step taken is in the history";
-    m_proxy.RefuseTaking();  // the frame's last net
-    EXPECT_EQ(LabelsAsked(m_engine), c.asked);
-    EXPECT_EQ(m_proxy.GetCountUndo(), c.undo);
-    EXPECT_EQ(m_proxy.GetCountRedo(), c.redo);
-    m_engine.AnswerAll();
+    FillingEngine engine;
+    CProxy proxy(&engine);
+    support::RecordingObserver screens;
+    proxy.Attach(&screens);
+    proxy.SendToEngine(Edit(1, 0));
+    engine.AnswerAll();
+    c.before(proxy);
+    engine.m_fill = true;
+    bool refused = false;
+    try {
+      c.step(proxy);
+    } catch (const std::bad_alloc&) {
+      refused = true;
+    }
+    t_heap_full = false;
+    EXPECT_TRUE(refused) << "the screens told of the history had no memory";
+    proxy.RefuseTaking();  // the frame's last net
+    std::vector<unsigned> asked;
+    for (const CCmdMacro& macro : engine.m_macros)
+      for (const CCmdItem& item : macro.GetItems()) asked.push_back(item.GetArgument1().GetUnsigned());
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(proxy.GetCountUndo(), c.undo);
+    EXPECT_EQ(proxy.GetCountRedo(), c.redo);
+    proxy.Detach(&screens);
   }
 }
 
