@@ -656,14 +656,24 @@ thread_local bool t_heap_full = false;
 
 }  // namespace
 
-// The test program's operator new: std::malloc's, unless this thread's heap is full.
+// The test program's operator new: std::malloc's, unless this thread's heap is full. Every form that
+// frees what these allocate is replaced with them (the aligned ones keep the library's own pairs).
 void* operator new(std::size_t size) {
   if (!t_heap_full)
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
   throw std::bad_alloc();
 }
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return t_heap_full ? nullptr : std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept { return ::operator new(size, nothrow); }
 void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 
 namespace {
 
