@@ -17,6 +17,7 @@
 #include "app/Platform.h"
 #include "app/Schedular.h"
 #include "app/UpdateCheck.h"
+#include "core/Shortage.h"
 #include "frame/App2Toolkit.h"
 #include "frame/Engine.h"
 #include "frame/Options.h"
@@ -67,6 +68,15 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
     m_exit_status = c_exit_refused;
     return;
   }
+  const char* building = "the skins";
+  try {
+    Start(argc, argv, device, building);
+  } catch (const std::bad_alloc&) {
+    EndShortOfMemory(building);
+  }
+}
+
+void CApp2::Start(int argc, char** argv, const std::string& device, const char*& building) {
   // The services cannot reach the toolkit, so the skins and glyph pages load here.
   CSkinManager::Instance().Load();
   CSkinManager::Instance().SetSkin(GetStem());
@@ -90,13 +100,16 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
   DetermineDevice(device);
   Log("CApp", iDeviceToString(i_idevice) + " device detected.", 3);
 
+  building = "the services";
   m_language_man = std::make_unique<CLanguageManager>(IsSandbox());
   Context().language_man.Give(m_language_man.get());
   m_audio_man = std::make_unique<CAudioOutManager>(true);
   // The samples are made for the device, which the making of the window closes again.
   m_audio_man->Load();
   Context().audio_man.Give(m_audio_man.get());
+  building = "the engine";
   i_engine = new CEngine(argc, argv);
+  building = "the window";
   m_language_man->SetManagers(i_engine->GetOptions());
   CFontManager::Instance().Load();
   uint32_t monitor_width = 0, monitor_height = 0;
@@ -115,19 +128,38 @@ CApp2::CApp2(const CVersion& version, int argc, char** argv, const std::string& 
     return;
   }
 
+  building = "the mirrors";
   i_proxy = new CProxyBuilder(i_engine, m_parts.clipboard);
   // "-count" and "-export" have the engine read every manufacturer; the browser needs only those it
   // shows whole.
   if (CPrxPersManager* personalities = i_proxy->GetPersonalityManager())
     personalities->SetModelsOnDemand(GetReadWholeAtStart());
   i_engine->SetProxy(i_proxy);
+  building = "the screens";
   MakeRoot(width, height);
   // Where this session's files go, when not where they always are.
   const CPlatform* platform = GetPlatform();
   if (platform && !platform->GetDataFolderProblem().empty() && m_parts.show_message && m_root)
     m_parts.show_message(m_root, "Data folder", platform->GetDataFolderProblem(), platform->GetDataFolderOutcome());
   SDL_SetEventFilter(&CApp2::YourEventFilter, this);
+  building = "the update check";
   CheckForUpdate();
+}
+
+void CApp2::EndShortOfMemory(const char* building) {
+  // Before anything that takes memory: the line on standard error is written from fixed texts.
+  std::fprintf(stderr, "Memory ran out while the start built %s (%s); the program ends\n", building,
+               shortage::c_not_enough_memory);
+  m_quit = true;
+  m_exit_status = c_exit_short_of_memory;
+  // What was half built goes before the memory is asked for anything else.
+  SetRootArea(nullptr);
+  try {
+    Log("App", std::string("Memory ran out while the start built ") + building + " (" +
+                   shortage::c_not_enough_memory + "); the program ends",
+        0);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 CApp2::~CApp2() {
@@ -513,10 +545,22 @@ void CApp2::Loop() {
   while (FrameCaught()) {
   }
   m_texture.reset();
-  // The engine saves as it ends: edits it could only keep aside make the exit status say so.
+  // What still waited for memory goes to the engine before it saves; the engine saves as it ends.
+  // Edits it could not take, or could only keep aside, make the exit status say so.
   if (i_engine) {
+    bool lost = false;
+    try {
+      lost = i_proxy && !i_proxy->HandOverAtQuit();
+    } catch (const std::bad_alloc&) {
+      lost = true;
+      try {
+        Log("CApp2", std::string("Memory ran out as the quit handed the last edits over: ") +
+                         shortage::c_not_enough_memory, 0);
+      } catch (const std::bad_alloc&) {
+      }
+    }
     i_engine->Join();
-    if (i_engine->GetSaveFailed() && m_exit_status == 0) m_exit_status = c_exit_unsaved;
+    if ((lost || i_engine->GetSaveFailed()) && m_exit_status == 0) m_exit_status = c_exit_unsaved;
   }
 }
 

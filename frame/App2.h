@@ -71,6 +71,9 @@ class CApp2 : public CApp {
   static constexpr int c_exit_refused = 2;
   // The library refused the edits at quit; they were kept in the recovery folder (or lost).
   static constexpr int c_exit_unsaved = 3;
+  // The start had not the memory to build what it needs (the screens); nothing was edited, and what
+  // the engine wrote by then (an export, the options) is whole.
+  static constexpr int c_exit_short_of_memory = 4;
 
   // Starts everything; a refused instance (CApp::IsRefused) starts nothing and quits at once.
   CApp2(const CVersion& version, int argc, char** argv, const std::string& device, TApp2Parts parts = {});
@@ -249,6 +252,12 @@ class CApp2 : public CApp {
   void Paint();
   // No renderer could be made: the loop ends and the normal shutdown saves every edit.
   void EndWithoutRenderer();
+  // Everything the start builds after the instance check: the services, the engine, the window,
+  // the proxy root and the screens; `building` names the part under way.
+  void Start(int argc, char** argv, const std::string& device, const char*& building);
+  // Memory ran out while the start built `building`: said in the log and on standard error, and the
+  // loop ends at once; the shutdown stops the engine as at any quit.
+  void EndShortOfMemory(const char* building);
   // Replaces the root area with a new one of the parts at this size.
   void MakeRoot(int width, int height);
 

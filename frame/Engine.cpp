@@ -137,6 +137,7 @@ bool AppendUp(std::deque<CCmdMacro>& queue, unsigned count, Add add) {
 
 bool CEngine::Receive(const CCmdMacro& macro) {
   if (macro.GetCount() == 0) return true;
+  if (m_refuse_receives.load(std::memory_order_relaxed) != 0 && m_refuse_receives.fetch_sub(1) != 0) return false;
   {
     CSdlMutexGuard guard(m_mutex_down);
     const std::size_t batches = m_queue_down.size();
@@ -389,12 +390,20 @@ void CEngine::GetCommands() {
     else TellRefused(refused_first, refused_last);
     m_busy = true;
     m_warm_pending = true;
-    {
-      std::lock_guard<std::mutex> guard(m_answer_mutex);
-      m_sequence_answered = sequence;
-    }
-    m_answered.notify_all();
+    Answered(sequence);
   }
+}
+
+void CEngine::Answered(uint64_t sequence) {
+  m_sequence_carried = std::max(m_sequence_carried, sequence);
+  uint64_t answered = m_sequence_carried;
+  if (m_notice && m_notice->first != 0) answered = std::min(answered, m_notice->first - 1);
+  {
+    std::lock_guard<std::mutex> guard(m_answer_mutex);
+    if (answered <= m_sequence_answered) return;
+    m_sequence_answered = answered;
+  }
+  m_answered.notify_all();
 }
 
 bool CEngine::HasWork() {
@@ -477,20 +486,39 @@ bool CEngine::Carry(const CCmdItem& item) {
 }
 
 void CEngine::TellRefused(uint64_t first, uint64_t last) {
-  if (m_refused == 0) return;
-  const unsigned refused = std::exchange(m_refused, 0u);
-  try {
-    CApp::Log("Engine", "Memory ran out for " + std::to_string(refused) + " record(s) of the batches " +
-                            std::to_string(first) + " to " + std::to_string(last) + "; the step among them is refused",
-              0);
-  } catch (const std::bad_alloc&) {
+  if (m_refused > 0) {
+    const unsigned refused = std::exchange(m_refused, 0u);
+    try {
+      CApp::Log("Engine", "Memory ran out for " + std::to_string(refused) + " record(s) of the batches " +
+                              std::to_string(first) + " to " + std::to_string(last) +
+                              "; the step among them is refused",
+                0);
+    } catch (const std::bad_alloc&) {
+    }
+    // Merged with a notice that still waits: the batches of both (the engine's own work, 0, adds
+    // none).
+    if (!m_notice || m_notice->first == 0) {
+      m_notice.emplace(first, last);
+    } else if (first != 0) {
+      m_notice->first = std::min(m_notice->first, first);
+      m_notice->second = std::max(m_notice->second, last);
+    }
   }
+  if (!m_notice) return;
   CCmdItem item(rcp::Engine, cmd::ccOutOfMemory);
-  item.SetArgument1(CArg(static_cast<unsigned>(first)));
-  item.SetArgument2(CArg(static_cast<unsigned>(last)));
-  NotifyUpwards(item);
-  // Not even that could be told: the mirrors learn nothing of it, and the log has it.
-  m_refused = 0;
+  item.SetArgument1(CArg(static_cast<unsigned>(m_notice->first)));
+  item.SetArgument2(CArg(static_cast<unsigned>(m_notice->second)));
+  bool queued = false;
+  if (m_refuse_notices.load(std::memory_order_relaxed) != 0 && m_refuse_notices.fetch_sub(1) != 0) {
+    queued = false;
+  } else {
+    CSdlMutexGuard guard(m_mutex_up);
+    queued = AppendUp(m_queue_up, 1, [&item](CCmdMacro& batch) { batch.Add(item); });
+  }
+  // Else told again at the next tick. Once it went, the batches it held count as answered.
+  if (!queued) return;
+  m_notice.reset();
+  Answered(m_sequence_carried);
 }
 
 void CEngine::Route(const CCmdItem& item) {
@@ -527,6 +555,8 @@ void CEngine::OnClock(float seconds) {
     ++m_refused;
   }
   TellRefused(0, 0);
+  // A notice that still waits keeps the engine ticking to tell it again.
+  if (m_notice) m_busy = true;
   ++m_count_ticks;
 }
 
@@ -555,8 +585,37 @@ void CEngine::Execute() {
     if (RestWhileIdle()) pacer.GetCore().Resume();
   }
   m_ticking = false;
+  // What the proxy root handed over before the stop (what waited for memory included) is carried out
+  // before the save.
+  GetCommands();
+  TellRefused(0, 0);
+  NameUnrefusedAtQuit();
   SaveAtQuit();
   Close();
+}
+
+void CEngine::NameUnrefusedAtQuit() {
+  std::vector<std::pair<unsigned, unsigned>> unheard;
+  if (m_notice) unheard.emplace_back(static_cast<unsigned>(m_notice->first), static_cast<unsigned>(m_notice->second));
+  {
+    // The user-interface thread drains no more: what is still queued up was never heard.
+    CSdlMutexGuard guard(m_mutex_up);
+    for (std::size_t batch = 0; batch < m_queue_up.size(); ++batch)
+      for (unsigned i = batch == 0 ? m_front_taken : 0; i < m_queue_up[batch].GetCount(); ++i) {
+        const CCmdItem& item = m_queue_up[batch].ItemAt(i);
+        if (item.GetRecepient() == rcp::Engine && item.GetCommand() == cmd::ccOutOfMemory)
+          unheard.emplace_back(item.GetArgument1().GetUnsigned(), item.GetArgument2().GetUnsigned());
+      }
+  }
+  for (const auto& [first, last] : unheard) {
+    // The engine's own work of a tick (0) changes no edit of the user's.
+    if (first == 0) continue;
+    m_save_failed = true;
+    CApp::Log("Engine",
+              "At the quit memory had run out for the batches " + std::to_string(first) + " to " +
+                  std::to_string(last) + " and the step among them was not undone: it is saved as far as it came",
+              0);
+  }
 }
 
 void CEngine::SaveAtQuit() {

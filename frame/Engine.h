@@ -16,6 +16,8 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/App.h"
@@ -38,7 +40,8 @@ class CEngine : public CEnginePart, public CEngineLink {
   // their drain budgets, and the idle digest computation its slices, on `clock`, which outlives
   // the engine.
   CEngine(int argc, char** argv, const CSteadyClock& clock = CSteadyClock::System());
-  // Stops the thread (which saves what is modified and deletes the managers) and waits for it.
+  // Stops the thread (which carries out what was handed over, saves what is modified and deletes the
+  // managers) and waits for it.
   ~CEngine() override;
   CEngine(const CEngine&) = delete;
   CEngine& operator=(const CEngine&) = delete;
@@ -71,8 +74,14 @@ class CEngine : public CEnginePart, public CEngineLink {
     m_hold_for_test = std::move(hold);
   }
   // Tests: the `nth` record the engine carries out from now runs out of memory before it does
-  // anything, as one whose first allocation is refused; any thread.
-  void RefuseForTest(unsigned nth) { m_refuse_in.store(nth); }
+  // anything, as one whose first allocation is refused, and the next `notices` tries to queue the
+  // notice of a refusal find no memory either; any thread.
+  void RefuseForTest(unsigned nth, unsigned notices = 0) {
+    m_refuse_notices.store(notices);
+    m_refuse_in.store(nth);
+  }
+  // Tests: the next `batches` batches handed to the engine (Receive) find no memory to be queued.
+  void RefuseReceiveForTest(unsigned batches) { m_refuse_receives.store(batches); }
   // A batch of this many items or more is not joined with another on either queue.
   static constexpr unsigned c_join_limit = 4096;
   // The same on the upward queue, smaller, so that joining stays cheap for the engine thread.
@@ -116,10 +125,12 @@ class CEngine : public CEnginePart, public CEngineLink {
   void Close();
   // Sets the stop flag; the thread ends after its current tick.
   void Stop();
-  // Stops the thread and waits for it: what it saves is saved and its managers are gone.
+  // Stops the thread and waits for it: the batches handed over before are carried out, what it saves
+  // is saved and its managers are gone.
   void Join();
   bool IsStopping() const { return m_stop.load(); }
-  // After Join: whether edits could not be saved in the library as the thread ended.
+  // After Join: whether edits could not be kept as the thread ended: not saved in the library, or a
+  // step memory ran out for that the history never undid, saved as far as it came (logged).
   bool GetSaveFailed() const { return m_save_failed.load(); }
   bool IsRunning() const { return m_thread != nullptr; }
   // Whether the tick loop runs: from the end of loading until the stop flag is seen.
@@ -188,8 +199,17 @@ class CEngine : public CEnginePart, public CEngineLink {
   bool Carry(const CCmdItem& item);
   // After the request batches `first` to `last` (0, 0: the engine's own work of a tick), when memory
   // ran out for any of their records: logged, and told to the proxy root (cmd::ccOutOfMemory), which
-  // refuses the step among them whole.
+  // refuses the step among them whole. A notice memory refuses is never lost: merged with the next
+  // one, it is told again at each tick until it has been queued, and meanwhile no batch from its
+  // first on counts as answered, so that the step it refuses stays on its way. Then as well when
+  // only a notice waits.
   void TellRefused(uint64_t first, uint64_t last);
+  // The request batches up to `sequence` have been carried out: they count as answered unless a
+  // notice of a refusal still waits to be queued.
+  void Answered(uint64_t sequence);
+  // As the thread ends, after the last batches were carried: a refusal the proxy root never heard of
+  // (its notice not queued, or not handed over) leaves a step the history did not undo: logged.
+  void NameUnrefusedAtQuit();
   // As the thread ends: the options and the library's edits, what could not be saved logged.
   void SaveAtQuit();
   // Engine thread: runs the test's hold, if one was given.
@@ -269,8 +289,14 @@ class CEngine : public CEnginePart, public CEngineLink {
   bool m_busy = false;
   // Engine thread: records of the work under way, or answers, that memory refused.
   unsigned m_refused = 0;
-  // Tests: records until the one that runs out of memory (0: none).
+  // Engine thread: the batches of a refusal whose notice memory did not let be queued yet.
+  std::optional<std::pair<uint64_t, uint64_t>> m_notice;
+  // Engine thread: the last request batch carried out.
+  uint64_t m_sequence_carried = 0;
+  // Tests: records until the one that runs out of memory (0: none), and notices refused.
   std::atomic<unsigned> m_refuse_in{0};
+  std::atomic<unsigned> m_refuse_notices{0};
+  std::atomic<unsigned> m_refuse_receives{0};
   // Set by the engine thread: watched digests may be stale (something was carried out or loaded
   // since they were last all computed).
   std::atomic<bool> m_warm_pending{true};

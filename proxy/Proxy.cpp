@@ -84,7 +84,8 @@ void CProxy::SendToEngine(CCmdMacro&& macro) {
 void CProxy::Pass(CCmdMacro macro, bool awaited) {
   // The engine carries out batches in the order they come: nothing overtakes one being built, nor
   // one the engine could not take yet.
-  if (m_build || !m_behind.empty() || !Go(macro, awaited)) m_behind.emplace_back(std::move(macro), awaited);
+  if (m_build || m_refusing || !m_behind.empty() || !Go(macro, awaited))
+    m_behind.emplace_back(std::move(macro), awaited);
 }
 
 bool CProxy::Go(CCmdMacro& macro, bool awaited) {
@@ -94,12 +95,24 @@ bool CProxy::Go(CCmdMacro& macro, bool awaited) {
     NoteCountsSent(macro);
     return true;
   }
+  // Room in the history first: once the engine has taken the batch, nothing may fail before it is
+  // recorded, or a step would be carried out that no undo reaches (and memory refused later would
+  // refuse the step before it). Without that room the batch waits as one the engine cannot take.
+  try {
+    m_undo.emplace_front();
+  } catch (const std::bad_alloc&) {
+    shortage::GiveWay();
+    return false;
+  }
   // Shared with the history, not copied. The engine starts on it before the screens hear of the
   // history's change, which may take them a while (a screen hidden letting go of what it showed).
-  if (!Taken(macro)) return false;
+  if (!Taken(macro)) {
+    m_undo.pop_front();
+    return false;
+  }
   const uint64_t sent = m_engine->GetSequenceSent();
   NoteCountsSent(macro);
-  m_undo.push_front(std::move(macro));
+  m_undo.front() = std::move(macro);
   m_moved = {sent, &m_undo, &m_undo.front().GetItems(), true};
   // Stays where it is while older batches leave the back.
   const CCmdMacro& kept = m_undo.front();
@@ -128,7 +141,10 @@ bool CProxy::Taken(const CCmdMacro& macro) {
   }
   // What is kept only to be quicker gives way, and the batch goes again at the next frame; the
   // input waits for it meanwhile.
-  if (!m_engine_refused) CApp::Log("Proxy", "The engine had no memory to take a batch; it is sent again", 0);
+  if (!m_engine_refused) try {
+      CApp::Log("Proxy", "The engine had no memory to take a batch; it is sent again", 0);
+    } catch (const std::bad_alloc&) {
+    }
   m_engine_refused = true;
   shortage::GiveWay();
   return false;
@@ -172,10 +188,13 @@ void CProxy::SendToEngineWhenBuilt(CCmdMacro macro, TBuildItems build, bool off_
 }
 
 void CProxy::SendBuilt() {
+  if (m_refusing && !SendRefused(true)) return;
   if (m_build ? m_build->done.load(std::memory_order_acquire) : !m_behind.empty()) SendWaiting();
 }
 
 void CProxy::SendWaiting() {
+  // The inverse of a step refused goes before anything sent after the step.
+  if (m_refusing && !SendRefused(true)) return;
   if (m_build) {
     std::unique_ptr<TBuild> build = std::move(m_build);
     build->thread.join();
@@ -214,33 +233,114 @@ void CProxy::RefuseShort(uint64_t first, uint64_t last) {
   CApp::Log("Proxy", step ? "Memory ran out for the last step: it is undone and leaves no trace in the history"
                           : "Memory ran out for what the screens asked",
             0);
+  bool gone = false;
   if (step) {
-    std::deque<CCmdMacro>& holder = *m_moved.history;
-    // What it began is undone as an undo would, the step's records shared, not copied.
-    CCmdMacro inverse = holder.front();
+    // What it began is undone as an undo would, the step's records shared, not copied (nothing here
+    // takes memory). Refused once: what memory refuses later is not this step's any more.
+    CCmdMacro inverse = m_moved.history->front();
     inverse.Swap();
-    if (Taken(inverse)) {
-      NoteCountsSent(inverse);
-      OnHistoryMoved(inverse);
-      m_step_sent = m_engine->GetSequenceSent();
-    }
-    if (m_moved.made) {
-      const CCmdMacro refused = std::move(holder.front());
-      holder.pop_front();
-      LetGo(refused);
-    } else {
-      std::deque<CCmdMacro>& back = &holder == &m_undo ? m_redo : m_undo;
-      back.push_front(std::move(holder.front()));
-      holder.pop_front();
-      back.front().Swap();
-    }
+    m_refusing = TRefusing{std::move(inverse), m_moved};
     m_moved = {};
-    Notify(NOTIFY_UNKNOWN);
+    gone = SendRefused(false);
   }
   m_refusal = c_short_of_memory;
   m_refusal_short = true;
-  // A hold's own refusal tells the user what was not done; otherwise the observers tell it.
-  if (!EndHolds(c_short_of_memory) || step) Notify(NOTIFY_REFUSED);
+  // A hold's own refusal tells the user what was not done; otherwise the observers tell it. A step
+  // whose inverse has not gone yet is told when it goes.
+  if (!EndHolds(c_short_of_memory) && !step) TellShort();
+  if (gone) TellShort();
+}
+
+bool CProxy::SendRefused(bool tell) {
+  TRefusing& refusing = *m_refusing;
+  TMoved& step = refusing.step;
+  // Still where it was refused: its inverse is made anew, in case the engine's refusal of some of
+  // its changes left it less to undo (ForgetRefused).
+  const bool there = step.history && !step.history->empty() && &step.history->front().GetItems() == step.items;
+  if (there) {
+    refusing.inverse = step.history->front();
+    refusing.inverse.Swap();
+  }
+  // An undo or a redo goes back to the other history: room there first, so that nothing fails once
+  // the engine has taken the inverse.
+  std::deque<CCmdMacro>* back = nullptr;
+  if (there && !step.made) {
+    back = step.history == &m_undo ? &m_redo : &m_undo;
+    try {
+      back->emplace_front();
+    } catch (const std::bad_alloc&) {
+      shortage::GiveWay();
+      return false;
+    }
+  }
+  if (!Taken(refusing.inverse)) {
+    if (back) back->pop_front();
+    return false;
+  }
+  const TRefusing gone = std::move(refusing);
+  m_refusing.reset();
+  m_step_sent = m_engine->GetSequenceSent();
+  NoteCountsSent(gone.inverse);
+  CCmdMacro refused;
+  if (there) {
+    std::deque<CCmdMacro>& holder = *gone.step.history;
+    if (back) {
+      back->front() = std::move(holder.front());
+      back->front().Swap();
+    } else {
+      refused = std::move(holder.front());
+    }
+    holder.pop_front();
+  }
+  // The history is as before the step: what follows may take memory.
+  if (there && !back) LetGo(refused);
+  OnHistoryMoved(gone.inverse);
+  Notify(NOTIFY_UNKNOWN);
+  if (tell) TellShort();
+  return true;
+}
+
+void CProxy::TellShort() {
+  m_refusal = c_short_of_memory;
+  m_refusal_short = true;
+  Notify(NOTIFY_REFUSED);
+}
+
+bool CProxy::HandOverAtQuit() {
+  if (!m_engine) return true;
+  // Twice: what the engine could not take the first time goes again once what is kept only to be
+  // quicker gave way (Taken asks it).
+  SendWaiting();
+  if (m_refusing || !m_behind.empty()) SendWaiting();
+  bool whole = true;
+  const auto named = [](const CCmdMacro& batch) {
+    std::string text = std::to_string(batch.GetCount()) + " record(s)";
+    if (batch.GetCount() > 0) {
+      const CCmdItem& first = batch.ItemAt(0);
+      text += ", the first " + std::string(CmdRecepientToString(first.GetRecepient())) + " " +
+              CmdCommandToString(first.GetCommand());
+    }
+    return text;
+  };
+  if (m_refusing) {
+    CApp::Log("Proxy",
+              "At the quit the engine had no memory to undo a step memory ran out for (" + named(m_refusing->inverse) +
+                  "): what it had made of the step is kept as far as it came",
+              0);
+    m_refusing.reset();
+    whole = false;
+  }
+  for (const auto& [batch, awaited] : m_behind) {
+    // A request whose answer nobody reads any more is no loss.
+    if (!batch.GetUndoable() && !awaited) continue;
+    CApp::Log("Proxy",
+              std::string("At the quit the engine had no memory to take ") + (awaited ? "a request" : "an edit") +
+                  " (" + named(batch) + "): it is lost",
+              0);
+    whole = false;
+  }
+  m_behind.clear();
+  return whole;
 }
 
 void CProxy::RefuseTaking() {
@@ -263,22 +363,33 @@ void CProxy::MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to)
   // the step the user saw last.
   SendWaiting();
   if (from.empty()) return;
-  // Moved, not copied: the step of a whole model or manufacturer holds hundreds of thousands of
-  // items. What follows sends requests only, which leave the history as it is.
-  to.push_front(std::move(from.front()));
-  from.pop_front();
-  CCmdMacro& step = to.front();
-  step.Swap();
-  if (!Taken(step)) {
-    // Nothing of it went: the history stays as it was.
-    step.Swap();
-    from.push_front(std::move(step));
-    to.pop_front();
-    m_refusal = c_short_of_memory;
-    m_refusal_short = true;
-    Notify(NOTIFY_REFUSED);
+  // Nothing overtakes what still waits for memory: the history stays as it was.
+  if (m_refusing || !m_behind.empty()) {
+    TellShort();
     return;
   }
+  // Room in the other history first, so that nothing fails once the engine has taken the step.
+  try {
+    to.emplace_front();
+  } catch (const std::bad_alloc&) {
+    shortage::GiveWay();
+    TellShort();
+    return;
+  }
+  // Sent in place and then moved, not copied: the step of a whole model or manufacturer holds
+  // hundreds of thousands of items. What follows sends requests only, which leave the history as
+  // it is.
+  from.front().Swap();
+  if (!Taken(from.front())) {
+    // Nothing of it went: the history stays as it was.
+    from.front().Swap();
+    to.pop_front();
+    TellShort();
+    return;
+  }
+  to.front() = std::move(from.front());
+  from.pop_front();
+  CCmdMacro& step = to.front();
   m_moved = {m_engine->GetSequenceSent(), &to, &step.GetItems(), false};
   NoteCountsSent(step);
   OnHistoryMoved(step);
@@ -360,12 +471,12 @@ void CProxy::EndHold(CInputHold::TWork& work) {
 uint64_t CProxy::SequenceSent() const { return m_engine ? m_engine->GetSequenceSent() : 0; }
 
 bool CProxy::AnsweredUpTo(uint64_t sequence) const {
-  if (m_build || !m_behind.empty()) return false;
+  if (m_build || m_refusing || !m_behind.empty()) return false;
   return !m_engine || (m_engine->HasDelivered(sequence) && !m_engine->IsBusy());
 }
 
 bool CProxy::IsStepOnItsWay() const {
-  if (m_build || !m_behind.empty()) return true;
+  if (m_build || m_refusing || !m_behind.empty()) return true;
   return m_engine && m_step_sent != 0 && !m_engine->HasDelivered(m_step_sent);
 }
 
@@ -376,8 +487,12 @@ void CProxy::LetGo(std::deque<CCmdMacro>& history) {
 
 void CProxy::LetGo(const CCmdMacro& step) {
   NoteCountsHeld(step, false);
-  const CCmdMacro forgets = StashForgets(step);
-  if (m_engine && forgets.GetCount() > 0) m_engine->Receive(forgets);
+  // Only memory to be given back: without the memory to ask it, the engine keeps what it kept aside.
+  try {
+    const CCmdMacro forgets = StashForgets(step);
+    if (m_engine && forgets.GetCount() > 0) m_engine->Receive(forgets);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 bool CProxy::ForgetRefused(const TPick& asked, const TPick& inverse) {
@@ -401,14 +516,22 @@ bool CProxy::ForgetRefused(const TPick& asked, const TPick& inverse) {
       if (!inverse(item)) kept.AddUndo(item);
     // A step whose changes were all refused holds only requests for counts.
     const std::vector<CCmdItem>& left = kept.GetItems();
-    if (std::any_of(left.begin(), left.end(), [](const CCmdItem& item) { return item.GetCommand() != cmd::GetCount; })) {
+    const bool stays =
+        std::any_of(left.begin(), left.end(), [](const CCmdItem& item) { return item.GetCommand() != cmd::GetCount; });
+    const bool refusing = m_refusing && history == m_refusing->step.history && at == 0 &&
+                          &step.GetItems() == m_refusing->step.items;
+    if (stays) {
       if (undone) kept.Swap();
       step = std::move(kept);
+      if (refusing) m_refusing->step.items = &step.GetItems();
     } else {
       LetGo(step);
       history->erase(history->begin() + static_cast<std::ptrdiff_t>(at));
+      if (refusing) m_refusing->step.items = nullptr;
     }
-    // The step last moved is not there as it was sent any more: nothing of it is refused again.
+    // The step last moved is not there as it was sent any more: nothing of it is refused again. (A
+    // step whose inverse waits is found by its new records above, which its inverse is then made
+    // from; gone from the history, it leaves nothing there once its inverse goes.)
     if (history == m_moved.history && at == 0) m_moved = {};
     Notify(NOTIFY_UNKNOWN);
     return true;
@@ -418,6 +541,8 @@ bool CProxy::ForgetRefused(const TPick& asked, const TPick& inverse) {
 
 void CProxy::ClearUndoAndRedo() {
   m_moved = {};
+  // A step whose inverse waits leaves with the rest: the inverse goes all the same.
+  if (m_refusing) m_refusing->step.items = nullptr;
   LetGo(m_redo);
   LetGo(m_undo);
   Notify(NOTIFY_UNKNOWN);

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <utility>
@@ -83,8 +84,11 @@ class CProxy : public CSubject {
   // numbered `first` to `last` (cmd::ccOutOfMemory), or here as the mirrors took an answer (0, 0).
   // The history step among those batches (the last edit, undo or redo sent) is refused whole: its
   // inverse goes to the engine as an undo's would, and the history is as before it (a new step
-  // leaves it, an undo or a redo goes back). Every input hold ends, refused for that reason; the
-  // observers are told NOTIFY_REFUSED unless only holds were, whose refusals tell the user.
+  // leaves it, an undo or a redo goes back). An engine without the memory to take the inverse takes
+  // it at a later frame (SendBuilt), before anything sent after it; until then the step stays
+  // where an undo reaches it, and the history changes, and its observers hear of the refusal, only
+  // once the inverse has gone. Every input hold ends, refused for that reason; the observers are
+  // told NOTIFY_REFUSED unless only holds were, whose refusals tell the user.
   void RefuseShort(uint64_t first = 0, uint64_t last = 0);
   // The mirrors ran out of memory taking the engine's answers: the step on its way, whose answers
   // they are, is refused as RefuseShort refuses it (else only the holds and the user hear of it).
@@ -92,9 +96,14 @@ class CProxy : public CSubject {
   // Once a frame, before the engine's answers are handed over: sends the batch being built once it
   // is done, and what the engine had no memory to take, in order.
   void SendBuilt();
+  // At the quit, before the engine saves: the batch being built (once done), the inverse of a step
+  // refused and every batch still waiting go to the engine, in order. False when the engine had no
+  // memory to take some of them: each edit (or awaited request) left is named in the log, and so is
+  // a refused step left half done.
+  bool HandOverAtQuit();
   // Each sends the step and returns; what it creates and removes reaches the mirrors only with the
-  // engine's answers. One the engine has no memory to take leaves the history as it was, and the
-  // observers are told NOTIFY_REFUSED.
+  // engine's answers. One the engine has no memory to take, or that would overtake a batch still
+  // waiting for memory, leaves the history as it was, and the observers are told NOTIFY_REFUSED.
   void Undo();
   void Redo();
   // Whether a step is on its way: a batch is being built, or an edit, an undo, a redo or an awaited
@@ -205,8 +214,14 @@ class CProxy : public CSubject {
   // as it was, when the engine had no memory to take it.
   bool Go(CCmdMacro& macro, bool awaited);
   // Hands a batch to the engine; false (logged once, what is kept only to be quicker asked to give
-  // way) when the engine had no memory to take it.
+  // way) when the engine had no memory to take it. Throws nothing.
   bool Taken(const CCmdMacro& macro);
+  // Sends the inverse of the step refused (m_refusing); once it has gone, the step leaves the
+  // history (or goes back), the observers hear of it and, when `tell`, of the refusal. False, nothing
+  // changed, when the engine had no memory to take it.
+  bool SendRefused(bool tell);
+  // Tells that memory ran out for a step (NOTIFY_REFUSED, the reason set).
+  void TellShort();
   // Ends every live input hold at once, refused with `why`; whether there was one.
   bool EndHolds(const std::string& why);
   // Whether the answers to the first `sequence` batches sent have reached the mirrors, nothing is
@@ -252,6 +267,13 @@ class CProxy : public CSubject {
     bool made = false;
   };
   TMoved m_moved;
+  // A step refused for want of memory whose inverse the engine could not take yet: the inverse, as
+  // made when it was refused, and where the step is. Nothing is sent before it.
+  struct TRefusing {
+    CCmdMacro inverse;
+    TMoved step;
+  };
+  std::optional<TRefusing> m_refusing;
   // The engine had no memory to take the last batch handed to it.
   bool m_engine_refused = false;
 };

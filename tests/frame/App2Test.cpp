@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "app/AudioOutManager.h"
@@ -13,6 +15,8 @@
 #include "core/Files.h"
 #include "core/XmlMemory.h"
 #include "frame/Engine.h"
+#include "personality/PersManager.h"
+#include "proxy/ProxyBuilder.h"
 #include "tests/frame/App2Support.h"
 #include "ui/Texture.h"
 #include "ui/ToolkitServices.h"
@@ -186,6 +190,109 @@ TEST(App2Test, EditsAQuitHasNoMemoryToSaveAreToldByNameAndTheStatusSaysSo) {
                                  std::string("Could not save \"Mine\" nor keep its edits in "),
                                  std::string(" (not enough memory); they are lost")})
     EXPECT_NE(logs.find(line), std::string::npos) << line << "\n" << logs;
+}
+
+// An edit the engine had no memory to take, still waiting when the quit comes, goes to the engine
+// before it saves once it has the memory; one it still has no memory for is named in the log, and
+// the status says an edit was not kept.
+TEST(App2Test, AnEditWaitingForMemoryAtTheQuitIsSavedOrNamedAndTheStatusSaysSo) {
+  const struct {
+    const char* what;
+    bool memory_at_quit;
+  } cases[] = {{"memory again at the quit", true}, {"no memory at the quit", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path other;
+    {
+      auto app = StartApp();
+      app->PrepareLoop();
+      std::vector<std::string> log;
+      auto* root = new CRecorder(nullptr, Rect(0, 0, 1024, 768), &log);
+      CEngine* engine = CApp2::GetEngine();
+      if (c.memory_at_quit) root->on_exit = [engine] { engine->RefuseReceiveForTest(0); };
+      app->SetRootArea(root);
+      other = fs::path(std::getenv("HOME")) / "Orlamo Handelwerks" / "Common" / "Personalities" / "User" / "Other.xml";
+      CCmdMacro edit;
+      edit.Add(AddManufacturer("Other"));
+      edit.AddUndo(CCmdItem(rcp::Engine, cmd::ccBeepSuccess));
+      engine->RefuseReceiveForTest(~0u);
+      CApp2::GetProxy()->SendToEngine(std::move(edit));
+      ASSERT_TRUE(CApp2::GetProxy()->HoldsInput()) << "it waits";
+      app->Frame();
+      ASSERT_FALSE(fs::exists(other));
+      PushQuit();
+      app->Loop();
+      engine->RefuseReceiveForTest(0);
+      EXPECT_EQ(app->GetExitStatus(), c.memory_at_quit ? 0 : CApp2::c_exit_unsaved);
+    }
+    EXPECT_EQ(fs::exists(other), c.memory_at_quit);
+    const std::string logs = ReadLogs();
+    EXPECT_EQ(logs.find("At the quit the engine had no memory to take an edit (1 record(s), the first PersManager ") !=
+                  std::string::npos,
+              !c.memory_at_quit)
+        << logs;
+  }
+}
+
+// A step memory ran out for whose refusal never reached the history by the quit (its notice found
+// no memory either) is named in the log as saved as far as it came, and the status says so.
+TEST(App2Test, AStepWhoseRefusalTheHistoryNeverHeardIsNamedAtTheQuit) {
+  {
+    auto app = StartApp();
+    app->PrepareLoop();
+    CEngine* engine = CApp2::GetEngine();
+    engine->RefuseForTest(1, ~0u);
+    CCmdMacro edit;
+    edit.Add(AddManufacturer("Other"));
+    edit.AddUndo(CCmdItem(rcp::Engine, cmd::ccBeepSuccess));
+    CApp2::GetProxy()->SendToEngine(std::move(edit));
+    const uint32_t items = engine->GetCountItems();
+    ASSERT_TRUE(FramesUntil(*app, [&] { return engine->GetCountItems() > items; }));
+    EXPECT_TRUE(app->HoldsInput()) << "the step stays on its way";
+    PushQuit();
+    app->Loop();
+    EXPECT_EQ(app->GetExitStatus(), CApp2::c_exit_unsaved);
+    engine->RefuseForTest(0);
+  }
+  const std::string logs = ReadLogs();
+  EXPECT_NE(logs.find("At the quit memory had run out for the batches "), std::string::npos) << logs;
+  EXPECT_NE(logs.find("and the step among them was not undone: it is saved as far as it came"), std::string::npos)
+      << logs;
+}
+
+// A start that runs out of memory as it builds the screens does not abort: it says so on standard
+// error and in the log, ends with a status of its own, and what the engine wrote meanwhile (the
+// factory export of "-export", the options as the engine ends) is whole.
+TEST(App2Test, AStartWithoutTheMemoryForTheScreensEndsWithItsStatusAndAWholeExport) {
+  TApp2Parts parts = StandInParts();
+  parts.make_root = [](unsigned width, unsigned height, CProxyBuilder*) -> CArea2* {
+    // Half built when memory runs out.
+    const std::unique_ptr<CArea2> root = std::make_unique<CArea2>(nullptr, width, height);
+    throw std::bad_alloc();
+  };
+  testing::internal::CaptureStderr();
+  {
+    auto app = StartApp(true, std::move(parts), {"-export"});
+    EXPECT_TRUE(app->GetQuit());
+    app->Loop();
+    EXPECT_EQ(app->GetExitStatus(), CApp2::c_exit_short_of_memory);
+  }
+  g_flag_count = false;
+  g_flag_rafin_export = false;
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Memory ran out while the start built the screens (not enough memory); the program ends"),
+            std::string::npos)
+      << said;
+  const std::string logs = ReadLogs();
+  EXPECT_NE(logs.find("Memory ran out while the start built the screens (not enough memory); the program ends"),
+            std::string::npos)
+      << logs;
+  std::string text;
+  ASSERT_TRUE(files::ReadAll(ApplicationData() / "personalities.xml", text));
+  EXPECT_NE(text.find("<manufacturer "), std::string::npos);
+  EXPECT_NE(text.find("</personalities>"), std::string::npos) << "whole";
+  ASSERT_TRUE(files::ReadAll(ApplicationData() / "options.xml", text));
+  EXPECT_NE(text.find("</options>"), std::string::npos) << text;
 }
 
 TEST(App2Test, PaintsAndPresentsOnlyWhatIsInvalidated) {

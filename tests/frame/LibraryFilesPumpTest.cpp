@@ -325,3 +325,48 @@ TEST(LibraryFilesPumpTest, ASaveShortOfMemoryKeepsTheFilesAndTheEditsForTheNextS
   if (testing::Test::HasFatalFailure()) return;
   EXPECT_EQ(Shown(pump), (std::vector<std::string>{"U:Acme[a0,Model01,]", "U:Bolt[b0,]", "U:Solo[Model01,s0,]"}));
 }
+
+// Memory refused for a step, and then for what refuses it, leaves nothing half done: the engine's
+// notice of the refusal, refused memory itself, is told at a later tick (the step stays on its way
+// meanwhile), and an inverse the engine has no memory to take goes at a later frame, before anything
+// sent after it. The step is refused whole all the same: what the engine made of it undone, no step
+// left in the history, the user told.
+TEST(LibraryFilesPumpTest, AStepRefusedForWantOfMemoryIsRefusedWholeWhenItsNoticeOrItsInverseFindsNoMemory) {
+  support::EnginePump pump;
+  pump.Lay("Personalities", "Solo.xml", File(Element("Solo", {"s0"})), true);
+  ASSERT_TRUE(pump.Start());
+  ASSERT_TRUE(pump.Settle());
+  Find(pump, "Solo")->Load();
+  ASSERT_TRUE(pump.Settle());
+  CEngine& engine = pump.Engine();
+  struct Case {
+    const char* what;
+    std::function<void()> refuse;
+  };
+  const Case cases[] = {
+      // The model's creation runs out of memory, and so do the first three tries to tell it.
+      {"its notice", [&] { engine.RefuseForTest(1, 3); }},
+      // The model is made, its count is not; the first batches handed to the engine once it took
+      // the step (the inverse among them) find no memory.
+      {"its inverse",
+       [&] {
+         engine.RefuseForTest(2);
+         engine.HoldForTest([&] { engine.RefuseReceiveForTest(2); });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t undos = pump.Proxy().GetCountUndo();
+    const uint64_t ticks = engine.GetCountTicks();
+    c.refuse();
+    Find(pump, "Solo")->Add(std::string("ann"));
+    ASSERT_TRUE(pump.Settle());
+    engine.RefuseForTest(0);
+    engine.RefuseReceiveForTest(0);
+    EXPECT_GE(engine.GetCountTicks(), ticks + 3);
+    EXPECT_EQ(engine.GetPersonalityManager()->GetItemUser("Solo")->GetCount(), 1u);
+    EXPECT_EQ(pump.Proxy().GetCountUndo(), undos) << "no step is left that the engine did not carry out";
+    EXPECT_TRUE(pump.Proxy().GetRefusalShort());
+    EXPECT_EQ(Shown(pump), (std::vector<std::string>{"U:Solo[s0,]"}));
+  }
+}

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <new>
@@ -9,6 +10,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/Notify.h"
@@ -587,4 +589,187 @@ TEST_F(ProxyShortOfMemoryTest, AStepWhoseAnswersTheMirrorsHaveNoMemoryForIsRefus
   m_proxy.RefuseTaking();
   EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2, 1}));
   EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
+}
+
+// A refused step whose inverse the engine has no memory to take stays where an undo reaches it:
+// nothing overtakes the inverse (an undo asked meanwhile is refused, an edit waits behind it), and
+// the history and the user hear of the refusal only once the inverse has gone, at a later frame.
+TEST_F(ProxyShortOfMemoryTest, ARefusedStepWhoseInverseTheEngineCannotTakeStaysUntilTheInverseGoes) {
+  m_proxy.SendToEngine(Edit(1, 0));
+  m_engine.AnswerAll();
+  m_proxy.SendToEngine(Edit(2, 1));
+  const auto sent = static_cast<unsigned>(m_engine.GetSequenceSent());
+  m_heard.Clear();
+  m_engine.m_refusals = 2;
+  m_proxy.RefuseShort(sent, sent);
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2}));
+  EXPECT_EQ(m_proxy.GetCountUndo(), 2u) << "the step stays until its inverse has gone";
+  EXPECT_EQ(Refusals(), 0);
+  EXPECT_TRUE(m_proxy.HoldsInput());
+
+  m_proxy.Undo();  // the engine has no memory for the inverse yet: the undo does not overtake it
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2}));
+  EXPECT_EQ(m_proxy.GetCountUndo(), 2u);
+  EXPECT_EQ(m_proxy.GetCountRedo(), 0u);
+  EXPECT_EQ(Refusals(), 1);
+  EXPECT_TRUE(m_proxy.GetRefusalShort());
+  m_proxy.SendToEngine(Edit(3, 1));
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2})) << "an edit waits behind the inverse";
+
+  m_heard.Clear();
+  m_proxy.SendBuilt();
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2, 1, 3}));
+  EXPECT_EQ(Refusals(), 1);
+  EXPECT_EQ(m_proxy.GetRefusal(), CProxy::c_short_of_memory);
+  EXPECT_EQ(m_proxy.GetCountUndo(), 2u) << "the first edit and the one that waited";
+  m_engine.AnswerAll();
+  EXPECT_FALSE(m_proxy.HoldsInput());
+  m_proxy.Undo();
+  m_proxy.Undo();
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2, 1, 3, 1, 0}));
+  EXPECT_FALSE(m_proxy.CanUndo());
+}
+
+// The same for a refused undo or redo, which goes back to be done again once its inverse has gone.
+TEST_F(ProxyShortOfMemoryTest, ARefusedUndoWhoseInverseWaitsGoesBackOnlyOnceTheInverseHasGone) {
+  m_proxy.SendToEngine(Edit(1, 0));
+  m_engine.AnswerAll();
+  m_proxy.Undo();
+  const auto sent = static_cast<unsigned>(m_engine.GetSequenceSent());
+  m_engine.m_refusals = 1;
+  m_proxy.RefuseShort(sent, sent);
+  EXPECT_EQ(m_proxy.GetCountUndo(), 0u);
+  EXPECT_EQ(m_proxy.GetCountRedo(), 1u);
+  m_proxy.SendBuilt();
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 0, 1}));
+  EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
+  EXPECT_EQ(m_proxy.GetCountRedo(), 0u);
+  m_engine.AnswerAll();
+  m_proxy.Undo();
+  EXPECT_EQ(LabelsAsked(m_engine).back(), 0u);
+}
+
+namespace {
+
+// Memory refused on this thread from the moment the engine took a batch, as the heap refuses it.
+thread_local bool t_heap_full = false;
+
+}  // namespace
+
+// The test program's operator new: std::malloc's, unless this thread's heap is full. Every form that
+// frees what these allocate is replaced with them (the aligned ones keep the library's own pairs).
+void* operator new(std::size_t size) {
+  if (!t_heap_full)
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return t_heap_full ? nullptr : std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept { return ::operator new(size, nothrow); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+
+namespace {
+
+// An engine link after which, once it took the next batch, this thread has no memory left.
+class FillingEngine : public SequencedEngine {
+ public:
+  bool Receive(const CCmdMacro& macro) override {
+    SequencedEngine::Receive(macro);
+    if (std::exchange(m_fill, false)) t_heap_full = true;
+    return true;
+  }
+  bool m_fill = false;
+};
+
+}  // namespace
+
+// Memory that runs out once the engine has taken a step finds the step in the history: the frame's
+// last net refuses that step whole, never the one sent before it, and no step is left carried out
+// that no undo reaches.
+TEST(ProxyHeapTest, MemoryThatRunsOutOnceTheEngineTookAStepRefusesThatStepNotTheOneBefore) {
+  struct Case {
+    const char* what;
+    std::function<void(CProxy&)> before;
+    std::function<void(CProxy&)> step;
+    std::vector<unsigned> asked;
+    std::size_t undo, redo;
+  };
+  const Case cases[] = {
+      // The step before it, an undo, waits in the redo history; the undo history is empty.
+      {"an edit", [](CProxy& proxy) { proxy.Undo(); }, [](CProxy& proxy) { proxy.SendToEngine(Edit(2, 0)); },
+       {1, 0, 2, 0}, 0, 0},
+      {"an undo", [](CProxy&) {}, [](CProxy& proxy) { proxy.Undo(); }, {1, 0, 1}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillingEngine engine;
+    CProxy proxy(&engine);
+    support::RecordingObserver screens;
+    proxy.Attach(&screens);
+    proxy.SendToEngine(Edit(1, 0));
+    engine.AnswerAll();
+    c.before(proxy);
+    engine.m_fill = true;
+    bool refused = false;
+    try {
+      c.step(proxy);
+    } catch (const std::bad_alloc&) {
+      refused = true;
+    }
+    t_heap_full = false;
+    EXPECT_TRUE(refused) << "the screens told of the history had no memory";
+    proxy.RefuseTaking();  // the frame's last net
+    std::vector<unsigned> asked;
+    for (const CCmdMacro& macro : engine.m_macros)
+      for (const CCmdItem& item : macro.GetItems()) asked.push_back(item.GetArgument1().GetUnsigned());
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(proxy.GetCountUndo(), c.undo);
+    EXPECT_EQ(proxy.GetCountRedo(), c.redo);
+    proxy.Detach(&screens);
+  }
+}
+
+// At the quit, what waits for memory goes to the engine before it saves; an edit it still has no
+// memory for, and a refused step whose inverse could not go, are named in the log. Requests nobody
+// waits for are no loss.
+TEST_F(ProxyShortOfMemoryTest, AtTheQuitWhatWaitsGoesToTheEngineOrIsNamed) {
+  support::LogCapture log;
+  m_engine.m_refusals = 1;
+  m_proxy.SendToEngine(Edit(1, 0));
+  m_proxy.SendToEngine(Request());
+  EXPECT_TRUE(m_proxy.HandOverAtQuit());
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1}));
+  EXPECT_EQ(m_engine.m_macros.size(), 2u);
+  m_engine.AnswerAll();
+  EXPECT_FALSE(m_proxy.HoldsInput());
+
+  m_engine.m_refusals = 3;
+  m_proxy.SendToEngine(Edit(2, 1));
+  m_proxy.SendToEngine(Request());
+  EXPECT_FALSE(m_proxy.HandOverAtQuit());
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1}));
+  EXPECT_EQ(log.Count("At the quit the engine had no memory to take an edit (1 record(s), the first PersModel "
+                      "SetLabel): it is lost"),
+            1u)
+      << log.Text();
+  EXPECT_EQ(log.Count("At the quit"), 1u) << "the request is not named";
+  EXPECT_FALSE(m_proxy.HoldsInput()) << "nothing waits any more";
+
+  m_engine.m_refusals = 0;
+  m_proxy.SendToEngine(Edit(2, 1));
+  const auto sent = static_cast<unsigned>(m_engine.GetSequenceSent());
+  m_engine.m_refusals = 3;
+  m_proxy.RefuseShort(sent, sent);
+  EXPECT_FALSE(m_proxy.HandOverAtQuit());
+  EXPECT_EQ(log.Count("At the quit the engine had no memory to undo a step memory ran out for (1 record(s), the "
+                      "first PersModel SetLabel): what it had made of the step is kept as far as it came"),
+            1u)
+      << log.Text();
 }
