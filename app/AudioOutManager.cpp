@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "core/AsciiCase.h"
 #include "core/Files.h"
+#include "core/SdlFile.h"
 
 namespace {
 
@@ -88,8 +89,10 @@ void CAudioOutManager::Load(const std::filesystem::path& folder) {
     const std::string name = dot == std::string::npos ? file : file.substr(0, dot);
     Mix_Chunk* sample = nullptr;
     if (OpenDevice()) {
-      // Closed here: the mixer leaves the file open when it does not know the format.
-      if (SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb")) {
+      // Closed here: the mixer leaves the file open when it does not know the format. Opened as a
+      // regular file only: a named pipe of a sound's name is never waited on.
+      std::string reason;
+      if (SDL_RWops* stream = sdlfile::OpenRegular(path, reason)) {
         sample = Mix_LoadWAV_RW(stream, 0);
         SDL_RWclose(stream);
       }

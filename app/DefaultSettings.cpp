@@ -1,11 +1,16 @@
 #include "app/DefaultSettings.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
+#include <sstream>
 
 #include "app/App.h"
+#include "core/Files.h"
 
 namespace {
+
+// A few lines of addresses; anything larger is no defaults file.
+constexpr std::size_t c_max_file = 1u << 20;
 
 std::string Trim(const std::string& text) {
   const char* blanks = " \t\r\n";
@@ -19,7 +24,19 @@ std::string Trim(const std::string& text) {
 namespace defaults {
 
 std::string ReadSetting(const std::string& path, const std::string& name) {
-  std::ifstream in(path);
+  // Read through the one open of a regular file: what lies there instead (a named pipe, a device, a
+  // folder) is refused at once, never waited on. No file at all says nothing: the built-in values
+  // hold.
+  std::string text;
+  std::string reason;
+  if (!files::ReadAll(path, text, c_max_file, &reason)) {
+    std::error_code error;
+    if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found)
+      CApp::Log("Defaults", "The defaults file " + path + " could not be read (" + reason + "); the built-in values hold",
+                1);
+    return "";
+  }
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     std::string trimmed = Trim(line);

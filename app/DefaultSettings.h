@@ -6,7 +6,8 @@
 
 namespace defaults {
 
-// The value of `name` in the defaults file at `path`; empty when the file or the name is missing.
+// The value of `name` in the defaults file at `path`; empty when the file or the name is missing,
+// or when the file cannot be read (logged: something that is no regular file, larger than 1 MiB).
 std::string ReadSetting(const std::string& path, const std::string& name);
 
 // $`environment` when set and not empty, else the setting of "defaults.txt" in the shared

@@ -4,12 +4,18 @@
 #include <system_error>
 #include <utility>
 
-CBuildAhead::CBuildAhead(TClock::duration settle) : m_settle(settle) {}
+CBuildAhead::CBuildAhead(TClock::duration settle) : CBuildAhead(CSteadyClock::System(), settle) {}
+
+CBuildAhead::CBuildAhead(const CSteadyClock& clock, TClock::duration settle) : m_clock(clock), m_settle(settle) {}
 
 CBuildAhead::~CBuildAhead() {
   LetGo();
   if (!m_thread.joinable()) return;
-  m_thread.request_stop();
+  {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_quit = true;
+  }
+  m_wake.notify_all();
   m_thread.join();
 }
 
@@ -17,7 +23,7 @@ void CBuildAhead::Add(std::shared_ptr<CPrebuiltCommands> prebuilt) {
   if (!prebuilt) return;
   std::lock_guard<std::mutex> guard(m_mutex);
   try {
-    if (!m_thread.joinable()) m_thread = std::jthread([this](std::stop_token quit) { Run(std::move(quit)); });
+    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
     m_given.push_back(prebuilt);
     m_waiting.push_back(prebuilt);
   } catch (const std::system_error&) {
@@ -27,7 +33,7 @@ void CBuildAhead::Add(std::shared_ptr<CPrebuiltCommands> prebuilt) {
     prebuilt->Take();
     return;
   }
-  m_given_at = TClock::now();
+  m_given_at = m_clock.Now();
   m_wake.notify_all();
 }
 
@@ -52,13 +58,13 @@ bool CBuildAhead::Idle() const {
   return !m_busy && m_waiting.empty() && m_freeing.empty();
 }
 
-void CBuildAhead::Run(std::stop_token quit) {
+void CBuildAhead::Run() {
   std::unique_lock<std::mutex> lock(m_mutex);
   for (;;) {
-    if (quit.stop_requested()) m_waiting.clear();
+    if (m_quit) m_waiting.clear();
     if (m_waiting.empty() && m_freeing.empty()) {
-      if (quit.stop_requested()) return;
-      m_wake.wait(lock, quit, [this] { return !m_waiting.empty() || !m_freeing.empty(); });
+      if (m_quit) return;
+      m_wake.wait(lock, [this] { return m_quit || !m_waiting.empty() || !m_freeing.empty(); });
       continue;
     }
     std::vector<CCmdMacro> freeing;
@@ -66,10 +72,10 @@ void CBuildAhead::Run(std::stop_token quit) {
     std::shared_ptr<CPrebuiltCommands> next;
     if (freeing.empty()) {
       const TClock::time_point start = m_given_at + m_settle;
-      if (TClock::now() < start) {
+      if (m_clock.Now() < start) {
         // Until then, or a copy given or let go meanwhile, or what is to be freed, or the end.
-        m_wake.wait_until(lock, quit, start, [&] {
-          return m_given_at + m_settle != start || m_waiting.empty() || !m_freeing.empty();
+        m_clock.WaitUntil(m_wake, lock, start, [&] {
+          return m_quit || m_given_at + m_settle != start || m_waiting.empty() || !m_freeing.empty();
         });
         continue;
       }

@@ -9,11 +9,11 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <stop_token>
 #include <thread>
 #include <vector>
 
 #include "clipboard/PrebuiltCommands.h"
+#include "core/SteadyClock.h"
 
 class CBuildAhead {
  public:
@@ -22,6 +22,8 @@ class CBuildAhead {
   static constexpr std::chrono::milliseconds c_settle{250};
 
   explicit CBuildAhead(TClock::duration settle = c_settle);
+  // Measures how long the copies stay on `clock` (which outlives this), which a test moves itself.
+  explicit CBuildAhead(const CSteadyClock& clock, TClock::duration settle = c_settle);
   // Lets every build go and waits for the thread, which a build leaves at the next object it was
   // to append (at any depth), and which then frees what was ready.
   ~CBuildAhead();
@@ -38,11 +40,12 @@ class CBuildAhead {
   bool Idle() const;
 
  private:
-  void Run(std::stop_token quit);
+  void Run();
 
+  const CSteadyClock& m_clock;
   const TClock::duration m_settle;
   mutable std::mutex m_mutex;
-  std::condition_variable_any m_wake;
+  std::condition_variable m_wake;
   // Every build given since the last LetGo, and those of them not started yet, in order.
   std::vector<std::shared_ptr<CPrebuiltCommands>> m_given;
   std::deque<std::shared_ptr<CPrebuiltCommands>> m_waiting;
@@ -51,6 +54,8 @@ class CBuildAhead {
   // What was ready when its copy left, to be freed on the thread.
   std::vector<CCmdMacro> m_freeing;
   bool m_busy = false;
+  // The thread is to end, once what is to be freed is freed.
+  bool m_quit = false;
   // Last, so that it has ended before the rest goes.
-  std::jthread m_thread;
+  std::thread m_thread;
 };

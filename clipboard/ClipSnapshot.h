@@ -4,6 +4,7 @@
 // of the command before is left over. A build that is stopped (a paste built ahead whose copy left
 // the clipboard) ends before the next child it was to append, at whatever depth; what it appended
 // is then incomplete, and let go.
+#include <atomic>
 #include <initializer_list>
 #include <stop_token>
 #include <utility>
@@ -37,6 +38,19 @@ inline void AppendCommand(CCmdMacro& macro, const CCmdItem& address, TCmdCommand
   macro.Add(std::move(item));
 }
 
+namespace clipsnapshot {
+
+// Tests only: called on the building thread as each child is about to append its own commands, with
+// the batch so far (the child's creating command last), so that a test can stop a build there;
+// null, as in the program, calls nothing.
+inline std::atomic<void (*)(const CCmdMacro& macro)> g_child_starts{nullptr};
+
+inline void ChildStarts(const CCmdMacro& macro) {
+  if (auto* hook = g_child_starts.load(std::memory_order_relaxed)) hook(macro);
+}
+
+}  // namespace clipsnapshot
+
 // For each child snapshot in order, until `stop` is asked: the command that appends an empty child
 // to `address`, carrying `key(child)`, then the child's own commands at its position, counted from
 // 0 (given `extra` after the address, then `stop`).
@@ -45,6 +59,7 @@ void AppendChildren(CCmdMacro& macro, const CCmdItem& address, TCmdCommand creat
                     TCmdRecepient child_recepient, Key key, const std::stop_token& stop, const Extra&... extra) {
   for (unsigned i = 0; i < children.size() && !stop.stop_requested(); ++i) {
     AppendCommand(macro, address, create, key(children[i]));
+    clipsnapshot::ChildStarts(macro);
     children[i].SetCommands(macro, ClipChildAddress(address, child_recepient, static_cast<int>(i)), extra..., stop);
   }
 }

@@ -44,6 +44,7 @@ void CPrxClipManufacturer::AppendModels(CCmdMacro& macro, unsigned manufacturer,
   for (unsigned i = 0; i < GetCount() && !stop.stop_requested(); ++i) {
     const CPrxClipModel& model = (*m_models)[i];
     AppendCommand(macro, address, cmd::Add, CArg(model.GetLabel()));
+    clipsnapshot::ChildStarts(macro);
     model.SetCommands(macro, manufacturer, i, stop);
   }
 }

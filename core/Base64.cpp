@@ -1,7 +1,7 @@
 #include "core/Base64.h"
 
-#include <fstream>
-#include <iterator>
+#include "core/Files.h"
+#include "core/Log.h"
 
 namespace {
 
@@ -47,12 +47,13 @@ std::string CBase64::Encode(const std::string& data) {
 }
 
 std::string CBase64::Encode(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return {};
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return {};
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return {};
+  // Through the one open of a regular file: a named pipe, a device or a folder is refused at once.
+  std::string bytes;
+  std::string reason;
+  if (!files::ReadAll(path, bytes, c_max_file, &reason)) {
+    core::Log("Base64", "Could not read " + path.string() + ": " + reason, 1);
+    return {};
+  }
   return Encode(bytes);
 }
 

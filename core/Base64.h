@@ -1,5 +1,6 @@
 #pragma once
 // Base64 with the standard alphabet and '=' padding, without line breaks.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -17,7 +18,10 @@ class CBase64 {
   static std::string Encode(const unsigned char* data, unsigned int length);
   static std::string Encode(const std::vector<unsigned char>& data);
   static std::string Encode(const std::string& data);
-  // The empty text when the file cannot be read.
+  // The largest file Encode reads.
+  static constexpr std::size_t c_max_file = 64u << 20;
+  // The empty text when the file cannot be read (logged): missing, no regular file, or larger than
+  // c_max_file.
   static std::string Encode(const std::filesystem::path& path);
 
   // Four characters into at most three bytes; returns how many they give (0 for a bad group).

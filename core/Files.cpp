@@ -504,6 +504,18 @@ int OpenRegular(const std::filesystem::path& path, std::uintmax_t& size, std::st
   return -1;
 }
 
+std::FILE* OpenRegularStream(const std::filesystem::path& path, std::string& reason) {
+  std::uintmax_t size = 0;
+  const int fd = OpenRegular(path, size, reason);
+  if (fd < 0) return nullptr;
+  std::FILE* stream = ::fdopen(fd, "rb");
+  if (!stream) {
+    reason = std::strerror(errno);
+    ::close(fd);
+  }
+  return stream;
+}
+
 bool ReadAll(const std::filesystem::path& path, std::string& out, std::size_t max_bytes, std::string* reason) {
   std::string why;
   std::uintmax_t size = 0;

@@ -4,6 +4,7 @@
 // survives any failure.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -93,6 +94,10 @@ bool ReplaceFolder(const std::filesystem::path& replacement, const std::filesyst
 // in `size`; -1 with why in `reason`: the system's words ("Permission denied", "Too many levels of
 // symbolic links", "Is a directory"), or what lies there instead of a file.
 int OpenRegular(const std::filesystem::path& path, std::uintmax_t& size, std::string& reason);
+// A C stream reading the regular file `path`, opened by OpenRegular (for the readers that take a
+// stream: the GIF reader, SDL's picture, font and sound readers through SDL_RWFromFP); null with
+// why in `reason`. The caller closes it.
+std::FILE* OpenRegularStream(const std::filesystem::path& path, std::string& reason);
 // Reads a whole regular file (OpenRegular); false when it cannot be opened or read, or is larger
 // than `max_bytes`, or finds no memory, with why in `reason` when given.
 bool ReadAll(const std::filesystem::path& path, std::string& out, std::size_t max_bytes = 256u << 20,

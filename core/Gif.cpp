@@ -658,14 +658,22 @@ bool CGif::Parse(std::FILE* file) {
 }
 
 void CGif::Load(const std::filesystem::path& path) {
+  std::string reason;
+  std::FILE* file = files::OpenRegularStream(path, reason);
+  if (!file) {
+    Clear();
+    m_palette.clear();
+    return;
+  }
+  Load(file, path.string());
+  std::fclose(file);
+}
+
+void CGif::Load(std::FILE* file, const std::string& name) {
   Clear();
   m_palette.clear();
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return;
   if (!Parse(file))
-    core::Log("Gif", "The GIF file \"" + path.string() + "\" is cut short or broken; only what it holds up to there is shown",
-              1);
-  std::fclose(file);
+    core::Log("Gif", "The GIF file \"" + name + "\" is cut short or broken; only what it holds up to there is shown", 1);
 }
 
 void CGif::WriteHeader(std::vector<unsigned char>& out) const { PutText(out, "GIF89a"); }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Colour.h"
@@ -156,7 +157,11 @@ class CGif {
   CGif(const CGif&) = delete;
   CGif& operator=(const CGif& other);
 
+  // Reads the GIF file at `path` (a regular file only, opened by files::OpenRegular: nothing is
+  // waited on); what cannot be opened leaves the reader empty.
   void Load(const std::filesystem::path& path);
+  // Reads a whole GIF stream from an open file; one cut short is logged under `name`.
+  void Load(std::FILE* file, const std::string& name);
   // Writes the whole file at once; false when it could not be written.
   bool Save(const std::filesystem::path& path);
   // Reads a whole GIF stream from an open file (what Load does after opening it). False when a GIF

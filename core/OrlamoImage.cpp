@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -10,6 +12,7 @@
 
 #include "core/AsciiCase.h"
 #include "core/Base64.h"
+#include "core/Files.h"
 #include "core/Gif.h"
 #include "core/HugeChunk.h"
 #include "core/ImageColours.h"
@@ -161,29 +164,64 @@ std::string Extension(const std::filesystem::path& path) {
 
 }  // namespace
 
-bool COrlamoImage::LoadGif(const std::filesystem::path& path) {
+namespace {
+
+// The first frame of a GIF stream: every pixel takes its palette colour, opaque; the frame's
+// transparency is not applied.
+bool LoadGifInto(COrlamoImage& image, std::FILE* file, const std::string& name) {
   CGif gif(nullptr, 10, 10);
-  gif.Load(path);
+  gif.Load(file, name);
   const CGifImage* frame = gif.GetItem(0);
   if (!frame) return false;
-  // Every pixel takes its palette colour, opaque; the frame's transparency is not applied.
-  frame->GetBitmap(*this, false, CColour8());
+  frame->GetBitmap(image, false, CColour8());
   return true;
 }
 
-bool COrlamoImage::Load(const std::filesystem::path& path) {
-  if (EqualsIgnoringCase(Extension(path), "gif")) return LoadGif(path);
-  std::error_code error;
-  std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) return false;
-  SDL_Surface* surface = IMG_Load(path.c_str());
+// Decodes with SDL2_image, which closes `source`.
+bool LoadSurfaceInto(COrlamoImage& image, SDL_RWops* source, const std::string& name) {
+  SDL_Surface* surface = IMG_Load_RW(source, 1);
   if (!surface) {
-    core::Log("Image", "IMG_Load error for " + path.string() + ": " + SDL_GetError());
+    core::Log("Image", "IMG_Load error for " + name + ": " + SDL_GetError());
     return false;
   }
-  CSurfaceAdapter::SurfaceToImage(surface, *this);
+  CSurfaceAdapter::SurfaceToImage(surface, image);
   SDL_FreeSurface(surface);
   return true;
+}
+
+}  // namespace
+
+bool COrlamoImage::Load(const std::filesystem::path& path) {
+  std::string reason;
+  std::FILE* file = files::OpenRegularStream(path, reason);
+  // Nothing there, or no regular file: the caller says so as it sees fit.
+  if (!file) return false;
+  if (EqualsIgnoringCase(Extension(path), "gif")) {
+    const bool loaded = LoadGifInto(*this, file, path.string());
+    std::fclose(file);
+    return loaded;
+  }
+  SDL_RWops* source = SDL_RWFromFP(file, SDL_TRUE);
+  if (!source) {
+    std::fclose(file);
+    core::Log("Image", "Could not read the picture " + path.string() + ": " + SDL_GetError());
+    return false;
+  }
+  return LoadSurfaceInto(*this, source, path.string());
+}
+
+bool COrlamoImage::LoadEncoded(std::string_view bytes, bool gif, const std::string& name) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
+  if (gif) {
+    // The GIF reader reads a C stream; the bytes are only read through it.
+    std::FILE* file = ::fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+    if (!file) return false;
+    const bool loaded = LoadGifInto(*this, file, name);
+    std::fclose(file);
+    return loaded;
+  }
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  return source && LoadSurfaceInto(*this, source, name);
 }
 
 void COrlamoImage::Save(const std::filesystem::path&) const {}

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <queue>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/BaseImage.h"
@@ -43,9 +44,13 @@ class COrlamoImage : public CBaseImage {
   // A fresh array of opaque-black pixels for the current size (the old one is released).
   void Alloc();
 
-  // GIF files go to the GIF reader; other files to SDL2_image. A file that cannot be read leaves
-  // the picture unchanged and returns false.
+  // GIF files (by their name) go to the GIF reader; other files to SDL2_image. The file is opened as
+  // a regular file only (files::OpenRegular), never waited on. A file that cannot be read leaves
+  // the picture unchanged and returns false (a decoder's failure is logged).
   bool Load(const std::filesystem::path& path);
+  // The bytes of a picture file read already: to the GIF reader when `gif`, else to SDL2_image;
+  // `name` says which in the log. False, the picture unchanged, when they cannot be decoded.
+  bool LoadEncoded(std::string_view bytes, bool gif, const std::string& name);
   // Writing picture files is not supported by this type.
   void Save(const std::filesystem::path& path) const;
   // Raw pixels, four bytes each in array order. Kept size when it matches, else n / 4 by 1; more
@@ -129,8 +134,6 @@ class COrlamoImage : public CBaseImage {
   void Interpolate(const COrlamoImage& first, const COrlamoImage& second, float f);
 
  private:
-  // The first frame of a GIF file.
-  bool LoadGif(const std::filesystem::path& path);
   void Free();
   // Takes ownership of `pixels` (may be null) as a width x height array.
   void Adopt(CColour8* pixels, unsigned int width, unsigned int height);

@@ -1,8 +1,5 @@
 #include "core/Shortage.h"
 
-#include <algorithm>
-#include <array>
-#include <cstddef>
 #include <mutex>
 #include <new>
 
@@ -10,14 +7,12 @@ namespace shortage {
 
 namespace {
 
-// A fixed table, so that neither a registration nor an asking ever needs memory; there are only
-// ever a few givers (one per copy in the clipboard with a paste built ahead).
-constexpr std::size_t c_max_givers = 64;
-
+// The givers registered, linked through themselves: one per copy in the clipboard with a paste
+// built ahead, as many as there are copies, and never an allocation to register or ask them (the
+// asking runs inside operator new's handler, while the heap refuses).
 struct TGivers {
   std::mutex mutex;
-  std::array<CGiver*, c_max_givers> givers{};
-  std::size_t count = 0;
+  CGiver* first = nullptr;
 };
 
 // Never destroyed: a giver may go while static destructors run.
@@ -37,25 +32,29 @@ void OnShortage() {
 void Register(CGiver* giver) noexcept {
   TGivers& all = Givers();
   const std::lock_guard<std::mutex> lock(all.mutex);
-  // Beyond the table a giver is simply never asked: it keeps what it keeps, as before.
-  if (all.count < c_max_givers) all.givers[all.count++] = giver;
+  if (giver->m_registered) return;
+  giver->m_registered = true;
+  giver->m_previous = nullptr;
+  giver->m_next = all.first;
+  if (all.first) all.first->m_previous = giver;
+  all.first = giver;
 }
 
 void Unregister(CGiver* giver) noexcept {
   TGivers& all = Givers();
   const std::lock_guard<std::mutex> lock(all.mutex);
-  const auto end = all.givers.begin() + static_cast<std::ptrdiff_t>(all.count);
-  const auto found = std::find(all.givers.begin(), end, giver);
-  if (found == end) return;
-  *found = all.givers[--all.count];
-  all.givers[all.count] = nullptr;
+  if (!giver->m_registered) return;
+  (giver->m_previous ? giver->m_previous->m_next : all.first) = giver->m_next;
+  if (giver->m_next) giver->m_next->m_previous = giver->m_previous;
+  giver->m_previous = giver->m_next = nullptr;
+  giver->m_registered = false;
 }
 
 bool GiveWay() noexcept {
   TGivers& all = Givers();
   const std::lock_guard<std::mutex> lock(all.mutex);
   bool freed = false;
-  for (std::size_t i = 0; i < all.count; ++i) freed = all.givers[i]->GiveWay() || freed;
+  for (CGiver* giver = all.first; giver; giver = giver->m_next) freed = giver->GiveWay() || freed;
   return freed;
 }
 

@@ -8,7 +8,8 @@ namespace shortage {
 // The words a step refused for want of memory gives as its reason (a save, a reading, an export).
 inline constexpr const char* c_not_enough_memory = "not enough memory";
 
-// Something kept only to be quicker.
+// Something kept only to be quicker. Each giver carries its own link in the list of those
+// registered, so that neither a registration nor an asking needs memory, whatever their number.
 class CGiver {
  public:
   // Lets go of what it keeps; whether that freed anything. Runs on whichever thread ran short, while
@@ -16,11 +17,24 @@ class CGiver {
   virtual bool GiveWay() noexcept = 0;
 
  protected:
+  CGiver() = default;
+  // A copy is not registered for being made from a registered giver.
+  CGiver(const CGiver&) noexcept {}
+  CGiver& operator=(const CGiver&) noexcept { return *this; }
   ~CGiver() = default;
+
+ private:
+  friend void Register(CGiver* giver) noexcept;
+  friend void Unregister(CGiver* giver) noexcept;
+  friend bool GiveWay() noexcept;
+  CGiver* m_previous = nullptr;
+  CGiver* m_next = nullptr;
+  bool m_registered = false;
 };
 
 // A giver is asked from its registration until its removal, which waits for an asking under way:
-// a giver removes itself before anything it gives way with goes.
+// a giver removes itself before anything it gives way with goes. Registering a giver twice, or
+// removing one that is not registered, changes nothing.
 void Register(CGiver* giver) noexcept;
 void Unregister(CGiver* giver) noexcept;
 

@@ -14,6 +14,7 @@
 #include "core/Digest.h"
 #include "core/SdlMutex.h"
 #include "core/Shortage.h"
+#include "frame/Allocator.h"
 #include "frame/Options.h"
 #include "frame/UploadManager.h"
 #include "personality/ColourManager.h"
@@ -21,16 +22,6 @@
 #include "personality/PersManager.h"
 #include "personality/ThreadManufacturer.h"
 #include "proxy/Proxy.h"
-
-#ifdef BRAKFELD_JEMALLOC
-// Read by jemalloc at its first allocation, process-wide. Freed pages go back to the system on the
-// allocator's own thread within about a second of their last use, page run by page run, so the
-// threads that allocate never wait for a whole heap to be walked; muzzy pages (given back lazily,
-// still counted resident until the system is short of memory) are skipped.
-extern "C" {
-const char* malloc_conf = "background_thread:true,dirty_decay_ms:1000,muzzy_decay_ms:0";
-}
-#endif
 
 CEngine::CEngine(int argc, char** argv, const CSteadyClock& clock) : CEnginePart(nullptr, rcp::Engine), m_clock(clock) {
   m_mutex_up = SDL_CreateMutex();
@@ -542,6 +533,7 @@ void CEngine::Process(const CCmdItem& item) {
 }
 
 void CEngine::OnClock(float seconds) {
+  allocator::TellThreadFailure();
   m_busy = false;
   GetCommands();
   try {

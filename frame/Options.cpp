@@ -79,8 +79,12 @@ void COptions::Reset() {
 void COptions::SetManagers(CEngine*) { Load(); }
 
 void COptions::Load() {
+  // Nothing under the name (the link itself looked at) is a first start. Whatever else lies there
+  // and is no file to read (a named pipe, a folder, a device, a link that leads nowhere) is refused
+  // by the reader without waiting on it, and kept aside as a damaged file is.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(m_filename, ec)) return;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(m_filename, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return;
   pugi::xml_document doc;
   pugi::xml_node options;
   std::string error;
@@ -97,11 +101,18 @@ void COptions::Load() {
 }
 
 void COptions::KeepUnreadableFile(const std::string& reason) {
-  const std::string kept = m_filename + ".bad";
+  // "options.xml.bad", and when an earlier one lies there, "options (2).xml.bad" and on: a file kept
+  // before is never replaced. What lies under the name goes by its name alone, a link as a link.
+  const std::filesystem::path file(m_filename);
+  const files::TNumberedName name = [&file](unsigned number) {
+    const std::string stem = file.stem().string();
+    const std::string numbered = number <= 1 ? stem : stem + " (" + std::to_string(number) + ")";
+    return file.parent_path() / (numbered + file.extension().string() + ".bad");
+  };
   std::error_code ec;
-  std::filesystem::rename(m_filename, kept, ec);
+  const std::filesystem::path kept = files::MoveToFreeName(file, name, c_max_kept, ec);
   const std::string what = "The options file " + m_filename + " could not be read and was replaced by defaults";
-  const std::string where = ec ? "; it could not be kept: " + ec.message() : "; it is kept as " + kept;
+  const std::string where = kept.empty() ? "; it could not be kept: " + ec.message() : "; it is kept as " + kept.string();
   CApp::Log(c_log_source, what + where + " (" + reason + ")", 1);
 }
 

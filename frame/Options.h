@@ -21,6 +21,8 @@ class COptions : public CBaseOptions {
   static constexpr const char* c_filename = "options.xml";
   // The longest stored text read back, in bytes.
   static constexpr std::size_t c_max_text = 2048;
+  // The names an unreadable file is kept under are numbered below this.
+  static constexpr unsigned c_max_kept = 1000;
 
   // Defaults (modified); the file is read only by SetManagers or Load.
   explicit COptions(CEngine* engine);
@@ -29,8 +31,9 @@ class COptions : public CBaseOptions {
 
   void Reset();
   // Reads the options file; a missing or malformed file leaves the values as they are. A file that
-  // is there but cannot be read as options is kept as "options.xml.bad" (logged), so the next save
-  // does not silently destroy it.
+  // is there but cannot be read as options, or anything else under its name (a named pipe, a
+  // folder, a device, a link that leads nowhere), is kept as "options.xml.bad" (numbered when that
+  // name is taken; logged), so the next save does not silently destroy it.
   void Load();
   void LoadOptions(const pugi::xml_node& options);
   // Writes the file (owner-only permissions: it holds the upload login). A failed write is logged

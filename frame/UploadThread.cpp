@@ -1,6 +1,7 @@
 #include "frame/UploadThread.h"
 
 #include <SDL_thread.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "app/App.h"
 #include "app/Notify.h"
+#include "core/Files.h"
 #include "frame/Options.h"
 #include "frame/UploadManager.h"
 
@@ -49,7 +51,11 @@ CUploadThread::CUploadThread(CUploadManager* manager, CURL* handle, const std::s
     m_url = options->GetUrlUploadServer();
     m_have_url = true;
   }
-  m_file = std::fopen(m_path.c_str(), "rb");
+  // Opened here, on the engine thread: as a regular file only, so that nothing put in its place (a
+  // named pipe) holds the engine.
+  std::string reason;
+  m_file = files::OpenRegularStream(m_path, reason);
+  if (!m_file) CApp::Log(c_upload_log_source, "Cannot read the upload file " + m_path + ": " + reason, 0);
   m_thread = SDL_CreateThread(&CUploadThread::ThreadHandler, "UploadThread", this);
   if (!m_thread) {
     CApp::Log(c_upload_log_source, std::string("Could not start the upload thread: ") + SDL_GetError(), 0);
@@ -115,9 +121,9 @@ TUploadError CUploadThread::Transfer(const std::string& temporary, const std::st
     m_progress = 0.0f;
     if (m_manager) m_manager->SynchronisedNotify(NOTIFY_PROGRESS);
   }
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(m_path, ec);
-  if (ec) {
+  // The size of the file opened, not of whatever bears its name now.
+  struct stat status {};
+  if (::fstat(::fileno(m_file), &status) != 0) {
     CApp::Log(c_upload_log_source, "Cannot read the upload file", 0);
     return UPLOAD_ERROR_PREPARE;
   }
@@ -131,7 +137,7 @@ TUploadError CUploadThread::Transfer(const std::string& temporary, const std::st
   curl_easy_setopt(m_handle, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(m_handle, CURLOPT_POSTQUOTE, commands);
   curl_easy_setopt(m_handle, CURLOPT_READDATA, m_file);
-  curl_easy_setopt(m_handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+  curl_easy_setopt(m_handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(status.st_size));
   curl_easy_setopt(m_handle, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(m_handle, CURLOPT_XFERINFOFUNCTION, &CUploadThread::ProgressBar);
   curl_easy_setopt(m_handle, CURLOPT_XFERINFODATA, this);

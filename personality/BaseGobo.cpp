@@ -1,7 +1,12 @@
 #include "personality/BaseGobo.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "app/App.h"
 #include "core/AsciiCase.h"
@@ -49,12 +54,20 @@ void CBaseGobo::Unload() {
 }
 
 // Libraries are folders users fill: a picture larger than a picture may be is refused from its
-// header, before its pixels take memory, and a failed one stays empty without being read again.
+// header, before its pixels take memory, and a failed one stays empty without being read again. The
+// file is read once, as a regular file only (nothing waited on), and the sides told are those of
+// the bytes decoded.
 void CBaseGobo::LoadLocked() {
   m_loaded = true;
+  std::string bytes;
+  std::string reason;
+  if (!files::ReadAll(m_path, bytes, c_max_picture_file, &reason)) {
+    CApp::Log("GoboLibrary", "Could not read the gobo picture \"" + m_path.string() + "\": " + reason + ".", 1);
+    return;
+  }
   uint32_t width = 0, height = 0;
   // The decoders go by the content, whatever the name: what has no size to read is not decoded.
-  if (!ReadPictureSize(m_path, width, height)) {
+  if (!ReadPictureSizeFromBytes(bytes, width, height)) {
     CApp::Log("GoboLibrary", "Could not load the gobo picture \"" + m_path.string() + "\".", 1);
     return;
   }
@@ -66,7 +79,8 @@ void CBaseGobo::LoadLocked() {
     return;
   }
   COrlamoImage image;
-  if (!image.Load(m_path) || image.GetWidth() == 0 || image.GetHeight() == 0) {
+  const bool gif = EqualsIgnoringCase(tvar::GetExtension(m_path.filename().string()), "gif");
+  if (!image.LoadEncoded(bytes, gif, m_path.string()) || image.GetWidth() == 0 || image.GetHeight() == 0) {
     CApp::Log("GoboLibrary", "Could not load the gobo picture \"" + m_path.string() + "\".", 1);
     return;
   }
@@ -79,60 +93,83 @@ uint32_t Little16(const unsigned char* b) { return b[0] | uint32_t{b[1]} << 8; }
 uint32_t Little32(const unsigned char* b) { return Little16(b) | Little16(b + 2) << 16; }
 uint32_t Big16(const unsigned char* b) { return uint32_t{b[0]} << 8 | b[1]; }
 
+// Reads a picture file's bytes in order; a read past the end fails, as does every one after it.
+class CByteReader {
+ public:
+  explicit CByteReader(std::string_view bytes) : m_bytes(bytes) {}
+  bool Read(unsigned char* out, std::size_t count) {
+    if (!m_good || m_at > m_bytes.size() || m_bytes.size() - m_at < count) return m_good = false;
+    std::memcpy(out, m_bytes.data() + m_at, count);
+    m_at += count;
+    return true;
+  }
+  bool Get(unsigned char& out) { return Read(&out, 1); }
+  // Past the end is allowed: the next read fails.
+  void Seek(std::size_t at) { m_at = at; }
+  void Skip(std::size_t count) { m_at = count > SIZE_MAX - m_at ? SIZE_MAX : m_at + count; }
+  void Back() { m_at = m_at == 0 ? 0 : m_at - 1; }
+  bool Good() const { return m_good; }
+
+ private:
+  std::string_view m_bytes;
+  std::size_t m_at = 0;
+  bool m_good = true;
+};
+
 // Walks the segments of a JPEG file to its frame header.
-bool ReadJpegSize(std::ifstream& in, uint32_t& width, uint32_t& height) {
-  in.seekg(2);
+bool ReadJpegSize(CByteReader& in, uint32_t& width, uint32_t& height) {
+  in.Seek(2);
   unsigned char b[7];
-  while (in.read(reinterpret_cast<char*>(b), 2)) {
+  while (in.Read(b, 2)) {
     if (b[0] != 0xFF) return false;
     const unsigned char marker = b[1];
     // Fill bytes, and markers that stand alone without a length.
     if (marker == 0xFF) {
-      in.seekg(-1, std::ios::cur);
+      in.Back();
       continue;
     }
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
-    if (!in.read(reinterpret_cast<char*>(b), 2)) return false;
+    if (!in.Read(b, 2)) return false;
     const uint32_t length = Big16(b);
     if (length < 2) return false;
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
-      if (!in.read(reinterpret_cast<char*>(b), 5)) return false;
+      if (!in.Read(b, 5)) return false;
       height = Big16(b + 1);
       width = Big16(b + 3);
       return true;
     }
-    in.seekg(length - 2, std::ios::cur);
+    in.Skip(length - 2);
   }
   return false;
 }
 
 // Walks the blocks of a GIF file: the screen's sides and those of every frame, the largest of
 // each kind counting (a decoder allocates a frame by its own sides). False before any frame.
-bool ReadGifSize(std::ifstream& in, const unsigned char* header, uint32_t& width, uint32_t& height) {
+bool ReadGifSize(CByteReader& in, const unsigned char* header, uint32_t& width, uint32_t& height) {
   width = Little16(header + 6);
   height = Little16(header + 8);
   const unsigned char flags = header[10];
-  in.seekg(13 + ((flags & 0x80) ? 3 * (2 << (flags & 7)) : 0));
+  in.Seek(13 + ((flags & 0x80) ? 3 * (2 << (flags & 7)) : 0));
   bool frame = false;
   unsigned char b[9];
   const auto skip_sub_blocks = [&in] {
-    char size = 0;
-    while (in.get(size) && size != 0) in.seekg(static_cast<unsigned char>(size), std::ios::cur);
-    return static_cast<bool>(in);
+    unsigned char size = 0;
+    while (in.Get(size) && size != 0) in.Skip(size);
+    return in.Good();
   };
-  char introducer = 0;
-  while (in.get(introducer)) {
+  unsigned char introducer = 0;
+  while (in.Get(introducer)) {
     if (introducer == 0x3B) break;
     if (introducer == 0x21) {
-      if (!in.get(introducer) || !skip_sub_blocks()) break;
+      if (!in.Get(introducer) || !skip_sub_blocks()) break;
     } else if (introducer == 0x2C) {
-      if (!in.read(reinterpret_cast<char*>(b), 9)) break;
+      if (!in.Read(b, 9)) break;
       width = std::max(width, Little16(b + 4));
       height = std::max(height, Little16(b + 6));
       frame = true;
-      if (b[8] & 0x80) in.seekg(3 * (2 << (b[8] & 7)), std::ios::cur);
-      if (!in.get(introducer) || !skip_sub_blocks()) break;
+      if (b[8] & 0x80) in.Skip(3 * (2 << (b[8] & 7)));
+      if (!in.Get(introducer) || !skip_sub_blocks()) break;
     } else {
       break;
     }
@@ -143,13 +180,15 @@ bool ReadGifSize(std::ifstream& in, const unsigned char* header, uint32_t& width
 }  // namespace
 
 bool CBaseGobo::ReadPictureSize(const std::filesystem::path& path, uint32_t& width, uint32_t& height) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  std::ifstream in(path, std::ios::binary);
+  std::string bytes;
+  return files::ReadAll(path, bytes, c_max_picture_file) && ReadPictureSizeFromBytes(bytes, width, height);
+}
+
+bool CBaseGobo::ReadPictureSizeFromBytes(std::string_view bytes, uint32_t& width, uint32_t& height) {
+  CByteReader in(bytes);
   unsigned char b[26] = {};
-  in.read(reinterpret_cast<char*>(b), sizeof b);
-  const auto got = static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0));
-  in.clear();
+  const std::size_t got = std::min(bytes.size(), sizeof b);
+  in.Read(b, got);
   if (got >= 26 && b[0] == 'B' && b[1] == 'M') {
     // The old core header holds 16-bit sides; the later ones signed 32-bit, a negative height
     // meaning rows stored top down.
@@ -182,13 +221,23 @@ bool CBaseGoboLibrary::ReadLibraryText(const std::filesystem::path& folder, std:
   std::error_code error;
   const auto status = std::filesystem::status(file, error);
   if (error || !std::filesystem::exists(status)) return false;
-  // A folder, pipe or device of that name counts as an unreadable file; opening a pipe could block.
-  if (!std::filesystem::is_regular_file(status)) return true;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return true;
-  std::string bytes(c_max_library_text, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  // A folder, pipe or device of that name counts as an unreadable file, refused without waiting on
+  // it; only the first bytes of a larger file count.
+  std::string bytes;
+  std::uintmax_t size = 0;
+  std::string reason;
+  const int fd = files::OpenRegular(file, size, reason);
+  if (fd < 0) return true;
+  bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(size, c_max_library_text)));
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t read = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (read < 0 && errno == EINTR) continue;
+    if (read <= 0) break;
+    got += static_cast<std::size_t>(read);
+  }
+  ::close(fd);
+  bytes.resize(got);
   std::size_t start = 0;
   while (start < bytes.size() && lines.size() < 2) {
     auto end = bytes.find('\n', start);

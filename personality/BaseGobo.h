@@ -1,10 +1,12 @@
 #pragma once
 // What the engine's and the interface's gobo catalogues share: the gobo with its lazily loaded
 // picture, the library's prefix, notes and folder, the limits, and the reading of the folders.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/OrlamoImage.h"
@@ -37,9 +39,14 @@ class CBaseGobo {
   // Drops a decoded picture, so the next GetImage reads it again. A picture that could not be read
   // stays marked read and empty: it is not tried again.
   void Unload();
+  // The largest picture file read: a BMP of the largest sides allowed, four bytes a pixel, and room.
+  static constexpr std::size_t c_max_picture_file = 128u << 20;
   // The sides a BMP, GIF (its largest frame), JPEG or PNG file declares, told by its content, not its
-  // name; false for any other or a cut-short file.
+  // name; false for any other or a cut-short file, and for what is no regular file or is larger than
+  // c_max_picture_file.
   static bool ReadPictureSize(const std::filesystem::path& path, uint32_t& width, uint32_t& height);
+  // The same of a picture file's bytes.
+  static bool ReadPictureSizeFromBytes(std::string_view bytes, uint32_t& width, uint32_t& height);
 
  private:
   void LoadLocked();

@@ -9,6 +9,7 @@
 
 #include "core/AsciiCase.h"
 #include "core/Files.h"
+#include "core/SdlFile.h"
 #include "core/SdlMutex.h"
 #include "ui/ResourceFolders.h"
 #include "ui/ToolkitServices.h"
@@ -46,7 +47,8 @@ CFont::CFont(const std::filesystem::path& path, unsigned int size, std::shared_p
     if (m_handle) return;
   }
   m_bytes.reset();
-  m_handle = TTF_OpenFont(path.string().c_str(), points);
+  std::string reason;
+  if (SDL_RWops* source = sdlfile::OpenRegular(path, reason)) m_handle = TTF_OpenFontRW(source, 1, points);
 }
 
 CFont::~CFont() {
@@ -174,8 +176,9 @@ unsigned int CFontManager::GetLineSkip(const std::string& name, unsigned int siz
     const int index = IndexOf(name);
     if (index < 0) return 0;
     // Never handed out, so closing it changes no generation.
-    TTF_Font* font = TTF_OpenFont(m_available[static_cast<size_t>(index)].string().c_str(),
-                                  static_cast<int>(std::min(size, 65535u)));
+    std::string reason;
+    SDL_RWops* source = sdlfile::OpenRegular(m_available[static_cast<size_t>(index)], reason);
+    TTF_Font* font = source ? TTF_OpenFontRW(source, 1, static_cast<int>(std::min(size, 65535u))) : nullptr;
     if (!font) return 0;
     skip = skip_of(font);
     TTF_CloseFont(font);

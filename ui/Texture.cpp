@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/Log.h"
+#include "core/SdlFile.h"
 #include "ui/ToolkitServices.h"
 
 namespace {
@@ -62,9 +63,10 @@ bool CTexture::Resize(unsigned int width, unsigned int height, SDL_Renderer* ren
 }
 
 void CTexture::Load(const std::filesystem::path& path, SDL_Renderer* renderer) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error) || std::filesystem::is_directory(path, error)) return;
-  SDL_Surface* surface = IMG_Load(path.string().c_str());
+  std::string reason;
+  SDL_RWops* source = sdlfile::OpenRegular(path, reason);
+  if (!source) return;
+  SDL_Surface* surface = IMG_Load_RW(source, 1);
   if (!surface) {
     std::printf("IMG_Load error: %s\n", SDL_GetError());
     return;

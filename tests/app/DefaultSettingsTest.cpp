@@ -1,10 +1,14 @@
 #include "app/DefaultSettings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "tests/support/FileHelpers.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 TEST(DefaultSettings, ReadSettingTakesTheFirstUncommentedLineOfTheName) {
@@ -42,4 +46,32 @@ TEST(DefaultSettings, EnvironmentOverridesOnlyWhenNotEmpty) {
   unsetenv(variable);
   EXPECT_EQ(defaults::GetSetting("no_such_setting", variable, "http://fallback/"), "http://fallback/");
   EXPECT_EQ(defaults::GetSetting("no_such_setting", nullptr, "http://fallback/"), "http://fallback/");
+}
+
+// The defaults file is opened as a regular file only: a named pipe in its place (without a writer)
+// or a folder is refused at once, logged, and the built-in value holds; no file at all says nothing.
+TEST(DefaultSettings, WhatIsNoRegularFileIsRefusedAtOnceAndLogged) {
+  support::TempDir dir("defaults");
+  const std::filesystem::path pipe = dir.Path() / "defaults.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.Path() / "folder.txt");
+  const struct {
+    std::filesystem::path path;
+    const char* reason;  // empty: nothing logged
+  } cases[] = {{pipe, "a named pipe, not a file"},
+               {dir.Path() / "folder.txt", "Is a directory"},
+               {dir.Path() / "missing.txt", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    support::LogCapture log;
+    std::string value = "before";
+    EXPECT_TRUE(support::EndsWithoutAWriter(pipe, [&] { value = defaults::ReadSetting(c.path.string(), "update_url"); }));
+    EXPECT_EQ(value, "");
+    EXPECT_EQ(log.Count("[Defaults] The defaults file " + c.path.string() + " could not be read"),
+              std::string(c.reason).empty() ? 0u : 1u)
+        << log.Text();
+    if (*c.reason) {
+      EXPECT_EQ(log.Count(std::string("(") + c.reason + "); the built-in values hold"), 1u) << log.Text();
+    }
+  }
 }

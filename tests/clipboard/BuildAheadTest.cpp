@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <stop_token>
 #include <vector>
 
+#include "core/SteadyClock.h"
 #include "tests/support/AppServices.h"
 
 namespace {
@@ -45,7 +49,75 @@ class CLargeBuilds {
   std::atomic<int> m_most{0};
 };
 
+// A clock that moves only when the test moves it, and tells when the builder waits on it: the test
+// then knows that the builder has looked at the time and chosen to wait, until when, and moving the
+// clock wakes it to look again. The clock outlives the builder.
+class CSettleClock : public CSteadyClock {
+ public:
+  TTime Now() const override { return TTime(TTime::duration(m_now.load())); }
+  bool WaitUntil(std::condition_variable& changed, std::unique_lock<std::mutex>& lock, TTime deadline,
+                 const std::function<bool()>& done) const override {
+    m_changed = &changed;
+    m_mutex = lock.mutex();
+    m_deadline = deadline.time_since_epoch().count();
+    changed.wait(lock, [&] { return done() || Now() >= deadline; });
+    return done();
+  }
+  // Once the builder has waited on it, under the builder's lock, waking it.
+  void Advance(std::chrono::nanoseconds step) {
+    std::mutex* mutex = m_mutex.load();
+    ASSERT_NE(mutex, nullptr) << "moved before the builder looked at it";
+    std::lock_guard<std::mutex> guard(*mutex);
+    m_now += step.count();
+    m_changed.load()->notify_all();
+  }
+  // Until when the builder last chose to wait; none yet: the clock's start.
+  TTime Deadline() const { return TTime(TTime::duration(m_deadline.load())); }
+
+ private:
+  std::atomic<TTime::rep> m_now{std::chrono::duration_cast<TTime::duration>(std::chrono::hours(1)).count()};
+  mutable std::atomic<TTime::rep> m_deadline{m_now.load()};
+  mutable std::atomic<std::condition_variable*> m_changed{nullptr};
+  mutable std::atomic<std::mutex*> m_mutex{nullptr};
+};
+
 }  // namespace
+
+// A copy is built once it has stayed a quarter of a second, and not before: one let go within its
+// quarter second is never built, and the copy taken after it waits a quarter second of its own. The
+// clock moves only when the test moves it, so what is built is decided by the time the copies stayed,
+// not by the machine's speed.
+TEST(BuildAheadTest, ACopyIsBuiltOnlyOnceItHasStayedAQuarterOfASecond) {
+  using std::chrono::milliseconds;
+  CSettleClock clock;
+  CLargeBuilds builds;
+  CBuildAhead ahead(clock);
+  const auto first = builds.Make(false);
+  const CSteadyClock::TTime first_given = clock.Now();
+  ahead.Add(first->prebuilt);
+  ASSERT_TRUE(support::WaitFor([&] { return clock.Deadline() != first_given || first->started; }));
+  EXPECT_FALSE(first->started) << "built before it stayed";
+  EXPECT_EQ(clock.Deadline(), first_given + CBuildAhead::c_settle);
+  clock.Advance(milliseconds(200));
+
+  // The next copy, a fifth of a second later (the first let go, as the screens copy).
+  ahead.LetGo();
+  const auto second = builds.Make(false);
+  const CSteadyClock::TTime second_given = clock.Now();
+  ahead.Add(second->prebuilt);
+  ASSERT_TRUE(support::WaitFor([&] { return clock.Deadline() == second_given + CBuildAhead::c_settle || second->started; }));
+  EXPECT_FALSE(second->started) << "built before it stayed";
+  // The first copy's quarter second is over, and all but a millisecond of the second's.
+  clock.Advance(milliseconds(50));
+  clock.Advance(milliseconds(199));
+  EXPECT_FALSE(second->started);
+  EXPECT_FALSE(first->started);
+  EXPECT_TRUE(first->prebuilt->Done()) << "let go before it was built";
+  clock.Advance(milliseconds(1));
+  EXPECT_TRUE(support::WaitFor([&] { return second->prebuilt->Ready(); }));
+  EXPECT_FALSE(first->started);
+  EXPECT_EQ(clock.Now(), second_given + CBuildAhead::c_settle);
+}
 
 // Large copies taken one after another, each once the build of the one before is under way, as the
 // screens copy (the clipboard let go, then the copy added): at most one build runs at a time, each

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "clipboard/ClipSnapshot.h"
 #include "clipboard/PrxClipManufacturer.h"
 #include "clipboard/PrxClipMode.h"
 #include "clipboard/PrxClipModel.h"
@@ -288,5 +289,80 @@ TEST_F(PrxClipModelTest, AStoppedBuildAppendsNothingBelowTheObjectAtEveryLevel) 
     };
     EXPECT_GT(children(std::stop_token()), 0);
     EXPECT_EQ(children(stopped.get_token()), 0);
+  }
+}
+
+namespace {
+
+// Where the build below is stopped: as the first child of this command starts to append its own.
+struct TStopAtChild {
+  TCmdCommand command = cmd::Add;
+  std::stop_source* stop = nullptr;
+  // How many commands the batch held then (0: not met), and how many children started since.
+  std::size_t stopped_at = 0;
+  unsigned started_after = 0;
+};
+TStopAtChild g_stop_at_child;
+
+void StopAtChild(const CCmdMacro& macro) {
+  TStopAtChild& at = g_stop_at_child;
+  if (at.stopped_at > 0) {
+    ++at.started_after;
+  } else if (macro.ItemAt(macro.GetCount() - 1).GetCommand() == at.command) {
+    at.stopped_at = macro.GetCount();
+    at.stop->request_stop();
+  }
+}
+
+}  // namespace
+
+// A build stopped while a child is building its own (a model of a manufacturer, a mode, a sub, a
+// part) ends there: the child is handed the stop request, so nothing more is appended below it and
+// no other child starts; only the settings of the objects already begun follow.
+TEST_F(PrxClipModelTest, AChildBeingBuiltIsHandedTheStopAndAppendsNothingMoreBelowIt) {
+  // Mode "A" holds a sub whose gobo part holds a slot with a range, as each level has children.
+  support::Feed(m_root, {{rcp::PersMode, cmd::GetCountSub, {0, 0, 0}, U(1)},
+                         {rcp::PersModeSub, cmd::GetCountWheel, {0, 0, 0, 0}, U(1)},
+                         {rcp::PersModeSubWheel, cmd::ccGetPart, {0, 0, 0, 0, 0}, U(part::Gobo), U(1)},
+                         {rcp::PersModeSubWheel, cmd::ccGetCountSlot, {0, 0, 0, 0, 0}, U(1)},
+                         {rcp::PersModeSubSlot, cmd::ccGetCountRange, {0, 0, 0, 0, 0, 0}, U(1)}});
+  CPrxClipManufacturer manufacturer;
+  manufacturer = Manufacturer();
+  const CPrxClipModel model = manufacturer.GetItem(0);
+  CCmdItem create(rcp::PersManager, cmd::Add);
+  create.SetIndex(0);
+  const std::vector<TCmdCommand> creating = {cmd::Add,     cmd::ccAddMode, cmd::AddSub,     cmd::ccAddWheel,
+                                             cmd::ccAddSlot, cmd::ccAddRange, cmd::ccAddChange};
+  struct Case {
+    const char* what;
+    // Builds from the manufacturer when true, else from the model.
+    bool from_manufacturer;
+    TCmdCommand child;
+  };
+  const Case cases[] = {{"model", true, cmd::Add},
+                        {"mode", false, cmd::ccAddMode},
+                        {"sub", false, cmd::AddSub},
+                        {"part", false, cmd::ccAddWheel}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::stop_source stop;
+    g_stop_at_child = TStopAtChild{c.child, &stop};
+    clipsnapshot::g_child_starts = &StopAtChild;
+    CCmdMacro macro;
+    if (c.from_manufacturer)
+      manufacturer.AppendCreation(macro, create, stop.get_token());
+    else
+      model.SetCommands(macro, 0, 1, stop.get_token());
+    clipsnapshot::g_child_starts = nullptr;
+    ASSERT_GT(g_stop_at_child.stopped_at, 0u) << "no such child was built";
+    EXPECT_EQ(g_stop_at_child.started_after, 0u) << "children went on starting after the stop";
+    const std::vector<TCmdCommand> commands = support::Commands(macro);
+    for (std::size_t i = g_stop_at_child.stopped_at; i < commands.size(); ++i)
+      EXPECT_EQ(std::count(creating.begin(), creating.end(), commands[i]), 0) << "command " << i << " appends a child";
+    // Unstopped, each of them has children below it.
+    CCmdMacro whole;
+    model.SetCommands(whole, 0, 1, std::stop_token());
+    const std::vector<TCmdCommand> all = support::Commands(whole);
+    EXPECT_EQ(std::count(all.begin(), all.end(), cmd::ccAddRange), 1);
   }
 }

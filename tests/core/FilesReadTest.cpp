@@ -5,38 +5,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "core/Base64.h"
 #include "core/Files.h"
+#include "core/Gif.h"
+#include "core/Log.h"
+#include "core/OrlamoImage.h"
+#include "core/SdlFile.h"
 #include "tests/support/FileHelpers.h"
 #include "tests/support/RefusedMoves.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Runs `read` on a thread of its own; should it wait on the pipe at `pipe`, a writer opening the
-// pipe lets it go after a minute, and the test fails. Whether it ended by itself.
-template <typename Read>
-bool EndsWithoutAWriter(const fs::path& pipe, Read read) {
-  std::packaged_task<void()> task(read);
-  std::future<void> done = task.get_future();
-  std::thread reader(std::move(task));
-  const bool ended = done.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
-  if (!ended) {
-    const int writer = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
-    if (writer >= 0) ::close(writer);
-  }
-  reader.join();
-  return ended;
-}
-
-}  // namespace
+using support::EndsWithoutAWriter;
 
 TEST(FilesRead, WhatIsNotARegularFileIsRefusedAtOnceWithWhy) {
   support::TempDir dir("read");
@@ -80,4 +69,63 @@ TEST(FilesRead, WhatIsNotARegularFileIsRefusedAtOnceWithWhy) {
   EXPECT_EQ(error.value(), EINVAL);
   EXPECT_TRUE(fs::is_fifo(pipe));
   EXPECT_FALSE(fs::exists(fs::symlink_status(dir.Path() / "moved.xml")));
+}
+
+namespace {
+
+std::vector<std::string> g_reader_log;
+void CaptureReaderLog(const std::string& source, const std::string& text, int) {
+  g_reader_log.push_back(source + ": " + text);
+}
+
+}  // namespace
+
+// Every reader of the core opens through the one open of a regular file (the base64 texts, the
+// pictures, the GIF reader, the stream SDL's picture, font and sound readers are given): a named
+// pipe without a writer in a file's place is refused at once, and what was read before stays.
+TEST(FilesRead, EveryReaderRefusesANamedPipeAtOnce) {
+  support::TempDir dir("readers");
+  for (const char* name : {"text.bin", "picture.png", "picture.gif"})
+    ASSERT_EQ(::mkfifo((dir.Path() / name).c_str(), 0644), 0) << std::strerror(errno);
+  g_reader_log.clear();
+  core::SetLogSink(&CaptureReaderLog);
+
+  const fs::path text = dir.Path() / "text.bin";
+  std::string encoded = "before";
+  EXPECT_TRUE(EndsWithoutAWriter(text, [&] { encoded = CBase64::Encode(text); }));
+  EXPECT_EQ(encoded, "");
+  EXPECT_EQ(std::count(g_reader_log.begin(), g_reader_log.end(),
+                       "Base64: Could not read " + text.string() + ": a named pipe, not a file"),
+            1)
+      << testing::PrintToString(g_reader_log);
+
+  for (const char* name : {"picture.png", "picture.gif"}) {
+    SCOPED_TRACE(name);
+    const fs::path pipe = dir.Path() / name;
+    COrlamoImage image(2, 1);
+    bool loaded = true;
+    EXPECT_TRUE(EndsWithoutAWriter(pipe, [&] { loaded = image.Load(pipe); }));
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(image.GetWidth(), 2u);
+    std::string reason;
+    SDL_RWops* source = nullptr;
+    EXPECT_TRUE(EndsWithoutAWriter(pipe, [&] { source = sdlfile::OpenRegular(pipe, reason); }));
+    EXPECT_EQ(source, nullptr);
+    EXPECT_EQ(reason, "a named pipe, not a file");
+  }
+  CGif gif(nullptr, 10, 10);
+  EXPECT_TRUE(EndsWithoutAWriter(dir.Path() / "picture.gif", [&] { gif.Load(dir.Path() / "picture.gif"); }));
+  EXPECT_EQ(gif.GetCount(), 0u);
+  core::SetLogSink(nullptr);
+
+  // A regular file is read through the same stream, whole.
+  support::WriteFile(dir.Path() / "plain.bin", std::string("ab\0c", 4));
+  std::string reason;
+  SDL_RWops* source = sdlfile::OpenRegular(dir.Path() / "plain.bin", reason);
+  ASSERT_NE(source, nullptr) << reason;
+  char bytes[8] = {};
+  EXPECT_EQ(SDL_RWread(source, bytes, 1, sizeof bytes), 4u);
+  EXPECT_EQ(std::string(bytes, 4), std::string("ab\0c", 4));
+  SDL_RWclose(source);
+  EXPECT_EQ(CBase64::Encode(dir.Path() / "plain.bin"), "YWIAYw==");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -47,4 +48,30 @@ TEST(Shortage, GiversAreAskedUntilRemovedAndTheHandlerReportsWhenNoneFreedAnythi
   EXPECT_THROW(handler(), std::bad_alloc);
   std::set_new_handler(before);
   shortage::Unregister(&second);
+}
+
+// A clipboard may hold any number of copies with a paste built ahead: every giver is registered and
+// asked, however many (more than any table the registry could keep), and a removal from the middle,
+// a second registration or a removal of one not registered leaves the others as they were.
+TEST(Shortage, AnyNumberOfGiversIsAskedAndEachRemovalTakesOnlyItsOwn) {
+  constexpr unsigned c_count = 200;
+  std::vector<CCountingGiver> givers(c_count, CCountingGiver(1));
+  for (CCountingGiver& giver : givers) shortage::Register(&giver);
+  shortage::Register(&givers[7]);  // twice: still asked once
+  CCountingGiver never(1);
+  shortage::Unregister(&never);
+  EXPECT_TRUE(shortage::GiveWay());
+  for (unsigned i = 0; i < c_count; ++i) EXPECT_EQ(givers[i].m_asked, 1u) << i;
+  EXPECT_EQ(never.m_asked, 0u);
+
+  // Removed from the first, the middle and the last registered: only those are no longer asked.
+  for (unsigned i : {0u, 100u, c_count - 1}) shortage::Unregister(&givers[i]);
+  EXPECT_FALSE(shortage::GiveWay());  // none has more to free
+  for (unsigned i = 0; i < c_count; ++i) {
+    const bool removed = i == 0 || i == 100 || i == c_count - 1;
+    EXPECT_EQ(givers[i].m_asked, removed ? 1u : 2u) << i;
+  }
+  for (CCountingGiver& giver : givers) shortage::Unregister(&giver);
+  shortage::GiveWay();
+  EXPECT_EQ(givers[50].m_asked, 2u);
 }

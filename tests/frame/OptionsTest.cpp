@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/Context.h"
 #include "app/LanguageManager.h"
@@ -11,6 +12,7 @@
 #include "frame/Options.h"
 #include "proxy/ProxyBuilder.h"
 #include "tests/support/AppServices.h"
+#include "tests/support/FileHelpers.h"
 #include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -213,6 +215,7 @@ TEST_F(OptionsTest, AnUnreadableFileGivesTheDefaultsAndIsKeptAside) {
     ASSERT_TRUE(files::ReadAll(kept, aside));
     EXPECT_EQ(aside, text);
     EXPECT_NE(ReadOptions().find("<language>English</language>"), std::string::npos);
+    fs::remove(kept);  // each case under the first name (a kept file is never replaced)
   }
   // No file at all is a first start, not a damaged file.
   fs::remove(FilePath());
@@ -253,6 +256,7 @@ TEST_F(OptionsTest, AFileTooDeepOrTooLargeIsRefusedAndKeptAside) {
     }
     EXPECT_EQ(fs::file_size(kept), c.text.size());
     EXPECT_NE(ReadOptions().find("<language>English</language>"), std::string::npos);
+    fs::remove(kept);
   }
 }
 
@@ -347,4 +351,63 @@ TEST_F(OptionsTest, EnvironmentAddressesWinOverTheStoredOnes) {
     EXPECT_EQ((options.*c.get)(), stored) << "an empty variable overrides nothing";
     unsetenv(c.variable);
   }
+}
+
+// Whatever lies under the options file's name and is no file to read (a named pipe without a
+// writer, a folder, a link to a device, a link that leads nowhere) is refused at once, logged, kept
+// aside by its name (a link as a link, what it leads to untouched) as an unreadable file is, and
+// the defaults hold; the file written at the end is a regular one. A file kept before is never
+// replaced: the next takes a numbered name.
+TEST_F(OptionsTest, WhatIsNoFileUnderTheNameIsKeptAsideAndGivesTheDefaults) {
+  const fs::path kept = FilePath().string() + ".bad";
+  const fs::path kept_second = FilePath().parent_path() / "options (2).xml.bad";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    fs::file_type kept_type;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"pipe", [&] { ASSERT_EQ(::mkfifo(FilePath().c_str(), 0600), 0); }, fs::file_type::fifo,
+       "a named pipe, not a file"},
+      {"folder", [&] { support::WriteFile(FilePath() / "inside.xml", "x"); }, fs::file_type::directory,
+       "Is a directory"},
+      {"device", [&] { fs::create_symlink("/dev/null", FilePath()); }, fs::file_type::symlink, "a device, not a file"},
+      {"dangling", [&] { fs::create_symlink(FilePath().parent_path() / "gone.xml", FilePath()); },
+       fs::file_type::symlink, "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    support::LogCapture log;
+    {
+      COptions options(nullptr);
+      EXPECT_TRUE(support::EndsWithoutAWriter(FilePath(), [&] { options.Load(); }));
+      EXPECT_EQ(options.GetUserName(), "");
+      EXPECT_EQ(options.GetLanguage(), "English");
+      EXPECT_EQ(log.Count("could not be read and was replaced by defaults; it is kept as " + kept.string() + " (" +
+                          c.reason + ")"),
+                1u)
+          << log.Text();
+      EXPECT_EQ(fs::symlink_status(kept).type(), c.kept_type);
+      EXPECT_FALSE(fs::exists(fs::symlink_status(FilePath())));
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(FilePath())));
+    EXPECT_NE(ReadOptions().find("<language>English</language>"), std::string::npos);
+    fs::remove_all(kept);
+    fs::remove(FilePath());
+  }
+  EXPECT_TRUE(fs::exists("/dev/null"));
+
+  // A second unreadable file leaves the first one kept where it is.
+  support::WriteFile(kept, "first");
+  ASSERT_EQ(::mkfifo(FilePath().c_str(), 0600), 0);
+  support::LogCapture log;
+  COptions options(nullptr);
+  EXPECT_TRUE(support::EndsWithoutAWriter(FilePath(), [&] { options.Load(); }));
+  EXPECT_EQ(log.Count("it is kept as " + kept_second.string() + " (a named pipe, not a file)"), 1u) << log.Text();
+  EXPECT_TRUE(fs::is_fifo(kept_second));
+  std::string first;
+  ASSERT_TRUE(files::ReadAll(kept, first));
+  EXPECT_EQ(first, "first");
 }

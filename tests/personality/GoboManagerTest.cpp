@@ -381,3 +381,36 @@ TEST(GoboPicture, TheSizeGuardReadsTheKindTheDecoderWillDecode) {
   EXPECT_EQ(width, 50u);
   EXPECT_EQ(height, 60u);
 }
+
+// A picture is read once, as a regular file only: a named pipe of a picture's name (without a
+// writer) or a folder is refused at once, logged with why, and the gobo stays empty.
+TEST(GoboPicture, WhatIsNoRegularFileIsRefusedAtOnceAndSaidSo) {
+  support::TempDir folder("gobo-pipe");
+  ASSERT_EQ(mkfifo((folder.Path() / "pipe.bmp").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((folder.Path() / "pipe.gif").c_str(), 0600), 0);
+  fs::create_directories(folder.Path() / "folder.jpg");
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"pipe.bmp", "a named pipe, not a file"},
+               {"pipe.gif", "a named pipe, not a file"},
+               {"folder.jpg", "Is a directory"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = folder.Path() / c.name;
+    support::LogCapture log;
+    CBaseGobo gobo(file);
+    int width = -1;
+    uint32_t sides = 0;
+    bool sized = true;
+    EXPECT_TRUE(support::EndsWithoutAWriter(file, [&] {
+      width = static_cast<int>(gobo.GetImage().GetWidth());
+      sized = CBaseGobo::ReadPictureSize(file, sides, sides);
+    }));
+    EXPECT_EQ(width, 0);
+    EXPECT_FALSE(sized);
+    EXPECT_EQ(log.Count("[GoboLibrary] Could not read the gobo picture \"" + file.string() + "\": " + c.reason + "."),
+              1u)
+        << log.Text();
+  }
+}

@@ -1,7 +1,13 @@
 #include "tests/support/FileHelpers.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include <pugixml.hpp>
 
@@ -57,6 +63,19 @@ std::set<std::string> ModelLabelsInFolder(const fs::path& folder) {
       for (pugi::xml_node model : xml::Elements(manufacturer, "model")) models.insert(xml::GetAttribute(model, "label"));
   }
   return models;
+}
+
+bool EndsWithoutAWriter(const fs::path& pipe, const std::function<void()>& read) {
+  std::packaged_task<void()> task(read);
+  std::future<void> done = task.get_future();
+  std::thread reader(std::move(task));
+  const bool ended = done.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  if (!ended) {
+    const int writer = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    if (writer >= 0) ::close(writer);
+  }
+  reader.join();
+  return ended;
 }
 
 }  // namespace support

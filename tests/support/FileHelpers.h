@@ -1,6 +1,7 @@
 #pragma once
 // Small file builders and readers the tests share.
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 // and the empty picture files `files`.
 std::filesystem::path MakeLibrary(const std::filesystem::path& root, const std::string& name,
                                   const std::string& text, const std::vector<std::string>& files = {});
+
+// Runs `read` on a thread of its own; should it wait on the named pipe `pipe` (which has no
+// writer), a writer opening the pipe lets it go after a minute, and the caller's test fails rather
+// than hangs. Whether it ended by itself.
+bool EndsWithoutAWriter(const std::filesystem::path& pipe, const std::function<void()>& read);
 
 // The labels of the models of every manufacturer file in `folder`, whatever its name ends with
 // (copies put aside too); a file that does not parse is passed over.
