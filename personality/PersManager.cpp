@@ -390,9 +390,18 @@ bool CPersManager::Restore(unsigned int key, int position, std::string* refusal)
     reason = "another manufacturer has the label \"" + kept->GetLabel() + "\" now; " +
              removal.own.aside.filename().string() + " is kept as it is";
   if (!reason.empty() || !PutBack(removal.own, reason)) {
-    LogPersonalities("Could not undo the removal of \"" + kept->GetLabel() + "\": " + reason +
-                     (kept->GetModified() ? "; its unsaved edits are lost" : ""));
-    if (refusal) *refusal = "\"" + kept->GetLabel() + "\": " + reason;
+    // Nothing can bring it back any more: its unsaved edits go where the quit keeps those it
+    // cannot save.
+    std::string kept_where;
+    if (kept->GetUser() && kept->GetModified()) {
+      std::string why;
+      const std::filesystem::path folder = MakeRecoveryFolder(why);
+      const std::filesystem::path path = WriteEdits(*kept, folder, why);
+      kept_where = path.empty() ? "; its unsaved edits could not be kept (" + why + ") and are lost"
+                                : "; its unsaved edits are kept in " + path.string();
+    }
+    LogPersonalities("Could not undo the removal of \"" + kept->GetLabel() + "\": " + reason + kept_where);
+    if (refusal) *refusal = "\"" + kept->GetLabel() + "\": " + reason + kept_where;
     m_stash.Forget(key);
     return false;
   }
@@ -517,22 +526,8 @@ bool CPersManager::SaveAtQuit() {
   } catch (const std::bad_alloc&) {
   }
   if (saved) return true;
-  // A folder per quit, so that an earlier recovery is never overwritten.
-  std::filesystem::path folder;
-  std::string why = m_path_application_data.empty() ? "no data folder" : std::string();
-  try {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32] = "";
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &local);
-    folder = m_path_application_data / "Recovery" / stamp;
-    std::error_code error;
-    if (why.empty()) std::filesystem::create_directories(folder, error);
-    if (error) why = error.message();
-  } catch (const std::bad_alloc&) {
-    why = shortage::c_not_enough_memory;
-  }
+  std::string why;
+  const std::filesystem::path folder = MakeRecoveryFolder(why);
   // Each on its own: memory that runs out for one still leaves the next its chance.
   for (CPersManufacturer* m : m_manufacturers) {
     if (!m->GetUser() || !m->GetModified()) continue;
@@ -549,17 +544,44 @@ bool CPersManager::SaveAtQuit() {
   return false;
 }
 
-void CPersManager::KeepEdits(const CPersManufacturer& manufacturer, const std::filesystem::path& folder,
-                             std::string why) {
+std::filesystem::path CPersManager::MakeRecoveryFolder(std::string& why) const {
+  // A folder each time, so that an earlier recovery is never overwritten.
+  why = m_path_application_data.empty() ? "no data folder" : std::string();
+  std::filesystem::path folder;
+  try {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32] = "";
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &local);
+    folder = m_path_application_data / "Recovery" / stamp;
+    std::error_code error;
+    if (why.empty()) std::filesystem::create_directories(folder, error);
+    if (error) why = error.message();
+  } catch (const std::bad_alloc&) {
+    why = shortage::c_not_enough_memory;
+  }
+  return folder;
+}
+
+std::filesystem::path CPersManager::WriteEdits(const CPersManufacturer& manufacturer,
+                                               const std::filesystem::path& folder, std::string& why) const {
+  if (!why.empty()) return {};
   const std::filesystem::path path = perslabel::PathInFolder(folder, manufacturer.GetLabel(), "xml");
   std::string text;
-  if (why.empty()) {
-    if (!manufacturer.ToXml(nullptr, text)) {
-      why = shortage::c_not_enough_memory;
-    } else if (files::WriteAtomic(path, text, c_source, files::c_mode_private, &why)) {
-      LogPersonalities("Could not save \"" + manufacturer.GetLabel() + "\"; its edits are kept in " + path.string());
-      return;
-    }
+  if (!manufacturer.ToXml(nullptr, text)) {
+    why = shortage::c_not_enough_memory;
+    return {};
+  }
+  if (!files::WriteAtomic(path, text, c_source, files::c_mode_private, &why)) return {};
+  return path;
+}
+
+void CPersManager::KeepEdits(const CPersManufacturer& manufacturer, const std::filesystem::path& folder,
+                             std::string why) {
+  if (const std::filesystem::path path = WriteEdits(manufacturer, folder, why); !path.empty()) {
+    LogPersonalities("Could not save \"" + manufacturer.GetLabel() + "\"; its edits are kept in " + path.string());
+    return;
   }
   LogPersonalities("Could not save \"" + manufacturer.GetLabel() + "\" nor keep its edits in " + folder.string() +
                    " (" + why + "); they are lost");

@@ -97,7 +97,8 @@ class CPersManager : public CEnginePart {
   // It comes back as it went: bound to its file, its edits unsaved or not, not read with its reason.
   // False when nothing is kept under the key, or, with the reason in `refusal` (logged, naming the
   // file), when its file could not be put back: nothing is changed then, and what was kept under the
-  // key is dropped (its file stays aside), as nothing can bring it back any more.
+  // key is dropped (its file stays aside), as nothing can bring it back any more; its unsaved edits
+  // are written to a recovery folder as the quit writes those it cannot save, which the reason names.
   bool Restore(unsigned int key, int position, std::string* refusal = nullptr);
   // Drops what is kept aside under `key`: a manufacturer, or a model of any manufacturer, listed or
   // kept aside. False when nothing was.
@@ -170,6 +171,13 @@ class CPersManager : public CEnginePart {
   // At the quit: the manufacturer's unsaved edits into `folder` when `why` is empty (nothing refused
   // the folder), logged whether kept or lost and why.
   void KeepEdits(const CPersManufacturer& manufacturer, const std::filesystem::path& folder, std::string why);
+  // A new folder of its own under the application data folder's "Recovery", named after the date
+  // and time; `why` says why there is none.
+  std::filesystem::path MakeRecoveryFolder(std::string& why) const;
+  // The manufacturer as a save would write it, into `folder`: the file written, else empty with
+  // why (a `why` given stands for a folder that is refused).
+  std::filesystem::path WriteEdits(const CPersManufacturer& manufacturer, const std::filesystem::path& folder,
+                                   std::string& why) const;
   void SortLT();
   void MarkModified();
 

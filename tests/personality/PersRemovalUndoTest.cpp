@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -253,8 +255,20 @@ TEST(RemovalUndo, SomethingInTheFilesPlaceRefusesTheUndoAndNothingIsLost) {
   EXPECT_EQ(Tree(library.lib.User()), before);
   EXPECT_EQ(library.lib.Read("Acme.xml"), "made by another program");
   EXPECT_EQ(library.lib.Read("Acme.xml.removed"), acme_file);
-  // Nothing can bring it back now: nothing is kept under the key.
+  // Nothing can bring it back now: nothing is kept under the key, and its unsaved edits are where
+  // the quit keeps those it cannot save, which the reason names.
   EXPECT_EQ(manager.GetCountStashed(), 0u);
+  std::vector<fs::path> recovered;
+  if (fs::exists(library.lib.Data() / "Recovery"))
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(library.lib.Data() / "Recovery"))
+      if (entry.is_regular_file()) recovered.push_back(entry.path());
+  ASSERT_EQ(recovered.size(), 1u);
+  EXPECT_EQ(recovered[0].filename(), "Acme.xml");
+  EXPECT_NE(refusal.find("its unsaved edits are kept in " + recovered[0].string()), std::string::npos) << refusal;
+  std::ifstream in(recovered[0]);
+  const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(kept.find("\"e0\""), std::string::npos) << kept;
+  EXPECT_EQ(acme_file.find("\"e0\""), std::string::npos);
   EXPECT_FALSE(manager.Restore(3u, 0, &refusal));
 }
 
