@@ -107,8 +107,7 @@ void CDialogRename::CreateControls() {
   AddArea(m_clear);
   m_error = new CAreaLabel(this, true, true);
   m_error->SetLabel("None", false, true);
-  m_error->SetAlignment(ALIGNMENT_LEFT);
-  m_error->SetColourFont(CColour8(255, 0, 0, 255));
+  textdialog::SetUpRefusalLine(*m_error);
   AddArea(m_error, true);
   UpdateControls();
   CApp::PostUserEvent(c_user_event_text_begins);

@@ -35,8 +35,7 @@ CDialogString::CDialogString(CArea2* parent)
   m_field->SetOnClick([this](CArea2* sender) { OnChange(sender); });
   m_field->SetOnChange([this](CArea2* sender) { OnChange(sender); });
   m_error = new CAreaLabel(this, false, false);
-  m_error->SetAlignment(ALIGNMENT_LEFT);
-  m_error->SetColourFont(CColour8(255, 0, 0, 255));
+  textdialog::SetUpRefusalLine(*m_error);
   m_caption = dialogparts::NewCaption(this, "Edit String");
 
   AddArea(m_caption);

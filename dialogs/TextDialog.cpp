@@ -8,6 +8,7 @@
 #include "ui/AreaButtonSoft.h"
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaEditField.h"
+#include "ui/AreaLabel.h"
 
 void CDialogText::OnChange(CArea2* sender) {
   if (!sender) return;
@@ -75,9 +76,15 @@ void LayOut(const CArea2& dialog, CAreaCaptionBar& caption, CAreaEditField& fiel
 void PlaceLine(CArea2& line, const CArea2& caption, const CArea2& ok, const CArea2& cancel) {
   const int left = Right(caption) + dialoglayout::c_gap;
   CRect rect;
-  rect.Init(left, cancel.GetTop() + Height(cancel) / 2 - Height(line) / 2,
-            std::max(ok.GetLeft() - left - dialoglayout::c_gap, 0), Height(line));
+  rect.Init(left, cancel.GetTop(), std::max(ok.GetLeft() - left - dialoglayout::c_gap, 0), Height(cancel));
   line.SetRect(rect);
+}
+
+void SetUpRefusalLine(CAreaLabel& line) {
+  line.SetAlignment(ALIGNMENT_LEFT);
+  line.SetColourFont(CColour8(255, 0, 0, 255));
+  line.SetMultiline(true);
+  line.SetFitBlock(true);
 }
 
 }  // namespace textdialog

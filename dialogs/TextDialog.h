@@ -2,13 +2,14 @@
 // What the dialogs that edit one line of text share: a field with a clear button beside it and
 // the buttons' reports (CDialogText), their layout (a caption bar down the left edge, Cancel and OK
 // in the bottom-right corner, the field centred above them with a square clear button at its
-// right, and a line beside OK) and the rule a label keeps to stand in a file name.
+// right, and the refusal line beside the buttons) and the rule a label keeps to stand in a file name.
 #include <cstddef>
 #include <string>
 
 #include "dialogs/DialogBase.h"
 
 class CAreaEditField;
+class CAreaLabel;
 
 // OK and Cancel close (CDialogBase); the clear button empties the field; the clear button and
 // every change of the text update the controls.
@@ -43,8 +44,12 @@ std::string LabelFault(const std::string& text, const std::string& invalid);
 // from the caption bar's right edge + 4 to 4 before the clear button.
 void LayOut(const CArea2& dialog, CAreaCaptionBar& caption, CAreaEditField& field, CAreaButtonSoft& clear,
             CAreaButtonSoft& ok, CAreaButtonSoft& cancel);
-// A line of its own height from the caption bar's right edge + 4 to 4 before OK, centred on the
-// buttons' height.
+// The refusal line's block: from the caption bar's right edge + 4 to 4 before OK, level with the
+// buttons and as high as they are.
 void PlaceLine(CArea2& line, const CArea2& caption, const CArea2& ok, const CArea2& cancel);
+// Makes a label the refusal line: red, left-aligned, its text wrapped into its block, in a smaller
+// font where it needs one, and shortened in its middle where even that is too little, so that the
+// end (the letter a refusal names) always shows whole.
+void SetUpRefusalLine(CAreaLabel& line);
 
 }  // namespace textdialog

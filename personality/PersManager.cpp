@@ -870,11 +870,8 @@ void CPersManager::Process(const CCmdItem& item) {
       SaveIfModified();
       break;
     case cmd::ccExportRafinUser: {
-      // Answered with whether it was written and, when not, why.
-      std::string refusal;
       CCmdItem reply = item;
-      reply.SetArgument1(CArg(ExportRafinUser(&refusal)));
-      reply.SetArgument2(CArg(refusal));
+      AnswerExportRafin(true, reply);
       replies.Add(reply);
       break;
     }

@@ -152,8 +152,14 @@ class CPersManager : public CEnginePart {
   // (factory manufacturers) and "user.personality" (user manufacturers). An export that cannot hold
   // every manufacturer of its kind (one whose file could not be read) writes nothing: false, with
   // why in `refusal`, naming each left out; so is a write the disk refuses, in the system's words.
-  bool ExportRafinFactory(std::string* refusal = nullptr);
-  bool ExportRafinUser(std::string* refusal = nullptr);
+  // A file written leaves out what the format cannot hold (CExportLeftOut): each is named in the
+  // log and counted in `left_out`.
+  bool ExportRafinFactory(std::string* refusal = nullptr, CExportLeftOut* left_out = nullptr);
+  bool ExportRafinUser(std::string* refusal = nullptr, CExportLeftOut* left_out = nullptr);
+  // Runs the user (or factory) export and sets the answer's arguments: Argument1 whether the file
+  // was written; Argument2 why not, or, when written, what it left out as CExportLeftOut::ToText
+  // writes it (empty when it left out nothing).
+  void AnswerExportRafin(bool user, CCmdItem& answer);
   // The factory export "-export" asks for as the program starts; its outcome goes up to the window,
   // which tells of one not written (cmd::ccExportRafinFactory).
   void ExportRafinFactoryAtStart();

@@ -10,6 +10,7 @@
 
 #include "core/EnginePart.h"
 #include "core/OwnedList.h"
+#include "personality/ExportLeftOut.h"
 #include "personality/Stashed.h"
 
 class CColourManager;
@@ -142,8 +143,9 @@ class CPersManufacturer : public CEnginePart {
   // check of the library from then on, so its digests are computed ahead (CPersManager::WarmDigests).
   bool GetWatched() const { return m_watched; }
   // Loads the models when needed and appends one "model" element per model without subs; false,
-  // with why in `refusal`, when its file could not be read (GetContentRefusal).
-  bool Export(pugi::xml_node element, std::string* refusal = nullptr);
+  // with why in `refusal`, when its file could not be read (GetContentRefusal). What the export's
+  // format cannot hold is counted and named in `left_out`, when given.
+  bool Export(pugi::xml_node element, std::string* refusal = nullptr, CExportLeftOut* left_out = nullptr);
 
   // Writes the manufacturer's index at level 0 and returns 1.
   int SetIndex(CCmdItem& item) const;

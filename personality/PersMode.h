@@ -12,6 +12,7 @@
 
 class CPersModel;
 class CPersRange;
+class CPersWheel;
 
 class CPersMode : public CPersSub, public CBasePersonalityMode {
  public:
@@ -20,6 +21,14 @@ class CPersMode : public CPersSub, public CBasePersonalityMode {
   static constexpr unsigned int c_max_profile_length = 32;
   // The sibling application's summary of a fixture's first channels: one function byte each.
   using TProfile = std::array<unsigned char, c_max_profile_length>;
+  // Which part holds each byte of a profile and every channel each part claims, so that the export
+  // can name the parts whose channels another part holds. A byte a Warm White or UV code cleared
+  // counts as held by that code's part.
+  struct CProfileClaims {
+    std::array<const CPersWheel*, c_max_profile_length> holder{};
+    // In the order claimed; a channel a part claims twice is listed twice.
+    std::vector<std::pair<const CPersWheel*, unsigned int>> claimed;
+  };
 
   CPersMode(CPersModel* model, CColourManager* colours, CGoboManager* gobos, CPersManufacturer* manufacturer,
             const std::string& label, TCmdRecepient recepient);
@@ -57,18 +66,21 @@ class CPersMode : public CPersSub, public CBasePersonalityMode {
   void SetMatrixWidth(unsigned int width, bool silent);
   void SetLabel(const std::string& label, bool silent);
 
-  // Claims the profile bytes of this holder's own parts and their slots.
-  void AddProfile(TProfile& profile);
+  // Claims the profile bytes of this holder's own parts and their slots; `claims`, when given,
+  // records who claimed and who holds each byte (the bytes are the same either way).
+  void AddProfile(TProfile& profile, CProfileClaims* claims = nullptr);
   // The code of one range; false where the range claims no channel. Kinds without a function of
   // their own answer true and leave `code` as it was.
   static bool FetchProfile(TPart kind, const CPersRange& range, unsigned char& code, bool& pairing);
   // Writes `code` (with the inverted flag where it applies) at the range's offset when that byte
-  // is still free and the offset lies below `count_channel` and inside the profile.
-  static void AddToProfile(TProfile& profile, unsigned char code, const CPersRange& range, unsigned int count_channel);
+  // is still free and the offset lies below `count_channel` and inside the profile; `claims`, when
+  // given, records the claim of `wheel`, whether or not the byte was free.
+  static void AddToProfile(TProfile& profile, unsigned char code, const CPersRange& range, unsigned int count_channel,
+                           const CPersWheel* wheel = nullptr, CProfileClaims* claims = nullptr);
   // Remembers a Warm White or UV range of one of this holder's parts for the final pass.
   void SetSpecial(const CPersRange& range, unsigned int part_index, unsigned int range_index);
   // Moves the codes of the remembered Warm White and UV ranges onto their own channels.
-  void FinalizeSpecials(TProfile& profile);
+  void FinalizeSpecials(TProfile& profile, CProfileClaims* claims = nullptr);
 
   // Matrix settings, subs and own parts of the other mode; not its label.
   CPersMode& operator=(const CPersMode& other);

@@ -7,6 +7,7 @@
 #include "core/FixtureClass.h"
 #include "personality/PersMode.h"
 
+struct CExportLeftOut;
 class CPersChange;
 class CPersManufacturer;
 
@@ -91,8 +92,9 @@ class CPersModel : public CPersMode {
   void AddSummary(const CCmdItem& request, CCmdMacro& replies);
 
   // Fills a "model" element of the sibling application's export: label, class and the profile
-  // text, or one "mode" element per mode without subs of its own.
-  void Export(pugi::xml_node element);
+  // text, or one "mode" element per mode without subs of its own. The modes left out, and the parts
+  // that lost a channel to another part, are counted and named in `left_out`, when given.
+  void Export(pugi::xml_node element, CExportLeftOut* left_out = nullptr);
   // Every byte "no function", with the end marker after the fixture's last channel in `mode`.
   void PrepareProfile(TProfile& profile, CPersMode* mode);
   static std::string ConvertProfile(const TProfile& profile);

@@ -394,7 +394,10 @@ void CPrxPersManager::Process(const CCmdItem& item) {
     case cmd::ccExportRafinFactory:
       m_export_factory = item.GetCommand() == cmd::ccExportRafinFactory;
       m_export_succeeded = static_cast<bool>(item.GetArgument1());
-      m_export_refusal = item.GetArgument2().GetString();
+      // The second argument says why nothing was written, or what a written file left out.
+      m_export_refusal = m_export_succeeded ? std::string() : item.GetArgument2().GetString();
+      m_export_left_out =
+          m_export_succeeded ? CExportLeftOut::FromText(item.GetArgument2().GetString()) : CExportLeftOut{};
       Notify(NOTIFY_REPORT);
       return;
     case cmd::ccSave:

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/Subject.h"
+#include "personality/ExportLeftOut.h"
 #include "proxy/ClipPaste.h"
 #include "proxy/MirrorList.h"
 #include "proxy/PendingRemoval.h"
@@ -87,10 +88,12 @@ class CPrxPersManager : public CSubject {
   // The engine answers whether it wrote the file; the answer is told as NOTIFY_REPORT.
   void ExportRafinUser();
   // The last export answer: whether the file was written (false before the first) and, when not,
-  // why; and whether it was the factory export written at the start ("-export"), which no one here
-  // asked for.
+  // why, or, when written, how many models, modes and parts it left out (its format cannot hold
+  // them; the log names each); and whether it was the factory export written at the start
+  // ("-export"), which no one here asked for.
   bool GetExportSucceeded() const { return m_export_succeeded; }
   const std::string& GetExportRefusal() const { return m_export_refusal; }
+  const CExportLeftOut& GetExportLeftOut() const { return m_export_left_out; }
   bool GetExportFactory() const { return m_export_factory; }
   // The engine tells of a manufacturer whose own file could not be written (on Save, Ctrl+S or at
   // quit) with its label and the reason, told as NOTIFY_ERROR; these are the last ones told.
@@ -205,6 +208,7 @@ class CPrxPersManager : public CSubject {
   bool m_models_on_demand = false;
   bool m_export_succeeded = false;
   std::string m_export_refusal;
+  CExportLeftOut m_export_left_out;
   bool m_export_factory = false;
   bool m_refused_copy = false;
   bool m_refused_restore = false;

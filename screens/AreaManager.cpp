@@ -69,6 +69,25 @@ CRect SizedRect(int left, int top, unsigned int width, unsigned int height) {
   return rect;
 }
 
+// The second line of a written export's message: how many models, modes and parts its format could
+// not hold (the log names each); empty when it left out nothing.
+std::string LeftOutLine(const CExportLeftOut& left_out) {
+  struct Count {
+    unsigned int count;
+    const char* one;
+    const char* many;
+  };
+  const Count counts[] = {{left_out.models, "model with subs", "models with subs"},
+                          {left_out.modes, "mode with subs", "modes with subs"},
+                          {left_out.parts, "part sharing a channel", "parts sharing a channel"}};
+  std::string line;
+  for (const Count& c : counts) {
+    if (c.count == 0) continue;
+    line += (line.empty() ? "" : ", ") + std::to_string(c.count) + " " + CApp::Translate(c.count == 1 ? c.one : c.many);
+  }
+  return line.empty() ? line : CApp::Translate("Left out (see the log)") + ": " + line;
+}
+
 template <typename T>
 T* FindIn(const CSubjectList<T>* list, CSubject* subject) {
   if (!list) return nullptr;
@@ -701,14 +720,14 @@ void CAreaManager::UpdateObserverPersonalityManager(unsigned int code) {
     return;
   }
   if (code == NOTIFY_REPORT) {
-    // The engine's answer to the export request, with why it wrote nothing; the main screen tells
-    // of the factory export of the start.
+    // The engine's answer to the export request, with why it wrote nothing or what the file it
+    // wrote left out; the main screen tells of the factory export of the start.
     if (!m_export_waiting || m_manager->GetExportFactory()) return;
     m_export_waiting = false;
     const bool written = m_manager->GetExportSucceeded();
     OpenMessage("Export", true,
                 CApp::Translate(written ? "Exporting user personalities is done." : "Exporting user personalities failed."),
-                m_manager->GetExportRefusal(), false, false);
+                written ? LeftOutLine(m_manager->GetExportLeftOut()) : m_manager->GetExportRefusal(), false, false);
     return;
   }
   BuildLists();

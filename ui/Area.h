@@ -194,6 +194,16 @@ class CArea2 : public CObserver {
   void ShrinkText(unsigned int maximum, int& size, std::string& text) const;
   void ShrinkTextByReducingFontSize(unsigned int maximum, int& size, const std::string& text) const;
   void ShrinkTextByReplacingWithDots(unsigned int maximum, int size, std::string& text) const;
+  // Breaks a text into lines for a font, giving the font's line skip.
+  using TWrap = std::function<void(std::vector<std::string>& lines, const std::string& text, TTF_Font* font,
+                                   unsigned int& line_height)>;
+  // Fitting a wrapped text to a block, in the area's font name: the size is lowered (not below 9
+  // points) until the lines `wrap` makes stand within `height`, each within `width`; then the
+  // middle of the text gives way to "...", whole characters at a time, so that both its ends stay
+  // (at the smallest size, the fewest characters that make it fit). `lines` are the lines to draw
+  // at `size`, `line_height` apart; without a font they are the text's lines as they are.
+  void FitTextToBlock(unsigned int width, unsigned int height, const std::string& text, const TWrap& wrap, int& size,
+                      std::vector<std::string>& lines, unsigned int& line_height) const;
   // Appends the two characters "/n".
   static void LabelSecondLine(std::string& text);
 

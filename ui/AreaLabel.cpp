@@ -57,6 +57,12 @@ void CAreaLabel::SetFit(bool fit) {
   Invalidate();
 }
 
+void CAreaLabel::SetFitBlock(bool fit) {
+  if (fit == m_fit_block) return;
+  m_fit_block = fit;
+  Invalidate();
+}
+
 void CAreaLabel::FitLines(std::vector<std::string>& lines, int& size, unsigned int& line_height) const {
   const unsigned int room = GetWidth() > 2 ? GetWidth() - 2 : 0;
   const int start = size;
@@ -141,9 +147,15 @@ void CAreaLabel::OnPaint(CTexture& view) {
   } else if (m_multiline) {
     std::vector<std::string> lines;
     unsigned int line_height = 0;
-    ConvertStringToLines(lines, m_label, GetWidth(), GetFont(), line_height);
     int size = GetFontSize();
-    if (m_fit) FitLines(lines, size, line_height);
+    if (m_fit_block) {
+      const auto wrap = [this](std::vector<std::string>& wrapped, const std::string& text, TTF_Font* font,
+                               unsigned int& height) { ConvertStringToLines(wrapped, text, GetWidth(), font, height); };
+      FitTextToBlock(GetWidth() > 2 ? GetWidth() - 2 : 0, GetHeight(), m_label, wrap, size, lines, line_height);
+    } else {
+      ConvertStringToLines(lines, m_label, GetWidth(), GetFont(), line_height);
+      if (m_fit) FitLines(lines, size, line_height);
+    }
     CPoint at(x, y);
     GetHeightOffset(lines, at, line_height);
     for (const std::string& line : lines) {
@@ -155,6 +167,7 @@ void CAreaLabel::OnPaint(CTexture& view) {
       at = CPoint(at.GetX(), at.GetY() + static_cast<int>(line_height));
     }
     m_lines_shown = std::move(lines);
+    m_font_size_shown = size;
   } else {
     y = m_alignment == ALIGNMENT_LEFT_HIGH ? static_cast<int>(height / 2.2) : height / 2;
     RenderTextToImage(view, m_label, colour, CPoint(x, y), m_alignment, ALIGNMENT_CENTRE);

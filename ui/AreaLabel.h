@@ -34,8 +34,14 @@ class CAreaLabel : public CArea2 {
   // Wrapped lines wider than the label are fitted: a smaller font, then "..." in place of letters.
   void SetFit(bool fit);
   bool GetFit() const { return m_fit; }
-  // The lines as the last paint drew them.
+  // Wrapped lines are fitted into the label as a block, its height too (CArea2::FitTextToBlock): a
+  // smaller font wraps them again, then "..." takes the middle of the text, whose ends both stay.
+  // In place of SetFit's fitting.
+  void SetFitBlock(bool fit);
+  bool GetFitBlock() const { return m_fit_block; }
+  // The lines as the last paint drew them, and their font size.
   const std::vector<std::string>& GetLinesShown() const { return m_lines_shown; }
+  int GetFontSizeShown() const { return m_font_size_shown; }
 
   void SetOnClick(CCallback::TFunction function) { m_on_click.Set(std::move(function)); }
   void SetOnDbClick(CCallback::TFunction function) { m_on_dblclick.Set(std::move(function)); }
@@ -67,6 +73,8 @@ class CAreaLabel : public CArea2 {
   bool m_link = false;
   bool m_multiline = false;
   bool m_fit = false;
+  bool m_fit_block = false;
   std::vector<std::string> m_lines_shown;
+  int m_font_size_shown = 0;
   bool m_fill_background;
 };

@@ -339,4 +339,34 @@ void CArea2::ShrinkTextByReplacingWithDots(unsigned int maximum, int size, std::
   text = WithDots(text, length, low);
 }
 
+void CArea2::FitTextToBlock(unsigned int width, unsigned int height, const std::string& text, const TWrap& wrap,
+                            int& size, std::vector<std::string>& lines, unsigned int& line_height) const {
+  const auto fits = [&](const std::string& candidate, int at_size) {
+    TTF_Font* font = FontOf(m_font_name, at_size);
+    wrap(lines, candidate, font, line_height);
+    if (!font) return true;
+    if (lines.size() * line_height > height) return false;
+    return std::all_of(lines.begin(), lines.end(), [&](const std::string& line) { return Fits(line, font, width); });
+  };
+  while (!fits(text, size)) {
+    if (size <= c_smallest_size) {
+      // Rounds of dots as ShrinkTextByReplacingWithDots takes them; the fewest that fit.
+      const std::size_t length = utf8::Length(text);
+      std::size_t low = 1;
+      std::size_t high = length > 6 ? (length - 5) / 2 : 0;
+      if (high == 0) return;
+      while (low < high) {
+        const std::size_t round = low + (high - low) / 2;
+        if (fits(WithDots(text, length, round), size))
+          high = round;
+        else
+          low = round + 1;
+      }
+      fits(WithDots(text, length, low), size);
+      return;
+    }
+    --size;
+  }
+}
+
 void CArea2::LabelSecondLine(std::string& text) { text += "/n"; }

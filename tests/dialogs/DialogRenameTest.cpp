@@ -430,7 +430,8 @@ TEST_F(DialogRenameTest, BeforeASetterTheEmptyFieldIsRefusedAndTheLayoutIsFixed)
   EXPECT_EQ(Geometry(Ok(*dialog)), "392,200 100x46");
   EXPECT_EQ(Geometry(Field(*dialog)), "54,80 498x40");
   EXPECT_EQ(Geometry(Button(*dialog, "X")), "556,80 40x40");
-  EXPECT_EQ(Geometry(*Child<CAreaLabel>(*dialog)), "54,216 334x15");
+  // The refusal line stands beside the buttons, as high as they are.
+  EXPECT_EQ(Geometry(*Child<CAreaLabel>(*dialog)), "54,200 334x46");
   Key(SDLK_ESCAPE);
   EXPECT_EQ(Closed(), MODAL_RESULT_CANCEL);
   EXPECT_EQ(TakeUserEvents(), std::vector<int>{3}) << "and ends";

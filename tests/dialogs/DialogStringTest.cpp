@@ -131,7 +131,8 @@ TEST_F(DialogStringTest, ItsSizeFollowsTheParentAndItsChildrenTheLayout) {
   EXPECT_EQ(Geometry(Ok()), "152,192 100x44");
   EXPECT_EQ(Geometry(Field()), "54,76 258x40");
   EXPECT_EQ(Geometry(Clear()), "316,76 40x40");
-  EXPECT_EQ(Geometry(ErrorLine()), "54,207 94x15");
+  // The refusal line stands beside the buttons, as high as they are.
+  EXPECT_EQ(Geometry(ErrorLine()), "54,192 94x44");
   EXPECT_TRUE(Field().HasFocus());
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/Context.h"
 #include "core/Xml.h"
+#include "personality/ExportLeftOut.h"
 #include "personality/PersManager.h"
 #include "personality/PersModel.h"
 #include "tests/personality/PartFixture.h"
@@ -148,6 +149,109 @@ TEST_F(ExportTest, UserExportWritesOnlyUserManufacturersAndReportsFailure) {
   EXPECT_EQ(log.Count("Failed to export " + (data.Path() / "missing" / "personalities.xml").string() + ": " + refusal), 1u);
 }
 
+// A user manufacturer with what the format cannot hold: "Spot"'s mode "Cells" has a sub, its other
+// modes have parts on channels another part holds (a Dimmer before an added Position part, a mode
+// part on a model part's channel, a Warm White code that takes a model Fan's), "Strip" has a sub of
+// its own, "Bar" a sub in every mode, "Wash" (no modes) two parts on one channel; "Par" is whole.
+class LeftOutExportTest : public ExportTest {
+ protected:
+  void Build() {
+    Load(Part("Frost", Range("Control", 3)) + Part("Fan", Range("Control", 4)) +
+         "<mode label=\"Basic\">" + Part("Dimmer", Range("Control", 0) + Range("Control LSB", 1)) +
+         Part("Position", Range("Pan", 0) + Range("Pan LSB", 1) + Range("Tilt", 2) + Range("Tilt LSB", 3)) +
+         Part("Zoom", Range("Control", 1)) + "</mode>" +
+         "<mode label=\"Cells\"><sub>" + Part("Dimmer", Range("Control", 1)) + "</sub></mode>" +
+         "<mode label=\"Fan &amp; White\">" + Part("Colour RGB", Range("Red", 1) + Range("Warm White", 2)) +
+         Part("Shutter", Range("Closed", 3)) + "</mode>");
+    CPersManufacturer* acme = m_manager.GetItem(0u);
+    acme->AddModel("Strip")->AddSub(rcp::PersModelSub, -1, true);
+    AddModel("<model label=\"Bar\"><mode label=\"A\"><sub/></mode><mode label=\"B\"><sub>" +
+             Part("Dimmer", Range("Control", 0)) + "</sub></mode></model>");
+    AddModel("<model label=\"Wash\">" + Part("Dimmer", Range("Control", 0)) + Part("Shutter", Range("Closed", 0)) +
+             "</model>");
+    AddModel("<model label=\"Par\">" + Part("Colour RGB", Range("Red", 0) + Range("Green", 1)) + "</model>");
+  }
+  void AddModel(const std::string& element) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(xml::LoadString(doc, element));
+    m_manager.GetItem(0u)->AddModel(doc.child("model").attribute("label").value())->LoadXml(doc.child("model"));
+  }
+};
+
+// The file is what the export wrote before it told what it left out (taken from that program's run).
+const char* const c_left_out_file =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+    "<personalities>\n"
+    "    <manufacturer label=\"Acme\">\n"
+    "        <model label=\"Par\" class=\"Led\">0405</model>\n"
+    "        <model label=\"Spot\" class=\"Scanner\">\n"
+    "            <mode label=\"Basic\">0121030E12</mode>\n"
+    "            <mode label=\"Fan &amp; White\">8004120E80</mode>\n"
+    "        </model>\n"
+    "        <model label=\"Wash\" class=\"Strobe\">01</model>\n"
+    "    </manufacturer>\n"
+    "</personalities>\n";
+
+TEST_F(LeftOutExportTest, WrittenFileIsUnchangedAndEachLeftOutIsCountedAndLogged) {
+  support::TempDir data{"appdata"};
+  m_manager.SetPathApplicationData(data.Path());
+  Build();
+  support::LogCapture log;
+  std::string refusal;
+  CExportLeftOut left_out;
+  ASSERT_TRUE(m_manager.ExportRafinUser(&refusal, &left_out));
+  EXPECT_EQ(refusal, "");
+  EXPECT_EQ(data.Read("user.personality"), c_left_out_file);
+  EXPECT_EQ(left_out.models, 2u);
+  EXPECT_EQ(left_out.modes, 1u);
+  EXPECT_EQ(left_out.parts, 5u);
+
+  const std::string file = (data.Path() / "user.personality").string();
+  const std::string spot = "model \"Spot\" of manufacturer \"Acme\"";
+  const std::vector<std::string> named = {
+      "model \"Strip\" of manufacturer \"Acme\": it holds subs",
+      "model \"Bar\" of manufacturer \"Acme\": each of its modes holds subs",
+      "mode \"Cells\" of " + spot + ": it holds subs",
+      // Pan and Pan LSB lie under the Dimmer, Tilt LSB under the model's Frost; Tilt is written.
+      "part 2 \"Position\" of mode \"Basic\" of " + spot + ": another part took its channels 1, 2, 4; its channel 3 is written",
+      "part 3 \"Zoom\" of mode \"Basic\" of " + spot + ": another part took its channel 2",
+      "part 2 \"Shutter\" of mode \"Fan & White\" of " + spot + ": another part took its channel 4",
+      // The Warm White code moves onto its own channel and clears the model Fan's, which is the same.
+      "part 2 \"Fan\" of " + spot + ", in mode \"Fan & White\": another part took its channel 5",
+      "part 2 \"Shutter\" of model \"Wash\" of manufacturer \"Acme\": another part took its channel 1",
+  };
+  for (const std::string& text : named) {
+    EXPECT_EQ(log.Count("[PersonalityManufacturer] Left out of " + file + ": " + text + "\n"), 1u) << text << "\n" << log.Text();
+  }
+  EXPECT_EQ(log.Count("Left out of "), named.size()) << log.Text();
+  EXPECT_EQ(left_out.named.size(), named.size());
+}
+
+TEST_F(LeftOutExportTest, ExportAnswerCarriesTheCountsOnlyForAWrittenFile) {
+  support::TempDir data{"appdata"};
+  m_manager.SetPathApplicationData(data.Path());
+  // Nothing left out: the answer's second argument stays empty, as it was.
+  CCmdItem answer(rcp::PersManager, cmd::ccExportRafinUser);
+  m_manager.AnswerExportRafin(true, answer);
+  EXPECT_TRUE(static_cast<bool>(answer.GetArgument1()));
+  EXPECT_EQ(answer.GetArgument2().GetString(), "");
+
+  Build();
+  m_manager.AnswerExportRafin(true, answer);
+  EXPECT_TRUE(static_cast<bool>(answer.GetArgument1()));
+  EXPECT_EQ(answer.GetArgument2().GetString(), "2 1 5");
+  const CExportLeftOut read = CExportLeftOut::FromText(answer.GetArgument2().GetString());
+  EXPECT_EQ(std::vector<unsigned>({read.models, read.modes, read.parts}), std::vector<unsigned>({2u, 1u, 5u}));
+
+  // Not written: the refusal, and nothing named as left out of a file that was not written.
+  support::LogCapture log;
+  m_manager.SetPathApplicationData(data.Path() / "missing");
+  m_manager.AnswerExportRafin(true, answer);
+  EXPECT_FALSE(static_cast<bool>(answer.GetArgument1()));
+  EXPECT_EQ(answer.GetArgument2().GetString(), std::strerror(ENOENT));
+  EXPECT_EQ(log.Count("Left out of "), 0u);
+}
+
 class ShippedExportTest : public testing::Test {
  protected:
   support::TempDir m_common{"common"};
@@ -164,19 +268,34 @@ TEST_F(ShippedExportTest, FactoryExportHasOneEntryPerExportableMode) {
   m_manager.SetPathApplicationData(m_data.Path());
   m_manager.Load();
   ASSERT_GT(m_manager.GetCountFactory(), 100u);
-  EXPECT_TRUE(m_manager.ExportRafinFactory());
+  support::LogCapture log;
+  CExportLeftOut left_out;
+  EXPECT_TRUE(m_manager.ExportRafinFactory(nullptr, &left_out));
 
-  unsigned int expected = 0;
+  unsigned int expected = 0, models_with_subs = 0, modes_with_subs = 0;
   for (unsigned int i = 0; i < m_manager.GetCountFactory(); ++i) {
     CPersManufacturer* manufacturer = m_manager.GetItemFactory(i);
     EXPECT_EQ(manufacturer->GetState(), c_manufacturer_loaded);
     for (unsigned int m = 0; m < manufacturer->GetCount(); ++m) {
       const CPersModel* model = manufacturer->GetItem(m);
-      if (model->HasSubs()) continue;
+      if (model->HasSubs()) {
+        ++models_with_subs;
+        continue;
+      }
       if (model->GetCount() == 0) ++expected;
-      for (unsigned int k = 0; k < model->GetCount(); ++k) expected += model->GetItem(k)->GetCountSub() == 0 ? 1 : 0;
+      for (unsigned int k = 0; k < model->GetCount(); ++k) {
+        const bool subs = model->GetItem(k)->GetCountSub() > 0;
+        expected += subs ? 0 : 1;
+        modes_with_subs += subs ? 1 : 0;
+      }
     }
   }
+  // What the start's export leaves out is named in the log, one line each.
+  EXPECT_GT(models_with_subs, 0u);
+  EXPECT_EQ(left_out.models, models_with_subs);
+  EXPECT_EQ(left_out.modes, modes_with_subs);
+  EXPECT_EQ(log.Count("Left out of " + (m_data.Path() / "personalities.xml").string() + ": "),
+            left_out.models + left_out.modes + left_out.parts);
   pugi::xml_document doc;
   ASSERT_TRUE(xml::LoadFile(doc, m_data.Path() / "personalities.xml", "test"));
   pugi::xml_node root = doc.child("personalities");

@@ -249,6 +249,15 @@ TEST_F(PrxPersManagerTest, TheExportAnswerIsPassedOnAsAReport) {
     EXPECT_EQ(observer.m_codes, std::vector<unsigned>{NOTIFY_REPORT});
   }
   EXPECT_EQ(Labels().size(), 5u) << "the list is left alone";
+
+  // The second argument is why nothing was written, or what the written file left out.
+  Feed({{rcp::PersManager, cmd::ccExportRafinUser, {}, CArg(true), CArg("2 1 5")}});
+  EXPECT_EQ(Manager().GetExportRefusal(), "");
+  const CExportLeftOut& left_out = Manager().GetExportLeftOut();
+  EXPECT_EQ(std::vector<unsigned>({left_out.models, left_out.modes, left_out.parts}), std::vector<unsigned>({2u, 1u, 5u}));
+  Feed({{rcp::PersManager, cmd::ccExportRafinUser, {}, CArg(false), CArg("no room")}});
+  EXPECT_EQ(Manager().GetExportRefusal(), "no room");
+  EXPECT_TRUE(Manager().GetExportLeftOut().IsEmpty());
 }
 
 TEST_F(PrxPersManagerTest, ClearRemovesEveryUserManufacturerAndWithoutOneSendsNothing) {

@@ -252,7 +252,8 @@ TEST_F(BrowserUnreadTest, AnUnreadFactoryManufacturerSaysSoAndOffersNoCopy) {
 TEST_F(BrowserUnreadTest, AFileThatCannotBeReadAtTheStartIsListedAsNotReadAndToldWhy) {
   ASSERT_TRUE(browser.Start({AcmeOfTwoModels()}));
   browser.Press(B::BUTTON_EXPORT);
-  EXPECT_EQ(Texts(), "Exporting user personalities is done.||");
+  // "Mine"'s mode "Compact" holds a sub, which the file cannot hold.
+  EXPECT_EQ(Texts(), "Exporting user personalities is done.|Left out (see the log): 1 mode with subs|");
   ASSERT_TRUE(CloseMessage());
   const fs::path exported = fs::path(CApp::GetPathApplicationData()) / "user.personality";
   std::string before;

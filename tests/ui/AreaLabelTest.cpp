@@ -103,6 +103,61 @@ TEST_F(AreaLabelTest, AMultiLineLabelPaintsItsLinesCentredVertically) {
   EXPECT_NEAR((first + last) / 2, 60, skip / 2);
 }
 
+// Fitted as a block (the text dialogs' refusal line, 94 x 44 in the smallest of them), the wrapped
+// lines stay inside the label, its height too: first in a smaller font, then with "..." for the
+// middle of the text, whose beginning and end both stay, the letter at its end whole.
+TEST_F(AreaLabelTest, ABlockFittedLabelKeepsItsLinesInsideAndBothEndsOfItsText) {
+  const std::string u = "\xC3\xBC";
+  std::string long_text;
+  for (int i = 0; i < 6; ++i) long_text += "this character cannot stand in a label of the library files ";
+  struct Case {
+    const char* why;
+    std::string text;
+    bool smaller, dots;
+  };
+  const Case cases[] = {
+      {"wrapped at the label's own size", "Not allowed: " + u, false, false},
+      {"a smaller font where three lines would stand taller", "Character not allowed: " + u, true, false},
+      {"a smaller font for more lines", "Dieses Zeichen ist nicht erlaubt: " + u, true, false},
+      {"dots in the middle at the smallest size", long_text + "here: " + u, true, true},
+      {"a single word longer than the label", "Zeichen: " + std::string(40, 'W') + u, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    CAreaLabel* label = AddLabel(false, false, 94, 44);
+    label->SetMultiline(true);
+    label->SetFitBlock(true);
+    label->SetLabel(c.text, false, false);
+    window.PaintAll();
+    const std::vector<std::string>& lines = label->GetLinesShown();
+    const int size = label->GetFontSizeShown();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(size < label->GetFontSize(), c.smaller) << size << ": " << testing::PrintToString(lines);
+    unsigned int width = 0, skip = 0;
+    label->GetTextSize("Ag", width, skip, size);
+    EXPECT_LE(lines.size() * skip, 44u);
+    std::string joined;
+    for (const std::string& line : lines) {
+      label->GetTextSize(line, width, skip, size);
+      EXPECT_LE(width, 92u) << line;
+      EXPECT_TRUE(ValidUtf8(line)) << line;
+      joined += (joined.empty() ? "" : " ") + line;
+    }
+    const std::size_t dots = joined.find("...");
+    EXPECT_EQ(dots != std::string::npos, c.dots) << joined;
+    if (dots == std::string::npos) {
+      EXPECT_EQ(joined, c.text);
+      continue;
+    }
+    // What stands before the dots begins the text, what follows them ends it.
+    const std::string head = joined.substr(0, dots), tail = joined.substr(dots + 3);
+    EXPECT_FALSE(head.empty());
+    EXPECT_EQ(c.text.substr(0, head.size()), head);
+    ASSERT_GE(tail.size(), u.size());
+    EXPECT_EQ(c.text.substr(c.text.size() - tail.size()), tail);
+  }
+}
+
 TEST_F(AreaLabelTest, ARightAlignedLinkIsUnderlinedUpToFivePixelsBeforeTheEdge) {
   CAreaLabel* label = AddLabel(false, false, 150, 40);
   label->SetColourBrush(c_black);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/PaintHarness.h"
+#include "tests/support/Utf8Check.h"
 #include "ui/Area.h"
 #include "ui/AreaTextCache.h"
 #include "ui/FontManager.h"
@@ -22,20 +23,7 @@ CRect TextRect(int left, int top, int width, int height) {
   return rect;
 }
 
-// A whole-character check: every sequence has its lead byte and the right number of
-// continuation bytes.
-bool ValidUtf8(const std::string& text) {
-  for (size_t i = 0; i < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += length;
-  }
-  return true;
-}
+using support::ValidUtf8;
 
 class AreaTextTest : public ::testing::Test {
  protected:

@@ -11,6 +11,7 @@
 
 #include "tests/support/PaintHarness.h"
 #include "tests/support/TestToolkit.h"
+#include "tests/support/Utf8Check.h"
 #include "tests/ui/AreaProbe.h"
 #include "ui/GlyphManager.h"
 
@@ -23,21 +24,7 @@ using area_test::Rect;
 const CColour8 c_black(0, 0, 0, 255);
 const CColour8 c_white(255, 255, 255, 255);
 
-// Whether every lead byte is followed by as many continuation bytes as it announces.
-inline bool ValidUtf8(const std::string& text) {
-  int pending = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (pending > 0) {
-      if ((byte & 0xC0) != 0x80) return false;
-      --pending;
-      continue;
-    }
-    pending = byte < 0x80 ? 0 : (byte & 0xE0) == 0xC0 ? 1 : (byte & 0xF0) == 0xE0 ? 2 : (byte & 0xF8) == 0xF0 ? 3 : -1;
-    if (pending < 0) return false;
-  }
-  return pending == 0;
-}
+using support::ValidUtf8;
 
 class CallLog {
  public:
