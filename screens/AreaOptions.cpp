@@ -133,7 +133,7 @@ void CAreaOptions::OnChange(CArea2* area) {
   } else if (area == m_change) {
     m_dialog_user_name = new CDialogString(this);
     m_dialog_user_name->Set(m_options ? m_options->GetUserName() : std::string());
-    m_dialog_user_name->SetLabel("Edit Username");
+    m_dialog_user_name->SetLabel("Edit Username", true);
     AddPopup(m_dialog_user_name, false);
   }
 }

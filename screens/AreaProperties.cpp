@@ -235,7 +235,7 @@ void CAreaProperties::OnSelect(CArea2* grid, unsigned int, unsigned int row) {
 CDialogUnsigned* CAreaProperties::OpenUnsigned(const char* label, unsigned int minimum, unsigned int maximum,
                                                unsigned int value) {
   auto* dialog = new CDialogUnsigned(this);
-  dialog->SetLabel(label);
+  dialog->SetLabel(label, true);
   dialog->SetMin(minimum);
   dialog->SetMax(maximum);
   dialog->SetValue(value);
