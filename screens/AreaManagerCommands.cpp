@@ -202,8 +202,9 @@ void CAreaManager::ShowRemoveRefusal() {
 
 CDialogNotification* CAreaManager::OpenConfirmation(const std::string& message) {
   auto* dialog = new CDialogNotification(this);
-  dialog->SetMessage1(message, false);
-  dialog->SetCaption("Are you sure?", false);
+  // The program's own question: in the selected language, as every other text it gives.
+  dialog->SetMessage1(message, true);
+  dialog->SetCaption("Are you sure?", true);
   // A question: Cancel keeps everything.
   dialog->SetEnableCancel(true);
   AddPopup(dialog, false);

@@ -154,6 +154,8 @@ void CAreaProperties::UpdateControls() {
   m_mapping->SetText(mapping, false);
 }
 
+void CAreaProperties::OnRelabel() { UpdateControls(); }
+
 void CAreaProperties::UpdateObserver(CSubject* subject, unsigned int code) {
   if (!subject) return;
   if (subject == m_options) {
