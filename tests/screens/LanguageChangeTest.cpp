@@ -12,6 +12,7 @@
 
 #include "app/LanguageManager.h"
 #include "core/Files.h"
+#include "dialogs/DialogMessage.h"
 #include "dialogs/DialogRename.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
@@ -284,6 +285,18 @@ const DialogCase c_dialogs[] = {
        test.screens.Click(*test.Browser().GetButton(CAreaManager::BUTTON_REMOVE_MANUFACTURER));
      },
      {"Hersteller entfernen?", "Sind Sie sicher?"}},
+    // A message whose line the screen composes of the program's words and a file's name, as the
+    // browser tells of a manufacturer it could not read.
+    {"ComposedMessageOverTheBrowser", VIEW_MANAGER, "Default",
+     [](LanguageChangeTest& t) {
+       auto& test = static_cast<LanguageChangeWithDialog&>(t);
+       auto* message = new CDialogMessage(&test.Browser());
+       message->SetLabel("Not read", true);
+       message->ComposeMessage1([] { return CApp::Translate("Could not read") + " \"Options.xml\": gone"; });
+       message->SetMessage2("Its models are not shown; its file stays as it is.", true);
+       test.Browser().AddPopup(message, false);
+     },
+     {"NICHT GELESEN", "Nicht lesbar \"Options.xml\": gone", "Modelle nicht angezeigt; die Datei bleibt unverändert."}},
     {"AliasTextOverTheProperties", VIEW_PROPERTIES, "Default",
      [](LanguageChangeTest& t) {
        auto& test = static_cast<LanguageChangeWithDialog&>(t);
