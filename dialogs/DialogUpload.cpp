@@ -36,7 +36,7 @@ CDialogUpload::CDialogUpload(CArea2* parent, CProxyBuilder* builder)
   SetColourBrush(dialoglayout::c_colour_brush_light);
   m_caption = new CAreaCaptionBar(this, false);
   m_caption->SetKeepWhole(true);
-  m_caption->SetLabel("Change notes", false, true);
+  m_caption->SetLabel("Change notes", true, true);
   AddArea(m_caption);
   m_notice = NewLine(this, ALIGNMENT_LEFT);
   m_notice->SetMultiline(true);

@@ -236,6 +236,7 @@ TEST_P(LanguageChangeWithDialog, RelabelsTheDialogAndEveryScreenAndDrawsTheScree
   EXPECT_EQ(Editor().GetButton(CAreaModel::BUTTON_RENAME)->GetLabel(), "Umbenennen");
   EXPECT_EQ(Browser().GetButton(CAreaManager::BUTTON_RENAME_MANUFACTURER)->GetLabel(), "Umbenennen");
   EXPECT_EQ(Properties().GetChangeAlias()->GetLabel(), "Ändern");
+  EXPECT_EQ(Properties().GetWidthField()->GetText(), "Automatisch") << "a value the screen words itself";
 
   // What the next frame shows around the dialog is what a whole repaint shows with it open, and
   // that is the screen's own picture, not the main screen's background where it stands.
@@ -297,6 +298,12 @@ const DialogCase c_dialogs[] = {
        test.Browser().AddPopup(message, false);
      },
      {"NICHT GELESEN", "Nicht lesbar \"Options.xml\": gone", "Modelle nicht angezeigt; die Datei bleibt unverändert."}},
+    {"UploadNotesOverTheBrowser", VIEW_MANAGER, "Default",
+     [](LanguageChangeTest& t) {
+       auto& test = static_cast<LanguageChangeWithDialog&>(t);
+       test.screens.Click(*test.Browser().GetButton(CAreaManager::BUTTON_SEND));
+     },
+     {"ÄNDERUNGSNOTIZEN", "Senden", "Abbrechen", "Benutzername: Anonym"}},
     {"AliasTextOverTheProperties", VIEW_PROPERTIES, "Default",
      [](LanguageChangeTest& t) {
        auto& test = static_cast<LanguageChangeWithDialog&>(t);
