@@ -2,6 +2,7 @@
 #include "dialogs/DialogMessageBase.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/App.h"
 #include "dialogs/DialogLayout.h"
@@ -45,11 +46,28 @@ CDialogMessageBase::CDialogMessageBase(CArea2* parent, const TStyle& style)
 CDialogMessageBase::~CDialogMessageBase() = default;
 
 void CDialogMessageBase::SetMessage1(const std::string& text, bool translate) {
+  m_compose1 = nullptr;
   m_line1->SetLabel(text, translate, false);
 }
 
 void CDialogMessageBase::SetMessage2(const std::string& text, bool translate) {
+  m_compose2 = nullptr;
   m_line2->SetLabel(text, translate, false);
+}
+
+void CDialogMessageBase::ComposeMessage1(std::function<std::string()> compose) {
+  m_compose1 = std::move(compose);
+  m_line1->SetLabel(m_compose1 ? m_compose1() : std::string(), false, false);
+}
+
+void CDialogMessageBase::ComposeMessage2(std::function<std::string()> compose) {
+  m_compose2 = std::move(compose);
+  m_line2->SetLabel(m_compose2 ? m_compose2() : std::string(), false, false);
+}
+
+void CDialogMessageBase::OnRelabel() {
+  if (m_compose1) m_line1->SetLabel(m_compose1(), false, false);
+  if (m_compose2) m_line2->SetLabel(m_compose2(), false, false);
 }
 
 void CDialogMessageBase::SetEnableCancel(bool enable) {

@@ -4,6 +4,7 @@
 // while enabled. OK closes with 1 and Cancel with 2; Return and Escape stand for them, Escape also
 // while Cancel is hidden. Each dialog gives its size, OK's label, line 1's wrapping and its layout
 // as a style, and names its own caption setter.
+#include <functional>
 #include <string>
 
 #include "dialogs/DialogBase.h"
@@ -34,6 +35,10 @@ class CDialogMessageBase : public CDialogBase {
   // Translated when asked, case kept.
   void SetMessage1(const std::string& text, bool translate);
   void SetMessage2(const std::string& text, bool translate);
+  // A line the owner composes of the program's words and the user's data (a file's name, a
+  // reason): built now, and again at every change of language.
+  void ComposeMessage1(std::function<std::string()> compose);
+  void ComposeMessage2(std::function<std::string()> compose);
   // Shows or hides Cancel and lays the dialog out again at once.
   void SetEnableCancel(bool enable);
   bool GetEnableCancel() const { return m_cancel_enabled; }
@@ -52,6 +57,7 @@ class CDialogMessageBase : public CDialogBase {
 
   void OnMouseDown(const CPoint& point, TMouseButton button, bool& handled) override;
   void OnResize() override;
+  void OnRelabel() override;
 
  private:
   void ApplyCancelVisibility();
@@ -61,6 +67,9 @@ class CDialogMessageBase : public CDialogBase {
 
   CAreaLabel* m_line1;
   CAreaLabel* m_line2;
+  // The composers of the lines given so; empty for a line given as a text.
+  std::function<std::string()> m_compose1;
+  std::function<std::string()> m_compose2;
   TLayout m_layout;
   std::string m_link;
   bool m_cancel_enabled = false;

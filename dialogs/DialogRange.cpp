@@ -22,7 +22,7 @@ void CDialogRange::Set(unsigned int minimum, unsigned int maximum) {
 
 unsigned int CDialogRange::GetMin() const { return UpDown(0)->GetValue(); }
 unsigned int CDialogRange::GetMax() const { return UpDown(1)->GetValue(); }
-void CDialogRange::SetLabel(const std::string& text) { m_caption->SetLabel(text, true, true); }
+void CDialogRange::SetLabel(const std::string& text, bool translate) { m_caption->SetLabel(text, translate, true); }
 
 // The two controls centred on 30 % and 70 % of the width plus the caption's.
 void CDialogRange::OnResize() {

@@ -15,8 +15,9 @@ class CDialogRange : public CDialogUpDowns {
   void Set(unsigned int minimum, unsigned int maximum);
   unsigned int GetMin() const;
   unsigned int GetMax() const;
-  // The caption, translated and upper-cased.
-  void SetLabel(const std::string& text);
+  // The caption, in capitals: with translate a phrase of the program's in the selected language,
+  // without it a text of the user's in its own words.
+  void SetLabel(const std::string& text, bool translate);
 
  protected:
   void OnResize() override;

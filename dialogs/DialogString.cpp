@@ -57,7 +57,7 @@ CRect CDialogString::CalculateSize(unsigned int parent_width, unsigned int paren
   return CRect(static_cast<int>(width), static_cast<int>(height));
 }
 
-void CDialogString::SetLabel(const std::string& text) { m_caption->SetLabel(text, true, true); }
+void CDialogString::SetLabel(const std::string& text, bool translate) { m_caption->SetLabel(text, translate, true); }
 
 void CDialogString::Set(const std::string& text) {
   m_field->SetText(text, false);

@@ -16,8 +16,9 @@ class CDialogString : public CDialogText {
   // Stops the system text input.
   ~CDialogString() override;
 
-  // The caption, translated and upper-cased.
-  void SetLabel(const std::string& text);
+  // The caption, in capitals: with translate a phrase of the program's in the selected language,
+  // without it a text of the user's in its own words.
+  void SetLabel(const std::string& text, bool translate);
   // The text as it stands, all of it selected, so that the first typed character replaces it.
   void Set(const std::string& text);
   std::string Get() const;

@@ -33,7 +33,7 @@ CDialogUnsigned::CDialogUnsigned(CArea2* parent) : CArea2(parent, false, 400, 25
   AddArea(m_cancel);
 }
 
-void CDialogUnsigned::SetLabel(const std::string& text) { m_caption->SetLabel(text, true, true); }
+void CDialogUnsigned::SetLabel(const std::string& text, bool translate) { m_caption->SetLabel(text, translate, true); }
 void CDialogUnsigned::SetMin(unsigned int minimum) { m_up_down->SetMin(minimum); }
 void CDialogUnsigned::SetMax(unsigned int maximum) { m_up_down->SetMax(maximum); }
 void CDialogUnsigned::SetValue(unsigned int value) { m_up_down->SetValue(std::min(value, m_up_down->GetMax())); }

@@ -16,8 +16,9 @@ class CDialogUnsigned : public CArea2 {
   // 400 x 250; the value lies within 1..32 until the owner sets other limits.
   explicit CDialogUnsigned(CArea2* parent);
 
-  // The caption, translated and upper-cased.
-  void SetLabel(const std::string& text);
+  // The caption, in capitals: with translate a phrase of the program's in the selected language,
+  // without it a text of the user's in its own words.
+  void SetLabel(const std::string& text, bool translate);
   // A maximum below the value lowers it; a minimum above it raises it.
   void SetMin(unsigned int minimum);
   void SetMax(unsigned int maximum);

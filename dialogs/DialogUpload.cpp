@@ -36,7 +36,7 @@ CDialogUpload::CDialogUpload(CArea2* parent, CProxyBuilder* builder)
   SetColourBrush(dialoglayout::c_colour_brush_light);
   m_caption = new CAreaCaptionBar(this, false);
   m_caption->SetKeepWhole(true);
-  m_caption->SetLabel("Change notes", false, true);
+  m_caption->SetLabel("Change notes", true, true);
   AddArea(m_caption);
   m_notice = NewLine(this, ALIGNMENT_LEFT);
   m_notice->SetMultiline(true);
@@ -59,13 +59,22 @@ CDialogUpload::CDialogUpload(CArea2* parent, CProxyBuilder* builder)
   m_clear = NewButton("X", true);
   AddArea(m_clear);
 
+  SetLines();
+  UpdateControls();
+}
+
+void CDialogUpload::SetLines() {
   m_notice->SetLabel(CApp::Translate("You are about to upload the personality file to the server of") + " " +
                          CApp::GetMyDocumentsSubFolder() + CApp::Translate(". Please describe your changes."),
                      false, false);
   const std::string user = m_options ? m_options->GetUserName() : std::string();
   m_user->SetLabel(user.empty() ? CApp::Translate("Username: Anonymous") : CApp::Translate("Username") + ": " + user,
                    false, false);
-  UpdateControls();
+}
+
+void CDialogUpload::OnRelabel() {
+  SetLines();
+  CDialogText::OnRelabel();
 }
 
 CDialogUpload::~CDialogUpload() = default;
@@ -77,7 +86,7 @@ void CDialogUpload::Set(const std::string& notes) {
   UpdateControls();
 }
 
-void CDialogUpload::SetLabel(const std::string& text) { m_caption->SetLabel(text, true, true); }
+void CDialogUpload::SetLabel(const std::string& text, bool translate) { m_caption->SetLabel(text, translate, true); }
 
 void CDialogUpload::SetModel(CPrxPersModel* model) {
   if (m_model) RemoveSubject(m_model);

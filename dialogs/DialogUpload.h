@@ -24,7 +24,9 @@ class CDialogUpload : public CDialogText {
 
   std::string Get() const;
   void Set(const std::string& notes);
-  void SetLabel(const std::string& text);
+  // The caption, in capitals: with translate a phrase of the program's in the selected language,
+  // without it a text of the user's in its own words.
+  void SetLabel(const std::string& text, bool translate);
   // The model the notes are for, followed until it is released: shortcuts reach through the dialog,
   // and an undo can take the model away while it is open. GetModel is then null, and GetModelLabel
   // keeps the label it had last.
@@ -41,8 +43,12 @@ class CDialogUpload : public CDialogText {
   void OnKeyDown(int key, bool& handled) override;
   void OnKeyUp(int key, bool& handled) override;
   void OnResize() override;
+  void OnRelabel() override;
 
  private:
+  // The notice naming the server and the line naming the user, in the selected language.
+  void SetLines();
+
   CAreaLabel* m_notice;
   CAreaLabel* m_counter;
   CAreaLabel* m_user;

@@ -21,6 +21,9 @@ class CDialogText : public CDialogBase {
 
  protected:
   using CDialogBase::CDialogBase;
+  // The lines the dialog composes itself (a refusal naming what was typed) are built again in the
+  // new language.
+  void OnRelabel() override { UpdateControls(); }
 
   CAreaEditField* m_field = nullptr;
   CAreaButtonSoft* m_clear = nullptr;

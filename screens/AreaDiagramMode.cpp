@@ -208,6 +208,9 @@ void CAreaDiagramMode::MarkStale(bool lists) {
   SetTimerWanted(true);
 }
 
+// The channels' part names are the program's words: they are looked up again.
+void CAreaDiagramMode::OnRelabel() { MarkStale(false); }
+
 void CAreaDiagramMode::Flush(bool complete) {
   if (m_stale_lists) {
     m_stale_lists = false;
@@ -296,13 +299,14 @@ void CAreaDiagramMode::CreateOrRemoveAreas() {
 void CAreaDiagramMode::UpdateControls() {
   CreateOrRemoveAreas();
   MarkStale(true);
-  std::string caption = "mode";
+  // The user's label as typed, in every language; only the placeholder is the program's.
   if (m_mode) {
-    caption = m_mode->GetLabel();
+    m_caption->SetLabel(m_mode->GetLabel(), false, false);
   } else if (m_model) {
-    caption = m_model->GetLabel();
+    m_caption->SetLabel(m_model->GetLabel(), false, false);
+  } else {
+    m_caption->SetLabel("mode", true, false);
   }
-  m_caption->SetLabel(caption, true, false);
   unsigned int elements = 1;
   if (m_model) {
     const std::vector<unsigned int> offsets = m_model->GetOffsets(m_mode);

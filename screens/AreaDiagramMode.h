@@ -79,6 +79,7 @@ class CAreaDiagramMode : public CArea2 {
   void OnPaintPart(CTexture& view) override;
   void OnTimer(float period) override;
   void OnVisible() override;
+  void OnRelabel() override;
 
  private:
   // The offsets of the leading and the trailing columns, ascending.

@@ -120,10 +120,12 @@ void CAreaDiagramSub::SetCaption() {
   std::string text;
   if (m_sub) {
     text = std::to_string(m_sub->GetIndex() + 1);
-    if (GetWidth() > c_width_caption_long) text = "Sub " + text;
+    if (GetWidth() > c_width_caption_long) text = CApp::Translate("Sub") + " " + text;
   }
-  m_caption->SetLabel(text, true, false);
+  m_caption->SetLabel(text, false, false);
 }
+
+void CAreaDiagramSub::OnRelabel() { SetCaption(); }
 
 void CAreaDiagramSub::AddOrRemoveAreas(unsigned int count) {
   if (count == m_columns.size()) return;

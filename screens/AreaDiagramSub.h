@@ -29,6 +29,7 @@ class CAreaDiagramSub : public CArea2 {
   void Set(CPrxPersModel* model, CPrxPersMode* mode, CPrxPersSub* sub);
   // Adds the channel offsets of the sub's parts (nothing without a sub).
   void DetermineOffsets(std::set<unsigned int>& offsets) const;
+  // The sub's number, after the word "Sub" in the selected language when the block is wide enough.
   void SetCaption();
   // Brings the columns to that many, laying the block out again when the number changed.
   void AddOrRemoveAreas(unsigned int count);
@@ -55,6 +56,8 @@ class CAreaDiagramSub : public CArea2 {
   void OnPaint(CTexture& view) override;
   void OnPaintPart(CTexture& view) override;
   void OnVisible() override;
+  // The caption's word "Sub" in the selected language.
+  void OnRelabel() override;
 
  private:
   // Picks model, mode and sub from the first selected user model, or forgets them without one.

@@ -174,8 +174,10 @@ void CAreaManager::ShowRefusal(const std::string& caption, const std::string& li
 void CAreaManager::ShowUnread(const CPrxPersManufacturer& manufacturer, const char* consequence) {
   // The file's name and the reason as the engine gave them, as a refused removal's are shown.
   const std::string file = std::filesystem::path(manufacturer.GetUnreadFile()).filename().string();
-  ShowRefusal("Not read", CApp::Translate("Could not read") + " \"" + file + "\": " + manufacturer.GetUnreadReason(),
-              CApp::Translate(consequence));
+  const std::string reason = manufacturer.GetUnreadReason();
+  CDialogMessage* dialog = OpenMessage("Not read", true, "", "", false, false);
+  dialog->ComposeMessage1([file, reason] { return CApp::Translate("Could not read") + " \"" + file + "\": " + reason; });
+  dialog->SetMessage2(consequence, true);
 }
 
 void CAreaManager::TellUnreadIfChosen(CPrxPersManufacturer* manufacturer, bool user) {
@@ -207,8 +209,9 @@ void CAreaManager::ShowRemoveRefusal() {
 
 CDialogNotification* CAreaManager::OpenConfirmation(const std::string& message) {
   auto* dialog = new CDialogNotification(this);
-  dialog->SetMessage1(message, false);
-  dialog->SetCaption("Are you sure?", false);
+  // The program's own question: in the selected language, as every other text it gives.
+  dialog->SetMessage1(message, true);
+  dialog->SetCaption("Are you sure?", true);
   // A question: Cancel keeps everything.
   dialog->SetEnableCancel(true);
   AddPopup(dialog, false);
@@ -242,8 +245,10 @@ void CAreaManager::OnClose(CArea2* dialog, TModalResult result) {
     // dialog, and an undo may have taken the model away meanwhile.
     CPrxPersModel* model = upload->GetModel();
     if (!model) {
-      OpenMessage("Send", true, CApp::Translate("The model is no longer there") + ": \"" + upload->GetModelLabel() + "\"",
-                  CApp::Translate("Nothing was sent."), false, false);
+      CDialogMessage* told = OpenMessage("Send", true, "", "", false, false);
+      told->SetMessage2("Nothing was sent.", true);
+      told->ComposeMessage1(
+          [label = upload->GetModelLabel()] { return CApp::Translate("The model is no longer there") + ": \"" + label + "\""; });
       return;
     }
     if (!m_upload) return;

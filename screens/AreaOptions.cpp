@@ -89,6 +89,12 @@ void CAreaOptions::SetTexts() {
   m_enable_sounds->SetLabel("Enable sounds", true);
 }
 
+void CAreaOptions::RelabelWindow() {
+  CArea2* root = this;
+  while (root->GetParent()) root = root->GetParent();
+  root->Relabel();
+}
+
 void CAreaOptions::UpdateControls() {
   if (const CLanguageManager* languages = CApp::GetLanguageManager()) m_grid_language->SetRows(languages->GetCount());
   m_user_name->SetText(m_options ? m_options->GetUserName() : std::string(), false);
@@ -111,7 +117,7 @@ void CAreaOptions::UpdateObserverOptions(unsigned int code) {
       m_grid_screen_size->Invalidate();
       break;
     case NOTIFY_LANGUAGE:
-      SetTexts();
+      RelabelWindow();
       UpdateControls();
       break;
     case NOTIFY_USER:
@@ -133,7 +139,7 @@ void CAreaOptions::OnChange(CArea2* area) {
   } else if (area == m_change) {
     m_dialog_user_name = new CDialogString(this);
     m_dialog_user_name->Set(m_options ? m_options->GetUserName() : std::string());
-    m_dialog_user_name->SetLabel("Edit Username");
+    m_dialog_user_name->SetLabel("Edit Username", true);
     AddPopup(m_dialog_user_name, false);
   }
 }
@@ -181,7 +187,7 @@ void CAreaOptions::OnSelect(CArea2* grid, unsigned int, unsigned int row) {
       if (m_options) m_options->SetLanguage(label);
     }
     // The texts follow the language at once, not only when the stored option answers.
-    SetTexts();
+    RelabelWindow();
   } else if (grid == m_grid_screen_size && row < m_screen_sizes.size()) {
     if (m_options) m_options->SetScreenSize(m_screen_sizes[row]);
   }

@@ -56,8 +56,11 @@ class CAreaOptions : public CArea2, public CScreenFace {
 
  private:
   void CreateControls();
-  // The captions and labels, translated anew (a change of language relabels the screen).
+  // The captions and labels.
   void SetTexts();
+  // A change of language relabels the whole window at once: every screen of the main screen,
+  // hidden ones included, and every dialog open over any of them.
+  void RelabelWindow();
   void UpdateObserverOptions(unsigned int code);
   void OnChange(CArea2* area);
   void OnGetCaption(CArea2* grid, unsigned int column, std::string& caption);

@@ -198,7 +198,7 @@ void CAreaPart::OpenDetailDialog() {
   if (!m_part || GetPopup()) return;
   if (m_part->GetPart() == part::Custom) {
     m_dialog_label = new CDialogString(this);
-    m_dialog_label->SetLabel("Edit Label");
+    m_dialog_label->SetLabel("Edit Label", true);
     m_dialog_label->Set(m_part->GetLabel());
     AddPopup(m_dialog_label, false);
   } else {

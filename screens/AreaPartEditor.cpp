@@ -350,7 +350,7 @@ void CAreaPartEditor::OnLongClick(CArea2* area) {
 
 void CAreaPartEditor::OpenChannelDialog(const char* caption, unsigned int offset) {
   m_dialog_channel = new CDialogUnsigned(this);
-  m_dialog_channel->SetLabel(caption);
+  m_dialog_channel->SetLabel(caption, true);
   m_dialog_channel->SetMin(1);
   m_dialog_channel->SetMax(512);
   m_dialog_channel->SetValue(offset + 1);

@@ -154,6 +154,8 @@ void CAreaProperties::UpdateControls() {
   m_mapping->SetText(mapping, false);
 }
 
+void CAreaProperties::OnRelabel() { UpdateControls(); }
+
 void CAreaProperties::UpdateObserver(CSubject* subject, unsigned int code) {
   if (!subject) return;
   if (subject == m_options) {
@@ -235,7 +237,7 @@ void CAreaProperties::OnSelect(CArea2* grid, unsigned int, unsigned int row) {
 CDialogUnsigned* CAreaProperties::OpenUnsigned(const char* label, unsigned int minimum, unsigned int maximum,
                                                unsigned int value) {
   auto* dialog = new CDialogUnsigned(this);
-  dialog->SetLabel(label);
+  dialog->SetLabel(label, true);
   dialog->SetMin(minimum);
   dialog->SetMax(maximum);
   dialog->SetValue(value);

@@ -72,6 +72,8 @@ class CAreaProperties : public CArea2, public CScreenFace {
   void OnKeyUp(int key, bool& handled) override;
   void OnResize() override;
   void OnVisible() override;
+  // The width's "Automatic" in the selected language.
+  void OnRelabel() override;
   void OnClose(CArea2* popup, TModalResult result) override;
 
  private:

@@ -28,9 +28,9 @@ void ReportSeries(CArea2& screen, const char* source, std::size_t added, unsigne
   if (added >= wanted) return;
   auto* dialog = new CDialogMessage(&screen);
   dialog->SetLabel("Series", true);
-  dialog->SetMessage1(strfmt::Printf("%zu / %u ", added, wanted) +
-                          CApp::Translate(std::string(what) == "ranges" ? "ranges added" : "slots added"),
-                      false);
+  const char* added_what = std::string(what) == "ranges" ? "ranges added" : "slots added";
+  dialog->ComposeMessage1(
+      [added, wanted, added_what] { return strfmt::Printf("%zu / %u ", added, wanted) + CApp::Translate(added_what); });
   dialog->SetMessage2("The series stops at 255.", true);
   screen.AddPopup(dialog, false);
 }

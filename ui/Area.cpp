@@ -252,7 +252,11 @@ void CArea2::SetVisible(bool visible) {
   if (changed) {
     m_visible = visible;
     Resize(false);
-    if (!m_visible && m_parent) m_parent->Invalidate();
+    if (!m_visible) {
+      // What shows in its place from now on is painted over its picture.
+      m_picture_lost = true;
+      if (m_parent) m_parent->Invalidate();
+    }
   }
   for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->SetVisible(m_visible);
   // An open popup follows its owner too, or a screen shown after it opened one stays frozen.
@@ -332,8 +336,9 @@ void CArea2::InvalidatePopupBackwardsRecursively() {
 
 bool CArea2::GetInvalidatedRecursive() const {
   if (!m_visible) return false;
-  // Nothing under an open popup shows, so only the popup can make the window repaint.
-  if (m_popup) return m_popup->GetInvalidatedRecursive();
+  // Nothing under an open popup shows, so only the popup can make the window repaint, unless the
+  // picture under it is gone.
+  if (m_popup) return m_picture_lost || m_popup->GetInvalidatedRecursive();
   if (m_invalidated || m_invalidated_part) return true;
   if (!m_invalidated_below) return false;
   for (const CArea2* child : m_children) {
@@ -350,11 +355,15 @@ void CArea2::PaintRecursive(CTextureAdapter& view, const CPoint& origin, bool fo
   if (!m_visible) return;
   const CPoint at = origin + m_top_left;
   CTextureAdapter own(Rect(at.GetX(), at.GetY(), m_width, m_height), view);
-  if (m_popup) {
-    m_popup->PaintRecursive(own, at, force);
+  // An owner keeps its last picture under its popup; but once it was hidden (a screen left and
+  // shown again with its dialog still open) or its holder painted over its place, that picture is
+  // gone and it paints whole, the popup on top.
+  if (m_popup && !force && !m_picture_lost) {
+    m_popup->PaintRecursive(own, at, false);
     return;
   }
-  const bool paint = force || m_invalidated;
+  const bool paint = force || m_invalidated || m_picture_lost;
+  m_picture_lost = false;
   if (paint) {
     if (m_copy_background) {
       own = m_background_image;
@@ -364,22 +373,29 @@ void CArea2::PaintRecursive(CTextureAdapter& view, const CPoint& origin, bool fo
     OnPaint(own);
     m_invalidated = false;  // an Invalidate from inside OnPaint is dropped
     m_invalidated_part = false;
-    if (m_popup) {
-      m_popup->PaintRecursive(own, at, true);
-      return;
-    }
   } else if (m_invalidated_part) {
     OnPaintPart(own);
     m_invalidated_part = false;
   }
-  if (!paint && !m_invalidated_below) return;
-  // Cleared first: a child that invalidates a sibling while painting marks the way again.
-  m_invalidated_below = false;
-  for (size_t i = 0; i < m_children.size(); ++i) {
-    CArea2* child = m_children[i];
-    if (paint || child->m_invalidated || child->m_invalidated_part || child->m_invalidated_below)
-      child->PaintRecursive(own, at, paint);
+  if (paint || m_invalidated_below) {
+    // Cleared first: a child that invalidates a sibling while painting marks the way again.
+    m_invalidated_below = false;
+    for (size_t i = 0; i < m_children.size(); ++i) {
+      CArea2* child = m_children[i];
+      if (paint || child->m_invalidated || child->m_invalidated_part || child->m_invalidated_below)
+        child->PaintRecursive(own, at, paint);
+    }
   }
+  // Over everything the owner just painted (or a popup its painting opened).
+  if (m_popup) m_popup->PaintRecursive(own, at, true);
+}
+
+void CArea2::Relabel() {
+  OnRelabel();
+  // By index: a hook may rebuild the children it relabels.
+  for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->Relabel();
+  if (m_popup) m_popup->Relabel();
+  Invalidate();
 }
 
 void CArea2::PaintRect(const CPoint& point, SDL_Texture* texture) {
@@ -415,3 +431,4 @@ void CArea2::OnPaint(CTexture&) {}
 void CArea2::OnPaintPart(CTexture&) {}
 bool CArea2::OnPaintOverlay(CPoint&, COrlamoImage&) const { return false; }
 void CArea2::OnVisible() {}
+void CArea2::OnRelabel() {}

@@ -272,7 +272,8 @@ class CArea2 : public CObserver {
 
   // Popups. AddPopup opens one, closing any open one (its owner's OnClose with its result); the
   // popup takes this area's input and is painted over its frozen picture until it sets its modal
-  // result, and the next Timer here closes it. A popup that leaves the slot is deleted only at a
+  // result, and the next Timer here closes it. An owner hidden meanwhile, or painted over by its
+  // holder, paints its picture whole again under the popup. A popup that leaves the slot is deleted only at a
   // later Timer here, so it may go while one of its own handlers runs.
   void AddPopup(CArea2* popup, bool fill_owner);
   CArea2* GetPopup() const { return m_popup; }
@@ -285,6 +286,11 @@ class CArea2 : public CObserver {
   void ShowKeyboard(bool show);
   bool HasKeyboard() const { return m_keyboard; }
   void SetKeyboard(bool keyboard) { m_keyboard = keyboard; }
+
+  // A change of language: every area of the subtree, the hidden ones and every open popup with
+  // what lies inside it included, shows its program's texts in the selected language again (each
+  // through OnRelabel) and is invalidated. A user's texts stay as they were given.
+  void Relabel();
 
   const std::string& GetMyClassName() const { return m_class_name; }
 
@@ -310,6 +316,9 @@ class CArea2 : public CObserver {
   virtual void OnPaintPart(CTexture& view);
   virtual bool OnPaintOverlay(CPoint& point, COrlamoImage& image) const;
   virtual void OnVisible();
+  // Shows this area's own translated texts again in the selected language; nothing here. Runs
+  // before the children's and the popup's.
+  virtual void OnRelabel();
   // The popup is closing with that result; it is deleted after this returns.
   virtual void OnClose(CArea2* popup, TModalResult result);
   virtual void OnUserEvent(int code, bool& handled);
@@ -392,6 +401,8 @@ class CArea2 : public CObserver {
   bool m_enabled = true;
   bool m_invalidated = true;
   bool m_invalidated_part = false;
+  // Hidden since its last whole paint: an owner then paints whole under its popup.
+  bool m_picture_lost = false;
   mutable bool m_invalidated_below = false;
   bool m_timer_wanted = true;
   bool m_timer_below = true;

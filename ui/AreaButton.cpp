@@ -58,9 +58,16 @@ void CAreaButton::SetOn(bool on) {
 }
 
 void CAreaButton::SetLabel(const std::string& text, bool translate) {
-  const std::string label = translate ? toolkit::Translate(text, false) : text;
+  m_label_given = {text, translate, false};
+  const std::string label = m_label_given.Shown();
   if (label == m_label) return;
   m_label = label;
+  Invalidate();
+}
+
+void CAreaButton::OnRelabel() {
+  if (!m_label_given.translate) return;
+  m_label = m_label_given.Shown();
   Invalidate();
 }
 

@@ -8,6 +8,7 @@
 
 #include "ui/Area.h"
 #include "ui/Callback.h"
+#include "ui/GivenText.h"
 
 // 0 ignores presses, 1 toggles (each press flips the on state), 2 pushes.
 enum TButtonBehaviour : int32_t {
@@ -71,6 +72,7 @@ class CAreaButton : public CArea2 {
   void OnMouseUp(const CPoint& point, bool& handled) override;
   void OnTimer(float period) override;
   void OnPaint(CTexture& view) override;
+  void OnRelabel() override;
 
   const COrlamoImage& GetIcon() const { return m_icon; }
   TIconAlignment GetIconAlignment() const { return m_icon_alignment; }
@@ -86,6 +88,7 @@ class CAreaButton : public CArea2 {
   bool m_down = false;
   bool m_repetition = false;
   std::string m_label;
+  CGivenText m_label_given;
   TIconAlignment m_label_alignment = ICON_ALIGNMENT_CENTRE;
   COrlamoImage m_icon;
   TIconAlignment m_icon_alignment = ICON_ALIGNMENT_CENTRE;

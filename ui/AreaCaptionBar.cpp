@@ -42,9 +42,16 @@ CAreaCaptionBar::CAreaCaptionBar(CArea2* parent, bool flip)
 }
 
 void CAreaCaptionBar::SetLabel(const std::string& text, bool translate, bool upper) {
-  const std::string label = translate ? toolkit::Translate(text, upper) : upper ? ToUpperText(text) : text;
+  m_label_given = {translate || !upper ? text : ToUpperText(text), translate, upper};
+  const std::string label = m_label_given.Shown();
   if (label == m_label) return;
   m_label = label;
+  Invalidate();
+}
+
+void CAreaCaptionBar::OnRelabel() {
+  if (!m_label_given.translate) return;
+  m_label = m_label_given.Shown();
   Invalidate();
 }
 

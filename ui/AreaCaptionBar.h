@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/Area.h"
+#include "ui/GivenText.h"
 
 class CAreaCaptionBar : public CArea2 {
  public:
@@ -34,6 +35,7 @@ class CAreaCaptionBar : public CArea2 {
  protected:
   void OnResize() override;
   void OnPaint(CTexture& view) override;
+  void OnRelabel() override;
 
  private:
   // ShrinkString's fitting; gives the font size the fitted text is drawn at.
@@ -47,6 +49,7 @@ class CAreaCaptionBar : public CArea2 {
   void BuildFrame();
 
   std::string m_label;
+  CGivenText m_label_given;
   // Shared by every bar of the same size, pen and lie (a diagram shows a caption per sub).
   std::shared_ptr<const COrlamoImage> m_frame;
   // Built at the next paint: a bar laid out many times before it shows builds it once.

@@ -98,16 +98,24 @@ void CAreaFaderSoft::SetMax(float maximum) {
 void CAreaFaderSoft::SetDefaultLevel(float level) { m_default_level = std::clamp(level, 0.0f, 1.0f); }
 
 void CAreaFaderSoft::SetLabel(const std::string& text, bool translate, bool upper) {
-  const std::string label = translate ? toolkit::Translate(text, upper) : text;
+  m_label_given = {text, translate, upper};
+  const std::string label = m_label_given.Shown();
   if (label == m_label) return;
   m_label = label;
   Invalidate();
 }
 
 void CAreaFaderSoft::SetLabelShort(const std::string& text, bool translate, bool upper) {
-  const std::string label = translate ? toolkit::Translate(text, upper) : text;
+  m_label_short_given = {text, translate, upper};
+  const std::string label = m_label_short_given.Shown();
   if (label == m_label_short) return;
   m_label_short = label;
+  Invalidate();
+}
+
+void CAreaFaderSoft::OnRelabel() {
+  if (m_label_given.translate) m_label = m_label_given.Shown();
+  if (m_label_short_given.translate) m_label_short = m_label_short_given.Shown();
   Invalidate();
 }
 

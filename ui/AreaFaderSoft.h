@@ -16,6 +16,7 @@
 #include "ui/Alignment.h"
 #include "ui/Area.h"
 #include "ui/Callback.h"
+#include "ui/GivenText.h"
 
 class CAreaFaderSoft : public CArea2 {
  public:
@@ -85,6 +86,7 @@ class CAreaFaderSoft : public CArea2 {
   void OnMouseWheel(const CPoint& point, int steps, bool& handled) override;
   void OnResize() override;
   void OnPaint(CTexture& view) override;
+  void OnRelabel() override;
 
  private:
   bool Vertical() const { return m_orientation == ORIENTATION_VERTICAL; }
@@ -109,6 +111,8 @@ class CAreaFaderSoft : public CArea2 {
   CCallback m_on_change;
   std::string m_label;
   std::string m_label_short;
+  CGivenText m_label_given;
+  CGivenText m_label_short_given;
   CRect m_knob_rect;
   CColour8 m_colour_bar;
   std::vector<float> m_internal_levels;

@@ -15,9 +15,16 @@ CAreaLabel::CAreaLabel(CArea2* parent, bool copy_background, bool fill_backgroun
 }
 
 void CAreaLabel::SetLabel(const std::string& text, bool translate, bool upper) {
-  const std::string label = translate ? toolkit::Translate(text, upper) : text;
+  m_label_given = {text, translate, upper};
+  const std::string label = m_label_given.Shown();
   if (label == m_label) return;
   m_label = label;
+  Invalidate();
+}
+
+void CAreaLabel::OnRelabel() {
+  if (!m_label_given.translate) return;
+  m_label = m_label_given.Shown();
   Invalidate();
 }
 

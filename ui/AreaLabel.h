@@ -7,6 +7,7 @@
 
 #include "ui/Area.h"
 #include "ui/Callback.h"
+#include "ui/GivenText.h"
 
 class CAreaLabel : public CArea2 {
  public:
@@ -57,6 +58,7 @@ class CAreaLabel : public CArea2 {
   void OnMouseDown(const CPoint& point, TMouseButton button, bool& handled) override;
   void OnMouseDblClick(const CPoint& point, TMouseButton button, bool& handled) override;
   void OnPaint(CTexture& view) override;
+  void OnRelabel() override;
 
  private:
   // Shrinks the lines to the label's width; size and line height follow the font chosen.
@@ -66,6 +68,7 @@ class CAreaLabel : public CArea2 {
   CCallback m_on_click;
   CCallback m_on_dblclick;
   std::string m_label;
+  CGivenText m_label_given;
   std::string m_own_font_name;
   unsigned int m_own_font_size = 0;
   TAlignment m_alignment = ALIGNMENT_CENTRE;

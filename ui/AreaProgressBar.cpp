@@ -8,7 +8,7 @@
 
 CAreaProgressBar::CAreaProgressBar(CArea2* parent)
     : CArea2(parent, false, 200, toolkit::GetRetina() ? 160 : 80),
-      m_label(toolkit::Translate("progress", true)) {
+      m_label(m_label_given.Shown()) {
   SetClassName("CAreaProgressBar");
 }
 
@@ -20,8 +20,15 @@ void CAreaProgressBar::SetPosition(float position) {
 }
 
 void CAreaProgressBar::SetLabel(const std::string& label) {
+  m_label_given = {label, false, false};
   if (label == m_label) return;
   m_label = label;
+  Invalidate();
+}
+
+void CAreaProgressBar::OnRelabel() {
+  if (!m_label_given.translate) return;
+  m_label = m_label_given.Shown();
   Invalidate();
 }
 

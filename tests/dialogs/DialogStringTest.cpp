@@ -124,7 +124,7 @@ TEST_F(DialogStringTest, ItsSizeFollowsTheParentAndItsChildrenTheLayout) {
   CDialogString* dialog = Dialog();
   EXPECT_EQ(dialog->GetRectRelative(), CRect(360, 240));
   EXPECT_EQ(Child<CAreaCaptionBar>(*dialog)->GetLabel(), "EDIT STRING");
-  dialog->SetLabel("User name");
+  dialog->SetLabel("User name", true);
   EXPECT_EQ(Child<CAreaCaptionBar>(*dialog)->GetLabel(), "USER NAME");
   EXPECT_EQ(Geometry(*Child<CAreaCaptionBar>(*dialog)), "0,0 50x240");
   EXPECT_EQ(Geometry(Button(*dialog, "Cancel")), "256,192 100x44");

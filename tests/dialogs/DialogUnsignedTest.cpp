@@ -83,7 +83,7 @@ TEST_F(DialogUnsignedTest, ArrowsStepAndReturnAndEscapeClose) {
 TEST_F(DialogUnsignedTest, LayoutAndCaption) {
   EXPECT_EQ(m_dialog->GetRectRelative(), CRect(400, 250));
   EXPECT_EQ(Child<CAreaCaptionBar>(*m_dialog)->GetLabel(), "SET VALUE");
-  m_dialog->SetLabel("Set Channel");
+  m_dialog->SetLabel("Set Channel", true);
   EXPECT_EQ(Child<CAreaCaptionBar>(*m_dialog)->GetLabel(), "SET CHANNEL");
   EXPECT_EQ(Geometry(*Child<CAreaCaptionBar>(*m_dialog)), "0,0 50x250");
   EXPECT_EQ(Geometry(Button(*m_dialog, "Cancel")), "299,203 100x46");

@@ -63,7 +63,7 @@ namespace fs = std::filesystem;
 fs::path ShippedResources() { return fs::path(BRAKFELD_SOURCE_DIR) / "resources"; }
 
 // Phrases the second language spells as English does: names, units and abbreviations.
-const std::set<std::string> c_same_in_both = {"Alias", "Gobo", "OK", "Ok", "Shake", "Subs", "X"};
+const std::set<std::string> c_same_in_both = {"Alias", "Gobo", "OK", "Ok", "Shake", "Sub", "Subs", "X"};
 
 class CTextSet : public CTextRecorder {
  public:
@@ -107,15 +107,12 @@ std::vector<std::string> ShippedLabels() {
 }
 
 // Texts the channel diagram passes through the translator that are the library's own data, not
-// the program's: labels of the shown objects, part names, "Sub " and a number, and texts without a
-// letter (channel numbers, symbols); each piece of a list joined by ", " is judged alone.
+// the program's: labels of the shown objects, part names and texts without a letter (channel
+// numbers, symbols); each piece of a list joined by ", " is judged alone.
 bool IsData(const std::string& text, const std::set<std::string>& labels) {
   auto piece_is_data = [&](const std::string& piece) {
     if (std::none_of(piece.begin(), piece.end(), [](unsigned char c) { return std::isalpha(c); })) return true;
     if (labels.count(piece)) return true;
-    if (piece.rfind("Sub ", 0) == 0 && piece.size() > 4 &&
-        std::all_of(piece.begin() + 4, piece.end(), [](unsigned char c) { return std::isdigit(c); }))
-      return true;
     for (TPart part = 0; part <= part::Parked; ++part) {
       const std::string name = PartToString(part);
       if (piece == name) return true;

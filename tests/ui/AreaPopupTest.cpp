@@ -94,6 +94,27 @@ TEST(AreaPopupTest, AnOwnerWithAPopupPaintsOnlyThePopupAndRepaintsWholeAfterItCl
   EXPECT_EQ(o.window.Count(c_sentinel), 120u * 80u - 100u * 60u);
 }
 
+// A screen left with its dialog open (the options shown in its place) and shown again: its old
+// picture is gone, so it paints whole under the dialog, at the next frame as at a whole repaint.
+TEST(AreaPopupTest, AnOwnerShownAgainPaintsWholeUnderItsOpenPopup) {
+  PopupOwner o;
+  o.Open();
+  ASSERT_TRUE(o.window.Frame());
+  o.screen->SetVisible(false);
+  ASSERT_TRUE(o.window.Frame());
+  ASSERT_EQ(o.window.Count(c_red), 0u) << "the root painted over the hidden screen";
+  o.screen->SetVisible(true);
+  o.window.Fill(c_sentinel);
+  ASSERT_TRUE(o.window.Frame());
+  EXPECT_EQ(o.window.Count(c_blue), 40u * 20u);
+  EXPECT_EQ(o.window.Count(c_red), 100u * 60u - 40u * 20u);
+  EXPECT_FALSE(o.window.Frame()) << "and then it is frozen again";
+  o.window.Fill(c_sentinel);
+  o.window.PaintAll();
+  EXPECT_EQ(o.window.Count(c_blue), 40u * 20u);
+  EXPECT_EQ(o.window.Count(c_red), 100u * 60u - 40u * 20u);
+}
+
 // Nothing else changed: the close alone makes the owner paint over where the dialog was.
 TEST(AreaPopupTest, ADialogThatClosesIsPaintedOverByItsOwnerAtTheNextFrame) {
   PopupOwner o;
