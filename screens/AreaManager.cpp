@@ -725,9 +725,18 @@ void CAreaManager::UpdateObserverPersonalityManager(unsigned int code) {
     if (!m_export_waiting || m_manager->GetExportFactory()) return;
     m_export_waiting = false;
     const bool written = m_manager->GetExportSucceeded();
-    OpenMessage("Export", true,
-                CApp::Translate(written ? "Exporting user personalities is done." : "Exporting user personalities failed."),
-                written ? LeftOutLine(m_manager->GetExportLeftOut()) : m_manager->GetExportRefusal(), false, false);
+    CDialogMessage* dialog = OpenMessage("Export", true,
+                                         written ? "Exporting user personalities is done." : "Exporting user personalities failed.",
+                                         "", false, true);
+    // The counts are put in the program's words, which follow a change of language; a refusal is
+    // the engine's reason, as it gave it.
+    if (written) {
+      const CExportLeftOut left_out = m_manager->GetExportLeftOut();
+      dialog->ComposeMessage2([left_out] { return LeftOutLine(left_out); });
+    } else {
+      const std::string refusal = m_manager->GetExportRefusal();
+      if (!refusal.empty()) dialog->SetMessage2(refusal, false);
+    }
     return;
   }
   BuildLists();

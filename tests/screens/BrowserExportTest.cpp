@@ -101,6 +101,18 @@ TEST_F(BrowserExportTest, TheCountsAreToldInTheChosenLanguage) {
             "2 Modi mit Subs, 1 Teil auf einem belegten Kanal|");
 }
 
+// The message open as the language changes follows it, its counts included.
+TEST_F(BrowserExportTest, TheOpenMessageFollowsAChangeOfLanguage) {
+  ASSERT_TRUE(browser.Start({Rigs()}));
+  Export();
+  ASSERT_EQ(browser.Screens().PopupClass(), "CDialogMessage");
+  languages.languages.SetSelected("Deutsch");
+  browser.Screens().Main().Relabel();
+  EXPECT_EQ(Texts(),
+            "Der Export der Benutzer-Personalities ist abgeschlossen.|Ausgelassen (siehe Protokoll): 1 Modell mit Subs, "
+            "2 Modi mit Subs, 1 Teil auf einem belegten Kanal|");
+}
+
 // Once the manufacturers that held what the format cannot hold are gone, the message is as it was.
 TEST_F(BrowserExportTest, AnExportThatLeavesOutNothingSaysOnlyThatItIsDone) {
   ASSERT_TRUE(browser.Start({FixtureManufacturer{"Plain", true, {FixtureModel{"Par", {{"Basic", c_dimmer}}, ""}}}}));
