@@ -4,7 +4,12 @@
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// Whether every byte sequence of `text` is a whole UTF-8 character (files written elsewhere may
+// carry Latin-1 bytes; a text cut inside a character is not).
+bool IsUtf8(std::string_view text);
 
 // Appends `label` in double quotes to a list that messages name things with: "a", "b".
 void AppendQuoted(std::string& list, const std::string& label);

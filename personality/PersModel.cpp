@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "app/Notify.h"
 #include "core/Repairs.h"
+#include "core/TextHelpers.h"
 #include "core/Xml.h"
 #include "personality/ClassRules.h"
 #include "personality/Labels.h"
@@ -20,19 +21,6 @@
 #include "personality/PersWheel.h"
 
 namespace {
-
-// Whether every byte sequence is whole UTF-8; files written elsewhere may carry Latin-1 bytes.
-bool IsUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    i += length;
-  }
-  return true;
-}
 
 // A label missing, or not UTF-8 (kept as it is, but no font draws it), is told in the file's repairs.
 void NoteLabel(const pugi::xml_node& node, const char* missing) {
