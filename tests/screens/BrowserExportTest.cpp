@@ -42,13 +42,7 @@ FixtureManufacturer Rigs() {
 class BrowserExportTest : public testing::Test {
  protected:
   // Every label text of the open popup, joined by "|".
-  std::string Texts() {
-    std::string texts;
-    CArea2* popup = browser.Screens().Popup();
-    for (unsigned int i = 0; popup && i < popup->GetCountArea(); ++i)
-      if (auto* label = dynamic_cast<CAreaLabel*>(popup->GetItemArea(i))) texts += label->GetLabel() + "|";
-    return texts;
-  }
+  std::string Texts() { return browser.Screens().PopupTexts(); }
   void Export() {
     browser.Press(B::BUTTON_EXPORT);
     browser.Settle();

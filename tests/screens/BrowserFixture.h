@@ -128,13 +128,7 @@ class BrowserTest : public testing::Test {
     return "";
   }
   // Every label text of the open popup, joined by "|".
-  std::string PopupTexts() {
-    std::string texts;
-    CArea2* popup = screens.Popup();
-    for (unsigned int i = 0; popup && i < popup->GetCountArea(); ++i)
-      if (auto* label = dynamic_cast<CAreaLabel*>(popup->GetItemArea(i))) texts += label->GetLabel() + "|";
-    return texts;
-  }
+  std::string PopupTexts() const { return screens.PopupTexts(); }
   void SelectUser(const std::string& label) {
     UserSelection().Set(User(label), false);
     screens.Settle();

@@ -43,13 +43,7 @@ class BrowserUnreadTest : public testing::Test {
  protected:
   fs::path User() { return browser.Screens().Pump().CommonData() / "Personalities" / "User"; }
   // Every label text of the open popup, joined by "|".
-  std::string Texts() {
-    std::string texts;
-    CArea2* popup = browser.Screens().Popup();
-    for (unsigned int i = 0; popup && i < popup->GetCountArea(); ++i)
-      if (auto* label = dynamic_cast<CAreaLabel*>(popup->GetItemArea(i))) texts += label->GetLabel() + "|";
-    return texts;
-  }
+  std::string Texts() { return browser.Screens().PopupTexts(); }
   // The open message closed with Enter; false when none was open.
   bool CloseMessage() {
     if (browser.Screens().PopupClass() != "CDialogMessage") return false;

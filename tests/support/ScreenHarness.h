@@ -34,6 +34,7 @@
 #include "tests/support/TestWindow.h"
 #include "ui/AreaEditField.h"
 #include "ui/AreaGrid.h"
+#include "ui/AreaLabel.h"
 
 namespace support {
 
@@ -224,6 +225,14 @@ class ScreenHarness {
   std::string PopupClass() const {
     const CArea2* popup = Popup();
     return popup ? popup->GetMyClassName() : std::string();
+  }
+  // Every label text of the open popup, joined by "|" (empty when none is open).
+  std::string PopupTexts() const {
+    std::string texts;
+    const CArea2* popup = Popup();
+    for (unsigned int i = 0; popup && i < popup->GetCountArea(); ++i)
+      if (const auto* label = dynamic_cast<const CAreaLabel*>(popup->GetItemArea(i))) texts += label->GetLabel() + "|";
+    return texts;
   }
 
   // Painting and probing.
