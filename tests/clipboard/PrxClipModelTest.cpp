@@ -56,6 +56,14 @@ class PrxClipModelTest : public testing::Test {
     m_engine.m_macros.clear();
   }
   CPrxPersManufacturer& Manufacturer() { return *m_root.GetPersonalityManager()->GetItem(0); }
+  // Mode "A" holds a sub whose gobo part holds a slot with a range: each level has children.
+  void FeedNestedMode() {
+    support::Feed(m_root, {{rcp::PersMode, cmd::GetCountSub, {0, 0, 0}, U(1)},
+                           {rcp::PersModeSub, cmd::GetCountWheel, {0, 0, 0, 0}, U(1)},
+                           {rcp::PersModeSubWheel, cmd::ccGetPart, {0, 0, 0, 0, 0}, U(part::Gobo), U(1)},
+                           {rcp::PersModeSubWheel, cmd::ccGetCountSlot, {0, 0, 0, 0, 0}, U(1)},
+                           {rcp::PersModeSubSlot, cmd::ccGetCountRange, {0, 0, 0, 0, 0, 0}, U(1)}});
+  }
 
   support::RecordingEngine m_engine;
   CProxyBuilder m_root{&m_engine};
@@ -232,12 +240,7 @@ TEST_F(PrxClipModelTest, CommandsBuiltAheadGiveWayWhenMemoryRunsShortAndThePaste
 // A build that is stopped ends before the next object it was to append, at every depth: each level
 // given a stop already asked appends nothing below itself (and all of it, given one not asked).
 TEST_F(PrxClipModelTest, AStoppedBuildAppendsNothingBelowTheObjectAtEveryLevel) {
-  // Mode "A" holds a sub whose gobo part holds a slot with a range.
-  support::Feed(m_root, {{rcp::PersMode, cmd::GetCountSub, {0, 0, 0}, U(1)},
-                         {rcp::PersModeSub, cmd::GetCountWheel, {0, 0, 0, 0}, U(1)},
-                         {rcp::PersModeSubWheel, cmd::ccGetPart, {0, 0, 0, 0, 0}, U(part::Gobo), U(1)},
-                         {rcp::PersModeSubWheel, cmd::ccGetCountSlot, {0, 0, 0, 0, 0}, U(1)},
-                         {rcp::PersModeSubSlot, cmd::ccGetCountRange, {0, 0, 0, 0, 0, 0}, U(1)}});
+  FeedNestedMode();
   CPrxClipManufacturer manufacturer;
   manufacturer = Manufacturer();
   const CPrxClipModel model = manufacturer.GetItem(0);
@@ -320,12 +323,7 @@ void StopAtChild(const CCmdMacro& macro) {
 // part) ends there: the child is handed the stop request, so nothing more is appended below it and
 // no other child starts; only the settings of the objects already begun follow.
 TEST_F(PrxClipModelTest, AChildBeingBuiltIsHandedTheStopAndAppendsNothingMoreBelowIt) {
-  // Mode "A" holds a sub whose gobo part holds a slot with a range, as each level has children.
-  support::Feed(m_root, {{rcp::PersMode, cmd::GetCountSub, {0, 0, 0}, U(1)},
-                         {rcp::PersModeSub, cmd::GetCountWheel, {0, 0, 0, 0}, U(1)},
-                         {rcp::PersModeSubWheel, cmd::ccGetPart, {0, 0, 0, 0, 0}, U(part::Gobo), U(1)},
-                         {rcp::PersModeSubWheel, cmd::ccGetCountSlot, {0, 0, 0, 0, 0}, U(1)},
-                         {rcp::PersModeSubSlot, cmd::ccGetCountRange, {0, 0, 0, 0, 0, 0}, U(1)}});
+  FeedNestedMode();
   CPrxClipManufacturer manufacturer;
   manufacturer = Manufacturer();
   const CPrxClipModel model = manufacturer.GetItem(0);
