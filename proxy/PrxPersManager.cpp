@@ -181,13 +181,17 @@ void CPrxPersManager::Remove(const std::vector<CPrxPersManufacturer*>& manufactu
                   [this](const std::vector<CPrxPersManufacturer*>&, const std::string& why) { TellRemovalUnsent(why); });
 }
 
-void CPrxPersManager::TellRemovalUnsent(const std::string& why) {
-  m_remove_refused_label.clear();
-  m_refused_reason = why;
-  m_remove_refused_unsent = true;
-  m_refused_copy = false;
-  m_refused_restore = false;
+void CPrxPersManager::TellRefused(TRefused what, const std::string& reason, const std::string& label) {
+  m_remove_refused_label = label;
+  m_refused_reason = reason;
+  m_remove_refused_unsent = what == TRefused::RemovalUnsent;
+  m_refused_copy = what == TRefused::Copy;
+  m_refused_restore = what == TRefused::Restore;
   Notify(NOTIFY_REFUSED);
+}
+
+void CPrxPersManager::TellRemovalUnsent(const std::string& why) {
+  TellRefused(TRefused::RemovalUnsent, why);
 }
 
 void CPrxPersManager::SendRemovals() {
@@ -420,12 +424,7 @@ void CPrxPersManager::KeepRefused(const CCmdItem& item) {
   if (item.GetArgument1().GetType() == atUnsigned) kept = GetItem(item.GetArgument1().GetUnsigned());
   if (item.GetArgument1().GetType() == atString) kept = GetItemUser(item.GetArgument1().GetString());
   if (kept) std::erase(m_removed, kept);
-  m_remove_refused_label = kept ? kept->GetLabel() : std::string();
-  m_refused_reason = item.GetArgument2().GetString();
-  m_remove_refused_unsent = false;
-  m_refused_copy = false;
-  m_refused_restore = false;
-  Notify(NOTIFY_REFUSED);
+  TellRefused(TRefused::Removal, item.GetArgument2().GetString(), kept ? kept->GetLabel() : std::string());
 }
 
 void CPrxPersManager::ForgetRefusedCopy(const CCmdItem& item) {
@@ -444,12 +443,7 @@ void CPrxPersManager::ForgetRefusedCopy(const CCmdItem& item) {
                  undo.GetArgument1().GetType() == atUnsigned && static_cast<int>(undo.GetArgument1().GetUnsigned()) == at &&
                  undo.GetArgument2().GetType() != atUnsigned;
         });
-  m_remove_refused_label.clear();
-  m_refused_reason = item.GetArgument2().GetString();
-  m_remove_refused_unsent = false;
-  m_refused_copy = true;
-  m_refused_restore = false;
-  Notify(NOTIFY_REFUSED);
+  TellRefused(TRefused::Copy, item.GetArgument2().GetString());
 }
 
 void CPrxPersManager::ForgetRefused(const CArg& key) {
@@ -471,12 +465,7 @@ void CPrxPersManager::ForgetRefusedRestore(const CCmdItem& item) {
   // The undone step still holds the removal as what it does: the history forgets that removal and
   // its undo as when the removal itself is refused, since a redo would remove what stands at its place.
   ForgetRefused(item.GetArgument1());
-  m_remove_refused_label.clear();
-  m_refused_reason = item.GetArgument2().GetString();
-  m_remove_refused_unsent = false;
-  m_refused_copy = false;
-  m_refused_restore = true;
-  Notify(NOTIFY_REFUSED);
+  TellRefused(TRefused::Restore, item.GetArgument2().GetString());
 }
 
 void CPrxPersManager::Insert(unsigned index) {

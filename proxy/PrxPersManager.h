@@ -210,6 +210,9 @@ class CPrxPersManager : public CSubject {
   std::string m_export_refusal;
   CExportLeftOut m_export_left_out;
   bool m_export_factory = false;
+  // What the last refusal told (NOTIFY_REFUSED) was of, with its reason and the label it names.
+  enum class TRefused { Removal, RemovalUnsent, Copy, Restore };
+  void TellRefused(TRefused what, const std::string& reason, const std::string& label = std::string());
   bool m_refused_copy = false;
   bool m_refused_restore = false;
   std::string m_save_failed_label;
