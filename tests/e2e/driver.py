@@ -173,7 +173,23 @@ class Program:
                 self.window = found[-1]
                 return
             time.sleep(0.1)
-        raise Failure("no window named Brakfeld")
+        raise Failure("no window named Brakfeld\n" + self.start_report())
+
+    def start_report(self):
+        """What tells a start that showed no window from a display that lost it: the process's state,
+        the windows the display shows of it under any name, and the end of its log."""
+        state = subprocess.run(["ps", "-o", "stat=,wchan:32=", "-p", str(self.process.pid)],
+                               capture_output=True, text=True).stdout.strip()
+        windows = subprocess.run(["xdotool", "search", "--pid", str(self.process.pid)],
+                                 capture_output=True, text=True)
+        names = []
+        for window in windows.stdout.split():
+            names.append(subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                                        text=True).stdout.strip() or "(no name)")
+        log = log_text(self.data).splitlines()[-20:]
+        return ("  display %s, process state %s\n  its windows: %s\n  its log ends:\n    %s" %
+                (os.environ.get("DISPLAY", "(none)"), state or "(gone)", ", ".join(names) or "none",
+                 "\n    ".join(log) or "(no log)"))
 
     def geometry(self):
         text = subprocess.run(["xdotool", "getwindowgeometry", self.window], capture_output=True, text=True).stdout
