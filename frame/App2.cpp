@@ -123,6 +123,16 @@ void CApp2::Start(int argc, char** argv, const std::string& device, const char*&
   int width = 0, height = 0, flags = 0;
   GetResolution(width, height, flags);
   SetResizable(flags);
+  if (!VideoShowsWindows()) {
+    // Without a display SDL falls back to a driver that draws into memory alone: the program would
+    // run on with a window nobody can see.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    std::printf("ERROR no display to show the window on\n");
+    Log("App", "No display to show the window on (SDL could open none and chose its \"" + driver + "\" video driver)",
+        0);
+    EndWithoutRenderer();
+    return;
+  }
   if (!CreateSDLWindow(width, height, flags)) {
     EndWithoutRenderer();
     return;
@@ -404,6 +414,17 @@ void CApp2::SetRootArea(CArea2* root) {
   m_root = nullptr;
   delete old;
   m_root = root;
+}
+
+bool CApp2::VideoShowsWindows() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  // No driver at all: making the window fails, and says so.
+  if (!driver) return true;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return true;
+  // Asked for by name (the tests' headless runs): drawing into memory is what was wanted.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked && *asked;
 }
 
 void CApp2::EndWithoutRenderer() {

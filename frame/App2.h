@@ -67,6 +67,7 @@ struct TApp2Parts {
 class CApp2 : public CApp {
  public:
   // Exit statuses of the program besides 0.
+  // No renderer, or no display to show the window on.
   static constexpr int c_exit_no_renderer = 1;
   static constexpr int c_exit_refused = 2;
   // The library refused the edits at quit; they were kept in the recovery folder (or lost).
@@ -252,6 +253,9 @@ class CApp2 : public CApp {
   void Paint();
   // No renderer could be made: the loop ends and the normal shutdown saves every edit.
   void EndWithoutRenderer();
+  // Whether SDL's video driver shows the window to anyone: not one that draws into memory alone
+  // ("offscreen", "dummy"), which SDL falls back to without a display, unless it was asked for.
+  static bool VideoShowsWindows();
   // Everything the start builds after the instance check: the services, the engine, the window,
   // the proxy root and the screens; `building` names the part under way.
   void Start(int argc, char** argv, const std::string& device, const char*& building);

@@ -155,11 +155,29 @@ class Program:
                             "ASAN_OPTIONS": "detect_leaks=0"})
         environment.update(env or {})
         self.out_path = os.path.join(output, name + "-output.txt")
-        self.out_file = open(self.out_path, "w")
-        self.process = subprocess.Popen([executable], env=environment, stdout=self.out_file,
-                                        stderr=subprocess.STDOUT, cwd=home)
         STARTED.append(self)
-        self.find_window()
+        # A program that found no display to show its window on says so and ends: the virtual X
+        # server refused its connection as the machine started many at once. It is started again a
+        # few times; a display that stays unusable still fails the journey.
+        for attempt in range(3):
+            self.out_file = open(self.out_path, "w")
+            self.process = subprocess.Popen([executable], env=environment, stdout=self.out_file,
+                                            stderr=subprocess.STDOUT, cwd=home)
+            try:
+                self.find_window()
+                return
+            except Failure:
+                if attempt == 2 or not self.found_no_display():
+                    raise
+            print("%s: the program found no display at start (try %d); started again" % (name, attempt + 1))
+            time.sleep(1)
+
+    def found_no_display(self):
+        """Whether the program ended at start as it does without a display to show its window on."""
+        if self.process.poll() is None:
+            return False
+        with open(self.out_path, errors="replace") as f:
+            return "ERROR no display to show the window on" in f.read()
 
     # --- the window -------------------------------------------------------------------------
     def find_window(self, timeout=60):
@@ -186,10 +204,11 @@ class Program:
         for window in windows.stdout.split():
             names.append(subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
                                         text=True).stdout.strip() or "(no name)")
+        screen = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True, text=True)
         log = log_text(self.data).splitlines()[-20:]
-        return ("  display %s, process state %s\n  its windows: %s\n  its log ends:\n    %s" %
-                (os.environ.get("DISPLAY", "(none)"), state or "(gone)", ", ".join(names) or "none",
-                 "\n    ".join(log) or "(no log)"))
+        return ("  display %s (%s), process state %s\n  its windows: %s\n  its log ends:\n    %s" %
+                (os.environ.get("DISPLAY", "(none)"), (screen.stdout + screen.stderr).strip() or "no answer",
+                 state or "(gone)", ", ".join(names) or "none", "\n    ".join(log) or "(no log)"))
 
     def geometry(self):
         text = subprocess.run(["xdotool", "getwindowgeometry", self.window], capture_output=True, text=True).stdout

@@ -127,6 +127,39 @@ TEST(App2Test, NoRendererAfterAScreenSizeChangeEndsTheProgramWithEverythingSaved
   }
 }
 
+// Without a display SDL falls back to a driver that draws into memory alone: the program says so and
+// ends, instead of running on with a window nobody sees. One asked for by name (these tests' dummy
+// driver) is what was wanted.
+TEST(App2Test, WithoutADisplayToShowTheWindowOnTheProgramSaysSoAndEnds) {
+  struct TSaved {
+    const char* name;
+    std::string value;
+    bool set;
+  };
+  std::vector<TSaved> saved;
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    saved.push_back({name, value ? value : "", value != nullptr});
+    unsetenv(name);
+  }
+  int status = -1;
+  {
+    auto app = StartApp();
+    EXPECT_TRUE(app->GetQuit());
+    status = app->GetExitStatus();
+    app->Loop();  // returns at once
+  }
+  for (const TSaved& each : saved)
+    if (each.set) setenv(each.name, each.value.c_str(), 1);
+  EXPECT_EQ(status, CApp2::c_exit_no_renderer);
+  const std::string logs = ReadLogs();
+  EXPECT_NE(logs.find("[App] No display to show the window on (SDL could open none and chose its \""), std::string::npos)
+      << logs;
+  // The dummy driver asked for by name shows the window as before.
+  auto app = StartApp();
+  EXPECT_FALSE(app->GetQuit());
+}
+
 // A quit whose save the User folder refuses keeps the edits in a recovery file of the program's own
 // data folder, says where in the log, and ends with a status that is not 0. The folder is a regular
 // file by then, which no save gets through, not even root's.
