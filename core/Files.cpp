@@ -402,11 +402,11 @@ std::filesystem::path MoveToFreeName(const std::filesystem::path& from, const TN
 }
 
 std::filesystem::path WriteToFreeName(std::string_view content, const TNumberedName& name, unsigned count,
-                                      const std::string& source, std::error_code& error) {
+                                      const std::string& source, std::error_code& error, unsigned mode) {
   const std::filesystem::path first = name(1);
   std::filesystem::path tmp;
   const char* what = "";
-  if (const int code = WriteTemporary(first, content, c_mode_default, nullptr, tmp, what)) {
+  if (const int code = WriteTemporary(first, content, mode, nullptr, tmp, what)) {
     error.assign(code, std::generic_category());
     Fail(first, source, what, code, nullptr);
     return {};

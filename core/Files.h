@@ -48,9 +48,10 @@ std::filesystem::path MoveToFreeName(const std::filesystem::path& from, const TN
                                      std::error_code& error);
 // Writes `content` durably as a new file under the first free numbered name, through a temporary
 // file beside the first name (as WriteAtomic draws them for it); no temporary is left on failure,
-// which is logged under `source`.
+// which is logged under `source`. The file gets `mode` less the user's umask.
 std::filesystem::path WriteToFreeName(std::string_view content, const TNumberedName& name, unsigned count,
-                                      const std::string& source, std::error_code& error);
+                                      const std::string& source, std::error_code& error,
+                                      unsigned mode = c_mode_default);
 // Tests only: runs with each name just before MoveNoReplace tries to take it, so that a test can
 // take it first; an empty hook runs nothing.
 void SetBeforeTakingName(std::function<void(const std::filesystem::path&)> hook);

@@ -1,11 +1,8 @@
 #include "personality/PersManager.h"
 
 #include <algorithm>
-#include <ctime>
-#include <functional>
 #include <new>
 #include <optional>
-#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -21,13 +18,12 @@
 #include "personality/Labels.h"
 #include "personality/PersDocument.h"
 #include "personality/PersModel.h"
+#include "personality/RecoveryFolder.h"
 
 bool g_flag_count = false;
 bool g_flag_rafin_export = false;
 
 namespace {
-
-const char* const c_source = "PersonalityManager";
 
 std::filesystem::path LibraryFolder() {
   const std::string common = CApp::GetPathCommonData();
@@ -38,8 +34,6 @@ std::filesystem::path ApplicationDataFolder() {
   const std::string data = CApp::GetPathApplicationData();
   return data.empty() ? std::filesystem::path() : std::filesystem::path(data);
 }
-
-void LogPersonalities(const std::string& text) { CApp::Log(c_source, text, 1); }
 
 std::vector<std::filesystem::path> ManufacturerFiles(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> paths;
@@ -146,173 +140,6 @@ bool CPersManager::IsTaken(const std::filesystem::path& path, const CPersManufac
          std::any_of(m_files_aside.begin(), m_files_aside.end(), [&](const CFileAside& a) { return a.path == path; });
 }
 
-bool CPersManager::PutCopiesAside(const CPersManufacturer* manufacturer, const std::string* label,
-                                  std::string& reason) {
-  return PutCopiesAside(manufacturer, label, reason, nullptr);
-}
-
-bool CPersManager::PutCopiesAside(const CPersManufacturer* manufacturer, const std::string* label,
-                                  std::string& reason, std::vector<std::pair<CFileAside, CPutAside>>* done) {
-  for (std::size_t i = 0; i < m_files_aside.size(); ++i) {
-    const CFileAside aside = m_files_aside[i];
-    if (aside.hidden_by != manufacturer) continue;
-    // Still a copy of the renamed one: the next start passes it over again.
-    if (label && perslabel::Same(aside.label, *label)) continue;
-    const auto at = m_files_aside.begin() + static_cast<std::ptrdiff_t>(i);
-    m_files_aside.erase(at);
-    CPutAside put;
-    if (!PutAside(aside.path, aside.label, aside.element, aside.shared, nullptr, reason, &put)) {
-      // Still there: its file stays taken, and the caller gives up.
-      m_files_aside.insert(m_files_aside.begin() + static_cast<std::ptrdiff_t>(i), aside);
-      return false;
-    }
-    LogPersonalities("\"" + aside.path.string() + "\" held another copy of \"" + aside.label +
-                     "\", which no manufacturer has now; it is put aside");
-    if (done) done->emplace_back(aside, put);
-    --i;
-  }
-  return true;
-}
-
-bool CPersManager::HoldsOthers(const std::filesystem::path& path, const CPersManufacturer* self) const {
-  return std::any_of(m_manufacturers.begin(), m_manufacturers.end(),
-                     [&](const CPersManufacturer* m) { return m != self && m->GetFile() == path; }) ||
-         std::any_of(m_files_aside.begin(), m_files_aside.end(), [&](const CFileAside& a) { return a.path == path; });
-}
-
-namespace {
-
-// Why no copy of `path` could be kept beside it, from the error of the last name tried.
-std::string AsideRefusal(const std::filesystem::path& path, const std::error_code& error) {
-  return error == std::errc::file_exists
-             ? "every name to keep \"" + path.filename().string() + "\" beside under is taken"
-             : error.message();
-}
-
-}  // namespace
-
-bool CPersManager::PutAside(const std::filesystem::path& path, const std::string& label, int element, bool shared,
-                            const CPersManufacturer* self, std::string& reason, CPutAside* done) {
-  std::error_code error;
-  const std::filesystem::file_type type =
-      path.empty() ? std::filesystem::file_type::not_found : std::filesystem::symlink_status(path, error).type();
-  if (type == std::filesystem::file_type::not_found) return true;
-  const bool regular = type == std::filesystem::file_type::regular;
-  // What is no file (a folder, a named pipe, a link) goes aside only when it was listed as the
-  // manufacturer's (or a copy's) and holds no other: no element of it can be taken out.
-  if (!regular && ((self && self->GetFile() != path) || (shared && HoldsOthers(path, self)))) return true;
-  const files::TNumberedName aside_name = [&path](unsigned number) { return perslabel::AsidePath(path, number); };
-  // The last element of the file that anyone shows or passes over: the file goes aside whole (what
-  // is no file goes by its name alone, never what a link points to).
-  if (!regular || !shared || !HoldsOthers(path, self)) {
-    const std::filesystem::path aside = files::MoveToFreeName(path, aside_name, perslabel::c_max_aside_number, error);
-    if (aside.empty()) {
-      reason = AsideRefusal(path, error);
-      CApp::Log(c_source, "Failed to remove " + path.string() + ": " + reason, 1);
-      return false;
-    }
-    LogPersonalities(path.string() + " is kept as " + aside.string());
-    if (done) *done = {path, aside, false, label, element, 0, 0};
-    return true;
-  }
-  // One read for both the copy and the rewrite, so that they are of one version of the file.
-  std::string before;
-  std::string after;
-  int at = element;
-  std::filesystem::path aside;
-  if (files::ReadAll(path, before, persdocument::c_max_bytes, &reason) &&
-      persdocument::Rewrite(before, at, label, nullptr, after, reason)) {
-    aside = files::WriteToFreeName(before, aside_name, perslabel::c_max_aside_number, c_source, error);
-    if (aside.empty()) reason = AsideRefusal(path, error);
-  }
-  if (aside.empty() || !files::WriteAtomic(path, after, c_source, files::c_mode_default, &reason)) {
-    // The copy made for a removal that did not happen would be one more to find.
-    if (!aside.empty()) std::filesystem::remove(aside, error);
-    LogPersonalities("Failed to remove \"" + label + "\" from " + path.string() + ": " + reason);
-    return false;
-  }
-  for (CPersManufacturer* m : m_manufacturers) m->OnElementTakenOut(path, element);
-  for (CFileAside& other : m_files_aside)
-    if (other.path == path && other.element > element) --other.element;
-  LogPersonalities("Removed \"" + label + "\" from " + path.string() +
-                   ", which other manufacturers share; the file as it was is kept as " + aside.string());
-  if (done) *done = {path, aside, true, label, element, after.size(), std::hash<std::string_view>{}(after)};
-  return true;
-}
-
-bool CPersManager::PutBack(CPutAside& put, std::string& reason) {
-  if (put.aside.empty()) return true;
-  const std::string name = "\"" + put.path.filename().string() + "\"";
-  std::error_code error;
-  if (!put.element_out) {
-    // Whatever it is (a file, a folder, a pipe, a link), it goes back by its name alone.
-    if (!files::MoveNoReplace(put.aside, put.path, error)) {
-      reason = error == std::errc::file_exists ? "something else lies at " + name + " now; " +
-                                                     put.aside.filename().string() + " is kept as it is"
-                                               : "could not put " + name + " back: " + error.message();
-      CApp::Log(c_source, "Failed to put " + put.aside.string() + " back as " + put.path.string() + ": " + reason, 1);
-      return false;
-    }
-    LogPersonalities(put.aside.string() + " is " + put.path.string() + " again");
-    return true;
-  }
-  // The element as it lay, from the whole file kept beside: its edits since the last save, or a
-  // member that was not read, are not the file's.
-  std::string before;
-  std::string now;
-  std::string text;
-  int at = put.element;
-  bool exact = false;
-  xml::CDocument kept;
-  pugi::xml_node element;
-  if (files::ReadAll(put.aside, before, persdocument::c_max_bytes, &reason) &&
-      persdocument::LoadBuffer(kept, before.data(), before.size(), reason)) {
-    int place = 0;
-    for (pugi::xml_node each : xml::Elements(xml::FirstElement(kept, "personalities")))
-      if (place++ == put.element) element = each;
-    if (!element || xml::GetAttribute(element, "label") != put.label) {
-      element = {};
-      reason = put.aside.filename().string() + " no longer holds its element";
-    }
-  }
-  if (element && files::ReadAll(put.path, now, persdocument::c_max_bytes, &reason)) {
-    // Nothing wrote the shared file since: it gets back the bytes it had. Else the element goes
-    // back as a save of it would write it, after the others, every letter of theirs kept.
-    exact = now.size() == put.after_size && std::hash<std::string_view>{}(now) == put.after_hash;
-    if (exact) {
-      text = std::move(before);
-    } else {
-      at = -1;
-      if (!persdocument::Rewrite(
-              now, at, put.label,
-              [&element](pugi::xml_node manufacturer) {
-                for (pugi::xml_attribute attribute : element.attributes()) manufacturer.append_copy(attribute);
-                for (pugi::xml_node child : element.children()) manufacturer.append_copy(child);
-              },
-              text, reason)) {
-        reason = "the file it shares with other manufacturers is refused: " + reason;
-        text.clear();
-      }
-    }
-  }
-  if (text.empty() || !files::WriteAtomic(put.path, text, c_source, files::c_mode_default, &reason)) {
-    reason = "could not put \"" + put.label + "\" back into " + name + ": " + reason;
-    CApp::Log(c_source, "Failed to put \"" + put.label + "\" back into " + put.path.string() + ": " + reason, 1);
-    return false;
-  }
-  if (exact) {
-    for (CPersManufacturer* m : m_manufacturers) m->OnElementPutBack(put.path, put.element);
-    for (CFileAside& other : m_files_aside)
-      if (other.path == put.path && other.element >= put.element) ++other.element;
-  }
-  put.element = at;
-  // The copy was the file as it was before; it is not what lies there now.
-  if (!std::filesystem::remove(put.aside, error) && error)
-    LogPersonalities("Could not remove " + put.aside.string() + ": " + error.message());
-  LogPersonalities("\"" + put.label + "\" is back in " + put.path.string());
-  return true;
-}
-
 unsigned int CPersManager::GetCountPersonalities() const {
   unsigned int count = 0;
   for (const CPersManufacturer* m : m_manufacturers) count += m->GetCount();
@@ -378,98 +205,6 @@ CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool
   return manufacturer;
 }
 
-bool CPersManager::Restore(unsigned int key, int position, std::string* refusal) {
-  CPersManufacturer* kept = m_stash.Find(key);
-  if (!kept) return false;
-  CRemoval removal;
-  if (const auto found = m_removals.find(key); found != m_removals.end()) removal = std::move(found->second);
-  m_removals.erase(key);
-  // Its file is what holds its label: it comes back under it, or not at all.
-  std::string reason;
-  if (!removal.own.aside.empty() && GetOtherUser(kept->GetLabel(), nullptr))
-    reason = "another manufacturer has the label \"" + kept->GetLabel() + "\" now; " +
-             removal.own.aside.filename().string() + " is kept as it is";
-  if (!reason.empty() || !PutBack(removal.own, reason)) {
-    // Nothing can bring it back any more: its unsaved edits go where the quit keeps those it
-    // cannot save.
-    std::string kept_where;
-    if (kept->GetUser() && kept->GetModified()) {
-      std::string why;
-      const std::filesystem::path folder = MakeRecoveryFolder(why);
-      const std::filesystem::path path = WriteEdits(*kept, folder, why);
-      kept_where = path.empty() ? "; its unsaved edits could not be kept (" + why + ") and are lost"
-                                : "; its unsaved edits are kept in " + path.string();
-    }
-    LogPersonalities("Could not undo the removal of \"" + kept->GetLabel() + "\": " + reason + kept_where);
-    if (refusal) *refusal = "\"" + kept->GetLabel() + "\": " + reason + kept_where;
-    m_stash.Forget(key);
-    return false;
-  }
-  std::unique_ptr<CPersManufacturer> owned = m_stash.Take(key);
-  if (removal.own.element_out)
-    owned->SetFile(owned->GetFile(), owned->GetFileLabel(), true, removal.own.element);
-  // The copies passed over at the start are passed over again, as at the next start: where one
-  // cannot go back it stays aside, which the log tells.
-  for (auto copy = removal.copies.rbegin(); copy != removal.copies.rend(); ++copy) {
-    std::string why;
-    if (!PutBack(copy->second, why)) continue;
-    CFileAside aside = copy->first;
-    aside.hidden_by = owned.get();
-    if (copy->second.element_out) aside.element = copy->second.element;
-    m_files_aside.push_back(aside);
-  }
-  // Not made unique: no other user manufacturer has the label, or it has no file that holds it.
-  const std::string label = owned->GetLabel();
-  CPersManufacturer* manufacturer = Insert(std::move(owned), label, true, position);
-  Notify(NOTIFY_INSERT, IndexOf(manufacturer));
-  // A fresh mirror presumes it saved.
-  if (manufacturer->GetModified()) manufacturer->Notify(NOTIFY_MODIFIED);
-  return true;
-}
-
-bool CPersManager::ForgetStashed(unsigned int key) {
-  // What it put aside stays aside, as after a removal with no undo.
-  m_removals.erase(key);
-  if (m_stash.Forget(key)) return true;
-  for (CPersManufacturer* m : m_manufacturers)
-    if (m->ForgetStashed(key)) return true;
-  bool forgotten = false;
-  m_stash.ForEach([&](CPersManufacturer& kept) { forgotten = forgotten || kept.ForgetStashed(key); });
-  return forgotten;
-}
-
-std::size_t CPersManager::GetCountStashed() const {
-  std::size_t count = m_stash.GetCount();
-  for (const CPersManufacturer* m : m_manufacturers) count += m->GetCountStashed();
-  m_stash.ForEach([&count](const CPersManufacturer& kept) { count += kept.GetCountStashed(); });
-  return count;
-}
-
-bool CPersManager::Remove(const CPersManufacturer* manufacturer, std::string* refusal, unsigned int stash) {
-  if (!m_manufacturers.Contains(manufacturer)) return false;
-  // Kept whole: once its file is aside, its models could no longer be read.
-  if (stash != 0) GetItem(static_cast<unsigned int>(IndexOf(manufacturer)))->LoadBlocking();
-  // The copies first: should its own file then refuse, it still shows what the next start shows.
-  std::string reason;
-  CRemoval removal;
-  if (!PutCopiesAside(manufacturer, nullptr, reason, &removal.copies) ||
-      !PutAside(manufacturer->GetPath("xml"), manufacturer->GetFileLabel(), manufacturer->GetFileElement(),
-                manufacturer->GetFileShared(), manufacturer, reason, &removal.own)) {
-    LogPersonalities("Could not remove \"" + manufacturer->GetLabel() + "\": " + reason);
-    if (refusal) *refusal = reason;
-    return false;
-  }
-  std::unique_ptr<CPersManufacturer> taken = m_manufacturers.Take(manufacturer);
-  if (stash != 0) {
-    m_stash.Keep(stash, std::move(taken));
-    m_removals[stash] = std::move(removal);
-  }
-  taken.reset();
-  Notify(NOTIFY_LIST);
-  MarkModified();
-  return true;
-}
-
 void CPersManager::Clear() {
   if (m_manufacturers.empty()) return;
   DeleteAll();
@@ -519,6 +254,8 @@ void CPersManager::ReportSaveFailure(const std::string& label, const std::string
   Send(report);
 }
 
+void CPersManager::LogPersonalities(const std::string& text) { CApp::Log(c_log_source, text, 1); }
+
 bool CPersManager::SaveAtQuit() {
   bool saved = false;
   try {
@@ -526,13 +263,12 @@ bool CPersManager::SaveAtQuit() {
   } catch (const std::bad_alloc&) {
   }
   if (saved) return true;
-  std::string why;
-  const std::filesystem::path folder = MakeRecoveryFolder(why);
+  CRecoveryFolder recovery(m_path_application_data);
   // Each on its own: memory that runs out for one still leaves the next its chance.
   for (CPersManufacturer* m : m_manufacturers) {
     if (!m->GetUser() || !m->GetModified()) continue;
     try {
-      KeepEdits(*m, folder, why);
+      KeepEdits(*m, recovery);
     } catch (const std::bad_alloc&) {
       try {
         LogPersonalities("Could not save \"" + m->GetLabel() + "\" nor keep its edits (" +
@@ -544,47 +280,14 @@ bool CPersManager::SaveAtQuit() {
   return false;
 }
 
-std::filesystem::path CPersManager::MakeRecoveryFolder(std::string& why) const {
-  // A folder each time, so that an earlier recovery is never overwritten.
-  why = m_path_application_data.empty() ? "no data folder" : std::string();
-  std::filesystem::path folder;
-  try {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32] = "";
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &local);
-    folder = m_path_application_data / "Recovery" / stamp;
-    std::error_code error;
-    if (why.empty()) std::filesystem::create_directories(folder, error);
-    if (error) why = error.message();
-  } catch (const std::bad_alloc&) {
-    why = shortage::c_not_enough_memory;
-  }
-  return folder;
-}
-
-std::filesystem::path CPersManager::WriteEdits(const CPersManufacturer& manufacturer,
-                                               const std::filesystem::path& folder, std::string& why) const {
-  if (!why.empty()) return {};
-  const std::filesystem::path path = perslabel::PathInFolder(folder, manufacturer.GetLabel(), "xml");
-  std::string text;
-  if (!manufacturer.ToXml(nullptr, text)) {
-    why = shortage::c_not_enough_memory;
-    return {};
-  }
-  if (!files::WriteAtomic(path, text, c_source, files::c_mode_private, &why)) return {};
-  return path;
-}
-
-void CPersManager::KeepEdits(const CPersManufacturer& manufacturer, const std::filesystem::path& folder,
-                             std::string why) {
-  if (const std::filesystem::path path = WriteEdits(manufacturer, folder, why); !path.empty()) {
+void CPersManager::KeepEdits(const CPersManufacturer& manufacturer, CRecoveryFolder& recovery) {
+  std::string why;
+  if (const std::filesystem::path path = recovery.Keep(manufacturer, why); !path.empty()) {
     LogPersonalities("Could not save \"" + manufacturer.GetLabel() + "\"; its edits are kept in " + path.string());
     return;
   }
-  LogPersonalities("Could not save \"" + manufacturer.GetLabel() + "\" nor keep its edits in " + folder.string() +
-                   " (" + why + "); they are lost");
+  LogPersonalities("Could not save \"" + manufacturer.GetLabel() + "\" nor keep its edits in " +
+                   recovery.GetPath().string() + " (" + why + "); they are lost");
 }
 
 void CPersManager::Load() {
@@ -622,7 +325,7 @@ bool CPersManager::CopyPersonalitiesToUserDirectory() {
   if (m_path.empty()) return false;
   // Only a complete copy is swapped in and recorded, so an unfinished refresh is tried again.
   return factory::RefreshFactoryCopy(m_path, m_path_shipped, ManufacturerFiles(m_path_shipped), m_version_file,
-                                     c_source, persdocument::c_max_bytes);
+                                     c_log_source, persdocument::c_max_bytes);
 }
 
 bool CPersManager::LoadXml(bool) {
@@ -654,7 +357,7 @@ void CPersManager::LoadFile(const std::filesystem::path& path, bool user) {
   if (!persdocument::Load(doc, path, error)) {
     LogPersonalities("Error loading file \"" + path.string() + "\", error = \"" + error + "\"");
     // The factory copy is a cache of the shipped files: a broken one is put back once.
-    if (user || !factory::RestoreFactoryFile(path, m_path_shipped, c_source, persdocument::c_max_bytes) ||
+    if (user || !factory::RestoreFactoryFile(path, m_path_shipped, c_log_source, persdocument::c_max_bytes) ||
         !persdocument::Load(doc, path, error)) {
       ListUnread(path, user, error);
       return;

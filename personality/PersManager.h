@@ -18,6 +18,7 @@
 
 class CColourManager;
 class CGoboManager;
+class CRecoveryFolder;
 
 // Set from the command line by the engine ("-count", "-export"); read by the library.
 extern bool g_flag_count;
@@ -28,6 +29,9 @@ inline bool GetReadWholeAtStart() { return g_flag_count || g_flag_rafin_export; 
 
 class CPersManager : public CEnginePart {
  public:
+  // What the library's lines in the log are under.
+  static constexpr const char* c_log_source = "PersonalityManager";
+
   // `engine` is the parent part (the engine root); the library folder is the common data folder's
   // "Personalities".
   explicit CPersManager(CEnginePart* engine);
@@ -168,22 +172,16 @@ class CPersManager : public CEnginePart {
   void Notify(unsigned int code, int extra = -1);
 
  private:
+  static void LogPersonalities(const std::string& text);
   void Process(const CCmdItem& item);
   // Places a manufacturer as Add does: its label made unique within its kind, a user one at
   // `position` among the user manufacturers (else after them), a factory one after the user ones.
   CPersManufacturer* Insert(std::unique_ptr<CPersManufacturer> owned, const std::string& label, bool user,
                             int position);
   void DeleteAll();
-  // At the quit: the manufacturer's unsaved edits into `folder` when `why` is empty (nothing refused
-  // the folder), logged whether kept or lost and why.
-  void KeepEdits(const CPersManufacturer& manufacturer, const std::filesystem::path& folder, std::string why);
-  // A new folder of its own under the application data folder's "Recovery", named after the date
-  // and time; `why` says why there is none.
-  std::filesystem::path MakeRecoveryFolder(std::string& why) const;
-  // The manufacturer as a save would write it, into `folder`: the file written, else empty with
-  // why (a `why` given stands for a folder that is refused).
-  std::filesystem::path WriteEdits(const CPersManufacturer& manufacturer, const std::filesystem::path& folder,
-                                   std::string& why) const;
+  // At the quit: the manufacturer's unsaved edits into the recovery folder, logged whether kept or
+  // lost and why.
+  void KeepEdits(const CPersManufacturer& manufacturer, CRecoveryFolder& recovery);
   void SortLT();
   void MarkModified();
 
