@@ -10,6 +10,7 @@ thread_local CCmdMacro* t_capture = nullptr;
 // The batch being carried out on this thread (0: none), and the last number given to one.
 thread_local uint64_t t_batch = 0;
 thread_local uint64_t t_batches = 0;
+thread_local bool t_record_refused = false;
 }  // namespace
 
 CEnginePart::CEnginePart(CEnginePart* parent, TCmdRecepient recepient)
@@ -22,6 +23,10 @@ CEnginePart::CCapture::~CCapture() { t_capture = m_before; }
 CEnginePart::CBatch::CBatch() : m_before(t_batch) { t_batch = ++t_batches; }
 
 CEnginePart::CBatch::~CBatch() { t_batch = m_before; }
+
+void CEnginePart::CBatch::RefuseRecord() { t_record_refused = true; }
+
+bool CEnginePart::CBatch::TakeRecordRefused() { return std::exchange(t_record_refused, false); }
 
 bool CEnginePart::MadeByThisBatch() const {
   if (t_batch == 0) return false;

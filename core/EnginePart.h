@@ -55,6 +55,13 @@ class CEnginePart {
     CBatch& operator=(const CBatch&) = delete;
     ~CBatch();
 
+    // The record being carried out was refused (its files did not allow it) and changed nothing;
+    // its answer says why. The records of its request batch after it are not carried out, only the
+    // counts, as after a record memory ran out for: each may address what it was to make.
+    static void RefuseRecord();
+    // Whether the record just carried out was refused; forgets it.
+    static bool TakeRecordRefused();
+
    private:
     uint64_t m_before;
   };

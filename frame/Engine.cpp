@@ -365,12 +365,15 @@ void CEngine::GetCommands() {
         for (; part < ends.size() && i >= ends[part]; ++part) refused = false;
         ++m_count_items;
         const CCmdItem& item = macro.ItemAt(i);
-        // After a record of its request batch ran out of memory, the records after it would land
-        // where what it was to make is not (the next object up, another manufacturer): only the
-        // counts go on, which tell the mirrors what the engine holds.
+        // After a record of its request batch was refused, the records after it would land where
+        // what it was to make is not (the next object up, another manufacturer): only the counts
+        // go on, which tell the mirrors what the engine holds.
         if (refused && !cmd::IsCount(item.GetCommand())) continue;
-        if (Carry(item)) continue;
+        const TCarried carried = Carry(item);
+        if (carried == TCarried::Done) continue;
         refused = true;
+        // A refusal by name is answered already; one for want of memory is told below.
+        if (carried == TCarried::RefusedByName) continue;
         refused_last = first + part;
         if (refused_first == 0) refused_first = refused_last;
       }
@@ -461,18 +464,19 @@ bool CEngine::IsResting() {
   return m_resting && !m_work;
 }
 
-bool CEngine::Carry(const CCmdItem& item) {
+CEngine::TCarried CEngine::Carry(const CCmdItem& item) {
   if (m_refuse_in.load(std::memory_order_relaxed) != 0 && m_refuse_in.fetch_sub(1) == 1) {
     ++m_refused;
-    return false;
+    return TCarried::OutOfMemory;
   }
   try {
     Route(item);
-    return true;
+    return CEnginePart::CBatch::TakeRecordRefused() ? TCarried::RefusedByName : TCarried::Done;
   } catch (const std::bad_alloc&) {
+    CEnginePart::CBatch::TakeRecordRefused();
     // What the record began stays as far as it came: the history's inverse of its step undoes it.
     ++m_refused;
-    return false;
+    return TCarried::OutOfMemory;
   }
 }
 

@@ -194,9 +194,11 @@ class CEngine : public CEnginePart, public CEngineLink {
  private:
   void Beep(TCmdCommand command);
   void Route(const CCmdItem& item);
-  // Routes a record; false, counted, when it runs out of memory (what it began stays as far as it
-  // came).
-  bool Carry(const CCmdItem& item);
+  // What became of a record routed.
+  enum class TCarried { Done, RefusedByName, OutOfMemory };
+  // Routes a record; OutOfMemory, counted, when it runs out of memory (what it began stays as far as
+  // it came); RefusedByName when its part refused it and answered why (CEnginePart::CBatch).
+  TCarried Carry(const CCmdItem& item);
   // After the request batches `first` to `last` (0, 0: the engine's own work of a tick), when memory
   // ran out for any of their records: logged, and told to the proxy root (cmd::ccOutOfMemory), which
   // refuses the step among them whole. A notice memory refuses is never lost: merged with the next

@@ -524,6 +524,7 @@ void CPersManager::Process(const CCmdItem& item) {
       const CArg& key = item.GetArgument2();
       std::string refusal;
       if (!m || Remove(m, &refusal, key.GetType() == atUnsigned ? key.GetUnsigned() : 0)) break;
+      CEnginePart::CBatch::RefuseRecord();
       CCmdItem reply = item;
       reply.SetArgument2(CArg(refusal));
       replies.Add(reply);
@@ -540,6 +541,7 @@ void CPersManager::Process(const CCmdItem& item) {
       if (item.GetArgument1().GetType() != atUnsigned ||
           Restore(item.GetArgument1().GetUnsigned(), item.GetIndex(), &refusal) || refusal.empty())
         break;
+      CEnginePart::CBatch::RefuseRecord();
       CCmdItem reply = item;
       reply.SetArgument2(CArg(refusal));
       replies.Add(reply);
@@ -558,6 +560,7 @@ void CPersManager::Process(const CCmdItem& item) {
       if (std::string refusal = source->GetContentRefusal(); !refusal.empty()) {
         refusal = "\"" + source->GetLabel() + "\": " + refusal;
         LogPersonalities("Did not copy " + refusal);
+        CEnginePart::CBatch::RefuseRecord();
         CCmdItem reply = item;
         reply.SetArgument2(CArg(refusal));
         replies.Add(reply);

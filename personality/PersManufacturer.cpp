@@ -535,6 +535,7 @@ void CPersManufacturer::Process(const CCmdItem& item) {
       const bool same = wanted == m_label;
       std::string refusal;
       if (SetLabel(wanted, false, &refusal) && !same) break;
+      if (!refusal.empty()) CEnginePart::CBatch::RefuseRecord();
       reply.SetArgument2(CArg(refusal));
       answer(CArg(m_label));
       break;

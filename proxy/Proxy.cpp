@@ -15,6 +15,7 @@
 #include "proxy/EngineLink.h"
 #include "proxy/Requests.h"
 #include "proxy/Stash.h"
+#include "proxy/StepHelpers.h"
 
 // A batch built on a thread of its own: the thread alone writes `macro` and `failure` until `done`.
 struct CProxy::TBuild {
@@ -487,6 +488,10 @@ void CProxy::LetGo(std::deque<CCmdMacro>& history) {
 
 void CProxy::LetGo(const CCmdMacro& step) {
   NoteCountsHeld(step, false);
+  ForgetKept(step);
+}
+
+void CProxy::ForgetKept(const CCmdMacro& step) {
   // Only memory to be given back: without the memory to ask it, the engine keeps what it kept aside.
   try {
     const CCmdMacro forgets = StashForgets(step);
@@ -495,48 +500,79 @@ void CProxy::LetGo(const CCmdMacro& step) {
   }
 }
 
-bool CProxy::ForgetRefused(const TPick& asked, const TPick& inverse) {
-  // The step last sent is the front of one of the two; a deeper one only where that is not it.
-  std::vector<std::pair<std::deque<CCmdMacro>*, std::size_t>> order;
-  for (std::deque<CCmdMacro>* history : {&m_undo, &m_redo})
-    if (!history->empty()) order.emplace_back(history, 0);
-  for (std::deque<CCmdMacro>* history : {&m_undo, &m_redo})
-    for (std::size_t at = 1; at < history->size(); ++at) order.emplace_back(history, at);
-  for (const auto& [history, at] : order) {
-    CCmdMacro& step = (*history)[at];
-    // An undone step holds what undoes it as its items.
-    const bool undone = history == &m_redo;
-    const std::vector<CCmdItem>& does = undone ? step.GetUndoItems() : step.GetItems();
-    const std::vector<CCmdItem>& undoes = undone ? step.GetItems() : step.GetUndoItems();
-    if (std::none_of(does.begin(), does.end(), asked) || std::none_of(undoes.begin(), undoes.end(), inverse)) continue;
-    CCmdMacro kept;
-    for (const CCmdItem& item : does)
-      if (!asked(item)) kept.Add(item);
-    for (const CCmdItem& item : undoes)
-      if (!inverse(item)) kept.AddUndo(item);
-    // A step whose changes were all refused holds only requests for counts.
-    const std::vector<CCmdItem>& left = kept.GetItems();
-    const bool stays =
-        std::any_of(left.begin(), left.end(), [](const CCmdItem& item) { return item.GetCommand() != cmd::GetCount; });
-    const bool refusing = m_refusing && history == m_refusing->step.history && at == 0 &&
-                          &step.GetItems() == m_refusing->step.items;
-    if (stays) {
-      if (undone) kept.Swap();
-      step = std::move(kept);
-      if (refusing) m_refusing->step.items = &step.GetItems();
-    } else {
-      LetGo(step);
-      history->erase(history->begin() + static_cast<std::ptrdiff_t>(at));
-      if (refusing) m_refusing->step.items = nullptr;
-    }
-    // The step last moved is not there as it was sent any more: nothing of it is refused again. (A
-    // step whose inverse waits is found by its new records above, which its inverse is then made
-    // from; gone from the history, it leaves nothing there once its inverse goes.)
-    if (history == m_moved.history && at == 0) m_moved = {};
-    Notify(NOTIFY_UNKNOWN);
-    return true;
+CProxy::TRefusedStep CProxy::TakeRefused(const TPick& refused) {
+  const auto find = [&refused](const std::vector<CCmdItem>& items) {
+    return static_cast<std::size_t>(std::find_if(items.begin(), items.end(), refused) - items.begin());
+  };
+  // The step on its way, as it was sent; else the step that does such a record (an undone step holds
+  // what undoes it as its items), as it was first sent.
+  std::deque<CCmdMacro>* history = nullptr;
+  std::size_t at = 0;
+  std::size_t refused_at = 0;
+  bool as_undone = false;
+  const bool on_way = m_moved.history && !m_moved.history->empty() &&
+                      &m_moved.history->front().GetItems() == m_moved.items;
+  if (on_way) {
+    refused_at = find(m_moved.history->front().GetItems());
+    if (refused_at < m_moved.history->front().GetCount()) history = m_moved.history;
   }
-  return false;
+  // Refused as it was sent last: an undo or a redo the user may ask for again.
+  const bool sent_now = history != nullptr;
+  std::vector<std::pair<std::deque<CCmdMacro>*, std::size_t>> order;
+  for (std::deque<CCmdMacro>* each : {&m_undo, &m_redo})
+    for (std::size_t place = 0; place < each->size(); ++place) order.emplace_back(each, place);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second == 0 && b.second != 0; });
+  for (std::size_t i = 0; i < order.size() && !history; ++i) {
+    const CCmdMacro& step = (*order[i].first)[order[i].second];
+    const bool undone = order[i].first == &m_redo;
+    const std::vector<CCmdItem>& does = undone ? step.GetUndoItems() : step.GetItems();
+    refused_at = find(does);
+    if (refused_at == does.size()) continue;
+    history = order[i].first;
+    at = order[i].second;
+    as_undone = undone;
+  }
+  if (!history) return TRefusedStep::None;
+  CCmdMacro& step = (*history)[at];
+  CCmdMacro sent = step;
+  if (as_undone) sent.Swap();
+  step::TParts parts = step::Split(sent, refused_at);
+  const CCmdMacro not_carried = parts.rest;
+  const bool stays = step::HasChange(parts.carried);
+  // What an undo or a redo could not do goes back where it was; of a new step, it never happened.
+  std::deque<CCmdMacro>* back = sent_now && !m_moved.made ? (history == &m_undo ? &m_redo : &m_undo) : nullptr;
+  const bool moved = history == m_moved.history && at == 0 && &step.GetItems() == m_moved.items;
+  const bool refusing = m_refusing && history == m_refusing->step.history && at == 0 &&
+                        &step.GetItems() == m_refusing->step.items;
+  NoteCountsHeld(step, false);
+  if (stays) {
+    if (as_undone) parts.carried.Swap();
+    NoteCountsHeld(parts.carried, true);
+    step = std::move(parts.carried);
+  } else {
+    history->erase(history->begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  const CCmdMacro* carried = stays ? &(*history)[at] : nullptr;
+  // The step keeps its place as the last sent, for a refusal of what it carried out.
+  if (moved && carried) m_moved.items = &carried->GetItems();
+  if (moved && !carried) m_moved = {};
+  if (refusing) m_refusing->step.items = carried ? &carried->GetItems() : nullptr;
+  if (back) {
+    parts.rest.Swap();
+    NoteCountsHeld(parts.rest, true);
+    back->push_front(std::move(parts.rest));
+    // A step split in two: the oldest gives way, as to a new step.
+    if (m_undo.size() + m_redo.size() > c_max_undo && !m_undo.empty()) {
+      LetGo(m_undo.back());
+      m_undo.pop_back();
+    }
+  } else {
+    ForgetKept(parts.rest);
+  }
+  OnNotCarried(not_carried);
+  Notify(NOTIFY_UNKNOWN);
+  if (!back) return TRefusedStep::Forgotten;
+  return back == &m_undo ? TRefusedStep::UndoKept : TRefusedStep::RedoKept;
 }
 
 void CProxy::ClearUndoAndRedo() {

@@ -49,6 +49,9 @@ class CProxy : public CSubject {
   // After an undo or a redo went to the engine (`sent`, its items): what it changes reaches the
   // mirrors only with the engine's answers.
   virtual void OnHistoryMoved(const CCmdMacro& /*sent*/) {}
+  // Records of a step sent that the engine did not carry out (TakeRefused), as they were sent: the
+  // mirrors that expect their changes expect them no more.
+  virtual void OnNotCarried(const CCmdMacro& /*records*/) {}
   virtual void OnClock(float) {}
 
   // Records an undoable batch (the redo history is then cleared), then hands it to the engine; a
@@ -171,13 +174,25 @@ class CProxy : public CSubject {
 
   // Whether a batch is being built.
   bool IsBuilding() const { return m_build != nullptr; }
-  // The engine refused a change a history step asked for (a removal or a rename that its files did
-  // not allow): the step that holds an item `asked` picks among what it does and one `inverse`
-  // picks among what undoes it (the fronts of the undo and redo histories first, then the others
-  // newest first) loses every item they pick, and leaves the history when nothing it does is left.
-  // False when no step holds both.
+  // The engine refused a change a history step asked for by name (a removal, the undo of one, a copy
+  // or a rename that its files did not allow): the record changed nothing, and nothing after it in
+  // its batch was carried out (CEnginePart::CBatch::RefuseRecord). `refused` picks it among the items
+  // of the step on its way, as sent, else among what the other steps do (the fronts of the undo and
+  // redo histories first, then the others newest first). The step keeps what was carried out before
+  // it, with what undoes exactly that (proxy/StepHelpers.h), and leaves the history when that is
+  // nothing. The rest of an undo or a redo goes back where it was, where Undo or Redo reaches it
+  // again once the cause is mended; the rest of a new step, or of one not on its way any more, is
+  // forgotten. The mirrors hear of what was not carried out (OnNotCarried).
   using TPick = std::function<bool(const CCmdItem&)>;
-  bool ForgetRefused(const TPick& asked, const TPick& inverse);
+  enum class TRefusedStep {
+    // No step holds such a record: the history stays as it is.
+    None,
+    Forgotten,
+    // Kept where the user can ask for it again: an undo, or a redo.
+    UndoKept,
+    RedoKept,
+  };
+  TRefusedStep TakeRefused(const TPick& refused);
   bool CanUndo() const { return !m_undo.empty(); }
   bool CanRedo() const { return !m_redo.empty(); }
   void ClearUndoAndRedo();
@@ -238,6 +253,8 @@ class CProxy : public CSubject {
   // A batch leaves the history: the named counts it carries are let go, and the engine forgets what
   // it kept aside for it (proxy/Stash.h).
   void LetGo(const CCmdMacro& step);
+  // Tells the engine to forget what it kept aside for the step (proxy/Stash.h).
+  void ForgetKept(const CCmdMacro& step);
   // Hands requests to the engine; those the mirrors send as they take the answers of a step on its
   // way belong to the step (a notice of a list changed makes its mirror ask the count), and so do
   // awaited ones. False as Taken.

@@ -28,6 +28,10 @@ void CProxyPersonality::OnHistoryMoved(const CCmdMacro& sent) {
   m_personality_manager->OnHistoryMoved(outline);
 }
 
+void CProxyPersonality::OnNotCarried(const CCmdMacro& records) {
+  if (m_personality_manager) m_personality_manager->OnNotCarried(records);
+}
+
 void CProxyPersonality::SendQueued() {
   if (m_personality_manager) m_personality_manager->SendRemovals();
 }

@@ -181,7 +181,9 @@ void CPrxPersManager::Remove(const std::vector<CPrxPersManufacturer*>& manufactu
                   [this](const std::vector<CPrxPersManufacturer*>&, const std::string& why) { TellRemovalUnsent(why); });
 }
 
-void CPrxPersManager::TellRefused(TRefused what, const std::string& reason, const std::string& label) {
+void CPrxPersManager::TellRefused(TRefused what, const std::string& reason, const std::string& label,
+                                  CProxy::TRefusedStep step) {
+  m_refused_step = step;
   m_remove_refused_label = label;
   m_refused_reason = reason;
   m_remove_refused_unsent = what == TRefused::RemovalUnsent;
@@ -411,8 +413,9 @@ void CPrxPersManager::Process(const CCmdItem& item) {
       return;
     case cmd::Remove: KeepRefused(item); return;
     case cmd::Copy: ForgetRefusedCopy(item); return;
-    case cmd::ccForgetStashed: ForgetRefused(item.GetArgument1()); return;
-    case cmd::ccRestoreStashed: ForgetRefusedRestore(item); return;
+    // That nothing is kept under a refused removal's key: its answer told the history already.
+    case cmd::ccForgetStashed: return;
+    case cmd::ccRestoreStashed: KeepRefusedRestore(item); return;
     default: return;
   }
 }
@@ -421,51 +424,53 @@ void CPrxPersManager::KeepRefused(const CCmdItem& item) {
   // The removals of a batch go from the highest place down and every earlier one was answered,
   // so the place the engine names is the mirror's position still.
   CPrxPersManufacturer* kept = nullptr;
-  if (item.GetArgument1().GetType() == atUnsigned) kept = GetItem(item.GetArgument1().GetUnsigned());
-  if (item.GetArgument1().GetType() == atString) kept = GetItemUser(item.GetArgument1().GetString());
+  const CArg which = item.GetArgument1();
+  if (which.GetType() == atUnsigned) kept = GetItem(which.GetUnsigned());
+  if (which.GetType() == atString) kept = GetItemUser(which.GetString());
+  const std::string label = kept ? kept->GetLabel() : std::string();
+  const CProxy::TRefusedStep step = TakeRefused([&which](const CCmdItem& sent) {
+    return sent.GetRecepient() == rcp::PersManager && sent.GetCommand() == cmd::Remove && sent.GetArgument1() == which;
+  });
+  // A removal never carried out: its mirror stays, whatever the history held.
   if (kept) std::erase(m_removed, kept);
-  TellRefused(TRefused::Removal, item.GetArgument2().GetString(), kept ? kept->GetLabel() : std::string());
+  TellRefused(TRefused::Removal, item.GetArgument2().GetString(), label, step);
 }
 
 void CPrxPersManager::ForgetRefusedCopy(const CCmdItem& item) {
-  // The copy's step names its source and its place as the answer does, and its undo removes that
-  // place (a removal of the user's carries a stash key instead).
+  // The copy's step names its source and its place as the answer does.
   const int at = item.GetIndex();
   const CArg source = item.GetArgument1();
-  if (m_proxy)
-    m_proxy->ForgetRefused(
-        [&](const CCmdItem& asked) {
-          return asked.GetRecepient() == rcp::PersManager && asked.GetCommand() == cmd::Copy && asked.GetIndex() == at &&
-                 asked.GetArgument1() == source;
-        },
-        [&](const CCmdItem& undo) {
-          return undo.GetRecepient() == rcp::PersManager && undo.GetCommand() == cmd::Remove &&
-                 undo.GetArgument1().GetType() == atUnsigned && static_cast<int>(undo.GetArgument1().GetUnsigned()) == at &&
-                 undo.GetArgument2().GetType() != atUnsigned;
-        });
-  TellRefused(TRefused::Copy, item.GetArgument2().GetString());
+  const CProxy::TRefusedStep step = TakeRefused([&](const CCmdItem& sent) {
+    return sent.GetRecepient() == rcp::PersManager && sent.GetCommand() == cmd::Copy && sent.GetIndex() == at &&
+           sent.GetArgument1() == source;
+  });
+  TellRefused(TRefused::Copy, item.GetArgument2().GetString(), std::string(), step);
 }
 
-void CPrxPersManager::ForgetRefused(const CArg& key) {
-  if (!m_proxy || key.GetType() != atUnsigned) return;
-  const unsigned refused = key.GetUnsigned();
-  // The removal under that key, and its undo that would bring back what was never kept.
-  m_proxy->ForgetRefused(
-      [refused](const CCmdItem& item) {
-        return item.GetRecepient() == rcp::PersManager && item.GetCommand() == cmd::Remove &&
-               item.GetArgument2().GetType() == atUnsigned && item.GetArgument2().GetUnsigned() == refused;
-      },
-      [refused](const CCmdItem& item) {
-        return item.GetCommand() == cmd::ccRestoreStashed && item.GetArgument1().GetType() == atUnsigned &&
-               item.GetArgument1().GetUnsigned() == refused;
-      });
+void CPrxPersManager::KeepRefusedRestore(const CCmdItem& item) {
+  const CArg key = item.GetArgument1();
+  const CProxy::TRefusedStep step = TakeRefused([&key](const CCmdItem& sent) {
+    return sent.GetRecepient() == rcp::PersManager && sent.GetCommand() == cmd::ccRestoreStashed &&
+           sent.GetArgument1() == key;
+  });
+  TellRefused(TRefused::Restore, item.GetArgument2().GetString(), std::string(), step);
 }
 
-void CPrxPersManager::ForgetRefusedRestore(const CCmdItem& item) {
-  // The undone step still holds the removal as what it does: the history forgets that removal and
-  // its undo as when the removal itself is refused, since a redo would remove what stands at its place.
-  ForgetRefused(item.GetArgument1());
-  TellRefused(TRefused::Restore, item.GetArgument2().GetString());
+CProxy::TRefusedStep CPrxPersManager::TakeRefused(const CProxy::TPick& refused) {
+  return m_proxy ? m_proxy->TakeRefused(refused) : CProxy::TRefusedStep::None;
+}
+
+void CPrxPersManager::OnNotCarried(const CCmdMacro& records) {
+  for (const CCmdItem& record : records.GetItems()) {
+    if (record.GetCommand() != cmd::Remove || record.GetArgument1().GetType() != atUnsigned) continue;
+    const unsigned place = record.GetArgument1().GetUnsigned();
+    // Every mirror of a removal on its way stays listed at its place until the removal's answer.
+    if (record.GetRecepient() == rcp::PersManager) {
+      if (CPrxPersManufacturer* kept = GetItem(place)) std::erase(m_removed, kept);
+    } else if (record.GetRecepient() == rcp::PersManufacturer && record.GetIndex() >= 0) {
+      if (CPrxPersManufacturer* owner = GetItem(static_cast<unsigned>(record.GetIndex()))) owner->KeepModel(place);
+    }
+  }
 }
 
 void CPrxPersManager::Insert(unsigned index) {

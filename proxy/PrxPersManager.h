@@ -24,6 +24,7 @@
 #include "proxy/MirrorList.h"
 #include "proxy/PendingRemoval.h"
 #include "proxy/PrxPersManufacturer.h"
+#include "proxy/Proxy.h"
 
 class CArg;
 class CCmdItem;
@@ -111,9 +112,15 @@ class CPrxPersManager : public CSubject {
   // nothing was copied, the history forgot the copy, and GetRefusedReason says why.
   bool GetRefusedCopy() const { return m_refused_copy; }
   // The refusal told last was of the undo of a removal (what was put aside could not be put back):
-  // that manufacturer stays removed, its file aside, the history forgot that part of the step, and
-  // GetRefusedReason names it and says why.
+  // that manufacturer stays removed, its file aside and kept with its edits, Undo asks for it again
+  // (GetRefusedStep), and GetRefusedReason names it and says why.
   bool GetRefusedRestore() const { return m_refused_restore; }
+  // Where the history keeps the step of the refusal told last: for Undo or Redo to ask again (an
+  // undo or a redo refused), or nowhere (a new step refused).
+  CProxy::TRefusedStep GetRefusedStep() const { return m_refused_step; }
+  // Records of a step the engine did not carry out: the mirrors of manufacturers and models their
+  // removals named stay.
+  void OnNotCarried(const CCmdMacro& records);
   void TellRemovalUnsent(const std::string& why);
   // The removal that waits; empty when none does.
   const std::vector<CPrxPersManufacturer*>& GetRemovalWaiting() const { return m_removal.GetList(); }
@@ -162,18 +169,17 @@ class CPrxPersManager : public CSubject {
   // Built here while `owner` is null; else off the thread, `owner` keeping the manufacturers alive.
   void Add(const std::vector<const CClipPasteManufacturer*>& manufacturers, std::shared_ptr<const void> owner);
   void Process(const CCmdItem& item);
-  // The engine kept the manufacturer at `index` whose removal it was sent: its mirror stays.
+  // The engine refused the removal of the manufacturer at `index` (argument 1): its mirror stays, the
+  // history keeps what the step carried out, and the refusal is told.
   void KeepRefused(const CCmdItem& item);
   // The engine refused a copy from the factory library: no manufacturer was made, so the history
-  // forgets the copy (its undo would remove another), and the refusal is told.
+  // keeps nothing of the copy (its undo would remove another), and the refusal is told.
   void ForgetRefusedCopy(const CCmdItem& item);
-  // The engine kept nothing under the removal's key, as it refused the removal, or keeps nothing
-  // any more, as it could not put back what the removal put aside: the history forgets that removal,
-  // so that neither an undo nor a redo stands for it.
-  void ForgetRefused(const CArg& key);
-  // The engine could not put back what the removal under the answer's key put aside: the history
-  // forgets that removal and its undo, and the refusal is told.
-  void ForgetRefusedRestore(const CCmdItem& item);
+  // The engine could not put back what the removal under the answer's key put aside, and changed
+  // nothing: the history keeps that part of the step where Undo reaches it again (CProxy::TakeRefused),
+  // and the refusal is told.
+  void KeepRefusedRestore(const CCmdItem& item);
+  CProxy::TRefusedStep TakeRefused(const CProxy::TPick& refused);
   void Insert(unsigned index);
   void SetCount(unsigned count);
   // The mirror a shrinking list loses next.
@@ -212,7 +218,9 @@ class CPrxPersManager : public CSubject {
   bool m_export_factory = false;
   // What the last refusal told (NOTIFY_REFUSED) was of, with its reason and the label it names.
   enum class TRefused { Removal, RemovalUnsent, Copy, Restore };
-  void TellRefused(TRefused what, const std::string& reason, const std::string& label = std::string());
+  void TellRefused(TRefused what, const std::string& reason, const std::string& label = std::string(),
+                   CProxy::TRefusedStep step = CProxy::TRefusedStep::None);
+  CProxy::TRefusedStep m_refused_step = CProxy::TRefusedStep::None;
   bool m_refused_copy = false;
   bool m_refused_restore = false;
   std::string m_save_failed_label;

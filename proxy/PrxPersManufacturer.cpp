@@ -401,16 +401,17 @@ void CPrxPersManufacturer::Process(const CCmdItem& item) {
   }
 }
 
+void CPrxPersManufacturer::KeepModel(unsigned place) {
+  if (place < m_models.size()) std::erase(m_removed, m_models[place].get());
+}
+
 void CPrxPersManufacturer::ForgetRefusedRename(const CCmdItem& answer) {
   if (!m_proxy) return;
-  // The rename's step names this manufacturer where the answer does, and its undo the label it
-  // kept: an earlier rename of it undoes to a label it had before.
+  // The rename's step names this manufacturer where the answer does.
   const int at = answer.GetIndex();
-  const std::string kept = answer.GetArgument1().GetString();
-  const auto rename = [at](const CCmdItem& item) {
+  m_refused_step = m_proxy->TakeRefused([at](const CCmdItem& item) {
     return item.GetRecepient() == rcp::PersManufacturer && item.GetCommand() == cmd::SetLabel && item.GetIndex() == at;
-  };
-  m_proxy->ForgetRefused(rename, [&](const CCmdItem& item) { return rename(item) && item.GetArgument1().GetString() == kept; });
+  });
 }
 
 void CPrxPersManufacturer::SetCount(unsigned count) {

@@ -9,6 +9,7 @@
 
 #include "core/CmdItem.h"
 #include "core/Subject.h"
+#include "proxy/Proxy.h"
 #include "proxy/ClipPaste.h"
 #include "proxy/MirrorList.h"
 #include "proxy/PendingRemoval.h"
@@ -43,6 +44,8 @@ class CPrxPersManufacturer : public CSubject {
   // Why the engine last refused a rename of it (told as NOTIFY_REFUSED, after the label it keeps);
   // empty before any refusal.
   const std::string& GetRefusal() const { return m_refusal; }
+  // Where the history keeps the step of that rename: for Undo or Redo to ask again, or nowhere.
+  CProxy::TRefusedStep GetRefusedStep() const { return m_refused_step; }
   // Whether the engine's model list is there to mirror: read, or unread (the models made since).
   bool ListsModels() const { return m_state == c_loaded || m_state == c_unread; }
   // While unread, once the engine has told it (NOTIFY_ERROR): why, in the engine's words, and the
@@ -157,6 +160,9 @@ class CPrxPersManufacturer : public CSubject {
   // of a removal) are on their way out, so that the count's answer deletes exactly them. True when
   // it marked some.
   bool MarkRemovedBy(const CCmdMacro& sent, int index);
+  // The engine did not carry out the removal of the model at `place` (a place of the list as it
+  // stands while the removal is on its way): its mirror stays.
+  void KeepModel(unsigned place);
   // An undo or a redo went to the engine: with a removal waiting, or when `sent` (the undo's or
   // redo's items; empty when it moves manufacturers) brings models back in their places, appends a
   // count request to `macro`; a waiting removal is sent only after its answer, and the models that
@@ -212,6 +218,7 @@ class CPrxPersManufacturer : public CSubject {
   CCreationsInFlight m_models_in_flight;
   std::string m_label;
   std::string m_refusal;
+  CProxy::TRefusedStep m_refused_step = CProxy::TRefusedStep::None;
   std::string m_unread_reason;
   std::string m_unread_file;
   CProxyPersonality* m_proxy;

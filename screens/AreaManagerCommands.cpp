@@ -189,22 +189,36 @@ void CAreaManager::TellUnreadIfChosen(CPrxPersManufacturer* manufacturer, bool u
 }
 
 void CAreaManager::ShowRemoveRefusal() {
-  // The engine's refusal of a copy from the factory library names the manufacturer and its file.
+  // An undo or a redo the engine refused stays in the history: the user is told it can be asked
+  // again once its cause is mended.
+  const CProxy::TRefusedStep step = m_manager->GetRefusedStep();
+  const char* again = step == CProxy::TRefusedStep::UndoKept   ? "Undo it again once that is mended."
+                      : step == CProxy::TRefusedStep::RedoKept ? "Redo it again once that is mended."
+                                                               : nullptr;
+  std::string line1;
+  std::string caption;
   if (m_manager->GetRefusedCopy()) {
+    // The engine's refusal of a copy from the factory library names the manufacturer and its file.
     if (m_copy_asked && m_copy_asked == FactoryManufacturer()) m_unread_told_factory = m_copy_asked;
-    ShowRefusal("Copy", "Nothing was copied", m_manager->GetRefusedReason());
+    caption = "Copy";
+    line1 = "Nothing was copied";
+  } else if (m_manager->GetRefusedRestore()) {
+    // The engine's refusal of an undo names the manufacturer, the file and why.
+    caption = "Undo";
+    line1 = "The removal was not undone";
+  } else {
+    // Its row stays; the reason is shown as the system gave it, as a failed save's is.
+    caption = step == CProxy::TRefusedStep::RedoKept ? "Redo" : step == CProxy::TRefusedStep::UndoKept ? "Undo" : "Remove";
+    line1 = m_manager->GetRemoveRefusedUnsent() ? std::string("Nothing was removed")
+                                                : "Could not remove \"" + m_manager->GetRemoveRefusedLabel() + "\"";
+  }
+  CDialogMessage* dialog = OpenMessage(caption, true, line1, "", false, false);
+  const std::string reason = m_manager->GetRefusedReason();
+  if (!again) {
+    dialog->SetMessage2(reason, false);
     return;
   }
-  // The engine's refusal of an undo names the manufacturer, the file and why.
-  if (m_manager->GetRefusedRestore()) {
-    ShowRefusal("Undo", "The removal was not undone", m_manager->GetRefusedReason());
-    return;
-  }
-  // Its row stays; the reason is shown as the system gave it, as a failed save's is.
-  const std::string said = m_manager->GetRemoveRefusedUnsent()
-                               ? std::string("Nothing was removed")
-                               : "Could not remove \"" + m_manager->GetRemoveRefusedLabel() + "\"";
-  ShowRefusal("Remove", said, m_manager->GetRefusedReason());
+  dialog->ComposeMessage2([reason, again] { return reason + ". " + CApp::Translate(again); });
 }
 
 CDialogNotification* CAreaManager::OpenConfirmation(const std::string& message) {

@@ -114,7 +114,8 @@ TEST_F(ProxyTest, EmptyBatchesAndMissingEngineChangeNothing) {
 namespace {
 
 // The removal of the manufacturers at `places` (descending), each kept under the key 100 + place,
-// ending with a count request, as the library's mirror sends one.
+// ending with a count request, as the library's mirror sends one: its undo brings them back from the
+// lowest place up.
 CCmdMacro Removal(const std::vector<int>& places) {
   CCmdMacro macro;
   for (int place : places) {
@@ -122,9 +123,11 @@ CCmdMacro Removal(const std::vector<int>& places) {
     remove.SetArgument1(CArg(static_cast<unsigned>(place)));
     remove.SetArgument2(CArg(100u + static_cast<unsigned>(place)));
     macro.Add(remove);
+  }
+  for (auto place = places.rbegin(); place != places.rend(); ++place) {
     CCmdItem restore(rcp::PersManager, cmd::ccRestoreStashed);
-    restore.SetIndex(place);
-    restore.SetArgument1(CArg(100u + static_cast<unsigned>(place)));
+    restore.SetIndex(*place);
+    restore.SetArgument1(CArg(100u + static_cast<unsigned>(*place)));
     macro.AddUndo(restore);
   }
   macro.Add(CCmdItem(rcp::PersManager, cmd::GetCount));
@@ -154,69 +157,102 @@ bool RestoreOf(const CCmdItem& item, unsigned key) {
 
 }  // namespace
 
-// A change the engine refused leaves the history: the whole step when it was all the step did,
-// wherever the step stands (undone already, or below an earlier step that looks alike); only the
-// refused part of a step that did more, its undo and redo then carrying the rest alone.
-TEST_F(ProxyTest, ARefusedChangeLeavesTheHistory) {
-  using TStep = std::function<void()>;
+// A change the engine refused by name changed nothing, and nothing after it in its batch was carried
+// out: the step keeps what was carried out before it. The rest of a new step never happened and
+// leaves the history; the rest of an undo or a redo goes back where it was, for the user to ask
+// again. A refusal that comes after the step moved on finds it where it stands and is forgotten.
+TEST_F(ProxyTest, ARefusedChangeKeepsWhatWasCarriedOutAndAnUndoOrRedoStaysToAskAgain) {
+  using TRefused = CProxy::TRefusedStep;
+  const auto removal_of = [](unsigned key) {
+    return [key](const CCmdItem& i) { return RemovalOf(i, key); };
+  };
+  const auto restore_of = [](unsigned key) {
+    return [key](const CCmdItem& i) { return RestoreOf(i, key); };
+  };
+  // The rename of manufacturer 0 that asked for a label other than `kept`, the one it has.
+  const auto rename_from = [](const std::string& kept) {
+    return [kept](const CCmdItem& i) {
+      return i.GetCommand() == cmd::SetLabel && i.GetIndex() == 0 && i.GetArgument1().GetString() != kept;
+    };
+  };
   struct Case {
     const char* name;
     std::vector<CCmdMacro> sent;
     unsigned undos;  // undone before the refusal came
-    TStep refuse;
+    unsigned redos;  // redone after those
+    CProxy::TPick refused;
+    TRefused kept;
     std::size_t undo_left;
     std::size_t redo_left;
   };
-  const auto refuse_key = [this](unsigned key) {
-    return [this, key] {
-      EXPECT_TRUE(m_proxy.ForgetRefused([key](const CCmdItem& i) { return RemovalOf(i, key); },
-                                        [key](const CCmdItem& i) { return RestoreOf(i, key); }));
-    };
-  };
-  // The rename of manufacturer 0 that kept the label `kept`.
-  const auto refuse_rename = [this](const std::string& kept) {
-    return [this, kept] {
-      const auto rename = [](const CCmdItem& i) { return i.GetCommand() == cmd::SetLabel && i.GetIndex() == 0; };
-      EXPECT_TRUE(m_proxy.ForgetRefused(rename, [&](const CCmdItem& i) {
-        return rename(i) && i.GetArgument1().GetString() == kept;
-      }));
-    };
-  };
   const Case cases[] = {
-      {"a removal refused", {Edit(1, 0), Removal({0})}, 0, refuse_key(100), 1, 0},
-      {"a removal undone before its refusal came", {Edit(1, 0), Removal({0})}, 1, refuse_key(100), 1, 0},
-      {"a rename refused", {Rename("A", "B"), Rename("B", "C")}, 0, refuse_rename("B"), 1, 0},
+      {"a removal refused", {Edit(1, 0), Removal({0})}, 0, 0, removal_of(100), TRefused::Forgotten, 1, 0},
+      {"the second of two removals refused", {Removal({2, 0})}, 0, 0, removal_of(100), TRefused::Forgotten, 1, 0},
+      // Nothing after the refused record was carried out.
+      {"the first of two removals refused", {Removal({2, 0})}, 0, 0, removal_of(102), TRefused::Forgotten, 0, 0},
+      {"a removal undone before its refusal came", {Edit(1, 0), Removal({0})}, 1, 0, removal_of(100),
+       TRefused::Forgotten, 1, 0},
+      {"the undo of a removal refused", {Edit(1, 0), Removal({0})}, 1, 0, restore_of(100), TRefused::UndoKept, 2, 0},
+      {"the redo of a removal refused", {Edit(1, 0), Removal({0})}, 1, 1, removal_of(100), TRefused::RedoKept, 1, 1},
+      // The lower comes back first and was carried out: it stays undone, the other stays to undo.
+      {"the undo of two removals refused at the second", {Removal({2, 0})}, 1, 0, restore_of(102), TRefused::UndoKept,
+       1, 1},
+      {"the undo of two removals refused at the first", {Removal({2, 0})}, 1, 0, restore_of(100), TRefused::UndoKept, 1,
+       0},
+      {"the redo of two removals refused at the second", {Removal({2, 0})}, 1, 1, removal_of(100), TRefused::RedoKept,
+       1, 1},
+      {"a rename refused", {Rename("A", "B"), Rename("B", "C")}, 0, 0, rename_from("B"), TRefused::Forgotten, 1, 0},
       // The first rename undoes to the label kept too, but was sent before the one refused.
-      {"a rename undone before its refusal came", {Rename("A", "B"), Rename("B", "A"), Rename("A", "C")}, 1,
-       refuse_rename("A"), 2, 0},
+      {"a rename undone before its refusal came", {Rename("A", "B"), Rename("B", "A"), Rename("A", "C")}, 1, 0,
+       rename_from("A"), TRefused::Forgotten, 2, 0},
+      {"the undo of a rename refused", {Rename("A", "B")}, 1, 0, rename_from("B"), TRefused::UndoKept, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     m_proxy.ClearUndoAndRedo();
     for (const CCmdMacro& macro : c.sent) m_proxy.SendToEngine(macro);
     for (unsigned i = 0; i < c.undos; ++i) m_proxy.Undo();
-    c.refuse();
+    for (unsigned i = 0; i < c.redos; ++i) m_proxy.Redo();
+    EXPECT_EQ(m_proxy.TakeRefused(c.refused), c.kept);
     EXPECT_EQ(m_proxy.GetCountUndo(), c.undo_left);
     EXPECT_EQ(m_proxy.GetCountRedo(), c.redo_left);
   }
 
-  // Of two removals the engine refused one: the step brings back and removes the other alone.
+  // Of two removals the engine refused the second: the step brings back and removes the first alone.
   m_proxy.ClearUndoAndRedo();
   m_proxy.SendToEngine(Removal({2, 0}));
-  refuse_key(102)();
-  ASSERT_EQ(m_proxy.GetCountUndo(), 1u);
+  ASSERT_EQ(m_proxy.TakeRefused(removal_of(100)), TRefused::Forgotten);
   m_engine.m_macros.clear();
   m_proxy.Undo();
   m_proxy.Redo();
   EXPECT_EQ(m_engine.TakeSent(), (std::vector<support::Item>{
-                                     {rcp::PersManager, cmd::ccRestoreStashed, {0}, support::U(100)},
-                                     {rcp::PersManager, cmd::Remove, {}, support::U(0), support::U(100)},
+                                     {rcp::PersManager, cmd::ccRestoreStashed, {2}, support::U(102)},
+                                     {rcp::PersManager, cmd::Remove, {}, support::U(2), support::U(102)},
                                      {rcp::PersManager, cmd::GetCount},
                                  }));
   // Nothing holds that change: the history stays as it is.
-  EXPECT_FALSE(m_proxy.ForgetRefused([](const CCmdItem& i) { return RemovalOf(i, 102); },
-                                     [](const CCmdItem& i) { return RestoreOf(i, 102); }));
+  EXPECT_EQ(m_proxy.TakeRefused(removal_of(100)), TRefused::None);
   EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
+
+  // The undo of both refused at the higher: the lower came back and is redone alone; the higher is
+  // undone alone, at its place, once asked again.
+  m_proxy.ClearUndoAndRedo();
+  m_proxy.SendToEngine(Removal({2, 0}));
+  m_proxy.Undo();
+  ASSERT_EQ(m_proxy.TakeRefused(restore_of(102)), TRefused::UndoKept);
+  m_engine.m_macros.clear();
+  m_proxy.Undo();
+  m_proxy.Redo();
+  m_proxy.Redo();
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<support::Item>{
+                                     {rcp::PersManager, cmd::ccRestoreStashed, {2}, support::U(102)},
+                                     {rcp::PersManager, cmd::Remove, {}, support::U(2), support::U(102)},
+                                     {rcp::PersManager, cmd::GetCount},
+                                     {rcp::PersManager, cmd::Remove, {}, support::U(0), support::U(100)},
+                                     {rcp::PersManager, cmd::GetCount},
+                                 }));
+  EXPECT_EQ(m_proxy.GetCountUndo(), 2u);
+  EXPECT_EQ(m_proxy.GetCountRedo(), 0u);
 }
 
 // A batch whose build throws (out of memory in a huge paste), built on its own thread or within

@@ -689,8 +689,9 @@ TEST(PrxPersManagerPumpTest, ARemovalTheEngineRefusedLeavesNoStep) {
 // The undo of a removal puts back on disk at once what the removal put aside: a manufacturer whose
 // file could not be read comes back not read, with its reason, its file as it was, and edits made
 // before the removal come back unsaved. Where something took a file's name meanwhile, that undo is
-// refused and told with the file, the step keeps the others' removal alone, and nothing is lost.
-TEST(PrxPersManagerPumpTest, AnUndoneRemovalIsOnDiskAtOnceAndOneTheDiskRefusesLeavesItsStepAndIsTold) {
+// refused and told with the file, changes nothing and stays to be undone: asked again once the name
+// is free, it brings the manufacturer back, and nothing is lost.
+TEST(PrxPersManagerPumpTest, AnUndoneRemovalIsOnDiskAtOnceAndOneTheDiskRefusesStaysToBeAskedAgain) {
   support::EnginePump pump;
   const std::string cut_short = "<?xml version=\"1.0\"?><personalities><manufacturer label=\"Cut\"><mod";
   pump.Lay("Personalities", "Cut.xml", cut_short, true);
@@ -738,13 +739,29 @@ TEST(PrxPersManagerPumpTest, AnUndoneRemovalIsOnDiskAtOnceAndOneTheDiskRefusesLe
   EXPECT_EQ(UserLabels(manager), std::vector<std::string>{});
   EXPECT_EQ(ReadFile(user / "Mine.xml"), "another program's");
   EXPECT_EQ(ReadFile(user / "Mine.xml.removed"), mine_file);
-  EXPECT_FALSE(pump.Proxy().CanRedo()) << "its step is gone: a redo would remove what stands at its place";
-  // The step before it is undone as it was.
+  EXPECT_EQ(manager.GetRefusedStep(), CProxy::TRefusedStep::UndoKept);
+  EXPECT_FALSE(pump.Proxy().CanRedo());
+  EXPECT_EQ(pump.Proxy().GetCountUndo(), 2u) << "the refused undo stays where Undo reaches it";
+  // Asked again while the cause stands: refused again, nothing changed.
   pump.Proxy().Undo();
   ASSERT_TRUE(pump.Settle());
-  EXPECT_EQ(UserLabels(manager), (std::vector<std::string>{"Cut", "Edited"}));
+  EXPECT_TRUE(manager.GetRefusedRestore());
+  EXPECT_EQ(UserLabels(manager), std::vector<std::string>{});
+  EXPECT_EQ(ReadFile(user / "Mine.xml.removed"), mine_file);
+  EXPECT_EQ(pump.Proxy().GetCountUndo(), 2u);
+  // The name freed, the same undo brings Mine back as it was; then the step before is undone.
+  std::filesystem::remove(user / "Mine.xml");
+  pump.Proxy().Undo();
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_EQ(UserLabels(manager), std::vector<std::string>{"Mine"});
+  EXPECT_EQ(ReadFile(user / "Mine.xml"), mine_file);
+  EXPECT_FALSE(std::filesystem::exists(user / "Mine.xml.removed"));
+  pump.Proxy().Undo();
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_EQ(UserLabels(manager), (std::vector<std::string>{"Cut", "Edited", "Mine"}));
   EXPECT_EQ(ReadFile(user / "Cut.xml"), cut_short);
-  EXPECT_EQ(pump.Engine().GetPersonalityManager()->GetCountStashed(), 0u);
+  EXPECT_EQ(pump.Engine().GetPersonalityManager()->GetCountStashed(), 2u) << "kept for the redo";
+  EXPECT_EQ(pump.Proxy().GetCountRedo(), 2u);
 }
 
 // A rename the engine refuses (a file of that name lies in the folder, which it could not read)

@@ -664,8 +664,9 @@ TEST_F(BrowserTest, ARemovalTheEngineRefusesSaysWhyAndTheRowStays) {
 }
 
 // The undo of a removal whose file's name another program took meanwhile: the message names the
-// manufacturer, the file and why, and the manufacturer stays removed with its file aside.
-TEST_F(BrowserTest, AnUndoTheDiskRefusesSaysWhichFileAndWhy) {
+// manufacturer, the file and why, and that it can be undone again; the manufacturer stays removed
+// with its file aside, and Undo brings it back once the name is free.
+TEST_F(BrowserTest, AnUndoTheDiskRefusesSaysWhichFileAndWhyAndStaysToUndo) {
   ASSERT_TRUE(Start());
   ASSERT_EQ(Column(B::GRID_USER_MANUFACTURERS), (std::vector<std::string>{"Mine"}));
   SelectUser("Mine");
@@ -680,11 +681,20 @@ TEST_F(BrowserTest, AnUndoTheDiskRefusesSaysWhichFileAndWhy) {
   ASSERT_EQ(screens.PopupClass(), "CDialogMessage");
   EXPECT_EQ(PopupTexts().rfind("The removal was not undone|\"Mine\": something else lies at \"Mine.xml\" now", 0), 0u)
       << PopupTexts();
+  EXPECT_NE(PopupTexts().find(". Undo it again once that is mended."), std::string::npos) << PopupTexts();
   EXPECT_EQ(Caption(), "UNDO");
   Key(SDLK_RETURN);
   EXPECT_EQ(screens.Popup(), nullptr);
   EXPECT_TRUE(UserLabels().empty());
   EXPECT_FALSE(screens.Proxy().CanRedo());
+  EXPECT_TRUE(screens.Proxy().CanUndo());
+
+  std::filesystem::remove(screens.Pump().CommonData() / "Personalities" / "User" / "Mine.xml");
+  Undo();
+  screens.Settle();
+  EXPECT_EQ(screens.Popup(), nullptr);
+  EXPECT_EQ(Column(B::GRID_USER_MANUFACTURERS), (std::vector<std::string>{"Mine"}));
+  EXPECT_TRUE(screens.Proxy().CanRedo());
 }
 
 // A new manufacturer is starred as unsaved while it has no model, and the quit writes it: the next
