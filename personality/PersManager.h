@@ -210,6 +210,11 @@ class CPersManager : public CEnginePart {
     // The shared file as the removal left it, to know whether anything wrote it since.
     std::size_t after_size = 0;
     std::size_t after_hash = 0;
+    // The copy kept beside as the removal wrote it, to know whether anything changed it since.
+    std::size_t aside_size = 0;
+    std::size_t aside_hash = 0;
+    // Its element as it lay, as the reader gave it: what goes back when the file or the copy changed.
+    std::string own;
   };
   // What the removal under a stash key put aside: the manufacturer's own file, and the copies of it
   // passed over at the start, in the order they went.
@@ -218,9 +223,10 @@ class CPersManager : public CEnginePart {
     std::vector<std::pair<CFileAside, CPutAside>> copies;
   };
   // Puts back what PutAside put aside: the file under its own name, never over what lies there, or
-  // the element into the shared file (the file as the removal left it gets its old bytes back; one
-  // written since gets the element appended, as a save does). `put.element` becomes its place.
-  // False, logged and with the reason, when nothing was changed.
+  // the element into the shared file (the file and the copy beside both as the removal left them:
+  // the file gets its old bytes back; else the element as it lay is appended, as a save does, the
+  // copy beside never read for it, and a copy changed since is left as it is). `put.element` becomes
+  // its place. False, logged and with the reason, when nothing was changed.
   bool PutBack(CPutAside& put, std::string& reason);
   // Keeps the file beside under the first free name of perslabel::AsidePath, or, when other
   // manufacturers or copies still lie in it, takes the element at `element` labelled `label` out

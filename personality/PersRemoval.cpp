@@ -2,12 +2,14 @@
 // it under a stash key for the undo, and put back when the undo brings it back.
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "app/App.h"
 #include "core/Files.h"
+#include "core/Shortage.h"
 #include "core/Xml.h"
 #include "personality/Labels.h"
 #include "personality/PersDocument.h"
@@ -57,6 +59,45 @@ std::string AsideRefusal(const std::filesystem::path& path, const std::error_cod
              : error.message();
 }
 
+std::size_t HashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
+
+// Collects what pugixml prints into a text; memory that runs out is thrown, as elsewhere.
+class CElementWriter final : public pugi::xml_writer {
+ public:
+  explicit CElementWriter(std::string& text) : m_text(text) {}
+  void write(const void* data, std::size_t size) override { m_text.append(static_cast<const char*>(data), size); }
+
+ private:
+  std::string& m_text;
+};
+
+// The element at `place` under the root of the file `text`, labelled `label`, as the reader gives it
+// (UTF-8, printed raw so that reading it again gives the same nodes); false, with why, when it is
+// not there or memory runs out.
+bool TakeElement(const std::string& text, int place, const std::string& label, std::string& element,
+                 std::string& reason) {
+  try {
+    xml::CDocument doc;
+    if (!persdocument::LoadBuffer(doc, text.data(), text.size(), reason)) return false;
+    pugi::xml_node found;
+    int at = 0;
+    for (pugi::xml_node each : xml::Elements(xml::FirstElement(doc, "personalities")))
+      if (at++ == place) found = each;
+    if (!found || xml::GetAttribute(found, "label") != label) {
+      reason = "its element is no longer where it was read";
+      return false;
+    }
+    CElementWriter writer(element);
+    found.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    if (doc.BuiltWhole()) return true;
+    reason = shortage::c_not_enough_memory;
+  } catch (const std::bad_alloc&) {
+    reason = shortage::c_not_enough_memory;
+  }
+  std::string().swap(element);
+  return false;
+}
+
 }  // namespace
 
 bool CPersManager::PutAside(const std::filesystem::path& path, const std::string& label, int element, bool shared,
@@ -80,16 +121,24 @@ bool CPersManager::PutAside(const std::filesystem::path& path, const std::string
       return false;
     }
     LogPersonalities(path.string() + " is kept as " + aside.string());
-    if (done) *done = {path, aside, false, label, element, 0, 0};
+    if (done) {
+      *done = CPutAside();
+      done->path = path;
+      done->aside = aside;
+      done->label = label;
+      done->element = element;
+    }
     return true;
   }
-  // One read for both the copy and the rewrite, so that they are of one version of the file.
+  // One read for the copy, the rewrite and the element kept, so that they are of one version of the file.
   std::string before;
   std::string after;
+  std::string own;
   int at = element;
   std::filesystem::path aside;
   if (files::ReadAll(path, before, persdocument::c_max_bytes, &reason) &&
-      persdocument::Rewrite(before, at, label, nullptr, after, reason)) {
+      persdocument::Rewrite(before, at, label, nullptr, after, reason) &&
+      TakeElement(before, element, label, own, reason)) {
     aside = files::WriteToFreeName(before, aside_name, perslabel::c_max_aside_number, c_log_source, error);
     if (aside.empty()) reason = AsideRefusal(path, error);
   }
@@ -104,7 +153,19 @@ bool CPersManager::PutAside(const std::filesystem::path& path, const std::string
     if (other.path == path && other.element > element) --other.element;
   LogPersonalities("Removed \"" + label + "\" from " + path.string() +
                    ", which other manufacturers share; the file as it was is kept as " + aside.string());
-  if (done) *done = {path, aside, true, label, element, after.size(), std::hash<std::string_view>{}(after)};
+  if (done) {
+    *done = CPutAside();
+    done->path = path;
+    done->aside = aside;
+    done->element_out = true;
+    done->label = label;
+    done->element = element;
+    done->after_size = after.size();
+    done->after_hash = HashOf(after);
+    done->aside_size = before.size();
+    done->aside_hash = HashOf(before);
+    done->own = std::move(own);
+  }
   return true;
 }
 
@@ -124,41 +185,36 @@ bool CPersManager::PutBack(CPutAside& put, std::string& reason) {
     LogPersonalities(put.aside.string() + " is " + put.path.string() + " again");
     return true;
   }
-  // The element as it lay, from the whole file kept beside: its edits since the last save, or a
-  // member that was not read, are not the file's.
+  // The copy beside is the file as it was only while it holds what the removal wrote there: changed
+  // since (a neighbour renamed in it, an element gone, cut short), it is no longer the file's.
   std::string before;
+  const bool trusted = files::ReadAll(put.aside, before, persdocument::c_max_bytes) &&
+                       before.size() == put.aside_size && HashOf(before) == put.aside_hash;
+  if (!trusted) std::string().swap(before);
   std::string now;
   std::string text;
   int at = put.element;
   bool exact = false;
-  xml::CDocument kept;
-  pugi::xml_node element;
-  if (files::ReadAll(put.aside, before, persdocument::c_max_bytes, &reason) &&
-      persdocument::LoadBuffer(kept, before.data(), before.size(), reason)) {
-    int place = 0;
-    for (pugi::xml_node each : xml::Elements(xml::FirstElement(kept, "personalities")))
-      if (place++ == put.element) element = each;
-    if (!element || xml::GetAttribute(element, "label") != put.label) {
-      element = {};
-      reason = put.aside.filename().string() + " no longer holds its element";
-    }
-  }
-  if (element && files::ReadAll(put.path, now, persdocument::c_max_bytes, &reason)) {
-    // Nothing wrote the shared file since: it gets back the bytes it had. Else the element goes
-    // back as a save of it would write it, after the others, every letter of theirs kept.
-    exact = now.size() == put.after_size && std::hash<std::string_view>{}(now) == put.after_hash;
+  if (files::ReadAll(put.path, now, persdocument::c_max_bytes, &reason)) {
+    // Nothing wrote the shared file nor the copy since: it gets back the bytes it had. Else its
+    // element goes back as it lay, as a save of it would write it, after the others, every letter of
+    // theirs as it lies now.
+    exact = trusted && now.size() == put.after_size && HashOf(now) == put.after_hash;
     if (exact) {
       text = std::move(before);
     } else {
       at = -1;
-      if (!persdocument::Rewrite(
-              now, at, put.label,
-              [&element](pugi::xml_node manufacturer) {
-                for (pugi::xml_attribute attribute : element.attributes()) manufacturer.append_copy(attribute);
-                for (pugi::xml_node child : element.children()) manufacturer.append_copy(child);
-              },
-              text, reason)) {
-        reason = "the file it shares with other manufacturers is refused: " + reason;
+      xml::CDocument lay;
+      const pugi::xml_node element =
+          persdocument::LoadBuffer(lay, put.own.data(), put.own.size(), reason) ? lay.document_element() : pugi::xml_node();
+      if (!element || !persdocument::Rewrite(
+                          now, at, put.label,
+                          [&element](pugi::xml_node manufacturer) {
+                            for (pugi::xml_attribute attribute : element.attributes()) manufacturer.append_copy(attribute);
+                            for (pugi::xml_node child : element.children()) manufacturer.append_copy(child);
+                          },
+                          text, reason)) {
+        if (element) reason = "the file it shares with other manufacturers is refused: " + reason;
         text.clear();
       }
     }
@@ -174,9 +230,14 @@ bool CPersManager::PutBack(CPutAside& put, std::string& reason) {
       if (other.path == put.path && other.element >= put.element) ++other.element;
   }
   put.element = at;
-  // The copy was the file as it was before; it is not what lies there now.
-  if (!std::filesystem::remove(put.aside, error) && error)
-    LogPersonalities("Could not remove " + put.aside.string() + ": " + error.message());
+  if (trusted) {
+    // The copy was the file as it was before; it is not what lies there now.
+    if (!std::filesystem::remove(put.aside, error) && error)
+      LogPersonalities("Could not remove " + put.aside.string() + ": " + error.message());
+  } else if (std::filesystem::exists(std::filesystem::symlink_status(put.aside, error))) {
+    // Changed by someone else since: theirs to keep.
+    LogPersonalities(put.aside.string() + " changed since the removal; it is kept as it is");
+  }
   LogPersonalities("\"" + put.label + "\" is back in " + put.path.string());
   return true;
 }

@@ -3,15 +3,18 @@
 // goes on, saves, quits, is killed or redoes the removal; a manufacturer that was not read comes
 // back not read and is never written; one removed with unsaved edits comes back with them, its file
 // as last saved. What lies in the file's place meanwhile is never replaced: the undo is refused, and
-// nothing is lost.
+// nothing is lost. The copy kept beside a shared file is trusted only as the removal wrote it.
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -133,6 +136,20 @@ std::string AcmeShown(CPersManufacturer* acme) {
   std::string shown;
   for (unsigned int i = 0; i < acme->GetCount(); ++i) shown += acme->GetItem(i)->GetLabel() + " ";
   return shown;
+}
+
+// The first element of `label` in a library file's text, every letter of it (attributes, models and
+// text, whatever the blanks between them), printed raw; "none" when there is none.
+std::string ElementLetters(const std::string& text, const std::string& label) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(text.data(), text.size())) return "unreadable";
+  for (pugi::xml_node each : doc.child("personalities").children("manufacturer")) {
+    if (label != each.attribute("label").value()) continue;
+    std::ostringstream printed;
+    each.print(printed, "", pugi::format_raw);
+    return printed.str();
+  }
+  return "none";
 }
 
 }  // namespace
@@ -307,6 +324,57 @@ TEST(RemovalUndo, ARefusedUndoIsAnsweredWithTheReason) {
   EXPECT_NE(refused[0].GetArgument2().GetString().find("Acme.xml"), std::string::npos);
   EXPECT_TRUE(fs::is_directory(library.lib.User() / "Acme.xml"));
   EXPECT_TRUE(fs::is_regular_file(library.lib.User() / "Acme.xml.removed"));
+}
+
+// The copy kept beside a shared file goes back whole only as the removal wrote it: changed since (a
+// neighbour's or its own model renamed in it, an element gone, cut short), the undo leaves every
+// other element as the shared file holds it now and puts the manufacturer's element back as it lay,
+// whether the shared file was written since or not; the copy changed is left as it is.
+TEST(RemovalUndo, ACopyBesideChangedSinceTheRemovalIsNeverWrittenBack) {
+  const std::string zeta = ManufacturerElement("Zeta", {"z0"});
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string&)> change;
+  };
+  const auto replace = [](std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  const Case cases[] = {
+      {"a neighbour's model renamed",
+       [&](const std::string& text) { return replace(text, "\"z0\"", "\"zX\""); }},
+      {"its own model renamed", [&](const std::string& text) { return replace(text, "\"a0\"", "\"aX\""); }},
+      {"a neighbour's element gone", [&](const std::string& text) { return replace(text, zeta, ""); }},
+      {"cut short", [](const std::string& text) { return text.substr(0, text.size() / 2); }},
+  };
+  for (const Case& c : cases) {
+    for (const bool written : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (written ? ", the shared file written since" : ""));
+      CRemovalUndo library(Kind::Shared);
+      CPersManager& manager = library.Manager();
+      const int position = manager.IndexOf(library.Acme());
+      std::string refusal;
+      ASSERT_TRUE(manager.Remove(library.Acme(), &refusal, 2u)) << refusal;
+      const std::string changed = c.change(library.lib.Read("Shared.xml.removed"));
+      library.lib.Lay("Shared.xml.removed", changed);
+      if (written) {
+        library.lib.Item("Zeta")->Add("n0", -1, false);
+        ASSERT_TRUE(manager.SaveIfModified());
+      }
+      const std::string now = library.lib.Read("Shared.xml");
+
+      ASSERT_TRUE(manager.Restore(2u, position, &refusal)) << refusal;
+      const std::string after = library.lib.Read("Shared.xml");
+      for (const std::string label : {"Zeta", "Omega"})
+        EXPECT_EQ(ElementLetters(after, label), ElementLetters(now, label)) << label;
+      EXPECT_EQ(library.lib.Read("Shared.xml.removed"), changed);
+      EXPECT_EQ(AcmeShown(library.Acme()), "a0 b0 ");
+      library.lib.Start();
+      EXPECT_EQ(library.lib.Shown(),
+                (std::vector<std::string>{"Acme[a0,b0]", "Beta[c0]", "Omega[o0]", written ? "Zeta[n0,z0]" : "Zeta[z0]"}));
+    }
+  }
 }
 
 // Once the shared file has its bytes back, each member that follows the one put back saves into its
