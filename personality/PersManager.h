@@ -89,9 +89,10 @@ class CPersManager : public CEnginePart {
   // Takes the manufacturer out of the list; its file is kept beside as "<name>.removed" (numbered
   // when that name is taken; from a file that other manufacturers share only its element is taken
   // out, the whole file kept beside), and so are the other copies of it that the start-up reader
-  // passed over. When a file cannot be put aside the manufacturer stays: false, logged, the reason
-  // in `refusal`. With a stash key it is kept aside under the key instead of destroyed, for the undo
-  // of the removal (its models are read first, before its file goes aside).
+  // passed over. When a file cannot be put aside the manufacturer stays and the copies already put
+  // aside go back: false, logged, the reason in `refusal`. With a stash key it is kept aside under
+  // the key instead of destroyed, for the undo of the removal (its models are read first, before its
+  // file goes aside).
   bool Remove(const CPersManufacturer* manufacturer, std::string* refusal = nullptr, unsigned int stash = 0);
   // Brings the manufacturer kept aside under `key` back at `position` among the user manufacturers
   // (after them when out of range), as the undo of its removal, and at once puts back on disk what
@@ -228,6 +229,9 @@ class CPersManager : public CEnginePart {
   // copy beside never read for it, and a copy changed since is left as it is). `put.element` becomes
   // its place. False, logged and with the reason, when nothing was changed.
   bool PutBack(CPutAside& put, std::string& reason);
+  // Puts back the copies passed over that a removal put aside, the last first, each passed over
+  // again by `hidden_by`; one that cannot go back stays aside, which PutBack logs.
+  void PutCopiesBack(std::vector<std::pair<CFileAside, CPutAside>>& copies, const CPersManufacturer* hidden_by);
   // Keeps the file beside under the first free name of perslabel::AsidePath, or, when other
   // manufacturers or copies still lie in it, takes the element at `element` labelled `label` out
   // of it and keeps the whole file as it was beside; the log names the copy. `self` is the

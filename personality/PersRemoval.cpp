@@ -274,14 +274,7 @@ bool CPersManager::Restore(unsigned int key, int position, std::string* refusal)
     owned->SetFile(owned->GetFile(), owned->GetFileLabel(), true, removal.own.element);
   // The copies passed over at the start are passed over again, as at the next start: where one
   // cannot go back it stays aside, which the log tells.
-  for (auto copy = removal.copies.rbegin(); copy != removal.copies.rend(); ++copy) {
-    std::string why;
-    if (!PutBack(copy->second, why)) continue;
-    CFileAside aside = copy->first;
-    aside.hidden_by = owned.get();
-    if (copy->second.element_out) aside.element = copy->second.element;
-    m_files_aside.push_back(aside);
-  }
+  PutCopiesBack(removal.copies, owned.get());
   // Not made unique: no other user manufacturer has the label, or it has no file that holds it.
   const std::string label = owned->GetLabel();
   CPersManufacturer* manufacturer = Insert(std::move(owned), label, true, position);
@@ -289,6 +282,18 @@ bool CPersManager::Restore(unsigned int key, int position, std::string* refusal)
   // A fresh mirror presumes it saved.
   if (manufacturer->GetModified()) manufacturer->Notify(NOTIFY_MODIFIED);
   return true;
+}
+
+void CPersManager::PutCopiesBack(std::vector<std::pair<CFileAside, CPutAside>>& copies,
+                                 const CPersManufacturer* hidden_by) {
+  for (auto copy = copies.rbegin(); copy != copies.rend(); ++copy) {
+    std::string why;
+    if (!PutBack(copy->second, why)) continue;
+    CFileAside aside = copy->first;
+    aside.hidden_by = hidden_by;
+    if (copy->second.element_out) aside.element = copy->second.element;
+    m_files_aside.push_back(aside);
+  }
 }
 
 bool CPersManager::ForgetStashed(unsigned int key) {
@@ -313,12 +318,13 @@ bool CPersManager::Remove(const CPersManufacturer* manufacturer, std::string* re
   if (!m_manufacturers.Contains(manufacturer)) return false;
   // Kept whole: once its file is aside, its models could no longer be read.
   if (stash != 0) GetItem(static_cast<unsigned int>(IndexOf(manufacturer)))->LoadBlocking();
-  // The copies first: should its own file then refuse, it still shows what the next start shows.
   std::string reason;
   CRemoval removal;
   if (!PutCopiesAside(manufacturer, nullptr, reason, &removal.copies) ||
       !PutAside(manufacturer->GetPath("xml"), manufacturer->GetFileLabel(), manufacturer->GetFileElement(),
                 manufacturer->GetFileShared(), manufacturer, reason, &removal.own)) {
+    // A refused removal leaves the disk as it found it: the copies already aside go back.
+    PutCopiesBack(removal.copies, manufacturer);
     LogPersonalities("Could not remove \"" + manufacturer->GetLabel() + "\": " + reason);
     if (refusal) *refusal = reason;
     return false;

@@ -3,16 +3,21 @@
 // goes on, saves, quits, is killed or redoes the removal; a manufacturer that was not read comes
 // back not read and is never written; one removed with unsaved edits comes back with them, its file
 // as last saved. What lies in the file's place meanwhile is never replaced: the undo is refused, and
-// nothing is lost. The copy kept beside a shared file is trusted only as the removal wrote it.
+// nothing is lost. A removal refused changes nothing, and the copy kept beside a shared file is
+// trusted only as the removal wrote it.
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,6 +28,8 @@
 #include "personality/PersManufacturer.h"
 #include "personality/PersModel.h"
 #include "tests/personality/LibraryFolder.h"
+#include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/RefusedWrites.h"
 #include "tests/support/SpoiledFile.h"
 
 namespace fs = std::filesystem;
@@ -136,6 +143,34 @@ std::string AcmeShown(CPersManufacturer* acme) {
   std::string shown;
   for (unsigned int i = 0; i < acme->GetCount(); ++i) shown += acme->GetItem(i)->GetLabel() + " ";
   return shown;
+}
+
+// What a refused step must leave as it found it: the user manufacturers in list order, each with
+// the models it holds and a "*" while its edits are unsaved, what is kept aside, and the user folder.
+struct CSnapshot {
+  std::vector<std::string> listed;
+  std::size_t stashed = 0;
+  std::map<std::string, std::string> folder;
+};
+
+CSnapshot Snap(CLibrary& lib) {
+  CSnapshot snapshot;
+  CPersManager& manager = lib.Manager();
+  for (unsigned int i = 0; i < manager.GetCountUser(); ++i) {
+    const CPersManufacturer* m = manager.GetItemUser(i);
+    std::string text = m->GetLabel() + (m->GetModified() ? "*[" : "[");
+    for (unsigned int k = 0; k < m->GetCount(); ++k) text += (k ? "," : "") + m->GetItem(k)->GetLabel();
+    snapshot.listed.push_back(text + "]");
+  }
+  snapshot.stashed = manager.GetCountStashed();
+  snapshot.folder = Tree(lib.User());
+  return snapshot;
+}
+
+void ExpectSame(const CSnapshot& now, const CSnapshot& expected) {
+  EXPECT_EQ(now.listed, expected.listed);
+  EXPECT_EQ(now.stashed, expected.stashed);
+  EXPECT_EQ(now.folder, expected.folder);
 }
 
 // The first element of `label` in a library file's text, every letter of it (attributes, models and
@@ -324,6 +359,98 @@ TEST(RemovalUndo, ARefusedUndoIsAnsweredWithTheReason) {
   EXPECT_NE(refused[0].GetArgument2().GetString().find("Acme.xml"), std::string::npos);
   EXPECT_TRUE(fs::is_directory(library.lib.User() / "Acme.xml"));
   EXPECT_TRUE(fs::is_regular_file(library.lib.User() / "Acme.xml.removed"));
+}
+
+// A removal the disk refuses, fresh or the redo of one undone, changes nothing: the copies the
+// start passed over that went aside before its own file refused come back, still passed over, so
+// that the removal asked again once room is made puts them aside with it and the next start does
+// not list them. The answers stay: the removal with the reason, and the key named as nothing kept.
+TEST(RemovalUndo, ARefusedRemovalChangesNothingAndTheSameRemovalAskedAgainIsWhole) {
+  struct Case {
+    const char* name;
+    bool shared;
+    bool redo;
+  };
+  const Case cases[] = {
+      {"a member of a shared file, on a full disk", true, false},
+      {"a member of a shared file, its redo on a full disk", true, true},
+      {"alone in its file, its folder refusing changes", false, false},
+      {"alone in its file, its redo with its folder refusing changes", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CLibrary lib;
+    if (c.shared) {
+      lib.Lay("Shared.xml", FileOf(ManufacturerElement("Zeta", {"z0"}) + "\n" + ManufacturerElement("Acme", {"a0"})));
+      // Listed after the shared file, so passed over: its rename, needing no room, goes first.
+      lib.Lay("Spare Acme.xml", FileOf(ManufacturerElement("Acme", {"x0"})));
+    } else {
+      lib.Lay("Acme.xml", FileOf(ManufacturerElement("Acme", {"a0"})));
+      lib.Lay("Acme old.xml", FileOf(ManufacturerElement("Acme", {"x0"})));
+    }
+    lib.Lay("Beta.xml", FileOf(ManufacturerElement("Beta", {"c0"})));
+    CPersManager& manager = lib.Start();
+    lib.Item("Acme")->LoadBlocking();
+    ASSERT_EQ(AcmeShown(lib.Item("Acme")), "a0 ");
+    lib.Item("Acme")->Add("e0", -1, false);
+    const unsigned int position = static_cast<unsigned int>(manager.IndexOf(lib.Item("Acme")));
+    const CSnapshot before = Snap(lib);
+    std::string refusal;
+    std::map<std::string, std::string> removed;
+    if (c.redo) {
+      ASSERT_TRUE(manager.Remove(lib.Item("Acme"), &refusal, 6u)) << refusal;
+      removed = Tree(lib.User());
+      ASSERT_TRUE(manager.Restore(6u, static_cast<int>(position), &refusal)) << refusal;
+      ExpectSame(Snap(lib), before);
+    }
+    CCmdItem remove(rcp::PersManager, cmd::Remove);
+    remove.SetArgument1(CArg(position));
+    remove.SetArgument2(CArg(6u));
+    {
+      std::optional<support::RefusedWrites> full;
+      std::optional<support::ReadOnlyFolder> frozen;
+      if (c.shared) {
+        full.emplace();
+      } else {
+        frozen.emplace(lib.User());
+        if (!frozen->Holds()) {
+          std::cout << "[ skipped  ] " << c.name << ": this machine cannot refuse the folder's changes\n";
+          continue;
+        }
+      }
+      lib.Root().Clear();
+      manager.Receive(remove);
+      ExpectSame(Snap(lib), before);
+      const std::vector<CCmdItem> answers = lib.Root().Replies();
+      ASSERT_EQ(answers.size(), 2u);
+      EXPECT_EQ(answers[0].GetCommand(), cmd::Remove);
+      EXPECT_EQ(answers[0].GetArgument1().GetUnsigned(), position);
+      EXPECT_FALSE(answers[0].GetArgument2().GetString().empty());
+      if (c.shared) {
+        EXPECT_NE(answers[0].GetArgument2().GetString().find(std::strerror(ENOSPC)), std::string::npos)
+            << answers[0].GetArgument2().GetString();
+      }
+      EXPECT_EQ(answers[1].GetCommand(), cmd::ccForgetStashed);
+      EXPECT_EQ(answers[1].GetArgument1().GetUnsigned(), 6u);
+    }
+
+    lib.Root().Clear();
+    manager.Receive(remove);
+    EXPECT_TRUE(lib.Root().Replies().empty());
+    EXPECT_EQ(manager.GetItemUser("Acme"), nullptr);
+    const std::map<std::string, std::string> now = Tree(lib.User());
+    EXPECT_EQ(now.count(c.shared ? "Spare Acme.xml.removed" : "Acme old.xml.removed"), 1u);
+    if (c.redo) {
+      EXPECT_EQ(now, removed);
+    }
+    ASSERT_TRUE(manager.Restore(6u, static_cast<int>(position), &refusal)) << refusal;
+    ExpectSame(Snap(lib), before);
+    ASSERT_TRUE(manager.SaveIfModified());
+    lib.Start();
+    std::vector<std::string> shown = {"Acme[a0,e0]", "Beta[c0]"};
+    if (c.shared) shown.push_back("Zeta[z0]");
+    EXPECT_EQ(lib.Shown(), shown);
+  }
 }
 
 // The copy kept beside a shared file goes back whole only as the removal wrote it: changed since (a
