@@ -101,12 +101,14 @@ class CPersManager : public CEnginePart {
   // file as a save of it would write it, theirs kept; then the copies of it passed over at the start.
   // It comes back as it went: bound to its file, its edits unsaved or not, not read with its reason.
   // False when nothing is kept under the key, or, with the reason in `refusal` (logged, naming the
-  // file), when its file could not be put back: nothing is changed then, and what was kept under the
-  // key is dropped (its file stays aside), as nothing can bring it back any more; its unsaved edits
-  // are written to a recovery folder as the quit writes those it cannot save, which the reason names.
+  // manufacturer and the file), when its file could not be put back: nothing is changed then, on
+  // disk or in what is kept under the key, so that the same undo asked again once the cause is
+  // mended brings it back. The removal is marked: should its undo never succeed, its unsaved edits
+  // are kept in a recovery folder at the quit or when its key is forgotten.
   bool Restore(unsigned int key, int position, std::string* refusal = nullptr);
   // Drops what is kept aside under `key`: a manufacturer, or a model of any manufacturer, listed or
-  // kept aside. False when nothing was.
+  // kept aside. A manufacturer whose undo was refused has its unsaved edits kept in a recovery folder
+  // first (logged). False when nothing was.
   bool ForgetStashed(unsigned int key);
   // Manufacturers and models kept aside.
   std::size_t GetCountStashed() const;
@@ -121,9 +123,10 @@ class CPersManager : public CEnginePart {
   // Save every user manufacturer (or every modified one); false when any write failed.
   bool Save();
   bool SaveIfModified();
-  // The save as the program ends: what the library folder refused (memory that ran out included) is
-  // written to a folder of its own in the application data folder ("Recovery/<date and time>/"), and
-  // logged, each manufacturer by its label with why; false then.
+  // The save as the program ends: what the library folder refused (memory that ran out included), and
+  // the unsaved edits of each manufacturer kept aside whose undo was refused, are written to a folder
+  // of their own in the application data folder ("Recovery/<date and time>/"), and logged, each
+  // manufacturer by its label with why; false then.
   bool SaveAtQuit();
   // Tells the mirror that the manufacturer's own file could not be written, and why.
   void ReportSaveFailure(const std::string& label, const std::string& reason);
@@ -180,9 +183,9 @@ class CPersManager : public CEnginePart {
   CPersManufacturer* Insert(std::unique_ptr<CPersManufacturer> owned, const std::string& label, bool user,
                             int position);
   void DeleteAll();
-  // At the quit: the manufacturer's unsaved edits into the recovery folder, logged whether kept or
-  // lost and why.
-  void KeepEdits(const CPersManufacturer& manufacturer, CRecoveryFolder& recovery);
+  // The manufacturer's unsaved edits into the recovery folder, logged whether kept or lost and why, as
+  // what could not be saved, or (`undo_refused`) as what the undo of its removal could not bring back.
+  void KeepEdits(const CPersManufacturer& manufacturer, CRecoveryFolder& recovery, bool undo_refused = false);
   void SortLT();
   void MarkModified();
 
@@ -222,6 +225,8 @@ class CPersManager : public CEnginePart {
   struct CRemoval {
     CPutAside own;
     std::vector<std::pair<CFileAside, CPutAside>> copies;
+    // Its undo was asked and refused, and has not succeeded since.
+    bool undo_refused = false;
   };
   // Puts back what PutAside put aside: the file under its own name, never over what lies there, or
   // the element into the shared file (the file and the copy beside both as the removal left them:

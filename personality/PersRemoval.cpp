@@ -245,28 +245,21 @@ bool CPersManager::PutBack(CPutAside& put, std::string& reason) {
 bool CPersManager::Restore(unsigned int key, int position, std::string* refusal) {
   CPersManufacturer* kept = m_stash.Find(key);
   if (!kept) return false;
-  CRemoval removal;
-  if (const auto found = m_removals.find(key); found != m_removals.end()) removal = std::move(found->second);
-  m_removals.erase(key);
+  // The record stays until everything is back: an undo refused is asked again once the cause is mended.
+  CRemoval none;
+  const auto found = m_removals.find(key);
+  CRemoval& removal = found != m_removals.end() ? found->second : none;
   // Its file is what holds its label: it comes back under it, or not at all.
   std::string reason;
   if (!removal.own.aside.empty() && GetOtherUser(kept->GetLabel(), nullptr))
     reason = "another manufacturer has the label \"" + kept->GetLabel() + "\" now; " +
              removal.own.aside.filename().string() + " is kept as it is";
+  // Its own file is the one step that can refuse, and it changes nothing when it does.
   if (!reason.empty() || !PutBack(removal.own, reason)) {
-    // Nothing can bring it back any more: its unsaved edits go where the quit keeps those it
-    // cannot save.
-    std::string kept_where;
-    if (kept->GetUser() && kept->GetModified()) {
-      std::string why;
-      CRecoveryFolder recovery(m_path_application_data);
-      const std::filesystem::path path = recovery.Keep(*kept, why);
-      kept_where = path.empty() ? "; its unsaved edits could not be kept (" + why + ") and are lost"
-                                : "; its unsaved edits are kept in " + path.string();
-    }
-    LogPersonalities("Could not undo the removal of \"" + kept->GetLabel() + "\": " + reason + kept_where);
-    if (refusal) *refusal = "\"" + kept->GetLabel() + "\": " + reason + kept_where;
-    m_stash.Forget(key);
+    removal.undo_refused = true;
+    LogPersonalities("Could not undo the removal of \"" + kept->GetLabel() + "\": " + reason +
+                     "; it stays removed and kept for the undo asked again");
+    if (refusal) *refusal = "\"" + kept->GetLabel() + "\": " + reason;
     return false;
   }
   std::unique_ptr<CPersManufacturer> owned = m_stash.Take(key);
@@ -275,6 +268,7 @@ bool CPersManager::Restore(unsigned int key, int position, std::string* refusal)
   // The copies passed over at the start are passed over again, as at the next start: where one
   // cannot go back it stays aside, which the log tells.
   PutCopiesBack(removal.copies, owned.get());
+  if (found != m_removals.end()) m_removals.erase(found);
   // Not made unique: no other user manufacturer has the label, or it has no file that holds it.
   const std::string label = owned->GetLabel();
   CPersManufacturer* manufacturer = Insert(std::move(owned), label, true, position);
@@ -297,8 +291,16 @@ void CPersManager::PutCopiesBack(std::vector<std::pair<CFileAside, CPutAside>>& 
 }
 
 bool CPersManager::ForgetStashed(unsigned int key) {
-  // What it put aside stays aside, as after a removal with no undo.
-  m_removals.erase(key);
+  // What it put aside stays aside, as after a removal with no undo; but an undo that was refused
+  // asked for it back, so its unsaved edits are kept before it goes.
+  if (const auto removal = m_removals.find(key); removal != m_removals.end()) {
+    const CPersManufacturer* kept = m_stash.Find(key);
+    if (removal->second.undo_refused && kept && kept->GetUser() && kept->GetModified()) {
+      CRecoveryFolder recovery(m_path_application_data);
+      KeepEdits(*kept, recovery, true);
+    }
+    m_removals.erase(removal);
+  }
   if (m_stash.Forget(key)) return true;
   for (CPersManufacturer* m : m_manufacturers)
     if (m->ForgetStashed(key)) return true;

@@ -2,19 +2,18 @@
 // user folder holds again what it held before the removal, byte for byte, whether the program then
 // goes on, saves, quits, is killed or redoes the removal; a manufacturer that was not read comes
 // back not read and is never written; one removed with unsaved edits comes back with them, its file
-// as last saved. What lies in the file's place meanwhile is never replaced: the undo is refused, and
-// nothing is lost. A removal refused changes nothing, and the copy kept beside a shared file is
-// trusted only as the removal wrote it.
+// as last saved. What lies in the file's place meanwhile is never replaced: the undo is refused,
+// changes nothing, and is asked again once the cause is mended; should it never succeed, nothing is
+// lost. A removal refused changes nothing either, and the copy kept beside a shared file is trusted
+// only as the removal wrote it.
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,9 +27,13 @@
 #include "personality/PersManufacturer.h"
 #include "personality/PersModel.h"
 #include "tests/personality/LibraryFolder.h"
+#include "tests/support/FileHelpers.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/RefusedMoves.h"
 #include "tests/support/RefusedWrites.h"
 #include "tests/support/SpoiledFile.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -173,6 +176,15 @@ void ExpectSame(const CSnapshot& now, const CSnapshot& expected) {
   EXPECT_EQ(now.folder, expected.folder);
 }
 
+// The models of every recovery folder, by folder; empty when nothing was kept.
+std::map<std::string, std::set<std::string>> Recovered(const fs::path& data) {
+  std::map<std::string, std::set<std::string>> recovered;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(data / "Recovery", error))
+    recovered[entry.path().filename().string()] = support::ModelLabelsInFolder(entry.path());
+  return recovered;
+}
+
 // The first element of `label` in a library file's text, every letter of it (attributes, models and
 // text, whatever the blanks between them), printed raw; "none" when there is none.
 std::string ElementLetters(const std::string& text, const std::string& label) {
@@ -289,76 +301,112 @@ TEST(RemovalUndo, TheUserFolderHoldsAgainWhatItHeldBeforeTheRemovalWithoutASave)
   }
 }
 
-// Something lies in the file's place when the removal is undone: the undo is refused with the file
-// and why, what lies there and the copy put aside stay as they are, and the library is as it was.
-TEST(RemovalUndo, SomethingInTheFilesPlaceRefusesTheUndoAndNothingIsLost) {
-  CRemovalUndo library(Kind::UnsavedEdits);
-  CPersManager& manager = library.Manager();
-  std::string refusal;
-  const std::string acme_file = library.lib.Read("Acme.xml");
-  ASSERT_TRUE(manager.Remove(library.Acme(), &refusal, 3u)) << refusal;
-  library.lib.Lay("Acme.xml", "made by another program");
-  const std::map<std::string, std::string> before = Tree(library.lib.User());
-
-  EXPECT_FALSE(manager.Restore(3u, 0, &refusal));
-  EXPECT_NE(refusal.find("\"Acme\""), std::string::npos) << refusal;
-  EXPECT_NE(refusal.find("Acme.xml"), std::string::npos) << refusal;
-  EXPECT_EQ(library.Acme(), nullptr);
-  EXPECT_EQ(Tree(library.lib.User()), before);
-  EXPECT_EQ(library.lib.Read("Acme.xml"), "made by another program");
-  EXPECT_EQ(library.lib.Read("Acme.xml.removed"), acme_file);
-  // Nothing can bring it back now: nothing is kept under the key, and its unsaved edits are where
-  // the quit keeps those it cannot save, which the reason names.
-  EXPECT_EQ(manager.GetCountStashed(), 0u);
-  std::vector<fs::path> recovered;
-  if (fs::exists(library.lib.Data() / "Recovery"))
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(library.lib.Data() / "Recovery"))
-      if (entry.is_regular_file()) recovered.push_back(entry.path());
-  ASSERT_EQ(recovered.size(), 1u);
-  EXPECT_EQ(recovered[0].filename(), "Acme.xml");
-  EXPECT_NE(refusal.find("its unsaved edits are kept in " + recovered[0].string()), std::string::npos) << refusal;
-  std::ifstream in(recovered[0]);
-  const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(kept.find("\"e0\""), std::string::npos) << kept;
-  EXPECT_EQ(acme_file.find("\"e0\""), std::string::npos);
-  EXPECT_FALSE(manager.Restore(3u, 0, &refusal));
-}
-
-// The engine answers a refused undo as it answers a refused removal: with the reason, for the
-// history to forget that part of the step; an undo that succeeds is not answered.
-TEST(RemovalUndo, ARefusedUndoIsAnsweredWithTheReason) {
-  CRemovalUndo library(Kind::Readable);
-  CPersManager& manager = library.Manager();
-  const auto restore = [&](unsigned int key) {
-    CCmdItem item(rcp::PersManager, cmd::ccRestoreStashed);
-    item.SetIndex(0);
-    item.SetArgument1(CArg(key));
-    library.lib.Root().Clear();
-    manager.Receive(item);
+// What refuses the undo of a removal (something at the file's name, another manufacturer of the
+// label, a folder that refuses changes, a full disk, the shared file gone) changes nothing: the
+// library, what is kept aside and the user folder stay as they were, and no recovery is written. Asked
+// again while the cause lasts it is refused again; once the cause is mended the same undo gives what
+// an undo never refused gives: the user folder as before the removal byte for byte, and the
+// manufacturer back with its unsaved edits, which its save then writes.
+TEST(RemovalUndo, ARefusedUndoChangesNothingAndTheSameUndoAskedAgainBringsItBack) {
+  // What a row holds while its cause lasts.
+  struct CCause {
+    std::optional<support::RefusedWrites> full;
+    std::optional<support::RefusedMoves> moves;
+    std::optional<support::ReadOnlyFolder> frozen;
+    support::TempDir elsewhere{"elsewhere"};
   };
-  const auto answers = [&] {
-    std::vector<CCmdItem> found;
-    for (const CCmdItem& item : library.lib.Root().Items())
-      if (item.GetCommand() == cmd::ccRestoreStashed) found.push_back(item);
-    return found;
+  struct Case {
+    const char* name;
+    Kind kind;
+    // Breaks what the undo needs; false when this machine cannot (the row is passed over).
+    std::function<bool(CRemovalUndo&, CCause&)> breaks;
+    std::function<void(CRemovalUndo&, CCause&)> mends;
+    // What the reason says besides the manufacturer and its file.
+    std::string says;
   };
-  std::string refusal;
-  ASSERT_TRUE(manager.Remove(library.Acme(), &refusal, 4u)) << refusal;
-  restore(4u);
-  EXPECT_NE(library.Acme(), nullptr);
-  EXPECT_TRUE(answers().empty());
+  const Case cases[] = {
+      {"something at the file's name", Kind::Readable,
+       [](CRemovalUndo& library, CCause&) {
+         library.lib.Lay("Acme.xml", "made by another program");
+         return true;
+       },
+       [](CRemovalUndo& library, CCause&) { fs::remove(library.lib.User() / "Acme.xml"); },
+       "something else lies at \"Acme.xml\" now"},
+      {"another manufacturer of the label", Kind::Readable,
+       [](CRemovalUndo& library, CCause&) { return library.Manager().Add("Acme", true, true) != nullptr; },
+       [](CRemovalUndo& library, CCause&) { ASSERT_TRUE(library.Manager().Remove(library.Acme())); },
+       "another manufacturer has the label \"Acme\" now; Acme.xml.removed is kept as it is"},
+      {"a folder that refuses changes", Kind::Readable,
+       [](CRemovalUndo& library, CCause& cause) {
+         cause.frozen.emplace(library.lib.User());
+         return cause.frozen->Holds();
+       },
+       [](CRemovalUndo&, CCause& cause) { cause.frozen.reset(); },
+       "could not put \"Acme.xml\" back: "},
+      // Where a rename cannot refuse its target the file goes back by a copy, which needs room.
+      {"a full disk that must copy the file back", Kind::Readable,
+       [](CRemovalUndo&, CCause& cause) {
+         cause.moves.emplace();
+         cause.full.emplace();
+         return true;
+       },
+       [](CRemovalUndo&, CCause& cause) { cause.full.reset(); },
+       std::string("could not put \"Acme.xml\" back: ") + std::strerror(ENOSPC)},
+      {"a full disk for the shared file", Kind::Shared,
+       [](CRemovalUndo&, CCause& cause) {
+         cause.full.emplace();
+         return true;
+       },
+       [](CRemovalUndo&, CCause& cause) { cause.full.reset(); },
+       std::string("could not put \"Acme\" back into \"Shared.xml\": ") + std::strerror(ENOSPC)},
+      {"the shared file gone", Kind::Shared,
+       [](CRemovalUndo& library, CCause& cause) {
+         fs::rename(library.lib.User() / "Shared.xml", cause.elsewhere.Path() / "Shared.xml");
+         return true;
+       },
+       [](CRemovalUndo& library, CCause& cause) {
+         fs::rename(cause.elsewhere.Path() / "Shared.xml", library.lib.User() / "Shared.xml");
+       },
+       std::string("could not put \"Acme\" back into \"Shared.xml\": ") + std::strerror(ENOENT)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CRemovalUndo library(c.kind);
+    CPersManager& manager = library.Manager();
+    library.Acme()->LoadBlocking();
+    library.Acme()->Add("e0", -1, false);
+    const int position = manager.IndexOf(library.Acme());
+    const CSnapshot before = Snap(library.lib);
+    std::string refusal;
+    ASSERT_TRUE(manager.Remove(library.Acme(), &refusal, 3u)) << refusal;
 
-  ASSERT_TRUE(manager.Remove(library.Acme(), &refusal, 5u)) << refusal;
-  fs::create_directory(library.lib.User() / "Acme.xml");
-  restore(5u);
-  EXPECT_EQ(library.Acme(), nullptr);
-  const std::vector<CCmdItem> refused = answers();
-  ASSERT_EQ(refused.size(), 1u);
-  EXPECT_EQ(refused[0].GetRecepient(), rcp::PersManager);
-  EXPECT_EQ(refused[0].GetArgument1().GetUnsigned(), 5u);
-  EXPECT_NE(refused[0].GetArgument2().GetString().find("Acme.xml"), std::string::npos);
-  EXPECT_TRUE(fs::is_directory(library.lib.User() / "Acme.xml"));
-  EXPECT_TRUE(fs::is_regular_file(library.lib.User() / "Acme.xml.removed"));
+    CCause cause;
+    if (!c.breaks(library, cause)) {
+      std::cout << "[ skipped  ] " << c.name << ": this machine cannot make it happen\n";
+      continue;
+    }
+    const CSnapshot broken = Snap(library.lib);
+    EXPECT_EQ(broken.stashed, 1u);
+    for (int ask = 0; ask < 2; ++ask) {
+      refusal.clear();
+      EXPECT_FALSE(manager.Restore(3u, position, &refusal));
+      EXPECT_EQ(refusal.rfind("\"Acme\": " + c.says, 0), 0u) << refusal;
+      ExpectSame(Snap(library.lib), broken);
+      EXPECT_FALSE(fs::exists(library.lib.Data() / "Recovery"));
+    }
+
+    c.mends(library, cause);
+    ASSERT_TRUE(manager.Restore(3u, position, &refusal)) << refusal;
+    ASSERT_NE(library.Acme(), nullptr);
+    EXPECT_EQ(manager.IndexOf(library.Acme()), position);
+    ExpectSame(Snap(library.lib), before);
+    EXPECT_FALSE(fs::exists(library.lib.Data() / "Recovery"));
+    ASSERT_TRUE(manager.SaveIfModified());
+    EXPECT_FALSE(library.Acme()->GetModified());
+    library.lib.Start();
+    library.Acme()->LoadBlocking();
+    EXPECT_EQ(AcmeShown(library.Acme()), "a0 b0 e0 ");
+  }
 }
 
 // A removal the disk refuses, fresh or the redo of one undone, changes nothing: the copies the
@@ -453,6 +501,76 @@ TEST(RemovalUndo, ARefusedRemovalChangesNothingAndTheSameRemovalAskedAgainIsWhol
   }
 }
 
+// A manufacturer whose undo was refused and never succeeded keeps its unsaved edits in a recovery
+// folder at the quit (which then says something was not saved), or as the history lets go of the
+// step; one whose removal was never undone goes with its edits, as asked, and so does nothing of one
+// without unsaved edits. An undo that succeeds at last leaves nothing to recover.
+TEST(RemovalUndo, TheEditsOfARefusedUndoAreKeptAtTheQuitOrWhenTheHistoryLetsGo) {
+  enum class After { Quit, Forgotten, UndoneAtLast };
+  struct Case {
+    const char* name;
+    bool edits;
+    After after;
+    std::set<std::string> recovered;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"quit", true, After::Quit, {"a0", "b0", "e0"}, false},
+      {"let go of", true, After::Forgotten, {"a0", "b0", "e0"}, true},
+      {"undone at last, then quit", true, After::UndoneAtLast, {}, true},
+      {"without edits, quit", false, After::Quit, {}, true},
+      {"without edits, let go of", false, After::Forgotten, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CRemovalUndo library(c.edits ? Kind::UnsavedEdits : Kind::Readable);
+    CPersManager& manager = library.Manager();
+    support::LogCapture log;
+    // Beta's removal is never undone: its edits go with it.
+    library.lib.Item("Beta")->LoadBlocking();
+    library.lib.Item("Beta")->Add("f0", -1, false);
+    std::string refusal;
+    ASSERT_TRUE(manager.Remove(library.Acme(), &refusal, 3u)) << refusal;
+    ASSERT_TRUE(manager.Remove(library.lib.Item("Beta"), &refusal, 4u)) << refusal;
+    library.lib.Lay("Acme.xml", "made by another program");
+    ASSERT_FALSE(manager.Restore(3u, 0, &refusal));
+    EXPECT_FALSE(fs::exists(library.lib.Data() / "Recovery"));
+
+    const auto forget = [&](unsigned int key) {
+      CCmdItem item(rcp::PersManager, cmd::ccForgetStashed);
+      item.SetArgument1(CArg(key));
+      manager.Receive(item);
+    };
+    switch (c.after) {
+      case After::Quit: break;
+      case After::Forgotten:
+        forget(3u);
+        forget(4u);
+        EXPECT_EQ(manager.GetCountStashed(), 0u);
+        break;
+      case After::UndoneAtLast:
+        fs::remove(library.lib.User() / "Acme.xml");
+        ASSERT_TRUE(manager.Restore(3u, 0, &refusal)) << refusal;
+        break;
+    }
+    EXPECT_EQ(manager.SaveAtQuit(), c.saved);
+    const std::map<std::string, std::set<std::string>> recovered = Recovered(library.lib.Data());
+    if (c.recovered.empty()) {
+      EXPECT_TRUE(recovered.empty());
+    } else {
+      ASSERT_EQ(recovered.size(), 1u);
+      EXPECT_EQ(recovered.begin()->second, c.recovered);
+      EXPECT_EQ(log.Count("Could not undo the removal of \"Acme\"; its edits are kept in " +
+                          (library.lib.Data() / "Recovery" / recovered.begin()->first / "Acme.xml").string()),
+                1u)
+          << log.Text();
+    }
+    if (c.after == After::UndoneAtLast) {
+      EXPECT_EQ(support::ModelLabelsInFolder(library.lib.User()).count("e0"), 1u);
+    }
+  }
+}
+
 // The copy kept beside a shared file goes back whole only as the removal wrote it: changed since (a
 // neighbour's or its own model renamed in it, an element gone, cut short), the undo leaves every
 // other element as the shared file holds it now and puts the manufacturer's element back as it lay,
@@ -502,6 +620,47 @@ TEST(RemovalUndo, ACopyBesideChangedSinceTheRemovalIsNeverWrittenBack) {
                 (std::vector<std::string>{"Acme[a0,b0]", "Beta[c0]", "Omega[o0]", written ? "Zeta[n0,z0]" : "Zeta[z0]"}));
     }
   }
+}
+
+// The engine answers a refused undo with the reason, for the screen and the history, and keeps what
+// the key names: the same undo asked again once the cause is mended succeeds, and is not answered.
+TEST(RemovalUndo, ARefusedUndoIsAnsweredWithTheReasonAndKeepsItsKey) {
+  CRemovalUndo library(Kind::Readable);
+  CPersManager& manager = library.Manager();
+  const auto restore = [&](unsigned int key) {
+    CCmdItem item(rcp::PersManager, cmd::ccRestoreStashed);
+    item.SetIndex(0);
+    item.SetArgument1(CArg(key));
+    library.lib.Root().Clear();
+    manager.Receive(item);
+  };
+  std::string refusal;
+  ASSERT_TRUE(manager.Remove(library.Acme(), &refusal, 4u)) << refusal;
+  restore(4u);
+  EXPECT_NE(library.Acme(), nullptr);
+  EXPECT_TRUE(library.lib.Root().Replies().empty());
+
+  ASSERT_TRUE(manager.Remove(library.Acme(), &refusal, 5u)) << refusal;
+  fs::create_directory(library.lib.User() / "Acme.xml");
+  restore(5u);
+  EXPECT_EQ(library.Acme(), nullptr);
+  const std::vector<CCmdItem> refused = library.lib.Root().Replies();
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].GetRecepient(), rcp::PersManager);
+  EXPECT_EQ(refused[0].GetCommand(), cmd::ccRestoreStashed);
+  EXPECT_EQ(refused[0].GetArgument1().GetUnsigned(), 5u);
+  EXPECT_EQ(refused[0].GetArgument2().GetString(),
+            "\"Acme\": something else lies at \"Acme.xml\" now; Acme.xml.removed is kept as it is");
+  EXPECT_TRUE(fs::is_directory(library.lib.User() / "Acme.xml"));
+  EXPECT_TRUE(fs::is_regular_file(library.lib.User() / "Acme.xml.removed"));
+  EXPECT_EQ(manager.GetCountStashed(), 1u);
+
+  fs::remove(library.lib.User() / "Acme.xml");
+  restore(5u);
+  EXPECT_NE(library.Acme(), nullptr);
+  EXPECT_TRUE(library.lib.Root().Replies().empty());
+  EXPECT_EQ(manager.GetCountStashed(), 0u);
+  EXPECT_TRUE(fs::is_regular_file(library.lib.User() / "Acme.xml"));
 }
 
 // Once the shared file has its bytes back, each member that follows the one put back saves into its
