@@ -43,8 +43,12 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(dir);
 }
 
+// The error a test makes every write of content give, as a full disk does; 0: written.
+std::atomic<int> g_refused_write{0};
+
 // Writes all of `content` to `fd`, resuming after interruptions; 0, or the error of the write that failed.
 int WriteWhole(int fd, std::string_view content) {
+  if (const int refused = g_refused_write.load(); refused != 0 && !content.empty()) return refused;
   const char* data = content.data();
   std::size_t left = content.size();
   while (left > 0) {
@@ -365,6 +369,8 @@ void SetRefusedMoves(int rename_error, int link_error) {
 }
 
 void SetWhileCopying(std::function<void(const std::filesystem::path&)> hook) { CopyingHook() = std::move(hook); }
+
+void SetRefusedWrites(int error) { g_refused_write.store(error); }
 
 bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error) {
   error.clear();

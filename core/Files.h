@@ -62,6 +62,10 @@ void SetRefusedMoves(int rename_error, int link_error);
 // it, before it is compared with `from`, so that a test can change the file meanwhile; an empty
 // hook runs nothing.
 void SetWhileCopying(std::function<void(const std::filesystem::path&)> hook);
+// Tests only: every write of content (WriteAtomic, WriteToFreeName, WriteNew, a move's copy) that
+// has a byte to write fails at its write with `error`, as a full disk refuses it (ENOSPC), and
+// leaves what any such failure leaves; renames and links, which take no room, go on. 0 writes again.
+void SetRefusedWrites(int error);
 
 // Writes `content` to the new file `target` in a folder that nothing reads until it is put in place
 // whole (a staging folder): no temporary name and no flush of its own; SyncFolderFiles makes the

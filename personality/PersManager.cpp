@@ -262,31 +262,46 @@ bool CPersManager::SaveAtQuit() {
     saved = SaveIfModified();
   } catch (const std::bad_alloc&) {
   }
-  if (saved) return true;
+  // Kept aside with unsaved edits after the undo of its removal was refused: the user asked for it
+  // back, so its edits do not go with it.
+  const auto refused = [this](unsigned int key, const CRemoval& removal) -> const CPersManufacturer* {
+    const CPersManufacturer* kept = removal.undo_refused ? m_stash.Find(key) : nullptr;
+    return kept && kept->GetUser() && kept->GetModified() ? kept : nullptr;
+  };
+  const bool any_refused = std::any_of(m_removals.begin(), m_removals.end(),
+                                       [&](const auto& each) { return refused(each.first, each.second) != nullptr; });
+  if (saved && !any_refused) return true;
   CRecoveryFolder recovery(m_path_application_data);
   // Each on its own: memory that runs out for one still leaves the next its chance.
-  for (CPersManufacturer* m : m_manufacturers) {
-    if (!m->GetUser() || !m->GetModified()) continue;
+  const auto keep = [&](const CPersManufacturer& manufacturer, bool undo_refused) {
     try {
-      KeepEdits(*m, recovery);
+      KeepEdits(manufacturer, recovery, undo_refused);
     } catch (const std::bad_alloc&) {
       try {
-        LogPersonalities("Could not save \"" + m->GetLabel() + "\" nor keep its edits (" +
-                         shortage::c_not_enough_memory + "); they are lost");
+        LogPersonalities("Could not " + std::string(undo_refused ? "undo the removal of" : "save") + " \"" +
+                         manufacturer.GetLabel() + "\" nor keep its edits (" + shortage::c_not_enough_memory +
+                         "); they are lost");
       } catch (const std::bad_alloc&) {
       }
     }
-  }
+  };
+  if (!saved)
+    for (const CPersManufacturer* m : m_manufacturers)
+      if (m->GetUser() && m->GetModified()) keep(*m, false);
+  for (const auto& [key, removal] : m_removals)
+    if (const CPersManufacturer* kept = refused(key, removal)) keep(*kept, true);
   return false;
 }
 
-void CPersManager::KeepEdits(const CPersManufacturer& manufacturer, CRecoveryFolder& recovery) {
+void CPersManager::KeepEdits(const CPersManufacturer& manufacturer, CRecoveryFolder& recovery, bool undo_refused) {
+  const std::string failed = undo_refused ? "undo the removal of" : "save";
   std::string why;
   if (const std::filesystem::path path = recovery.Keep(manufacturer, why); !path.empty()) {
-    LogPersonalities("Could not save \"" + manufacturer.GetLabel() + "\"; its edits are kept in " + path.string());
+    LogPersonalities("Could not " + failed + " \"" + manufacturer.GetLabel() + "\"; its edits are kept in " +
+                     path.string());
     return;
   }
-  LogPersonalities("Could not save \"" + manufacturer.GetLabel() + "\" nor keep its edits in " +
+  LogPersonalities("Could not " + failed + " \"" + manufacturer.GetLabel() + "\" nor keep its edits in " +
                    recovery.GetPath().string() + " (" + why + "); they are lost");
 }
 
@@ -535,8 +550,8 @@ void CPersManager::Process(const CCmdItem& item) {
       break;
     }
     case cmd::ccRestoreStashed: {
-      // A refusal is answered with the reason, as a removal's is: the history forgets the step's
-      // part that names the key, which names nothing any more.
+      // A refusal is answered with the reason, for the screen and the history: what the key names
+      // stays kept, so the same undo can be asked again once the cause is mended.
       std::string refusal;
       if (item.GetArgument1().GetType() != atUnsigned ||
           Restore(item.GetArgument1().GetUnsigned(), item.GetIndex(), &refusal) || refusal.empty())

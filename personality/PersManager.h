@@ -89,9 +89,10 @@ class CPersManager : public CEnginePart {
   // Takes the manufacturer out of the list; its file is kept beside as "<name>.removed" (numbered
   // when that name is taken; from a file that other manufacturers share only its element is taken
   // out, the whole file kept beside), and so are the other copies of it that the start-up reader
-  // passed over. When a file cannot be put aside the manufacturer stays: false, logged, the reason
-  // in `refusal`. With a stash key it is kept aside under the key instead of destroyed, for the undo
-  // of the removal (its models are read first, before its file goes aside).
+  // passed over. When a file cannot be put aside the manufacturer stays and the copies already put
+  // aside go back: false, logged, the reason in `refusal`. With a stash key it is kept aside under
+  // the key instead of destroyed, for the undo of the removal (its models are read first, before its
+  // file goes aside).
   bool Remove(const CPersManufacturer* manufacturer, std::string* refusal = nullptr, unsigned int stash = 0);
   // Brings the manufacturer kept aside under `key` back at `position` among the user manufacturers
   // (after them when out of range), as the undo of its removal, and at once puts back on disk what
@@ -100,12 +101,14 @@ class CPersManager : public CEnginePart {
   // file as a save of it would write it, theirs kept; then the copies of it passed over at the start.
   // It comes back as it went: bound to its file, its edits unsaved or not, not read with its reason.
   // False when nothing is kept under the key, or, with the reason in `refusal` (logged, naming the
-  // file), when its file could not be put back: nothing is changed then, and what was kept under the
-  // key is dropped (its file stays aside), as nothing can bring it back any more; its unsaved edits
-  // are written to a recovery folder as the quit writes those it cannot save, which the reason names.
+  // manufacturer and the file), when its file could not be put back: nothing is changed then, on
+  // disk or in what is kept under the key, so that the same undo asked again once the cause is
+  // mended brings it back. The removal is marked: should its undo never succeed, its unsaved edits
+  // are kept in a recovery folder at the quit or when its key is forgotten.
   bool Restore(unsigned int key, int position, std::string* refusal = nullptr);
   // Drops what is kept aside under `key`: a manufacturer, or a model of any manufacturer, listed or
-  // kept aside. False when nothing was.
+  // kept aside. A manufacturer whose undo was refused has its unsaved edits kept in a recovery folder
+  // first (logged). False when nothing was.
   bool ForgetStashed(unsigned int key);
   // Manufacturers and models kept aside.
   std::size_t GetCountStashed() const;
@@ -120,9 +123,10 @@ class CPersManager : public CEnginePart {
   // Save every user manufacturer (or every modified one); false when any write failed.
   bool Save();
   bool SaveIfModified();
-  // The save as the program ends: what the library folder refused (memory that ran out included) is
-  // written to a folder of its own in the application data folder ("Recovery/<date and time>/"), and
-  // logged, each manufacturer by its label with why; false then.
+  // The save as the program ends: what the library folder refused (memory that ran out included), and
+  // the unsaved edits of each manufacturer kept aside whose undo was refused, are written to a folder
+  // of their own in the application data folder ("Recovery/<date and time>/"), and logged, each
+  // manufacturer by its label with why; false then.
   bool SaveAtQuit();
   // Tells the mirror that the manufacturer's own file could not be written, and why.
   void ReportSaveFailure(const std::string& label, const std::string& reason);
@@ -179,9 +183,9 @@ class CPersManager : public CEnginePart {
   CPersManufacturer* Insert(std::unique_ptr<CPersManufacturer> owned, const std::string& label, bool user,
                             int position);
   void DeleteAll();
-  // At the quit: the manufacturer's unsaved edits into the recovery folder, logged whether kept or
-  // lost and why.
-  void KeepEdits(const CPersManufacturer& manufacturer, CRecoveryFolder& recovery);
+  // The manufacturer's unsaved edits into the recovery folder, logged whether kept or lost and why, as
+  // what could not be saved, or (`undo_refused`) as what the undo of its removal could not bring back.
+  void KeepEdits(const CPersManufacturer& manufacturer, CRecoveryFolder& recovery, bool undo_refused = false);
   void SortLT();
   void MarkModified();
 
@@ -210,18 +214,29 @@ class CPersManager : public CEnginePart {
     // The shared file as the removal left it, to know whether anything wrote it since.
     std::size_t after_size = 0;
     std::size_t after_hash = 0;
+    // The copy kept beside as the removal wrote it, to know whether anything changed it since.
+    std::size_t aside_size = 0;
+    std::size_t aside_hash = 0;
+    // Its element as it lay, as the reader gave it: what goes back when the file or the copy changed.
+    std::string own;
   };
   // What the removal under a stash key put aside: the manufacturer's own file, and the copies of it
   // passed over at the start, in the order they went.
   struct CRemoval {
     CPutAside own;
     std::vector<std::pair<CFileAside, CPutAside>> copies;
+    // Its undo was asked and refused, and has not succeeded since.
+    bool undo_refused = false;
   };
   // Puts back what PutAside put aside: the file under its own name, never over what lies there, or
-  // the element into the shared file (the file as the removal left it gets its old bytes back; one
-  // written since gets the element appended, as a save does). `put.element` becomes its place.
-  // False, logged and with the reason, when nothing was changed.
+  // the element into the shared file (the file and the copy beside both as the removal left them:
+  // the file gets its old bytes back; else the element as it lay is appended, as a save does, the
+  // copy beside never read for it, and a copy changed since is left as it is). `put.element` becomes
+  // its place. False, logged and with the reason, when nothing was changed.
   bool PutBack(CPutAside& put, std::string& reason);
+  // Puts back the copies passed over that a removal put aside, the last first, each passed over
+  // again by `hidden_by`; one that cannot go back stays aside, which PutBack logs.
+  void PutCopiesBack(std::vector<std::pair<CFileAside, CPutAside>>& copies, const CPersManufacturer* hidden_by);
   // Keeps the file beside under the first free name of perslabel::AsidePath, or, when other
   // manufacturers or copies still lie in it, takes the element at `element` labelled `label` out
   // of it and keeps the whole file as it was beside; the log names the copy. `self` is the

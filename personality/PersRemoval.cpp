@@ -2,12 +2,14 @@
 // it under a stash key for the undo, and put back when the undo brings it back.
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "app/App.h"
 #include "core/Files.h"
+#include "core/Shortage.h"
 #include "core/Xml.h"
 #include "personality/Labels.h"
 #include "personality/PersDocument.h"
@@ -57,6 +59,45 @@ std::string AsideRefusal(const std::filesystem::path& path, const std::error_cod
              : error.message();
 }
 
+std::size_t HashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
+
+// Collects what pugixml prints into a text; memory that runs out is thrown, as elsewhere.
+class CElementWriter final : public pugi::xml_writer {
+ public:
+  explicit CElementWriter(std::string& text) : m_text(text) {}
+  void write(const void* data, std::size_t size) override { m_text.append(static_cast<const char*>(data), size); }
+
+ private:
+  std::string& m_text;
+};
+
+// The element at `place` under the root of the file `text`, labelled `label`, as the reader gives it
+// (UTF-8, printed raw so that reading it again gives the same nodes); false, with why, when it is
+// not there or memory runs out.
+bool TakeElement(const std::string& text, int place, const std::string& label, std::string& element,
+                 std::string& reason) {
+  try {
+    xml::CDocument doc;
+    if (!persdocument::LoadBuffer(doc, text.data(), text.size(), reason)) return false;
+    pugi::xml_node found;
+    int at = 0;
+    for (pugi::xml_node each : xml::Elements(xml::FirstElement(doc, "personalities")))
+      if (at++ == place) found = each;
+    if (!found || xml::GetAttribute(found, "label") != label) {
+      reason = "its element is no longer where it was read";
+      return false;
+    }
+    CElementWriter writer(element);
+    found.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    if (doc.BuiltWhole()) return true;
+    reason = shortage::c_not_enough_memory;
+  } catch (const std::bad_alloc&) {
+    reason = shortage::c_not_enough_memory;
+  }
+  std::string().swap(element);
+  return false;
+}
+
 }  // namespace
 
 bool CPersManager::PutAside(const std::filesystem::path& path, const std::string& label, int element, bool shared,
@@ -80,16 +121,24 @@ bool CPersManager::PutAside(const std::filesystem::path& path, const std::string
       return false;
     }
     LogPersonalities(path.string() + " is kept as " + aside.string());
-    if (done) *done = {path, aside, false, label, element, 0, 0};
+    if (done) {
+      *done = CPutAside();
+      done->path = path;
+      done->aside = aside;
+      done->label = label;
+      done->element = element;
+    }
     return true;
   }
-  // One read for both the copy and the rewrite, so that they are of one version of the file.
+  // One read for the copy, the rewrite and the element kept, so that they are of one version of the file.
   std::string before;
   std::string after;
+  std::string own;
   int at = element;
   std::filesystem::path aside;
   if (files::ReadAll(path, before, persdocument::c_max_bytes, &reason) &&
-      persdocument::Rewrite(before, at, label, nullptr, after, reason)) {
+      persdocument::Rewrite(before, at, label, nullptr, after, reason) &&
+      TakeElement(before, element, label, own, reason)) {
     aside = files::WriteToFreeName(before, aside_name, perslabel::c_max_aside_number, c_log_source, error);
     if (aside.empty()) reason = AsideRefusal(path, error);
   }
@@ -104,7 +153,19 @@ bool CPersManager::PutAside(const std::filesystem::path& path, const std::string
     if (other.path == path && other.element > element) --other.element;
   LogPersonalities("Removed \"" + label + "\" from " + path.string() +
                    ", which other manufacturers share; the file as it was is kept as " + aside.string());
-  if (done) *done = {path, aside, true, label, element, after.size(), std::hash<std::string_view>{}(after)};
+  if (done) {
+    *done = CPutAside();
+    done->path = path;
+    done->aside = aside;
+    done->element_out = true;
+    done->label = label;
+    done->element = element;
+    done->after_size = after.size();
+    done->after_hash = HashOf(after);
+    done->aside_size = before.size();
+    done->aside_hash = HashOf(before);
+    done->own = std::move(own);
+  }
   return true;
 }
 
@@ -124,41 +185,36 @@ bool CPersManager::PutBack(CPutAside& put, std::string& reason) {
     LogPersonalities(put.aside.string() + " is " + put.path.string() + " again");
     return true;
   }
-  // The element as it lay, from the whole file kept beside: its edits since the last save, or a
-  // member that was not read, are not the file's.
+  // The copy beside is the file as it was only while it holds what the removal wrote there: changed
+  // since (a neighbour renamed in it, an element gone, cut short), it is no longer the file's.
   std::string before;
+  const bool trusted = files::ReadAll(put.aside, before, persdocument::c_max_bytes) &&
+                       before.size() == put.aside_size && HashOf(before) == put.aside_hash;
+  if (!trusted) std::string().swap(before);
   std::string now;
   std::string text;
   int at = put.element;
   bool exact = false;
-  xml::CDocument kept;
-  pugi::xml_node element;
-  if (files::ReadAll(put.aside, before, persdocument::c_max_bytes, &reason) &&
-      persdocument::LoadBuffer(kept, before.data(), before.size(), reason)) {
-    int place = 0;
-    for (pugi::xml_node each : xml::Elements(xml::FirstElement(kept, "personalities")))
-      if (place++ == put.element) element = each;
-    if (!element || xml::GetAttribute(element, "label") != put.label) {
-      element = {};
-      reason = put.aside.filename().string() + " no longer holds its element";
-    }
-  }
-  if (element && files::ReadAll(put.path, now, persdocument::c_max_bytes, &reason)) {
-    // Nothing wrote the shared file since: it gets back the bytes it had. Else the element goes
-    // back as a save of it would write it, after the others, every letter of theirs kept.
-    exact = now.size() == put.after_size && std::hash<std::string_view>{}(now) == put.after_hash;
+  if (files::ReadAll(put.path, now, persdocument::c_max_bytes, &reason)) {
+    // Nothing wrote the shared file nor the copy since: it gets back the bytes it had. Else its
+    // element goes back as it lay, as a save of it would write it, after the others, every letter of
+    // theirs as it lies now.
+    exact = trusted && now.size() == put.after_size && HashOf(now) == put.after_hash;
     if (exact) {
       text = std::move(before);
     } else {
       at = -1;
-      if (!persdocument::Rewrite(
-              now, at, put.label,
-              [&element](pugi::xml_node manufacturer) {
-                for (pugi::xml_attribute attribute : element.attributes()) manufacturer.append_copy(attribute);
-                for (pugi::xml_node child : element.children()) manufacturer.append_copy(child);
-              },
-              text, reason)) {
-        reason = "the file it shares with other manufacturers is refused: " + reason;
+      xml::CDocument lay;
+      const pugi::xml_node element =
+          persdocument::LoadBuffer(lay, put.own.data(), put.own.size(), reason) ? lay.document_element() : pugi::xml_node();
+      if (!element || !persdocument::Rewrite(
+                          now, at, put.label,
+                          [&element](pugi::xml_node manufacturer) {
+                            for (pugi::xml_attribute attribute : element.attributes()) manufacturer.append_copy(attribute);
+                            for (pugi::xml_node child : element.children()) manufacturer.append_copy(child);
+                          },
+                          text, reason)) {
+        if (element) reason = "the file it shares with other manufacturers is refused: " + reason;
         text.clear();
       }
     }
@@ -174,9 +230,14 @@ bool CPersManager::PutBack(CPutAside& put, std::string& reason) {
       if (other.path == put.path && other.element >= put.element) ++other.element;
   }
   put.element = at;
-  // The copy was the file as it was before; it is not what lies there now.
-  if (!std::filesystem::remove(put.aside, error) && error)
-    LogPersonalities("Could not remove " + put.aside.string() + ": " + error.message());
+  if (trusted) {
+    // The copy was the file as it was before; it is not what lies there now.
+    if (!std::filesystem::remove(put.aside, error) && error)
+      LogPersonalities("Could not remove " + put.aside.string() + ": " + error.message());
+  } else if (std::filesystem::exists(std::filesystem::symlink_status(put.aside, error))) {
+    // Changed by someone else since: theirs to keep.
+    LogPersonalities(put.aside.string() + " changed since the removal; it is kept as it is");
+  }
   LogPersonalities("\"" + put.label + "\" is back in " + put.path.string());
   return true;
 }
@@ -184,28 +245,21 @@ bool CPersManager::PutBack(CPutAside& put, std::string& reason) {
 bool CPersManager::Restore(unsigned int key, int position, std::string* refusal) {
   CPersManufacturer* kept = m_stash.Find(key);
   if (!kept) return false;
-  CRemoval removal;
-  if (const auto found = m_removals.find(key); found != m_removals.end()) removal = std::move(found->second);
-  m_removals.erase(key);
+  // The record stays until everything is back: an undo refused is asked again once the cause is mended.
+  CRemoval none;
+  const auto found = m_removals.find(key);
+  CRemoval& removal = found != m_removals.end() ? found->second : none;
   // Its file is what holds its label: it comes back under it, or not at all.
   std::string reason;
   if (!removal.own.aside.empty() && GetOtherUser(kept->GetLabel(), nullptr))
     reason = "another manufacturer has the label \"" + kept->GetLabel() + "\" now; " +
              removal.own.aside.filename().string() + " is kept as it is";
+  // Its own file is the one step that can refuse, and it changes nothing when it does.
   if (!reason.empty() || !PutBack(removal.own, reason)) {
-    // Nothing can bring it back any more: its unsaved edits go where the quit keeps those it
-    // cannot save.
-    std::string kept_where;
-    if (kept->GetUser() && kept->GetModified()) {
-      std::string why;
-      CRecoveryFolder recovery(m_path_application_data);
-      const std::filesystem::path path = recovery.Keep(*kept, why);
-      kept_where = path.empty() ? "; its unsaved edits could not be kept (" + why + ") and are lost"
-                                : "; its unsaved edits are kept in " + path.string();
-    }
-    LogPersonalities("Could not undo the removal of \"" + kept->GetLabel() + "\": " + reason + kept_where);
-    if (refusal) *refusal = "\"" + kept->GetLabel() + "\": " + reason + kept_where;
-    m_stash.Forget(key);
+    removal.undo_refused = true;
+    LogPersonalities("Could not undo the removal of \"" + kept->GetLabel() + "\": " + reason +
+                     "; it stays removed and kept for the undo asked again");
+    if (refusal) *refusal = "\"" + kept->GetLabel() + "\": " + reason;
     return false;
   }
   std::unique_ptr<CPersManufacturer> owned = m_stash.Take(key);
@@ -213,14 +267,8 @@ bool CPersManager::Restore(unsigned int key, int position, std::string* refusal)
     owned->SetFile(owned->GetFile(), owned->GetFileLabel(), true, removal.own.element);
   // The copies passed over at the start are passed over again, as at the next start: where one
   // cannot go back it stays aside, which the log tells.
-  for (auto copy = removal.copies.rbegin(); copy != removal.copies.rend(); ++copy) {
-    std::string why;
-    if (!PutBack(copy->second, why)) continue;
-    CFileAside aside = copy->first;
-    aside.hidden_by = owned.get();
-    if (copy->second.element_out) aside.element = copy->second.element;
-    m_files_aside.push_back(aside);
-  }
+  PutCopiesBack(removal.copies, owned.get());
+  if (found != m_removals.end()) m_removals.erase(found);
   // Not made unique: no other user manufacturer has the label, or it has no file that holds it.
   const std::string label = owned->GetLabel();
   CPersManufacturer* manufacturer = Insert(std::move(owned), label, true, position);
@@ -230,9 +278,29 @@ bool CPersManager::Restore(unsigned int key, int position, std::string* refusal)
   return true;
 }
 
+void CPersManager::PutCopiesBack(std::vector<std::pair<CFileAside, CPutAside>>& copies,
+                                 const CPersManufacturer* hidden_by) {
+  for (auto copy = copies.rbegin(); copy != copies.rend(); ++copy) {
+    std::string why;
+    if (!PutBack(copy->second, why)) continue;
+    CFileAside aside = copy->first;
+    aside.hidden_by = hidden_by;
+    if (copy->second.element_out) aside.element = copy->second.element;
+    m_files_aside.push_back(aside);
+  }
+}
+
 bool CPersManager::ForgetStashed(unsigned int key) {
-  // What it put aside stays aside, as after a removal with no undo.
-  m_removals.erase(key);
+  // What it put aside stays aside, as after a removal with no undo; but an undo that was refused
+  // asked for it back, so its unsaved edits are kept before it goes.
+  if (const auto removal = m_removals.find(key); removal != m_removals.end()) {
+    const CPersManufacturer* kept = m_stash.Find(key);
+    if (removal->second.undo_refused && kept && kept->GetUser() && kept->GetModified()) {
+      CRecoveryFolder recovery(m_path_application_data);
+      KeepEdits(*kept, recovery, true);
+    }
+    m_removals.erase(removal);
+  }
   if (m_stash.Forget(key)) return true;
   for (CPersManufacturer* m : m_manufacturers)
     if (m->ForgetStashed(key)) return true;
@@ -252,12 +320,13 @@ bool CPersManager::Remove(const CPersManufacturer* manufacturer, std::string* re
   if (!m_manufacturers.Contains(manufacturer)) return false;
   // Kept whole: once its file is aside, its models could no longer be read.
   if (stash != 0) GetItem(static_cast<unsigned int>(IndexOf(manufacturer)))->LoadBlocking();
-  // The copies first: should its own file then refuse, it still shows what the next start shows.
   std::string reason;
   CRemoval removal;
   if (!PutCopiesAside(manufacturer, nullptr, reason, &removal.copies) ||
       !PutAside(manufacturer->GetPath("xml"), manufacturer->GetFileLabel(), manufacturer->GetFileElement(),
                 manufacturer->GetFileShared(), manufacturer, reason, &removal.own)) {
+    // A refused removal leaves the disk as it found it: the copies already aside go back.
+    PutCopiesBack(removal.copies, manufacturer);
     LogPersonalities("Could not remove \"" + manufacturer->GetLabel() + "\": " + reason);
     if (refusal) *refusal = reason;
     return false;

@@ -8,11 +8,14 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <thread>
 
 #include "core/Log.h"
 #include "tests/support/FileHelpers.h"
 #include "tests/support/RefusedMoves.h"
+#include "tests/support/RefusedWrites.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -247,6 +250,101 @@ TEST(Files, AMoveFallsBackOnlyWhereTheFileSystemLacksAWay) {
   EXPECT_TRUE(fs::is_symlink(dir.Path() / "linked"));
   EXPECT_EQ(dir.Read("victim"), "untouched");
   EXPECT_EQ(support::FileNames(dir.Path()), (std::vector<std::string>{"linked", "victim"}));
+}
+
+// The full disk the tests stand in: every write of content fails with the system's reason and
+// leaves the folder as it was, the old file whole and no temporary behind; a rename, which takes no
+// room, still goes, but a move that must copy for want of one does not. Once room is made, writes go.
+TEST(Files, AFullDiskRefusesEveryWriteAndLeavesTheFolderAsItWas) {
+  const std::map<std::string, std::string> start = {{"kept", "old"}, {"mine", "my content"}};
+  struct Case {
+    const char* name;
+    bool by_copy;
+    // The step; whether it was done, with why not.
+    std::function<bool(const fs::path& folder, std::string& why)> step;
+    std::map<std::string, std::string> after;
+  };
+  const files::TNumberedName copies = [](unsigned n) { return fs::path("copy." + std::to_string(n)); };
+  const Case cases[] = {
+      {"an atomic write over a file", false,
+       [](const fs::path& folder, std::string& why) {
+         return files::WriteAtomic(folder / "kept", "new", "Files", files::c_mode_default, &why);
+       },
+       start},
+      {"a write under a free name", false,
+       [&](const fs::path& folder, std::string& why) {
+         std::error_code error;
+         const bool written = !files::WriteToFreeName(
+                                   "new", [&](unsigned n) { return folder / copies(n); }, 5, "Files", error)
+                                   .empty();
+         why = error.message();
+         return written;
+       },
+       start},
+      {"a new file in a staging folder", false,
+       [](const fs::path& folder, std::string& why) {
+         // It says why in the log alone.
+         g_write_log.clear();
+         core::SetLogSink(&CaptureWrite);
+         const bool written = files::WriteNew(folder / "new", "new");
+         core::SetLogSink(nullptr);
+         const std::string said = std::string("(write: ") + std::strerror(ENOSPC) + ")";
+         why = g_write_log.find(said) != std::string::npos ? std::strerror(ENOSPC) : g_write_log;
+         return written;
+       },
+       start},
+      {"an empty file, which takes no room", false,
+       [](const fs::path& folder, std::string& why) {
+         return files::WriteAtomic(folder / "empty", "", "Files", files::c_mode_default, &why);
+       },
+       {{"empty", ""}, {"kept", "old"}, {"mine", "my content"}}},
+      {"a rename", false,
+       [](const fs::path& folder, std::string& why) {
+         std::error_code error;
+         const bool moved = files::MoveNoReplace(folder / "mine", folder / "moved", error);
+         why = error.message();
+         return moved;
+       },
+       {{"kept", "old"}, {"moved", "my content"}}},
+      {"a move by copy", true,
+       [](const fs::path& folder, std::string& why) {
+         std::error_code error;
+         const bool moved = files::MoveNoReplace(folder / "mine", folder / "moved", error);
+         why = error.message();
+         return moved;
+       },
+       start},
+  };
+  const auto contents = [](const fs::path& folder) {
+    std::map<std::string, std::string> found;
+    for (const std::string& name : support::FileNames(folder)) {
+      std::string bytes;
+      EXPECT_TRUE(files::ReadAll(folder / name, bytes)) << name;
+      found[name] = bytes;
+    }
+    return found;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::TempDir dir("files");
+    for (const auto& [name, bytes] : start) support::WriteFile(dir.Path() / name, bytes);
+    support::RefusedMoves moves(c.by_copy);
+    support::RefusedWrites full;
+    std::string why;
+    const bool done = c.step(dir.Path(), why);
+    EXPECT_EQ(done, c.after != start);
+    if (!done) {
+      EXPECT_EQ(why, std::strerror(ENOSPC));
+    }
+    EXPECT_EQ(contents(dir.Path()), c.after);
+  }
+  support::TempDir dir("files");
+  {
+    support::RefusedWrites full;
+    EXPECT_FALSE(files::WriteAtomic(dir.Path() / "later", "written"));
+  }
+  EXPECT_TRUE(files::WriteAtomic(dir.Path() / "later", "written"));
+  EXPECT_EQ(dir.Read("later"), "written");
 }
 
 TEST(Files, ReplaceFolderNeverLeavesTheTargetMissing) {
