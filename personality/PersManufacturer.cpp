@@ -590,6 +590,11 @@ void CPersManufacturer::Process(const CCmdItem& item) {
       if (m_user) {
         reply.SetCommand(cmd::GetUser);
         answer(CArg(true));
+        // A new mirror presumes a user manufacturer unsaved: one that comes back (an undone
+        // removal) or is listed may well be saved.
+        reply = item;
+        reply.SetCommand(cmd::ccGetModified);
+        answer(CArg(GetModified()));
       }
       break;
     }

@@ -273,8 +273,6 @@ bool CPersManager::Restore(unsigned int key, int position, std::string* refusal)
   const std::string label = owned->GetLabel();
   CPersManufacturer* manufacturer = Insert(std::move(owned), label, true, position);
   Notify(NOTIFY_INSERT, IndexOf(manufacturer));
-  // A fresh mirror presumes it saved.
-  if (manufacturer->GetModified()) manufacturer->Notify(NOTIFY_MODIFIED);
   return true;
 }
 

@@ -498,11 +498,14 @@ TEST_F(PersManufacturerTest, InitialInfoAndGets) {
   Send(cmd::ccGetInitialInfo);
   replies = m_root.Replies();
   ASSERT_EQ(m_root.Macros().size(), 1u);
-  ASSERT_EQ(replies.size(), 3u);
+  ASSERT_EQ(replies.size(), 4u);
   EXPECT_EQ(replies[1].GetCommand(), cmd::GetState);
   EXPECT_EQ(replies[1].GetArgument1().GetUnsigned(), 1u);
   EXPECT_EQ(replies[2].GetCommand(), cmd::GetUser);
   EXPECT_TRUE(static_cast<bool>(replies[2].GetArgument1()));
+  // A user manufacturer tells whether it is saved: its new mirror presumes not.
+  EXPECT_EQ(replies[3].GetCommand(), cmd::ccGetModified);
+  EXPECT_EQ(static_cast<bool>(replies[3].GetArgument1()), m_acme->GetModified());
 }
 
 TEST_F(PersManufacturerTest, RemoveAndCopyModels) {

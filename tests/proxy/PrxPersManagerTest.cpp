@@ -741,14 +741,15 @@ TEST(PrxPersManagerPumpTest, AnUndoneRemovalIsOnDiskAtOnceAndOneTheDiskRefusesSt
   EXPECT_EQ(ReadFile(user / "Mine.xml.removed"), mine_file);
   EXPECT_EQ(manager.GetRefusedStep(), CProxy::TRefusedStep::UndoKept);
   EXPECT_FALSE(pump.Proxy().CanRedo());
-  EXPECT_EQ(pump.Proxy().GetCountUndo(), 2u) << "the refused undo stays where Undo reaches it";
+  // The alias edit, the first removal and this one.
+  EXPECT_EQ(pump.Proxy().GetCountUndo(), 3u) << "the refused undo stays where Undo reaches it";
   // Asked again while the cause stands: refused again, nothing changed.
   pump.Proxy().Undo();
   ASSERT_TRUE(pump.Settle());
   EXPECT_TRUE(manager.GetRefusedRestore());
   EXPECT_EQ(UserLabels(manager), std::vector<std::string>{});
   EXPECT_EQ(ReadFile(user / "Mine.xml.removed"), mine_file);
-  EXPECT_EQ(pump.Proxy().GetCountUndo(), 2u);
+  EXPECT_EQ(pump.Proxy().GetCountUndo(), 3u);
   // The name freed, the same undo brings Mine back as it was; then the step before is undone.
   std::filesystem::remove(user / "Mine.xml");
   pump.Proxy().Undo();
@@ -760,7 +761,7 @@ TEST(PrxPersManagerPumpTest, AnUndoneRemovalIsOnDiskAtOnceAndOneTheDiskRefusesSt
   ASSERT_TRUE(pump.Settle());
   EXPECT_EQ(UserLabels(manager), (std::vector<std::string>{"Cut", "Edited", "Mine"}));
   EXPECT_EQ(ReadFile(user / "Cut.xml"), cut_short);
-  EXPECT_EQ(pump.Engine().GetPersonalityManager()->GetCountStashed(), 2u) << "kept for the redo";
+  EXPECT_EQ(pump.Engine().GetPersonalityManager()->GetCountStashed(), 0u);
   EXPECT_EQ(pump.Proxy().GetCountRedo(), 2u);
 }
 
@@ -936,5 +937,42 @@ TEST(PrxPersManagerPumpTest, AModelBackInTheShownManufacturerIsWholeOnceShownWha
     ASSERT_TRUE(pump.Settle());
     EXPECT_EQ(support::Rows(*mine), rows);
     EXPECT_EQ(support::FirstDifference(twin, *mine), "");
+  }
+}
+
+// A manufacturer whose removal is undone comes back saved or unsaved as it went, in its mirror as in
+// the engine: a saved one is not starred, and one with unsaved edits is.
+TEST(PrxPersManagerPumpTest, AnUndoneRemovalComesBackSavedOrUnsavedAsItWent) {
+  struct Case {
+    const char* name;
+    bool read;
+    bool edited;
+  };
+  for (const Case& c : {Case{"saved, never read", false, false}, Case{"saved and read", true, false},
+                        Case{"with an unsaved edit", true, true}}) {
+    SCOPED_TRACE(c.name);
+    support::EnginePump pump;
+    pump.Lay("Personalities", "Mine.xml", ManufacturerFile("Mine", {"m1"}), true);
+    pump.Lay("Personalities", "Other.xml", ManufacturerFile("Other", {"o1"}), true);
+    ASSERT_TRUE(pump.Start());
+    ASSERT_TRUE(pump.Settle());
+    CPrxPersManager& manager = *pump.Proxy().GetPersonalityManager();
+    if (c.read) {
+      manager.GetItemUser("Mine")->Load();
+      ASSERT_TRUE(pump.Settle());
+    }
+    if (c.edited) {
+      manager.GetItemUser("Mine")->GetItem(0u)->SetAlias("unsaved");
+      ASSERT_TRUE(pump.Settle());
+    }
+    ASSERT_EQ(manager.GetItemUser("Mine")->GetModified(), c.edited);
+    manager.Remove({manager.GetItemUser("Mine")});
+    ASSERT_TRUE(pump.Settle());
+    pump.Proxy().Undo();
+    ASSERT_TRUE(pump.Settle());
+    ASSERT_NE(manager.GetItemUser("Mine"), nullptr);
+    EXPECT_EQ(manager.GetItemUser("Mine")->GetModified(), c.edited);
+    EXPECT_EQ(pump.Engine().GetPersonalityManager()->GetItemUser("Mine")->GetModified(), c.edited);
+    EXPECT_FALSE(manager.GetItemUser("Other")->GetModified());
   }
 }
