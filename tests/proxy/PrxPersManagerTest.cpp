@@ -19,6 +19,7 @@
 #include "tests/proxy/PersMirrorFakes.h"
 #include "tests/proxy/ProxyFakes.h"
 #include "tests/support/EnginePump.h"
+#include "tests/support/RefusedWrites.h"
 #include "tests/support/FixtureLibrary.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PersTreeCheck.h"
@@ -975,4 +976,132 @@ TEST(PrxPersManagerPumpTest, AnUndoneRemovalComesBackSavedOrUnsavedAsItWent) {
     EXPECT_EQ(pump.Engine().GetPersonalityManager()->GetItemUser("Mine")->GetModified(), c.edited);
     EXPECT_FALSE(manager.GetItemUser("Other")->GetModified());
   }
+}
+
+namespace {
+
+// Acme, Cyan in files of their own, Beta in Shared.xml beside Zeta: on a full disk, Beta's file is
+// the one a removal or its undo cannot write.
+struct FullDiskLibrary {
+  FullDiskLibrary() {
+    pump.Lay("Personalities", "Acme.xml", ManufacturerFile("Acme", {"a1"}), true);
+    pump.Lay("Personalities", "Cyan.xml", ManufacturerFile("Cyan", {"c1"}), true);
+    pump.Lay("Personalities", "Shared.xml",
+             "<?xml version=\"1.0\"?><personalities><manufacturer label=\"Beta\"><model label=\"b1\"/></manufacturer>"
+             "<manufacturer label=\"Zeta\"><model label=\"z1\"/></manufacturer></personalities>",
+             true);
+  }
+  CPrxPersManager& Manager() { return *pump.Proxy().GetPersonalityManager(); }
+  std::vector<CPrxPersManufacturer*> Named(const std::vector<std::string>& labels) {
+    std::vector<CPrxPersManufacturer*> named;
+    for (const std::string& label : labels) named.push_back(Manager().GetItemUser(label));
+    return named;
+  }
+  // The user labels the engine holds, in order: the mirrors must show the same.
+  std::vector<std::string> EngineLabels() {
+    std::vector<std::string> labels;
+    const CPersManager& engine = *pump.Engine().GetPersonalityManager();
+    for (unsigned i = 0; i < engine.GetCountUser(); ++i) labels.push_back(engine.GetItemUser(i)->GetLabel());
+    return labels;
+  }
+  std::map<std::string, std::string> UserFiles() {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(pump.CommonData() / "Personalities" / "User"))
+      files[entry.path().filename().string()] = ReadFile(entry.path());
+    return files;
+  }
+
+  support::EnginePump pump;
+};
+
+}  // namespace
+
+// The disk refuses part of a step: the records before the refused one are carried out and nothing
+// after it, the mirrors show exactly what the engine holds, and the history keeps what was carried
+// out. An undo or a redo refused stays where Undo or Redo reaches it, and asked again once the disk
+// has room it leaves the user folder as it was before the removal.
+TEST(PrxPersManagerPumpTest, AStepTheDiskRefusesInPartKeepsWhatWasDoneAndTheRestToAskAgain) {
+  FullDiskLibrary library;
+  support::EnginePump& pump = library.pump;
+  ASSERT_TRUE(pump.Start());
+  ASSERT_TRUE(pump.Settle());
+  CPrxPersManager& manager = library.Manager();
+  ASSERT_EQ(UserLabels(manager), (std::vector<std::string>{"Acme", "Beta", "Cyan", "Zeta"}));
+  const std::map<std::string, std::string> before = library.UserFiles();
+
+  // A removal of three: from the highest down, Cyan goes, Beta is refused, Acme is left as it is.
+  {
+    support::RefusedWrites full;
+    manager.Remove(library.Named({"Acme", "Beta", "Cyan"}));
+    ASSERT_TRUE(pump.Settle());
+  }
+  EXPECT_EQ(library.EngineLabels(), (std::vector<std::string>{"Acme", "Beta", "Zeta"}));
+  EXPECT_EQ(UserLabels(manager), library.EngineLabels());
+  EXPECT_EQ(manager.GetRemoveRefusedLabel(), "Beta");
+  EXPECT_EQ(manager.GetRefusedStep(), CProxy::TRefusedStep::Forgotten);
+  ASSERT_EQ(pump.Proxy().GetCountUndo(), 1u);
+  pump.Proxy().Undo();
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_EQ(UserLabels(manager), (std::vector<std::string>{"Acme", "Beta", "Cyan", "Zeta"}));
+  EXPECT_EQ(UserLabels(manager), library.EngineLabels());
+  EXPECT_EQ(library.UserFiles(), before);
+
+  // All three removed; their undo on a full disk brings Acme back and stops at Beta.
+  pump.Proxy().ClearUndoAndRedo();
+  manager.Remove(library.Named({"Acme", "Beta", "Cyan"}));
+  ASSERT_TRUE(pump.Settle());
+  ASSERT_EQ(UserLabels(manager), std::vector<std::string>{"Zeta"});
+  {
+    support::RefusedWrites full;
+    pump.Proxy().Undo();
+    ASSERT_TRUE(pump.Settle());
+    EXPECT_TRUE(manager.GetRefusedRestore());
+    EXPECT_EQ(manager.GetRefusedStep(), CProxy::TRefusedStep::UndoKept);
+    EXPECT_NE(manager.GetRefusedReason().find("No space left on device"), std::string::npos)
+        << manager.GetRefusedReason();
+    EXPECT_EQ(library.EngineLabels(), (std::vector<std::string>{"Acme", "Zeta"}));
+    EXPECT_EQ(UserLabels(manager), library.EngineLabels());
+    EXPECT_EQ(pump.Proxy().GetCountUndo(), 1u);
+    EXPECT_EQ(pump.Proxy().GetCountRedo(), 1u);
+    // Asked again while the disk is full: refused again, nothing changed.
+    pump.Proxy().Undo();
+    ASSERT_TRUE(pump.Settle());
+    EXPECT_EQ(library.EngineLabels(), (std::vector<std::string>{"Acme", "Zeta"}));
+    EXPECT_EQ(pump.Proxy().GetCountUndo(), 1u);
+  }
+  // With room again, the same undo brings Beta and Cyan back: the folder is as before the removal.
+  pump.Proxy().Undo();
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_EQ(library.EngineLabels(), (std::vector<std::string>{"Acme", "Beta", "Cyan", "Zeta"}));
+  EXPECT_EQ(UserLabels(manager), library.EngineLabels());
+  EXPECT_EQ(library.UserFiles(), before);
+  EXPECT_EQ(pump.Proxy().GetCountRedo(), 2u);
+
+  // Redone: Beta and Cyan first, as they were undone last; then Acme. Beta's redo on a full disk is
+  // refused and stays to redo.
+  {
+    support::RefusedWrites full;
+    pump.Proxy().Redo();
+    ASSERT_TRUE(pump.Settle());
+    EXPECT_EQ(manager.GetRefusedStep(), CProxy::TRefusedStep::RedoKept);
+    EXPECT_EQ(manager.GetRemoveRefusedLabel(), "Beta");
+    EXPECT_EQ(library.EngineLabels(), (std::vector<std::string>{"Acme", "Beta", "Zeta"}));
+    EXPECT_EQ(UserLabels(manager), library.EngineLabels());
+    EXPECT_EQ(pump.Proxy().GetCountRedo(), 2u);
+  }
+  pump.Proxy().Redo();
+  ASSERT_TRUE(pump.Settle());
+  pump.Proxy().Redo();
+  ASSERT_TRUE(pump.Settle());
+  EXPECT_EQ(library.EngineLabels(), std::vector<std::string>{"Zeta"});
+  EXPECT_EQ(UserLabels(manager), library.EngineLabels());
+  EXPECT_EQ(pump.Proxy().GetCountRedo(), 0u);
+  // And all undone again, at their places.
+  while (pump.Proxy().CanUndo()) {
+    pump.Proxy().Undo();
+    ASSERT_TRUE(pump.Settle());
+  }
+  EXPECT_EQ(UserLabels(manager), library.EngineLabels());
+  EXPECT_EQ(library.UserFiles(), before);
+  EXPECT_EQ(pump.Engine().GetPersonalityManager()->GetCountStashed(), 0u);
 }
