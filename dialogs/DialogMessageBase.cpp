@@ -162,7 +162,8 @@ unsigned int CDialogMessageBase::LinesWidth(unsigned int dialog_width) const {
 }
 
 CDialogMessageBase::TRows CDialogMessageBase::Wrap(int size, unsigned int width) const {
-  TTF_Font* font = CFontManager::Instance().GetFont(m_line1->GetFontName(), static_cast<unsigned int>(std::max(size, 0)));
+  TTF_Font* font =
+      CFontManager::Instance().GetFont(m_line1->GetFontName(), static_cast<unsigned int>(std::max(size, 0)));
   TRows rows;
   rows.line1 = RowsOf(m_line1->GetLabel(), width, font, rows.skip);
   rows.line2 = RowsOf(m_line2->GetLabel(), width, font, rows.skip);

@@ -343,8 +343,12 @@ TEST_F(DialogLink, PressOnTheLastRowOfAWrappedLinkOpensIt) {
     SCOPED_TRACE(notification ? "notification" : "message");
     std::filesystem::remove(m_out);
     DialogWindow window;
-    CDialogMessageBase* dialog = notification ? static_cast<CDialogMessageBase*>(new CDialogNotification(&window.Owner()))
-                                              : static_cast<CDialogMessageBase*>(new CDialogMessage(&window.Owner()));
+    CDialogMessageBase* dialog = nullptr;
+    if (notification) {
+      dialog = new CDialogNotification(&window.Owner());
+    } else {
+      dialog = new CDialogMessage(&window.Owner());
+    }
     dialog->SetMessage1("Not read", false);
     dialog->SetMessage2(text, false);
     dialog->SetLink2(link);
@@ -352,7 +356,8 @@ TEST_F(DialogLink, PressOnTheLastRowOfAWrappedLinkOpensIt) {
     window.Window().PaintAll();
     CAreaLabel* line2 = Line(*dialog, 1);
     ASSERT_GE(line2->GetLinesShown().size(), 2u);
-    window.Window().Press(dialog->GetTopLeft() + line2->GetTopLeft() + CPoint(5, static_cast<int>(line2->GetHeight()) - 3));
+    const CPoint last_row = line2->GetTopLeft() + CPoint(5, static_cast<int>(line2->GetHeight()) - 3);
+    window.Window().Press(dialog->GetTopLeft() + last_row);
     EXPECT_EQ(Received(), link + "\n");
   }
 }

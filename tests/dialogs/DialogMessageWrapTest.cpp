@@ -99,7 +99,8 @@ void ExpectShownWhole(const CArea2& owner, const CArea2& dialog, const std::vect
       line.GetTextSize(rows[i], row_width, skip, size);
       const int centre = first + static_cast<int>(i * skip);
       CRect box;
-      box.Init(line.GetLeft(), centre - static_cast<int>(skip) / 2, static_cast<int>(row_width), static_cast<int>(skip));
+      const int box_top = centre - static_cast<int>(skip) / 2;
+      box.Init(line.GetLeft(), box_top, static_cast<int>(row_width), static_cast<int>(skip));
       EXPECT_GE(box.GetTop(), 0) << rows[i];
       EXPECT_LE(box.GetBottom(), height) << rows[i];
       EXPECT_GE(box.GetLeft(), 0) << rows[i];
@@ -147,10 +148,12 @@ const std::vector<Case>& Cases() {
        {"The removal was not undone", c_reason}},
       {"a manufacturer not read, composed in German", "Deutsch", false, false,
        [](CDialogMessageBase& dialog) {
-         dialog.ComposeMessage1([] { return CApp::Translate("Could not read") + " \"Acme.xml\": " + Repeated(c_reason, 2); });
+         dialog.ComposeMessage1(
+             [] { return CApp::Translate("Could not read") + " \"Acme.xml\": " + Repeated(c_reason, 2); });
          dialog.SetMessage2("Its models are not shown; its file stays as it is.", true);
        },
-       {"Nicht lesbar \"Acme.xml\": " + Repeated(c_reason, 2), "Modelle nicht angezeigt; die Datei bleibt unver\xC3\xA4ndert."}},
+       {"Nicht lesbar \"Acme.xml\": " + Repeated(c_reason, 2),
+        "Modelle nicht angezeigt; die Datei bleibt unver\xC3\xA4ndert."}},
       // Taller than the smallest windows allow at the standard size.
       {"an export naming many manufacturers left out", "Deutsch", false, true,
        [](CDialogMessageBase& dialog) {
@@ -169,7 +172,8 @@ const std::vector<Case>& Cases() {
        {Repeated(c_reason, 3), ""}},
       {"a German warning with both lines long", "Deutsch", true, false,
        [](CDialogMessageBase& dialog) {
-         dialog.ComposeMessage1([] { return CApp::Translate("Label already in use by a manufacturer") + ": " + c_path; });
+         dialog.ComposeMessage1(
+             [] { return CApp::Translate("Label already in use by a manufacturer") + ": " + c_path; });
          dialog.SetMessage2(Repeated(c_reason, 4), false);
        },
        {"Bezeichnung wird bereits von einem Hersteller verwendet: " + c_path, Repeated(c_reason, 4)}},
@@ -246,10 +250,13 @@ TEST(DialogMessageWrapShort, ShortLinesKeepTheLayoutAsBuilt) {
     const char* geometry1;
     const char* geometry2;
   };
-  for (const Short& c : {Short{"English", false, "The removal was not undone", "short reason", "104,66 542x15", "104,88 542x15"},
-                         Short{"Deutsch", false, "Could not read", "Nothing was sent.", "104,66 542x15", "104,88 542x15"},
-                         Short{"Deutsch", true, "Remove model?", "", "54,93 342x30", "54,123 342x15"},
-                         Short{"English", true, "Remove model?", "It has 3 modes", "54,85 342x15", "54,100 342x15"}}) {
+  const Short cases[] = {
+      {"English", false, "The removal was not undone", "short reason", "104,66 542x15", "104,88 542x15"},
+      {"Deutsch", false, "Could not read", "Nothing was sent.", "104,66 542x15", "104,88 542x15"},
+      {"Deutsch", true, "Remove model?", "", "54,93 342x30", "54,123 342x15"},
+      {"English", true, "Remove model?", "It has 3 modes", "54,85 342x15", "54,100 342x15"},
+  };
+  for (const Short& c : cases) {
     SCOPED_TRACE(std::string(c.language) + " " + c.line1);
     DialogWindow window;
     CApp::GetLanguageManager()->SetSelected(c.language);
