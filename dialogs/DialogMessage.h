@@ -1,6 +1,6 @@
 #pragma once
-// CDialogMessage: 650 x 200, a caption, two lines of text, "Ok" and an optional "Cancel", laid out
-// in the corner (CDialogMessageBase, built in DialogMessageBase.cpp).
+// CDialogMessage: 650 x 200 (taller for long lines), a caption, two wrapped lines of text, "Ok" and
+// an optional "Cancel", laid out in the corner (CDialogMessageBase, built in DialogMessageBase.cpp).
 #include <string>
 
 #include "dialogs/DialogMessageBase.h"

@@ -1,7 +1,7 @@
 #pragma once
-// CDialogNotification: 400 x 200, a warning with a word-wrapped first line, an optional second
-// line, "OK" and a Cancel button that stays hidden unless enabled, laid out about the middle
-// (CDialogMessageBase, built in DialogMessageBase.cpp).
+// CDialogNotification: 400 x 200 (taller for long lines), a warning with a first line, an optional
+// second line, both wrapped, "OK" and a Cancel button that stays hidden unless enabled, laid out
+// about the middle (CDialogMessageBase, built in DialogMessageBase.cpp).
 #include <string>
 
 #include "dialogs/DialogMessageBase.h"

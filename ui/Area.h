@@ -43,6 +43,8 @@ enum TModalResult : int32_t {
 class CArea2 : public CObserver {
  public:
   static constexpr int c_default_font_size = 14;
+  // The smallest size the fitting of texts steps down to.
+  static constexpr int c_smallest_font_size = 9;
 
   // A new area is hidden and invalidated, with the parent's colours and font size (the root's
   // own without parent). It joins its parent only through the parent's AddArea (or AddPopup).

@@ -5,6 +5,7 @@
 #include "ui/FontManager.h"
 #include "ui/Texture.h"
 #include "ui/ToolkitServices.h"
+#include "ui/Utf8.h"
 
 const CColour8 CAreaLabel::c_colour_link(64, 64, 255, 255);
 
@@ -70,6 +71,12 @@ void CAreaLabel::SetFitBlock(bool fit) {
   Invalidate();
 }
 
+void CAreaLabel::SetBreakWords(bool break_words) {
+  if (break_words == m_break_words) return;
+  m_break_words = break_words;
+  Invalidate();
+}
+
 void CAreaLabel::FitLines(std::vector<std::string>& lines, int& size, unsigned int& line_height) const {
   const unsigned int room = GetWidth() > 2 ? GetWidth() - 2 : 0;
   const int start = size;
@@ -105,6 +112,44 @@ void CAreaLabel::ConvertStringToLines(std::vector<std::string>& lines, const std
     from = next;
   }
   lines.push_back(text.substr(start));
+}
+
+void CAreaLabel::BreakWideLines(std::vector<std::string>& lines, unsigned int width, TTF_Font* font) {
+  if (!font || width <= 8) return;
+  const unsigned int room = width - 8;
+  const auto fits = [font, room](const std::string& text) {
+    unsigned int text_width = 0, height = 0;
+    GetTextSize(text, text_width, height, font);
+    return text_width <= room;
+  };
+  std::vector<std::string> broken;
+  broken.reserve(lines.size());
+  for (std::string& line : lines) {
+    while (!fits(line)) {
+      const std::size_t length = utf8::Length(line);
+      if (length <= 1) break;
+      // The most whole characters that fit, found by halving; one at least.
+      std::size_t low = 1, high = length - 1;
+      while (low < high) {
+        const std::size_t middle = low + (high - low + 1) / 2;
+        if (fits(line.substr(0, utf8::Offset(line, middle))))
+          low = middle;
+        else
+          high = middle - 1;
+      }
+      const std::size_t cut = utf8::Offset(line, low);
+      broken.push_back(line.substr(0, cut));
+      line.erase(0, cut);
+    }
+    broken.push_back(std::move(line));
+  }
+  lines = std::move(broken);
+}
+
+void CAreaLabel::Wrap(std::vector<std::string>& lines, const std::string& text, TTF_Font* font,
+                      unsigned int& line_height) const {
+  ConvertStringToLines(lines, text, GetWidth(), font, line_height);
+  if (m_break_words) BreakWideLines(lines, GetWidth(), font);
 }
 
 void CAreaLabel::GetHeightOffset(const std::vector<std::string>& lines, CPoint& point, unsigned int line_height) {
@@ -157,10 +202,10 @@ void CAreaLabel::OnPaint(CTexture& view) {
     int size = GetFontSize();
     if (m_fit_block) {
       const auto wrap = [this](std::vector<std::string>& wrapped, const std::string& text, TTF_Font* font,
-                               unsigned int& height) { ConvertStringToLines(wrapped, text, GetWidth(), font, height); };
+                               unsigned int& height) { Wrap(wrapped, text, font, height); };
       FitTextToBlock(GetWidth() > 2 ? GetWidth() - 2 : 0, GetHeight(), m_label, wrap, size, lines, line_height);
     } else {
-      ConvertStringToLines(lines, m_label, GetWidth(), GetFont(), line_height);
+      Wrap(lines, m_label, GetFont(), line_height);
       if (m_fit) FitLines(lines, size, line_height);
     }
     CPoint at(x, y);
@@ -171,6 +216,19 @@ void CAreaLabel::OnPaint(CTexture& view) {
       } else {
         RenderTextToImage(view, line, colour, size, at, m_alignment, ALIGNMENT_CENTRE);
       }
+      if (m_link) {
+        // Each line underlined on its own, as far as its text reaches.
+        unsigned int line_width = 0, skip = 0;
+        GetTextSize(line, line_width, skip, size);
+        int from = x - static_cast<int>(line_width);
+        if (m_alignment == ALIGNMENT_LEFT || m_alignment == ALIGNMENT_LEFT_HIGH) {
+          from = x;
+        } else if (m_alignment == ALIGNMENT_CENTRE) {
+          from = x - static_cast<int>(line_width) / 2;
+        }
+        const int underline = at.GetY() + static_cast<int>(line_height) / 2;
+        view.DrawLine(from, underline, from + static_cast<int>(line_width), underline, c_colour_link);
+      }
       at = CPoint(at.GetX(), at.GetY() + static_cast<int>(line_height));
     }
     m_lines_shown = std::move(lines);
@@ -180,7 +238,7 @@ void CAreaLabel::OnPaint(CTexture& view) {
     RenderTextToImage(view, m_label, colour, CPoint(x, y), m_alignment, ALIGNMENT_CENTRE);
   }
 
-  if (m_link) {
+  if (m_link && (!m_multiline || m_own_font_size != 0)) {
     const int underline = static_cast<int>(view.GetHeight()) / 2 + static_cast<int>(h) / 2;
     view.DrawLine(left, underline, left + static_cast<int>(w), underline, c_colour_link);
   }

@@ -40,6 +40,10 @@ class CAreaLabel : public CArea2 {
   // In place of SetFit's fitting.
   void SetFitBlock(bool fit);
   bool GetFitBlock() const { return m_fit_block; }
+  // Wrapped words wider than a line are broken between whole characters (BreakWideLines) instead of
+  // running past the label's edge.
+  void SetBreakWords(bool break_words);
+  bool GetBreakWords() const { return m_break_words; }
   // The lines as the last paint drew them, and their font size.
   const std::vector<std::string>& GetLinesShown() const { return m_lines_shown; }
   int GetFontSizeShown() const { return m_font_size_shown; }
@@ -51,6 +55,9 @@ class CAreaLabel : public CArea2 {
   // stands whole on its own line. The line height is the font's, from the last measurement.
   static void ConvertStringToLines(std::vector<std::string>& lines, const std::string& text, unsigned int width,
                                    TTF_Font* font, unsigned int& line_height);
+  // Breaks every line wider than width - 8 (a word too wide for any line) into lines no wider than
+  // that, between whole characters, each keeping one character at least. Without a font, as is.
+  static void BreakWideLines(std::vector<std::string>& lines, unsigned int width, TTF_Font* font);
   // Moves the point up so that a block of these lines is centred on where it was.
   static void GetHeightOffset(const std::vector<std::string>& lines, CPoint& point, unsigned int line_height);
 
@@ -63,6 +70,8 @@ class CAreaLabel : public CArea2 {
  private:
   // Shrinks the lines to the label's width; size and line height follow the font chosen.
   void FitLines(std::vector<std::string>& lines, int& size, unsigned int& line_height) const;
+  // The label's own word wrap in that font, at its width.
+  void Wrap(std::vector<std::string>& lines, const std::string& text, TTF_Font* font, unsigned int& line_height) const;
 
  private:
   CCallback m_on_click;
@@ -77,6 +86,7 @@ class CAreaLabel : public CArea2 {
   bool m_multiline = false;
   bool m_fit = false;
   bool m_fit_block = false;
+  bool m_break_words = false;
   std::vector<std::string> m_lines_shown;
   int m_font_size_shown = 0;
   bool m_fill_background;

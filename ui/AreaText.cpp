@@ -161,9 +161,6 @@ class CTextCache {
   COrlamoImage m_scratch;
 };
 
-// The lowest size the shrinking loop steps down to.
-constexpr int c_smallest_size = 9;
-
 // No glyph a label shows is narrower than a pixel, so a text of more characters than the width has
 // pixels cannot fit and is not measured: a label of any length costs no more than one that fits.
 bool Fits(const std::string& text, TTF_Font* font, unsigned int maximum) {
@@ -316,7 +313,7 @@ void CArea2::ShrinkTextByReducingFontSize(unsigned int maximum, int& size, const
     TTF_Font* font = FontOf(m_font_name, size);
     if (!font || Fits(text, font, maximum)) return;
     --size;
-  } while (size > c_smallest_size);
+  } while (size > c_smallest_font_size);
 }
 
 void CArea2::ShrinkTextByReplacingWithDots(unsigned int maximum, int size, std::string& text) const {
@@ -349,7 +346,7 @@ void CArea2::FitTextToBlock(unsigned int width, unsigned int height, const std::
     return std::all_of(lines.begin(), lines.end(), [&](const std::string& line) { return Fits(line, font, width); });
   };
   while (!fits(text, size)) {
-    if (size <= c_smallest_size) {
+    if (size <= c_smallest_font_size) {
       // Rounds of dots as ShrinkTextByReplacingWithDots takes them; the fewest that fit.
       const std::size_t length = utf8::Length(text);
       std::size_t low = 1;

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "app/App.h"
+#include "dialogs/DialogMessageBase.h"
 #include "dialogs/DialogNotification.h"
 #include "tests/dialogs/DialogOwner.h"
 #include "tests/support/AppServices.h"
@@ -330,6 +331,33 @@ TEST_F(DialogLink, PressOnLineTwoOpensOnlyWebLinksAsOneArgument) {
       window.Window().Tick();
       EXPECT_EQ(window.Owner().GetPopup(), dialog);
     }
+    EXPECT_EQ(Received(), link + "\n");
+  }
+}
+
+// A link too long for one row wraps; a press on its last row opens it as one on its first would.
+TEST_F(DialogLink, PressOnTheLastRowOfAWrappedLinkOpensIt) {
+  const std::string link = "https://example.org/library";
+  const std::string text = "Read what the library says about \"Acme.xml\" and why it could not be put back: " + link;
+  for (bool notification : {false, true}) {
+    SCOPED_TRACE(notification ? "notification" : "message");
+    std::filesystem::remove(m_out);
+    DialogWindow window;
+    CDialogMessageBase* dialog = nullptr;
+    if (notification) {
+      dialog = new CDialogNotification(&window.Owner());
+    } else {
+      dialog = new CDialogMessage(&window.Owner());
+    }
+    dialog->SetMessage1("Not read", false);
+    dialog->SetMessage2(text, false);
+    dialog->SetLink2(link);
+    window.Open(dialog);
+    window.Window().PaintAll();
+    CAreaLabel* line2 = Line(*dialog, 1);
+    ASSERT_GE(line2->GetLinesShown().size(), 2u);
+    const CPoint last_row = line2->GetTopLeft() + CPoint(5, static_cast<int>(line2->GetHeight()) - 3);
+    window.Window().Press(dialog->GetTopLeft() + last_row);
     EXPECT_EQ(Received(), link + "\n");
   }
 }

@@ -67,6 +67,85 @@ TEST_F(AreaLabelTest, WordWrapBreaksOnlyAtSpacesAndKeepsOverlongWordsWhole) {
   }
 }
 
+// A word wider than a line (a path, a long German compound) is broken between whole characters:
+// each piece but the last holds the most characters that fit, none is cut inside a character, the
+// pieces put together give the word back, and the lines around it stay as they were.
+TEST_F(AreaLabelTest, BreakingWideLinesCutsBetweenWholeCharactersAsLateAsTheyFit) {
+  TTF_Font* font = CFontManager::Instance().GetFont("arial", 14);
+  ASSERT_NE(font, nullptr);
+  const auto width_of = [font](const std::string& text) {
+    unsigned int width = 0, height = 0;
+    CArea2::GetTextSize(text, width, height, font);
+    return width;
+  };
+  const std::string u = "\xC3\xBC", euro = "\xE2\x82\xAC";
+  std::string umlauts, euros;
+  for (int i = 0; i < 30; ++i) umlauts += u;
+  for (int i = 0; i < 20; ++i) euros += "x" + euro;
+  struct Case {
+    const char* why;
+    std::string word;
+    unsigned int width;
+  };
+  const Case cases[] = {
+      {"a long ASCII word", "/home/somebody/Orlamo/Personalities/Acme.xml", 100},
+      {"two-byte characters", umlauts, 100},
+      {"three-byte characters between one-byte ones", euros, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> lines{"ab", c.word, "cd"};
+    CAreaLabel::BreakWideLines(lines, c.width, font);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines.front(), "ab");
+    EXPECT_EQ(lines.back(), "cd");
+    const std::vector<std::string> pieces(lines.begin() + 1, lines.end() - 1);
+    std::string joined;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      EXPECT_LE(width_of(pieces[i]), c.width - 8) << pieces[i];
+      EXPECT_TRUE(ValidUtf8(pieces[i])) << testing::PrintToString(pieces[i]);
+      joined += pieces[i];
+      if (i + 1 == pieces.size()) continue;
+      // With the next character the piece would not fit: nothing was broken earlier than needed.
+      std::size_t next = 1;
+      while (next < pieces[i + 1].size() && (static_cast<unsigned char>(pieces[i + 1][next]) & 0xC0) == 0x80) ++next;
+      EXPECT_GT(width_of(pieces[i] + pieces[i + 1].substr(0, next)), c.width - 8) << pieces[i];
+    }
+    EXPECT_EQ(joined, c.word);
+  }
+  struct Kept {
+    const char* why;
+    std::vector<std::string> lines;
+    unsigned int width;
+    TTF_Font* font;
+  };
+  for (const Kept& c : {Kept{"lines that fit", {"ab cd", "ef"}, 100, font}, Kept{"no room at all", {"WWWW"}, 8, font},
+                        Kept{"no font to measure with", {umlauts}, 100, nullptr}}) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> lines = c.lines;
+    CAreaLabel::BreakWideLines(lines, c.width, c.font);
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+// Painted, a label breaks a wide word only when told to; otherwise the word stands whole as before.
+TEST_F(AreaLabelTest, AMultiLineLabelBreaksAWideWordOnlyWhenAskedTo) {
+  const std::string word = "/home/somebody/Orlamo/Personalities/Acme.xml";
+  for (bool break_words : {false, true}) {
+    SCOPED_TRACE(break_words);
+    CAreaLabel* label = AddLabel(false, false, 100, 100);
+    label->SetMultiline(true);
+    label->SetBreakWords(break_words);
+    label->SetLabel("ab " + word, false, false);
+    window.PaintAll();
+    std::vector<std::string> expected{"ab", word};
+    if (break_words) CAreaLabel::BreakWideLines(expected, 100, label->GetFont());
+    EXPECT_EQ(label->GetLinesShown(), expected);
+    EXPECT_EQ(label->GetLinesShown().size() > 2, break_words);
+    window.Root().RemoveArea(label);
+  }
+}
+
 TEST_F(AreaLabelTest, ABlockOfLinesIsCentredOnThePoint) {
   struct Case {
     size_t lines;
@@ -175,6 +254,36 @@ TEST_F(AreaLabelTest, ARightAlignedLinkIsUnderlinedUpToFivePixelsBeforeTheEdge) 
   EXPECT_NE(window.Pixel(left - 1, y), CAreaLabel::c_colour_link);
   EXPECT_NE(window.Pixel(right + 1, y), CAreaLabel::c_colour_link);
   EXPECT_EQ(CAreaLabel::c_colour_link, CColour8(64, 64, 255, 255));
+}
+
+// A link that wraps is underlined line by line, each as far as its own text reaches, where one
+// line across the label's middle would underline nothing of the first line.
+TEST_F(AreaLabelTest, AWrappedLinkUnderlinesEachOfItsLines) {
+  for (TAlignment alignment : {ALIGNMENT_LEFT, ALIGNMENT_CENTRE}) {
+    SCOPED_TRACE(alignment);
+    CAreaLabel* label = AddLabel(false, false, 120, 80);
+    label->SetColourBrush(c_black);
+    label->SetMultiline(true);
+    label->SetLink(true);
+    label->SetAlignment(alignment);
+    label->SetLabel("open this link to the library page", false, false);
+    window.PaintAll();
+    const std::vector<std::string>& lines = label->GetLinesShown();
+    ASSERT_GE(lines.size(), 2u) << testing::PrintToString(lines);
+    unsigned int width = 0, skip = 0;
+    label->GetTextSize("Ag", width, skip);
+    const int first = 10 + 40 - static_cast<int>((lines.size() - 1) * skip / 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE(lines[i]);
+      label->GetTextSize(lines[i], width, skip);
+      const int left = alignment == ALIGNMENT_LEFT ? 10 : 10 + 60 - static_cast<int>(width) / 2;
+      const int y = first + static_cast<int>(i * skip) + static_cast<int>(skip) / 2;
+      EXPECT_EQ(window.Pixel(left, y), CAreaLabel::c_colour_link);
+      EXPECT_EQ(window.Pixel(left + static_cast<int>(width) - 1, y), CAreaLabel::c_colour_link);
+      EXPECT_NE(window.Pixel(left + static_cast<int>(width) + 2, y), CAreaLabel::c_colour_link);
+    }
+    window.Root().RemoveArea(label);
+  }
 }
 
 TEST_F(AreaLabelTest, UpperCaseAppliesOnlyToTranslatedTexts) {
