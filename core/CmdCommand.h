@@ -473,6 +473,10 @@ inline constexpr TCmdCommand ccExportRafinFactory = 632;
 // argument 2 (both 0: for the engine's own work), whose later records but their counts were not
 // carried out; the proxy root refuses the step among them whole.
 inline constexpr TCmdCommand ccOutOfMemory = 633;
+// From the engine root, as memory runs out for a record (before the ccOutOfMemory that follows): the
+// request batch numbered argument 1 carried out only its first argument-2 records, and none after
+// them but their counts.
+inline constexpr TCmdCommand ccStoppedAt = 634;
 
 // The command of a record that names none.
 inline constexpr TCmdCommand NoCommand = 397;

@@ -10,7 +10,7 @@ thread_local CCmdMacro* t_capture = nullptr;
 // The batch being carried out on this thread (0: none), and the last number given to one.
 thread_local uint64_t t_batch = 0;
 thread_local uint64_t t_batches = 0;
-thread_local bool t_record_refused = false;
+thread_local CEnginePart::CBatch::TRefusal t_record_refused = CEnginePart::CBatch::TRefusal::None;
 }  // namespace
 
 CEnginePart::CEnginePart(CEnginePart* parent, TCmdRecepient recepient)
@@ -24,9 +24,11 @@ CEnginePart::CBatch::CBatch() : m_before(t_batch) { t_batch = ++t_batches; }
 
 CEnginePart::CBatch::~CBatch() { t_batch = m_before; }
 
-void CEnginePart::CBatch::RefuseRecord() { t_record_refused = true; }
+void CEnginePart::CBatch::RefuseRecord(TRefusal why) { t_record_refused = why; }
 
-bool CEnginePart::CBatch::TakeRecordRefused() { return std::exchange(t_record_refused, false); }
+CEnginePart::CBatch::TRefusal CEnginePart::CBatch::TakeRecordRefused() {
+  return std::exchange(t_record_refused, TRefusal::None);
+}
 
 bool CEnginePart::MadeByThisBatch() const {
   if (t_batch == 0) return false;

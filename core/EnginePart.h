@@ -55,12 +55,21 @@ class CEnginePart {
     CBatch& operator=(const CBatch&) = delete;
     ~CBatch();
 
-    // The record being carried out was refused (its files did not allow it) and changed nothing;
-    // its answer says why. The records of its request batch after it are not carried out, only the
-    // counts, as after a record memory ran out for: each may address what it was to make.
-    static void RefuseRecord();
-    // Whether the record just carried out was refused; forgets it.
-    static bool TakeRecordRefused();
+    // Why the record being carried out was refused, having changed nothing.
+    enum class TRefusal {
+      None,
+      // Its files did not allow it: its part answered it, saying why.
+      ByName,
+      // Memory ran out for it: what it began was undone before the refusal left it (a record that
+      // lets std::bad_alloc out is done as far as it came instead), and the engine tells the proxy
+      // root which record it was.
+      ShortOfMemory,
+    };
+    // The record being carried out was refused and changed nothing. The records of its request batch
+    // after it are not carried out, only the counts: each may address what it was to make.
+    static void RefuseRecord(TRefusal why = TRefusal::ByName);
+    // Why the record just carried out was refused (None: it was not); forgets it.
+    static TRefusal TakeRecordRefused();
 
    private:
     uint64_t m_before;

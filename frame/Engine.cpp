@@ -363,6 +363,8 @@ void CEngine::GetCommands() {
       bool refused = false;
       for (unsigned i = 0; i < macro.GetCount(); ++i) {
         for (; part < ends.size() && i >= ends[part]; ++part) refused = false;
+        // Where the request batch of this record starts in the joined one.
+        const unsigned start = part == 0 ? 0 : ends[part - 1];
         ++m_count_items;
         const CCmdItem& item = macro.ItemAt(i);
         // After a record of its request batch was refused, the records after it would land where
@@ -374,6 +376,7 @@ void CEngine::GetCommands() {
         refused = true;
         // A refusal by name is answered already; one for want of memory is told below.
         if (carried == TCarried::RefusedByName) continue;
+        TellStopped(first + part, i - start + (carried == TCarried::OutOfMemory ? 1 : 0));
         refused_last = first + part;
         if (refused_first == 0) refused_first = refused_last;
       }
@@ -471,13 +474,27 @@ CEngine::TCarried CEngine::Carry(const CCmdItem& item) {
   }
   try {
     Route(item);
-    return CEnginePart::CBatch::TakeRecordRefused() ? TCarried::RefusedByName : TCarried::Done;
+    switch (CEnginePart::CBatch::TakeRecordRefused()) {
+      case CEnginePart::CBatch::TRefusal::None: return TCarried::Done;
+      case CEnginePart::CBatch::TRefusal::ByName: return TCarried::RefusedByName;
+      case CEnginePart::CBatch::TRefusal::ShortOfMemory: break;
+    }
+    ++m_refused;
+    return TCarried::RefusedShort;
   } catch (const std::bad_alloc&) {
     CEnginePart::CBatch::TakeRecordRefused();
     // What the record began stays as far as it came: the history's inverse of its step undoes it.
     ++m_refused;
     return TCarried::OutOfMemory;
   }
+}
+
+void CEngine::TellStopped(uint64_t batch, unsigned carried) {
+  CCmdItem item(rcp::Engine, cmd::ccStoppedAt);
+  item.SetArgument1(CArg(static_cast<unsigned>(batch)));
+  item.SetArgument2(CArg(carried));
+  CSdlMutexGuard guard(m_mutex_up);
+  AppendUp(m_queue_up, 1, [&item](CCmdMacro& up) { up.Add(item); });
 }
 
 void CEngine::TellRefused(uint64_t first, uint64_t last) {

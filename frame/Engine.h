@@ -195,10 +195,22 @@ class CEngine : public CEnginePart, public CEngineLink {
   void Beep(TCmdCommand command);
   void Route(const CCmdItem& item);
   // What became of a record routed.
-  enum class TCarried { Done, RefusedByName, OutOfMemory };
-  // Routes a record; OutOfMemory, counted, when it runs out of memory (what it began stays as far as
-  // it came); RefusedByName when its part refused it and answered why (CEnginePart::CBatch).
+  enum class TCarried {
+    Done,
+    // Its part refused it, changing nothing, and answered why (CEnginePart::CBatch).
+    RefusedByName,
+    // Memory ran out for it and it changed nothing (CEnginePart::CBatch).
+    RefusedShort,
+    // Memory ran out for it or its answers: what it began stays as far as it came.
+    OutOfMemory,
+  };
+  // Routes a record; a refusal for want of memory is counted.
   TCarried Carry(const CCmdItem& item);
+  // Memory ran out in the request batch numbered `batch`, which carried out its first `carried`
+  // records and none after them but the counts: told to the proxy root at once (cmd::ccStoppedAt),
+  // before the answers to those counts, so that the mirrors know what was not done when they come.
+  // One that cannot be queued leaves the step to be refused whole.
+  void TellStopped(uint64_t batch, unsigned carried);
   // After the request batches `first` to `last` (0, 0: the engine's own work of a tick), when memory
   // ran out for any of their records: logged, and told to the proxy root (cmd::ccOutOfMemory), which
   // refuses the step among them whole. A notice memory refuses is never lost: merged with the next

@@ -115,6 +115,7 @@ bool CProxy::Go(CCmdMacro& macro, bool awaited) {
   NoteCountsSent(macro);
   m_undo.front() = std::move(macro);
   m_moved = {sent, &m_undo, &m_undo.front().GetItems(), true};
+  RememberSent(m_moved);
   // Stays where it is while older batches leave the back.
   const CCmdMacro& kept = m_undo.front();
   NoteCountsHeld(kept, true);
@@ -229,19 +230,29 @@ void CProxy::RefuseShort(uint64_t first, uint64_t last) {
     const uint64_t number = static_cast<uint32_t>(sequence);
     return first != 0 && first <= number && number <= last;
   };
-  const bool step = m_moved.history && !m_moved.history->empty() &&
-                    &m_moved.history->front().GetItems() == m_moved.items && among(m_moved.sent);
+  // The step a stop names, whatever was sent after it; else the last one sent, refused whole.
+  TRefusing refusing;
+  for (std::size_t i = 0; i < m_count_stops && !refusing.step.history; ++i) {
+    std::size_t at = 0;
+    if (const TMoved* sent = among(m_stops[i].batch) ? SentIn(m_stops[i].batch, at) : nullptr) {
+      refusing.step = *sent;
+      refusing.carried = m_stops[i].carried;
+    }
+  }
+  m_count_stops = 0;
+  if (!refusing.step.history && m_moved.history && Find(*m_moved.history, m_moved.items) == 0 && among(m_moved.sent))
+    refusing.step = m_moved;
+  const bool step = refusing.step.history != nullptr;
   CApp::Log("Proxy", step ? "Memory ran out for the last step: it is undone and leaves no trace in the history"
                           : "Memory ran out for what the screens asked",
             0);
   bool gone = false;
   if (step) {
-    // What it began is undone as an undo would, the step's records shared, not copied (nothing here
-    // takes memory). Refused once: what memory refuses later is not this step's any more.
-    CCmdMacro inverse = m_moved.history->front();
-    inverse.Swap();
-    m_refusing = TRefusing{std::move(inverse), m_moved};
-    m_moved = {};
+    // Refused once: what memory refuses later is not this step's any more.
+    if (m_moved.items == refusing.step.items) m_moved = {};
+    for (TMoved& sent : m_sent)
+      if (sent.items == refusing.step.items) sent = {};
+    m_refusing = std::move(refusing);
     gone = SendRefused(false);
   }
   m_refusal = c_short_of_memory;
@@ -252,15 +263,74 @@ void CProxy::RefuseShort(uint64_t first, uint64_t last) {
   if (gone) TellShort();
 }
 
+void CProxy::NoteStopped(uint64_t batch, std::size_t carried) {
+  if (m_count_stops < m_stops.size()) m_stops[m_count_stops++] = {batch, carried};
+  std::size_t at = 0;
+  const TMoved* sent = SentIn(batch, at);
+  if (!sent) return;
+  try {
+    const step::TParts parts = step::Split((*sent->history)[at], carried);
+    OnNotCarried(parts.rest);
+  } catch (const std::bad_alloc&) {
+    // The mirrors then follow the counts alone, as before a stop was told.
+  }
+}
+
+void CProxy::RememberSent(const TMoved& moved) {
+  std::move(m_sent.begin() + 1, m_sent.end(), m_sent.begin());
+  m_sent.back() = moved;
+}
+
+std::size_t CProxy::Find(const std::deque<CCmdMacro>& history, const std::vector<CCmdItem>* items) {
+  for (std::size_t at = 0; items && at < history.size(); ++at)
+    if (&history[at].GetItems() == items) return at;
+  return static_cast<std::size_t>(-1);
+}
+
+const CProxy::TMoved* CProxy::SentIn(uint64_t batch, std::size_t& at) const {
+  for (const TMoved& sent : m_sent) {
+    if (!sent.history || static_cast<uint32_t>(sent.sent) != static_cast<uint32_t>(batch)) continue;
+    at = Find(*sent.history, sent.items);
+    return at < sent.history->size() ? &sent : nullptr;
+  }
+  return nullptr;
+}
+
+void CProxy::Repoint(const std::vector<CCmdItem>* before, const std::vector<CCmdItem>* after) {
+  const auto follow = [&](TMoved& moved) {
+    if (moved.items != before) return;
+    if (after)
+      moved.items = after;
+    else
+      moved = {};
+  };
+  follow(m_moved);
+  for (TMoved& sent : m_sent) follow(sent);
+  if (m_refusing && m_refusing->step.items == before) m_refusing->step.items = after;
+}
+
 bool CProxy::SendRefused(bool tell) {
   TRefusing& refusing = *m_refusing;
   TMoved& step = refusing.step;
   // Still where it was refused: its inverse is made anew, in case the engine's refusal of some of
-  // its changes left it less to undo (ForgetRefused).
-  const bool there = step.history && !step.history->empty() && &step.history->front().GetItems() == step.items;
+  // its changes left it less to undo (TakeRefused). Only what undoes the records carried out goes,
+  // never what would undo the one refused, which changed nothing: that would reach another object.
+  const std::size_t at = step.history ? Find(*step.history, step.items) : static_cast<std::size_t>(-1);
+  const bool there = step.history && at < step.history->size();
   if (there) {
-    refusing.inverse = step.history->front();
-    refusing.inverse.Swap();
+    const CCmdMacro& refused = (*step.history)[at];
+    try {
+      if (refusing.carried < refused.GetCount()) {
+        refusing.inverse = step::Split(refused, refusing.carried).carried;
+      } else {
+        // Every record carried out: the step's own records, shared, not copied.
+        refusing.inverse = refused;
+      }
+      refusing.inverse.Swap();
+    } catch (const std::bad_alloc&) {
+      shortage::GiveWay();
+      return false;
+    }
   }
   // An undo or a redo goes back to the other history: room there first, so that nothing fails once
   // the engine has taken the inverse.
@@ -274,24 +344,27 @@ bool CProxy::SendRefused(bool tell) {
       return false;
     }
   }
-  if (!Taken(refusing.inverse)) {
+  // What undoes nothing carried out needs no batch: it goes as taken.
+  if (refusing.inverse.GetCount() > 0 && !Taken(refusing.inverse)) {
     if (back) back->pop_front();
     return false;
   }
   const TRefusing gone = std::move(refusing);
   m_refusing.reset();
-  m_step_sent = m_engine->GetSequenceSent();
-  NoteCountsSent(gone.inverse);
+  if (gone.inverse.GetCount() > 0) {
+    m_step_sent = m_engine->GetSequenceSent();
+    NoteCountsSent(gone.inverse);
+  }
   CCmdMacro refused;
   if (there) {
     std::deque<CCmdMacro>& holder = *gone.step.history;
     if (back) {
-      back->front() = std::move(holder.front());
+      back->front() = std::move(holder[at]);
       back->front().Swap();
     } else {
-      refused = std::move(holder.front());
+      refused = std::move(holder[at]);
     }
-    holder.pop_front();
+    holder.erase(holder.begin() + static_cast<std::ptrdiff_t>(at));
   }
   // The history is as before the step: what follows may take memory.
   if (there && !back) LetGo(refused);
@@ -392,6 +465,7 @@ void CProxy::MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to)
   from.pop_front();
   CCmdMacro& step = to.front();
   m_moved = {m_engine->GetSequenceSent(), &to, &step.GetItems(), false};
+  RememberSent(m_moved);
   NoteCountsSent(step);
   OnHistoryMoved(step);
   m_step_sent = m_engine->GetSequenceSent();
@@ -541,9 +615,7 @@ CProxy::TRefusedStep CProxy::TakeRefused(const TPick& refused) {
   const bool stays = step::HasChange(parts.carried);
   // What an undo or a redo could not do goes back where it was; of a new step, it never happened.
   std::deque<CCmdMacro>* back = sent_now && !m_moved.made ? (history == &m_undo ? &m_redo : &m_undo) : nullptr;
-  const bool moved = history == m_moved.history && at == 0 && &step.GetItems() == m_moved.items;
-  const bool refusing = m_refusing && history == m_refusing->step.history && at == 0 &&
-                        &step.GetItems() == m_refusing->step.items;
+  const std::vector<CCmdItem>* before = &step.GetItems();
   NoteCountsHeld(step, false);
   if (stays) {
     if (as_undone) parts.carried.Swap();
@@ -552,11 +624,8 @@ CProxy::TRefusedStep CProxy::TakeRefused(const TPick& refused) {
   } else {
     history->erase(history->begin() + static_cast<std::ptrdiff_t>(at));
   }
-  const CCmdMacro* carried = stays ? &(*history)[at] : nullptr;
   // The step keeps its place as the last sent, for a refusal of what it carried out.
-  if (moved && carried) m_moved.items = &carried->GetItems();
-  if (moved && !carried) m_moved = {};
-  if (refusing) m_refusing->step.items = carried ? &carried->GetItems() : nullptr;
+  Repoint(before, stays ? &(*history)[at].GetItems() : nullptr);
   if (back) {
     parts.rest.Swap();
     NoteCountsHeld(parts.rest, true);
@@ -577,6 +646,7 @@ CProxy::TRefusedStep CProxy::TakeRefused(const TPick& refused) {
 
 void CProxy::ClearUndoAndRedo() {
   m_moved = {};
+  m_sent = {};
   // A step whose inverse waits leaves with the rest: the inverse goes all the same.
   if (m_refusing) m_refusing->step.items = nullptr;
   LetGo(m_redo);

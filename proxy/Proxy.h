@@ -2,6 +2,7 @@
 // The root of the mirrors on the user-interface thread and their only way to the engine. It keeps
 // the undo and redo history of the undoable batches it sends, and tells its observers (code 0)
 // whenever that history changes.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -93,6 +94,15 @@ class CProxy : public CSubject {
   // once the inverse has gone. Every input hold ends, refused for that reason; the observers are
   // told NOTIFY_REFUSED unless only holds were, whose refusals tell the user.
   void RefuseShort(uint64_t first = 0, uint64_t last = 0);
+  // Told by the engine as memory ran out for a record (cmd::ccStoppedAt), before the notice that
+  // refuses its step: the request batch numbered `batch` (as 32 bits) carried out only its first
+  // `carried` records, and none after them but the counts, the record at that place having changed
+  // nothing (or, memory having run out after it changed, the one before it done as far as it came).
+  // A step of the history sent in that batch, even one with another sent after it, is the one that
+  // notice refuses, and only what undoes the records carried out goes back (proxy/StepHelpers.h).
+  // The mirrors hear at once what was not carried out (OnNotCarried), before the answers to the
+  // batch's counts.
+  void NoteStopped(uint64_t batch, std::size_t carried);
   // The mirrors ran out of memory taking the engine's answers: the step on its way, whose answers
   // they are, is refused as RefuseShort refuses it (else only the holds and the user hear of it).
   void RefuseTaking();
@@ -284,11 +294,32 @@ class CProxy : public CSubject {
     bool made = false;
   };
   TMoved m_moved;
+  // The steps the history sent last, oldest first, so that memory run out for one of them finds it
+  // while those sent after it are on their way too.
+  static constexpr std::size_t c_sent_remembered = 4;
+  std::array<TMoved, c_sent_remembered> m_sent{};
+  void RememberSent(const TMoved& moved);
+  // The step sent in the batch numbered `batch` (as 32 bits), and where it stands now; null when
+  // none is remembered or it left the history.
+  const TMoved* SentIn(uint64_t batch, std::size_t& at) const;
+  // Once a step's items are another list (split, or refused): what knows it by them follows.
+  void Repoint(const std::vector<CCmdItem>* before, const std::vector<CCmdItem>* after);
+  // The stops told for the notice to come (NoteStopped).
+  struct TStop {
+    uint64_t batch = 0;
+    std::size_t carried = 0;
+  };
+  std::array<TStop, c_sent_remembered> m_stops{};
+  std::size_t m_count_stops = 0;
+  // Where the step with the items `items` stands in `history`; npos when it is not there.
+  static std::size_t Find(const std::deque<CCmdMacro>& history, const std::vector<CCmdItem>* items);
   // A step refused for want of memory whose inverse the engine could not take yet: the inverse, as
-  // made when it was refused, and where the step is. Nothing is sent before it.
+  // made when it was refused, where the step is, and how many of its items (as sent) were carried
+  // out. Nothing is sent before it.
   struct TRefusing {
     CCmdMacro inverse;
     TMoved step;
+    std::size_t carried = static_cast<std::size_t>(-1);
   };
   std::optional<TRefusing> m_refusing;
   // The engine had no memory to take the last batch handed to it.

@@ -114,6 +114,7 @@ void CProxyBuilder::Process(const CCmdItem& item) {
     case cmd::ccOutOfMemory:
       RefuseShort(item.GetArgument1().GetUnsigned(), item.GetArgument2().GetUnsigned());
       return;
+    case cmd::ccStoppedAt: NoteStopped(item.GetArgument1().GetUnsigned(), item.GetArgument2().GetUnsigned()); return;
     case cmd::ccBeepSuccess: sound = "success"; break;
     case cmd::ccBeepFailure: sound = "failure"; break;
     case cmd::ccBeepPositive: sound = "positive"; break;
