@@ -357,12 +357,28 @@ void CEngine::GetCommands() {
     // The request batches joined into it are numbered one after another, up to `sequence`.
     const uint64_t first = sequence + 1 - ends.size();
     uint64_t refused_first = 0, refused_last = 0;
+    TRecordHook hook;
+    {
+      std::lock_guard<std::mutex> guard(m_wake_mutex);
+      hook = m_record_hook;
+    }
     {
       CEnginePart::CBatch batch;
       std::size_t part = 0;
       bool refused = false;
+      unsigned refused_before = m_refused;
+      // At the end of a request batch: answers lost without a record refused (a reply that found no
+      // memory) name the batch as carried out whole, so that the step it sent is the one refused.
+      const auto end_part = [&] {
+        if (!refused && m_refused != refused_before)
+          TellStopped(first + part, ends[part] - (part == 0 ? 0 : ends[part - 1]));
+        refused = false;
+        refused_before = m_refused;
+        if (hook) hook(first + part, nullptr);
+      };
       for (unsigned i = 0; i < macro.GetCount(); ++i) {
-        for (; part < ends.size() && i >= ends[part]; ++part) refused = false;
+        for (; part < ends.size() && i >= ends[part]; ++part) end_part();
+        if (hook) hook(first + part, &macro.ItemAt(i));
         // Where the request batch of this record starts in the joined one.
         const unsigned start = part == 0 ? 0 : ends[part - 1];
         ++m_count_items;
@@ -380,6 +396,7 @@ void CEngine::GetCommands() {
         refused_last = first + part;
         if (refused_first == 0) refused_first = refused_last;
       }
+      if (part < ends.size()) end_part();
     }
     // Told before the batch counts as answered, so that the step it refuses is still on its way.
     // Answers lost without a record refused leave the step among the batch's own to refuse.

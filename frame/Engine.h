@@ -80,6 +80,14 @@ class CEngine : public CEnginePart, public CEngineLink {
     m_refuse_notices.store(notices);
     m_refuse_in.store(nth);
   }
+  // Tests: runs on the engine thread with each record before it is carried out, and with null after
+  // the last record of each request batch, with the number of the request batch; empty runs
+  // nothing. Any thread.
+  using TRecordHook = std::function<void(uint64_t batch, const CCmdItem* record)>;
+  void SetRecordHookForTest(TRecordHook hook) {
+    std::lock_guard<std::mutex> guard(m_wake_mutex);
+    m_record_hook = std::move(hook);
+  }
   // Tests: the next `batches` batches handed to the engine (Receive) find no memory to be queued.
   void RefuseReceiveForTest(unsigned batches) { m_refuse_receives.store(batches); }
   // A batch of this many items or more is not joined with another on either queue.
@@ -299,6 +307,7 @@ class CEngine : public CEnginePart, public CEngineLink {
   bool m_resting = false;
   // Tests: what the engine thread runs before its next batch, under m_wake_mutex.
   std::function<void()> m_hold_for_test;
+  TRecordHook m_record_hook;
   // Engine thread: something was carried since the last tick began.
   bool m_busy = false;
   // Engine thread: records of the work under way, or answers, that memory refused.

@@ -18,6 +18,7 @@
 #include "proxy/Proxy.h"
 #include "proxy/Requests.h"
 #include "tests/proxy/ProxyFakes.h"
+#include "tests/proxy/TestHeap.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -687,38 +688,12 @@ TEST_F(ProxyShortOfMemoryTest, ARefusedUndoWhoseInverseWaitsGoesBackOnlyOnceTheI
 
 namespace {
 
-// Memory refused on this thread from the moment the engine took a batch, as the heap refuses it.
-thread_local bool t_heap_full = false;
-
-}  // namespace
-
-// The test program's operator new: std::malloc's, unless this thread's heap is full. Every form that
-// frees what these allocate is replaced with them (the aligned ones keep the library's own pairs).
-void* operator new(std::size_t size) {
-  if (!t_heap_full)
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return t_heap_full ? nullptr : std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept { return ::operator new(size, nothrow); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-
-namespace {
-
 // An engine link after which, once it took the next batch, this thread has no memory left.
 class FillingEngine : public SequencedEngine {
  public:
   bool Receive(const CCmdMacro& macro) override {
     SequencedEngine::Receive(macro);
-    if (std::exchange(m_fill, false)) t_heap_full = true;
+    if (std::exchange(m_fill, false)) testheap::SetFull(true);
     return true;
   }
   bool m_fill = false;
@@ -759,7 +734,7 @@ TEST(ProxyHeapTest, MemoryThatRunsOutOnceTheEngineTookAStepRefusesThatStepNotThe
     } catch (const std::bad_alloc&) {
       refused = true;
     }
-    t_heap_full = false;
+    testheap::SetFull(false);
     EXPECT_TRUE(refused) << "the screens told of the history had no memory";
     proxy.RefuseTaking();  // the frame's last net
     std::vector<unsigned> asked;
