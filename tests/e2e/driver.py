@@ -410,11 +410,14 @@ class Program:
         with open(self.out_path, errors="replace") as f:
             return f.read()
 
-    def check_logs(self):
-        """No error, crash report, or font, glyph, skin or page that was not found."""
+    def check_logs(self, expected=()):
+        """No error, crash report, or font, glyph, skin or page that was not found, but the lines
+        holding one of `expected` (a refusal the journey brought about)."""
         bad = []
         for line in self.logs().splitlines() + self.output_text().splitlines():
             lower = line.lower()
+            if any(text in line for text in expected):
+                continue
             if any(word in lower for word in BAD_LOG_WORDS) and line[10:] not in {b[10:] for b in bad}:
                 bad.append(line)
         if bad:

@@ -562,6 +562,31 @@ def undo_in_the_macro_editor(p):
     p.step("left-the-empty-editor", until=lambda s: lit(s, *part_row(1), width=150))
 
 
+def undo_refused_by_the_disk(p, saved):
+    """The manufacturer removed, a folder put at its file's name: its undo is refused with a message
+    that says why and that it can be undone again; once the name is free, the same undo brings it
+    back, its file as saved."""
+    with open(saved, "rb") as f:
+        content = f.read()
+    p.click(*user_manufacturer(0))
+    p.step("manufacturer-to-remove", changed=False)
+    p.click(*BROWSER["remove manufacturer"])
+    p.step("remove-manufacturer-asked")
+    p.key("Return")
+    p.step("manufacturer-removed", until=lambda s: not lit(s, *user_manufacturer(0)))
+    os.mkdir(saved)
+    p.key("ctrl+z")
+    p.step("undo-refused-message")
+    p.key("Return")
+    p.step("undo-refused-closed")
+    expect(not lit(p.previous, *user_manufacturer(0)), "the refused undo brought the manufacturer back")
+    os.rmdir(saved)
+    p.key("ctrl+z")
+    p.step("undo-asked-again", until=lambda s: lit(s, *user_manufacturer(0)))
+    with open(saved, "rb") as f:
+        expect(f.read() == content, "the file put back is not the one saved")
+
+
 def traps(program_path, home, output):
     """What a new user runs into: a filtered part pick, a Change over rows selected with Shift, and
     undo in a part editor down to its part's creation; saved and read back."""
@@ -583,6 +608,7 @@ def traps(program_path, home, output):
     p.key("ctrl+s")
     saved = os.path.join(p.common, "Personalities", "User", "Manufacturer01.xml")
     p.wait_file(saved, contains="Blue")
+    undo_refused_by_the_disk(p, saved)
     hold_exit(p)
     library = p.read_library()
     for line in ("part Dimmer ranges=0", "part Colour Mix ranges=3", "range 1 0-255 Red", "range 2 0-255 Green",
@@ -590,7 +616,7 @@ def traps(program_path, home, output):
         expect(line in library, "the saved library lacks '%s':\n%s" % (line, library))
     for kind in ("part Parked", "part Macro"):
         expect(kind not in library, "the saved library holds '%s':\n%s" % (kind, library))
-    p.check_logs()
+    p.check_logs(expected=('something else lies at "Manufacturer01.xml" now',))
 
 
 # The rename dialog opened by the browser: its clear button, and its red error line.
