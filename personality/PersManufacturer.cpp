@@ -446,7 +446,9 @@ void CPersManufacturer::Adopt(TThreadManufacturer& loader) {
   }
   // Known by its name only until now: the file holds it alone, under the label found there.
   if (GetFileKnownByName()) SetFile(m_file, loader.GetLabelFound(), false, 0);
-  COwnedList<CPersModel> models = loader.TakeModels();
+  // With room for the models made before: adopting them allocates nothing, and memory refused leaves
+  // every model read with the loader, for the adoption asked again.
+  COwnedList<CPersModel> models = loader.TakeModels(m_models.size());
   CopyList(models);
 }
 
@@ -484,8 +486,12 @@ void CPersManufacturer::CopyList(COwnedList<CPersModel>& models) {
   m_models.swap(models);
   m_models.StableSort([](const CPersModel* a, const CPersModel* b) { return *a < *b; });
   InvalidateDigest();
+  // Read before anything is told: memory refused for the telling leaves the models adopted, never to
+  // be read again beside themselves.
+  const bool was_loaded = m_state == c_manufacturer_loaded;
+  m_state = c_manufacturer_loaded;
   Notify(NOTIFY_LIST);
-  SetState(c_manufacturer_loaded);
+  if (!was_loaded) Notify(NOTIFY_STATE);
 }
 
 CDigest CPersManufacturer::CalculateDigest() const {
