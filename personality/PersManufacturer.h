@@ -154,6 +154,23 @@ class CPersManufacturer : public CEnginePart {
  private:
   void Process(const CCmdItem& item);
   void MarkModified();
+  // A model labelled uniquely among these, made beside the list.
+  std::unique_ptr<CPersModel> NewModel(const std::string& label);
+  // Puts a model made beside the list in before `index` (appended when out of range); memory refused
+  // leaves the list as it was.
+  CPersModel* Insert(std::unique_ptr<CPersModel> model, int index);
+  // A copy of `source` made whole beside the list, then put in before `index`.
+  CPersModel* CopyIn(const CPersModel& source, int index);
+  // Takes the model out of the list, kept aside under `stash` (not 0) or destroyed, telling nothing;
+  // memory refused leaves it listed. False when it is not in the list.
+  bool TakeOut(const CPersModel* model, unsigned int stash);
+  // Brings the model kept under `key` back before `index`, telling nothing; memory refused leaves it
+  // kept. Null when nothing is kept under the key.
+  CPersModel* BringBack(unsigned int key, int index);
+  // What a change of the models' list tells once made: the manufacturer unsaved, the list.
+  void TellModels();
+  // The same for a model brought back, which is unsaved too.
+  void TellBroughtBack(CPersModel& model);
   // What a rename to `label` does on disk first; false with the reason when it cannot be done.
   bool MoveFiles(const std::string& label, std::string& reason);
   std::string UniqueModelLabel(const std::string& wanted) const;

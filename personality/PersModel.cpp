@@ -83,8 +83,9 @@ bool CPersModel::operator<(const CPersModel& other) const { return perslabel::Le
 
 void CPersModel::Notify(unsigned int code) {
   InvalidateDigest();
-  // As NotifyUpwards: a model made by the batch under way tells nothing yet.
-  if (!m_manufacturer || MadeByThisBatch()) return;
+  // As NotifyUpwards: a model made by the batch under way tells nothing yet, nor one out of its
+  // manufacturer's list (kept aside, or made before it goes in), which no mirror has.
+  if (!m_manufacturer || MadeByThisBatch() || GetIndex() < 0) return;
   CCmdItem item(rcp::PersModel, cmd::Notify);
   SetIndex(item);
   item.SetArgument1(CArg(code));
@@ -353,7 +354,8 @@ void CPersModel::SetModified(bool modified) {
   }
   if (GetModifiedFlag()) return;
   SetModifiedFlag(true);
-  if (m_manufacturer) m_manufacturer->SetModified(true);
+  // A model made aside (a copy built before it goes in) changes nothing of the manufacturer yet.
+  if (m_manufacturer && GetIndex() >= 0) m_manufacturer->SetModified(true);
 }
 
 CPersModel& CPersModel::operator=(const CPersModel& other) {
