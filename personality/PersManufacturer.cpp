@@ -176,6 +176,12 @@ bool CPersManufacturer::SetLabel(const std::string& label, bool silent, std::str
   return true;
 }
 
+void CPersManufacturer::AdoptLabel(std::string&& label) {
+  if (label == m_label) return;
+  m_label.swap(label);
+  InvalidateDigest();
+}
+
 bool CPersManufacturer::MoveFiles(const std::string& label, std::string& reason) {
   if (const CPersManufacturer* other = m_manager ? m_manager->GetOtherUser(label, this) : nullptr) {
     reason = "another manufacturer has that label";

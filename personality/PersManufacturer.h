@@ -75,6 +75,11 @@ class CPersManufacturer : public CEnginePart {
   // at the start and is known by its name only; its first read takes it only when it holds that
   // manufacturer alone, and learns its element from it.
   void SetFile(const std::filesystem::path& path, const std::string& label, bool shared, int element = 0);
+  // Its element lies at `element` of its file, which other manufacturers share; allocates nothing.
+  void SetFileShared(int element) {
+    m_file_shared = true;
+    m_file_element = element;
+  }
   const std::filesystem::path& GetFile() const { return m_file; }
   bool GetFileShared() const { return m_file_shared; }
   int GetFileElement() const { return m_file_element; }
@@ -93,6 +98,8 @@ class CPersManufacturer : public CEnginePart {
   // when another user manufacturer has that label ignoring case, the new file exists or the files
   // cannot be moved.
   bool SetLabel(const std::string& label, bool silent, std::string* refusal = nullptr);
+  // A silent SetLabel that takes the text over: it allocates nothing.
+  void AdoptLabel(std::string&& label);
   void SetUser(bool user, bool silent);
   void SetState(TPersManufacturerState state);
   void SetRevision(unsigned int revision, bool flag);

@@ -18,7 +18,6 @@ class CStashed {
     one.emplace(key, nullptr);
     return one.extract(one.begin());
   }
-  void Keep(unsigned int key, std::unique_ptr<T> object) { m_kept[key] = std::move(object); }
   // Keeps `object` in the room made for it; what was kept under its key goes.
   void Keep(TRoom room, std::unique_ptr<T> object) noexcept {
     room.mapped() = std::move(object);
