@@ -124,6 +124,8 @@ CCmdItem Record(TCmdRecepient recepient, TCmdCommand command, std::vector<int> p
 const char* const c_wash = "Wash of a label longer than most";
 // A label a record carries: copying the record takes memory for it.
 const char* const c_long_label = "Nova of a label longer than most";
+// On disk, a manufacturer whose label takes memory to copy, as the label of one brought back does.
+const char* const c_acme = "Acme of a label longer than most";
 
 class CWorld {
  public:
@@ -188,18 +190,18 @@ std::string LibraryFile(const std::string& elements) {
 }
 
 // Acme (a0, b0) in a file of its own with an unsaved edit, another copy of Acme the start passed over
-// ("Acme old.xml"), Zeta and Omega sharing "Shared.xml"; all read.
+// ("Acme old.xml"), Zeta and Omega sharing "Shared.xml"; all read. Acme's label is c_acme.
 class CFileWorld final : public CWorld {
  public:
   explicit CFileWorld(bool moves_by_copy) : m_moves(moves_by_copy) {
     using testpers::ManufacturerElement;
-    m_library.Lay("Acme.xml", LibraryFile(ManufacturerElement("Acme", {"a0", "b0"})));
-    m_library.Lay("Acme old.xml", LibraryFile(ManufacturerElement("Acme", {"x0"})));
+    m_library.Lay(std::string(c_acme) + ".xml", LibraryFile(ManufacturerElement(c_acme, {"a0", "b0"})));
+    m_library.Lay("Acme old.xml", LibraryFile(ManufacturerElement(c_acme, {"x0"})));
     m_library.Lay("Shared.xml",
                   LibraryFile(ManufacturerElement("Zeta", {"z0"}) + "\n" + ManufacturerElement("Omega", {"o0"})));
     CPersManager& manager = m_library.Start();
     for (unsigned int i = 0; i < manager.GetCount(); ++i) manager.GetItem(i)->LoadBlocking();
-    if (CPersManufacturer* acme = m_library.Item("Acme")) acme->GetItem(0u)->SetAlias("edited", false);
+    if (CPersManufacturer* acme = m_library.Item(c_acme)) acme->GetItem(0u)->SetAlias("edited", false);
     m_library.Root().Clear();
   }
   CPersManager& Manager() override { return m_library.Manager(); }
@@ -412,17 +414,17 @@ const CRecordRow c_rows[] = {
     {"ManufacturerAdded", false, [] { return Record(rcp::PersManager, cmd::Add, {1}, CArg(c_long_label)); }},
     {"FactoryManufacturerCopied", false, [] { return Record(rcp::PersManager, cmd::Copy, {1}, CArg(2u)); }},
     {"ManufacturerRemovedWithACopyPassedOver", true,
-     [] { return Record(rcp::PersManager, cmd::Remove, {}, CArg("Acme"), CArg(7u)); }},
+     [] { return Record(rcp::PersManager, cmd::Remove, {}, CArg(c_acme), CArg(7u)); }},
     {"ManufacturerRemovedFromASharedFile", true,
      [] { return Record(rcp::PersManager, cmd::Remove, {}, CArg("Zeta"), CArg(8u)); }},
     {"ManufacturerBroughtBackWithItsCopy", true,
      [] { return Record(rcp::PersManager, cmd::ccRestoreStashed, {0}, CArg(7u)); },
-     [] { return Record(rcp::PersManager, cmd::Remove, {}, CArg("Acme"), CArg(7u)); }},
+     [] { return Record(rcp::PersManager, cmd::Remove, {}, CArg(c_acme), CArg(7u)); }},
     {"ManufacturerBroughtBackIntoASharedFile", true,
      [] { return Record(rcp::PersManager, cmd::ccRestoreStashed, {1}, CArg(8u)); },
      [] { return Record(rcp::PersManager, cmd::Remove, {}, CArg("Zeta"), CArg(8u)); }},
     {"ManufacturerRemovedWhereMovesGoByCopy", true,
-     [] { return Record(rcp::PersManager, cmd::Remove, {}, CArg("Acme"), CArg(7u)); }, nullptr, true},
+     [] { return Record(rcp::PersManager, cmd::Remove, {}, CArg(c_acme), CArg(7u)); }, nullptr, true},
     {"ModelAdded", false,
      [] { return Record(rcp::PersManufacturer, cmd::Add, {0, 1}, CArg(c_long_label), CArg(c_long_label)); }},
     {"ModelRemovedUnderAKey", false,
