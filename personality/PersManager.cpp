@@ -198,9 +198,7 @@ std::string CPersManager::UniqueLabel(const std::string& label, bool user) const
 
 CPersManufacturer* CPersManager::Insert(std::unique_ptr<CPersManufacturer> owned, const std::string& label, bool user,
                                         int position) {
-  std::string chosen = UniqueLabel(label, user);
-  m_manufacturers.reserve(m_manufacturers.size() + 1);
-  return Place(std::move(owned), std::move(chosen), user, position);
+  return Place(std::move(owned), UniqueLabel(label, user), user, position);
 }
 
 CPersManufacturer* CPersManager::Place(std::unique_ptr<CPersManufacturer> owned, std::string label, bool user,

@@ -197,8 +197,9 @@ class CPersManager : public CEnginePart {
   // Memory refused leaves the list as it was.
   CPersManufacturer* Insert(std::unique_ptr<CPersManufacturer> owned, const std::string& label, bool user,
                             int position);
-  // Insert's placing under a label already unique, into room already made in the list: it allocates
-  // nothing, so that it can follow a change on disk.
+  // Insert's placing under a label already unique. Into room made in the list before, it allocates
+  // nothing, so that it can follow a change on disk; else memory refused leaves the list as it was,
+  // and `owned` goes.
   CPersManufacturer* Place(std::unique_ptr<CPersManufacturer> owned, std::string label, bool user, int position);
   // A user copy of `source` (its models, its state), made whole beside the list, then placed as Add
   // places one: memory refused leaves no half copy, nor a second factory manufacturer.

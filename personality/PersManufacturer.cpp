@@ -271,8 +271,6 @@ std::unique_ptr<CPersModel> CPersManufacturer::NewModel(const std::string& label
 }
 
 CPersModel* CPersManufacturer::Insert(std::unique_ptr<CPersModel> model, int index) {
-  // The room first: once it is there, the insertion allocates nothing.
-  m_models.reserve(m_models.size() + 1);
   CPersModel* placed = m_models.Insert(std::move(model), index);
   InvalidateDigest();
   return placed;
@@ -315,8 +313,8 @@ bool CPersManufacturer::Restore(unsigned int key, int index) {
 CPersModel* CPersManufacturer::BringBack(unsigned int key, int index) {
   CPersModel* kept = m_stash.Find(key);
   if (!kept) return nullptr;
-  // What it takes is allocated while it is still kept: once out of the stash nothing may fail. A label
-  // memory refuses stays as it was.
+  // What it takes (its label, room in the list) is allocated while it is still kept: once out of the
+  // stash nothing may fail. A label memory refuses stays as it was.
   const std::string unique = UniqueModelLabel(kept->GetLabel());
   m_models.reserve(m_models.size() + 1);
   if (unique != kept->GetLabel()) kept->SetLabel(unique, true);

@@ -163,8 +163,9 @@ class CPersManufacturer : public CEnginePart {
   void MarkModified();
   // A model labelled uniquely among these, made beside the list.
   std::unique_ptr<CPersModel> NewModel(const std::string& label);
-  // Puts a model made beside the list in before `index` (appended when out of range); memory refused
-  // leaves the list as it was.
+  // Puts a model made beside the list in before `index` (appended when out of range): into room made
+  // in the list before, it allocates nothing; else memory refused leaves the list as it was, and
+  // `model` goes.
   CPersModel* Insert(std::unique_ptr<CPersModel> model, int index);
   // A copy of `source` made whole beside the list, then put in before `index`.
   CPersModel* CopyIn(const CPersModel& source, int index);
