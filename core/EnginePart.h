@@ -67,6 +67,17 @@ class CEnginePart {
     };
     // The record being carried out was refused and changed nothing. The records of its request batch
     // after it are not carried out, only the counts: each may address what it was to make.
+    //
+    // The rule every record follows, a new one included: its change is whole or not made at all.
+    // Whatever it allocates comes before its first change (an object built beside its list, then put
+    // in; room made ahead in the lists and stashes it will go to), or what it began is undone should
+    // memory run out (a file put aside goes back); nothing it held (an object kept aside for an undo,
+    // with its unsaved edits) goes with a refusal. Memory refused before or during the change is the
+    // record's to catch: it calls RefuseRecord(TRefusal::ShortOfMemory) and returns. Once the change
+    // is made nothing of it may throw: a log line is written only as far as memory allows, and no step
+    // after a change on disk may fail before the change in memory that matches it. What only tells of
+    // the change (a notification, an answer) comes after it, and a std::bad_alloc that escapes there
+    // leaves a change that is done; one that escapes before it would be taken for one.
     static void RefuseRecord(TRefusal why = TRefusal::ByName);
     // Why the record just carried out was refused (None: it was not); forgets it.
     static TRefusal TakeRecordRefused();

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -35,9 +36,21 @@ bool Fail(const std::filesystem::path& target, const std::string& source, const 
   return false;
 }
 
-// Makes a rename in the folder durable.
-void SyncFolder(const std::filesystem::path& folder) {
-  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Makes a rename of `entry` durable in the folder that holds it, as far as it can. It runs once the
+// rename is made, so it allocates nothing: memory refused then would report a failure for a change
+// that happened.
+void SyncFolderOf(const std::filesystem::path& entry) noexcept {
+  const std::string& name = entry.native();
+  const std::size_t slash = name.find_last_of('/');
+  char folder[PATH_MAX] = ".";
+  if (slash != std::string::npos) {
+    const std::size_t length = slash == 0 ? 1 : slash;
+    // A folder whose name the system would refuse anyway.
+    if (length >= sizeof folder) return;
+    std::memcpy(folder, name.data(), length);
+    folder[length] = '\0';
+  }
+  const int dir = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return;
   ::fsync(dir);
   ::close(dir);
@@ -173,7 +186,7 @@ bool WriteAtomic(const std::filesystem::path& target, std::string_view content, 
     ::unlink(tmp.c_str());
     return Fail(target, source, "rename", code, reason);
   }
-  SyncFolder(target.parent_path());
+  SyncFolderOf(target);
   return true;
 }
 
@@ -205,10 +218,16 @@ int Link(const std::filesystem::path& from, const std::filesystem::path& to) {
   return ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// What a copy reads through, taken before anything is opened: memory refused later would leave
+// descriptors open and a temporary file behind. On the heap: the engine's threads need not have stacks
+// for it.
+struct CCopyBuffers {
+  std::vector<char> one = std::vector<char>(std::size_t{1} << 16);
+  std::vector<char> other = std::vector<char>(one.size());
+};
+
 // Copies everything `in` holds to `out` from where both stand; 0, or the error of the step that failed.
-int CopyWhole(int in, int out, std::uintmax_t& copied) {
-  // On the heap: the engine's threads need not have stacks for it.
-  std::vector<char> buffer(std::size_t{1} << 16);
+int CopyWhole(int in, int out, std::vector<char>& buffer, std::uintmax_t& copied) {
   copied = 0;
   for (;;) {
     const ssize_t got = ::read(in, buffer.data(), buffer.size());
@@ -235,9 +254,7 @@ ssize_t ReadAt(int fd, char* data, std::size_t size, off_t offset) {
 
 // Whether `a` and `b` hold the same bytes, read from their starts; 0 when they do, EAGAIN when they
 // differ, or the error of a read.
-int SameContent(int a, int b) {
-  std::vector<char> left(std::size_t{1} << 16);
-  std::vector<char> right(left.size());
+int SameContent(int a, int b, std::vector<char>& left, std::vector<char>& right) {
   for (off_t offset = 0;; offset += static_cast<off_t>(left.size())) {
     const ssize_t got_left = ReadAt(a, left.data(), left.size(), offset);
     const ssize_t got_right = ReadAt(b, right.data(), right.size(), offset);
@@ -260,8 +277,8 @@ std::function<void(const std::filesystem::path&)>& CopyingHook() {
 
 // Writes what `in` holds to a fresh temporary file beside `to` with `mode`, flushed; 0 with its
 // name in `tmp` and its descriptor, open for reading, in `out`; else the error, nothing left.
-int CopyToTemporary(int in, const std::filesystem::path& to, mode_t mode, std::filesystem::path& tmp, int& out,
-                    std::uintmax_t& copied) {
+int CopyToTemporary(int in, const std::filesystem::path& to, mode_t mode, std::vector<char>& buffer,
+                    std::filesystem::path& tmp, int& out, std::uintmax_t& copied) {
   out = -1;
   for (int attempt = 0; attempt < 16 && out < 0; ++attempt) {
     tmp = TemporaryPathFor(to);
@@ -271,7 +288,7 @@ int CopyToTemporary(int in, const std::filesystem::path& to, mode_t mode, std::f
   }
   if (out < 0) return EEXIST;
   (void)::fchmod(out, mode);
-  int code = CopyWhole(in, out, copied);
+  int code = CopyWhole(in, out, buffer, copied);
   if (code == 0 && ::fsync(out) != 0) code = errno;
   if (code != 0) {
     ::close(out);
@@ -285,14 +302,15 @@ int CopyToTemporary(int in, const std::filesystem::path& to, mode_t mode, std::f
 // name, of the size and time it had (`before`) and of the size copied; where times are kept to the
 // second only, a change within the second shows in the content alone, which is compared with the
 // copy `out`. 0, EAGAIN when it changed, or the error of a step.
-int Unchanged(int in, const std::filesystem::path& from, const struct stat& before, int out, std::uintmax_t copied) {
+int Unchanged(int in, const std::filesystem::path& from, const struct stat& before, int out, std::uintmax_t copied,
+              CCopyBuffers& buffers) {
   struct stat after {};
   struct stat named {};
   if (::fstat(in, &after) != 0 || ::lstat(from.c_str(), &named) != 0) return errno;
   if (!SameVersion(before, after) || !SameVersion(before, named) ||
       copied != static_cast<std::uintmax_t>(before.st_size))
     return EAGAIN;
-  return before.st_mtim.tv_nsec == 0 ? SameContent(in, out) : 0;
+  return before.st_mtim.tv_nsec == 0 ? SameContent(in, out, buffers.one, buffers.other) : 0;
 }
 
 // Gives the flushed file `tmp` the name `to` where nothing may be renamed onto without replacing
@@ -328,32 +346,34 @@ int RenameOntoNewName(const std::filesystem::path& tmp, const std::filesystem::p
 // cannot be removed; the copy goes then. 0, or the error of the step that failed (EEXIST when `to`
 // is taken, EAGAIN when `from` changed).
 int CopyNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  CCopyBuffers buffers;
   // Not waiting on a named pipe: only a regular file is copied, a folder or a device has no content
   // that is the file.
   const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return errno;
+  // Closed however this ends, memory refused for a temporary name included.
+  const struct CClosesDescriptor {
+    int fd;
+    ~CClosesDescriptor() { ::close(fd); }
+  } closing{in};
   struct stat before {};
   const int code_status = ::fstat(in, &before) != 0 ? errno : S_ISREG(before.st_mode) ? 0 : EINVAL;
-  if (code_status != 0) {
-    ::close(in);
-    return code_status;
-  }
+  if (code_status != 0) return code_status;
   std::filesystem::path tmp;
   int out = -1;
   std::uintmax_t copied = 0;
-  int code = CopyToTemporary(in, to, static_cast<mode_t>(before.st_mode & 0777), tmp, out, copied);
+  int code = CopyToTemporary(in, to, static_cast<mode_t>(before.st_mode & 0777), buffers.one, tmp, out, copied);
   if (code == 0) {
     if (CopyingHook()) CopyingHook()(from);
     // Another program's change (or another file now under that name) must not be removed with a
     // copy of what was there before it.
-    code = Unchanged(in, from, before, out, copied);
+    code = Unchanged(in, from, before, out, copied, buffers);
     if (::close(out) != 0 && code == 0) code = errno;
     if (code == 0) code = RenameOntoNewName(tmp, to);
     if (code != 0) ::unlink(tmp.c_str());
   }
-  ::close(in);
   if (code != 0) return code;
-  SyncFolder(to.parent_path());
+  SyncFolderOf(to);
   if (::unlink(from.c_str()) != 0) {
     code = errno;
     ::unlink(to.c_str());
@@ -389,7 +409,7 @@ bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::pat
     if (WayUnavailable(code)) code = CopyNoReplace(from, to);
   }
   if (code == 0) {
-    SyncFolder(to.parent_path());
+    SyncFolderOf(to);
     return true;
   }
   error.assign(code, std::generic_category());
@@ -399,7 +419,8 @@ bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::pat
 std::filesystem::path MoveToFreeName(const std::filesystem::path& from, const TNumberedName& name, unsigned count,
                                      std::error_code& error) {
   for (unsigned number = 1; number < count; ++number) {
-    const std::filesystem::path to = name(number);
+    // Handed back as it is, never copied: once moved, nothing may fail.
+    std::filesystem::path to = name(number);
     if (MoveNoReplace(from, to, error)) return to;
     if (error != std::errc::file_exists) return {};
   }
@@ -417,8 +438,16 @@ std::filesystem::path WriteToFreeName(std::string_view content, const TNumberedN
     Fail(first, source, what, code, nullptr);
     return {};
   }
-  const std::filesystem::path taken = MoveToFreeName(tmp, name, count, error);
-  if (taken.empty()) ::unlink(tmp.c_str());
+  // Whatever leaves the move unmade, memory refused for a name included, takes the temporary with it.
+  struct CUnlessTaken {
+    const std::filesystem::path& tmp;
+    bool taken = false;
+    ~CUnlessTaken() {
+      if (!taken) ::unlink(tmp.c_str());
+    }
+  } temporary{tmp};
+  std::filesystem::path taken = MoveToFreeName(tmp, name, count, error);
+  temporary.taken = !taken.empty();
   return taken;
 }
 
@@ -448,22 +477,35 @@ bool SyncFolderFiles(const std::filesystem::path& folder) {
   return synced;
 }
 
+namespace {
+
+// The old folder a replacement put aside, removed as far as memory allows: the replacement is in
+// place already, which nothing may report as failed.
+void RemoveLeftOver(const std::filesystem::path& folder) {
+  try {
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    if (error) core::Log("Files", "Could not remove " + folder.string() + ": " + error.message(), 0);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+}  // namespace
+
 bool ReplaceFolder(const std::filesystem::path& replacement, const std::filesystem::path& target,
                    std::error_code& error) {
   error.clear();
   if (::renameat2(AT_FDCWD, replacement.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-    SyncFolder(target.parent_path());
+    SyncFolderOf(target);
     // The old folder now lies under the replacement's name.
-    std::error_code leftover;
-    std::filesystem::remove_all(replacement, leftover);
-    if (leftover) core::Log("Files", "Could not remove " + replacement.string() + ": " + leftover.message(), 0);
+    RemoveLeftOver(replacement);
     return true;
   }
   const int exchange_error = errno;
   std::error_code ec;
   if (exchange_error == ENOENT && !std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
     std::filesystem::rename(replacement, target, error);
-    if (!error) SyncFolder(target.parent_path());
+    if (!error) SyncFolderOf(target);
     return !error;
   }
   if (exchange_error != EINVAL && exchange_error != ENOSYS) {
@@ -481,8 +523,8 @@ bool ReplaceFolder(const std::filesystem::path& replacement, const std::filesyst
     std::filesystem::rename(aside, target, ec);
     return false;
   }
-  SyncFolder(target.parent_path());
-  std::filesystem::remove_all(aside, ec);
+  SyncFolderOf(target);
+  RemoveLeftOver(aside);
   return true;
 }
 

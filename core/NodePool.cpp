@@ -342,6 +342,8 @@ void* Allocate(std::size_t size) {
 
 void RefuseForTest(unsigned nth) { t_refuse_in = nth; }
 
+unsigned RefusalDueInForTest() { return t_refuse_in; }
+
 void Free(void* block, std::size_t size) noexcept {
   if (!block) return;
 #ifdef BRAKFELD_ORDINARY_HEAP

@@ -22,6 +22,9 @@ void Free(void* block, std::size_t size) noexcept;
 // Tests: the `nth` allocation from now on this thread that takes no block freed before (every one
 // where the ordinary heap serves) throws std::bad_alloc, as one the system refuses does; 0: none.
 void RefuseForTest(unsigned nth);
+// Tests: how many allocations counted as RefuseForTest counts them this thread still makes before
+// the refusal it asked for; 0 once that refusal was made, or when none was asked.
+unsigned RefusalDueInForTest();
 
 // Bytes of chunks taken from the system so far (for tests and the benchmark).
 std::size_t ReservedBytes();

@@ -500,7 +500,11 @@ CEngine::TCarried CEngine::Carry(const CCmdItem& item) {
     return TCarried::RefusedShort;
   } catch (const std::bad_alloc&) {
     CEnginePart::CBatch::TakeRecordRefused();
-    // What the record began stays as far as it came: the history's inverse of its step undoes it.
+    // The record is done as far as it came, and the history's inverse of its step undoes it: a record
+    // lets memory's exception out only once its change is whole, with its answers lost. Before or
+    // during its change it catches it and refuses itself (CEnginePart::CBatch::RefuseRecord), as every
+    // record must that adds, removes, brings back or copies: the inverse of a change not made would
+    // undo something else.
     ++m_refused;
     return TCarried::OutOfMemory;
   }

@@ -17,6 +17,7 @@
 #include "core/XmlMemory.h"
 #include "personality/Labels.h"
 #include "personality/PersDocument.h"
+#include "personality/PersEdits.h"
 #include "personality/PersModel.h"
 #include "personality/RecoveryFolder.h"
 
@@ -171,38 +172,65 @@ void CPersManager::SortLT() {
 }
 
 void CPersManager::MarkModified() {
-  const bool before = GetModified();
-  m_modified = true;
-  if (!before) Notify(NOTIFY_MODIFIED);
+  if (MarkModifiedUntold()) Notify(NOTIFY_MODIFIED);
 }
 
-CPersManufacturer* CPersManager::Insert(std::unique_ptr<CPersManufacturer> owned, const std::string& label, bool user,
-                                        int position) {
-  const std::string chosen = perslabel::MakeUnique(label, "Manufacturer", [&](const std::string& candidate) {
+bool CPersManager::MarkModifiedUntold() {
+  const bool before = GetModified();
+  m_modified = true;
+  return !before;
+}
+
+std::unique_ptr<CPersManufacturer> CPersManager::NewManufacturer(bool user) {
+  auto manufacturer = std::make_unique<CPersManufacturer>(this, m_colour_manager, m_gobo_manager, "xml");
+  manufacturer->SetUser(user, true);
+  return manufacturer;
+}
+
+std::string CPersManager::UniqueLabel(const std::string& label, bool user) const {
+  return perslabel::MakeUnique(label, "Manufacturer", [&](const std::string& candidate) {
     return std::any_of(m_manufacturers.begin(), m_manufacturers.end(), [&](const CPersManufacturer* m) {
       if (m->GetUser() != user) return false;
       return user ? perslabel::Same(m->GetLabel(), candidate) : m->GetLabel() == candidate;
     });
   });
+}
+
+CPersManufacturer* CPersManager::Insert(std::unique_ptr<CPersManufacturer> owned, const std::string& label, bool user,
+                                        int position) {
+  return Place(std::move(owned), UniqueLabel(label, user), user, position);
+}
+
+CPersManufacturer* CPersManager::Place(std::unique_ptr<CPersManufacturer> owned, std::string label, bool user,
+                                       int position) {
   // Directly after the last user manufacturer, or where asked among them; nothing else moves, so
   // every index the mirrors hold stays right. The start-up load sorts.
   const int users = static_cast<int>(GetCountUser());
   const int at = user && position >= 0 && position <= users ? position : users;
+  owned->AdoptLabel(std::move(label));
   CPersManufacturer* manufacturer = m_manufacturers.Insert(std::move(owned), at);
-  manufacturer->SetLabel(chosen, true);
   InvalidateDigest();
   return manufacturer;
 }
 
 CPersManufacturer* CPersManager::Add(const std::string& label, bool silent, bool user, int position) {
-  CPersManufacturer* manufacturer =
-      Insert(std::make_unique<CPersManufacturer>(this, m_colour_manager, m_gobo_manager, "xml"), label, user, position);
-  manufacturer->SetUser(user, silent);
-  if (!silent) {
-    Notify(NOTIFY_LIST);
-    MarkModified();
-  }
+  CPersManufacturer* manufacturer = Insert(NewManufacturer(user), label, user, position);
+  if (silent) return manufacturer;
+  // Marked before anything is told: memory refused for the telling leaves the addition whole.
+  const bool news = MarkModifiedUntold();
+  if (user) manufacturer->Notify(NOTIFY_USER);
+  Notify(NOTIFY_LIST);
+  if (news) Notify(NOTIFY_MODIFIED);
   return manufacturer;
+}
+
+CPersManufacturer* CPersManager::CopyIn(const CPersManufacturer& source, int position) {
+  std::unique_ptr<CPersManufacturer> copy = NewManufacturer(true);
+  *copy = source;
+  copy->SetUser(true, true);
+  // Unsaved from the start, so written at the next save.
+  copy->SetModified(true);
+  return Insert(std::move(copy), source.GetLabel(), true, position);
 }
 
 void CPersManager::Clear() {
@@ -522,44 +550,79 @@ void CPersManager::Process(const CCmdItem& item) {
       Clear();
       break;
     case cmd::Add: {
-      CPersManufacturer* m = Add(item.GetArgument1().GetString(), true, true, item.GetIndex());
-      m->SetState(c_manufacturer_loaded);
+      CPersManufacturer* m = nullptr;
+      if (!persedit::Whole([&] {
+            std::unique_ptr<CPersManufacturer> made = NewManufacturer(true);
+            made->SetState(c_manufacturer_loaded);
+            // Shown as unsaved from now on, so written at the next save even with no model.
+            made->SetModified(true);
+            m = Insert(std::move(made), item.GetArgument1().GetStringRef(), true, item.GetIndex());
+          }))
+        break;
+      // What it was made with, told once the mirrors can hear of it, after the insertion.
+      m->Notify(NOTIFY_STATE);
       Notify(NOTIFY_INSERT, IndexOf(m));
-      // Shown as unsaved from now on, so written at the next save even with no model.
-      m->SetModified(true);
+      m->Notify(NOTIFY_MODIFIED);
       break;
     }
     case cmd::Remove: {
       const CArg& which = item.GetArgument1();
-      CPersManufacturer* m = which.GetType() == atUnsigned  ? GetItemUser(which.GetUnsigned())
-                             : which.GetType() == atString ? GetItemUser(which.GetString())
-                                                           : nullptr;
+      const CArg& key = item.GetArgument2();
+      const unsigned int stash = key.GetType() == atUnsigned ? key.GetUnsigned() : 0;
+      CPersManufacturer* m = nullptr;
+      std::string refusal;
+      bool removed = false;
+      bool news = false;
+      if (!persedit::Whole([&] {
+            m = which.GetType() == atUnsigned ? GetItemUser(which.GetUnsigned())
+                : which.GetType() == atString ? GetItemUser(which.GetStringRef())
+                                              : nullptr;
+            if (!m) return;
+            // Kept whole: once its file is aside, its models could no longer be read.
+            if (stash != 0) m->LoadBlocking();
+            removed = TakeOut(m, stash, refusal, news);
+          }) ||
+          !m)
+        break;
+      if (removed) {
+        TellRemoved(news);
+        break;
+      }
       // A refusal is answered with the reason, for the screen that asked; the manufacturer stays,
       // and nothing is kept aside for the undo to bring back, which the history is told by the key.
-      const CArg& key = item.GetArgument2();
-      std::string refusal;
-      if (!m || Remove(m, &refusal, key.GetType() == atUnsigned ? key.GetUnsigned() : 0)) break;
-      CEnginePart::CBatch::RefuseRecord();
-      CCmdItem reply = item;
-      reply.SetArgument2(CArg(refusal));
-      replies.Add(reply);
-      if (key.GetType() != atUnsigned) break;
-      CCmdItem nothing_kept(rcp::PersManager, cmd::ccForgetStashed);
-      nothing_kept.SetArgument1(key);
-      replies.Add(nothing_kept);
+      persedit::RefuseAnswered(*this, [&](CCmdMacro& answers) {
+        CCmdItem reply = item;
+        reply.SetArgument2(CArg(refusal));
+        answers.Add(reply);
+        if (key.GetType() != atUnsigned) return;
+        CCmdItem nothing_kept(rcp::PersManager, cmd::ccForgetStashed);
+        nothing_kept.SetArgument1(key);
+        answers.Add(nothing_kept);
+      });
       break;
     }
     case cmd::ccRestoreStashed: {
+      if (item.GetArgument1().GetType() != atUnsigned) break;
+      const unsigned int key = item.GetArgument1().GetUnsigned();
+      CPersManufacturer* m = nullptr;
+      std::string refusal;
+      if (!persedit::Whole([&] { m = BringBack(key, item.GetIndex(), &refusal); })) {
+        // Asked for back and refused: should it never come, its unsaved edits are kept at the quit.
+        if (const auto removal = m_removals.find(key); removal != m_removals.end()) removal->second.undo_refused = true;
+        break;
+      }
+      if (m) {
+        Notify(NOTIFY_INSERT, IndexOf(m));
+        break;
+      }
       // A refusal is answered with the reason, for the screen and the history: what the key names
       // stays kept, so the same undo can be asked again once the cause is mended.
-      std::string refusal;
-      if (item.GetArgument1().GetType() != atUnsigned ||
-          Restore(item.GetArgument1().GetUnsigned(), item.GetIndex(), &refusal) || refusal.empty())
-        break;
-      CEnginePart::CBatch::RefuseRecord();
-      CCmdItem reply = item;
-      reply.SetArgument2(CArg(refusal));
-      replies.Add(reply);
+      if (refusal.empty()) break;
+      persedit::RefuseAnswered(*this, [&](CCmdMacro& answers) {
+        CCmdItem reply = item;
+        reply.SetArgument2(CArg(refusal));
+        answers.Add(reply);
+      });
       break;
     }
     case cmd::ccForgetStashed:
@@ -568,23 +631,32 @@ void CPersManager::Process(const CCmdItem& item) {
     case cmd::Copy: {
       CPersManufacturer* source = GetItem(item.GetArgument1().GetUnsigned());
       if (!source) break;
-      // An unloaded source would give an empty copy.
-      source->LoadBlocking();
-      // Nor is anything copied of one whose file could not be read: the refusal is answered, for
-      // the screen that asked and the history, which forgets the copy.
-      if (std::string refusal = source->GetContentRefusal(); !refusal.empty()) {
-        refusal = "\"" + source->GetLabel() + "\": " + refusal;
-        LogPersonalities("Did not copy " + refusal);
-        CEnginePart::CBatch::RefuseRecord();
-        CCmdItem reply = item;
-        reply.SetArgument2(CArg(refusal));
-        replies.Add(reply);
+      CPersManufacturer* copy = nullptr;
+      bool news = false;
+      if (!persedit::Whole([&] {
+            // An unloaded source would give an empty copy.
+            source->LoadBlocking();
+            // Nor is anything copied of one whose file could not be read.
+            if (!source->GetContentRefusal().empty()) return;
+            // News when the library was saved before the copy, which comes unsaved.
+            news = !GetModified();
+            copy = CopyIn(*source, item.GetIndex());
+            m_modified = true;
+          }))
+        break;
+      if (copy) {
+        Notify(NOTIFY_LIST);
+        if (news) Notify(NOTIFY_MODIFIED);
         break;
       }
-      CPersManufacturer* copy = Add(source->GetLabel(), false, true, item.GetIndex());
-      *copy = *source;
-      copy->SetUser(true, false);
-      copy->SetModified(true);
+      // The refusal is answered, for the screen that asked and the history, which forgets the copy.
+      persedit::RefuseAnswered(*this, [&](CCmdMacro& answers) {
+        const std::string refusal = "\"" + source->GetLabel() + "\": " + source->GetContentRefusal();
+        LogPersonalities("Did not copy " + refusal);
+        CCmdItem reply = item;
+        reply.SetArgument2(CArg(refusal));
+        answers.Add(reply);
+      });
       break;
     }
     case cmd::ccSave:

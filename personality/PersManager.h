@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -177,11 +178,43 @@ class CPersManager : public CEnginePart {
 
  private:
   static void LogPersonalities(const std::string& text);
+  // A line of the log, `text()`, as far as memory allows: a log line is no change, and memory refused
+  // for it must not fail a change already made.
+  template <typename Text>
+  static void LogIfMemory(const Text& text) {
+    try {
+      LogPersonalities(text());
+    } catch (const std::bad_alloc&) {
+    }
+  }
   void Process(const CCmdItem& item);
+  // A manufacturer of that kind, made beside the list.
+  std::unique_ptr<CPersManufacturer> NewManufacturer(bool user);
+  // `label` made unique within the kind.
+  std::string UniqueLabel(const std::string& label, bool user) const;
   // Places a manufacturer as Add does: its label made unique within its kind, a user one at
   // `position` among the user manufacturers (else after them), a factory one after the user ones.
+  // Memory refused leaves the list as it was.
   CPersManufacturer* Insert(std::unique_ptr<CPersManufacturer> owned, const std::string& label, bool user,
                             int position);
+  // Insert's placing under a label already unique. Into room made in the list before, it allocates
+  // nothing, so that it can follow a change on disk; else memory refused leaves the list as it was,
+  // and `owned` goes.
+  CPersManufacturer* Place(std::unique_ptr<CPersManufacturer> owned, std::string label, bool user, int position);
+  // A user copy of `source` (its models, its state), made whole beside the list, then placed as Add
+  // places one: memory refused leaves no half copy, nor a second factory manufacturer.
+  CPersManufacturer* CopyIn(const CPersManufacturer& source, int position);
+  // Remove's change, telling nothing: false, logged, with the reason, when the disk refused it; memory
+  // refused lets std::bad_alloc out with everything (the disk included) as it was. `news`: whether the
+  // library was saved before, which TellRemoved tells.
+  bool TakeOut(const CPersManufacturer* manufacturer, unsigned int stash, std::string& reason, bool& news);
+  void TellRemoved(bool news);
+  // Restore's change, telling nothing: null when nothing is kept under the key, or, with the reason in
+  // `refusal`, when its file could not be put back; memory refused lets std::bad_alloc out with
+  // everything (the disk and what is kept) as it was.
+  CPersManufacturer* BringBack(unsigned int key, int position, std::string* refusal);
+  // Marks the library modified; whether that is news, to tell (NOTIFY_MODIFIED) once the change is whole.
+  bool MarkModifiedUntold();
   void DeleteAll();
   // The manufacturer's unsaved edits into the recovery folder, logged whether kept or lost and why, as
   // what could not be saved, or (`undo_refused`) as what the undo of its removal could not bring back.
@@ -232,22 +265,30 @@ class CPersManager : public CEnginePart {
   // the element into the shared file (the file and the copy beside both as the removal left them:
   // the file gets its old bytes back; else the element as it lay is appended, as a save does, the
   // copy beside never read for it, and a copy changed since is left as it is). `put.element` becomes
-  // its place. False, logged and with the reason, when nothing was changed.
+  // its place. False, logged and with the reason, when nothing was changed (memory refused for the
+  // copy beside too); memory refused before the change lets std::bad_alloc out, and none after it.
+  // A file put back by its name takes no memory to go back.
   bool PutBack(CPutAside& put, std::string& reason);
   // Puts back the copies passed over that a removal put aside, the last first, each passed over
-  // again by `hidden_by`; one that cannot go back stays aside, which PutBack logs.
+  // again by `hidden_by`, into room in m_files_aside the caller made; one that cannot go back stays
+  // aside, which PutBack logs. Throws nothing.
   void PutCopiesBack(std::vector<std::pair<CFileAside, CPutAside>>& copies, const CPersManufacturer* hidden_by);
   // Keeps the file beside under the first free name of perslabel::AsidePath, or, when other
   // manufacturers or copies still lie in it, takes the element at `element` labelled `label` out
   // of it and keeps the whole file as it was beside; the log names the copy. `self` is the
   // manufacturer whose element it is (null for a copy passed over). Never follows a link nor writes
   // over a file; nothing when there is no file. False, with the reason, when nothing was changed.
-  // What was done goes to `done` when given.
+  // What was done goes to `done` when given. Memory refused lets std::bad_alloc out with nothing
+  // changed; once the file is aside, nothing throws.
   bool PutAside(const std::filesystem::path& path, const std::string& label, int element, bool shared,
                 const CPersManufacturer* self, std::string& reason, CPutAside* done = nullptr);
-  // PutCopiesAside, each copy put aside and how appended to `done` when given.
+  // PutCopiesAside, each copy put aside and how appended to `done` when given, into room the caller
+  // made for every copy of it (CountCopies). Memory refused lets std::bad_alloc out with the copy it
+  // was putting aside as it was; those put aside before are in `done`.
   bool PutCopiesAside(const CPersManufacturer* manufacturer, const std::string* label, std::string& reason,
                       std::vector<std::pair<CFileAside, CPutAside>>* done);
+  // The copies passed over that `manufacturer` hides.
+  std::size_t CountCopies(const CPersManufacturer* manufacturer) const;
   // Whether a manufacturer other than `self`, or a copy passed over, lies in `path`.
   bool HoldsOthers(const std::filesystem::path& path, const CPersManufacturer* self) const;
 
@@ -258,7 +299,8 @@ class CPersManager : public CEnginePart {
   // Manufacturers removed with a stash key, by key.
   CStashed<CPersManufacturer> m_stash;
   // What their removals put aside, by the same keys.
-  std::map<unsigned int, CRemoval> m_removals;
+  using TRemovals = std::map<unsigned int, CRemoval>;
+  TRemovals m_removals;
   bool m_loading = false;
   std::filesystem::path m_path;
   std::filesystem::path m_path_shipped;

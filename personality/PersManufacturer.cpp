@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "app/App.h"
@@ -12,6 +13,7 @@
 #include "core/Xml.h"
 #include "personality/Labels.h"
 #include "personality/PersDocument.h"
+#include "personality/PersEdits.h"
 #include "personality/PersManager.h"
 #include "personality/PersModel.h"
 #include "personality/ThreadManufacturer.h"
@@ -132,8 +134,14 @@ int CPersManufacturer::SetIndex(CCmdItem& item) const {
 }
 
 void CPersManufacturer::Notify(unsigned int code) {
+  const int index = GetIndex();
+  // One out of the list (made before it goes in, or kept aside) has no mirror to tell.
+  if (index < 0) {
+    InvalidateDigest();
+    return;
+  }
   CCmdItem item(rcp::PersManufacturer, cmd::Notify);
-  item.SetIndex(0u, GetIndex());
+  item.SetIndex(0u, index);
   item.SetArgument1(CArg(code));
   NotifyUpwards(item);
 }
@@ -166,6 +174,12 @@ bool CPersManufacturer::SetLabel(const std::string& label, bool silent, std::str
   Notify(NOTIFY_LABEL);
   MarkModified();
   return true;
+}
+
+void CPersManufacturer::AdoptLabel(std::string&& label) {
+  if (label == m_label) return;
+  m_label.swap(label);
+  InvalidateDigest();
 }
 
 bool CPersManufacturer::MoveFiles(const std::string& label, std::string& reason) {
@@ -245,38 +259,72 @@ std::string CPersManufacturer::UniqueModelLabel(const std::string& wanted) const
 }
 
 CPersModel* CPersManufacturer::Add(const std::string& label, int index, bool silent) {
-  const std::string unique = UniqueModelLabel(label);
-  CPersModel* model = m_models.Insert(std::make_unique<CPersModel>(m_colour_manager, m_gobo_manager, this), index);
-  model->SetLabel(unique, true);
-  InvalidateDigest();
-  if (!silent) {
-    MarkModified();
-    Notify(NOTIFY_LIST);
-  }
+  CPersModel* model = Insert(NewModel(label), index);
+  if (!silent) TellModels();
   return model;
 }
 
-void CPersManufacturer::Remove(const CPersModel* model, unsigned int stash) {
-  std::unique_ptr<CPersModel> taken = m_models.Take(model);
-  if (!taken) return;
-  if (stash != 0) m_stash.Keep(stash, std::move(taken));
-  taken.reset();
-  Notify(NOTIFY_LIST);
+std::unique_ptr<CPersModel> CPersManufacturer::NewModel(const std::string& label) {
+  auto model = std::make_unique<CPersModel>(m_colour_manager, m_gobo_manager, this);
+  model->SetLabel(UniqueModelLabel(label), true);
+  return model;
+}
+
+CPersModel* CPersManufacturer::Insert(std::unique_ptr<CPersModel> model, int index) {
+  CPersModel* placed = m_models.Insert(std::move(model), index);
+  InvalidateDigest();
+  return placed;
+}
+
+CPersModel* CPersManufacturer::CopyIn(const CPersModel& source, int index) {
+  // Made whole beside the list: memory refused on the way leaves no half copy in it.
+  std::unique_ptr<CPersModel> copy = NewModel(source.GetLabel());
+  *copy = source;
+  return Insert(std::move(copy), index);
+}
+
+void CPersManufacturer::TellModels() {
+  // Marked before anything is told: memory refused for the telling leaves the change whole.
   MarkModified();
+  Notify(NOTIFY_LIST);
+}
+
+void CPersManufacturer::Remove(const CPersModel* model, unsigned int stash) {
+  if (TakeOut(model, stash)) TellModels();
+}
+
+bool CPersManufacturer::TakeOut(const CPersModel* model, unsigned int stash) {
+  if (!m_models.Contains(model)) return false;
+  // The room to keep it is made before it leaves the list, where nothing may fail any more.
+  std::optional<CStashed<CPersModel>::TRoom> room;
+  if (stash != 0) room.emplace(CStashed<CPersModel>::MakeRoom(stash));
+  std::unique_ptr<CPersModel> taken = m_models.Take(model);
+  if (room) m_stash.Keep(std::move(*room), std::move(taken));
+  InvalidateDigest();
+  return true;
 }
 
 bool CPersManufacturer::Restore(unsigned int key, int index) {
-  std::unique_ptr<CPersModel> owned = m_stash.Take(key);
-  if (!owned) return false;
-  const std::string unique = UniqueModelLabel(owned->GetLabel());
-  if (unique != owned->GetLabel()) owned->SetLabel(unique, true);
-  CPersModel* model = m_models.Insert(std::move(owned), index);
+  CPersModel* model = BringBack(key, index);
+  if (model) TellBroughtBack(*model);
+  return model != nullptr;
+}
+
+CPersModel* CPersManufacturer::BringBack(unsigned int key, int index) {
+  CPersModel* kept = m_stash.Find(key);
+  if (!kept) return nullptr;
+  // What it takes (its label, room in the list) is allocated while it is still kept: once out of the
+  // stash nothing may fail. A label memory refuses stays as it was.
+  const std::string unique = UniqueModelLabel(kept->GetLabel());
+  m_models.reserve(m_models.size() + 1);
+  if (unique != kept->GetLabel()) kept->SetLabel(unique, true);
+  return Insert(m_stash.Take(key), index);
+}
+
+void CPersManufacturer::TellBroughtBack(CPersModel& model) {
   // Unsaved, as an added model: its manufacturer's file no longer holds it.
-  model->SetModified(true);
-  InvalidateDigest();
-  MarkModified();
-  Notify(NOTIFY_LIST);
-  return true;
+  model.SetModified(true);
+  TellModels();
 }
 
 bool CPersManufacturer::ForgetStashed(unsigned int key) { return m_stash.Forget(key); }
@@ -446,7 +494,9 @@ void CPersManufacturer::Adopt(TThreadManufacturer& loader) {
   }
   // Known by its name only until now: the file holds it alone, under the label found there.
   if (GetFileKnownByName()) SetFile(m_file, loader.GetLabelFound(), false, 0);
-  COwnedList<CPersModel> models = loader.TakeModels();
+  // With room for the models made before: adopting them allocates nothing, and memory refused leaves
+  // every model read with the loader, for the adoption asked again.
+  COwnedList<CPersModel> models = loader.TakeModels(m_models.size());
   CopyList(models);
 }
 
@@ -484,8 +534,12 @@ void CPersManufacturer::CopyList(COwnedList<CPersModel>& models) {
   m_models.swap(models);
   m_models.StableSort([](const CPersModel* a, const CPersModel* b) { return *a < *b; });
   InvalidateDigest();
+  // Read before anything is told: memory refused for the telling leaves the models adopted, never to
+  // be read again beside themselves.
+  const bool was_loaded = m_state == c_manufacturer_loaded;
+  m_state = c_manufacturer_loaded;
   Notify(NOTIFY_LIST);
-  SetState(c_manufacturer_loaded);
+  if (!was_loaded) Notify(NOTIFY_STATE);
 }
 
 CDigest CPersManufacturer::CalculateDigest() const {
@@ -509,6 +563,65 @@ void CPersManufacturer::Receive(const CCmdItem& item) {
 }
 
 void CPersManufacturer::Process(const CCmdItem& item) {
+  // The changes of the models' list, before the answers below are made: a change copies nothing
+  // before it is made.
+  switch (item.GetCommand()) {
+    case cmd::Add: {
+      CPersModel* model = nullptr;
+      if (!persedit::Whole([&] {
+            // A model added before the file is read would be lost or duplicated by the load.
+            LoadBlocking();
+            std::unique_ptr<CPersModel> made = NewModel(item.GetArgument1().GetStringRef());
+            made->AddChange(item.GetArgument2().GetStringRef(), "Initial version", -1, true);
+            model = Insert(std::move(made), item.GetIndexSub());
+          }))
+        return;
+      model->SetModified(true);
+      TellModels();
+      model->Notify(NOTIFY_LIST_CHANGE);
+      return;
+    }
+    case cmd::Remove: {
+      const CArg& which = item.GetArgument1();
+      const CArg& key = item.GetArgument2();
+      bool removed = false;
+      if (persedit::Whole([&] {
+            const CPersModel* model = which.GetType() == atUnsigned ? GetItem(which.GetUnsigned())
+                                      : which.GetType() == atString ? GetItem(which.GetStringRef())
+                                                                    : nullptr;
+            removed = TakeOut(model, key.GetType() == atUnsigned ? key.GetUnsigned() : 0);
+          }) &&
+          removed)
+        TellModels();
+      return;
+    }
+    case cmd::ccRestoreStashed: {
+      if (item.GetArgument1().GetType() != atUnsigned) return;
+      CPersModel* model = nullptr;
+      if (persedit::Whole([&] { model = BringBack(item.GetArgument1().GetUnsigned(), item.GetIndexSub()); }) &&
+          model)
+        TellBroughtBack(*model);
+      return;
+    }
+    case cmd::Copy: {
+      CPersModel* copy = nullptr;
+      if (persedit::Whole([&] {
+            CPersManufacturer* source = m_manager ? m_manager->GetItem(item.GetArgument1().GetUnsigned()) : nullptr;
+            if (!source) return;
+            // An unloaded source would copy nothing; an unloaded target would lose the copy.
+            source->LoadBlocking();
+            const CPersModel* model = source->GetItem(item.GetArgument2().GetUnsigned());
+            if (!model) return;
+            LoadBlocking();
+            copy = CopyIn(*model, item.GetIndexSub());
+          }) &&
+          copy)
+        TellModels();
+      return;
+    }
+    default:
+      break;
+  }
   CCmdMacro replies;
   CCmdItem reply = item;
   auto answer = [&](const CArg& value) {
@@ -540,25 +653,6 @@ void CPersManufacturer::Process(const CCmdItem& item) {
       answer(CArg(m_label));
       break;
     }
-    case cmd::Add: {
-      // A model added before the file is read would be lost or duplicated by the load.
-      LoadBlocking();
-      CPersModel* model = Add(item.GetArgument1().GetString(), item.GetIndexSub(), false);
-      model->AddChange(item.GetArgument2().GetString(), "Initial version", -1, false);
-      break;
-    }
-    case cmd::Remove: {
-      const CArg& key = item.GetArgument2();
-      const unsigned int stash = key.GetType() == atUnsigned ? key.GetUnsigned() : 0;
-      if (item.GetArgument1().GetType() == atUnsigned)
-        Remove(GetItem(item.GetArgument1().GetUnsigned()), stash);
-      else if (item.GetArgument1().GetType() == atString)
-        Remove(GetItem(item.GetArgument1().GetString()), stash);
-      break;
-    }
-    case cmd::ccRestoreStashed:
-      if (item.GetArgument1().GetType() == atUnsigned) Restore(item.GetArgument1().GetUnsigned(), item.GetIndexSub());
-      break;
     case cmd::GetState:
       answer(CArg(static_cast<unsigned int>(m_state)));
       break;
@@ -567,17 +661,6 @@ void CPersManufacturer::Process(const CCmdItem& item) {
       reply.SetArgument2(CArg(m_unread_file.string()));
       answer(CArg(m_unread_reason));
       break;
-    case cmd::Copy: {
-      CPersManufacturer* source = m_manager ? m_manager->GetItem(item.GetArgument1().GetUnsigned()) : nullptr;
-      if (!source) break;
-      // An unloaded source would copy nothing; an unloaded target would lose the copy.
-      source->LoadBlocking();
-      const CPersModel* model = source->GetItem(item.GetArgument2().GetUnsigned());
-      if (!model) break;
-      LoadBlocking();
-      *Add(model->GetLabel(), item.GetIndexSub(), false) = *model;
-      break;
-    }
     case cmd::ccGetInitialInfo: {
       reply.SetCommand(cmd::GetLabel);
       answer(CArg(m_label));

@@ -75,6 +75,11 @@ class CPersManufacturer : public CEnginePart {
   // at the start and is known by its name only; its first read takes it only when it holds that
   // manufacturer alone, and learns its element from it.
   void SetFile(const std::filesystem::path& path, const std::string& label, bool shared, int element = 0);
+  // Its element lies at `element` of its file, which other manufacturers share; allocates nothing.
+  void SetFileShared(int element) {
+    m_file_shared = true;
+    m_file_element = element;
+  }
   const std::filesystem::path& GetFile() const { return m_file; }
   bool GetFileShared() const { return m_file_shared; }
   int GetFileElement() const { return m_file_element; }
@@ -93,6 +98,8 @@ class CPersManufacturer : public CEnginePart {
   // when another user manufacturer has that label ignoring case, the new file exists or the files
   // cannot be moved.
   bool SetLabel(const std::string& label, bool silent, std::string* refusal = nullptr);
+  // A silent SetLabel that takes the text over: it allocates nothing.
+  void AdoptLabel(std::string&& label);
   void SetUser(bool user, bool silent);
   void SetState(TPersManufacturerState state);
   void SetRevision(unsigned int revision, bool flag);
@@ -154,6 +161,24 @@ class CPersManufacturer : public CEnginePart {
  private:
   void Process(const CCmdItem& item);
   void MarkModified();
+  // A model labelled uniquely among these, made beside the list.
+  std::unique_ptr<CPersModel> NewModel(const std::string& label);
+  // Puts a model made beside the list in before `index` (appended when out of range): into room made
+  // in the list before, it allocates nothing; else memory refused leaves the list as it was, and
+  // `model` goes.
+  CPersModel* Insert(std::unique_ptr<CPersModel> model, int index);
+  // A copy of `source` made whole beside the list, then put in before `index`.
+  CPersModel* CopyIn(const CPersModel& source, int index);
+  // Takes the model out of the list, kept aside under `stash` (not 0) or destroyed, telling nothing;
+  // memory refused leaves it listed. False when it is not in the list.
+  bool TakeOut(const CPersModel* model, unsigned int stash);
+  // Brings the model kept under `key` back before `index`, telling nothing; memory refused leaves it
+  // kept. Null when nothing is kept under the key.
+  CPersModel* BringBack(unsigned int key, int index);
+  // What a change of the models' list tells once made: the manufacturer unsaved, the list.
+  void TellModels();
+  // The same for a model brought back, which is unsaved too.
+  void TellBroughtBack(CPersModel& model);
   // What a rename to `label` does on disk first; false with the reason when it cannot be done.
   bool MoveFiles(const std::string& label, std::string& reason);
   std::string UniqueModelLabel(const std::string& wanted) const;

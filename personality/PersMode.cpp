@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/Notify.h"
 #include "core/Xml.h"
+#include "personality/PersEdits.h"
 #include "personality/PersModel.h"
 #include "personality/PersWheel.h"
 
@@ -60,21 +61,34 @@ CPersSub* CPersMode::AddSub(TCmdRecepient recepient, int index, bool silent) {
       std::make_unique<CPersSub>(this, GetColourManager(), GetGoboManager(), GetManufacturer(), recepient), index);
   InvalidateCountChannel();
   InvalidateDigest();
-  if (!silent) {
-    Notify(NOTIFY_LIST_SUB);
-    SetModified(true);
-  }
+  if (!silent) TellSubs(1);
   return sub;
+}
+
+void CPersMode::AddSubs(TCmdRecepient recepient, int index, unsigned int count) {
+  // Every sub and the room for them all first: memory refused for the last leaves none in.
+  std::vector<std::unique_ptr<CPersSub>> made;
+  made.reserve(count);
+  for (unsigned int i = 0; i < count; ++i)
+    made.push_back(
+        std::make_unique<CPersSub>(this, GetColourManager(), GetGoboManager(), GetManufacturer(), recepient));
+  m_subs.reserve(m_subs.size() + count);
+  for (std::unique_ptr<CPersSub>& sub : made) m_subs.Insert(std::move(sub), index);
+  InvalidateCountChannel();
+  InvalidateDigest();
 }
 
 void CPersMode::RemoveSub(const CPersSub* sub, bool silent) {
   if (!m_subs.Destroy(sub)) return;
   InvalidateCountChannel();
   InvalidateDigest();
-  if (!silent) {
-    Notify(NOTIFY_LIST_SUB);
-    SetModified(true);
-  }
+  if (!silent) TellSubs(1);
+}
+
+void CPersMode::TellSubs(unsigned int changes) {
+  // Marked before anything is told: memory refused for the telling leaves the change whole.
+  SetModified(true);
+  for (unsigned int i = 0; i < changes; ++i) Notify(NOTIFY_LIST_SUB);
 }
 
 void CPersMode::SetMatrixMappingMethod(TMatrixMapping mapping, bool silent) {
@@ -240,48 +254,52 @@ void CPersMode::Receive(const CCmdItem& item) {
 
 bool CPersMode::ProcessModeCommand(const CCmdItem& item, TCmdRecepient sub_recepient, int sub_level,
                                    CCmdMacro& replies) {
-  CCmdItem reply = item;
+  // The request with its first argument (and its second, when given) replaced; made only for an
+  // answer, so that a change copies nothing before it is made.
+  const auto answer = [&](const CArg& first, const CArg* second = nullptr) {
+    CCmdItem reply = item;
+    reply.SetArgument1(first);
+    if (second) reply.SetArgument2(*second);
+    replies.Add(reply);
+  };
   switch (item.GetCommand()) {
     case cmd::GetCountSub:
-      reply.SetArgument1(CArg(GetCountSub()));
-      replies.Add(reply);
+      answer(CArg(GetCountSub()));
       return true;
     case cmd::GetLabel:
-      reply.SetArgument1(CArg(m_label));
-      replies.Add(reply);
+      answer(CArg(m_label));
       return true;
     case cmd::SetLabel:
       SetLabel(item.GetArgument1().GetString(), false);
       return true;
     case cmd::AddSub: {
-      const unsigned int count = std::max(1u, static_cast<unsigned int>(item.GetArgument1()));
-      const int index = sub_level < 0 ? -1 : item.GetIndex(static_cast<unsigned int>(sub_level));
       // Bounded by the sub limit, so a stray count cannot exhaust memory.
-      for (unsigned int i = 0; i < count && i < c_max_subs; ++i) AddSub(sub_recepient, index, false);
+      const unsigned int count = std::min(std::max(1u, static_cast<unsigned int>(item.GetArgument1())), c_max_subs);
+      const int index = sub_level < 0 ? -1 : item.GetIndex(static_cast<unsigned int>(sub_level));
+      if (persedit::Whole([&] { AddSubs(sub_recepient, index, count); })) TellSubs(count);
       return true;
     }
-    case cmd::ccRemoveSub:
-      RemoveSub(GetItemSub(static_cast<unsigned int>(item.GetArgument1())), false);
+    case cmd::ccRemoveSub: {
+      const CPersSub* sub = GetItemSub(static_cast<unsigned int>(item.GetArgument1()));
+      if (sub && persedit::Whole([&] { RemoveSub(sub, true); })) TellSubs(1);
       return true;
+    }
     case cmd::ccDigest:
-      reply.SetArgument1(CArg(GetDigest()));
-      replies.Add(reply);
+      answer(CArg(GetDigest()));
       return true;
-    case cmd::ccGetMatrix:
-      reply.SetArgument1(CArg(static_cast<unsigned int>(m_matrix_mapping)));
-      reply.SetArgument2(CArg(m_matrix_width));
-      replies.Add(reply);
+    case cmd::ccGetMatrix: {
+      const CArg width(m_matrix_width);
+      answer(CArg(static_cast<unsigned int>(m_matrix_mapping)), &width);
       return true;
+    }
     case cmd::ccGetMatrixMapping:
-      reply.SetArgument1(CArg(static_cast<unsigned int>(m_matrix_mapping)));
-      replies.Add(reply);
+      answer(CArg(static_cast<unsigned int>(m_matrix_mapping)));
       return true;
     case cmd::ccSetMatrixMapping:
       SetMatrixMappingMethod(static_cast<TMatrixMapping>(static_cast<unsigned int>(item.GetArgument1())), false);
       return true;
     case cmd::ccGetMatrixWidth:
-      reply.SetArgument1(CArg(m_matrix_width));
-      replies.Add(reply);
+      answer(CArg(m_matrix_width));
       return true;
     case cmd::ccSetMatrixWidth:
       SetMatrixWidth(static_cast<unsigned int>(item.GetArgument1()), false);

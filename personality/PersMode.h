@@ -94,6 +94,10 @@ class CPersMode : public CPersSub, public CBasePersonalityMode {
   // The matrix and sub commands shared by mode and model; true when handled.
   bool ProcessModeCommand(const CCmdItem& item, TCmdRecepient sub_recepient, int sub_level, CCmdMacro& replies);
   void ClearSubs();
+  // Subs added silently, `count` of them before `index` (appended when out of range), all or none.
+  void AddSubs(TCmdRecepient recepient, int index, unsigned int count);
+  // What `changes` changes of the subs' list tell once made: the mode unsaved, the list.
+  void TellSubs(unsigned int changes);
   const COwnedList<CPersSub>& GetSubs() const { return m_subs; }
 
  private:

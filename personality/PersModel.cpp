@@ -83,8 +83,9 @@ bool CPersModel::operator<(const CPersModel& other) const { return perslabel::Le
 
 void CPersModel::Notify(unsigned int code) {
   InvalidateDigest();
-  // As NotifyUpwards: a model made by the batch under way tells nothing yet.
-  if (!m_manufacturer || MadeByThisBatch()) return;
+  // As NotifyUpwards: a model made by the batch under way tells nothing yet, nor one out of its
+  // manufacturer's list (kept aside, or made before it goes in), which no mirror has.
+  if (!m_manufacturer || MadeByThisBatch() || GetIndex() < 0) return;
   CCmdItem item(rcp::PersModel, cmd::Notify);
   SetIndex(item);
   item.SetArgument1(CArg(code));
@@ -130,10 +131,7 @@ CPersMode* CPersModel::InsertMode(const std::string& unique, int index, bool sil
       index);
   InvalidateCountChannel();
   InvalidateDigest();
-  if (!silent) {
-    Notify(NOTIFY_LIST_MODE);
-    SetModified(true);
-  }
+  if (!silent) TellModes();
   return mode;
 }
 
@@ -141,10 +139,13 @@ void CPersModel::RemoveMode(const CPersMode* mode, bool silent) {
   if (!m_modes.Destroy(mode)) return;
   InvalidateCountChannel();
   InvalidateDigest();
-  if (!silent) {
-    Notify(NOTIFY_LIST_MODE);
-    SetModified(true);
-  }
+  if (!silent) TellModes();
+}
+
+void CPersModel::TellModes() {
+  // Marked before anything is told: memory refused for the telling leaves the change whole.
+  SetModified(true);
+  Notify(NOTIFY_LIST_MODE);
 }
 
 void CPersModel::MoveMode(const CPersMode* mode, int distance) {
@@ -353,7 +354,8 @@ void CPersModel::SetModified(bool modified) {
   }
   if (GetModifiedFlag()) return;
   SetModifiedFlag(true);
-  if (m_manufacturer) m_manufacturer->SetModified(true);
+  // A model made aside (a copy built before it goes in) changes nothing of the manufacturer yet.
+  if (m_manufacturer && GetIndex() >= 0) m_manufacturer->SetModified(true);
 }
 
 CPersModel& CPersModel::operator=(const CPersModel& other) {
@@ -505,6 +507,23 @@ void CPersModel::Process(const CCmdItem& item) {
     SendIfAny(replies);
     return;
   }
+  // Before the answer below is made: a change copies nothing before it is made.
+  switch (item.GetCommand()) {
+    case cmd::ccAddMode:
+      if (persedit::Whole([&] { AddMode(item.GetArgument1().GetStringRef(), item.GetIndexSubSub(), true); }))
+        TellModes();
+      return;
+    case cmd::ccRemoveMode: {
+      const CArg& which = item.GetArgument1();
+      const CPersMode* mode = which.GetType() == atUnsigned ? GetItem(which.GetUnsigned())
+                              : which.GetType() == atString ? GetItem(which.GetStringRef())
+                                                            : nullptr;
+      if (mode && persedit::Whole([&] { RemoveMode(mode, true); })) TellModes();
+      return;
+    }
+    default:
+      break;
+  }
   CCmdItem reply = item;
   auto answer = [&](const CArg& value) {
     reply.SetArgument1(value);
@@ -516,15 +535,6 @@ void CPersModel::Process(const CCmdItem& item) {
       break;
     case cmd::GetCountMode:
       answer(CArg(GetCount()));
-      break;
-    case cmd::ccAddMode:
-      AddMode(item.GetArgument1().GetString(), item.GetIndexSubSub(), false);
-      break;
-    case cmd::ccRemoveMode:
-      if (item.GetArgument1().GetType() == atUnsigned)
-        RemoveMode(GetItem(item.GetArgument1().GetUnsigned()), false);
-      else if (item.GetArgument1().GetType() == atString)
-        RemoveMode(GetItem(item.GetArgument1().GetString()), false);
       break;
     case cmd::ccMoveMode: {
       const int index = Truncated(item.GetArgument2());

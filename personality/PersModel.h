@@ -105,6 +105,8 @@ class CPersModel : public CPersMode {
  private:
   // Adds a mode under a label already known to be unique among this model's modes.
   CPersMode* InsertMode(const std::string& unique, int index, bool silent);
+  // What a change of the modes' list tells once made: the model unsaved, the list.
+  void TellModes();
   void ClearModes();
   void ClearChanges();
   // Whether the mode is one of this model's.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -24,24 +25,43 @@ bool CPersManager::PutCopiesAside(const CPersManufacturer* manufacturer, const s
 bool CPersManager::PutCopiesAside(const CPersManufacturer* manufacturer, const std::string* label,
                                   std::string& reason, std::vector<std::pair<CFileAside, CPutAside>>* done) {
   for (std::size_t i = 0; i < m_files_aside.size(); ++i) {
-    const CFileAside aside = m_files_aside[i];
-    if (aside.hidden_by != manufacturer) continue;
+    if (m_files_aside[i].hidden_by != manufacturer) continue;
     // Still a copy of the renamed one: the next start passes it over again.
-    if (label && perslabel::Same(aside.label, *label)) continue;
+    if (label && perslabel::Same(m_files_aside[i].label, *label)) continue;
+    // Off the list while it goes aside (its own entry does not hold its file against it), and back at
+    // its place should it stay: moved both ways, into room the list has, so nothing allocates.
     const auto at = m_files_aside.begin() + static_cast<std::ptrdiff_t>(i);
+    CFileAside aside = std::move(*at);
     m_files_aside.erase(at);
+    const auto stays = [&] {
+      m_files_aside.insert(m_files_aside.begin() + static_cast<std::ptrdiff_t>(i), std::move(aside));
+    };
     CPutAside put;
-    if (!PutAside(aside.path, aside.label, aside.element, aside.shared, nullptr, reason, &put)) {
+    bool went = false;
+    try {
+      went = PutAside(aside.path, aside.label, aside.element, aside.shared, nullptr, reason, &put);
+    } catch (const std::bad_alloc&) {
+      stays();
+      throw;
+    }
+    if (!went) {
       // Still there: its file stays taken, and the caller gives up.
-      m_files_aside.insert(m_files_aside.begin() + static_cast<std::ptrdiff_t>(i), aside);
+      stays();
       return false;
     }
-    LogPersonalities("\"" + aside.path.string() + "\" held another copy of \"" + aside.label +
-                     "\", which no manufacturer has now; it is put aside");
-    if (done) done->emplace_back(aside, put);
+    LogIfMemory([&] {
+      return "\"" + aside.path.string() + "\" held another copy of \"" + aside.label +
+             "\", which no manufacturer has now; it is put aside";
+    });
+    if (done) done->emplace_back(std::move(aside), std::move(put));
     --i;
   }
   return true;
+}
+
+std::size_t CPersManager::CountCopies(const CPersManufacturer* manufacturer) const {
+  return static_cast<std::size_t>(std::count_if(m_files_aside.begin(), m_files_aside.end(),
+                                                [&](const CFileAside& a) { return a.hidden_by == manufacturer; }));
 }
 
 bool CPersManager::HoldsOthers(const std::filesystem::path& path, const CPersManufacturer* self) const {
@@ -111,23 +131,23 @@ bool CPersManager::PutAside(const std::filesystem::path& path, const std::string
   // manufacturer's (or a copy's) and holds no other: no element of it can be taken out.
   if (!regular && ((self && self->GetFile() != path) || (shared && HoldsOthers(path, self)))) return true;
   const files::TNumberedName aside_name = [&path](unsigned number) { return perslabel::AsidePath(path, number); };
+  // What its undo needs is made before the first change: once anything is aside, nothing may fail.
+  CPutAside put;
+  put.path = path;
+  put.label = label;
+  put.element = element;
   // The last element of the file that anyone shows or passes over: the file goes aside whole (what
   // is no file goes by its name alone, never what a link points to).
   if (!regular || !shared || !HoldsOthers(path, self)) {
-    const std::filesystem::path aside = files::MoveToFreeName(path, aside_name, perslabel::c_max_aside_number, error);
+    std::filesystem::path aside = files::MoveToFreeName(path, aside_name, perslabel::c_max_aside_number, error);
     if (aside.empty()) {
       reason = AsideRefusal(path, error);
       CApp::Log(c_log_source, "Failed to remove " + path.string() + ": " + reason, 1);
       return false;
     }
-    LogPersonalities(path.string() + " is kept as " + aside.string());
-    if (done) {
-      *done = CPutAside();
-      done->path = path;
-      done->aside = aside;
-      done->label = label;
-      done->element = element;
-    }
+    LogIfMemory([&] { return path.string() + " is kept as " + aside.string(); });
+    put.aside = std::move(aside);
+    if (done) *done = std::move(put);
     return true;
   }
   // One read for the copy, the rewrite and the element kept, so that they are of one version of the file.
@@ -139,11 +159,26 @@ bool CPersManager::PutAside(const std::filesystem::path& path, const std::string
   if (files::ReadAll(path, before, persdocument::c_max_bytes, &reason) &&
       persdocument::Rewrite(before, at, label, nullptr, after, reason) &&
       TakeElement(before, element, label, own, reason)) {
+    put.element_out = true;
+    put.after_size = after.size();
+    put.after_hash = HashOf(after);
+    put.aside_size = before.size();
+    put.aside_hash = HashOf(before);
+    put.own = std::move(own);
     aside = files::WriteToFreeName(before, aside_name, perslabel::c_max_aside_number, c_log_source, error);
     if (aside.empty()) reason = AsideRefusal(path, error);
   }
-  if (aside.empty() || !files::WriteAtomic(path, after, c_log_source, files::c_mode_default, &reason)) {
-    // The copy made for a removal that did not happen would be one more to find.
+  bool written = false;
+  if (!aside.empty()) {
+    try {
+      written = files::WriteAtomic(path, after, c_log_source, files::c_mode_default, &reason);
+    } catch (const std::bad_alloc&) {
+      // The copy made for a removal that did not happen would be one more to find.
+      std::filesystem::remove(aside, error);
+      throw;
+    }
+  }
+  if (!written) {
     if (!aside.empty()) std::filesystem::remove(aside, error);
     LogPersonalities("Failed to remove \"" + label + "\" from " + path.string() + ": " + reason);
     return false;
@@ -151,51 +186,47 @@ bool CPersManager::PutAside(const std::filesystem::path& path, const std::string
   for (CPersManufacturer* m : m_manufacturers) m->OnElementTakenOut(path, element);
   for (CFileAside& other : m_files_aside)
     if (other.path == path && other.element > element) --other.element;
-  LogPersonalities("Removed \"" + label + "\" from " + path.string() +
-                   ", which other manufacturers share; the file as it was is kept as " + aside.string());
-  if (done) {
-    *done = CPutAside();
-    done->path = path;
-    done->aside = aside;
-    done->element_out = true;
-    done->label = label;
-    done->element = element;
-    done->after_size = after.size();
-    done->after_hash = HashOf(after);
-    done->aside_size = before.size();
-    done->aside_hash = HashOf(before);
-    done->own = std::move(own);
-  }
+  LogIfMemory([&] {
+    return "Removed \"" + label + "\" from " + path.string() +
+           ", which other manufacturers share; the file as it was is kept as " + aside.string();
+  });
+  put.aside = std::move(aside);
+  if (done) *done = std::move(put);
   return true;
 }
 
 bool CPersManager::PutBack(CPutAside& put, std::string& reason) {
   if (put.aside.empty()) return true;
-  const std::string name = "\"" + put.path.filename().string() + "\"";
+  const auto name = [&put] { return "\"" + put.path.filename().string() + "\""; };
   std::error_code error;
   if (!put.element_out) {
     // Whatever it is (a file, a folder, a pipe, a link), it goes back by its name alone.
     if (!files::MoveNoReplace(put.aside, put.path, error)) {
-      reason = error == std::errc::file_exists ? "something else lies at " + name + " now; " +
+      reason = error == std::errc::file_exists ? "something else lies at " + name() + " now; " +
                                                      put.aside.filename().string() + " is kept as it is"
-                                               : "could not put " + name + " back: " + error.message();
+                                               : "could not put " + name() + " back: " + error.message();
       CApp::Log(c_log_source, "Failed to put " + put.aside.string() + " back as " + put.path.string() + ": " + reason, 1);
       return false;
     }
-    LogPersonalities(put.aside.string() + " is " + put.path.string() + " again");
+    LogIfMemory([&] { return put.aside.string() + " is " + put.path.string() + " again"; });
     return true;
   }
   // The copy beside is the file as it was only while it holds what the removal wrote there: changed
-  // since (a neighbour renamed in it, an element gone, cut short), it is no longer the file's.
+  // since (a neighbour renamed in it, an element gone, cut short), it is no longer the file's. One
+  // memory refuses to read is not known to have changed: the undo is refused rather than made another way.
   std::string before;
-  const bool trusted = files::ReadAll(put.aside, before, persdocument::c_max_bytes) &&
-                       before.size() == put.aside_size && HashOf(before) == put.aside_hash;
+  std::string why;
+  const bool read = files::ReadAll(put.aside, before, persdocument::c_max_bytes, &why);
+  const bool unknown = !read && why == shortage::c_not_enough_memory;
+  const bool trusted = read && before.size() == put.aside_size && HashOf(before) == put.aside_hash;
   if (!trusted) std::string().swap(before);
-  std::string now;
   std::string text;
+  std::string now;
   int at = put.element;
   bool exact = false;
-  if (files::ReadAll(put.path, now, persdocument::c_max_bytes, &reason)) {
+  if (unknown) {
+    reason = why;
+  } else if (files::ReadAll(put.path, now, persdocument::c_max_bytes, &reason)) {
     // Nothing wrote the shared file nor the copy since: it gets back the bytes it had. Else its
     // element goes back as it lay, as a save of it would write it, after the others, every letter of
     // theirs as it lies now.
@@ -220,7 +251,7 @@ bool CPersManager::PutBack(CPutAside& put, std::string& reason) {
     }
   }
   if (text.empty() || !files::WriteAtomic(put.path, text, c_log_source, files::c_mode_default, &reason)) {
-    reason = "could not put \"" + put.label + "\" back into " + name + ": " + reason;
+    reason = "could not put \"" + put.label + "\" back into " + name() + ": " + reason;
     CApp::Log(c_log_source, "Failed to put \"" + put.label + "\" back into " + put.path.string() + ": " + reason, 1);
     return false;
   }
@@ -233,18 +264,25 @@ bool CPersManager::PutBack(CPutAside& put, std::string& reason) {
   if (trusted) {
     // The copy was the file as it was before; it is not what lies there now.
     if (!std::filesystem::remove(put.aside, error) && error)
-      LogPersonalities("Could not remove " + put.aside.string() + ": " + error.message());
+      LogIfMemory([&] { return "Could not remove " + put.aside.string() + ": " + error.message(); });
   } else if (std::filesystem::exists(std::filesystem::symlink_status(put.aside, error))) {
     // Changed by someone else since: theirs to keep.
-    LogPersonalities(put.aside.string() + " changed since the removal; it is kept as it is");
+    LogIfMemory([&] { return put.aside.string() + " changed since the removal; it is kept as it is"; });
   }
-  LogPersonalities("\"" + put.label + "\" is back in " + put.path.string());
+  LogIfMemory([&] { return "\"" + put.label + "\" is back in " + put.path.string(); });
   return true;
 }
 
 bool CPersManager::Restore(unsigned int key, int position, std::string* refusal) {
+  CPersManufacturer* manufacturer = BringBack(key, position, refusal);
+  if (!manufacturer) return false;
+  Notify(NOTIFY_INSERT, IndexOf(manufacturer));
+  return true;
+}
+
+CPersManufacturer* CPersManager::BringBack(unsigned int key, int position, std::string* refusal) {
   CPersManufacturer* kept = m_stash.Find(key);
-  if (!kept) return false;
+  if (!kept) return nullptr;
   // The record stays until everything is back: an undo refused is asked again once the cause is mended.
   CRemoval none;
   const auto found = m_removals.find(key);
@@ -254,37 +292,44 @@ bool CPersManager::Restore(unsigned int key, int position, std::string* refusal)
   if (!removal.own.aside.empty() && GetOtherUser(kept->GetLabel(), nullptr))
     reason = "another manufacturer has the label \"" + kept->GetLabel() + "\" now; " +
              removal.own.aside.filename().string() + " is kept as it is";
+  // What it takes is allocated while it is still kept: once its file is back, nothing may fail. Not
+  // made unique when its file holds the label: no other user manufacturer has it then.
+  std::string label = UniqueLabel(kept->GetLabel(), true);
+  m_manufacturers.reserve(m_manufacturers.size() + 1);
+  m_files_aside.reserve(m_files_aside.size() + removal.copies.size());
   // Its own file is the one step that can refuse, and it changes nothing when it does.
   if (!reason.empty() || !PutBack(removal.own, reason)) {
     removal.undo_refused = true;
     LogPersonalities("Could not undo the removal of \"" + kept->GetLabel() + "\": " + reason +
                      "; it stays removed and kept for the undo asked again");
     if (refusal) *refusal = "\"" + kept->GetLabel() + "\": " + reason;
-    return false;
+    return nullptr;
   }
   std::unique_ptr<CPersManufacturer> owned = m_stash.Take(key);
-  if (removal.own.element_out)
-    owned->SetFile(owned->GetFile(), owned->GetFileLabel(), true, removal.own.element);
+  if (removal.own.element_out) owned->SetFileShared(removal.own.element);
   // The copies passed over at the start are passed over again, as at the next start: where one
   // cannot go back it stays aside, which the log tells.
   PutCopiesBack(removal.copies, owned.get());
   if (found != m_removals.end()) m_removals.erase(found);
-  // Not made unique: no other user manufacturer has the label, or it has no file that holds it.
-  const std::string label = owned->GetLabel();
-  CPersManufacturer* manufacturer = Insert(std::move(owned), label, true, position);
-  Notify(NOTIFY_INSERT, IndexOf(manufacturer));
-  return true;
+  return Place(std::move(owned), std::move(label), true, position);
 }
 
 void CPersManager::PutCopiesBack(std::vector<std::pair<CFileAside, CPutAside>>& copies,
                                  const CPersManufacturer* hidden_by) {
   for (auto copy = copies.rbegin(); copy != copies.rend(); ++copy) {
-    std::string why;
-    if (!PutBack(copy->second, why)) continue;
-    CFileAside aside = copy->first;
+    bool back = false;
+    try {
+      std::string why;
+      back = PutBack(copy->second, why);
+    } catch (const std::bad_alloc&) {
+      // Refused before it went back: it stays aside, as one the disk refuses does.
+      LogIfMemory([&] { return copy->second.aside.string() + " is kept as it is: " + shortage::c_not_enough_memory; });
+    }
+    if (!back) continue;
+    CFileAside& aside = copy->first;
     aside.hidden_by = hidden_by;
     if (copy->second.element_out) aside.element = copy->second.element;
-    m_files_aside.push_back(aside);
+    m_files_aside.push_back(std::move(aside));
   }
 }
 
@@ -319,24 +364,57 @@ bool CPersManager::Remove(const CPersManufacturer* manufacturer, std::string* re
   // Kept whole: once its file is aside, its models could no longer be read.
   if (stash != 0) GetItem(static_cast<unsigned int>(IndexOf(manufacturer)))->LoadBlocking();
   std::string reason;
+  bool news = false;
+  if (!TakeOut(manufacturer, stash, reason, news)) {
+    if (refusal) *refusal = reason;
+    return false;
+  }
+  TellRemoved(news);
+  return true;
+}
+
+bool CPersManager::TakeOut(const CPersManufacturer* manufacturer, unsigned int stash, std::string& reason, bool& news) {
+  // What keeping it takes is allocated first: once it leaves the list, nothing may fail.
+  std::optional<CStashed<CPersManufacturer>::TRoom> kept_room;
+  std::optional<TRemovals::node_type> removal_room;
+  if (stash != 0) {
+    kept_room.emplace(CStashed<CPersManufacturer>::MakeRoom(stash));
+    TRemovals one;
+    one.emplace(stash, CRemoval());
+    removal_room.emplace(one.extract(one.begin()));
+  }
   CRemoval removal;
-  if (!PutCopiesAside(manufacturer, nullptr, reason, &removal.copies) ||
-      !PutAside(manufacturer->GetPath("xml"), manufacturer->GetFileLabel(), manufacturer->GetFileElement(),
-                manufacturer->GetFileShared(), manufacturer, reason, &removal.own)) {
-    // A refused removal leaves the disk as it found it: the copies already aside go back.
+  removal.copies.reserve(CountCopies(manufacturer));
+  bool aside = false;
+  try {
+    aside = PutCopiesAside(manufacturer, nullptr, reason, &removal.copies) &&
+            PutAside(manufacturer->GetPath("xml"), manufacturer->GetFileLabel(), manufacturer->GetFileElement(),
+                     manufacturer->GetFileShared(), manufacturer, reason, &removal.own);
+  } catch (const std::bad_alloc&) {
+    // A removal memory refused leaves the disk as it found it: the copies already aside go back.
+    PutCopiesBack(removal.copies, manufacturer);
+    throw;
+  }
+  if (!aside) {
+    // So does a removal the disk refused.
     PutCopiesBack(removal.copies, manufacturer);
     LogPersonalities("Could not remove \"" + manufacturer->GetLabel() + "\": " + reason);
-    if (refusal) *refusal = reason;
     return false;
   }
   std::unique_ptr<CPersManufacturer> taken = m_manufacturers.Take(manufacturer);
   if (stash != 0) {
-    m_stash.Keep(stash, std::move(taken));
-    m_removals[stash] = std::move(removal);
+    m_stash.Keep(std::move(*kept_room), std::move(taken));
+    removal_room->mapped() = std::move(removal);
+    auto placed = m_removals.insert(std::move(*removal_room));
+    if (!placed.inserted) placed.position->second = std::move(placed.node.mapped());
   }
   taken.reset();
-  Notify(NOTIFY_LIST);
-  MarkModified();
+  InvalidateDigest();
+  news = MarkModifiedUntold();
   return true;
 }
 
+void CPersManager::TellRemoved(bool news) {
+  Notify(NOTIFY_LIST);
+  if (news) Notify(NOTIFY_MODIFIED);
+}

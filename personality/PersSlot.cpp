@@ -152,10 +152,7 @@ CPersRange* CPersSlot::AddRange(const CDmxRange& range, int position, bool silen
   // The new range has already marked the slot's and the wheel's channel counts stale; only the
   // digest is left, and while a file is read the slot's is stale already.
   if (!GetStale()) InvalidateDigest();
-  if (!silent) {
-    SetModified(true);
-    Notify(NOTIFY_LIST_RANGE);
-  }
+  if (!silent) TellRanges();
   return added;
 }
 
@@ -174,9 +171,13 @@ void CPersSlot::RemoveRange(const CPersRange* range, bool silent) {
   if (!m_ranges.Destroy(range)) return;
   InvalidateCountChannel();
   InvalidateDigest();
-  if (silent) return;
-  Notify(NOTIFY_LIST_RANGE);
+  if (!silent) TellRanges();
+}
+
+void CPersSlot::TellRanges() {
+  // Marked before anything is told: memory refused for the telling leaves the change whole.
   SetModified(true);
+  Notify(NOTIFY_LIST_RANGE);
 }
 
 void CPersSlot::ClearRanges(bool silent) {
@@ -426,6 +427,26 @@ void CPersSlot::Receive(const CCmdItem& item) {
 void CPersSlot::Process(const CCmdItem& item) {
   const int position = item.GetIndex(GetChildLevel());
   const CArg& a1 = item.GetArgument1();
+  // The changes of the ranges' list, before the answer below is made: a change copies nothing before
+  // it is made.
+  switch (item.GetCommand()) {
+    case cmd::ccAddRange: {
+      const CDmxRange range = a1.GetType() == atRange
+                                  ? static_cast<CDmxRange>(a1)
+                                  : CDmxRange(a1.GetUnsigned() < rtUnknown ? static_cast<TRangeType>(a1.GetUnsigned())
+                                                                           : rtUnknown,
+                                              0, 0, 255);
+      if (persedit::Whole([&] { AddRange(range, position, true); })) TellRanges();
+      return;
+    }
+    case cmd::ccRemoveRange: {
+      const CPersRange* range = GetItem(a1.GetUnsigned());
+      if (range && persedit::Whole([&] { RemoveRange(range, true); })) TellRanges();
+      return;
+    }
+    default:
+      break;
+  }
   CCmdItem reply = item;
   reply.ClearArguments();
   switch (item.GetCommand()) {
@@ -437,15 +458,6 @@ void CPersSlot::Process(const CCmdItem& item) {
       break;
     case cmd::ccClearRanges:
       ClearRanges(false);
-      return;
-    case cmd::ccAddRange:
-      if (a1.GetType() == atRange)
-        AddRange(static_cast<CDmxRange>(a1), position, false);
-      else
-        AddRange(a1.GetUnsigned() < rtUnknown ? static_cast<TRangeType>(a1.GetUnsigned()) : rtUnknown, position, false);
-      return;
-    case cmd::ccRemoveRange:
-      RemoveRange(GetItem(a1.GetUnsigned()), false);
       return;
     case cmd::ccAddColour:
       AddColour(CColour8(a1.GetColour(0)), item.GetArgument2().GetString(), position, false);

@@ -107,6 +107,8 @@ class CPersSlot : public CEnginePart {
  private:
   // The index level of the slot's ranges and colours.
   unsigned int GetChildLevel() const;
+  // What a change of the ranges' list tells once made: the slot unsaved, the list.
+  void TellRanges();
 
   bool m_count_stale = true;
   unsigned int m_highest_offset = 0;

@@ -227,10 +227,7 @@ CPersWheel* CPersSub::AcquireWheel(TPart kind) {
 CPersWheel* CPersSub::AddWheel(TPart kind, int position, bool silent) {
   if (!BelowLimit(kind)) return nullptr;
   CPersWheel* wheel = CreateWheel(kind, position);
-  if (!silent) {
-    SetModified(true);
-    UpdateProxy(cmd::GetCountWheel, CArg(GetCountWheel()));
-  }
+  if (!silent) TellWheels();
   return wheel;
 }
 
@@ -242,10 +239,13 @@ void CPersSub::RemoveWheel(const CPersWheel* wheel, bool silent) {
   removed.reset();
   InvalidateCountChannel();
   InvalidateDigest();
-  if (!silent) {
-    SetModified(true);
-    UpdateProxy(cmd::GetCountWheel, CArg(GetCountWheel()));
-  }
+  if (!silent) TellWheels();
+}
+
+void CPersSub::TellWheels() {
+  // Marked before anything is told: memory refused for the telling leaves the change whole.
+  SetModified(true);
+  UpdateProxy(cmd::GetCountWheel, CArg(GetCountWheel()));
 }
 
 void CPersSub::MoveWheel(const CPersWheel* wheel, int distance) {
@@ -260,8 +260,7 @@ void CPersSub::MoveWheel(const CPersWheel* wheel, int distance) {
     moved = true;
   }
   if (!moved) return;
-  SetModified(true);
-  UpdateProxy(cmd::GetCountWheel, CArg(GetCountWheel()));
+  TellWheels();
 }
 
 CPersSub& CPersSub::operator=(const CPersSub& other) {
@@ -476,12 +475,17 @@ bool CPersSub::ProcessWheelCommand(const CCmdItem& item, unsigned int wheel_leve
       replies.Add(reply);
       return true;
     }
-    case cmd::ccAddWheel:
-      AddWheel(static_cast<TPart>(static_cast<unsigned int>(item.GetArgument1())), item.GetIndex(wheel_level), false);
+    case cmd::ccAddWheel: {
+      const auto kind = static_cast<TPart>(static_cast<unsigned int>(item.GetArgument1()));
+      const CPersWheel* added = nullptr;
+      if (persedit::Whole([&] { added = AddWheel(kind, item.GetIndex(wheel_level), true); }) && added) TellWheels();
       return true;
-    case cmd::ccRemoveWheel:
-      RemoveWheel(GetItemWheel(static_cast<unsigned int>(item.GetArgument1())), false);
+    }
+    case cmd::ccRemoveWheel: {
+      const CPersWheel* wheel = GetItemWheel(static_cast<unsigned int>(item.GetArgument1()));
+      if (wheel && persedit::Whole([&] { RemoveWheel(wheel, true); })) TellWheels();
       return true;
+    }
     case cmd::ccMoveWheel: {
       const int index = Truncated(item.GetArgument2());
       MoveWheel(index >= 0 ? GetItemWheel(static_cast<unsigned int>(index)) : nullptr, Truncated(item.GetArgument1()));

@@ -110,6 +110,8 @@ class CPersSub : public CEnginePart {
     if (replies.GetCount() > 0) Send(replies);
   }
   void ClearWheels();
+  // What a change of the parts' list tells once made: the holder unsaved, the parts' count.
+  void TellWheels();
 
  private:
   CPersWheel* CreateWheel(TPart kind, int position);

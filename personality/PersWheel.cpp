@@ -249,11 +249,14 @@ CPersRange* CPersWheel::AddRangeChecked(const CDmxRange& given, bool silent, boo
   // The new range has already marked the offsets, idle bands and channel count stale for its owner;
   // only the digest is left.
   InvalidateDigest();
-  if (!silent) {
-    UpdateProxy(cmd::ccGetCountRange, CArg(GetCountRange()));
-    MarkModified();
-  }
+  if (!silent) TellRanges();
   return added;
+}
+
+void CPersWheel::TellRanges() {
+  // Marked before anything is told: memory refused for the telling leaves the change whole.
+  MarkModified();
+  UpdateProxy(cmd::ccGetCountRange, CArg(GetCountRange()));
 }
 
 CPersRange* CPersWheel::AddRange(const CDmxRange& range, bool silent, int position) {
@@ -273,9 +276,7 @@ CPersRange* CPersWheel::AddRange(TRangeType type, const CDmxRange& range) {
 void CPersWheel::RemoveRange(const CPersRange* range, bool silent) {
   if (!m_ranges.Destroy(range)) return;
   RangesChanged();
-  if (silent) return;
-  UpdateProxy(cmd::ccGetCountRange, CArg(GetCountRange()));
-  MarkModified();
+  if (!silent) TellRanges();
 }
 
 void CPersWheel::ClearRanges(bool silent) {
@@ -294,23 +295,21 @@ void CPersWheel::Move(const CPersRange* range, int distance) {
 }
 
 CPersSlot* CPersWheel::AddSlot(bool silent, int position, bool with_range) {
-  CPersSlot* slot =
-      m_slots.Insert(std::make_unique<CPersSlot>(this, m_gobo_manager, m_colour_manager, GetRecepientSlot(), m_part), position);
-  // Marks the offsets and idle bands stale as well.
-  InvalidateCountChannel();
-  // While a file is read the wheel's digest is stale already.
-  if (!GetStale()) InvalidateDigest();
-  if (!silent) {
-    UpdateProxy(cmd::ccGetCountSlot, CArg(GetCountSlotAnswer()));
-    MarkModified();
-  }
-  if (!with_range) return slot;
+  CPersSlot* slot = InsertSlot(MakeSlot(position, with_range), position);
+  TellSlotAdded(*slot, silent);
+  return slot;
+}
 
-  if (m_slots.size() == 1) {
-    slot->AddRange(rtOn, -1, false);
-  } else {
-    const CPersSlot* first = m_slots.front();
-    const unsigned int offset = first->GetCountRange() > 0 ? first->GetItem(0u)->GetOffset() : 0;
+std::unique_ptr<CPersSlot> CPersWheel::MakeSlot(int position, bool with_range, const TBand& band) {
+  auto slot = std::make_unique<CPersSlot>(this, m_gobo_manager, m_colour_manager, GetRecepientSlot(), m_part);
+  if (!with_range) return slot;
+  // What it gets depends on where it will stand: the slots before it, and the first one then (a new
+  // slot has no range yet, so its own channel is the first).
+  const std::size_t before = m_slots.size();
+  CDmxRange range(rtOn, 0, 0, 255);
+  if (before > 0) {
+    const CPersSlot* first = position == 0 ? nullptr : m_slots.front();
+    const unsigned int offset = first && first->GetCountRange() > 0 ? first->GetItem(0u)->GetOffset() : 0;
     unsigned char min = 0;
     unsigned char max = 255;
     if (GetCountIdle() > 0) {
@@ -318,30 +317,65 @@ CPersSlot* CPersWheel::AddSlot(bool silent, int position, bool with_range) {
       min = idle.GetMin();
       max = idle.GetMax();
     }
-    slot->AddRange(CDmxRange(rtOn, offset, min, max), -1, false);
-    InvalidateIdleRanges();
+    range = CDmxRange(rtOn, offset, min, max);
   }
+  if (band) {
+    range.SetMin(band->first);
+    range.SetMax(band->second);
+  }
+  slot->AddRange(range, -1, true);
   if (m_part == part::Gobo && m_gobo_manager) {
     CGobo* gobo = nullptr;
-    if (m_slots.size() == 1) {
+    if (before == 0) {
       gobo = m_gobo_manager->GetItemDefault();
     } else {
       char tag[32];
-      std::snprintf(tag, sizeof(tag), "NO_%02u", static_cast<unsigned int>(m_slots.size() - 1));
+      std::snprintf(tag, sizeof(tag), "NO_%02u", static_cast<unsigned int>(before));
       gobo = m_gobo_manager->GetItemGobo(tag);
     }
-    slot->SetGobo(gobo, false);
-  } else if (m_part == part::Prism && m_slots.size() >= 2) {
-    slot->SetFacet(static_cast<unsigned int>(m_slots.size() + 1), false);
+    slot->SetGobo(gobo, true);
+  } else if (m_part == part::Prism && before >= 1) {
+    slot->SetFacet(static_cast<unsigned int>(before + 2), true);
   }
   return slot;
+}
+
+CPersSlot* CPersWheel::InsertSlot(std::unique_ptr<CPersSlot> slot, int position) {
+  const bool with_range = slot->GetCountRange() > 0;
+  CPersSlot* placed = m_slots.Insert(std::move(slot), position);
+  // Marks the offsets and idle bands stale as well.
+  InvalidateCountChannel();
+  // While a file is read the wheel's digest is stale already.
+  if (!GetStale()) InvalidateDigest();
+  if (with_range) InvalidateIdleRanges();
+  return placed;
+}
+
+void CPersWheel::TellSlotAdded(CPersSlot& slot, bool silent) {
+  const bool filled = slot.GetCountRange() > 0;
+  // Marked before anything is told: memory refused for the telling leaves the change whole. A slot
+  // given its band, gobo or facet is an edit to save even when the addition is silent.
+  if (!silent) MarkModified();
+  if (filled) slot.SetModified(true);
+  if (!silent) UpdateProxy(cmd::ccGetCountSlot, CArg(GetCountSlotAnswer()));
+  if (!filled) return;
+  slot.Notify(NOTIFY_LIST_RANGE);
+  if (slot.GetGobo() || slot.GetFacet() != 1) slot.Notify(NOTIFY_ARGUMENT);
 }
 
 void CPersWheel::RemoveSlot(const CPersSlot* slot, bool silent) {
   if (!m_slots.Destroy(slot)) return;
   RangesChanged();
-  if (!silent) UpdateProxy(cmd::ccGetCountSlot, CArg(GetCountSlotAnswer()));
+  if (silent)
+    MarkModified();
+  else
+    TellSlots();
+}
+
+void CPersWheel::TellSlots() {
+  // Marked before anything is told: memory refused for the telling leaves the change whole.
   MarkModified();
+  UpdateProxy(cmd::ccGetCountSlot, CArg(GetCountSlotAnswer()));
 }
 
 void CPersWheel::ClearSlots(bool silent) {
@@ -471,10 +505,62 @@ void CPersWheel::Receive(const CCmdItem& item) {
 }
 
 void CPersWheel::Process(const CCmdItem& item) {
+  const CArg& a1 = item.GetArgument1();
+  // The changes of the lists, before the answer below is made: a change copies nothing before it is made.
+  switch (item.GetCommand()) {
+    case cmd::ccAddSlot: {
+      const bool with_range = a1.GetType() == atBool ? static_cast<bool>(a1) : true;
+      const int position = item.GetIndex(GetChildLevel());
+      // A band for the slot's first range, from the lowest value to the highest.
+      TBand band;
+      if (a1.GetType() == atUnsigned)
+        band.emplace(static_cast<unsigned char>(a1.GetUnsigned()),
+                     static_cast<unsigned char>(item.GetArgument2().GetUnsigned()));
+      CPersSlot* slot = nullptr;
+      if (!persedit::Whole([&] { slot = InsertSlot(MakeSlot(position, with_range, band), position); })) return;
+      TellSlotAdded(*slot, false);
+      if (band && slot->GetCountRange() > 0) slot->GetItem(0u)->SetModified(true);
+      return;
+    }
+    case cmd::ccRemoveSlot: {
+      const CPersSlot* slot = GetItemSlot(a1.GetUnsigned());
+      if (slot && persedit::Whole([&] {
+            m_slots.Destroy(slot);
+            RangesChanged();
+          }))
+        TellSlots();
+      return;
+    }
+    case cmd::ccAddRange: {
+      // An undo puts a removed range back where it was; without a position it is appended.
+      const int position = item.GetIndex(GetChildLevel());
+      const CPersRange* added = nullptr;
+      if (persedit::Whole([&] {
+            if (a1.GetType() == atRange) {
+              added = AddRangeChecked(static_cast<CDmxRange>(a1), true, true, position);
+              return;
+            }
+            const TRangeType type = ToRangeType(a1.GetUnsigned());
+            // A bare type opens the next free channel; the offset stays within the DMX universe.
+            const int next = std::min(GetMaxOffsets() + 1, static_cast<int>(CDmxRange::c_max_offset));
+            const unsigned char min = (m_part == part::Shutter && type == rtLinear) ? 1 : 0;
+            added = AddRangeChecked(CDmxRange(type, static_cast<unsigned int>(next), min, 255), true, true, position);
+          }) &&
+          added)
+        TellRanges();
+      return;
+    }
+    case cmd::ccRemoveRange: {
+      const CPersRange* range = GetItemRange(a1.GetUnsigned());
+      if (range && persedit::Whole([&] { RemoveRange(range, true); })) TellRanges();
+      return;
+    }
+    default:
+      break;
+  }
   CCmdMacro replies;
   CCmdItem reply = item;
   reply.ClearArguments();
-  const CArg& a1 = item.GetArgument1();
   switch (item.GetCommand()) {
     case cmd::GetLabel:
       reply.SetArgument1(CArg(m_label));
@@ -498,41 +584,11 @@ void CPersWheel::Process(const CCmdItem& item) {
       reply.SetArgument2(CArg(GetCountSlotAnswer()));
       replies.Add(reply);
       break;
-    case cmd::ccAddSlot: {
-      const bool with_range = a1.GetType() == atBool ? static_cast<bool>(a1) : true;
-      CPersSlot* slot = AddSlot(false, item.GetIndex(GetChildLevel()), with_range);
-      if (a1.GetType() == atUnsigned && slot->GetCountRange() > 0) {
-        CPersRange* first = slot->GetItem(0u);
-        first->SetMin(static_cast<unsigned char>(a1.GetUnsigned()));
-        first->SetMax(static_cast<unsigned char>(item.GetArgument2().GetUnsigned()));
-      }
-      break;
-    }
-    case cmd::ccRemoveSlot:
-      RemoveSlot(GetItemSlot(a1.GetUnsigned()), false);
-      break;
     case cmd::ccClearSlots:
       ClearSlots(false);
       break;
     case cmd::ccClearRanges:
       ClearRanges(false);
-      break;
-    case cmd::ccAddRange: {
-      // An undo puts a removed range back where it was; without a position it is appended.
-      const int position = item.GetIndex(GetChildLevel());
-      if (a1.GetType() == atRange) {
-        AddRange(static_cast<CDmxRange>(a1), false, position);
-      } else {
-        const TRangeType type = ToRangeType(a1.GetUnsigned());
-        // A bare type opens the next free channel; the offset stays within the DMX universe.
-        const int next = std::min(GetMaxOffsets() + 1, static_cast<int>(CDmxRange::c_max_offset));
-        const unsigned char min = (m_part == part::Shutter && type == rtLinear) ? 1 : 0;
-        AddRange(CDmxRange(type, static_cast<unsigned int>(next), min, 255), false, position);
-      }
-      break;
-    }
-    case cmd::ccRemoveRange:
-      RemoveRange(GetItemRange(a1.GetUnsigned()), false);
       break;
     // Count answers carry back the request's second argument, which names the request to the asker.
     case cmd::ccGetCountRange:

@@ -3,7 +3,10 @@
 // switching time, part-level ranges and slots, and the channel bookkeeping built on their offsets.
 #include <pugixml.hpp>
 
+#include <memory>
+#include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "core/DmxRange.h"
@@ -154,6 +157,21 @@ class CPersWheel : public CEnginePart, public CBasePersonalityWheel {
  private:
   void MarkModified() { SetModified(true); }
   CPersRange* AddRangeChecked(const CDmxRange& given, bool silent, bool join_channel, int position = -1);
+  // What a change of the ranges' list tells once made: the part unsaved, the ranges' count.
+  void TellRanges();
+  // A band for a slot's first range: its lowest and its highest value.
+  using TBand = std::optional<std::pair<unsigned char, unsigned char>>;
+  // A slot as AddSlot would put before `position`, made aside: nothing of the part changes until it
+  // goes in (InsertSlot). With a range it gets its first band (`band`, else the part's first idle
+  // band on the first slot's channel), and on a gobo or prism part its gobo or facet count.
+  std::unique_ptr<CPersSlot> MakeSlot(int position, bool with_range, const TBand& band = {});
+  // Puts the slot in before `position` (appended when out of range); memory refused leaves the list
+  // as it was, and the slot goes.
+  CPersSlot* InsertSlot(std::unique_ptr<CPersSlot> slot, int position);
+  // What adding `slot` tells once it is in (nothing of the part's own when `silent`).
+  void TellSlotAdded(CPersSlot& slot, bool silent);
+  // What removing a slot tells once it is out: the part unsaved, the slots' count.
+  void TellSlots();
   // Marks offsets and idle bands stale and invalidates the channel count.
   void RangesChanged();
   // ProcessRange on idle bands known to be up to date.

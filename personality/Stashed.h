@@ -7,8 +7,23 @@
 
 template <typename T>
 class CStashed {
+  using TKept = std::map<unsigned int, std::unique_ptr<T>>;
+
  public:
-  void Keep(unsigned int key, std::unique_ptr<T> object) { m_kept[key] = std::move(object); }
+  // Room for one object under a key, made before a removal changes anything, so that keeping the
+  // object once it is out of its list allocates nothing and cannot fail.
+  using TRoom = typename TKept::node_type;
+  static TRoom MakeRoom(unsigned int key) {
+    TKept one;
+    one.emplace(key, nullptr);
+    return one.extract(one.begin());
+  }
+  // Keeps `object` in the room made for it; what was kept under its key goes.
+  void Keep(TRoom room, std::unique_ptr<T> object) noexcept {
+    room.mapped() = std::move(object);
+    auto placed = m_kept.insert(std::move(room));
+    if (!placed.inserted) placed.position->second = std::move(placed.node.mapped());
+  }
   // What is kept under `key`, taken out to be brought back; null when nothing is. Its mirror does not
   // exist yet: like an object made by the batch being carried out, it tells nothing of itself.
   std::unique_ptr<T> Take(unsigned int key) {
@@ -35,5 +50,5 @@ class CStashed {
   }
 
  private:
-  std::map<unsigned int, std::unique_ptr<T>> m_kept;
+  TKept m_kept;
 };

@@ -111,9 +111,11 @@ const std::string& TThreadManufacturer::GetFailure() const { return m_short ? c_
 
 void TThreadManufacturer::PassPersonalities() { m_done.store(true, std::memory_order_release); }
 
-COwnedList<CPersModel> TThreadManufacturer::TakeModels() {
+COwnedList<CPersModel> TThreadManufacturer::TakeModels(std::size_t room) {
   COwnedList<CPersModel> models;
-  if (GetDone()) models.swap(m_models);
+  if (!GetDone()) return models;
+  m_models.reserve(m_models.size() + room);
+  models.swap(m_models);
   return models;
 }
 

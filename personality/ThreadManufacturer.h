@@ -36,8 +36,9 @@ class TThreadManufacturer {
   bool GetThreaded() const { return m_thread != nullptr; }
   // Waits until the thread has ended; at once when it never ran or was waited for.
   void Wait();
-  // Once done: the sorted models, which now belong to the caller; empty before.
-  COwnedList<CPersModel> TakeModels();
+  // Once done: the sorted models, which now belong to the caller; empty before. The list has room for
+  // `room` more, made before they are handed over: memory refused for it leaves them here.
+  COwnedList<CPersModel> TakeModels(std::size_t room = 0);
   // Once done: why the file could not be read as the manufacturer's (ReadModels, or the memory that
   // ran out as it read); empty when it was.
   const std::string& GetFailure() const;

@@ -137,9 +137,9 @@ TEST_F(PersManagerTest, CopyOfAFactoryManufacturerGivesAUserOneWithCopiedModels)
   ASSERT_EQ(copy->GetCount(), 2u);
   EXPECT_EQ(copy->GetItem(0u)->GetAlias(), "S1");
   EXPECT_NE(copy->GetItem(0u), factory->GetItem(0u));
-  EXPECT_EQ(m_root.Codes(rcp::PersManufacturer),
-            (std::vector<unsigned int>{NOTIFY_USER, NOTIFY_USER, NOTIFY_STATE, NOTIFY_LIST, NOTIFY_USER,
-                                       NOTIFY_MODIFIED}));
+  // Made whole beside the list, the copy tells nothing of itself: the list's notice makes its mirror,
+  // which asks for all it shows.
+  EXPECT_TRUE(m_root.Codes(rcp::PersManufacturer).empty());
   EXPECT_TRUE(copy->GetModified());
   EXPECT_EQ(m_root.Codes(rcp::PersManager), (std::vector<unsigned int>{NOTIFY_LIST, NOTIFY_MODIFIED}));
 
