@@ -158,6 +158,12 @@ class CRefusal {
   bool m_done = false;
 };
 
+std::vector<std::string> UserLabels(const CPersManager& engine) {
+  std::vector<std::string> labels;
+  for (unsigned i = 0; i < engine.GetCountUser(); ++i) labels.push_back(engine.GetItemUser(i)->GetLabel());
+  return labels;
+}
+
 auto First(TCmdRecepient recepient, TCmdCommand command) {
   return [recepient, command](const CCmdItem& item) {
     return item.GetRecepient() == recepient && item.GetCommand() == command;
@@ -317,5 +323,42 @@ TEST(RecordsWholePumpTest, MemoryRefusedAtAnyAllocationOfAStepLeavesItWholeOrUnd
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     sweep(row);
+  }
+}
+
+// A manufacturer added while the addition before it is on its way, that addition refused at any of
+// its allocations: the one sent behind stays, as the only one added, after the others. (Its own undo
+// addresses the place it counted on, past the one refused: in the program no step is sent while
+// another is on its way, the input waiting for it.)
+TEST(RecordsWholePumpTest, AnAdditionRefusedLeavesTheOneSentBehindItAlone) {
+  for (unsigned nth = 1;; ++nth) {
+    SCOPED_TRACE("allocation " + std::to_string(nth));
+    ASSERT_LT(nth, 1000u) << "the addition never went through";
+    CLibrary library;
+    ASSERT_TRUE(library.Start());
+    const std::vector<std::string> before = UserLabels(library.Engine());
+    bool came = false;
+    {
+      CRefusal refusal(library.pump.Engine(), First(rcp::PersManager, cmd::Add), nth);
+      library.pump.HoldEngine();
+      library.Manager().Add();
+      library.Manager().Add();
+      library.pump.ReleaseEngine();
+      ASSERT_TRUE(library.pump.Settle());
+      came = refusal.Refused();
+    }
+    EXPECT_EQ(library.Mirrors(), "");
+    std::vector<std::string> now = UserLabels(library.Engine());
+    if (now.size() == before.size() + 2) {
+      if (!came) break;
+      continue;
+    }
+    ASSERT_TRUE(came);
+    // Numbered past the one refused when that was made before its answer found no memory.
+    ASSERT_EQ(now.size(), before.size() + 1) << "the one sent behind was taken away with the one refused";
+    EXPECT_TRUE(now.back() == "Manufacturer01" || now.back() == "Manufacturer02") << now.back();
+    now.pop_back();
+    EXPECT_EQ(now, before) << "another was taken away with the one refused";
+    EXPECT_EQ(library.pump.Proxy().GetCountUndo(), 1u);
   }
 }
