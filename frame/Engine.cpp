@@ -489,11 +489,16 @@ CEngine::TCarried CEngine::Carry(const CCmdItem& item) {
     ++m_refused;
     return TCarried::OutOfMemory;
   }
+  const unsigned lost_before = m_refused;
   try {
     Route(item);
     switch (CEnginePart::CBatch::TakeRecordRefused()) {
       case CEnginePart::CBatch::TRefusal::None: return TCarried::Done;
-      case CEnginePart::CBatch::TRefusal::ByName: return TCarried::RefusedByName;
+      case CEnginePart::CBatch::TRefusal::ByName:
+        // Its answer found no memory: the history never hears of the refusal by name, so it hears
+        // of it as of one for want of memory, which names the record all the same.
+        if (m_refused == lost_before) return TCarried::RefusedByName;
+        return TCarried::RefusedShort;
       case CEnginePart::CBatch::TRefusal::ShortOfMemory: break;
     }
     ++m_refused;

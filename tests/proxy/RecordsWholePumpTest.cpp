@@ -104,7 +104,8 @@ class CLibrary {
     }
     state << "kept aside: " << Engine().GetCountStashed() << "\n";
     for (const auto& entry : std::filesystem::directory_iterator(pump.CommonData() / "Personalities" / "User"))
-      state << entry.path().filename().string() << ": " << FileText(entry.path()) << "\n";
+      state << entry.path().filename().string() << ": "
+            << (entry.is_regular_file() ? FileText(entry.path()) : std::string("(no file)")) << "\n";
     return state.str();
   }
   // The first place where the mirrors differ from the engine; empty when they agree.
@@ -361,4 +362,38 @@ TEST(RecordsWholePumpTest, AnAdditionRefusedLeavesTheOneSentBehindItAlone) {
     EXPECT_EQ(now, before) << "another was taken away with the one refused";
     EXPECT_EQ(library.pump.Proxy().GetCountUndo(), 1u);
   }
+}
+
+// An undo of a removal the disk refuses (a folder lies at the file's name), memory refused at any
+// allocation as the refusal is made or answered: however the history hears of it, the undo changed
+// nothing, stays to be done, and nothing else was touched.
+TEST(RecordsWholePumpTest, AnUndoTheDiskRefusesStaysWholeWhateverMemoryRefusesOnTheWay) {
+  CLibrary library;
+  ASSERT_TRUE(library.Start());
+  CProxy& proxy = library.pump.Proxy();
+  library.Manager().Remove({&library.Maker("Beta")});
+  ASSERT_TRUE(library.pump.Settle());
+  std::filesystem::create_directory(library.pump.CommonData() / "Personalities" / "User" / "Beta.xml");
+  const std::string removed = library.State();
+  for (unsigned nth = 1;; ++nth) {
+    SCOPED_TRACE("allocation " + std::to_string(nth));
+    ASSERT_LT(nth, 1000u) << "the refusal never came whole";
+    bool came = false;
+    {
+      CRefusal refusal(library.pump.Engine(), First(rcp::PersManager, cmd::ccRestoreStashed), nth);
+      proxy.Undo();
+      ASSERT_TRUE(library.pump.Settle());
+      came = refusal.Refused();
+    }
+    EXPECT_EQ(library.Mirrors(), "");
+    ASSERT_EQ(library.State(), removed);
+    ASSERT_EQ(proxy.GetCountUndo(), 1u);
+    ASSERT_EQ(proxy.GetCountRedo(), 0u);
+    if (!came) break;
+  }
+  // The name free again, the same undo brings Beta back.
+  std::filesystem::remove(library.pump.CommonData() / "Personalities" / "User" / "Beta.xml");
+  proxy.Undo();
+  ASSERT_TRUE(library.pump.Settle());
+  EXPECT_EQ(UserLabels(library.Engine()), (std::vector<std::string>{"Acme", "Beta", "Cyan"}));
 }
