@@ -7,7 +7,6 @@
 // batch, on a thread of its own whose pool has no freed block to hand out past the refusal.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <algorithm>
 #include <functional>
@@ -38,34 +37,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/RefusedMoves.h"
 #include "tests/support/TempDir.h"
-
-namespace {
-
-// The allocation of this thread to refuse, counted from when it was asked; 0: none.
-thread_local unsigned t_records_refuse_in = 0;
-
-bool RecordsRefuseNow() { return t_records_refuse_in != 0 && --t_records_refuse_in == 0; }
-
-}  // namespace
-
-// The test program's operator new: std::malloc's, but for the allocation a sweep refuses. Every form
-// that frees what these allocate is replaced with them (the aligned ones keep the library's own pairs).
-void* operator new(std::size_t size) {
-  if (!RecordsRefuseNow())
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return RecordsRefuseNow() ? nullptr : std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept { return ::operator new(size, nothrow); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+#include "tests/support/TestHeap.h"
 
 namespace {
 
@@ -261,7 +233,7 @@ CCarried Carry(CPersManager& manager, const CCmdItem& record, TMemory memory, un
   std::thread thread([&] {
     CEnginePart::CBatch batch;
     if (memory == TMemory::Heap)
-      t_records_refuse_in = nth;
+      testheap::RefuseNth(nth);
     else
       nodepool::RefuseForTest(nth);
     try {
@@ -269,7 +241,7 @@ CCarried Carry(CPersManager& manager, const CCmdItem& record, TMemory memory, un
     } catch (const std::bad_alloc&) {
       carried.escaped = true;
     }
-    const unsigned left = memory == TMemory::Heap ? std::exchange(t_records_refuse_in, 0u)
+    const unsigned left = memory == TMemory::Heap ? testheap::TakeRefusalDue()
                                                   : nodepool::RefusalDueInForTest();
     nodepool::RefuseForTest(0);
     carried.reached = nth != 0 && left == 0;
@@ -382,12 +354,12 @@ TEST(RecordsReadTest, AManufacturerReadLosesNoModelWhicheverAllocationIsRefused)
     // A model made before the file is read, which the reading keeps beside those it reads.
     acme->AddModel("early");
     std::thread([&] {
-      t_records_refuse_in = nth;
+      testheap::RefuseNth(nth);
       try {
         acme->LoadBlocking();
       } catch (const std::bad_alloc&) {
       }
-      reached = std::exchange(t_records_refuse_in, 0u) == 0;
+      reached = testheap::TakeRefusalDue() == 0;
     }).join();
     acme->LoadBlocking();
     if (acme->GetState() == c_manufacturer_unread) {

@@ -18,7 +18,7 @@
 #include "proxy/Proxy.h"
 #include "proxy/Requests.h"
 #include "tests/proxy/ProxyFakes.h"
-#include "tests/proxy/TestHeap.h"
+#include "tests/support/TestHeap.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

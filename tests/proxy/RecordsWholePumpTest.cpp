@@ -26,7 +26,7 @@
 #include "proxy/PrxPersMode.h"
 #include "proxy/PrxPersModel.h"
 #include "proxy/PrxPersWheel.h"
-#include "tests/proxy/TestHeap.h"
+#include "tests/support/TestHeap.h"
 #include "tests/support/EnginePump.h"
 #include "tests/support/PersTreeCheck.h"
 

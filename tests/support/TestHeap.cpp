@@ -1,4 +1,4 @@
-#include "tests/proxy/TestHeap.h"
+#include "tests/support/TestHeap.h"
 
 #include <cstdlib>
 #include <new>
@@ -22,6 +22,11 @@ namespace testheap {
 void SetFull(bool full) { t_heap_full = full; }
 void RefuseNth(unsigned nth) { t_refuse_in = nth; }
 bool RefusalPending() { return t_refuse_in != 0; }
+unsigned TakeRefusalDue() {
+  const unsigned due = t_refuse_in;
+  t_refuse_in = 0;
+  return due;
+}
 
 }  // namespace testheap
 
