@@ -648,9 +648,19 @@ void CPersManufacturer::Process(const CCmdItem& item) {
       const bool same = wanted == m_label;
       std::string refusal;
       if (SetLabel(wanted, false, &refusal) && !same) break;
-      if (!refusal.empty()) CEnginePart::CBatch::RefuseRecord();
-      reply.SetArgument2(CArg(refusal));
-      answer(CArg(m_label));
+      if (refusal.empty()) {
+        reply.SetArgument2(CArg(refusal));
+        answer(CArg(m_label));
+        break;
+      }
+      // Refused, it changed nothing: an answer memory refuses makes it a refusal for want of memory.
+      try {
+        reply.SetArgument2(CArg(refusal));
+        answer(CArg(m_label));
+        CEnginePart::CBatch::RefuseRecord();
+      } catch (const std::bad_alloc&) {
+        CEnginePart::CBatch::RefuseRecord(CEnginePart::CBatch::TRefusal::ShortOfMemory);
+      }
       break;
     }
     case cmd::GetState:
