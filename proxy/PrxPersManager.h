@@ -109,7 +109,8 @@ class CPrxPersManager : public CSubject {
   // mirrors never became complete): nothing of it was removed, and the reason names those mirrors.
   bool GetRemoveRefusedUnsent() const { return m_remove_refused_unsent; }
   // The refusal told last was of a copy from the factory library (its source could not be read):
-  // nothing was copied, the history forgot the copy, and GetRefusedReason says why.
+  // nothing was copied, the history forgot the copy (or keeps a redo of it to ask again), and
+  // GetRefusedReason says why.
   bool GetRefusedCopy() const { return m_refused_copy; }
   // The refusal told last was of the undo of a removal (what was put aside could not be put back):
   // that manufacturer stays removed, its file aside and kept with its edits, Undo asks for it again

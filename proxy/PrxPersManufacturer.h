@@ -198,8 +198,9 @@ class CPrxPersManufacturer : public CSubject {
   void Add(const std::string& user_name, const std::vector<const CClipPasteModel*>& models, bool with_user_name,
            std::shared_ptr<const void> owner);
   CCmdItem Address(TCmdCommand command) const;
-  // The engine refused a rename of it (`answer`, with the label it kept): the history forgets the
-  // rename, so that neither an undo nor a redo stands for it.
+  // The engine refused a rename of it (`answer`, with the label it kept), changing nothing: the
+  // history forgets a new rename, and keeps an undone or redone one where Undo or Redo reaches it
+  // again (CProxy::TakeRefused).
   void ForgetRefusedRename(const CCmdItem& answer);
   // One item to itself, without undo item.
   void Request(TCmdCommand command);
