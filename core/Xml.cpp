@@ -328,6 +328,12 @@ bool ToString(const pugi::xml_node& element, unsigned depth, std::string& text) 
   return writer.Whole();
 }
 
+bool ToRawString(const pugi::xml_node& element, std::string& text) {
+  CTextWriter writer(text);
+  element.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+  return writer.Whole();
+}
+
 bool SaveFile(const CDocument& doc, const std::filesystem::path& path, const std::string& source, unsigned mode,
               std::string* reason) {
   std::string text;

@@ -151,6 +151,9 @@ bool ToString(const CDocument& doc, std::string& text);
 // An element as the program writes it at nesting `depth`, its first line indented too; false, with
 // `text` empty, when the text could not grow.
 bool ToString(const pugi::xml_node& element, unsigned depth, std::string& text);
+// An element as it was read, with no white space added, so that reading it again gives the same
+// nodes; false, with `text` empty, when the text could not grow.
+bool ToRawString(const pugi::xml_node& element, std::string& text);
 // Writes the document atomically when it is whole; false (logged, the old file kept, the reason in
 // `reason` when given: shortage::c_not_enough_memory for a document or a text not whole) otherwise.
 bool SaveFile(const CDocument& doc, const std::filesystem::path& path, const std::string& source,

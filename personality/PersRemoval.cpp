@@ -81,16 +81,6 @@ std::string AsideRefusal(const std::filesystem::path& path, const std::error_cod
 
 std::size_t HashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
-// Collects what pugixml prints into a text; memory that runs out is thrown, as elsewhere.
-class CElementWriter final : public pugi::xml_writer {
- public:
-  explicit CElementWriter(std::string& text) : m_text(text) {}
-  void write(const void* data, std::size_t size) override { m_text.append(static_cast<const char*>(data), size); }
-
- private:
-  std::string& m_text;
-};
-
 // The element at `place` under the root of the file `text`, labelled `label`, as the reader gives it
 // (UTF-8, printed raw so that reading it again gives the same nodes); false, with why, when it is
 // not there or memory runs out.
@@ -107,9 +97,7 @@ bool TakeElement(const std::string& text, int place, const std::string& label, s
       reason = "its element is no longer where it was read";
       return false;
     }
-    CElementWriter writer(element);
-    found.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
-    if (doc.BuiltWhole()) return true;
+    if (xml::ToRawString(found, element) && doc.BuiltWhole()) return true;
     reason = shortage::c_not_enough_memory;
   } catch (const std::bad_alloc&) {
     reason = shortage::c_not_enough_memory;
