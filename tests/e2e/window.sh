@@ -22,8 +22,7 @@ export HOME=$home SDL_AUDIODRIVER=dummy BRAKFELD_UPDATE_URL=http://127.0.0.1:9/v
 # before the leak check could name them. Our own leaks are checked by the unit tests, which run the
 # same frame on the dummy driver.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-"$program" >"$home/out.txt" 2>&1 &
-app=$!
+app=
 fail() {
   echo "FAIL: $*"
   kill "$app" 2>/dev/null
@@ -33,15 +32,27 @@ fail() {
 
 # Each wait ends at a wall-clock deadline, not after a count of polls: on a busy machine a poll
 # itself takes long.
-# A sanitizer build on a loaded machine may take a minute to show it.
+# A sanitizer build on a loaded machine may take a minute to show it. A program that found no
+# display to show its window on says so and ends: the virtual X server refused its connection as
+# the machine started many at once. It is started again a few times, as the journeys start theirs;
+# a display that stays unusable still fails.
 wid=
 geometry=
-deadline=$((SECONDS + 90))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  wid=$(xdotool search --name '^Brakfeld$' 2>/dev/null | head -n 1)
-  # A window that went as it was found (made anew for its renderer) is looked for again.
-  [ -n "$wid" ] && geometry=$(xdotool getwindowgeometry "$wid" 2>/dev/null) && break
-  sleep 0.1
+for attempt in 1 2 3; do
+  "$program" >"$home/out.txt" 2>&1 &
+  app=$!
+  deadline=$((SECONDS + 90))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    wid=$(xdotool search --name '^Brakfeld$' 2>/dev/null | head -n 1)
+    # A window that went as it was found (made anew for its renderer) is looked for again.
+    [ -n "$wid" ] && geometry=$(xdotool getwindowgeometry "$wid" 2>/dev/null) && break
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$wid" ] && break
+  kill -0 "$app" 2>/dev/null && break
+  grep -q 'ERROR no display to show the window on' "$home/out.txt" || break
+  [ "$attempt" -lt 3 ] && echo "the program found no display at start (try $attempt); started again" && sleep 1
 done
 [ -n "$wid" ] || fail "no window named Brakfeld"
 grep -q 'Geometry: 1024x768' <<<"$geometry" || fail "window size: $geometry"
