@@ -268,12 +268,8 @@ void CProxy::NoteStopped(uint64_t batch, std::size_t carried) {
   std::size_t at = 0;
   const TMoved* sent = SentIn(batch, at);
   if (!sent) return;
-  try {
-    const step::TParts parts = step::Split((*sent->history)[at], carried);
-    OnNotCarried(parts.rest);
-  } catch (const std::bad_alloc&) {
-    // The mirrors then follow the counts alone, as before a stop was told.
-  }
+  // Read in place: memory is short.
+  OnNotCarried((*sent->history)[at], carried);
 }
 
 void CProxy::RememberSent(const TMoved& moved) {
@@ -611,7 +607,6 @@ CProxy::TRefusedStep CProxy::TakeRefused(const TPick& refused) {
   CCmdMacro sent = step;
   if (as_undone) sent.Swap();
   step::TParts parts = step::Split(sent, refused_at);
-  const CCmdMacro not_carried = parts.rest;
   const bool stays = step::HasChange(parts.carried);
   // What an undo or a redo could not do goes back where it was; of a new step, it never happened.
   std::deque<CCmdMacro>* back = sent_now && !m_moved.made ? (history == &m_undo ? &m_redo : &m_undo) : nullptr;
@@ -638,7 +633,7 @@ CProxy::TRefusedStep CProxy::TakeRefused(const TPick& refused) {
   } else {
     ForgetKept(parts.rest);
   }
-  OnNotCarried(not_carried);
+  OnNotCarried(sent, refused_at);
   Notify(NOTIFY_UNKNOWN);
   if (!back) return TRefusedStep::Forgotten;
   return back == &m_undo ? TRefusedStep::UndoKept : TRefusedStep::RedoKept;

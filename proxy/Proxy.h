@@ -50,9 +50,9 @@ class CProxy : public CSubject {
   // After an undo or a redo went to the engine (`sent`, its items): what it changes reaches the
   // mirrors only with the engine's answers.
   virtual void OnHistoryMoved(const CCmdMacro& /*sent*/) {}
-  // Records of a step sent that the engine did not carry out (TakeRefused), as they were sent: the
-  // mirrors that expect their changes expect them no more.
-  virtual void OnNotCarried(const CCmdMacro& /*records*/) {}
+  // The engine did not carry out the records of `sent` (a step as it was sent) from `from` on
+  // (TakeRefused, NoteStopped): the mirrors that expect their changes expect them no more.
+  virtual void OnNotCarried(const CCmdMacro& /*sent*/, std::size_t /*from*/) {}
   virtual void OnClock(float) {}
 
   // Records an undoable batch (the redo history is then cleared), then hands it to the engine; a

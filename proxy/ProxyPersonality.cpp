@@ -28,8 +28,8 @@ void CProxyPersonality::OnHistoryMoved(const CCmdMacro& sent) {
   m_personality_manager->OnHistoryMoved(outline);
 }
 
-void CProxyPersonality::OnNotCarried(const CCmdMacro& records) {
-  if (m_personality_manager) m_personality_manager->OnNotCarried(records);
+void CProxyPersonality::OnNotCarried(const CCmdMacro& sent, std::size_t from) {
+  if (m_personality_manager) m_personality_manager->OnNotCarried(sent, from);
 }
 
 void CProxyPersonality::SendQueued() {

@@ -18,7 +18,7 @@ class CProxyPersonality : public CProxy {
 
   CPrxPersManager* GetPersonalityManager() const { return m_personality_manager; }
   void OnHistoryMoved(const CCmdMacro& sent) override;
-  void OnNotCarried(const CCmdMacro& records) override;
+  void OnNotCarried(const CCmdMacro& sent, std::size_t from) override;
   // Also tells, before it computes ahead, the models whose content has come for a screen.
   void SendQueued() override;
   // Tells the models whose content was on its way whether it has come.

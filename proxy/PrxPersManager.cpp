@@ -460,8 +460,9 @@ CProxy::TRefusedStep CPrxPersManager::TakeRefused(const CProxy::TPick& refused) 
   return m_proxy ? m_proxy->TakeRefused(refused) : CProxy::TRefusedStep::None;
 }
 
-void CPrxPersManager::OnNotCarried(const CCmdMacro& records) {
-  for (const CCmdItem& record : records.GetItems()) {
+void CPrxPersManager::OnNotCarried(const CCmdMacro& sent, std::size_t from) {
+  for (std::size_t i = from; i < sent.GetCount(); ++i) {
+    const CCmdItem& record = sent.ItemAt(static_cast<unsigned>(i));
     if (record.GetCommand() != cmd::Remove || record.GetArgument1().GetType() != atUnsigned) continue;
     const unsigned place = record.GetArgument1().GetUnsigned();
     // Every mirror of a removal on its way stays listed at its place until the removal's answer.

@@ -119,9 +119,9 @@ class CPrxPersManager : public CSubject {
   // Where the history keeps the step of the refusal told last: for Undo or Redo to ask again (an
   // undo or a redo refused), or nowhere (a new step refused).
   CProxy::TRefusedStep GetRefusedStep() const { return m_refused_step; }
-  // Records of a step the engine did not carry out: the mirrors of manufacturers and models their
-  // removals named stay.
-  void OnNotCarried(const CCmdMacro& records);
+  // The records of `sent` from `from` on, which the engine did not carry out: the mirrors of
+  // manufacturers and models their removals named stay.
+  void OnNotCarried(const CCmdMacro& sent, std::size_t from);
   void TellRemovalUnsent(const std::string& why);
   // The removal that waits; empty when none does.
   const std::vector<CPrxPersManufacturer*>& GetRemovalWaiting() const { return m_removal.GetList(); }
