@@ -473,10 +473,14 @@ inline constexpr TCmdCommand ccExportRafinFactory = 632;
 // argument 2 (both 0: for the engine's own work), whose later records but their counts were not
 // carried out; the proxy root refuses the step among them whole.
 inline constexpr TCmdCommand ccOutOfMemory = 633;
-// From the engine root, as memory runs out for a record (before the ccOutOfMemory that follows): the
-// request batch numbered argument 1 carried out only its first argument-2 records, and none after
-// them but their counts.
+// From the engine root, as it stops a request batch at a record its files refused or memory ran out for
+// (before the ccOutOfMemory that follows the latter): the request batch numbered argument 1 carried
+// out only its first argument-2 records, and none after them but their counts.
 inline constexpr TCmdCommand ccStoppedAt = 634;
+// To the library: the undo of the removal that kept a manufacturer aside under the key in argument 1
+// was asked for; should it never bring it back, its unsaved edits are kept at the quit, or when the
+// key is forgotten. Carried out even after a refused record of its batch: it changes nothing shown.
+inline constexpr TCmdCommand ccUndoAsked = 635;
 
 // The command of a record that names none.
 inline constexpr TCmdCommand NoCommand = 397;

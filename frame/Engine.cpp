@@ -385,14 +385,17 @@ void CEngine::GetCommands() {
         const CCmdItem& item = macro.ItemAt(i);
         // After a record of its request batch was refused, the records after it would land where
         // what it was to make is not (the next object up, another manufacturer): only the counts
-        // go on, which tell the mirrors what the engine holds.
-        if (refused && !cmd::IsCount(item.GetCommand())) continue;
+        // go on, which tell the mirrors what the engine holds, and the marks of what was asked.
+        if (refused && !cmd::IsCount(item.GetCommand()) && item.GetCommand() != cmd::ccUndoAsked) {
+          PassOver(item);
+          continue;
+        }
         const TCarried carried = Carry(item);
         if (carried == TCarried::Done) continue;
         refused = true;
+        TellStopped(first + part, i - start + (carried == TCarried::OutOfMemory ? 1 : 0));
         // A refusal by name is answered already; one for want of memory is told below.
         if (carried == TCarried::RefusedByName) continue;
-        TellStopped(first + part, i - start + (carried == TCarried::OutOfMemory ? 1 : 0));
         refused_last = first + part;
         if (refused_first == 0) refused_first = refused_last;
       }
@@ -412,6 +415,8 @@ void CEngine::Answered(uint64_t sequence) {
   m_sequence_carried = std::max(m_sequence_carried, sequence);
   uint64_t answered = m_sequence_carried;
   if (m_notice && m_notice->first != 0) answered = std::min(answered, m_notice->first - 1);
+  // So does a stop not queued yet: the step it names stays on its way until the proxy root hears it.
+  if (m_count_unsent_stops > 0) answered = std::min(answered, m_unsent_stops[0].first - 1);
   {
     std::lock_guard<std::mutex> guard(m_answer_mutex);
     if (answered <= m_sequence_answered) return;
@@ -515,12 +520,33 @@ CEngine::TCarried CEngine::Carry(const CCmdItem& item) {
   }
 }
 
+void CEngine::PassOver(const CCmdItem& item) {
+  if (!rcp::InPersonalityTree(item.GetRecepient())) return;
+  if (CPersManager* personalities = m_personality_manager.load()) personalities->PassedOver(item);
+}
+
 void CEngine::TellStopped(uint64_t batch, unsigned carried) {
+  // Behind one not queued yet, in order; one more than are kept is told as the notice tells.
+  if (m_count_unsent_stops == 0 && QueueStop(batch, carried)) return;
+  if (m_count_unsent_stops < m_unsent_stops.size()) m_unsent_stops[m_count_unsent_stops++] = {batch, carried};
+}
+
+bool CEngine::QueueStop(uint64_t batch, unsigned carried) {
   CCmdItem item(rcp::Engine, cmd::ccStoppedAt);
   item.SetArgument1(CArg(static_cast<unsigned>(batch)));
   item.SetArgument2(CArg(carried));
   CSdlMutexGuard guard(m_mutex_up);
-  AppendUp(m_queue_up, 1, [&item](CCmdMacro& up) { up.Add(item); });
+  return AppendUp(m_queue_up, 1, [&item](CCmdMacro& up) { up.Add(item); });
+}
+
+bool CEngine::QueueUnsentStops() {
+  std::size_t queued = 0;
+  while (queued < m_count_unsent_stops && QueueStop(m_unsent_stops[queued].first, m_unsent_stops[queued].second))
+    ++queued;
+  std::move(m_unsent_stops.begin() + static_cast<std::ptrdiff_t>(queued),
+            m_unsent_stops.begin() + static_cast<std::ptrdiff_t>(m_count_unsent_stops), m_unsent_stops.begin());
+  m_count_unsent_stops -= queued;
+  return m_count_unsent_stops == 0;
 }
 
 void CEngine::TellRefused(uint64_t first, uint64_t last) {
@@ -542,7 +568,12 @@ void CEngine::TellRefused(uint64_t first, uint64_t last) {
       m_notice->second = std::max(m_notice->second, last);
     }
   }
-  if (!m_notice) return;
+  // A stop not queued yet goes first, and the notice after it: the proxy root reads the notice by it.
+  if (!QueueUnsentStops()) return;
+  if (!m_notice) {
+    Answered(m_sequence_carried);
+    return;
+  }
   CCmdItem item(rcp::Engine, cmd::ccOutOfMemory);
   item.SetArgument1(CArg(static_cast<unsigned>(m_notice->first)));
   item.SetArgument2(CArg(static_cast<unsigned>(m_notice->second)));
@@ -595,7 +626,7 @@ void CEngine::OnClock(float seconds) {
   }
   TellRefused(0, 0);
   // A notice that still waits keeps the engine ticking to tell it again.
-  if (m_notice) m_busy = true;
+  if (m_notice || m_count_unsent_stops > 0) m_busy = true;
   ++m_count_ticks;
 }
 

@@ -9,6 +9,7 @@
 // to the requests it sent itself, so a mirror that fills level by level does so within a few frames.
 #include <SDL_mutex.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -214,11 +215,19 @@ class CEngine : public CEnginePart, public CEngineLink {
   };
   // Routes a record; a refusal for want of memory is counted.
   TCarried Carry(const CCmdItem& item);
-  // Memory ran out in the request batch numbered `batch`, which carried out its first `carried`
-  // records and none after them but the counts: told to the proxy root at once (cmd::ccStoppedAt),
-  // before the answers to those counts, so that the mirrors know what was not done when they come.
-  // One that cannot be queued leaves the step to be refused whole.
+  // A record of a request batch stopped by a refusal, not carried out: the library hears of it
+  // (CPersManager::PassedOver).
+  void PassOver(const CCmdItem& item);
+  // A record's files refused it, or memory ran out, in the request batch numbered `batch`, which
+  // carried out its first `carried` records and none after them but the counts: told to the proxy
+  // root at once (cmd::ccStoppedAt), before the answers to those counts, so that the mirrors know
+  // what was not done when they come. One that cannot be queued leaves the step to be refused whole
+  // for want of memory, as far as the refusal's own answer tells.
   void TellStopped(uint64_t batch, unsigned carried);
+  // Queues one stop; false, nothing queued, when memory runs out.
+  bool QueueStop(uint64_t batch, unsigned carried);
+  // Queues the stops not queued when they were told, in order; whether none is left.
+  bool QueueUnsentStops();
   // After the request batches `first` to `last` (0, 0: the engine's own work of a tick), when memory
   // ran out for any of their records: logged, and told to the proxy root (cmd::ccOutOfMemory), which
   // refuses the step among them whole. A notice memory refuses is never lost: merged with the next
@@ -314,6 +323,10 @@ class CEngine : public CEnginePart, public CEngineLink {
   unsigned m_refused = 0;
   // Engine thread: the batches of a refusal whose notice memory did not let be queued yet.
   std::optional<std::pair<uint64_t, uint64_t>> m_notice;
+  // Stops memory refused to queue (batch, records carried out), told again at each tick before the
+  // notice; the batches from the first on count as not answered meanwhile.
+  std::array<std::pair<uint64_t, unsigned>, 4> m_unsent_stops{};
+  std::size_t m_count_unsent_stops = 0;
   // Engine thread: the last request batch carried out.
   uint64_t m_sequence_carried = 0;
   // Tests: records until the one that runs out of memory (0: none), and notices refused.

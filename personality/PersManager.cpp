@@ -284,6 +284,16 @@ void CPersManager::ReportSaveFailure(const std::string& label, const std::string
 
 void CPersManager::LogPersonalities(const std::string& text) { CApp::Log(c_log_source, text, 1); }
 
+void CPersManager::PassedOver(const CCmdItem& item) {
+  if (item.GetRecepient() == rcp::PersManager && item.GetCommand() == cmd::ccRestoreStashed &&
+      item.GetArgument1().GetType() == atUnsigned)
+    MarkUndoAsked(item.GetArgument1().GetUnsigned());
+}
+
+void CPersManager::MarkUndoAsked(unsigned int key) {
+  if (const auto removal = m_removals.find(key); removal != m_removals.end()) removal->second.undo_refused = true;
+}
+
 bool CPersManager::SaveAtQuit() {
   bool saved = false;
   try {
@@ -608,7 +618,7 @@ void CPersManager::Process(const CCmdItem& item) {
       std::string refusal;
       if (!persedit::Whole([&] { m = BringBack(key, item.GetIndex(), &refusal); })) {
         // Asked for back and refused: should it never come, its unsaved edits are kept at the quit.
-        if (const auto removal = m_removals.find(key); removal != m_removals.end()) removal->second.undo_refused = true;
+        MarkUndoAsked(key);
         break;
       }
       if (m) {
@@ -625,6 +635,9 @@ void CPersManager::Process(const CCmdItem& item) {
       });
       break;
     }
+    case cmd::ccUndoAsked:
+      if (item.GetArgument1().GetType() == atUnsigned) MarkUndoAsked(item.GetArgument1().GetUnsigned());
+      break;
     case cmd::ccForgetStashed:
       if (item.GetArgument1().GetType() == atUnsigned) ForgetStashed(item.GetArgument1().GetUnsigned());
       break;

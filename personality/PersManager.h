@@ -111,6 +111,10 @@ class CPersManager : public CEnginePart {
   // kept aside. A manufacturer whose undo was refused has its unsaved edits kept in a recovery folder
   // first (logged). False when nothing was.
   bool ForgetStashed(unsigned int key);
+  // A record of a request batch that a refused record stopped, never carried out: the bringing back
+  // of a manufacturer kept aside counts as asked all the same, so that should it never come its
+  // unsaved edits are kept, as those of the one refused are. Allocates nothing.
+  void PassedOver(const CCmdItem& item);
   // Manufacturers and models kept aside.
   std::size_t GetCountStashed() const;
   void Clear();
@@ -188,6 +192,8 @@ class CPersManager : public CEnginePart {
     }
   }
   void Process(const CCmdItem& item);
+  // The undo of the removal kept under `key` was asked: see CRemoval::undo_refused.
+  void MarkUndoAsked(unsigned int key);
   // A manufacturer of that kind, made beside the list.
   std::unique_ptr<CPersManufacturer> NewManufacturer(bool user);
   // `label` made unique within the kind.
@@ -258,7 +264,8 @@ class CPersManager : public CEnginePart {
   struct CRemoval {
     CPutAside own;
     std::vector<std::pair<CFileAside, CPutAside>> copies;
-    // Its undo was asked and refused, and has not succeeded since.
+    // Its undo was asked (refused, passed over after a refusal, or undone again for want of memory),
+    // and has not succeeded since.
     bool undo_refused = false;
   };
   // Puts back what PutAside put aside: the file under its own name, never over what lies there, or

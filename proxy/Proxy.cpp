@@ -83,10 +83,75 @@ void CProxy::SendToEngine(CCmdMacro&& macro) {
 }
 
 void CProxy::Pass(CCmdMacro macro, bool awaited) {
+  if (m_gathering > 0 && (macro.GetUndoable() || m_gathered.GetCount() > 0)) {
+    Gather(std::move(macro), awaited);
+    return;
+  }
   // The engine carries out batches in the order they come: nothing overtakes one being built, nor
-  // one the engine could not take yet.
-  if (m_build || m_refusing || !m_behind.empty() || !Go(macro, awaited))
+  // one the engine could not take yet; and no step goes while the fate of one refused is open.
+  if (m_build || m_refusing || !m_behind.empty() || (macro.GetUndoable() && RefusalWaits()) || !Go(macro, awaited))
     m_behind.emplace_back(std::move(macro), awaited);
+}
+
+CProxy::COneStep::COneStep(CProxy* proxy) : m_proxy(proxy) {
+  if (m_proxy) ++m_proxy->m_gathering;
+}
+
+CProxy::COneStep::~COneStep() {
+  if (!m_proxy || --m_proxy->m_gathering > 0) return;
+  // As the input ends: memory that runs out telling the screens of the step refuses it, as the
+  // frame refuses a step whose telling ran out of memory.
+  try {
+    m_proxy->SendGathered();
+  } catch (const std::bad_alloc&) {
+    try {
+      m_proxy->RefuseTaking();
+    } catch (const std::bad_alloc&) {
+    }
+  }
+}
+
+void CProxy::Gather(CCmdMacro macro, bool awaited) {
+  // A request waits behind the step, in its order.
+  if (!macro.GetUndoable()) {
+    m_gathered_behind.emplace_back(std::move(macro), awaited);
+    return;
+  }
+  // The records after the step's, in place; what undoes each is joined once, as the input ends.
+  CCmdMacro undo;
+  macro.Swap();
+  undo.AddItems(macro);
+  macro.Swap();
+  // Room first, so that the records never go in without what undoes them.
+  m_gathered_undo.reserve(m_gathered_undo.size() + 1);
+  m_gathered.AddItems(std::move(macro));
+  m_gathered_undo.push_back(std::move(undo));
+}
+
+void CProxy::SendGathered() {
+  if (m_gathering > 0 || (m_gathered.GetCount() == 0 && m_gathered_behind.empty())) return;
+  // Behind what waits, in order; what memory refuses to keep there stays gathered for a later frame.
+  try {
+    if (!m_gathered_undo.empty()) {
+      // What undoes the last sent goes first.
+      for (auto undo = m_gathered_undo.rbegin(); undo != m_gathered_undo.rend(); ++undo)
+        for (const CCmdItem& item : undo->GetItems()) m_gathered.AddUndo(item);
+      m_gathered_undo.clear();
+    }
+    if (m_gathered.GetCount() > 0) {
+      m_behind.emplace_back(std::move(m_gathered), false);
+      m_gathered = CCmdMacro();
+    }
+    while (!m_gathered_behind.empty()) {
+      m_behind.push_back(std::move(m_gathered_behind.front()));
+      m_gathered_behind.pop_front();
+    }
+  } catch (const std::bad_alloc&) {
+    shortage::GiveWay();
+    return;
+  }
+  // Behind a batch still being built, it goes once that is done (SendBuilt).
+  if (!m_build) SendWaiting();
 }
 
 bool CProxy::Go(CCmdMacro& macro, bool awaited) {
@@ -114,8 +179,7 @@ bool CProxy::Go(CCmdMacro& macro, bool awaited) {
   const uint64_t sent = m_engine->GetSequenceSent();
   NoteCountsSent(macro);
   m_undo.front() = std::move(macro);
-  m_moved = {sent, &m_undo, &m_undo.front().GetItems(), true};
-  RememberSent(m_moved);
+  RememberSent({sent, &m_undo, &m_undo.front().GetItems(), true});
   // Stays where it is while older batches leave the back.
   const CCmdMacro& kept = m_undo.front();
   NoteCountsHeld(kept, true);
@@ -154,6 +218,12 @@ bool CProxy::Taken(const CCmdMacro& macro) {
 
 void CProxy::SendToEngineWhenBuilt(CCmdMacro macro, TBuildItems build, bool off_thread, CCmdMacro refused) {
   if (!m_engine || !build) return;
+  // What the input gathered goes before it.
+  if (m_gathering > 0) {
+    const unsigned depth = std::exchange(m_gathering, 0u);
+    SendGathered();
+    m_gathering = depth;
+  }
   // Built here: sent as any batch, behind what waits.
   const auto build_here = [&](CCmdMacro& batch, const TBuildItems& items) {
     const std::string failure = BuildCaught(items, batch, std::stop_token());
@@ -190,7 +260,12 @@ void CProxy::SendToEngineWhenBuilt(CCmdMacro macro, TBuildItems build, bool off_
 }
 
 void CProxy::SendBuilt() {
-  if (m_refusing && !SendRefused(true)) return;
+  Settle();
+  if (m_refusing) return;
+  if (m_gathering == 0 && (m_gathered.GetCount() > 0 || !m_gathered_behind.empty())) {
+    SendGathered();
+    return;
+  }
   if (m_build ? m_build->done.load(std::memory_order_acquire) : !m_behind.empty()) SendWaiting();
 }
 
@@ -206,8 +281,10 @@ void CProxy::SendWaiting() {
     if (!built) Refuse(build->failure);
   }
   // What one of these sends (an observer told of the history) joins the back; what the engine
-  // cannot take yet waits at the front for the next frame.
+  // cannot take yet waits at the front for the next frame, and so does a step while the fate of one
+  // refused is open.
   while (!m_behind.empty()) {
+    if (m_behind.front().first.GetUndoable() && RefusalWaits()) return;
     auto [next, awaited] = std::move(m_behind.front());
     m_behind.pop_front();
     if (!Go(next, awaited)) {
@@ -224,162 +301,12 @@ void CProxy::Refuse(const std::string& why) {
   Notify(NOTIFY_REFUSED);
 }
 
-void CProxy::RefuseShort(uint64_t first, uint64_t last) {
-  // The record carries the numbers as 32 bits.
-  const auto among = [first, last](uint64_t sequence) {
-    const uint64_t number = static_cast<uint32_t>(sequence);
-    return first != 0 && first <= number && number <= last;
-  };
-  // The step a stop names, whatever was sent after it; else the last one sent, refused whole.
-  TRefusing refusing;
-  for (std::size_t i = 0; i < m_count_stops && !refusing.step.history; ++i) {
-    std::size_t at = 0;
-    if (const TMoved* sent = among(m_stops[i].batch) ? SentIn(m_stops[i].batch, at) : nullptr) {
-      refusing.step = *sent;
-      refusing.carried = m_stops[i].carried;
-    }
-  }
-  m_count_stops = 0;
-  if (!refusing.step.history && m_moved.history && Find(*m_moved.history, m_moved.items) == 0 && among(m_moved.sent))
-    refusing.step = m_moved;
-  const bool step = refusing.step.history != nullptr;
-  CApp::Log("Proxy", step ? "Memory ran out for the last step: it is undone and leaves no trace in the history"
-                          : "Memory ran out for what the screens asked",
-            0);
-  bool gone = false;
-  if (step) {
-    // Refused once: what memory refuses later is not this step's any more.
-    if (m_moved.items == refusing.step.items) m_moved = {};
-    for (TMoved& sent : m_sent)
-      if (sent.items == refusing.step.items) sent = {};
-    m_refusing = std::move(refusing);
-    gone = SendRefused(false);
-  }
-  m_refusal = c_short_of_memory;
-  m_refusal_short = true;
-  // A hold's own refusal tells the user what was not done; otherwise the observers tell it. A step
-  // whose inverse has not gone yet is told when it goes.
-  if (!EndHolds(c_short_of_memory) && !step) TellShort();
-  if (gone) TellShort();
-}
-
-void CProxy::NoteStopped(uint64_t batch, std::size_t carried) {
-  if (m_count_stops < m_stops.size()) m_stops[m_count_stops++] = {batch, carried};
-  std::size_t at = 0;
-  const TMoved* sent = SentIn(batch, at);
-  if (!sent) return;
-  // Read in place: memory is short.
-  OnNotCarried((*sent->history)[at], carried);
-}
-
-void CProxy::RememberSent(const TMoved& moved) {
-  std::move(m_sent.begin() + 1, m_sent.end(), m_sent.begin());
-  m_sent.back() = moved;
-}
-
-std::size_t CProxy::Find(const std::deque<CCmdMacro>& history, const std::vector<CCmdItem>* items) {
-  for (std::size_t at = 0; items && at < history.size(); ++at)
-    if (&history[at].GetItems() == items) return at;
-  return static_cast<std::size_t>(-1);
-}
-
-const CProxy::TMoved* CProxy::SentIn(uint64_t batch, std::size_t& at) const {
-  for (const TMoved& sent : m_sent) {
-    if (!sent.history || static_cast<uint32_t>(sent.sent) != static_cast<uint32_t>(batch)) continue;
-    at = Find(*sent.history, sent.items);
-    return at < sent.history->size() ? &sent : nullptr;
-  }
-  return nullptr;
-}
-
-void CProxy::Repoint(const std::vector<CCmdItem>* before, const std::vector<CCmdItem>* after) {
-  const auto follow = [&](TMoved& moved) {
-    if (moved.items != before) return;
-    if (after)
-      moved.items = after;
-    else
-      moved = {};
-  };
-  follow(m_moved);
-  for (TMoved& sent : m_sent) follow(sent);
-  if (m_refusing && m_refusing->step.items == before) m_refusing->step.items = after;
-}
-
-bool CProxy::SendRefused(bool tell) {
-  TRefusing& refusing = *m_refusing;
-  TMoved& step = refusing.step;
-  // Still where it was refused: its inverse is made anew, in case the engine's refusal of some of
-  // its changes left it less to undo (TakeRefused). Only what undoes the records carried out goes,
-  // never what would undo the one refused, which changed nothing: that would reach another object.
-  const std::size_t at = step.history ? Find(*step.history, step.items) : static_cast<std::size_t>(-1);
-  const bool there = step.history && at < step.history->size();
-  if (there) {
-    const CCmdMacro& refused = (*step.history)[at];
-    try {
-      if (refusing.carried < refused.GetCount()) {
-        refusing.inverse = step::Split(refused, refusing.carried).carried;
-      } else {
-        // Every record carried out: the step's own records, shared, not copied.
-        refusing.inverse = refused;
-      }
-      refusing.inverse.Swap();
-    } catch (const std::bad_alloc&) {
-      shortage::GiveWay();
-      return false;
-    }
-  }
-  // An undo or a redo goes back to the other history: room there first, so that nothing fails once
-  // the engine has taken the inverse.
-  std::deque<CCmdMacro>* back = nullptr;
-  if (there && !step.made) {
-    back = step.history == &m_undo ? &m_redo : &m_undo;
-    try {
-      back->emplace_front();
-    } catch (const std::bad_alloc&) {
-      shortage::GiveWay();
-      return false;
-    }
-  }
-  // What undoes nothing carried out needs no batch: it goes as taken.
-  if (refusing.inverse.GetCount() > 0 && !Taken(refusing.inverse)) {
-    if (back) back->pop_front();
-    return false;
-  }
-  const TRefusing gone = std::move(refusing);
-  m_refusing.reset();
-  if (gone.inverse.GetCount() > 0) {
-    m_step_sent = m_engine->GetSequenceSent();
-    NoteCountsSent(gone.inverse);
-  }
-  CCmdMacro refused;
-  if (there) {
-    std::deque<CCmdMacro>& holder = *gone.step.history;
-    if (back) {
-      back->front() = std::move(holder[at]);
-      back->front().Swap();
-    } else {
-      refused = std::move(holder[at]);
-    }
-    holder.erase(holder.begin() + static_cast<std::ptrdiff_t>(at));
-  }
-  // The history is as before the step: what follows may take memory.
-  if (there && !back) LetGo(refused);
-  OnHistoryMoved(gone.inverse);
-  Notify(NOTIFY_UNKNOWN);
-  if (tell) TellShort();
-  return true;
-}
-
-void CProxy::TellShort() {
-  m_refusal = c_short_of_memory;
-  m_refusal_short = true;
-  Notify(NOTIFY_REFUSED);
-}
-
 bool CProxy::HandOverAtQuit() {
   if (!m_engine) return true;
   // Twice: what the engine could not take the first time goes again once what is kept only to be
-  // quicker gave way (Taken asks it).
+  // quicker gave way (Taken asks it). A refusal whose answer is in is settled first.
+  if (!m_refusing) Settle();
+  SendGathered();
   SendWaiting();
   if (m_refusing || !m_behind.empty()) SendWaiting();
   bool whole = true;
@@ -413,16 +340,6 @@ bool CProxy::HandOverAtQuit() {
   return whole;
 }
 
-void CProxy::RefuseTaking() {
-  // The answers being taken are the step's while it is on its way: shown in part, it is refused.
-  const bool on_way = m_moved.history && m_engine && !m_engine->HasDelivered(m_moved.sent);
-  const auto number = static_cast<uint32_t>(m_moved.sent);
-  if (on_way)
-    RefuseShort(number, number);
-  else
-    RefuseShort();
-}
-
 void CProxy::Undo() { MoveHistory(m_undo, m_redo); }
 
 void CProxy::Redo() { MoveHistory(m_redo, m_undo); }
@@ -430,11 +347,18 @@ void CProxy::Redo() { MoveHistory(m_redo, m_undo); }
 void CProxy::MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to) {
   if (!m_engine) return;
   // The frame holds an undo back while a batch is being built; one asked for all the same undoes
-  // the step the user saw last.
+  // the step the user saw last, after what the input gathered.
+  if (m_gathering > 0) {
+    const unsigned depth = std::exchange(m_gathering, 0u);
+    SendGathered();
+    m_gathering = depth;
+  }
   SendWaiting();
+  if (!m_refusing) Settle();
   if (from.empty()) return;
-  // Nothing overtakes what still waits for memory: the history stays as it was.
-  if (m_refusing || !m_behind.empty()) {
+  // Nothing overtakes what still waits for memory, nor a refusal whose fate is open: the history
+  // stays as it was.
+  if (m_refusing || !m_behind.empty() || RefusalWaits()) {
     TellShort();
     return;
   }
@@ -460,8 +384,7 @@ void CProxy::MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to)
   to.front() = std::move(from.front());
   from.pop_front();
   CCmdMacro& step = to.front();
-  m_moved = {m_engine->GetSequenceSent(), &to, &step.GetItems(), false};
-  RememberSent(m_moved);
+  RememberSent({m_engine->GetSequenceSent(), &to, &step.GetItems(), false});
   NoteCountsSent(step);
   OnHistoryMoved(step);
   m_step_sent = m_engine->GetSequenceSent();
@@ -485,6 +408,8 @@ CProxy::CInputHold CProxy::HoldInput(THoldWork given) {
 }
 
 void CProxy::OnDrained() {
+  // A refusal whose whole answer is in now is settled before anything goes on.
+  Settle();
   OnMirrorsDrained();
   // A copy: what goes on may take or let go of holds.
   const std::vector<std::weak_ptr<CInputHold::TWork>> works = m_work;
@@ -542,12 +467,16 @@ void CProxy::EndHold(CInputHold::TWork& work) {
 uint64_t CProxy::SequenceSent() const { return m_engine ? m_engine->GetSequenceSent() : 0; }
 
 bool CProxy::AnsweredUpTo(uint64_t sequence) const {
-  if (m_build || m_refusing || !m_behind.empty()) return false;
+  if (m_build || m_refusing || !m_behind.empty() || m_gathered.GetCount() > 0 || !m_gathered_behind.empty() ||
+      RefusalWaits())
+    return false;
   return !m_engine || (m_engine->HasDelivered(sequence) && !m_engine->IsBusy());
 }
 
 bool CProxy::IsStepOnItsWay() const {
-  if (m_build || m_refusing || !m_behind.empty()) return true;
+  if (m_build || m_refusing || !m_behind.empty() || m_gathered.GetCount() > 0 || !m_gathered_behind.empty() ||
+      RefusalWaits())
+    return true;
   return m_engine && m_step_sent != 0 && !m_engine->HasDelivered(m_step_sent);
 }
 
@@ -570,77 +499,13 @@ void CProxy::ForgetKept(const CCmdMacro& step) {
   }
 }
 
-CProxy::TRefusedStep CProxy::TakeRefused(const TPick& refused) {
-  const auto find = [&refused](const std::vector<CCmdItem>& items) {
-    return static_cast<std::size_t>(std::find_if(items.begin(), items.end(), refused) - items.begin());
-  };
-  // The step on its way, as it was sent; else the step that does such a record (an undone step holds
-  // what undoes it as its items), as it was first sent.
-  std::deque<CCmdMacro>* history = nullptr;
-  std::size_t at = 0;
-  std::size_t refused_at = 0;
-  bool as_undone = false;
-  const bool on_way = m_moved.history && !m_moved.history->empty() &&
-                      &m_moved.history->front().GetItems() == m_moved.items;
-  if (on_way) {
-    refused_at = find(m_moved.history->front().GetItems());
-    if (refused_at < m_moved.history->front().GetCount()) history = m_moved.history;
-  }
-  // Refused as it was sent last: an undo or a redo the user may ask for again.
-  const bool sent_now = history != nullptr;
-  std::vector<std::pair<std::deque<CCmdMacro>*, std::size_t>> order;
-  for (std::deque<CCmdMacro>* each : {&m_undo, &m_redo})
-    for (std::size_t place = 0; place < each->size(); ++place) order.emplace_back(each, place);
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second == 0 && b.second != 0; });
-  for (std::size_t i = 0; i < order.size() && !history; ++i) {
-    const CCmdMacro& step = (*order[i].first)[order[i].second];
-    const bool undone = order[i].first == &m_redo;
-    const std::vector<CCmdItem>& does = undone ? step.GetUndoItems() : step.GetItems();
-    refused_at = find(does);
-    if (refused_at == does.size()) continue;
-    history = order[i].first;
-    at = order[i].second;
-    as_undone = undone;
-  }
-  if (!history) return TRefusedStep::None;
-  CCmdMacro& step = (*history)[at];
-  CCmdMacro sent = step;
-  if (as_undone) sent.Swap();
-  step::TParts parts = step::Split(sent, refused_at);
-  const bool stays = step::HasChange(parts.carried);
-  // What an undo or a redo could not do goes back where it was; of a new step, it never happened.
-  std::deque<CCmdMacro>* back = sent_now && !m_moved.made ? (history == &m_undo ? &m_redo : &m_undo) : nullptr;
-  const std::vector<CCmdItem>* before = &step.GetItems();
-  NoteCountsHeld(step, false);
-  if (stays) {
-    if (as_undone) parts.carried.Swap();
-    NoteCountsHeld(parts.carried, true);
-    step = std::move(parts.carried);
-  } else {
-    history->erase(history->begin() + static_cast<std::ptrdiff_t>(at));
-  }
-  // The step keeps its place as the last sent, for a refusal of what it carried out.
-  Repoint(before, stays ? &(*history)[at].GetItems() : nullptr);
-  if (back) {
-    parts.rest.Swap();
-    NoteCountsHeld(parts.rest, true);
-    back->push_front(std::move(parts.rest));
-    // A step split in two: the oldest gives way, as to a new step.
-    if (m_undo.size() + m_redo.size() > c_max_undo && !m_undo.empty()) {
-      LetGo(m_undo.back());
-      m_undo.pop_back();
-    }
-  } else {
-    ForgetKept(parts.rest);
-  }
-  OnNotCarried(sent, refused_at);
-  Notify(NOTIFY_UNKNOWN);
-  if (!back) return TRefusedStep::Forgotten;
-  return back == &m_undo ? TRefusedStep::UndoKept : TRefusedStep::RedoKept;
-}
-
 void CProxy::ClearUndoAndRedo() {
-  m_moved = {};
+  // What the input gathered was asked before the clear.
+  if (m_gathering > 0) {
+    const unsigned depth = std::exchange(m_gathering, 0u);
+    SendGathered();
+    m_gathering = depth;
+  }
   m_sent = {};
   // A step whose inverse waits leaves with the rest: the inverse goes all the same.
   if (m_refusing) m_refusing->step.items = nullptr;

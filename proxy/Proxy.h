@@ -62,6 +62,22 @@ class CProxy : public CSubject {
   // The same, the history sharing the batch's records with the engine instead of a copy (the
   // largest are the removals and pastes of whole models and manufacturers).
   void SendToEngine(CCmdMacro&& macro);
+  // While one lives, the undoable batches sent make one step (the records of each after those of the
+  // one before, what undoes each before what undoes the one before), and what is sent after the first
+  // of them waits behind it; the outermost sends them as it ends. One input is one step so: what the
+  // engine refuses of it, each record counting on the places the ones before it make, ends the step
+  // there, and its undo reaches exactly what it did. A build, an undo, a redo or a clear of the
+  // history sends what was gathered first.
+  class COneStep {
+   public:
+    explicit COneStep(CProxy* proxy);
+    ~COneStep();
+    COneStep(const COneStep&) = delete;
+    COneStep& operator=(const COneStep&) = delete;
+
+   private:
+    CProxy* m_proxy;
+  };
   // Appends the items of a batch on a thread of its own, reading only what it was given (a
   // snapshot, places worked out before); it may end early once `stop` is requested (a quit).
   using TBuildItems = std::function<void(CCmdMacro& macro, std::stop_token stop)>;
@@ -84,27 +100,22 @@ class CProxy : public CSubject {
   bool GetRefusalShort() const { return m_refusal_short; }
   // What the user is told when memory ran out for a step.
   static constexpr const char* c_short_of_memory = "There is not enough memory to do it";
-  // Memory ran out for a step: on the engine thread for some records of the request batches
-  // numbered `first` to `last` (cmd::ccOutOfMemory), or here as the mirrors took an answer (0, 0).
-  // The history step among those batches (the last edit, undo or redo sent) is refused whole: its
-  // inverse goes to the engine as an undo's would, and the history is as before it (a new step
-  // leaves it, an undo or a redo goes back). An engine without the memory to take the inverse takes
-  // it at a later frame (SendBuilt), before anything sent after it; until then the step stays
-  // where an undo reaches it, and the history changes, and its observers hear of the refusal, only
-  // once the inverse has gone. Every input hold ends, refused for that reason; the observers are
-  // told NOTIFY_REFUSED unless only holds were, whose refusals tell the user.
+  // Memory ran out for a step on the engine thread, for some records of the request batches numbered
+  // `first` to `last` (cmd::ccOutOfMemory; 0, 0: for what the screens asked): the step among them (the
+  // one a stop names, else the last edit, undo or redo sent) is refused at once by the memory policy
+  // of proxy/ProxyRefusals.cpp, the engine telling this after every answer to them. Every input hold
+  // ends, refused for that reason; the observers are told NOTIFY_REFUSED unless only holds were,
+  // whose refusals tell the user.
   void RefuseShort(uint64_t first = 0, uint64_t last = 0);
-  // Told by the engine as memory ran out for a record (cmd::ccStoppedAt), before the notice that
-  // refuses its step: the request batch numbered `batch` (as 32 bits) carried out only its first
-  // `carried` records, and none after them but the counts, the record at that place having changed
-  // nothing (or, memory having run out after it changed, the one before it done as far as it came).
-  // A step of the history sent in that batch, even one with another sent after it, is the one that
-  // notice refuses, and only what undoes the records carried out goes back (proxy/StepHelpers.h).
-  // The mirrors hear at once what was not carried out (OnNotCarried), before the answers to the
-  // batch's counts.
+  // Told by the engine as it stops a request batch at a record its files refused or memory ran out
+  // for (cmd::ccStoppedAt): the batch numbered `batch` (as 32 bits) carried out only its first
+  // `carried` records, and none after them but the counts. The step of the history sent in it, even
+  // one with another sent after it, keeps that until its whole answer is in, and the mirrors hear at
+  // once what was not carried out (OnNotCarried), before the answers to the batch's counts.
   void NoteStopped(uint64_t batch, std::size_t carried);
   // The mirrors ran out of memory taking the engine's answers: the step on its way, whose answers
-  // they are, is refused as RefuseShort refuses it (else only the holds and the user hear of it).
+  // they are, is refused by the memory policy once its whole answer is in (else only the holds and
+  // the user hear of it).
   void RefuseTaking();
   // Once a frame, before the engine's answers are handed over: sends the batch being built once it
   // is done, and what the engine had no memory to take, in order.
@@ -188,11 +199,11 @@ class CProxy : public CSubject {
   // or a rename that its files did not allow): the record changed nothing, and nothing after it in
   // its batch was carried out (CEnginePart::CBatch::RefuseRecord). `refused` picks it among the items
   // of the step on its way, as sent, else among what the other steps do (the fronts of the undo and
-  // redo histories first, then the others newest first). The step keeps what was carried out before
-  // it, with what undoes exactly that (proxy/StepHelpers.h), and leaves the history when that is
-  // nothing. The rest of an undo or a redo goes back where it was, where Undo or Redo reaches it
-  // again once the cause is mended; the rest of a new step, or of one not on its way any more, is
-  // forgotten. The mirrors hear of what was not carried out (OnNotCarried).
+  // redo histories first, then the others newest first). The step on its way meets the disk policy
+  // of proxy/ProxyRefusals.cpp once its whole answer is in, unless memory refuses it meanwhile; what
+  // is returned is what the disk policy makes of it. A step not on its way any more keeps what was
+  // carried out, and forgets the rest, at once. The mirrors hear of what was not carried out
+  // (OnNotCarried).
   using TPick = std::function<bool(const CCmdItem&)>;
   enum class TRefusedStep {
     // No step holds such a record: the history stays as it is.
@@ -232,7 +243,9 @@ class CProxy : public CSubject {
   struct TBuild;
   // Undoes or redoes the newest step of `from`, which joins `to`.
   void MoveHistory(std::deque<CCmdMacro>& from, std::deque<CCmdMacro>& to);
-  // Hands a batch on (Go), or keeps it behind the one being built or one the engine could not take.
+  // Hands a batch on (Go), or keeps it behind the one being built, one the engine could not take,
+  // the inverse of a step refused, or (an undoable one) a refusal still to settle, or gathers it into
+  // the step of the input (COneStep).
   void Pass(CCmdMacro macro, bool awaited);
   // Hands a batch to the engine, and records it when undoable; the input after it waits for its
   // answers, as it does after a batch without undo items that is `awaited`. False, the batch left
@@ -241,10 +254,11 @@ class CProxy : public CSubject {
   // Hands a batch to the engine; false (logged once, what is kept only to be quicker asked to give
   // way) when the engine had no memory to take it. Throws nothing.
   bool Taken(const CCmdMacro& macro);
-  // Sends the inverse of the step refused (m_refusing); once it has gone, the step leaves the
-  // history (or goes back), the observers hear of it and, when `tell`, of the refusal. False, nothing
-  // changed, when the engine had no memory to take it.
-  bool SendRefused(bool tell);
+  // Joins a batch to the step the input gathers (COneStep).
+  void Gather(CCmdMacro macro, bool awaited);
+  // What the input gathered goes behind what waits, then on as the engine takes it; what memory
+  // refuses to keep behind stays gathered, sent at a later frame.
+  void SendGathered();
   // Tells that memory ran out for a step (NOTIFY_REFUSED, the reason set).
   void TellShort();
   // Ends every live input hold at once, refused with `why`; whether there was one.
@@ -270,6 +284,65 @@ class CProxy : public CSubject {
   // awaited ones. False as Taken.
   bool Ask(const CCmdMacro& requests, bool awaited);
 
+  // What the engine refused of the steps sent, and what becomes of them: proxy/ProxyRefusals.cpp.
+  static constexpr std::size_t c_all = static_cast<std::size_t>(-1);
+  // A step the history sent (an edit, an undo or a redo) as the engine's answers find it: the engine
+  // link's number of its batch, the history that holds it, its items there (as sent) and whether it
+  // was new; and what the engine told of it so far, which decides its fate once its whole answer is
+  // in (Settle).
+  struct TMoved {
+    uint64_t sent = 0;
+    std::deque<CCmdMacro>* history = nullptr;
+    const std::vector<CCmdItem>* items = nullptr;
+    bool made = false;
+    // How many of its records were carried out, as a stop or a refusal by name told; c_all: all.
+    std::size_t carried = c_all;
+    // Memory ran out for it, on the engine thread or as the mirrors took its answers.
+    bool short_of_memory = false;
+    bool Refused() const { return history && (short_of_memory || carried != c_all); }
+  };
+  // The steps the history sent last, oldest first (the last at the back), so that a refusal of one
+  // finds it while those sent after it are on their way too.
+  static constexpr std::size_t c_sent_remembered = 4;
+  std::array<TMoved, c_sent_remembered> m_sent{};
+  TMoved& LastSent() { return m_sent.back(); }
+  const TMoved& LastSent() const { return m_sent.back(); }
+  void RememberSent(const TMoved& moved);
+  // The step sent in the batch numbered `batch` (as 32 bits), and where it stands now; null when
+  // none is remembered or it left the history.
+  TMoved* SentIn(uint64_t batch, std::size_t& at);
+  // Where the step with the items `items` stands in `history`; npos when it is not there.
+  static std::size_t Find(const std::deque<CCmdMacro>& history, const std::vector<CCmdItem>* items);
+  // Once a step's items are another list (split, or refused): what knows it by them follows.
+  void Repoint(const std::vector<CCmdItem>* before, const std::vector<CCmdItem>* after);
+  // Whether a refusal told of a step waits to be settled.
+  bool RefusalWaits() const;
+  // Settles each step refused whose whole answer is in (`now`: that one at once), by the disk's or
+  // the memory's policy; one that memory refuses to settle waits for a later frame. Throws nothing.
+  void Settle(const TMoved* now = nullptr);
+  // The disk's policy for the step at `at` of `history` (its items as sent, or as undone when
+  // `as_undone`): it keeps its first `carried` records with what undoes them, and leaves the history
+  // when that is nothing; the rest goes back to the other history when `keep_rest`, else is
+  // forgotten. What it is kept as; std::bad_alloc with nothing changed.
+  TRefusedStep KeepCarried(std::deque<CCmdMacro>& history, std::size_t at, bool as_undone, std::size_t carried,
+                           bool keep_rest);
+  // The memory's policy for `step`: the inverse of its records carried out goes to the engine and it
+  // leaves the history as it was before it (SendRefused; `tell`: the observers hear of the refusal).
+  void UndoCarried(const TMoved& step, bool tell);
+  // A step refused for want of memory whose inverse the engine could not take yet: the inverse, as
+  // made when it was refused, where the step is, and how many of its items (as sent) were carried
+  // out. Nothing is sent before it.
+  struct TRefusing {
+    CCmdMacro inverse;
+    TMoved step;
+    std::size_t carried = c_all;
+  };
+  std::optional<TRefusing> m_refusing;
+  // Sends the inverse of the step refused (m_refusing); once it has gone, the step leaves the
+  // history (or goes back), the observers hear of it and, when `tell`, of the refusal. False, nothing
+  // changed, when the engine had no memory to take it.
+  bool SendRefused(bool tell);
+
   CEngineLink* m_engine;
   // The engine link's sequence once the last step (an edit, an undo, a redo, an awaited request)
   // and its counts had gone; 0 before any.
@@ -282,46 +355,14 @@ class CProxy : public CSubject {
   // The batch being built and, in order, what was sent meanwhile (each with whether it is awaited).
   std::unique_ptr<TBuild> m_build;
   std::deque<std::pair<CCmdMacro, bool>> m_behind;
+  // The input's step (COneStep): how deep the scopes are, the step and what was sent after it.
+  unsigned m_gathering = 0;
+  CCmdMacro m_gathered;
+  // What undoes each batch gathered, in the order sent, until they are joined (SendGathered).
+  std::vector<CCmdMacro> m_gathered_undo;
+  std::deque<std::pair<CCmdMacro, bool>> m_gathered_behind;
   std::string m_refusal;
   bool m_refusal_short = false;
-  // The last step the history sent (an edit, an undo or a redo): the engine link's number of its
-  // batch, the history that holds it at its front, its items (to know it there) and whether it was
-  // new, so that memory the engine ran out of for it refuses it whole.
-  struct TMoved {
-    uint64_t sent = 0;
-    std::deque<CCmdMacro>* history = nullptr;
-    const std::vector<CCmdItem>* items = nullptr;
-    bool made = false;
-  };
-  TMoved m_moved;
-  // The steps the history sent last, oldest first, so that memory run out for one of them finds it
-  // while those sent after it are on their way too.
-  static constexpr std::size_t c_sent_remembered = 4;
-  std::array<TMoved, c_sent_remembered> m_sent{};
-  void RememberSent(const TMoved& moved);
-  // The step sent in the batch numbered `batch` (as 32 bits), and where it stands now; null when
-  // none is remembered or it left the history.
-  const TMoved* SentIn(uint64_t batch, std::size_t& at) const;
-  // Once a step's items are another list (split, or refused): what knows it by them follows.
-  void Repoint(const std::vector<CCmdItem>* before, const std::vector<CCmdItem>* after);
-  // The stops told for the notice to come (NoteStopped).
-  struct TStop {
-    uint64_t batch = 0;
-    std::size_t carried = 0;
-  };
-  std::array<TStop, c_sent_remembered> m_stops{};
-  std::size_t m_count_stops = 0;
-  // Where the step with the items `items` stands in `history`; npos when it is not there.
-  static std::size_t Find(const std::deque<CCmdMacro>& history, const std::vector<CCmdItem>* items);
-  // A step refused for want of memory whose inverse the engine could not take yet: the inverse, as
-  // made when it was refused, where the step is, and how many of its items (as sent) were carried
-  // out. Nothing is sent before it.
-  struct TRefusing {
-    CCmdMacro inverse;
-    TMoved step;
-    std::size_t carried = static_cast<std::size_t>(-1);
-  };
-  std::optional<TRefusing> m_refusing;
   // The engine had no memory to take the last batch handed to it.
   bool m_engine_refused = false;
 };

@@ -181,6 +181,25 @@ std::vector<int> UndoPairs(const CCmdMacro& step) {
   return pairs;
 }
 
+CCmdMacro MarkUndoAsked(CCmdMacro inverse) {
+  const auto kept_aside = [](const CCmdItem& item) {
+    return item.GetRecepient() == rcp::PersManager && item.GetCommand() == cmd::Remove && KeyOf(item) != 0;
+  };
+  const std::vector<CCmdItem>& items = inverse.GetItems();
+  if (std::none_of(items.begin(), items.end(), kept_aside)) return inverse;
+  CCmdMacro marked;
+  for (const CCmdItem& item : items) {
+    marked.Add(item);
+    if (!kept_aside(item)) continue;
+    // Right after its removal: a refusal later in the batch leaves the marks before it made.
+    CCmdItem asked(rcp::PersManager, cmd::ccUndoAsked);
+    asked.SetArgument1(CArg(KeyOf(item)));
+    marked.Add(asked);
+  }
+  for (const CCmdItem& undo : inverse.GetUndoItems()) marked.AddUndo(undo);
+  return marked;
+}
+
 TParts Split(const CCmdMacro& step, std::size_t carried) {
   TParts parts;
   const std::vector<CCmdItem>& does = step.GetItems();

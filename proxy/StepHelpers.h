@@ -32,6 +32,11 @@ struct TParts {
 // part takes every count request of the step besides.
 TParts Split(const CCmdMacro& step, std::size_t carried);
 
+// `inverse` (what undoes an undo or a redo carried out in part) with each removal of a manufacturer
+// it keeps aside under a key followed by the record that marks the undo of that removal as asked
+// (cmd::ccUndoAsked); itself, not copied, when it removes none.
+CCmdMacro MarkUndoAsked(CCmdMacro inverse);
+
 // Whether a record changes something (not a request for a count).
 bool IsChange(const CCmdItem& item);
 // Whether one of the step's items changes something.

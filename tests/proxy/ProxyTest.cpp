@@ -616,16 +616,25 @@ TEST_F(ProxyShortOfMemoryTest, TheStepAmongTheBatchesTheEngineRanOutOfMemoryForI
 }
 
 // The mirrors running out of memory as they take the engine's answers refuse the step whose answers
-// they are while it is on its way; once its answers are all in, no step is refused.
+// they are while it is on its way, once the engine has told all it will of it (a stop may come
+// after the answer lost): the step and the input wait until then. Once its answers are all in, no
+// step is refused.
 TEST_F(ProxyShortOfMemoryTest, AStepWhoseAnswersTheMirrorsHaveNoMemoryForIsRefusedWhole) {
   m_proxy.SendToEngine(Edit(1, 0));
   m_engine.AnswerAll();
   m_proxy.RefuseTaking();
   EXPECT_EQ(m_proxy.GetCountUndo(), 1u) << "its answers were in";
   m_proxy.SendToEngine(Edit(2, 1));
+  m_heard.Clear();
   m_proxy.RefuseTaking();
+  EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2}));
+  EXPECT_EQ(m_proxy.GetCountUndo(), 2u);
+  EXPECT_TRUE(m_proxy.HoldsInput());
+  m_engine.AnswerAll();
+  m_proxy.OnDrained();
   EXPECT_EQ(LabelsAsked(m_engine), (std::vector<unsigned>{1, 2, 1}));
   EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
+  EXPECT_EQ(Refusals(), 1);
 }
 
 // A refused step whose inverse the engine has no memory to take stays where an undo reaches it:
@@ -737,6 +746,8 @@ TEST(ProxyHeapTest, MemoryThatRunsOutOnceTheEngineTookAStepRefusesThatStepNotThe
     testheap::SetFull(false);
     EXPECT_TRUE(refused) << "the screens told of the history had no memory";
     proxy.RefuseTaking();  // the frame's last net
+    engine.AnswerAll();
+    proxy.OnDrained();
     std::vector<unsigned> asked;
     for (const CCmdMacro& macro : engine.m_macros)
       for (const CCmdItem& item : macro.GetItems()) asked.push_back(item.GetArgument1().GetUnsigned());

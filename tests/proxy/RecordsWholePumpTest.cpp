@@ -25,6 +25,7 @@
 #include "proxy/PrxPersManufacturer.h"
 #include "proxy/PrxPersMode.h"
 #include "proxy/PrxPersModel.h"
+#include "proxy/PrxPersSlot.h"
 #include "proxy/PrxPersWheel.h"
 #include "tests/support/TestHeap.h"
 #include "tests/support/EnginePump.h"
@@ -228,6 +229,16 @@ TEST(RecordsWholePumpTest, MemoryRefusedAtAnyAllocationOfAStepLeavesItWholeOrUnd
          dimmer.Remove(std::vector<CPrxPersRange*>{dimmer.GetItemRange(0u)});
        },
        First(rcp::PersModelWheel, cmd::ccRemoveRange)},
+      // One input, each addition counting on the place the one before it takes: one step, whole or
+      // refused whole.
+      {"two ranges added to a slot by one input", none,
+       [](CLibrary& l) {
+         const CProxy::COneStep one_step(&l.pump.Proxy());
+         CPrxPersSlot& slot = *l.Model("Acme", 0).GetItemWheel(1u)->GetItemSlot(0u);
+         slot.AddRange(CDmxRange(rtShake, 1, 30, 40));
+         slot.AddRange(CDmxRange(rtScroll, 1, 50, 60));
+       },
+       First(rcp::PersModelSlot, cmd::ccAddRange)},
       {"a slot added", none, [](CLibrary& l) { l.Model("Acme", 0).GetItemWheel(1u)->AddSlot(false, -1); },
        First(rcp::PersModelWheel, cmd::ccAddSlot)},
       {"a slot removed", none,
