@@ -343,6 +343,8 @@ void CApp2::PollEvents() {
 void CApp2::Dispatch(const SDL_Event& event, uint64_t ticks) {
   std::vector<SDL_Event> posted;
   m_posted = &posted;
+  // What one input changes is one step of the history, whatever the screens send for it.
+  const CProxy::COneStep one_step(i_proxy);
   if (m_root) {
     m_root->DeliverInput([&] { HandleInput(event, ticks); });
   } else {

@@ -483,7 +483,8 @@ TEST_F(AreaModelCommandsTest, CopyTakesThePartsElseTheSubsElseTheModesAndCutRemo
   EXPECT_FALSE(screens.UserEvent(10));
 }
 
-TEST_F(AreaModelCommandsTest, PasteAddsTheModesThenTheSubsThenThePartsInOneEditEach) {
+// One paste is one step, whatever kinds it adds: one undo takes back its subs and its parts.
+TEST_F(AreaModelCommandsTest, PasteAddsTheModesThenTheSubsThenThePartsAsOneStep) {
   CPrxPersModel& pump = Pump();
   CPrxPersSub& sub = *Basic().GetItemSub(0);
   Proxy().GetClipboard()->Clear();
@@ -505,19 +506,20 @@ TEST_F(AreaModelCommandsTest, PasteAddsTheModesThenTheSubsThenThePartsInOneEditE
   CPrxPersMode& second = *pump.GetItemMode(1);
   Select(&second);
   const size_t undos = Proxy().GetCountUndo();
+  const std::string parts_before = Kinds(second);
+  const unsigned subs_before = second.GetCountSub();
   EXPECT_TRUE(screens.UserEvent(6));
   ASSERT_TRUE(screens.Settle());
-  EXPECT_EQ(Proxy().GetCountUndo(), undos + 2);
+  EXPECT_EQ(Proxy().GetCountUndo(), undos + 1);
   EXPECT_EQ(second.GetCountSub(), 2u);
   EXPECT_EQ(Kinds(*second.GetItemSub(0)), "Zoom,Iris");
   EXPECT_EQ(Kinds(*second.GetItemSub(1)), "Focus");
   EXPECT_EQ(Kinds(second), "Dimmer,Zoom,Custom");
   EXPECT_EQ(Proxy().GetClipboard()->GetCount(), 6u);
-  // The parts were the later edit.
   screens.UserEvent(8);
   ASSERT_TRUE(screens.Settle());
-  EXPECT_EQ(second.GetCountWheel(), 0u);
-  EXPECT_EQ(second.GetCountSub(), 2u);
+  EXPECT_EQ(Kinds(second), parts_before);
+  EXPECT_EQ(second.GetCountSub(), subs_before);
 
   // Modes are pasted as one edit, after the others.
   Proxy().GetClipboard()->Clear();

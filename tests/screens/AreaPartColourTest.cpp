@@ -220,7 +220,7 @@ TEST_F(AreaPartColourTest, HoldingAddSlotAddsASeriesThatStopsBeforeItPasses255) 
     EXPECT_EQ(screens_test::TakeSeriesMessage(screens), shown);
     screens.Click(*screens.Main().GetButton(CAreaMain::BUTTON_UNDO));
     ASSERT_TRUE(screens.Settle());
-    EXPECT_EQ(part->GetCountSlot(), c.added - 1) << "one edit per slot";
+    EXPECT_EQ(part->GetCountSlot(), 0u) << "the series is one step";
     model->RemoveWheel({part});
     ASSERT_TRUE(screens.Settle());
   }

@@ -177,7 +177,7 @@ TEST_F(AreaPartMacroTest, AddWorksAgainRightAfterTheSeries) {
   }
 }
 
-TEST_F(AreaPartMacroTest, TheRangeDialogSetsBothSelectedRangesAsOneEditEach) {
+TEST_F(AreaPartMacroTest, TheRangeDialogSetsBothSelectedRangesAsOneStep) {
   CPrxPersWheel* part = MakePart(part::Macro, {{rtOn, 0, 0, 9}, {rtOn, 0, 10, 19}});
   CAreaPartMacro& screen = OpenMacro(part);
   SelectRows(screen, 0, 1, 2);
@@ -191,7 +191,10 @@ TEST_F(AreaPartMacroTest, TheRangeDialogSetsBothSelectedRangesAsOneEditEach) {
   screens.Key(SDLK_RETURN);
   Confirm();
   EXPECT_EQ(Column(screen, 2), (std::vector<std::string>{"100, 120", "100, 120"}));
-  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos + 2);
+  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos + 1);
+  EXPECT_TRUE(screens.UserEvent(8));
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(Column(screen, 2), (std::vector<std::string>{"0, 9", "10, 19"}));
 }
 
 TEST_F(AreaPartMacroTest, CutCopyAndPasteStayUnhandled) {

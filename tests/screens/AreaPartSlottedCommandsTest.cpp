@@ -179,7 +179,16 @@ TEST_F(AreaPartSlottedCommandsTest, TheRangeDialogSetsOrAddsTheColumnsTypeOnTheS
   EXPECT_EQ(Ranges(*wheel->GetItemSlot(0)), (Texts{Range(rtOn, 50, 60, 6), Range(rtShake, 50, 60, 6)}));
   EXPECT_EQ(Ranges(*wheel->GetItemSlot(1)), (Texts{Range(rtOn, 50, 60, 0), Range(rtShake, 50, 60, 0)}))
       << "a slot without ranges gets them at offset 0";
-  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos + 4);
+  // One OK is one step: each addition counts on the place the one before it takes in its slot, and
+  // one undo takes back every cell.
+  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos + 1);
+  EXPECT_TRUE(screens.UserEvent(8));
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(Ranges(*wheel->GetItemSlot(0)), (Texts{Range(rtOn, 0, 9, 6)}));
+  EXPECT_EQ(Ranges(*wheel->GetItemSlot(1)), Texts{});
+  EXPECT_TRUE(screens.UserEvent(9));
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(Ranges(*wheel->GetItemSlot(1)), (Texts{Range(rtOn, 50, 60, 0), Range(rtShake, 50, 60, 0)}));
 
   Select(screen, 2, 2);
   screens.Key(SDLK_RETURN);
@@ -254,7 +263,7 @@ TEST_F(AreaPartSlottedCommandsTest, PastedSlotsOverwriteTheSelectedOnesOrAreAppe
   EXPECT_EQ(target->GetItemSlot(1)->GetGobo(), b);
   EXPECT_EQ(Ranges(*target->GetItemSlot(0)), Texts{Range(rtOn, 1, 2, 7)}) << "on the slot's channel";
   EXPECT_EQ(Ranges(*target->GetItemSlot(1)), Texts{Range(rtShake, 3, 4, 0)});
-  EXPECT_EQ(screens.Proxy().GetCountUndo(), 4u) << "gobo and ranges of each";
+  EXPECT_EQ(screens.Proxy().GetCountUndo(), 1u) << "gobo and ranges of each, as one step";
 
   // A wheel range first in the clipboard: appended to the wheel's ranges before the slots.
   CPrxClip range;

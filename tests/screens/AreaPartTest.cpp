@@ -230,7 +230,7 @@ TEST_F(AreaPartTest, ChangeIsEnabledOnlyForOneColumnOfChannelsOrRanges) {
   EXPECT_EQ(screens.PopupClass(), "");
 }
 
-TEST_F(AreaPartTest, TheRangeDialogSetsEverySelectedRangeAsItsOwnEdit) {
+TEST_F(AreaPartTest, TheRangeDialogSetsEverySelectedRangeAsOneStep) {
   CPrxPersWheel* part = MakePart(part::Dimmer, {{rtControl, 0, 0, 255}, {rtControlLsb, 1, 0, 255}});
   CAreaPart& screen = OpenPart(part);
   SelectRows(screen, 0, 1, 2);
@@ -247,8 +247,11 @@ TEST_F(AreaPartTest, TheRangeDialogSetsEverySelectedRangeAsItsOwnEdit) {
     EXPECT_EQ(part->GetItemRange(i)->GetMin(), 10);
     EXPECT_EQ(part->GetItemRange(i)->GetMax(), 20);
   }
-  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos + 2);
+  EXPECT_EQ(screens.Proxy().GetCountUndo(), undos + 1);
   EXPECT_EQ(Column(screen, 2), (std::vector<std::string>{"10, 20", "10, 20"}));
+  EXPECT_TRUE(screens.UserEvent(8));
+  ASSERT_TRUE(screens.Settle());
+  EXPECT_EQ(Column(screen, 2), (std::vector<std::string>{"0, 255", "0, 255"}));
 }
 
 // What was selected on another part, or cleared from elsewhere, leaves nothing lit and no frame.
