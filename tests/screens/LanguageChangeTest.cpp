@@ -15,6 +15,7 @@
 #include "core/Files.h"
 #include "dialogs/DialogMessage.h"
 #include "dialogs/DialogRename.h"
+#include "dialogs/Phrases.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
 #include "proxy/PrxPersMode.h"
@@ -340,7 +341,7 @@ const DialogCase c_dialogs[] = {
        auto& test = static_cast<LanguageChangeWithDialog&>(t);
        auto* message = new CDialogMessage(&test.Browser());
        message->SetLabel("Not read", true);
-       message->ComposeMessage1([] { return CApp::Translate("Could not read") + " \"Options.xml\": gone"; });
+       message->ComposeMessage1([] { return phrases::Compose(TPhrase::CouldNotRead, {"Options.xml", "gone"}); });
        message->SetMessage2("Its models are not shown; its file stays as it is.", true);
        test.Browser().AddPopup(message, false);
      },
