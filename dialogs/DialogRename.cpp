@@ -10,6 +10,7 @@
 #include "core/TextHelpers.h"
 #include "dialogs/DialogLayout.h"
 #include "dialogs/DialogParts.h"
+#include "dialogs/Phrases.h"
 #include "dialogs/TextDialog.h"
 #include "proxy/PrxColourItem.h"
 #include "proxy/PrxColourLibrary.h"
@@ -212,7 +213,7 @@ const char* CDialogRename::InUseFault(const std::string& text) const {
 std::string CDialogRename::Fault(const std::string& text) const {
   if (text.empty()) return CApp::Translate("Invalid label");
   // The engine's words, as a failed save's are shown.
-  if (!m_refusal.empty() && text == m_refused) return m_refusal;
+  if (!m_refusal.empty() && text == m_refused) return phrases::Reason(m_refusal);
   std::string fault = textdialog::LabelFault(text, textdialog::c_invalid_characters);
   if (!fault.empty()) return fault;
   const char* in_use = InUseFault(text);

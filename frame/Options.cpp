@@ -209,11 +209,7 @@ void COptions::Receive(const CCmdItem& item) {
   switch (item.GetCommand()) {
     case cmd::ccGetEnableKeyboard: answer(CArg(m_enable_keyboard)); break;
     case cmd::ccGetCheckUpdates: answer(CArg(m_check_updates)); break;
-    case cmd::ccGetLanguage: {
-      std::string selected;
-      if (SelectedLanguage(selected)) answer(CArg(selected));
-      break;
-    }
+    case cmd::ccGetLanguage: answer(CArg(m_language)); break;
     case cmd::ccGetUserName: answer(CArg(m_user_name)); break;
     case cmd::ccGetCheckData: answer(CArg(m_check_data)); break;
     case cmd::ccGetScreenSize: answer(CArg(static_cast<unsigned>(m_screen_size.load()))); break;
@@ -233,8 +229,10 @@ void COptions::Receive(const CCmdItem& item) {
 }
 
 void COptions::SetLanguage(const std::string& language) {
-  if (language == m_language) return;
-  m_language = language;
+  // No name is the default language, as an empty element of the file is: what is stored is what the next start shows.
+  const std::string stored = language.empty() ? std::string(c_default_language) : language;
+  if (stored == m_language) return;
+  m_language = stored;
   Notify(NOTIFY_LANGUAGE);
   MarkModified();
 }
@@ -345,9 +343,3 @@ void COptions::SelectLanguage(const std::string& language) {
   if (CLanguageManager* languages = CApp::GetLanguageManager()) languages->SetSelected(language);
 }
 
-bool COptions::SelectedLanguage(std::string& out) {
-  CLanguageManager* languages = CApp::GetLanguageManager();
-  if (!languages) return false;
-  out = languages->GetSelected();
-  return true;
-}

@@ -81,9 +81,8 @@ class COptions : public CBaseOptions {
   void KeepUnreadableFile(const std::string& reason);
   // The sound output's enable flag (read by the user-interface thread when it plays).
   static void PassEnableSounds(bool on);
-  // The language manager's selection; nothing happens (false) while there is none.
+  // Selects the language read from the file in the language manager, when there is one.
   static void SelectLanguage(const std::string& language);
-  static bool SelectedLanguage(std::string& out);
 
   std::string m_path_colours;
   std::string m_path_glyphs;

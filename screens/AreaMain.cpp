@@ -7,6 +7,7 @@
 #include "clipboard/PrxClipboard.h"
 #include "core/TextHelpers.h"
 #include "dialogs/DialogMessage.h"
+#include "dialogs/Phrases.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/PrxOptions.h"
 #include "proxy/PrxPersManager.h"
@@ -189,27 +190,29 @@ void CAreaMain::ShowSaveFailure() {
     AppendQuoted(labels, label);
     if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end()) reasons.push_back(reason);
   }
-  std::string reason_text;
-  for (const std::string& reason : reasons) reason_text += (reason_text.empty() ? "" : "; ") + reason;
   const bool open = m_save_failure != nullptr;
   if (!open) {
     m_save_failure = new CDialogMessage(this);
-    m_save_failure->SetLabel("Save", false);
+    m_save_failure->SetLabel(phrases::Key(TPhrase::Save), true);
     m_save_failure->SetColourPen(CColour8(192, 192, 192, 255));
     m_save_failure->SetEnableCancel(false);
   }
-  m_save_failure->SetMessage1("Could not save " + labels, false);
-  m_save_failure->SetMessage2(reason_text, false);
+  m_save_failure->ComposeMessage1([labels] { return phrases::Compose(TPhrase::CouldNotSave, {labels}); });
+  m_save_failure->ComposeMessage2([reasons] {
+    std::string text;
+    for (const std::string& reason : reasons) text += (text.empty() ? "" : "; ") + phrases::Reason(reason);
+    return text;
+  });
   if (!open) AddPopup(m_save_failure, false);
 }
 
 void CAreaMain::ShowFactoryExportFailure() {
   auto* dialog = new CDialogMessage(this);
-  dialog->SetLabel("Export", true);
+  dialog->SetLabel(phrases::Key(TPhrase::Export), true);
   dialog->SetColourPen(CColour8(192, 192, 192, 255));
   dialog->SetEnableCancel(false);
-  dialog->SetMessage1("Exporting factory personalities failed.", true);
-  dialog->SetMessage2(m_manager->GetExportRefusal(), false);
+  dialog->SetMessage1(phrases::Key(TPhrase::FactoryExportFailed), true);
+  dialog->ComposeMessage2([refusal = m_manager->GetExportRefusal()] { return phrases::Reason(refusal); });
   AddPopup(dialog, false);
 }
 

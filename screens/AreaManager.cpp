@@ -725,9 +725,9 @@ void CAreaManager::UpdateObserverPersonalityManager(unsigned int code) {
     if (!m_export_waiting || m_manager->GetExportFactory()) return;
     m_export_waiting = false;
     const bool written = m_manager->GetExportSucceeded();
-    CDialogMessage* dialog = OpenMessage("Export", true,
-                                         written ? "Exporting user personalities is done." : "Exporting user personalities failed.",
-                                         "", false, true);
+    CDialogMessage* dialog =
+        OpenMessage(phrases::Key(TPhrase::Export), true,
+                    phrases::Key(written ? TPhrase::UserExportDone : TPhrase::UserExportFailed), "", false, true);
     // The counts are put in the program's words, which follow a change of language; a refusal is
     // the engine's reason, as it gave it.
     if (written) {
@@ -735,7 +735,7 @@ void CAreaManager::UpdateObserverPersonalityManager(unsigned int code) {
       dialog->ComposeMessage2([left_out] { return LeftOutLine(left_out); });
     } else {
       const std::string refusal = m_manager->GetExportRefusal();
-      if (!refusal.empty()) dialog->SetMessage2(refusal, false);
+      if (!refusal.empty()) dialog->ComposeMessage2([refusal] { return phrases::Reason(refusal); });
     }
     return;
   }

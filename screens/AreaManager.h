@@ -11,6 +11,7 @@
 
 #include "core/Colour.h"
 #include "core/OrlamoImage.h"
+#include "dialogs/Phrases.h"
 #include "proxy/Proxy.h"
 #include "proxy/SubjectList.h"
 #include "screens/AreaGridSmart.h"
@@ -159,14 +160,14 @@ class CAreaManager : public CArea2, public CScreenFace {
   CDialogMessage* OpenMessage(const std::string& caption, bool translate_caption, const std::string& line1,
                               const std::string& line2, bool cancel, bool translate_lines = true);
   CDialogNotification* OpenConfirmation(const std::string& message);
-  // A message whose caption is translated and whose lines are shown as they are (labels, reasons).
-  void ShowRefusal(const std::string& caption, const std::string& line1, const std::string& line2);
+  // A message of what was not done, with the reason in the second line.
+  void ShowRefusal(TPhrase caption, TPhrase line1, const std::string& why);
   // The engine kept a manufacturer it was asked to remove, or a removal ended unsent: says so, with
   // the reason.
   void ShowRemoveRefusal();
   // The engine could not read the manufacturer's file: names the file and the reason, and what
-  // follows (`consequence`, translated).
-  void ShowUnread(const CPrxPersManufacturer& manufacturer, const char* consequence);
+  // follows.
+  void ShowUnread(const CPrxPersManufacturer& manufacturer, TPhrase consequence);
   // Says so once each time it is chosen (in the grid of its kind), as the engine's answer comes.
   void TellUnreadIfChosen(CPrxPersManufacturer* manufacturer, bool user);
   void RemoveSelectedModels();

@@ -114,7 +114,7 @@ void CAreaManager::OpenEditor() {
        .refuse =
            [this](const std::string& why) {
              StopWaitingForEditor();
-             ShowRefusal("Edit", "The model was not opened", why);
+             ShowRefusal(TPhrase::Edit, TPhrase::ModelNotOpened, why);
            }});
 }
 
@@ -167,17 +167,18 @@ CDialogMessage* CAreaManager::OpenMessage(const std::string& caption, bool trans
   return dialog;
 }
 
-void CAreaManager::ShowRefusal(const std::string& caption, const std::string& line1, const std::string& line2) {
-  OpenMessage(caption, true, line1, line2, false, false);
+void CAreaManager::ShowRefusal(TPhrase caption, TPhrase line1, const std::string& why) {
+  CDialogMessage* dialog = OpenMessage(phrases::Key(caption), true, phrases::Key(line1), "", false);
+  dialog->ComposeMessage2([why] { return phrases::Reason(why); });
 }
 
-void CAreaManager::ShowUnread(const CPrxPersManufacturer& manufacturer, const char* consequence) {
+void CAreaManager::ShowUnread(const CPrxPersManufacturer& manufacturer, TPhrase consequence) {
   // The file's name and the reason as the engine gave them, as a refused removal's are shown.
   const std::string file = std::filesystem::path(manufacturer.GetUnreadFile()).filename().string();
   const std::string reason = manufacturer.GetUnreadReason();
-  CDialogMessage* dialog = OpenMessage("Not read", true, "", "", false, false);
-  dialog->ComposeMessage1([file, reason] { return CApp::Translate("Could not read") + " \"" + file + "\": " + reason; });
-  dialog->SetMessage2(consequence, true);
+  CDialogMessage* dialog = OpenMessage(phrases::Key(TPhrase::NotRead), true, "", phrases::Key(consequence), false);
+  dialog->ComposeMessage1(
+      [file, reason] { return phrases::Compose(TPhrase::CouldNotRead, {file, phrases::Reason(reason)}); });
 }
 
 void CAreaManager::TellUnreadIfChosen(CPrxPersManufacturer* manufacturer, bool user) {
@@ -185,40 +186,44 @@ void CAreaManager::TellUnreadIfChosen(CPrxPersManufacturer* manufacturer, bool u
   const CPrxPersManufacturer* chosen = user ? UserManufacturer() : FactoryManufacturer();
   if (manufacturer != chosen || told == manufacturer || manufacturer->GetState() != CPrxPersManufacturer::c_unread) return;
   told = manufacturer;
-  ShowUnread(*manufacturer, "Its models are not shown; its file stays as it is.");
+  ShowUnread(*manufacturer, TPhrase::ModelsNotShown);
 }
 
 void CAreaManager::ShowRemoveRefusal() {
   // An undo or a redo the engine refused stays in the history: the user is told it can be asked
   // again once its cause is mended.
   const CProxy::TRefusedStep step = m_manager->GetRefusedStep();
-  const char* again = step == CProxy::TRefusedStep::UndoKept   ? "Undo it again once that is mended."
-                      : step == CProxy::TRefusedStep::RedoKept ? "Redo it again once that is mended."
-                                                               : nullptr;
-  std::string line1;
-  std::string caption;
+  TPhrase caption = TPhrase::Remove;
+  TPhrase line1 = TPhrase::NothingRemoved;
+  std::string label;
   if (m_manager->GetRefusedCopy()) {
     // The engine's refusal of a copy from the factory library names the manufacturer and its file.
     if (m_copy_asked && m_copy_asked == FactoryManufacturer()) m_unread_told_factory = m_copy_asked;
-    caption = "Copy";
-    line1 = "Nothing was copied";
+    caption = TPhrase::Copy;
+    line1 = TPhrase::NothingCopied;
   } else if (m_manager->GetRefusedRestore()) {
     // The engine's refusal of an undo names the manufacturer, the file and why.
-    caption = "Undo";
-    line1 = "The removal was not undone";
+    caption = TPhrase::Undo;
+    line1 = TPhrase::RemovalNotUndone;
   } else {
     // Its row stays; the reason is shown as the system gave it, as a failed save's is.
-    caption = step == CProxy::TRefusedStep::RedoKept ? "Redo" : step == CProxy::TRefusedStep::UndoKept ? "Undo" : "Remove";
-    line1 = m_manager->GetRemoveRefusedUnsent() ? std::string("Nothing was removed")
-                                                : "Could not remove \"" + m_manager->GetRemoveRefusedLabel() + "\"";
+    caption = step == CProxy::TRefusedStep::RedoKept   ? TPhrase::Redo
+              : step == CProxy::TRefusedStep::UndoKept ? TPhrase::Undo
+                                                       : TPhrase::Remove;
+    if (!m_manager->GetRemoveRefusedUnsent()) {
+      line1 = TPhrase::CouldNotRemove;
+      label = m_manager->GetRemoveRefusedLabel();
+    }
   }
-  CDialogMessage* dialog = OpenMessage(caption, true, line1, "", false, false);
+  CDialogMessage* dialog = OpenMessage(phrases::Key(caption), true, "", "", false, false);
+  dialog->ComposeMessage1([line1, label] { return phrases::Compose(line1, {label}); });
   const std::string reason = m_manager->GetRefusedReason();
-  if (!again) {
-    dialog->SetMessage2(reason, false);
-    return;
-  }
-  dialog->ComposeMessage2([reason, again] { return reason + ". " + CApp::Translate(again); });
+  dialog->ComposeMessage2([reason, step] {
+    const std::string why = phrases::Reason(reason);
+    if (step == CProxy::TRefusedStep::UndoKept) return phrases::Compose(TPhrase::UndoAgain, {why});
+    if (step == CProxy::TRefusedStep::RedoKept) return phrases::Compose(TPhrase::RedoAgain, {why});
+    return why;
+  });
 }
 
 CDialogNotification* CAreaManager::OpenConfirmation(const std::string& message) {
@@ -259,10 +264,10 @@ void CAreaManager::OnClose(CArea2* dialog, TModalResult result) {
     // dialog, and an undo may have taken the model away meanwhile.
     CPrxPersModel* model = upload->GetModel();
     if (!model) {
-      CDialogMessage* told = OpenMessage("Send", true, "", "", false, false);
-      told->SetMessage2("Nothing was sent.", true);
+      CDialogMessage* told =
+          OpenMessage(phrases::Key(TPhrase::Send), true, "", phrases::Key(TPhrase::NothingSent), false);
       told->ComposeMessage1(
-          [label = upload->GetModelLabel()] { return CApp::Translate("The model is no longer there") + ": \"" + label + "\""; });
+          [label = upload->GetModelLabel()] { return phrases::Compose(TPhrase::ModelGone, {label}); });
       return;
     }
     if (!m_upload) return;
@@ -355,7 +360,7 @@ void CAreaManager::RefuseCopy(const std::string& why) {
   const bool cut = m_pending.cut;
   for (CPrxPersManufacturer* manufacturer : m_pending.manufacturers) manufacturer->StopCheckingComplete();
   m_pending.Clear();
-  ShowRefusal(cut ? "Cut" : "Copy", cut ? "Nothing was cut" : "Nothing was copied", why);
+  ShowRefusal(cut ? TPhrase::Cut : TPhrase::Copy, cut ? TPhrase::NothingCut : TPhrase::NothingCopied, why);
 }
 
 void CAreaManager::TakeCopy() {
@@ -375,7 +380,7 @@ void CAreaManager::TakeCopy() {
     std::erase(m_pending.manufacturers, manufacturer);
     m_pending.RemoveSubject(manufacturer);
   }
-  if (unread) ShowUnread(*unread, "It is not copied; its file stays as it is.");
+  if (unread) ShowUnread(*unread, TPhrase::NotCopied);
   if (!IsCopyWaiting()) {
     m_pending.Clear();
     return;

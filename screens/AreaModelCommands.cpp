@@ -9,6 +9,7 @@
 #include "dialogs/DialogRename.h"
 #include "dialogs/DialogSelectPart.h"
 #include "dialogs/DialogUnsigned.h"
+#include "dialogs/Phrases.h"
 #include "proxy/PrxPersMode.h"
 #include "proxy/PrxPersModel.h"
 #include "proxy/PrxPersSub.h"
@@ -159,7 +160,8 @@ void CAreaModel::AddPart(TPart part) {
   // The container may have filled up while the dialog was open.
   if (!container->BelowLimit(part)) {
     CApp::Log("AreaModel", "No " + PartToString(part) + " part added: its owner has the most allowed", 1);
-    ReportLeftOut(this, "Not added", PartToString(part), "Its owner holds the most parts of that kind allowed");
+    ReportLeftOut(
+        this, false, [part] { return PartToString(part); }, [] { return phrases::Compose(TPhrase::MostPartsOfKind); });
     return;
   }
   container->AddWheel(part, AddsWithFlag(part));

@@ -89,7 +89,9 @@ void CAreaOptions::SetTexts() {
   m_enable_sounds->SetLabel("Enable sounds", true);
 }
 
-void CAreaOptions::RelabelWindow() {
+void CAreaOptions::ShowLanguage(const std::string& label) {
+  if (CLanguageManager* languages = CApp::GetLanguageManager()) languages->SetSelected(label);
+  m_grid_language->Invalidate();
   CArea2* root = this;
   while (root->GetParent()) root = root->GetParent();
   root->Relabel();
@@ -117,7 +119,8 @@ void CAreaOptions::UpdateObserverOptions(unsigned int code) {
       m_grid_screen_size->Invalidate();
       break;
     case NOTIFY_LANGUAGE:
-      RelabelWindow();
+      // The stored language, chosen here or put back by an undo or a redo, is the one shown.
+      ShowLanguage(m_options->GetLanguage());
       UpdateControls();
       break;
     case NOTIFY_USER:
@@ -179,15 +182,17 @@ void CAreaOptions::OnGetCell(CArea2* grid, unsigned int column, unsigned int row
 
 void CAreaOptions::OnSelect(CArea2* grid, unsigned int, unsigned int row) {
   if (grid == m_grid_language) {
-    CLanguageManager* languages = CApp::GetLanguageManager();
+    const CLanguageManager* languages = CApp::GetLanguageManager();
     if (!languages) return;
-    if (const CLanguage* language = languages->GetItem(row)) {
-      const std::string label = language->GetLabel();
-      languages->SetSelected(label);
-      if (m_options) m_options->SetLanguage(label);
+    const CLanguage* language = languages->GetItem(row);
+    if (!language) {
+      m_grid_language->Invalidate();
+      return;
     }
+    const std::string label = language->GetLabel();
     // The texts follow the language at once, not only when the stored option answers.
-    RelabelWindow();
+    ShowLanguage(label);
+    if (m_options) m_options->SetLanguage(label);
   } else if (grid == m_grid_screen_size && row < m_screen_sizes.size()) {
     if (m_options) m_options->SetScreenSize(m_screen_sizes[row]);
   }

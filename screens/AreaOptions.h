@@ -58,9 +58,10 @@ class CAreaOptions : public CArea2, public CScreenFace {
   void CreateControls();
   // The captions and labels.
   void SetTexts();
-  // A change of language relabels the whole window at once: every screen of the main screen,
-  // hidden ones included, and every dialog open over any of them.
-  void RelabelWindow();
+  // Selects the language in the language manager and relabels the whole window at once: every
+  // screen of the main screen, hidden ones included, and every dialog open over any of them. The
+  // one way a language is shown, whether the user chose it or an undo or a redo put it back.
+  void ShowLanguage(const std::string& label);
   void UpdateObserverOptions(unsigned int code);
   void OnChange(CArea2* area);
   void OnGetCaption(CArea2* grid, unsigned int column, std::string& caption);

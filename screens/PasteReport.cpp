@@ -2,12 +2,14 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "app/App.h"
 #include "clipboard/PrxClipSub.h"
 #include "clipboard/PrxClipWheel.h"
 #include "core/DmxRange.h"
 #include "dialogs/DialogMessage.h"
+#include "dialogs/Phrases.h"
 #include "personality/BasePersonalityMode.h"
 #include "personality/PersSub.h"
 #include "personality/PersWheel.h"
@@ -25,29 +27,39 @@ std::string Joined(const std::vector<T>& items, Name name) {
   return text;
 }
 
-// A message over `owner` with a translated caption and the two lines as they are.
-void ShowPasteMessage(CArea2& owner, const std::string& caption, const std::string& line1, const std::string& line2) {
+// A message over `owner` with its caption and its two lines composed in the selected language.
+void ShowPasteMessage(CArea2& owner, TPhrase caption, std::function<std::string()> line1,
+                      std::function<std::string()> line2) {
   auto* dialog = new CDialogMessage(&owner);
-  dialog->SetLabel(caption, true);
-  dialog->SetMessage1(line1, false);
-  dialog->SetMessage2(line2, false);
+  dialog->SetLabel(phrases::Key(caption), true);
+  dialog->ComposeMessage1(std::move(line1));
+  dialog->ComposeMessage2(std::move(line2));
   dialog->SetEnableCancel(false);
   owner.AddPopup(dialog, false);
 }
 
+// What was not done, for the reason the proxy gave.
+void ShowNotDone(CArea2& owner, TPhrase caption, TPhrase line1, const std::string& why) {
+  ShowPasteMessage(
+      owner, caption, [line1] { return phrases::Compose(line1); }, [why] { return phrases::Reason(why); });
+}
+
 }  // namespace
 
-void ReportLeftOut(CArea2* owner, const std::string& heading, const std::string& what, const std::string& why) {
-  if (!owner || what.empty()) return;
-  ShowPasteMessage(*owner, heading == "Not added" ? "Add" : "Paste", heading + ": " + what, why);
+void ReportLeftOut(CArea2* owner, bool pasted, std::function<std::string()> what, std::function<std::string()> why) {
+  if (!owner || !what || what().empty()) return;
+  ShowPasteMessage(
+      *owner, pasted ? TPhrase::Paste : TPhrase::Add,
+      [pasted, what] { return phrases::Compose(pasted ? TPhrase::NotPasted : TPhrase::NotAdded, {what()}); },
+      std::move(why));
 }
 
 void ReportPasteRefused(CArea2* owner, const std::string& why) {
-  if (owner) ShowPasteMessage(*owner, "Paste", "Nothing was pasted", why);
+  if (owner) ShowNotDone(*owner, TPhrase::Paste, TPhrase::NothingPasted, why);
 }
 
 void ReportStepRefused(CArea2* owner, const std::string& why) {
-  if (owner) ShowPasteMessage(*owner, "Memory", "Nothing of it was done", why);
+  if (owner) ShowNotDone(*owner, TPhrase::Memory, TPhrase::NothingDone, why);
 }
 
 void ReportRangesLeftOut(CArea2* owner, const std::vector<TRangeType>& left_out, bool pasted) {
@@ -63,8 +75,8 @@ void ReportRangesLeftOut(CArea2* owner, const std::vector<TRangeType>& left_out,
   const std::string what = Joined(types, [&](TRangeType t) {
     return range_type::Name(t) + (times[t] > 1 ? " (" + std::to_string(times[t]) + ")" : "");
   });
-  ReportLeftOut(owner, pasted ? "Not pasted" : "Not added", what,
-                one_each ? "A part holds one range of each such type" : "The part holds the most ranges of that type allowed");
+  const TPhrase why = one_each ? TPhrase::OneRangeEach : TPhrase::MostRangesOfType;
+  ReportLeftOut(owner, pasted, [what] { return what; }, [why] { return phrases::Compose(why); });
 }
 
 namespace {
@@ -125,8 +137,9 @@ void PasteParts(CArea2* owner, CPrxPersSub& container, const std::vector<CPrxCli
   }
   if (!kept.empty()) container.AddWheel(kept);
   if (left_out.empty()) return;
-  ReportLeftOut(owner, "Not pasted", Joined(left_out, [](TPart p) { return PartToString(p); }),
-                "Its owner holds the most parts of that kind allowed");
+  ReportLeftOut(
+      owner, true, [kinds = Joined(left_out, [](TPart p) { return PartToString(p); })] { return kinds; },
+      [] { return phrases::Compose(TPhrase::MostPartsOfKind); });
 }
 
 void PasteSubs(CArea2* owner, CPrxPersMode& mode, const std::vector<CPrxClipSub>& subs, unsigned int room) {
@@ -137,6 +150,8 @@ void PasteSubs(CArea2* owner, CPrxPersMode& mode, const std::vector<CPrxClipSub>
   const std::size_t left_out = subs.size() - room;
   CApp::Log("PasteReport", "Paste left out " + std::to_string(left_out) + " subs: the model holds the most allowed", 1);
   if (room > 0) mode.AddSub(std::vector<CPrxClipSub>(subs.begin(), subs.begin() + room));
-  ReportLeftOut(owner, "Not pasted", std::to_string(left_out) + (left_out == 1 ? " sub" : " subs"),
-                "A model holds at most " + std::to_string(CBasePersonalityMode::c_max_subs) + " subs");
+  const TPhrase subs_left_out = left_out == 1 ? TPhrase::OneSub : TPhrase::SomeSubs;
+  ReportLeftOut(
+      owner, true, [subs_left_out, left_out] { return phrases::Compose(subs_left_out, {std::to_string(left_out)}); },
+      [] { return phrases::Compose(TPhrase::AtMostSubs, {std::to_string(CBasePersonalityMode::c_max_subs)}); });
 }

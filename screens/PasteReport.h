@@ -3,6 +3,7 @@
 // to the user in a message over the screen they acted on; nothing is told when nothing was left
 // out. A refused action thus sends nothing and records no undo step.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ class CPrxPersMode;
 class CPrxPersSub;
 class CPrxPersWheel;
 
-// `heading` is "Not pasted" or "Not added"; `what` names what was left out, `why` the reason.
-void ReportLeftOut(CArea2* owner, const std::string& heading, const std::string& what, const std::string& why);
+// Left out of a paste (`pasted`) or of an add: `what` names what was left out, `why` says why; both
+// are composed again at each change of language.
+void ReportLeftOut(CArea2* owner, bool pasted, std::function<std::string()> what, std::function<std::string()> why);
 void ReportRangesLeftOut(CArea2* owner, const std::vector<TRangeType>& left_out, bool pasted = true);
 // A paste that could not be made at all (CProxy::GetRefusal says why): nothing of it was sent.
 void ReportPasteRefused(CArea2* owner, const std::string& why);

@@ -13,6 +13,7 @@
 #include "app/LanguageManager.h"
 #include "dialogs/DialogMessage.h"
 #include "dialogs/DialogNotification.h"
+#include "dialogs/Phrases.h"
 #include "tests/dialogs/DialogFixture.h"
 #include "tests/support/TestToolkit.h"
 #include "tests/support/Utf8Check.h"
@@ -149,7 +150,7 @@ const std::vector<Case>& Cases() {
       {"a manufacturer not read, composed in German", "Deutsch", false, false,
        [](CDialogMessageBase& dialog) {
          dialog.ComposeMessage1(
-             [] { return CApp::Translate("Could not read") + " \"Acme.xml\": " + Repeated(c_reason, 2); });
+             [] { return phrases::Compose(TPhrase::CouldNotRead, {"Acme.xml", Repeated(c_reason, 2)}); });
          dialog.SetMessage2("Its models are not shown; its file stays as it is.", true);
        },
        {"Nicht lesbar \"Acme.xml\": " + Repeated(c_reason, 2),
@@ -252,7 +253,7 @@ TEST(DialogMessageWrapShort, ShortLinesKeepTheLayoutAsBuilt) {
   };
   const Short cases[] = {
       {"English", false, "The removal was not undone", "short reason", "104,66 542x15", "104,88 542x15"},
-      {"Deutsch", false, "Could not read", "Nothing was sent.", "104,66 542x15", "104,88 542x15"},
+      {"Deutsch", false, "Nothing was copied", "Nothing was sent.", "104,66 542x15", "104,88 542x15"},
       {"Deutsch", true, "Remove model?", "", "54,93 342x30", "54,123 342x15"},
       {"English", true, "Remove model?", "It has 3 modes", "54,85 342x15", "54,100 342x15"},
   };

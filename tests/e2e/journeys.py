@@ -439,6 +439,12 @@ def options(program_path, home, output):
     english = p.last.region(*labels)
     p.click(95, 119)  # Deutsch
     p.step("language-deutsch", until=lambda s: s.region(*labels) != english)
+    # Its undo and its redo show the language they put back, as the choice does.
+    german = p.last.region(*labels)
+    p.key("ctrl+z")
+    p.step("language-undone", until=lambda s: s.region(*labels) == english)
+    p.key("ctrl+y")
+    p.step("language-redone", until=lambda s: s.region(*labels) == german)
     # SXGA rebuilds the window at 1280 x 1024 with the toolbar from x 880.
     p.click(548, 164)
     p.wait_window(1280, 1024)

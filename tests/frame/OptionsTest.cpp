@@ -110,7 +110,9 @@ TEST_F(OptionsWithEngine, UserNameChangeIsUndoneThroughTheEngine) {
   EXPECT_NE(ReadOptions().find("<username>Alice</username>"), std::string::npos);
 }
 
-TEST_F(OptionsWithEngine, MirrorShowsTheLanguageManagersSelectionAndTheFileSelectsIt) {
+// The mirror shows the language stored, which is the one the next start selects, whatever the
+// language manager holds meanwhile; the screens select what the mirror shows.
+TEST_F(OptionsWithEngine, MirrorShowsTheStoredLanguageAndTheFileSelectsIt) {
   support::TempDir common("common");
   CLanguageManager languages(false, std::string(BRAKFELD_SOURCE_DIR) + "/resources", common.Path());
   ASSERT_NE(languages.GetItem("Deutsch"), nullptr);
@@ -122,18 +124,45 @@ TEST_F(OptionsWithEngine, MirrorShowsTheLanguageManagersSelectionAndTheFileSelec
     ~Unset() { engine.reset(); }
   } unset{m_engine};
   languages.SetSelected("Deutsch");
-  // No language in the file: the option stays "English", the selection is not touched.
+  // No language in the file: the option stays "English", the engine selects nothing.
   WriteOptions("<username>x</username>");
   Start();
-  EXPECT_TRUE(Frames([&] { return Mirror().GetLanguage() == "Deutsch"; }));
+  EXPECT_TRUE(Frames([&] { return Mirror().GetUserName() == "x"; }));
+  EXPECT_EQ(Mirror().GetLanguage(), "English");
+  EXPECT_EQ(languages.GetSelected(), "Deutsch");
   m_engine.reset();
   EXPECT_NE(ReadOptions().find("<language>English</language>"), std::string::npos);
-  EXPECT_EQ(languages.GetSelected(), "Deutsch");
 
-  WriteOptions("<language>english</language>");
+  // The file's language is selected at the start, found whatever its case.
+  WriteOptions("<language>deutsch</language>");
+  languages.SetSelected("English");
   m_proxy.reset();
   Start();
-  EXPECT_TRUE(Frames([&] { return Mirror().GetLanguage() == "English"; }));
+  EXPECT_TRUE(Frames([&] { return Mirror().GetLanguage() == "deutsch"; }));
+  EXPECT_EQ(languages.GetSelected(), "Deutsch");
+}
+
+// A language change is one step of the history: its undo and its redo store the language they put
+// back and tell the mirror, as the change itself does; an empty name stores the default.
+TEST_F(OptionsWithEngine, UndoAndRedoOfALanguageChangeAreStoredAndReachTheMirror) {
+  Start();
+  ASSERT_TRUE(Frames([&] { return Mirror().GetLanguage() == "English"; }));
+  Mirror().SetLanguage("Deutsch");
+  ASSERT_TRUE(Frames([&] { return Mirror().GetLanguage() == "Deutsch"; }));
+  ASSERT_EQ(m_proxy->GetCountUndo(), 1u);
+  m_proxy->Undo();
+  ASSERT_TRUE(Frames([&] { return Mirror().GetLanguage() == "English"; }));
+  m_proxy->Redo();
+  ASSERT_TRUE(Frames([&] { return Mirror().GetLanguage() == "Deutsch"; }));
+  m_proxy->Undo();
+  ASSERT_TRUE(Frames([&] { return Mirror().GetLanguage() == "English"; }));
+  m_engine.reset();
+  EXPECT_NE(ReadOptions().find("<language>English</language>"), std::string::npos) << ReadOptions();
+
+  COptions options(nullptr);
+  options.SetLanguage("Deutsch");
+  options.SetLanguage("");
+  EXPECT_EQ(options.GetLanguage(), "English");
 }
 
 TEST_F(OptionsTest, SwitchTextsReadOnOnlyForOnInAnyCase) {

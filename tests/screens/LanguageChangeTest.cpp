@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "app/LanguageManager.h"
 #include "core/Files.h"
 #include "dialogs/DialogMessage.h"
 #include "dialogs/DialogRename.h"
+#include "dialogs/Phrases.h"
 #include "proxy/PrxPersManager.h"
 #include "proxy/PrxPersManufacturer.h"
 #include "proxy/PrxPersMode.h"
@@ -113,6 +115,28 @@ class LanguageChangeTest : public testing::Test {
     ASSERT_TRUE(screens.Settle());
   }
 
+  // Ctrl+Z or Ctrl+Y as the frame hands it to the main screen, and its answers.
+  void UndoOrRedo(bool undo) {
+    screens.UserEvent(undo ? 8 : 9);
+    ASSERT_TRUE(screens.Settle());
+  }
+
+  // What the user sees of the language, and what the program keeps of it, agree: the language
+  // manager's selection, the row the options screen highlights, the options mirror, and the words
+  // of the screens, shown and hidden.
+  void ExpectLanguage(const std::string& label) {
+    EXPECT_EQ(installed.languages.GetSelected(), label);
+    EXPECT_EQ(screens.Proxy().GetOptions()->GetLanguage(), label);
+    const std::vector<std::string> rows = screens_test::GridRows(*Options().GetGridLanguage());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), label + "*"), rows.end()) << testing::PrintToString(rows);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& row) { return row.ends_with("*"); }), 1);
+    const bool german = label == "Deutsch";
+    const std::string rename = german ? "Umbenennen" : "Rename";
+    EXPECT_EQ(Browser().GetButton(CAreaManager::BUTTON_RENAME_MANUFACTURER)->GetLabel(), rename);
+    EXPECT_EQ(Editor().GetButton(CAreaModel::BUTTON_RENAME)->GetLabel(), rename);
+    EXPECT_EQ(Options().GetCaption()->GetLabel(), german ? "OPTIONEN" : "OPTIONS");
+  }
+
   // The texts an area and everything visible inside it show: buttons, caption bars and labels.
   static void Texts(const CArea2& area, std::vector<std::string>& texts) {
     if (!area.GetVisible()) return;
@@ -192,6 +216,30 @@ TEST_F(LanguageChangeTest, TheUsersLabelsStayAsTypedAndTheProgramsWordsAroundThe
   ChooseLanguage("Deutsch");
   ASSERT_EQ(Editor().GetDiagram()->GetCountRow(), 1u);
   EXPECT_EQ(Editor().GetDiagram()->GetRow(0)->GetCaptionBar()->GetLabel(), "Close");
+}
+
+// Ctrl+Z and Ctrl+Y take the language back and forth as the choice does, in one step each: the
+// screens relabel at once, and the options file and the next start agree with what was shown last.
+TEST_F(LanguageChangeTest, UndoAndRedoOfALanguageChangeShowTheLanguageTheyPutBack) {
+  Show(VIEW_MANAGER, Model("Default"));
+  ChooseLanguage("Deutsch");
+  ExpectLanguage("Deutsch");
+  const std::size_t undos = screens.Proxy().GetCountUndo();
+  for (const bool undo : {true, false, true}) {
+    SCOPED_TRACE(undo ? "undo" : "redo");
+    UndoOrRedo(undo);
+    ExpectLanguage(undo ? "English" : "Deutsch");
+    EXPECT_EQ(screens.Proxy().GetCountUndo(), undo ? undos - 1 : undos) << "the change is one step";
+  }
+
+  // The file keeps what was shown last, and the next start selects it, whatever was selected.
+  UndoOrRedo(false);
+  installed.languages.SetSelected("Pseudo");
+  ASSERT_TRUE(screens.Restart());
+  std::string stored;
+  ASSERT_TRUE(files::ReadAll(std::filesystem::path(CApp::GetPathApplicationData()) / "options.xml", stored));
+  EXPECT_NE(stored.find("<language>Deutsch</language>"), std::string::npos) << stored;
+  ExpectLanguage("Deutsch");
 }
 
 struct DialogCase {
@@ -293,7 +341,7 @@ const DialogCase c_dialogs[] = {
        auto& test = static_cast<LanguageChangeWithDialog&>(t);
        auto* message = new CDialogMessage(&test.Browser());
        message->SetLabel("Not read", true);
-       message->ComposeMessage1([] { return CApp::Translate("Could not read") + " \"Options.xml\": gone"; });
+       message->ComposeMessage1([] { return phrases::Compose(TPhrase::CouldNotRead, {"Options.xml", "gone"}); });
        message->SetMessage2("Its models are not shown; its file stays as it is.", true);
        test.Browser().AddPopup(message, false);
      },
@@ -311,6 +359,29 @@ const DialogCase c_dialogs[] = {
      },
      {"Abbrechen"}},
 };
+
+// An undo and a redo of the change relabel the dialog open over the screen as the change did: it
+// shows what it showed before the change, and then what it showed after it.
+TEST_P(LanguageChangeWithDialog, UndoAndRedoOfTheChangeRelabelTheOpenDialog) {
+  const DialogCase& c = GetParam();
+  Show(c.view, Model(c.model));
+  CArea2& screen = *Main().GetScreen(c.view);
+  c.open(*this);
+  ASSERT_TRUE(screens.Settle());
+  CArea2* dialog = screen.GetPopup();
+  ASSERT_NE(dialog, nullptr);
+  const std::vector<std::string> english = Texts(*dialog);
+  ChooseLanguage("Deutsch");
+  const std::vector<std::string> german = Texts(*dialog);
+  ASSERT_NE(german, english);
+  for (const bool undo : {true, false}) {
+    SCOPED_TRACE(undo ? "undo" : "redo");
+    UndoOrRedo(undo);
+    ASSERT_EQ(screen.GetPopup(), dialog) << "the dialog stays open";
+    EXPECT_EQ(Texts(*dialog), undo ? english : german);
+    ExpectLanguage(undo ? "English" : "Deutsch");
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, LanguageChangeWithDialog, testing::ValuesIn(c_dialogs),
                          [](const testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });

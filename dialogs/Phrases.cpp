@@ -1,0 +1,111 @@
+#include "dialogs/Phrases.h"
+
+#include <iterator>
+
+#include "app/App.h"
+#include "core/Shortage.h"
+#include "proxy/Proxy.h"
+
+namespace {
+
+// In the order of TPhrase.
+constexpr const char* c_keys[] = {
+    "Save",
+    "Remove",
+    "Undo",
+    "Redo",
+    "Copy",
+    "Cut",
+    "Edit",
+    "Export",
+    "Paste",
+    "Add",
+    "Memory",
+    "Not read",
+    "Send",
+    "Could not save %1",
+    "Could not remove \"%1\"",
+    "Nothing was removed",
+    "The removal was not undone",
+    "Nothing was copied",
+    "Nothing was cut",
+    "The model was not opened",
+    "Nothing was pasted",
+    "Nothing of it was done",
+    "Not added: %1",
+    "Not pasted: %1",
+    "Could not read \"%1\": %2",
+    "The model is no longer there: \"%1\"",
+    "Exporting factory personalities failed.",
+    "Exporting user personalities failed.",
+    "Exporting user personalities is done.",
+    "%1. Undo it again once that is mended.",
+    "%1. Redo it again once that is mended.",
+    "Its models are not shown; its file stays as it is.",
+    "It is not copied; its file stays as it is.",
+    "Nothing was sent.",
+    "A part holds one range of each such type",
+    "The part holds the most ranges of that type allowed",
+    "Its owner holds the most parts of that kind allowed",
+    "A model holds at most %1 subs",
+    "%1 sub",
+    "%1 subs",
+    CProxy::c_short_of_memory,
+    shortage::c_not_enough_memory,
+    // The words of the proxy's refusals of a batch it could not build and of a wait that ended.
+    "There is not enough memory to make it",
+    "It could not be made: %1",
+    "It could not be made",
+    "It could not be done",
+    "Could not read all of %1",
+};
+static_assert(std::size(c_keys) == phrases::c_count, "a key for every phrase");
+
+constexpr TPhrase c_reasons[] = {TPhrase::ShortOfMemory, TPhrase::NotEnoughMemory, TPhrase::NoMemoryToMake,
+                                 TPhrase::NotMadeBecause, TPhrase::NotMade,        TPhrase::NotDone,
+                                 TPhrase::NotReadWhole};
+
+}  // namespace
+
+namespace phrases {
+
+const char* Key(TPhrase phrase) {
+  const auto index = static_cast<std::size_t>(phrase);
+  return index < c_count ? c_keys[index] : "";
+}
+
+std::string Compose(TPhrase phrase, std::initializer_list<std::string> arguments) {
+  const std::string pattern = CApp::Translate(Key(phrase));
+  std::string text;
+  text.reserve(pattern.size());
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+    if (pattern[i] != '%' || next < '1' || next > '9') {
+      text += pattern[i];
+      continue;
+    }
+    const auto n = static_cast<std::size_t>(next - '1');
+    if (n < arguments.size()) text += *(arguments.begin() + n);
+    ++i;
+  }
+  return text;
+}
+
+std::string Reason(const std::string& reason) {
+  for (TPhrase phrase : c_reasons) {
+    const std::string key = Key(phrase);
+    const std::size_t at = key.find("%1");
+    if (at == std::string::npos) {
+      if (reason == key) return Compose(phrase);
+      continue;
+    }
+    // What the proxy put in where the key has %1 is kept as it is.
+    const std::string before = key.substr(0, at);
+    const std::string after = key.substr(at + 2);
+    if (reason.size() > before.size() + after.size() && reason.starts_with(before) && reason.ends_with(after))
+      return Compose(phrase, {reason.substr(before.size(), reason.size() - before.size() - after.size())});
+  }
+  return reason;
+}
+
+}  // namespace phrases
