@@ -244,13 +244,16 @@ class CPersManager : public CEnginePart {
     bool element_out = false;
     std::string label;
     int element = 0;
-    // The shared file as the removal left it, to know whether anything wrote it since.
-    std::size_t after_size = 0;
-    std::size_t after_hash = 0;
     // The copy kept beside as the removal wrote it, to know whether anything changed it since.
     std::size_t aside_size = 0;
     std::size_t aside_hash = 0;
-    // Its element as it lay, as the reader gave it: what goes back when the file or the copy changed.
+    // The shared file as the removal left it, to know whether anything wrote it since: the copy beside
+    // with its `cut_bytes` bytes from `cut_at` taken out, when only they were; else by its size and hash.
+    std::size_t cut_at = 0;
+    std::size_t cut_bytes = 0;
+    std::size_t after_size = 0;
+    std::size_t after_hash = 0;
+    // Its element as it lay (persdocument::CTaken): what goes back when the file or the copy changed.
     std::string own;
   };
   // What the removal under a stash key put aside: the manufacturer's own file, and the copies of it

@@ -81,29 +81,10 @@ std::string AsideRefusal(const std::filesystem::path& path, const std::error_cod
 
 std::size_t HashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
-// The element at `place` under the root of the file `text`, labelled `label`, as the reader gives it
-// (UTF-8, printed raw so that reading it again gives the same nodes); false, with why, when it is
-// not there or memory runs out.
-bool TakeElement(const std::string& text, int place, const std::string& label, std::string& element,
-                 std::string& reason) {
-  try {
-    xml::CDocument doc;
-    if (!persdocument::LoadBuffer(doc, text.data(), text.size(), reason)) return false;
-    pugi::xml_node found;
-    int at = 0;
-    for (pugi::xml_node each : xml::Elements(xml::FirstElement(doc, "personalities")))
-      if (at++ == place) found = each;
-    if (!found || xml::GetAttribute(found, "label") != label) {
-      reason = "its element is no longer where it was read";
-      return false;
-    }
-    if (xml::ToRawString(found, element) && doc.BuiltWhole()) return true;
-    reason = shortage::c_not_enough_memory;
-  } catch (const std::bad_alloc&) {
-    reason = shortage::c_not_enough_memory;
-  }
-  std::string().swap(element);
-  return false;
+// Whether `cut` is `whole` with its `bytes` bytes from `at` taken out, every other byte as it was.
+bool IsCut(std::string_view whole, std::size_t at, std::size_t bytes, std::string_view cut) {
+  return at <= whole.size() && bytes <= whole.size() - at && cut.size() == whole.size() - bytes &&
+         whole.substr(0, at) == cut.substr(0, at) && whole.substr(at + bytes) == cut.substr(at);
 }
 
 }  // namespace
@@ -138,24 +119,31 @@ bool CPersManager::PutAside(const std::filesystem::path& path, const std::string
     if (done) *done = std::move(put);
     return true;
   }
-  // One read for the copy, the rewrite and the element kept, so that they are of one version of the file.
+  // One read and one parse for the copy, the rewrite and the element kept, so that they are of one
+  // version of the file.
   std::string before;
   std::string after;
-  std::string own;
   int at = element;
-  std::filesystem::path aside;
-  if (files::ReadAll(path, before, persdocument::c_max_bytes, &reason) &&
-      persdocument::Rewrite(before, at, label, nullptr, after, reason) &&
-      TakeElement(before, element, label, own, reason)) {
-    put.element_out = true;
+  persdocument::CTaken taken;
+  if (!files::ReadAll(path, before, persdocument::c_max_bytes, &reason) ||
+      !persdocument::Rewrite(before, at, label, nullptr, after, reason, &taken)) {
+    LogPersonalities("Failed to remove \"" + label + "\" from " + path.string() + ": " + reason);
+    return false;
+  }
+  put.element_out = true;
+  put.own = std::move(taken.element);
+  put.aside_size = before.size();
+  put.aside_hash = HashOf(before);
+  // Cut out, the file left is told by the copy beside; written whole, it needs a hash of its own.
+  put.cut_at = taken.cut_at;
+  put.cut_bytes = taken.cut_bytes;
+  if (taken.cut_bytes == 0) {
     put.after_size = after.size();
     put.after_hash = HashOf(after);
-    put.aside_size = before.size();
-    put.aside_hash = HashOf(before);
-    put.own = std::move(own);
-    aside = files::WriteToFreeName(before, aside_name, perslabel::c_max_aside_number, c_log_source, error);
-    if (aside.empty()) reason = AsideRefusal(path, error);
   }
+  std::filesystem::path aside =
+      files::WriteToFreeName(before, aside_name, perslabel::c_max_aside_number, c_log_source, error);
+  if (aside.empty()) reason = AsideRefusal(path, error);
   bool written = false;
   if (!aside.empty()) {
     try {
@@ -218,7 +206,8 @@ bool CPersManager::PutBack(CPutAside& put, std::string& reason) {
     // Nothing wrote the shared file nor the copy since: it gets back the bytes it had. Else its
     // element goes back as it lay, as a save of it would write it, after the others, every letter of
     // theirs as it lies now.
-    exact = trusted && now.size() == put.after_size && HashOf(now) == put.after_hash;
+    exact = trusted && (put.cut_bytes > 0 ? IsCut(before, put.cut_at, put.cut_bytes, now)
+                                          : now.size() == put.after_size && HashOf(now) == put.after_hash);
     if (exact) {
       text = std::move(before);
     } else {
