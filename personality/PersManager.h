@@ -268,9 +268,9 @@ class CPersManager : public CEnginePart {
   // the element into the shared file (the file and the copy beside both as the removal left them:
   // the file gets its old bytes back; else the element as it lay is appended, as a save does, the
   // copy beside never read for it, and a copy changed since is left as it is). `put.element` becomes
-  // its place. False, logged and with the reason, when nothing was changed (memory refused for the
-  // copy beside too); memory refused before the change lets std::bad_alloc out, and none after it.
-  // A file put back by its name takes no memory to go back.
+  // its place. False, logged and with the reason, when the disk refused it and nothing was changed;
+  // memory refused before the change (for the copy beside too, or in the reader's words) lets
+  // std::bad_alloc out, and none after it. A file put back by its name takes no memory to go back.
   bool PutBack(CPutAside& put, std::string& reason);
   // Puts back the copies passed over that a removal put aside, the last first, each passed over
   // again by `hidden_by`, into room in m_files_aside the caller made; one that cannot go back stays
@@ -281,8 +281,8 @@ class CPersManager : public CEnginePart {
   // of it and keeps the whole file as it was beside; the log names the copy. `self` is the
   // manufacturer whose element it is (null for a copy passed over). Never follows a link nor writes
   // over a file; nothing when there is no file. False, with the reason, when nothing was changed.
-  // What was done goes to `done` when given. Memory refused lets std::bad_alloc out with nothing
-  // changed; once the file is aside, nothing throws.
+  // What was done goes to `done` when given. Memory refused (in the reader's words too) lets
+  // std::bad_alloc out with nothing changed; once the file is aside, nothing throws.
   bool PutAside(const std::filesystem::path& path, const std::string& label, int element, bool shared,
                 const CPersManufacturer* self, std::string& reason, CPutAside* done = nullptr);
   // PutCopiesAside, each copy put aside and how appended to `done` when given, into room the caller

@@ -127,6 +127,8 @@ bool CPersManager::PutAside(const std::filesystem::path& path, const std::string
   persdocument::CTaken taken;
   if (!files::ReadAll(path, before, persdocument::c_max_bytes, &reason) ||
       !persdocument::Rewrite(before, at, label, nullptr, after, reason, &taken)) {
+    // Nothing changed: memory refused is the record's shortage, whatever words the reader gave it.
+    if (reason == shortage::c_not_enough_memory) throw std::bad_alloc();
     LogPersonalities("Failed to remove \"" + label + "\" from " + path.string() + ": " + reason);
     return false;
   }
@@ -189,7 +191,8 @@ bool CPersManager::PutBack(CPutAside& put, std::string& reason) {
   }
   // The copy beside is the file as it was only while it holds what the removal wrote there: changed
   // since (a neighbour renamed in it, an element gone, cut short), it is no longer the file's. One
-  // memory refuses to read is not known to have changed: the undo is refused rather than made another way.
+  // memory refuses to read is not known to have changed: the undo is refused for want of memory
+  // rather than made another way.
   std::string before;
   std::string why;
   const bool read = files::ReadAll(put.aside, before, persdocument::c_max_bytes, &why);
@@ -222,12 +225,15 @@ bool CPersManager::PutBack(CPutAside& put, std::string& reason) {
                             for (pugi::xml_node child : element.children()) manufacturer.append_copy(child);
                           },
                           text, reason)) {
-        if (element) reason = "the file it shares with other manufacturers is refused: " + reason;
+        if (element && reason != shortage::c_not_enough_memory)
+          reason = "the file it shares with other manufacturers is refused: " + reason;
         text.clear();
       }
     }
   }
   if (text.empty() || !files::WriteAtomic(put.path, text, c_log_source, files::c_mode_default, &reason)) {
+    // Nothing changed: memory refused is the record's shortage, whatever words the reader gave it.
+    if (reason == shortage::c_not_enough_memory) throw std::bad_alloc();
     reason = "could not put \"" + put.label + "\" back into " + name() + ": " + reason;
     CApp::Log(c_log_source, "Failed to put \"" + put.label + "\" back into " + put.path.string() + ": " + reason, 1);
     return false;
