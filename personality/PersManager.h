@@ -4,6 +4,7 @@
 // every other personality command down the tree.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -67,11 +68,14 @@ class CPersManager : public CEnginePart {
   // Whether `path` is the file of a manufacturer other than `self`, a file holding another copy of
   // a listed manufacturer, or a file the start-up reader refused: a new manufacturer never writes there.
   bool IsTaken(const std::filesystem::path& path, const CPersManufacturer* self) const;
-  // Before `manufacturer` is renamed to `*label` (or, without a label, taken out of the list): the
-  // other copies of it that the start-up reader passed over (in other files, or later in its own)
-  // under a label it will no longer have are put aside as a removal puts a file, so that the next
-  // start does not list them again. False, with the reason, when one could not be put aside.
-  bool PutCopiesAside(const CPersManufacturer* manufacturer, const std::string* label, std::string& reason);
+  // The files of `manufacturer` renamed to `label`: the other copies of it that the start-up reader
+  // passed over (in other files, or later in its own) under a label it will no longer have are put
+  // aside as a removal puts a file, so that the next start does not list them again, then `move`
+  // moves its own file (false with the reason when it cannot; it allocates nothing once the file
+  // moved). Whole or not at all: when a copy cannot go aside or `move` refuses (false, with the
+  // reason), or memory runs out on the way (std::bad_alloc let out), the copies aside go back.
+  bool MoveForRename(const CPersManufacturer* manufacturer, const std::string& label,
+                     const std::function<bool(std::string&)>& move, std::string& reason);
   unsigned int GetCountPersonalities() const;
   unsigned int GetCountModes();
   bool GetAllLoaded() const;

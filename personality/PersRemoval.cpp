@@ -17,9 +17,21 @@
 #include "personality/PersManager.h"
 #include "personality/RecoveryFolder.h"
 
-bool CPersManager::PutCopiesAside(const CPersManufacturer* manufacturer, const std::string* label,
-                                  std::string& reason) {
-  return PutCopiesAside(manufacturer, label, reason, nullptr);
+bool CPersManager::MoveForRename(const CPersManufacturer* manufacturer, const std::string& label,
+                                 const std::function<bool(std::string&)>& move, std::string& reason) {
+  std::vector<std::pair<CFileAside, CPutAside>> copies;
+  copies.reserve(CountCopies(manufacturer));
+  bool moved = false;
+  try {
+    moved = PutCopiesAside(manufacturer, &label, reason, &copies) && move(reason);
+  } catch (const std::bad_alloc&) {
+    // A rename memory refused leaves the disk as it found it: the copies already aside go back.
+    PutCopiesBack(copies, manufacturer);
+    throw;
+  }
+  // So does a rename the disk refused: the manufacturer keeps the label they are copies of.
+  if (!moved) PutCopiesBack(copies, manufacturer);
+  return moved;
 }
 
 bool CPersManager::PutCopiesAside(const CPersManufacturer* manufacturer, const std::string* label,

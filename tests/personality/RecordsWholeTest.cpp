@@ -416,6 +416,14 @@ const CRecordRow c_rows[] = {
      [] { return Record(rcp::PersManager, cmd::Remove, {}, CArg("Zeta"), CArg(8u)); }},
     {"ManufacturerRemovedWhereMovesGoByCopy", true,
      [] { return Record(rcp::PersManager, cmd::Remove, {}, CArg(c_acme), CArg(7u)); }, nullptr, true},
+    // Its file moved to the new label's name, the copy passed over under the old one put aside.
+    {"ManufacturerRenamedWithACopyPassedOver", true,
+     [] { return Record(rcp::PersManufacturer, cmd::SetLabel, {0}, CArg(c_long_label)); }},
+    {"ManufacturerRenamedWhereMovesGoByCopy", true,
+     [] { return Record(rcp::PersManufacturer, cmd::SetLabel, {0}, CArg(c_long_label)); }, nullptr, true},
+    // Its file keeps its name: only the label changes, unsaved.
+    {"ManufacturerRenamedInASharedFile", true,
+     [] { return Record(rcp::PersManufacturer, cmd::SetLabel, {2}, CArg(c_long_label)); }},
     {"ModelAdded", false,
      [] { return Record(rcp::PersManufacturer, cmd::Add, {0, 1}, CArg(c_long_label), CArg(c_long_label)); }},
     {"ModelRemovedUnderAKey", false,
