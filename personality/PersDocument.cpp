@@ -225,11 +225,12 @@ bool OneElement(std::string_view text, const std::string& name, const std::strin
 }
 
 // The element at `place` of `elements` cut out of `before`, or replaced by `written` when that is
-// not empty, byte for byte around it; false, leaving `text` as it was, when the cut cannot be
-// confirmed: the bytes cut must be that element alone, and the result read back must hold the
-// root's elements as they were, the one written (of `written_label`) in its place or none there.
+// not empty, byte for byte around it, what it cut told to `taken` when given; false, leaving `text`
+// as it was, when the cut cannot be confirmed: the bytes cut must be that element alone, and the
+// result read back must hold the root's elements as they were, the one written (of `written_label`)
+// in its place or none there.
 bool CutInPlace(const std::string& before, const std::vector<pugi::xml_node>& elements, std::size_t place,
-                const std::string& written, const std::string& written_label, std::string& text) {
+                const std::string& written, const std::string& written_label, std::string& text, CTaken* taken) {
   const pugi::xml_node found = elements[place];
   const std::string name = found.name();
   const std::string label = xml::GetAttribute(found, "label");
@@ -253,13 +254,19 @@ bool CutInPlace(const std::string& before, const std::vector<pugi::xml_node>& el
     expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(place));
   else
     expected[place] = {"manufacturer", written_label};
+  // Read back for the root's elements alone: the text it came from kept within the nesting bound,
+  // and nothing cut out or written here nests deeper.
   pugi::xml_document check;
-  std::string error;
-  if (!LoadBuffer(check, result.data(), result.size(), error)) return false;
+  if (!check.load_buffer(result.data(), result.size())) return false;
   const std::vector<pugi::xml_node> after = RootElements(xml::FirstElement(check, "personalities"));
   if (after.size() != expected.size()) return false;
   for (std::size_t i = 0; i < after.size(); ++i)
     if (!Is(after[i], expected[i].first, expected[i].second)) return false;
+  if (taken) {
+    taken->element.assign(before, start, end - start);
+    taken->cut_at = cut;
+    taken->cut_bytes = end - cut;
+  }
   text = std::move(result);
   return true;
 }
@@ -271,7 +278,8 @@ namespace {
 // Rewrite, whose every step may run out of memory: told by the document and the texts (a document
 // the library left something out of is no less well-formed), or thrown by the rest.
 bool RewriteWhole(const std::string& before, int& element, const std::string& label,
-                  const std::function<void(pugi::xml_node)>& fill, std::string& text, std::string& error) {
+                  const std::function<void(pugi::xml_node)>& fill, std::string& text, std::string& error,
+                  CTaken* taken) {
   xml::CDocument doc;
   pugi::xml_encoding encoding = pugi::encoding_auto;
   // Comments, instructions and the document type too, for a document written whole.
@@ -309,9 +317,16 @@ bool RewriteWhole(const std::string& before, int& element, const std::string& la
       error = shortage::c_not_enough_memory;
       return false;
     }
-    if (CutInPlace(before, elements, static_cast<std::size_t>(element), written, written_label, text) &&
+    if (CutInPlace(before, elements, static_cast<std::size_t>(element), written, written_label, text, taken) &&
         doc.BuiltWhole())
       return true;
+  }
+  if (taken) {
+    *taken = CTaken();
+    if (found && !xml::ToRawString(found, taken->element)) {
+      error = shortage::c_not_enough_memory;
+      return false;
+    }
   }
   if (fill) fill(found ? root.insert_child_before("manufacturer", found) : root.append_child("manufacturer"));
   if (found) {
@@ -333,14 +348,20 @@ bool RewriteWhole(const std::string& before, int& element, const std::string& la
 }  // namespace
 
 bool Rewrite(const std::string& before, int& element, const std::string& label,
-             const std::function<void(pugi::xml_node)>& fill, std::string& text, std::string& error) {
+             const std::function<void(pugi::xml_node)>& fill, std::string& text, std::string& error,
+             CTaken* taken) {
   const int asked = element;
+  if (taken) *taken = CTaken();
   try {
-    if (RewriteWhole(before, element, label, fill, text, error)) return true;
+    if (RewriteWhole(before, element, label, fill, text, error, taken)) return true;
   } catch (const std::bad_alloc&) {
     error = shortage::c_not_enough_memory;
   }
   std::string().swap(text);
+  if (taken) {
+    std::string().swap(taken->element);
+    taken->cut_at = taken->cut_bytes = 0;
+  }
   element = asked;
   return false;
 }

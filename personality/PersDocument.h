@@ -25,6 +25,17 @@ bool Load(pugi::xml_document& doc, const std::filesystem::path& path, std::strin
 bool LoadBuffer(pugi::xml_document& doc, const void* data, std::size_t size, std::string& error,
                 unsigned int options = pugi::parse_default, pugi::xml_encoding* encoding = nullptr);
 
+// The element Rewrite replaced or took out, as text that reading again gives the same nodes: its own
+// bytes when only they changed, else printed raw (UTF-8); empty when there was none. And where the
+// bytes changed: the text written is `before` with its `cut_bytes` bytes from `cut_at` (the element's,
+// with the blanks before it when taken out) replaced by the element written, or by none. No bytes:
+// the text was written whole.
+struct CTaken {
+  std::string element;
+  std::size_t cut_at = 0;
+  std::size_t cut_bytes = 0;
+};
+
 // The text `before` of a manufacturer file with the `element`-th element under its "personalities"
 // root (counted from 0, whatever its name) replaced by a "manufacturer" element that `fill` fills,
 // or taken out when `fill` is empty. That element must still carry `label` (byte for byte): other
@@ -36,10 +47,12 @@ bool LoadBuffer(pugi::xml_document& doc, const void* data, std::size_t size, std
 // instructions and document type kept: converted text (UTF-16, ISO-8859-1) as UTF-8 with a
 // declaration that says so (no other encoding holds every letter an edit may bring), text taken
 // byte for byte with the bytes and the declaration it had. `element` becomes the place
-// of the element written. False, with the reason in `error`, when the text is refused, has no such
-// root or the element is not there to take out.
+// of the element written. What it replaced or took out goes to `taken` when given, from the same
+// reading (CTaken). False, with the reason in `error`, when the text is refused, has no such root or
+// the element is not there to take out.
 bool Rewrite(const std::string& before, int& element, const std::string& label,
-             const std::function<void(pugi::xml_node)>& fill, std::string& text, std::string& error);
+             const std::function<void(pugi::xml_node)>& fill, std::string& text, std::string& error,
+             CTaken* taken = nullptr);
 // The same for the file at `path`, read first.
 bool Rewrite(const std::filesystem::path& path, int& element, const std::string& label,
              const std::function<void(pugi::xml_node)>& fill, std::string& text, std::string& error);

@@ -4,6 +4,7 @@
 // every other personality command down the tree.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -67,11 +68,14 @@ class CPersManager : public CEnginePart {
   // Whether `path` is the file of a manufacturer other than `self`, a file holding another copy of
   // a listed manufacturer, or a file the start-up reader refused: a new manufacturer never writes there.
   bool IsTaken(const std::filesystem::path& path, const CPersManufacturer* self) const;
-  // Before `manufacturer` is renamed to `*label` (or, without a label, taken out of the list): the
-  // other copies of it that the start-up reader passed over (in other files, or later in its own)
-  // under a label it will no longer have are put aside as a removal puts a file, so that the next
-  // start does not list them again. False, with the reason, when one could not be put aside.
-  bool PutCopiesAside(const CPersManufacturer* manufacturer, const std::string* label, std::string& reason);
+  // The files of `manufacturer` renamed to `label`: the other copies of it that the start-up reader
+  // passed over (in other files, or later in its own) under a label it will no longer have are put
+  // aside as a removal puts a file, so that the next start does not list them again, then `move`
+  // moves its own file (false with the reason when it cannot; it allocates nothing once the file
+  // moved). Whole or not at all: when a copy cannot go aside or `move` refuses (false, with the
+  // reason), or memory runs out on the way (std::bad_alloc let out), the copies aside go back.
+  bool MoveForRename(const CPersManufacturer* manufacturer, const std::string& label,
+                     const std::function<bool(std::string&)>& move, std::string& reason);
   unsigned int GetCountPersonalities() const;
   unsigned int GetCountModes();
   bool GetAllLoaded() const;
@@ -250,13 +254,16 @@ class CPersManager : public CEnginePart {
     bool element_out = false;
     std::string label;
     int element = 0;
-    // The shared file as the removal left it, to know whether anything wrote it since.
-    std::size_t after_size = 0;
-    std::size_t after_hash = 0;
     // The copy kept beside as the removal wrote it, to know whether anything changed it since.
     std::size_t aside_size = 0;
     std::size_t aside_hash = 0;
-    // Its element as it lay, as the reader gave it: what goes back when the file or the copy changed.
+    // The shared file as the removal left it, to know whether anything wrote it since: the copy beside
+    // with its `cut_bytes` bytes from `cut_at` taken out, when only they were; else by its size and hash.
+    std::size_t cut_at = 0;
+    std::size_t cut_bytes = 0;
+    std::size_t after_size = 0;
+    std::size_t after_hash = 0;
+    // Its element as it lay (persdocument::CTaken): what goes back when the file or the copy changed.
     std::string own;
   };
   // What the removal under a stash key put aside: the manufacturer's own file, and the copies of it
@@ -272,9 +279,9 @@ class CPersManager : public CEnginePart {
   // the element into the shared file (the file and the copy beside both as the removal left them:
   // the file gets its old bytes back; else the element as it lay is appended, as a save does, the
   // copy beside never read for it, and a copy changed since is left as it is). `put.element` becomes
-  // its place. False, logged and with the reason, when nothing was changed (memory refused for the
-  // copy beside too); memory refused before the change lets std::bad_alloc out, and none after it.
-  // A file put back by its name takes no memory to go back.
+  // its place. False, logged and with the reason, when the disk refused it and nothing was changed;
+  // memory refused before the change (for the copy beside too, or in the reader's words) lets
+  // std::bad_alloc out, and none after it. A file put back by its name takes no memory to go back.
   bool PutBack(CPutAside& put, std::string& reason);
   // Puts back the copies passed over that a removal put aside, the last first, each passed over
   // again by `hidden_by`, into room in m_files_aside the caller made; one that cannot go back stays
@@ -285,8 +292,8 @@ class CPersManager : public CEnginePart {
   // of it and keeps the whole file as it was beside; the log names the copy. `self` is the
   // manufacturer whose element it is (null for a copy passed over). Never follows a link nor writes
   // over a file; nothing when there is no file. False, with the reason, when nothing was changed.
-  // What was done goes to `done` when given. Memory refused lets std::bad_alloc out with nothing
-  // changed; once the file is aside, nothing throws.
+  // What was done goes to `done` when given. Memory refused (in the reader's words too) lets
+  // std::bad_alloc out with nothing changed; once the file is aside, nothing throws.
   bool PutAside(const std::filesystem::path& path, const std::string& label, int element, bool shared,
                 const CPersManufacturer* self, std::string& reason, CPutAside* done = nullptr);
   // PutCopiesAside, each copy put aside and how appended to `done` when given, into room the caller

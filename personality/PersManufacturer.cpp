@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -153,27 +154,49 @@ void CPersManufacturer::MarkModified() {
 }
 
 bool CPersManufacturer::SetLabel(const std::string& label, bool silent, std::string* refusal) {
-  if (label == m_label) return true;
   if (silent) {
+    if (label == m_label) return true;
     m_label = label;
     InvalidateDigest();
     return true;
   }
+  std::string reason;
+  bool news = false;
+  const bool renamed = Rename(label, reason, news);
+  if (renamed) TellRenamed(news);
+  if (refusal) *refusal = reason;
+  return renamed || reason.empty();
+}
+
+bool CPersManufacturer::Rename(const std::string& label, std::string& refusal, bool& news) {
+  if (label == m_label) return false;
+  // Copied before anything moves: once its file has the new name, nothing may fail.
+  std::string renamed = label;
+  std::filesystem::path file;
+  bool moved = false;
   if (m_user) {
     // The models are read under the element's label: read them before the label changes.
     LoadBlocking();
     // Unread, the label lives in a file it cannot write: the rename would reach no file.
     std::string reason = UnreadRefusal();
-    if (!reason.empty() || !MoveFiles(label, reason)) {
+    if (!reason.empty() || !MoveFiles(label, file, moved, reason)) {
       CApp::Log(c_manufacturer_source, "Rename to \"" + label + "\" refused: " + reason + ".", 1);
-      if (refusal) *refusal = reason;
+      refusal.swap(reason);
       return false;
     }
   }
-  m_label = label;
-  Notify(NOTIFY_LABEL);
-  MarkModified();
+  if (moved && !m_file.empty()) m_file.swap(file);
+  m_label.swap(renamed);
+  InvalidateDigest();
+  // Unsaved before anything is told: memory refused for the telling leaves the rename whole.
+  news = !m_modified;
+  m_modified = true;
   return true;
+}
+
+void CPersManufacturer::TellRenamed(bool news) {
+  Notify(NOTIFY_LABEL);
+  if (news) Notify(NOTIFY_MODIFIED);
 }
 
 void CPersManufacturer::AdoptLabel(std::string&& label) {
@@ -182,7 +205,8 @@ void CPersManufacturer::AdoptLabel(std::string&& label) {
   InvalidateDigest();
 }
 
-bool CPersManufacturer::MoveFiles(const std::string& label, std::string& reason) {
+bool CPersManufacturer::MoveFiles(const std::string& label, std::filesystem::path& file, bool& moved,
+                                  std::string& reason) {
   if (const CPersManufacturer* other = m_manager ? m_manager->GetOtherUser(label, this) : nullptr) {
     reason = "another manufacturer has that label";
     // Listed as not read, its file is what holds the label.
@@ -205,21 +229,24 @@ bool CPersManufacturer::MoveFiles(const std::string& label, std::string& reason)
       return false;
     }
   }
-  // Other copies under the old label would be listed again at the next start.
-  if (m_manager && !m_manager->PutCopiesAside(this, &label, reason)) return false;
-  std::error_code error;
-  if (to != from && std::filesystem::is_regular_file(std::filesystem::symlink_status(from, error))) {
+  // The manufacturer's own path after the move, made before it.
+  if (!m_file.empty()) file = to;
+  const std::function<bool(std::string&)> move = [&](std::string& why) {
+    std::error_code error;
+    if (to == from || !std::filesystem::is_regular_file(std::filesystem::symlink_status(from, error))) return true;
     // Never over a file that took the name since it was looked at.
-    if (!files::MoveNoReplace(from, to, error)) {
-      // The file keeps the old name, so the label must too: else a restart shows both.
-      CApp::Log(c_manufacturer_source, "Failed to rename " + from.string() + ": " + error.message(), 1);
-      reason = error == std::errc::file_exists ? "the file \"" + to.filename().string() + "\" exists already"
-                                               : error.message();
-      return false;
+    if (files::MoveNoReplace(from, to, error)) {
+      moved = true;
+      return true;
     }
-    if (!m_file.empty()) m_file = to;
-  }
-  return true;
+    // The file keeps the old name, so the label must too: else a restart shows both.
+    CApp::Log(c_manufacturer_source, "Failed to rename " + from.string() + ": " + error.message(), 1);
+    why = error == std::errc::file_exists ? "the file \"" + to.filename().string() + "\" exists already"
+                                          : error.message();
+    return false;
+  };
+  // Other copies under the old label would be listed again at the next start.
+  return m_manager ? m_manager->MoveForRename(this, label, move, reason) : move(reason);
 }
 
 void CPersManufacturer::SetUser(bool user, bool silent) {
@@ -619,6 +646,33 @@ void CPersManufacturer::Process(const CCmdItem& item) {
         TellModels();
       return;
     }
+    case cmd::SetLabel: {
+      std::string refusal;
+      bool renamed = false;
+      bool news = false;
+      if (!persedit::Whole([&] { renamed = Rename(item.GetArgument1().GetStringRef(), refusal, news); })) return;
+      // A change is told by its notification; a refusal, or a label it had already, is answered
+      // with the label it has and the reason, for the screen that waits for either.
+      if (renamed) {
+        TellRenamed(news);
+        return;
+      }
+      const auto fill = [&](CCmdMacro& answers) {
+        CCmdItem reply = item;
+        reply.SetArgument1(CArg(m_label));
+        reply.SetArgument2(CArg(refusal));
+        answers.Add(reply);
+      };
+      if (!refusal.empty()) {
+        // Refused, it changed nothing.
+        persedit::RefuseAnswered(*this, fill);
+        return;
+      }
+      CCmdMacro answers;
+      fill(answers);
+      Send(std::move(answers));
+      return;
+    }
     default:
       break;
   }
@@ -641,28 +695,6 @@ void CPersManufacturer::Process(const CCmdItem& item) {
     case cmd::GetLabel:
       answer(CArg(m_label));
       break;
-    case cmd::SetLabel: {
-      // A change is told by its notification; a refusal, or a label it had already, is answered
-      // with the label it has and the reason, for the screen that waits for either.
-      const std::string wanted = item.GetArgument1().GetString();
-      const bool same = wanted == m_label;
-      std::string refusal;
-      if (SetLabel(wanted, false, &refusal) && !same) break;
-      if (refusal.empty()) {
-        reply.SetArgument2(CArg(refusal));
-        answer(CArg(m_label));
-        break;
-      }
-      // Refused, it changed nothing: an answer memory refuses makes it a refusal for want of memory.
-      try {
-        reply.SetArgument2(CArg(refusal));
-        answer(CArg(m_label));
-        CEnginePart::CBatch::RefuseRecord();
-      } catch (const std::bad_alloc&) {
-        CEnginePart::CBatch::RefuseRecord(CEnginePart::CBatch::TRefusal::ShortOfMemory);
-      }
-      break;
-    }
     case cmd::GetState:
       answer(CArg(static_cast<unsigned int>(m_state)));
       break;

@@ -96,7 +96,7 @@ class CPersManufacturer : public CEnginePart {
   // A user manufacturer's file moves with a non-silent change, and the copies of it the start-up
   // reader passed over are put aside; the change is refused (false, logged, the reason in `refusal`)
   // when another user manufacturer has that label ignoring case, the new file exists or the files
-  // cannot be moved.
+  // cannot be moved, the files and the manufacturer as they were, as they are when memory runs out.
   bool SetLabel(const std::string& label, bool silent, std::string* refusal = nullptr);
   // A silent SetLabel that takes the text over: it allocates nothing.
   void AdoptLabel(std::string&& label);
@@ -179,8 +179,16 @@ class CPersManufacturer : public CEnginePart {
   void TellModels();
   // The same for a model brought back, which is unsaved too.
   void TellBroughtBack(CPersModel& model);
-  // What a rename to `label` does on disk first; false with the reason when it cannot be done.
-  bool MoveFiles(const std::string& label, std::string& reason);
+  // A non-silent SetLabel's change, telling nothing: false when the label is the one it has, or, with
+  // the reason in `refusal`, when the rename is refused (logged). Whole or not at all: memory refused
+  // lets std::bad_alloc out with the files and the manufacturer as they were. `news`: whether it was
+  // saved before, which TellRenamed tells.
+  bool Rename(const std::string& label, std::string& refusal, bool& news);
+  void TellRenamed(bool news);
+  // What a rename to `label` does on disk first: the copies passed over put aside and its file moved,
+  // `moved` then, with `file` its path after the move when it has one; false with the reason when it
+  // cannot be done, everything on disk as it was.
+  bool MoveFiles(const std::string& label, std::filesystem::path& file, bool& moved, std::string& reason);
   std::string UniqueModelLabel(const std::string& wanted) const;
   void ClearModels();
 

@@ -17,9 +17,21 @@
 #include "personality/PersManager.h"
 #include "personality/RecoveryFolder.h"
 
-bool CPersManager::PutCopiesAside(const CPersManufacturer* manufacturer, const std::string* label,
-                                  std::string& reason) {
-  return PutCopiesAside(manufacturer, label, reason, nullptr);
+bool CPersManager::MoveForRename(const CPersManufacturer* manufacturer, const std::string& label,
+                                 const std::function<bool(std::string&)>& move, std::string& reason) {
+  std::vector<std::pair<CFileAside, CPutAside>> copies;
+  copies.reserve(CountCopies(manufacturer));
+  bool moved = false;
+  try {
+    moved = PutCopiesAside(manufacturer, &label, reason, &copies) && move(reason);
+  } catch (const std::bad_alloc&) {
+    // A rename memory refused leaves the disk as it found it: the copies already aside go back.
+    PutCopiesBack(copies, manufacturer);
+    throw;
+  }
+  // So does a rename the disk refused: the manufacturer keeps the label they are copies of.
+  if (!moved) PutCopiesBack(copies, manufacturer);
+  return moved;
 }
 
 bool CPersManager::PutCopiesAside(const CPersManufacturer* manufacturer, const std::string* label,
@@ -81,29 +93,10 @@ std::string AsideRefusal(const std::filesystem::path& path, const std::error_cod
 
 std::size_t HashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
-// The element at `place` under the root of the file `text`, labelled `label`, as the reader gives it
-// (UTF-8, printed raw so that reading it again gives the same nodes); false, with why, when it is
-// not there or memory runs out.
-bool TakeElement(const std::string& text, int place, const std::string& label, std::string& element,
-                 std::string& reason) {
-  try {
-    xml::CDocument doc;
-    if (!persdocument::LoadBuffer(doc, text.data(), text.size(), reason)) return false;
-    pugi::xml_node found;
-    int at = 0;
-    for (pugi::xml_node each : xml::Elements(xml::FirstElement(doc, "personalities")))
-      if (at++ == place) found = each;
-    if (!found || xml::GetAttribute(found, "label") != label) {
-      reason = "its element is no longer where it was read";
-      return false;
-    }
-    if (xml::ToRawString(found, element) && doc.BuiltWhole()) return true;
-    reason = shortage::c_not_enough_memory;
-  } catch (const std::bad_alloc&) {
-    reason = shortage::c_not_enough_memory;
-  }
-  std::string().swap(element);
-  return false;
+// Whether `cut` is `whole` with its `bytes` bytes from `at` taken out, every other byte as it was.
+bool IsCut(std::string_view whole, std::size_t at, std::size_t bytes, std::string_view cut) {
+  return at <= whole.size() && bytes <= whole.size() - at && cut.size() == whole.size() - bytes &&
+         whole.substr(0, at) == cut.substr(0, at) && whole.substr(at + bytes) == cut.substr(at);
 }
 
 }  // namespace
@@ -138,24 +131,33 @@ bool CPersManager::PutAside(const std::filesystem::path& path, const std::string
     if (done) *done = std::move(put);
     return true;
   }
-  // One read for the copy, the rewrite and the element kept, so that they are of one version of the file.
+  // One read and one parse for the copy, the rewrite and the element kept, so that they are of one
+  // version of the file.
   std::string before;
   std::string after;
-  std::string own;
   int at = element;
-  std::filesystem::path aside;
-  if (files::ReadAll(path, before, persdocument::c_max_bytes, &reason) &&
-      persdocument::Rewrite(before, at, label, nullptr, after, reason) &&
-      TakeElement(before, element, label, own, reason)) {
-    put.element_out = true;
+  persdocument::CTaken taken;
+  if (!files::ReadAll(path, before, persdocument::c_max_bytes, &reason) ||
+      !persdocument::Rewrite(before, at, label, nullptr, after, reason, &taken)) {
+    // Nothing changed: memory refused is the record's shortage, whatever words the reader gave it.
+    if (reason == shortage::c_not_enough_memory) throw std::bad_alloc();
+    LogPersonalities("Failed to remove \"" + label + "\" from " + path.string() + ": " + reason);
+    return false;
+  }
+  put.element_out = true;
+  put.own = std::move(taken.element);
+  put.aside_size = before.size();
+  put.aside_hash = HashOf(before);
+  // Cut out, the file left is told by the copy beside; written whole, it needs a hash of its own.
+  put.cut_at = taken.cut_at;
+  put.cut_bytes = taken.cut_bytes;
+  if (taken.cut_bytes == 0) {
     put.after_size = after.size();
     put.after_hash = HashOf(after);
-    put.aside_size = before.size();
-    put.aside_hash = HashOf(before);
-    put.own = std::move(own);
-    aside = files::WriteToFreeName(before, aside_name, perslabel::c_max_aside_number, c_log_source, error);
-    if (aside.empty()) reason = AsideRefusal(path, error);
   }
+  std::filesystem::path aside =
+      files::WriteToFreeName(before, aside_name, perslabel::c_max_aside_number, c_log_source, error);
+  if (aside.empty()) reason = AsideRefusal(path, error);
   bool written = false;
   if (!aside.empty()) {
     try {
@@ -201,7 +203,8 @@ bool CPersManager::PutBack(CPutAside& put, std::string& reason) {
   }
   // The copy beside is the file as it was only while it holds what the removal wrote there: changed
   // since (a neighbour renamed in it, an element gone, cut short), it is no longer the file's. One
-  // memory refuses to read is not known to have changed: the undo is refused rather than made another way.
+  // memory refuses to read is not known to have changed: the undo is refused for want of memory
+  // rather than made another way.
   std::string before;
   std::string why;
   const bool read = files::ReadAll(put.aside, before, persdocument::c_max_bytes, &why);
@@ -218,7 +221,8 @@ bool CPersManager::PutBack(CPutAside& put, std::string& reason) {
     // Nothing wrote the shared file nor the copy since: it gets back the bytes it had. Else its
     // element goes back as it lay, as a save of it would write it, after the others, every letter of
     // theirs as it lies now.
-    exact = trusted && now.size() == put.after_size && HashOf(now) == put.after_hash;
+    exact = trusted && (put.cut_bytes > 0 ? IsCut(before, put.cut_at, put.cut_bytes, now)
+                                          : now.size() == put.after_size && HashOf(now) == put.after_hash);
     if (exact) {
       text = std::move(before);
     } else {
@@ -233,12 +237,15 @@ bool CPersManager::PutBack(CPutAside& put, std::string& reason) {
                             for (pugi::xml_node child : element.children()) manufacturer.append_copy(child);
                           },
                           text, reason)) {
-        if (element) reason = "the file it shares with other manufacturers is refused: " + reason;
+        if (element && reason != shortage::c_not_enough_memory)
+          reason = "the file it shares with other manufacturers is refused: " + reason;
         text.clear();
       }
     }
   }
   if (text.empty() || !files::WriteAtomic(put.path, text, c_log_source, files::c_mode_default, &reason)) {
+    // Nothing changed: memory refused is the record's shortage, whatever words the reader gave it.
+    if (reason == shortage::c_not_enough_memory) throw std::bad_alloc();
     reason = "could not put \"" + put.label + "\" back into " + name() + ": " + reason;
     CApp::Log(c_log_source, "Failed to put \"" + put.label + "\" back into " + put.path.string() + ": " + reason, 1);
     return false;

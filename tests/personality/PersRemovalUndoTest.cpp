@@ -73,7 +73,17 @@ std::map<std::string, std::string> Tree(const fs::path& folder) {
   return tree;
 }
 
-enum class Kind { Readable, Unreadable, CutShort, Pipe, Folder, Shared, UnsavedEdits, WithACopyPassedOver };
+enum class Kind {
+  Readable,
+  Unreadable,
+  CutShort,
+  Pipe,
+  Folder,
+  Shared,
+  SharedWrittenWhole,
+  UnsavedEdits,
+  WithACopyPassedOver
+};
 enum class Then { Nothing, Save, Quit, Redo, NeighbourSavedFirst };
 
 const char* Name(Kind kind) {
@@ -84,6 +94,7 @@ const char* Name(Kind kind) {
     case Kind::Pipe: return "a pipe";
     case Kind::Folder: return "a folder";
     case Kind::Shared: return "a member of a shared file";
+    case Kind::SharedWrittenWhole: return "a member of a shared file in an encoding converted, written whole";
     case Kind::UnsavedEdits: return "with unsaved edits";
     case Kind::WithACopyPassedOver: return "with a copy the start passed over";
   }
@@ -101,6 +112,8 @@ const char* Name(Then then) {
   return "";
 }
 
+bool Shared(Kind kind) { return kind == Kind::Shared || kind == Kind::SharedWrittenWhole; }
+
 bool Unread(Kind kind) {
   return kind == Kind::Unreadable || kind == Kind::CutShort || kind == Kind::Pipe || kind == Kind::Folder;
 }
@@ -110,9 +123,11 @@ bool Unread(Kind kind) {
 class CRemovalUndo {
  public:
   explicit CRemovalUndo(Kind kind) : m_kind(kind) {
-    if (kind == Kind::Shared) {
-      lib.Lay("Shared.xml", FileOf(ManufacturerElement("Zeta", {"z0"}) + "\n" + ManufacturerElement("Acme", {"a0", "b0"}) +
-                                   "\n" + ManufacturerElement("Omega", {"o0"})));
+    if (Shared(kind)) {
+      std::string file = FileOf(ManufacturerElement("Zeta", {"z0"}) + "\n" + ManufacturerElement("Acme", {"a0", "b0"}) +
+                                "\n" + ManufacturerElement("Omega", {"o0"}));
+      if (kind == Kind::SharedWrittenWhole) file.replace(file.find("UTF-8"), 5, "ISO-8859-1");
+      lib.Lay("Shared.xml", file);
     } else {
       lib.Lay("Acme.xml", FileOf(ManufacturerElement("Acme", {"a0", "b0"})));
     }
@@ -130,7 +145,7 @@ class CRemovalUndo {
   CPersManager& Manager() { return lib.Manager(); }
   CPersManufacturer* Acme() { return Manager().GetItemUser("Acme"); }
   // The neighbour whose file a save writes while Acme is removed: one in Acme's shared file, or Beta.
-  std::string Neighbour() const { return m_kind == Kind::Shared ? "Zeta" : "Beta"; }
+  std::string Neighbour() const { return Shared(m_kind) ? "Zeta" : "Beta"; }
 
   CLibrary lib;
 
@@ -203,7 +218,7 @@ std::string ElementLetters(const std::string& text, const std::string& label) {
 
 TEST(RemovalUndo, TheUserFolderHoldsAgainWhatItHeldBeforeTheRemovalWithoutASave) {
   for (const Kind kind : {Kind::Readable, Kind::Unreadable, Kind::CutShort, Kind::Pipe, Kind::Folder, Kind::Shared,
-                          Kind::UnsavedEdits, Kind::WithACopyPassedOver}) {
+                          Kind::SharedWrittenWhole, Kind::UnsavedEdits, Kind::WithACopyPassedOver}) {
     for (const Then then : {Then::Nothing, Then::Save, Then::Quit, Then::Redo, Then::NeighbourSavedFirst}) {
       SCOPED_TRACE(std::string(Name(kind)) + ", " + Name(then));
       CRemovalUndo library(kind);
@@ -232,7 +247,7 @@ TEST(RemovalUndo, TheUserFolderHoldsAgainWhatItHeldBeforeTheRemovalWithoutASave)
         library.lib.Item(library.Neighbour())->Add("n0", -1, false);
         ASSERT_TRUE(manager.SaveIfModified());
         // The neighbour's own file is as its save left it; Acme's shared file is checked below.
-        if (kind != Kind::Shared) expected["Beta.xml"] = library.lib.Read("Beta.xml");
+        if (!Shared(kind)) expected["Beta.xml"] = library.lib.Read("Beta.xml");
       }
 
       ASSERT_TRUE(manager.Restore(7u, position, &refusal)) << refusal;
@@ -243,7 +258,7 @@ TEST(RemovalUndo, TheUserFolderHoldsAgainWhatItHeldBeforeTheRemovalWithoutASave)
       EXPECT_EQ(acme->GetUnreadReason(), reason);
       EXPECT_EQ(acme->GetModified(), modified);
       EXPECT_EQ(manager.GetCountStashed(), 0u);
-      if (then == Then::NeighbourSavedFirst && kind == Kind::Shared) {
+      if (then == Then::NeighbourSavedFirst && Shared(kind)) {
         // Acme's element is back beside the others as its save writes it, Zeta's save kept.
         const std::map<std::string, std::string> after = Tree(library.lib.User());
         EXPECT_EQ(after.size(), before.size());
@@ -286,7 +301,7 @@ TEST(RemovalUndo, TheUserFolderHoldsAgainWhatItHeldBeforeTheRemovalWithoutASave)
         rest.erase("Acme.xml");
         expected.erase("Acme.xml");
         EXPECT_EQ(rest, expected);
-      } else if (!(then == Then::NeighbourSavedFirst && kind == Kind::Shared)) {
+      } else if (!(then == Then::NeighbourSavedFirst && Shared(kind))) {
         EXPECT_EQ(now, expected);
       }
 

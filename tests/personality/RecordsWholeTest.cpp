@@ -7,6 +7,7 @@
 // batch, on a thread of its own whose pool has no freed block to hand out past the refusal.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <algorithm>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "core/HugeChunk.h"
 #include "core/NodePool.h"
 #include "core/Shortage.h"
+#include "core/XmlMemory.h"
 #include "personality/ColourManager.h"
 #include "personality/GoboManager.h"
 #include "personality/PersManager.h"
@@ -103,6 +105,8 @@ class CWorld {
  public:
   virtual ~CWorld() = default;
   virtual CPersManager& Manager() = 0;
+  // Where the library's answers and notifications go.
+  virtual testpers::CFakeRoot& Root() = 0;
   virtual std::string Snapshot() { return Describe(Manager()); }
 };
 
@@ -126,6 +130,7 @@ class CMemoryWorld final : public CWorld {
     m_root.Clear();
   }
   CPersManager& Manager() override { return m_manager; }
+  testpers::CFakeRoot& Root() override { return m_root; }
 
  private:
   CPersManufacturer* Read(const std::string& label, bool user) {
@@ -177,6 +182,7 @@ class CFileWorld final : public CWorld {
     m_library.Root().Clear();
   }
   CPersManager& Manager() override { return m_library.Manager(); }
+  testpers::CFakeRoot& Root() override { return m_library.Root(); }
   // And every entry of the user folder, a file by its bytes, with whether the library holds it taken.
   std::string Snapshot() override {
     std::string text = Describe(Manager());
@@ -213,12 +219,14 @@ std::unique_ptr<CWorld> Make(const CRecordRow& row) {
   else
     world = std::make_unique<CMemoryWorld>();
   if (row.before) world->Manager().Receive(row.before());
+  world->Root().Clear();
   return world;
 }
 
-// Where the allocation the sweep refuses is counted: operator new, or the engine nodes' pool (whose
-// blocks come from chunks of its own once no freed one is at hand).
-enum class TMemory { Heap, Pool };
+// Where the allocation the sweep refuses is counted: operator new, the engine nodes' pool (whose
+// blocks come from chunks of its own once no freed one is at hand), or the memory of the documents
+// a file is read into and of their texts (core/XmlMemory.h), which tells a refusal without throwing.
+enum class TMemory { Heap, Pool, Documents };
 
 struct CCarried {
   // The refusal asked for was made.
@@ -232,19 +240,26 @@ CCarried Carry(CPersManager& manager, const CCmdItem& record, TMemory memory, un
   CCarried carried;
   std::thread thread([&] {
     CEnginePart::CBatch batch;
+    const std::uint64_t refused = xmlmemory::GetRefused();
     if (memory == TMemory::Heap)
       testheap::RefuseNth(nth);
-    else
+    else if (memory == TMemory::Pool)
       nodepool::RefuseForTest(nth);
+    else
+      xmlmemory::RefuseForTest(nth);
     try {
       manager.Receive(record);
     } catch (const std::bad_alloc&) {
       carried.escaped = true;
     }
-    const unsigned left = memory == TMemory::Heap ? testheap::TakeRefusalDue()
-                                                  : nodepool::RefusalDueInForTest();
-    nodepool::RefuseForTest(0);
-    carried.reached = nth != 0 && left == 0;
+    if (memory == TMemory::Documents) {
+      carried.reached = nth != 0 && xmlmemory::GetRefused() != refused;
+      xmlmemory::RefuseForTest(0);
+    } else {
+      const unsigned left = memory == TMemory::Heap ? testheap::TakeRefusalDue() : nodepool::RefusalDueInForTest();
+      nodepool::RefuseForTest(0);
+      carried.reached = nth != 0 && left == 0;
+    }
     carried.refusal = CEnginePart::CBatch::TakeRecordRefused();
   });
   thread.join();
@@ -293,6 +308,9 @@ void Sweep(const CRecordRow& row, TMemory memory) {
     if (carried.refusal != TRefusal::None) {
       // The engine takes a record whose exception escapes as done, whatever it said before.
       EXPECT_FALSE(carried.escaped) << run;
+      // Nothing but memory refuses here: told by name, the history would hear a reason of the disk's.
+      EXPECT_EQ(carried.refusal, TRefusal::ShortOfMemory) << run;
+      EXPECT_TRUE(world->Root().Replies().empty()) << run << ", yet answered";
       if (left != before) {
         ADD_FAILURE() << run << ", yet the library changed\n" << Difference(left, before);
         return;
@@ -334,6 +352,7 @@ TEST_P(RecordsWholeTest, IsWholeOrNotAtAllWhicheverAllocationIsRefused) {
   Sweep(GetParam(), TMemory::Heap);
   // Where the pool takes its blocks from the heap, the heap's sweep refused them already.
   if (hugechunk::c_used && !HasFailure()) Sweep(GetParam(), TMemory::Pool);
+  if (GetParam().on_disk && !HasFailure()) Sweep(GetParam(), TMemory::Documents);
 }
 
 // A manufacturer's models read, as a record reads them before it adds, copies or keeps one aside,
@@ -397,6 +416,14 @@ const CRecordRow c_rows[] = {
      [] { return Record(rcp::PersManager, cmd::Remove, {}, CArg("Zeta"), CArg(8u)); }},
     {"ManufacturerRemovedWhereMovesGoByCopy", true,
      [] { return Record(rcp::PersManager, cmd::Remove, {}, CArg(c_acme), CArg(7u)); }, nullptr, true},
+    // Its file moved to the new label's name, the copy passed over under the old one put aside.
+    {"ManufacturerRenamedWithACopyPassedOver", true,
+     [] { return Record(rcp::PersManufacturer, cmd::SetLabel, {0}, CArg(c_long_label)); }},
+    {"ManufacturerRenamedWhereMovesGoByCopy", true,
+     [] { return Record(rcp::PersManufacturer, cmd::SetLabel, {0}, CArg(c_long_label)); }, nullptr, true},
+    // Its file keeps its name: only the label changes, unsaved.
+    {"ManufacturerRenamedInASharedFile", true,
+     [] { return Record(rcp::PersManufacturer, cmd::SetLabel, {2}, CArg(c_long_label)); }},
     {"ModelAdded", false,
      [] { return Record(rcp::PersManufacturer, cmd::Add, {0, 1}, CArg(c_long_label), CArg(c_long_label)); }},
     {"ModelRemovedUnderAKey", false,
