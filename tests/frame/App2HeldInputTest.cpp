@@ -245,4 +245,23 @@ TEST_F(App2HeldInputTest, ALongHoldShowsTheWaitPointerUntilItEnds) {
   ASSERT_TRUE(Quiet(0));
 }
 
+// What one input changes is one step: a key whose handling sends two edits leaves one step to undo,
+// and one Ctrl+Z takes both back.
+TEST_F(App2HeldInputTest, WhatOneInputChangesIsOneStep) {
+  root->on_key = [&](int key) {
+    if (key != 'a') return;
+    Manager().Add();
+    Manager().Add();
+  };
+  PushKey(true, 'a', KMOD_NONE);
+  app->Frame();
+  ASSERT_TRUE(Quiet(2));
+  EXPECT_EQ(Proxy().GetCountUndo(), 1u);
+  PushUndoKey();
+  app->Frame();
+  ASSERT_TRUE(Quiet(0));
+  EXPECT_FALSE(Proxy().CanUndo());
+  EXPECT_EQ(Proxy().GetCountRedo(), 1u);
+}
+
 }  // namespace
