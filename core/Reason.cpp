@@ -52,6 +52,9 @@ constexpr const char* c_keys[] = {
     "another manufacturer has the label \"%1\" now; %2 is kept as it is",
     "there is no folder to write it in",
     "nothing was written, as it would lack %1",
+    "Could not write \"%1\": %2",
+    "Nothing can be saved in this session",
+    "This session keeps its files in \"%1\"",
 };
 static_assert(std::size(c_keys) == reasons::c_count, "a key for every reason");
 

@@ -1,11 +1,11 @@
 #pragma once
-// The reasons the program words itself below the screens (the engine's refusals and failures),
-// which a message may show: each a phrase of one table, an English key of every language file, with
-// what it puts in at %1, %2 ... (a label, a file's name, a number, the system's words, another
-// reason) kept apart from it. A reason travels as text: a phrase goes as its number and what it
-// puts in, each behind a NUL byte, which no label, path or system text holds; the system's own
-// words go as they are. The log reads a reason in English, a screen in the language chosen while
-// it shows it.
+// The reasons the program words itself below the screens (the engine's refusals and failures, the
+// services' data folder), which a message may show: each a phrase of one table, an English key of
+// every language file, with what it puts in at %1, %2 ... (a label, a file's name, a number, the
+// system's words, another reason) kept apart from it. A reason travels as text: a phrase goes as
+// its number and what it puts in, each behind a NUL byte, which no label, path or system text
+// holds; the system's own words go as they are. The log reads a reason in English, a screen in the
+// language chosen while it shows it.
 #include <cstddef>
 #include <initializer_list>
 #include <span>
@@ -63,6 +63,10 @@ enum class TReason : unsigned {
   // An export.
   NoFolderToWrite,
   WouldLack,
+  // The data folders.
+  CouldNotWrite,
+  NothingSaved,
+  SessionKeepsFiles,
   Count
 };
 

@@ -24,6 +24,7 @@ constexpr const char* c_keys[] = {
     "Memory",
     "Not read",
     "Send",
+    "Data folder",
     "Could not save %1",
     "Could not remove \"%1\"",
     "Nothing was removed",

@@ -22,6 +22,7 @@ enum class TPhrase : unsigned {
   Memory,
   NotRead,
   Send,
+  DataFolder,
   // First lines.
   CouldNotSave,
   CouldNotRemove,
