@@ -10,6 +10,7 @@
 
 #include "core/AsciiCase.h"
 #include "core/Date.h"
+#include "core/Reason.h"
 
 namespace {
 
@@ -48,7 +49,12 @@ void CLogger::Add(const std::string& source, const std::string& message, TLogLev
   std::lock_guard<std::recursive_mutex> guard(m_mutex);
   CTime time;
   CApp::GetClockTime(time);
-  m_entries.emplace_back(time, source, message, level);
+  // A reason the program worded itself reads in English, whatever line it was put in.
+  if (reasons::Holds(message)) {
+    m_entries.emplace_back(time, source, reasons::English(message), level);
+  } else {
+    m_entries.emplace_back(time, source, message, level);
+  }
   m_dirty = true;
   WritePending();
   if (m_entries.size() <= c_max_entries || m_rolling_over) return;

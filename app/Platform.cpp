@@ -13,6 +13,8 @@
 #include <system_error>
 #include <utility>
 
+#include "core/Reason.h"
+
 namespace {
 
 // One folder level, created when missing or not a folder; false when that creation failed, with
@@ -100,8 +102,8 @@ void CPlatform::DeterminePaths(const std::string& home, const std::string& execu
 
 void CPlatform::UseFallback(const std::string& root, const std::string& edition, const std::string& reason) {
   namespace fs = std::filesystem;
-  m_data_folder_problem = "Could not write \"" + root + "\": " + reason;
-  m_data_folder_outcome = "Nothing can be saved in this session";
+  m_data_folder_problem = reasons::Make(TReason::CouldNotWrite, {root, reason});
+  m_data_folder_outcome = reasons::Make(TReason::NothingSaved);
   std::error_code ec;
   const fs::path temporary = fs::temp_directory_path(ec);
   const fs::path fallback =
@@ -113,9 +115,10 @@ void CPlatform::UseFallback(const std::string& root, const std::string& edition,
       Writable(application, ignored) && Writable(common, ignored)) {
     m_path_application_data = application.string();
     m_path_common_data = common.string();
-    m_data_folder_outcome = "This session keeps its files in \"" + fallback.string() + "\"";
+    m_data_folder_outcome = reasons::Make(TReason::SessionKeepsFiles, {fallback.string()});
   }
-  std::fprintf(stderr, "%s; %s\n", m_data_folder_problem.c_str(), m_data_folder_outcome.c_str());
+  std::fprintf(stderr, "%s; %s\n", reasons::English(m_data_folder_problem).c_str(),
+               reasons::English(m_data_folder_outcome).c_str());
 }
 
 void CPlatform::DetermineSandboxedPaths(const std::string& home, const std::string& executable_path) {

@@ -30,7 +30,8 @@ class CPlatform {
   const std::string& GetPathCommonData() const { return m_path_common_data; }
   const std::string& GetPathApplicationData() const { return m_path_application_data; }
   // When the data folders below the home folder could not be made or written: what failed, and
-  // where this session keeps its files instead (or that it can keep none). Empty otherwise.
+  // where this session keeps its files instead (or that it can keep none), as reasons
+  // (core/Reason.h), for the log in English and the screen in the language chosen. Empty otherwise.
   const std::string& GetDataFolderProblem() const { return m_data_folder_problem; }
   const std::string& GetDataFolderOutcome() const { return m_data_folder_outcome; }
 

@@ -16,6 +16,7 @@
 
 #include "core/AsciiCase.h"
 #include "core/Log.h"
+#include "core/Reason.h"
 #include "core/Shortage.h"
 
 namespace files {
@@ -544,9 +545,9 @@ int OpenRegular(const std::filesystem::path& path, std::uintmax_t& size, std::st
   } else if (S_ISDIR(status.st_mode)) {
     reason = std::strerror(EISDIR);
   } else {
-    reason = S_ISFIFO(status.st_mode)                            ? "a named pipe, not a file"
-             : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? "a device, not a file"
-                                                                  : "not a regular file";
+    reason = reasons::Make(S_ISFIFO(status.st_mode)                              ? TReason::NamedPipe
+                           : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? TReason::Device
+                                                                                : TReason::NotRegularFile);
   }
   ::close(fd);
   return -1;
@@ -569,7 +570,7 @@ bool ReadAll(const std::filesystem::path& path, std::string& out, std::size_t ma
   std::uintmax_t size = 0;
   const int fd = OpenRegular(path, size, why);
   bool read = fd >= 0 && size <= max_bytes;
-  if (fd >= 0 && !read) why = "larger than " + std::to_string(max_bytes) + " bytes";
+  if (fd >= 0 && !read) why = reasons::Make(TReason::LargerThanBytes, {std::to_string(max_bytes)});
   std::string data;
   if (read) {
     try {
@@ -581,7 +582,7 @@ bool ReadAll(const std::filesystem::path& path, std::string& out, std::size_t ma
     }
     const ssize_t got = ReadAt(fd, data.data(), data.size(), 0);
     read = got >= 0 && static_cast<std::uintmax_t>(got) == size;
-    if (!read) why = got < 0 ? std::strerror(errno) : "changed while it was read";
+    if (!read) why = got < 0 ? std::string(std::strerror(errno)) : reasons::Make(TReason::ChangedWhileRead);
   }
   if (fd >= 0) ::close(fd);
   if (!read) {

@@ -97,7 +97,7 @@ bool ReplaceFolder(const std::filesystem::path& replacement, const std::filesyst
 // Opens `path` (links followed) for reading when it is a regular file, never waiting on what is
 // not one: a named pipe without a writer, a device, a folder. The descriptor, with the file's size
 // in `size`; -1 with why in `reason`: the system's words ("Permission denied", "Too many levels of
-// symbolic links", "Is a directory"), or what lies there instead of a file.
+// symbolic links", "Is a directory"), or what lies there instead of a file (a reason, core/Reason.h).
 int OpenRegular(const std::filesystem::path& path, std::uintmax_t& size, std::string& reason);
 // A C stream reading the regular file `path`, opened by OpenRegular (for the readers that take a
 // stream: the GIF reader, SDL's picture, font and sound readers through SDL_RWFromFP); null with

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "core/Reason.h"
+
 namespace core {
 namespace {
 
@@ -16,6 +18,14 @@ std::atomic<LogSink> g_sink{&StdoutSink};
 
 void SetLogSink(LogSink sink) { g_sink.store(sink ? sink : &StdoutSink); }
 
-void Log(const std::string& source, const std::string& text, int level) { g_sink.load()(source, text, level); }
+void Log(const std::string& source, const std::string& text, int level) {
+  // A reason the program worded itself reads in English, whatever line it was put in.
+  const LogSink sink = g_sink.load();
+  if (reasons::Holds(text)) {
+    sink(source, reasons::English(text), level);
+    return;
+  }
+  sink(source, text, level);
+}
 
 }  // namespace core

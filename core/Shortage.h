@@ -3,10 +3,15 @@
 // pastes built ahead, which a paste can build again when it comes). Such a keeper registers here; the
 // allocators ask every keeper to let go before they report a shortage (the heap through the handler
 // operator new calls, the chunks of engine trees and of documents directly) and then try once more.
+#include <string_view>
+
+#include "core/Reason.h"
+
 namespace shortage {
 
-// The words a step refused for want of memory gives as its reason (a save, a reading, an export).
-inline constexpr const char* c_not_enough_memory = "not enough memory";
+// The reason a step refused for want of memory gives (a save, a reading, an export); its words, for
+// a line written while memory is short, are reasons::Key(TReason::NotEnoughMemory).
+inline constexpr std::string_view c_not_enough_memory = reasons::c_not_enough_memory;
 
 // Something kept only to be quicker. Each giver carries its own link in the list of those
 // registered, so that neither a registration nor an asking needs memory, whatever their number.

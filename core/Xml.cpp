@@ -338,7 +338,7 @@ bool SaveFile(const CDocument& doc, const std::filesystem::path& path, const std
               std::string* reason) {
   std::string text;
   if (!ToString(doc, text)) {
-    core::Log(source, "Failed to save " + path.string() + " (" + shortage::c_not_enough_memory + ")", 0);
+    core::Log(source, "Failed to save " + path.string() + " (" + reasons::Key(TReason::NotEnoughMemory) + ")", 0);
     if (reason) *reason = shortage::c_not_enough_memory;
     return false;
   }

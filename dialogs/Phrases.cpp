@@ -1,9 +1,10 @@
 #include "dialogs/Phrases.h"
 
 #include <iterator>
+#include <span>
 
 #include "app/App.h"
-#include "core/Shortage.h"
+#include "core/Reason.h"
 #include "proxy/Proxy.h"
 
 namespace {
@@ -23,6 +24,7 @@ constexpr const char* c_keys[] = {
     "Memory",
     "Not read",
     "Send",
+    "Data folder",
     "Could not save %1",
     "Could not remove \"%1\"",
     "Nothing was removed",
@@ -51,7 +53,6 @@ constexpr const char* c_keys[] = {
     "%1 sub",
     "%1 subs",
     CProxy::c_short_of_memory,
-    shortage::c_not_enough_memory,
     // The words of the proxy's refusals of a batch it could not build and of a wait that ended.
     "There is not enough memory to make it",
     "It could not be made: %1",
@@ -61,9 +62,10 @@ constexpr const char* c_keys[] = {
 };
 static_assert(std::size(c_keys) == phrases::c_count, "a key for every phrase");
 
-constexpr TPhrase c_reasons[] = {TPhrase::ShortOfMemory, TPhrase::NotEnoughMemory, TPhrase::NoMemoryToMake,
-                                 TPhrase::NotMadeBecause, TPhrase::NotMade,        TPhrase::NotDone,
-                                 TPhrase::NotReadWhole};
+constexpr TPhrase c_reasons[] = {TPhrase::ShortOfMemory, TPhrase::NoMemoryToMake, TPhrase::NotMadeBecause,
+                                 TPhrase::NotMade,       TPhrase::NotDone,        TPhrase::NotReadWhole};
+
+std::string Translated(const std::string& key) { return CApp::Translate(key); }
 
 }  // namespace
 
@@ -75,23 +77,11 @@ const char* Key(TPhrase phrase) {
 }
 
 std::string Compose(TPhrase phrase, std::initializer_list<std::string> arguments) {
-  const std::string pattern = CApp::Translate(Key(phrase));
-  std::string text;
-  text.reserve(pattern.size());
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
-    if (pattern[i] != '%' || next < '1' || next > '9') {
-      text += pattern[i];
-      continue;
-    }
-    const auto n = static_cast<std::size_t>(next - '1');
-    if (n < arguments.size()) text += *(arguments.begin() + n);
-    ++i;
-  }
-  return text;
+  return reasons::Fill(CApp::Translate(Key(phrase)), std::span<const std::string>(arguments.begin(), arguments.size()));
 }
 
 std::string Reason(const std::string& reason) {
+  if (reasons::Holds(reason)) return reasons::Render(reason, &Translated);
   for (TPhrase phrase : c_reasons) {
     const std::string key = Key(phrase);
     const std::size_t at = key.find("%1");

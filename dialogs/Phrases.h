@@ -22,6 +22,7 @@ enum class TPhrase : unsigned {
   Memory,
   NotRead,
   Send,
+  DataFolder,
   // First lines.
   CouldNotSave,
   CouldNotRemove,
@@ -51,9 +52,8 @@ enum class TPhrase : unsigned {
   AtMostSubs,
   OneSub,
   SomeSubs,
-  // Reasons the proxy and the engine give in their own words (phrases::Reason).
+  // Reasons the proxy gives in its own words (phrases::Reason).
   ShortOfMemory,
-  NotEnoughMemory,
   NoMemoryToMake,
   NotMadeBecause,
   NotMade,
@@ -70,8 +70,9 @@ inline constexpr std::size_t c_count = static_cast<std::size_t>(TPhrase::Count);
 const char* Key(TPhrase phrase);
 // The phrase in the selected language, each %n (1 to 9) replaced by the n-th argument as given.
 std::string Compose(TPhrase phrase, std::initializer_list<std::string> arguments = {});
-// A reason the proxy or the engine gives in its own words (CProxy::c_short_of_memory and the like)
-// in the selected language; any other reason, the system's, as it is.
+// A reason in the selected language: one the layers below word themselves (core/Reason.h), with the
+// reasons it holds; one the proxy gives in its own words (CProxy::c_short_of_memory and the like);
+// any other, the system's, as it is.
 std::string Reason(const std::string& reason);
 
 }  // namespace phrases

@@ -17,7 +17,7 @@
 #include "app/Platform.h"
 #include "app/Schedular.h"
 #include "app/UpdateCheck.h"
-#include "core/Shortage.h"
+#include "core/Reason.h"
 #include "frame/App2Toolkit.h"
 #include "frame/Engine.h"
 #include "frame/Options.h"
@@ -159,14 +159,14 @@ void CApp2::Start(int argc, char** argv, const std::string& device, const char*&
 void CApp2::EndShortOfMemory(const char* building) {
   // Before anything that takes memory: the line on standard error is written from fixed texts.
   std::fprintf(stderr, "Memory ran out while the start built %s (%s); the program ends\n", building,
-               shortage::c_not_enough_memory);
+               reasons::Key(TReason::NotEnoughMemory));
   m_quit = true;
   m_exit_status = c_exit_short_of_memory;
   // What was half built goes before the memory is asked for anything else.
   SetRootArea(nullptr);
   try {
     Log("App", std::string("Memory ran out while the start built ") + building + " (" +
-                   shortage::c_not_enough_memory + "); the program ends",
+                   reasons::Key(TReason::NotEnoughMemory) + "); the program ends",
         0);
   } catch (const std::bad_alloc&) {
   }
@@ -576,7 +576,7 @@ void CApp2::Loop() {
       lost = true;
       try {
         Log("CApp2", std::string("Memory ran out as the quit handed the last edits over: ") +
-                         shortage::c_not_enough_memory, 0);
+                         reasons::Key(TReason::NotEnoughMemory), 0);
       } catch (const std::bad_alloc&) {
       }
     }

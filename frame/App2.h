@@ -55,8 +55,8 @@ struct TApp2Parts {
   // Without it the window shows nothing.
   std::function<CArea2*(unsigned width, unsigned height, CProxyBuilder* proxy)> make_root;
   CClipboardLink clipboard;
-  // Shows a message over the root area: a caption and two lines. Once, at start, when the data
-  // folders could not be made or written.
+  // Shows a message over the root area: a caption (an English key of the language files) and two
+  // lines (reasons, core/Reason.h). Once, at start, when the data folders could not be made or written.
   std::function<void(CArea2* root, const std::string& caption, const std::string& line1, const std::string& line2)>
       show_message;
 };

@@ -12,8 +12,8 @@
 #include "app/Notify.h"
 #include "app/Schedular.h"
 #include "core/Digest.h"
+#include "core/Reason.h"
 #include "core/SdlMutex.h"
-#include "core/Shortage.h"
 #include "frame/Allocator.h"
 #include "frame/Options.h"
 #include "frame/UploadManager.h"
@@ -645,7 +645,7 @@ void CEngine::Execute() {
   } catch (const std::bad_alloc&) {
     // The library lists what was read before: a manufacturer not read is read when asked for.
     CApp::Log("Engine", std::string("Memory ran out while the library was read at start: ") +
-                            shortage::c_not_enough_memory, 0);
+                            reasons::Key(TReason::NotEnoughMemory), 0);
   }
   m_ticking = !m_stop.load();
   while (!m_stop.load()) {
@@ -692,8 +692,8 @@ void CEngine::SaveAtQuit() {
   try {
     if (COptions* options = m_options.load()) options->SaveIfModified();
   } catch (const std::bad_alloc&) {
-    CApp::Log("Engine", std::string("The options could not be saved at the quit: ") + shortage::c_not_enough_memory,
-              0);
+    CApp::Log("Engine",
+              std::string("The options could not be saved at the quit: ") + reasons::Key(TReason::NotEnoughMemory), 0);
   }
   CPersManager* personalities = m_personality_manager.load();
   if (personalities && !personalities->SaveAtQuit()) m_save_failed = true;

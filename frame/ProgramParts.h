@@ -4,6 +4,7 @@
 // screens, dialogs or clipboard.
 #include "clipboard/PrxClipboard.h"
 #include "dialogs/DialogMessage.h"
+#include "dialogs/Phrases.h"
 #include "frame/App2.h"
 #include "screens/AreaMain.h"
 
@@ -13,13 +14,14 @@ inline TApp2Parts ProgramParts() {
     return new CAreaMain(nullptr, width, height, proxy);
   };
   parts.clipboard = CPrxClipboard::Link();
-  // Paths and the system's words, shown as they are, as a failed save's are.
+  // In the language chosen, composed again at each change of it; paths and the system's words
+  // shown as they are, as a failed save's are.
   parts.show_message = [](CArea2* root, const std::string& caption, const std::string& line1,
                           const std::string& line2) {
     auto* dialog = new CDialogMessage(root);
-    dialog->SetLabel(caption, false);
-    dialog->SetMessage1(line1, false);
-    dialog->SetMessage2(line2, false);
+    dialog->SetLabel(caption, true);
+    dialog->ComposeMessage1([line1] { return phrases::Reason(line1); });
+    dialog->ComposeMessage2([line2] { return phrases::Reason(line2); });
     dialog->SetColourPen(CColour8(192, 192, 192, 255));
     dialog->SetEnableCancel(false);
     root->AddPopup(dialog, false);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/ProgramVersion.h"
+#include "core/Reason.h"
 #include "core/Shortage.h"
 #include "frame/App2.h"
 #include "frame/ProgramParts.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     app.Loop();
     status = app.GetExitStatus();
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "Memory ran out (%s); the program ends\n", shortage::c_not_enough_memory);
+    std::fprintf(stderr, "Memory ran out (%s); the program ends\n", reasons::Key(TReason::NotEnoughMemory));
     status = CApp2::c_exit_short_of_memory;
   }
   curl_global_cleanup();

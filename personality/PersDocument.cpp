@@ -14,6 +14,7 @@
 
 #include "app/App.h"
 #include "core/Files.h"
+#include "core/Reason.h"
 #include "core/Repairs.h"
 #include "core/Shortage.h"
 #include "core/Xml.h"
@@ -74,15 +75,35 @@ unsigned int Depth(const pugi::xml_node& node, unsigned int limit) {
 
 namespace {
 
-// The parse result in words, and the nesting bound every reader applies.
+// Why the reader refused a text, as a reason: its own description where no phrase tells it.
+std::string ParseFailure(const pugi::xml_parse_result& result) {
+  switch (result.status) {
+    case pugi::status_out_of_memory: return std::string(shortage::c_not_enough_memory);
+    case pugi::status_internal_error: return reasons::Make(TReason::ParserInternal);
+    case pugi::status_unrecognized_tag: return reasons::Make(TReason::ParserTagType);
+    case pugi::status_bad_pi: return reasons::Make(TReason::ParserInstruction);
+    case pugi::status_bad_comment: return reasons::Make(TReason::ParserComment);
+    case pugi::status_bad_cdata: return reasons::Make(TReason::ParserCdata);
+    case pugi::status_bad_doctype: return reasons::Make(TReason::ParserDoctype);
+    case pugi::status_bad_pcdata: return reasons::Make(TReason::ParserPcdata);
+    case pugi::status_bad_start_element: return reasons::Make(TReason::ParserStartTag);
+    case pugi::status_bad_attribute: return reasons::Make(TReason::ParserAttribute);
+    case pugi::status_bad_end_element: return reasons::Make(TReason::ParserEndTag);
+    case pugi::status_end_element_mismatch: return reasons::Make(TReason::ParserMismatch);
+    case pugi::status_no_document_element: return reasons::Make(TReason::ParserNoElement);
+    default: return result.description();
+  }
+}
+
+// The parse result as a reason, and the nesting bound every reader applies.
 bool Checked(pugi::xml_document& doc, const pugi::xml_parse_result& result, std::string& error) {
   if (!result) {
-    error = result.status == pugi::status_out_of_memory ? shortage::c_not_enough_memory : result.description();
+    error = ParseFailure(result);
     return false;
   }
   if (DeeperThan(doc, c_max_depth)) {
     doc.reset();
-    error = "elements nested deeper than " + std::to_string(c_max_depth);
+    error = reasons::Make(TReason::NestedDeeper, {std::to_string(c_max_depth)});
     return false;
   }
   return true;
@@ -98,7 +119,7 @@ bool Load(pugi::xml_document& doc, const std::filesystem::path& path, std::strin
   if (fd < 0) return false;
   if (size > c_max_bytes) {
     ::close(fd);
-    error = "file larger than " + std::to_string(c_max_bytes >> 20) + " MiB";
+    error = reasons::Make(TReason::FileLargerThanMiB, {std::to_string(c_max_bytes >> 20)});
     return false;
   }
   // Read straight into a buffer the document takes over and parses in place: no zero fill and no
@@ -130,7 +151,7 @@ bool Load(pugi::xml_document& doc, const std::filesystem::path& path, std::strin
   ::close(fd);
   if (read != bytes || more != 0) {
     pugi::get_memory_deallocation_function()(buffer);
-    error = failure != 0 ? std::strerror(failure) : "it changed while it was read";
+    error = failure != 0 ? std::string(std::strerror(failure)) : reasons::Make(TReason::ItChangedWhileRead);
     return false;
   }
   const pugi::xml_parse_result result = doc.load_buffer_inplace_own(buffer, bytes);
@@ -140,7 +161,7 @@ bool Load(pugi::xml_document& doc, const std::filesystem::path& path, std::strin
 bool LoadBuffer(pugi::xml_document& doc, const void* data, std::size_t size, std::string& error, unsigned int options,
                 pugi::xml_encoding* encoding) {
   if (size > c_max_bytes) {
-    error = "file larger than " + std::to_string(c_max_bytes >> 20) + " MiB";
+    error = reasons::Make(TReason::FileLargerThanMiB, {std::to_string(c_max_bytes >> 20)});
     return false;
   }
   const pugi::xml_parse_result result = doc.load_buffer(data, size, options);
@@ -288,7 +309,7 @@ bool RewriteWhole(const std::string& before, int& element, const std::string& la
   if (!LoadBuffer(doc, before.data(), before.size(), error, options, &encoding)) return false;
   pugi::xml_node root = xml::FirstElement(doc, "personalities");
   if (!root) {
-    error = "no personalities root";
+    error = reasons::Make(TReason::NoPersonalitiesRoot);
     return false;
   }
   const std::vector<pugi::xml_node> elements = RootElements(root);
@@ -297,7 +318,7 @@ bool RewriteWhole(const std::string& before, int& element, const std::string& la
       xml::GetAttribute(elements[static_cast<std::size_t>(element)], "label") == label)
     found = elements[static_cast<std::size_t>(element)];
   if (!found && !fill) {
-    error = "its element is no longer where it was read";
+    error = reasons::Make(TReason::ElementMoved);
     return false;
   }
   // In place only where every offset the reader gives is one in the file's own bytes.

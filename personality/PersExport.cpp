@@ -10,6 +10,7 @@
 #include "core/Attribute.h"
 #include "core/CmdMacro.h"
 #include "core/Files.h"
+#include "core/Reason.h"
 #include "core/Shortage.h"
 #include "core/Xml.h"
 #include "core/XmlMemory.h"
@@ -333,7 +334,7 @@ bool CPersManufacturer::Export(pugi::xml_node element, std::string* refusal, CEx
   // What an unread manufacturer holds would stand for its file's models in the export.
   const std::string unread = GetContentRefusal();
   if (!unread.empty() || GetState() != c_manufacturer_loaded) {
-    if (refusal) *refusal = unread.empty() ? "its models could not be read" : unread;
+    if (refusal) *refusal = unread.empty() ? reasons::Make(TReason::ModelsNotRead) : unread;
     return false;
   }
   for (unsigned int i = 0; i < GetCount(); ++i) {
@@ -377,12 +378,13 @@ bool ExportRafin(const CPersManager& manager, const std::string& name, bool user
       if (manufacturer->GetUser() != user) continue;
       std::string why;
       if (manufacturer->Export(root.append_child("manufacturer"), &why, &lacking)) continue;
-      unread += (unread.empty() ? "\"" : "; \"") + manufacturer->GetLabel() + "\": " + why;
+      unread += (unread.empty() ? "" : "; ") + reasons::Make(TReason::Named, {manufacturer->GetLabel(), why});
     }
   }
   const std::filesystem::path folder = manager.GetPathApplicationData();
   const std::filesystem::path path = folder / name;
-  std::string reason = unread.empty() ? "there is no folder to write it in" : "nothing was written, as it would lack " + unread;
+  std::string reason =
+      unread.empty() ? reasons::Make(TReason::NoFolderToWrite) : reasons::Make(TReason::WouldLack, {unread});
   if (!unread.empty() || folder.empty() ||
       !xml::SaveFile(doc, path, c_export_source, files::c_mode_default, &reason)) {
     CApp::Log(c_export_source, "Failed to export " + path.string() + ": " + reason, 1);
@@ -401,7 +403,7 @@ bool ExportCaught(const CPersManager& manager, const std::string& name, bool use
   try {
     return ExportRafin(manager, name, user, refusal, left_out);
   } catch (const std::bad_alloc&) {
-    CApp::Log(c_export_source, "Failed to export " + name + ": " + shortage::c_not_enough_memory, 1);
+    CApp::Log(c_export_source, "Failed to export " + name + ": " + reasons::Key(TReason::NotEnoughMemory), 1);
     if (refusal) *refusal = shortage::c_not_enough_memory;
     if (left_out) *left_out = CExportLeftOut{};
     return false;

@@ -11,6 +11,7 @@
 #include "app/Notify.h"
 #include "core/DigestWarm.h"
 #include "core/Files.h"
+#include "core/Reason.h"
 #include "core/Repairs.h"
 #include "core/Shortage.h"
 #include "core/Xml.h"
@@ -317,7 +318,7 @@ bool CPersManager::SaveAtQuit() {
     } catch (const std::bad_alloc&) {
       try {
         LogPersonalities("Could not " + std::string(undo_refused ? "undo the removal of" : "save") + " \"" +
-                         manufacturer.GetLabel() + "\" nor keep its edits (" + shortage::c_not_enough_memory +
+                         manufacturer.GetLabel() + "\" nor keep its edits (" + reasons::Key(TReason::NotEnoughMemory) +
                          "); they are lost");
       } catch (const std::bad_alloc&) {
       }
@@ -664,7 +665,7 @@ void CPersManager::Process(const CCmdItem& item) {
       }
       // The refusal is answered, for the screen that asked and the history, which forgets the copy.
       persedit::RefuseAnswered(*this, [&](CCmdMacro& answers) {
-        const std::string refusal = "\"" + source->GetLabel() + "\": " + source->GetContentRefusal();
+        const std::string refusal = reasons::Make(TReason::Named, {source->GetLabel(), source->GetContentRefusal()});
         LogPersonalities("Did not copy " + refusal);
         CCmdItem reply = item;
         reply.SetArgument2(CArg(refusal));

@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "app/Notify.h"
 #include "core/Files.h"
+#include "core/Reason.h"
 #include "core/Shortage.h"
 #include "core/Xml.h"
 #include "personality/Labels.h"
@@ -208,9 +209,9 @@ void CPersManufacturer::AdoptLabel(std::string&& label) {
 bool CPersManufacturer::MoveFiles(const std::string& label, std::filesystem::path& file, bool& moved,
                                   std::string& reason) {
   if (const CPersManufacturer* other = m_manager ? m_manager->GetOtherUser(label, this) : nullptr) {
-    reason = "another manufacturer has that label";
     // Listed as not read, its file is what holds the label.
-    if (const std::string unread = other->GetContentRefusal(); !unread.empty()) reason += ": " + unread;
+    const std::string unread = other->GetContentRefusal();
+    reason = unread.empty() ? reasons::Make(TReason::LabelTaken) : reasons::Make(TReason::LabelTakenBecause, {unread});
     return false;
   }
   // A file shared with other manufacturers keeps its name; the element takes the label when saved.
@@ -221,11 +222,11 @@ bool CPersManufacturer::MoveFiles(const std::string& label, std::filesystem::pat
     to = from.empty() ? std::filesystem::path() : perslabel::PathInFolder(from.parent_path(), label, "xml");
     std::error_code error;
     if (to.empty()) {
-      reason = "its file has no name";
+      reason = reasons::Make(TReason::ItsFileHasNoName);
       return false;
     }
     if (to != from && std::filesystem::symlink_status(to, error).type() != std::filesystem::file_type::not_found) {
-      reason = "the file \"" + to.filename().string() + "\" exists already";
+      reason = reasons::Make(TReason::FileExists, {to.filename().string()});
       return false;
     }
   }
@@ -241,7 +242,7 @@ bool CPersManufacturer::MoveFiles(const std::string& label, std::filesystem::pat
     }
     // The file keeps the old name, so the label must too: else a restart shows both.
     CApp::Log(c_manufacturer_source, "Failed to rename " + from.string() + ": " + error.message(), 1);
-    why = error == std::errc::file_exists ? "the file \"" + to.filename().string() + "\" exists already"
+    why = error == std::errc::file_exists ? reasons::Make(TReason::FileExists, {to.filename().string()})
                                           : error.message();
     return false;
   };
@@ -411,9 +412,10 @@ bool CPersManufacturer::SaveToCustomPath(const std::filesystem::path& path, cons
     return SaveUnguarded(path, model);
   } catch (const std::bad_alloc&) {
     // Whatever it had begun is gone with the stack: the old file stays, and so do the edits.
-    CApp::Log(c_manufacturer_source, "Failed to save " + path.string() + ": " + shortage::c_not_enough_memory, 1);
+    CApp::Log(c_manufacturer_source,
+              "Failed to save " + path.string() + ": " + reasons::Key(TReason::NotEnoughMemory), 1);
     if (m_manager && !path.empty() && path == GetPath("xml"))
-      m_manager->ReportSaveFailure(m_label, shortage::c_not_enough_memory);
+      m_manager->ReportSaveFailure(m_label, std::string(shortage::c_not_enough_memory));
     return false;
   }
 }
@@ -439,7 +441,7 @@ bool CPersManufacturer::SaveUnguarded(const std::filesystem::path& path, const C
       if (error) CApp::Log(c_manufacturer_source, "Failed to create directory: " + folder.string(), 1);
     }
   }
-  std::string reason = "the file has no name";
+  std::string reason = reasons::Make(TReason::TheFileHasNoName);
   std::string text;
   std::error_code missing;
   // A file shared with other manufacturers keeps theirs: only this one's element is written anew.
@@ -453,8 +455,7 @@ bool CPersManufacturer::SaveUnguarded(const std::filesystem::path& path, const C
         path, element, m_file_label, [this](pugi::xml_node manufacturer) { Fill(manufacturer, nullptr); }, text,
         error);
     if (!written)
-      reason = error == shortage::c_not_enough_memory ? error
-                                                        : "the file it shares with other manufacturers is refused: " + error;
+      reason = error == shortage::c_not_enough_memory ? error : reasons::Make(TReason::SharedFileRefused, {error});
   } else if (written && !ToXml(model, text)) {
     written = false;
     reason = shortage::c_not_enough_memory;
@@ -546,12 +547,12 @@ bool CPersManufacturer::ReadAgain() {
 
 std::string CPersManufacturer::GetContentRefusal() const {
   if (m_state != c_manufacturer_unread) return {};
-  return "its file \"" + m_unread_file.filename().string() + "\" could not be read (" + m_unread_reason + ")";
+  return reasons::Make(TReason::FileNotRead, {m_unread_file.filename().string(), m_unread_reason});
 }
 
 std::string CPersManufacturer::UnreadRefusal() const {
   const std::string refusal = GetContentRefusal();
-  return refusal.empty() ? refusal : refusal + "; it is not written over";
+  return refusal.empty() ? refusal : reasons::Make(TReason::NotWrittenOver, {refusal});
 }
 
 void CPersManufacturer::CopyList(COwnedList<CPersModel>& models) {

@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "core/Files.h"
+#include "core/Reason.h"
 #include "core/Shortage.h"
 #include "core/Xml.h"
 #include "personality/Labels.h"
@@ -86,9 +87,8 @@ namespace {
 
 // Why no copy of `path` could be kept beside it, from the error of the last name tried.
 std::string AsideRefusal(const std::filesystem::path& path, const std::error_code& error) {
-  return error == std::errc::file_exists
-             ? "every name to keep \"" + path.filename().string() + "\" beside under is taken"
-             : error.message();
+  return error == std::errc::file_exists ? reasons::Make(TReason::NoNameBeside, {path.filename().string()})
+                                         : error.message();
 }
 
 std::size_t HashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
@@ -187,14 +187,14 @@ bool CPersManager::PutAside(const std::filesystem::path& path, const std::string
 
 bool CPersManager::PutBack(CPutAside& put, std::string& reason) {
   if (put.aside.empty()) return true;
-  const auto name = [&put] { return "\"" + put.path.filename().string() + "\""; };
+  const auto name = [&put] { return put.path.filename().string(); };
   std::error_code error;
   if (!put.element_out) {
     // Whatever it is (a file, a folder, a pipe, a link), it goes back by its name alone.
     if (!files::MoveNoReplace(put.aside, put.path, error)) {
-      reason = error == std::errc::file_exists ? "something else lies at " + name() + " now; " +
-                                                     put.aside.filename().string() + " is kept as it is"
-                                               : "could not put " + name() + " back: " + error.message();
+      reason = error == std::errc::file_exists
+                   ? reasons::Make(TReason::SomethingElseLies, {name(), put.aside.filename().string()})
+                   : reasons::Make(TReason::PutBackFailed, {name(), error.message()});
       CApp::Log(c_log_source, "Failed to put " + put.aside.string() + " back as " + put.path.string() + ": " + reason, 1);
       return false;
     }
@@ -238,7 +238,7 @@ bool CPersManager::PutBack(CPutAside& put, std::string& reason) {
                           },
                           text, reason)) {
         if (element && reason != shortage::c_not_enough_memory)
-          reason = "the file it shares with other manufacturers is refused: " + reason;
+          reason = reasons::Make(TReason::SharedFileRefused, {reason});
         text.clear();
       }
     }
@@ -246,7 +246,7 @@ bool CPersManager::PutBack(CPutAside& put, std::string& reason) {
   if (text.empty() || !files::WriteAtomic(put.path, text, c_log_source, files::c_mode_default, &reason)) {
     // Nothing changed: memory refused is the record's shortage, whatever words the reader gave it.
     if (reason == shortage::c_not_enough_memory) throw std::bad_alloc();
-    reason = "could not put \"" + put.label + "\" back into " + name() + ": " + reason;
+    reason = reasons::Make(TReason::PutBackIntoFailed, {put.label, name(), reason});
     CApp::Log(c_log_source, "Failed to put \"" + put.label + "\" back into " + put.path.string() + ": " + reason, 1);
     return false;
   }
@@ -285,8 +285,7 @@ CPersManufacturer* CPersManager::BringBack(unsigned int key, int position, std::
   // Its file is what holds its label: it comes back under it, or not at all.
   std::string reason;
   if (!removal.own.aside.empty() && GetOtherUser(kept->GetLabel(), nullptr))
-    reason = "another manufacturer has the label \"" + kept->GetLabel() + "\" now; " +
-             removal.own.aside.filename().string() + " is kept as it is";
+    reason = reasons::Make(TReason::LabelTakenNow, {kept->GetLabel(), removal.own.aside.filename().string()});
   // What it takes is allocated while it is still kept: once its file is back, nothing may fail. Not
   // made unique when its file holds the label: no other user manufacturer has it then.
   std::string label = UniqueLabel(kept->GetLabel(), true);
@@ -297,7 +296,7 @@ CPersManufacturer* CPersManager::BringBack(unsigned int key, int position, std::
     removal.undo_refused = true;
     LogPersonalities("Could not undo the removal of \"" + kept->GetLabel() + "\": " + reason +
                      "; it stays removed and kept for the undo asked again");
-    if (refusal) *refusal = "\"" + kept->GetLabel() + "\": " + reason;
+    if (refusal) *refusal = reasons::Make(TReason::Named, {kept->GetLabel(), reason});
     return nullptr;
   }
   std::unique_ptr<CPersManufacturer> owned = m_stash.Take(key);
@@ -318,7 +317,9 @@ void CPersManager::PutCopiesBack(std::vector<std::pair<CFileAside, CPutAside>>& 
       back = PutBack(copy->second, why);
     } catch (const std::bad_alloc&) {
       // Refused before it went back: it stays aside, as one the disk refuses does.
-      LogIfMemory([&] { return copy->second.aside.string() + " is kept as it is: " + shortage::c_not_enough_memory; });
+      LogIfMemory([&] {
+        return copy->second.aside.string() + " is kept as it is: " + reasons::Key(TReason::NotEnoughMemory);
+      });
     }
     if (!back) continue;
     CFileAside& aside = copy->first;

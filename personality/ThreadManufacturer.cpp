@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/App.h"
+#include "core/Reason.h"
 #include "core/Repairs.h"
 #include "core/Shortage.h"
 #include "core/Xml.h"
@@ -15,7 +16,7 @@
 namespace {
 
 const char* const c_reader_source = "Personality";
-const std::string c_short_reason = shortage::c_not_enough_memory;
+const std::string c_short_reason(shortage::c_not_enough_memory);
 
 // For a file known by its name only: empty when it holds the manufacturer `label` (ignoring case)
 // and no other, whose label there goes to `found`; else why not.
@@ -27,11 +28,11 @@ std::string HeldAlone(const pugi::xml_document& doc, const std::string& label, s
   }
   if (labelled == 0 || !perslabel::Same(found, label)) {
     found.clear();
-    return "it holds no manufacturer \"" + label + "\"; the next start lists what it holds";
+    return reasons::Make(TReason::HoldsNoManufacturer, {label});
   }
   if (labelled > 1) {
     found.clear();
-    return "it holds other manufacturers as well; the next start lists them";
+    return reasons::Make(TReason::HoldsOthersToo);
   }
   return {};
 }
@@ -148,7 +149,7 @@ void TThreadManufacturer::ReadModels(const std::filesystem::path& path, const st
       listed) {
     // Another program rewrote the file without it: what the file holds now is none of its models.
     CApp::Log(c_reader_source, "\"" + path.string() + "\" no longer holds the manufacturer \"" + label + "\"", 1);
-    if (failure) *failure = "it no longer holds \"" + label + "\"";
+    if (failure) *failure = reasons::Make(TReason::NoLongerHolds, {label});
   }
   persdocument::LogRepairs(path, repaired);
 }

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <optional>
 
+#include "core/Reason.h"
 #include "tests/support/AppServices.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ReadOnlyFolder.h"
@@ -151,20 +152,23 @@ TEST(Platform, DataFoldersThatCannotBeWrittenMoveToAPrivateFolderAndSaySo) {
     CPlatformLinux platform("/bin/brakfeld", APP_BRAKFELD);
     testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(platform.GetDataFolderProblem(), "Could not write \"" + root.string() + "\": Not a directory");
+    // The log's words; the screen's follow the language chosen.
+    const std::string problem = reasons::English(platform.GetDataFolderProblem());
+    const std::string outcome = reasons::English(platform.GetDataFolderOutcome());
+    EXPECT_EQ(problem, "Could not write \"" + root.string() + "\": Not a directory");
     if (c.moved) {
-      EXPECT_EQ(platform.GetDataFolderOutcome(), "This session keeps its files in \"" + fallback.string() + "\"");
+      EXPECT_EQ(outcome, "This session keeps its files in \"" + fallback.string() + "\"");
       EXPECT_EQ(platform.GetPathApplicationData(), (fallback / "Brakfeld").string());
       EXPECT_EQ(platform.GetPathCommonData(), (fallback / "Common").string());
       EXPECT_EQ(fs::status(fallback).permissions() & fs::perms::all, fs::perms::owner_all);
     } else {
-      EXPECT_EQ(platform.GetDataFolderOutcome(), "Nothing can be saved in this session");
+      EXPECT_EQ(outcome, "Nothing can be saved in this session");
       EXPECT_EQ(platform.GetPathApplicationData(), (root / "Brakfeld").string());
       // Nothing was made in a folder it did not trust.
       const fs::path target = fs::is_symlink(fallback) ? fallback.parent_path() / "elsewhere" : fallback;
       EXPECT_TRUE(fs::is_empty(target));
     }
-    EXPECT_EQ(err, platform.GetDataFolderProblem() + "; " + platform.GetDataFolderOutcome() + "\n");
+    EXPECT_EQ(err, problem + "; " + outcome + "\n");
   }
 
   // Folders that can be written say nothing.
@@ -192,7 +196,7 @@ TEST(Platform, ADataFolderThatCannotBeMadeIsReportedWithTheReasonItCouldNotBeMad
   CPlatformLinux platform("/bin/brakfeld", APP_BRAKFELD);
   const std::string out = testing::internal::GetCapturedStdout();
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(platform.GetDataFolderProblem(),
+  EXPECT_EQ(reasons::English(platform.GetDataFolderProblem()),
             "Could not write \"" + (home.Path() / "Orlamo Handelwerks").string() + "\": " + refused);
   EXPECT_NE(out.find("Could not create Data directory\n"), std::string::npos) << out;
   EXPECT_EQ(platform.GetPathCommonData(),

@@ -18,6 +18,7 @@
 #include "core/Gif.h"
 #include "core/Log.h"
 #include "core/OrlamoImage.h"
+#include "core/Reason.h"
 #include "core/SdlFile.h"
 #include "tests/support/FileHelpers.h"
 #include "tests/support/RefusedMoves.h"
@@ -54,13 +55,13 @@ TEST(FilesRead, WhatIsNotARegularFileIsRefusedAtOnceWithWhy) {
     bool read = false;
     EXPECT_TRUE(EndsWithoutAWriter(pipe, [&] { read = files::ReadAll(dir.Path() / c.name, out, 1024, &reason); }));
     EXPECT_EQ(read, std::string(c.reason).empty());
-    EXPECT_EQ(read ? std::string() : reason, c.reason);
+    EXPECT_EQ(read ? std::string() : reasons::English(reason), c.reason);
     EXPECT_EQ(out, read ? "content" : "before");
   }
   std::string reason;
   std::string out;
   EXPECT_FALSE(files::ReadAll(dir.Path() / "plain.xml", out, 3, &reason));
-  EXPECT_EQ(reason, "larger than 3 bytes");
+  EXPECT_EQ(reasons::English(reason), "larger than 3 bytes");
 
   // Nor does a move that copies for want of other ways take the pipe's place or wait on it.
   support::RefusedMoves moves;
@@ -111,7 +112,7 @@ TEST(FilesRead, EveryReaderRefusesANamedPipeAtOnce) {
     SDL_RWops* source = nullptr;
     EXPECT_TRUE(EndsWithoutAWriter(pipe, [&] { source = sdlfile::OpenRegular(pipe, reason); }));
     EXPECT_EQ(source, nullptr);
-    EXPECT_EQ(reason, "a named pipe, not a file");
+    EXPECT_EQ(reasons::English(reason), "a named pipe, not a file");
   }
   CGif gif(nullptr, 10, 10);
   EXPECT_TRUE(EndsWithoutAWriter(dir.Path() / "picture.gif", [&] { gif.Load(dir.Path() / "picture.gif"); }));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Shortage.h"
 #include "core/XmlMemory.h"
 #include "tests/support/TempDir.h"
 
@@ -274,7 +275,7 @@ TEST(Xml, MemoryRefusedAnywhereLeavesNoTextAndTheOldFile) {
     EXPECT_FALSE(built);
     EXPECT_EQ(text, "");
     EXPECT_FALSE(saved);
-    EXPECT_EQ(reason, "not enough memory");
+    EXPECT_EQ(reason, shortage::c_not_enough_memory);
     EXPECT_EQ(dir.Read("out.xml"), "old bytes");
   }
   // Pages of the document and growths of the text alike.

@@ -1,12 +1,13 @@
-// The phrases of the program's own refusal and failure messages: every one is a phrase of every
-// shipped language file, translated, with the places of what is put in kept; composing puts in
-// what is given as it is; a reason in the proxy's words is told in the selected language, any
-// other as it came.
+// The phrases of the program's own refusal and failure messages, and of the reasons the layers
+// below the screens word themselves: every one is a phrase of every shipped language file,
+// translated, with the places of what is put in kept; composing puts in what is given as it is; a
+// reason in the program's words is told in the selected language, any other as it came.
 #include "dialogs/Phrases.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/App.h"
 #include "app/Language.h"
 #include "app/LanguageManager.h"
+#include "core/Reason.h"
 #include "core/Shortage.h"
 #include "proxy/Proxy.h"
 #include "tests/dialogs/DialogOwner.h"
@@ -41,8 +43,29 @@ std::vector<std::string> Places(const std::string& text) {
   return places;
 }
 
+// Whether a phrase has words of its own, outside its places, which a translation must give.
+bool HasWords(const std::string& key) {
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (key[i] == '%' && i + 1 < key.size() && key[i + 1] >= '1' && key[i + 1] <= '9') {
+      ++i;
+    } else if (std::isalpha(static_cast<unsigned char>(key[i]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The keys of both tables: the messages' phrases and the reasons'.
+std::vector<std::string> Keys() {
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; i < phrases::c_count; ++i) keys.push_back(phrases::Key(static_cast<TPhrase>(i)));
+  for (std::size_t i = 0; i < reasons::c_count; ++i) keys.push_back(reasons::Key(static_cast<TReason>(i)));
+  return keys;
+}
+
 TEST(PhrasesTest, EveryPhraseIsTranslatedInEveryShippedLanguageFileWithItsPlacesKept) {
   const std::vector<fs::path> files = ShippedFiles();
+  const std::vector<std::string> keys = Keys();
   ASSERT_GE(files.size(), 2u);
   for (const fs::path& path : files) {
     SCOPED_TRACE(path.filename().string());
@@ -53,8 +76,8 @@ TEST(PhrasesTest, EveryPhraseIsTranslatedInEveryShippedLanguageFileWithItsPlaces
     ASSERT_EQ(reader.GetCount(), 1u);
     const CLanguage& language = *reader.GetItem(0u);
     const bool english = language.GetLabel() == "English";
-    for (std::size_t i = 0; i < phrases::c_count; ++i) {
-      const std::string key = phrases::Key(static_cast<TPhrase>(i));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const std::string& key = keys[i];
       ASSERT_FALSE(key.empty()) << i;
       // Found as the key is written: no case folding stands in for a missing phrase.
       ASSERT_TRUE(language.Exists(key, true)) << '"' << key << "\" is not a phrase of " << path.filename();
@@ -62,7 +85,7 @@ TEST(PhrasesTest, EveryPhraseIsTranslatedInEveryShippedLanguageFileWithItsPlaces
       EXPECT_EQ(Places(translation), Places(key)) << key << " -> " << translation;
       if (english) {
         EXPECT_EQ(translation, key);
-      } else {
+      } else if (HasWords(key)) {
         EXPECT_NE(translation, key) << "left in English";
       }
     }
@@ -107,9 +130,10 @@ TEST(PhrasesTest, ComposingPutsInWhatIsGivenAsItIsWhereTheLanguagePlacesIt) {
   }
 }
 
-// The proxy's and the engine's own words are told in the selected language, what they put in kept;
-// the system's words, and any text that only resembles theirs, stay as they came.
-TEST(PhrasesTest, AReasonInTheProxysWordsIsToldInTheSelectedLanguageAndAnyOtherAsItCame) {
+// The proxy's and the engine's own words are told in the selected language, what they put in kept
+// (the engine's nested reasons translated in turn); the system's words, and any text that only
+// resembles theirs, stay as they came.
+TEST(PhrasesTest, AReasonInTheProgramsWordsIsToldInTheSelectedLanguageAndAnyOtherAsItCame) {
   dialogs_test::DialogWindow window;
   CLanguageManager& languages = *CApp::GetLanguageManager();
   struct Case {
@@ -118,7 +142,15 @@ TEST(PhrasesTest, AReasonInTheProxysWordsIsToldInTheSelectedLanguageAndAnyOtherA
   };
   const Case cases[] = {
       {CProxy::c_short_of_memory, "Daf\xC3\xBCr reicht der Speicher nicht aus"},
-      {shortage::c_not_enough_memory, "nicht genug Speicher"},
+      {std::string(shortage::c_not_enough_memory), "nicht genug Speicher"},
+      {reasons::Make(TReason::Named,
+                     {"Acme", reasons::Make(TReason::FileNotRead, {"Acme.xml", reasons::Make(TReason::NamedPipe)})}),
+       "\"Acme\": seine Datei \"Acme.xml\" konnte nicht gelesen werden (eine benannte Pipe, keine Datei)"},
+      {reasons::Make(TReason::PutBackFailed, {"Mine.xml", "File exists"}),
+       "\"Mine.xml\" konnte nicht zur\xC3\xBC" "ckgelegt werden: File exists"},
+      // A label that reads as the proxy's words is a label.
+      {reasons::Make(TReason::Named, {"It could not be done", "Permission denied"}),
+       "\"It could not be done\": Permission denied"},
       {"There is not enough memory to make it", "Zum Erstellen reicht der Speicher nicht aus"},
       {"It could not be made: vector::_M_realloc_insert", "Es konnte nicht erstellt werden: vector::_M_realloc_insert"},
       {"It could not be made", "Es konnte nicht erstellt werden"},
@@ -136,7 +168,7 @@ TEST(PhrasesTest, AReasonInTheProxysWordsIsToldInTheSelectedLanguageAndAnyOtherA
     languages.SetSelected("Deutsch");
     EXPECT_EQ(phrases::Reason(c.reason), c.german);
     languages.SetSelected("English");
-    EXPECT_EQ(phrases::Reason(c.reason), c.reason);
+    EXPECT_EQ(phrases::Reason(c.reason), reasons::English(c.reason));
   }
 }
 

@@ -20,6 +20,7 @@
 #include "screens/AreaMain.h"
 #include "tests/frame/App2Support.h"
 #include "tests/support/TempDir.h"
+#include "ui/AreaCaptionBar.h"
 #include "ui/AreaLabel.h"
 
 using namespace app2_test;
@@ -157,7 +158,8 @@ TEST(App2Test, ARestartRebuildsEverythingEvenAtTheSameSize) {
 }
 
 // A data folder that cannot be made (a file where it belongs): the window says so and where this
-// session keeps its files, and the edits go there, where the next start finds them.
+// session keeps its files, in the language chosen (the path and the system's reason as they came),
+// and the edits go there, where the next start finds them.
 TEST(App2Test, ADataFolderThatCannotBeMadeIsToldOnScreenAndTheEditsGoWhereItSays) {
   NewHome();
   support::TempDir temporary("tmp");
@@ -174,21 +176,30 @@ TEST(App2Test, ADataFolderThatCannotBeMadeIsToldOnScreenAndTheEditsGoWhereItSays
   const fs::path root = fs::path(std::getenv("HOME")) / "Orlamo Handelwerks";
   std::ofstream(root) << "not a folder";
   const fs::path fallback = temporary.Path() / ("Orlamo Handelwerks-" + std::to_string(::getuid()));
-  const std::vector<std::string> told = {"Could not write \"" + root.string() + "\": Not a directory",
+  const std::vector<std::string> told = {"DATA FOLDER", "Could not write \"" + root.string() + "\": Not a directory",
                                          "This session keeps its files in \"" + fallback.string() + "\""};
-  // The texts of the message over the main screen.
+  const std::vector<std::string> told_german = {
+      "DATENORDNER", "Nicht beschreibbar \"" + root.string() + "\": Not a directory",
+      "Diese Sitzung legt ihre Dateien in \"" + fallback.string() + "\" ab"};
+  // The texts of the message over the main screen: its caption and its lines.
   const auto shown = [](CApp2& app) {
     std::vector<std::string> texts;
     const CArea2* popup = app.GetRootArea() ? app.GetRootArea()->GetPopup() : nullptr;
-    for (unsigned int i = 0; popup && i < popup->GetCountArea(); ++i)
-      if (const auto* label = dynamic_cast<const CAreaLabel*>(popup->GetItemArea(i)))
+    for (unsigned int i = 0; popup && i < popup->GetCountArea(); ++i) {
+      const CArea2* child = popup->GetItemArea(i);
+      if (const auto* bar = dynamic_cast<const CAreaCaptionBar*>(child)) texts.push_back(bar->GetLabel());
+      if (const auto* label = dynamic_cast<const CAreaLabel*>(child))
         if (!label->GetLabel().empty()) texts.push_back(label->GetLabel());
+    }
     return texts;
   };
   {
     auto app = StartApp(false, ProgramParts());
     app->PrepareLoop();
     EXPECT_EQ(shown(*app), told);
+    // Composed again in the language chosen while it is open.
+    CApp2::GetProxy()->GetOptions()->SetLanguage("Deutsch");
+    EXPECT_TRUE(FramesUntil(*app, [&] { return shown(*app) == told_german; })) << testing::PrintToString(shown(*app));
     ASSERT_TRUE(CarryOut(*app, {AddManufacturer("Mine")}));
     PushQuit();
     app->Loop();
@@ -198,7 +209,8 @@ TEST(App2Test, ADataFolderThatCannotBeMadeIsToldOnScreenAndTheEditsGoWhereItSays
   {
     auto app = StartApp(false, ProgramParts());
     app->PrepareLoop();
-    EXPECT_EQ(shown(*app), told);
+    // In the language the session before chose.
+    EXPECT_EQ(shown(*app), told_german);
     const CPrxPersManager* library = CApp2::GetProxy()->GetPersonalityManager();
     EXPECT_TRUE(FramesUntil(*app, [&] { return library->GetItemUser("Mine") != nullptr; }));
   }

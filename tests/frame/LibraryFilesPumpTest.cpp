@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Files.h"
+#include "core/Reason.h"
 #include "core/XmlMemory.h"
 #include "personality/PersChange.h"
 #include "personality/PersManager.h"
@@ -308,7 +309,7 @@ TEST(LibraryFilesPumpTest, ASaveShortOfMemoryKeepsTheFilesAndTheEditsForTheNextS
     manager.SaveIfModified();
     ASSERT_TRUE(pump.Settle());
     EXPECT_EQ(manager.GetSaveFailedLabel(), label);
-    EXPECT_EQ(manager.GetSaveFailedReason(), "not enough memory");
+    EXPECT_EQ(reasons::English(manager.GetSaveFailedReason()), "not enough memory");
     std::string now;
     ASSERT_TRUE(files::ReadAll(user / "Solo.xml", now));
     EXPECT_EQ(now, solo);

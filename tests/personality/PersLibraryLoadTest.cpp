@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/Notify.h"
 #include "core/Files.h"
+#include "core/Reason.h"
 #include "core/Xml.h"
 #include "personality/Labels.h"
 #include "personality/PersDocument.h"
@@ -208,7 +209,7 @@ TEST_F(LibraryTest, BadFilesAreLoggedAndListedAsNotRead) {
     const CPersManufacturer* unread = m_manager.GetItem(fs::path(c.name).stem().string(), std::string(c.folder) == "User");
     ASSERT_NE(unread, nullptr) << c.name;
     EXPECT_EQ(unread->GetState(), c_manufacturer_unread) << c.name;
-    EXPECT_EQ(unread->GetUnreadReason(), c.reason);
+    EXPECT_EQ(reasons::English(unread->GetUnreadReason()), c.reason);
     EXPECT_EQ(unread->GetUnreadFile(), path);
   }
   EXPECT_EQ(log.Count("Error loading file \"" + huge.string() + "\", error = \"file larger than 64 MiB"), 1u);
@@ -330,7 +331,8 @@ TEST(PersDocument, TheNestingLimitCountsElementsNotTheirTexts) {
     pugi::xml_document doc;
     std::string error;
     EXPECT_EQ(persdocument::LoadBuffer(doc, c.xml.data(), c.xml.size(), error), c.accepted) << c.xml;
-    EXPECT_EQ(error, c.accepted ? "" : "elements nested deeper than " + std::to_string(limit)) << c.xml;
+    EXPECT_EQ(reasons::English(error), c.accepted ? "" : "elements nested deeper than " + std::to_string(limit))
+        << c.xml;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "core/Files.h"
+#include "core/Shortage.h"
 #include "core/XmlMemory.h"
 #include "personality/PersManager.h"
 #include "personality/PersModel.h"
@@ -165,7 +166,7 @@ TEST_F(SaveTest, MemoryRefusedAnywhereInASaveKeepsTheOldFileAndTheEdits) {
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].GetCommand(), cmd::ccSave);
     EXPECT_EQ(replies[0].GetArgument1().GetString(), "Acme");
-    EXPECT_EQ(replies[0].GetArgument2().GetString(), "not enough memory");
+    EXPECT_EQ(replies[0].GetArgument2().GetString(), shortage::c_not_enough_memory);
   }
   // Pages of the document and growths of its text alike.
   EXPECT_GT(refused, 5u);

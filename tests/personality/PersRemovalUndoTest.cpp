@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/Files.h"
+#include "core/Reason.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
 #include "personality/PersModel.h"
@@ -405,7 +406,7 @@ TEST(RemovalUndo, ARefusedUndoChangesNothingAndTheSameUndoAskedAgainBringsItBack
     for (int ask = 0; ask < 2; ++ask) {
       refusal.clear();
       EXPECT_FALSE(manager.Restore(3u, position, &refusal));
-      EXPECT_EQ(refusal.rfind("\"Acme\": " + c.says, 0), 0u) << refusal;
+      EXPECT_EQ(reasons::English(refusal).rfind("\"Acme\": " + c.says, 0), 0u) << reasons::English(refusal);
       ExpectSame(Snap(library.lib), broken);
       EXPECT_FALSE(fs::exists(library.lib.Data() / "Recovery"));
     }
@@ -664,7 +665,7 @@ TEST(RemovalUndo, ARefusedUndoIsAnsweredWithTheReasonAndKeepsItsKey) {
   EXPECT_EQ(refused[0].GetRecepient(), rcp::PersManager);
   EXPECT_EQ(refused[0].GetCommand(), cmd::ccRestoreStashed);
   EXPECT_EQ(refused[0].GetArgument1().GetUnsigned(), 5u);
-  EXPECT_EQ(refused[0].GetArgument2().GetString(),
+  EXPECT_EQ(reasons::English(refused[0].GetArgument2().GetString()),
             "\"Acme\": something else lies at \"Acme.xml\" now; Acme.xml.removed is kept as it is");
   EXPECT_TRUE(fs::is_directory(library.lib.User() / "Acme.xml"));
   EXPECT_TRUE(fs::is_regular_file(library.lib.User() / "Acme.xml.removed"));

@@ -15,6 +15,8 @@
 #include "app/App.h"
 #include "app/Context.h"
 #include "core/Files.h"
+#include "core/Reason.h"
+#include "core/Shortage.h"
 #include "core/XmlMemory.h"
 #include "personality/Labels.h"
 #include "personality/PersManager.h"
@@ -192,7 +194,7 @@ TEST_P(SharedFiles, ARefusedRenameOrRemovalIsAnsweredAndChangesNothing) {
   EXPECT_EQ(replies[0].GetCommand(), cmd::SetLabel);
   EXPECT_EQ(replies[0].GetArgument1().GetString(), "Acme");
   // Listed as not read, the manufacturer of that file holds the label, which names the file.
-  EXPECT_EQ(replies[0].GetArgument2().GetString(),
+  EXPECT_EQ(reasons::English(replies[0].GetArgument2().GetString()),
             "another manufacturer has that label: its file \"Broken.xml\" could not be read (Start-end tags mismatch)");
   EXPECT_EQ(replies[1].GetCommand(), cmd::Remove);
   EXPECT_EQ(replies[1].GetArgument1().GetUnsigned(), at);
@@ -261,7 +263,7 @@ TEST_P(SharedFiles, ANameTakenMeanwhileIsNeverWrittenOver) {
       EXPECT_EQ(library.SaveAndStartAgain(), (std::vector<std::string>{"Acme[a0]"}));
     } else {
       EXPECT_FALSE(done);
-      EXPECT_EQ(refusal, std::string("the file \"") + c.taken + "\" exists already");
+      EXPECT_EQ(reasons::English(refusal), std::string("the file \"") + c.taken + "\" exists already");
       EXPECT_EQ(library.Read("Bolt.xml"), bolt);
       // The other program's file is listed as not read, under the label its name gives.
       EXPECT_EQ(library.SaveAndStartAgain(), (std::vector<std::string>{"Acme[a0]", "Bolt[b0]", "Dart[]"}));
@@ -311,7 +313,7 @@ TEST(SharedFilesShortOfMemory, ASaveRefusedAnywhereKeepsEveryByte) {
       const std::vector<CCmdItem> replies = library.Root().Replies();
       ASSERT_EQ(replies.size(), 1u);
       EXPECT_EQ(replies[0].GetArgument1().GetString(), "Acme");
-      EXPECT_EQ(replies[0].GetArgument2().GetString(), "not enough memory");
+      EXPECT_EQ(replies[0].GetArgument2().GetString(), shortage::c_not_enough_memory);
     }
     EXPECT_GT(refused, 3u);
     const std::string after = library.Read("bundle.xml");

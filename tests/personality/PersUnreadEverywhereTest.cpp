@@ -16,6 +16,7 @@
 
 #include "core/CmdItem.h"
 #include "core/Files.h"
+#include "core/Reason.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
 #include "personality/PersModel.h"
@@ -119,12 +120,13 @@ TEST(UnreadEverywhere, NothingIsSavedRenamedCopiedOrExportedFromIt) {
 
     // Listed as not read, with the file and why, on the mirror's asking and in the log.
     ASSERT_EQ(acme->GetState(), c_manufacturer_unread);
-    const std::string reason = acme->GetUnreadReason();
+    // The engine's words as the log reads them.
+    const std::string reason = reasons::English(acme->GetUnreadReason());
     ASSERT_FALSE(reason.empty());
     EXPECT_EQ(acme->GetUnreadFile(), library.File());
     const std::vector<CCmdItem> why = library.Ask(Item(rcp::PersManufacturer, cmd::ccGetError, {manager.IndexOf(acme)}));
     ASSERT_EQ(why.size(), 1u);
-    EXPECT_EQ(why[0].GetArgument1().GetString(), reason);
+    EXPECT_EQ(why[0].GetArgument1().GetString(), acme->GetUnreadReason());
     EXPECT_EQ(why[0].GetArgument2().GetString(), library.File().string());
     EXPECT_EQ(library.log->Count("\"Acme\" is not read (" + reason + "); " + library.File().string()), 1u)
         << library.log->Text();
@@ -137,13 +139,13 @@ TEST(UnreadEverywhere, NothingIsSavedRenamedCopiedOrExportedFromIt) {
     const std::vector<CCmdItem> copied = library.Ask(copy);
     ASSERT_EQ(copied.size(), 1u);
     EXPECT_EQ(copied[0].GetCommand(), cmd::Copy);
-    EXPECT_EQ(copied[0].GetArgument2().GetString(), "\"Acme\": " + refusal);
+    EXPECT_EQ(reasons::English(copied[0].GetArgument2().GetString()), "\"Acme\": " + refusal);
     EXPECT_EQ(manager.GetCountUser(), 2u);
     // The same of an assignment: what an unread manufacturer holds stays unread in a copy of it.
     CPersManufacturer* made = manager.Add("Made", true, true);
     *made = *acme;
     EXPECT_EQ(made->GetState(), c_manufacturer_unread);
-    EXPECT_EQ(made->GetContentRefusal(), refusal);
+    EXPECT_EQ(reasons::English(made->GetContentRefusal()), refusal);
     EXPECT_FALSE(made->SaveToDefaultPath());
     manager.Remove(made);
 
@@ -151,14 +153,15 @@ TEST(UnreadEverywhere, NothingIsSavedRenamedCopiedOrExportedFromIt) {
     const std::vector<CCmdItem> export_answer = library.Ask(CCmdItem(rcp::PersManager, cmd::ccExportRafinUser));
     ASSERT_EQ(export_answer.size(), 1u);
     EXPECT_FALSE(static_cast<bool>(export_answer[0].GetArgument1()));
-    EXPECT_EQ(export_answer[0].GetArgument2().GetString(), "nothing was written, as it would lack \"Acme\": " + refusal);
+    EXPECT_EQ(reasons::English(export_answer[0].GetArgument2().GetString()),
+              "nothing was written, as it would lack \"Acme\": " + refusal);
     EXPECT_EQ(Files(library.lib.Data())["user.personality"], exported);
     EXPECT_EQ(library.log->Count("Failed to export " + library.Export().string() + ": nothing was written"), 1u);
 
     // A rename and a save are refused with the file and the reason.
     std::string refused;
     EXPECT_FALSE(acme->SetLabel("Acme2", false, &refused));
-    EXPECT_EQ(refused, refusal + "; it is not written over");
+    EXPECT_EQ(reasons::English(refused), refusal + "; it is not written over");
     EXPECT_EQ(acme->GetLabel(), "Acme");
     EXPECT_FALSE(acme->SaveToDefaultPath());
 
@@ -242,7 +245,7 @@ TEST(UnreadEverywhere, AFileKnownByItsNameOnlyIsReadOnlyWhenItHoldsThatManufactu
     CPersManufacturer* acme = library.Acme();
     const bool read = std::string(c.reason).empty();
     EXPECT_EQ(acme->GetState(), read ? c_manufacturer_loaded : c_manufacturer_unread);
-    EXPECT_EQ(acme->GetUnreadReason(), c.reason);
+    EXPECT_EQ(reasons::English(acme->GetUnreadReason()), c.reason);
     if (read) {
       EXPECT_EQ(acme->GetCount(), 1u);
       EXPECT_EQ(acme->GetFileLabel(), "ACME");
@@ -266,15 +269,16 @@ TEST(UnreadEverywhere, TheFactoryExportWritesNothingWithoutIt) {
     SpoiledFile spoiled(lib.Factory() / "Brightline.xml", how);
     CPersManager& manager = lib.Start();
     ASSERT_EQ(manager.GetItemFactory("Brightline")->GetState(), c_manufacturer_unread);
-    const std::string reason = manager.GetItemFactory("Brightline")->GetUnreadReason();
+    const std::string reason = reasons::English(manager.GetItemFactory("Brightline")->GetUnreadReason());
     lib.Root().Clear();
     manager.ExportRafinFactoryAtStart();
     const std::vector<CCmdItem> told = lib.Root().Replies();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].GetCommand(), cmd::ccExportRafinFactory);
     EXPECT_FALSE(static_cast<bool>(told[0].GetArgument1()));
-    EXPECT_EQ(told[0].GetArgument2().GetString(), "nothing was written, as it would lack \"Brightline\": its file "
-                                                  "\"Brightline.xml\" could not be read (" + reason + ")");
+    EXPECT_EQ(reasons::English(told[0].GetArgument2().GetString()),
+              "nothing was written, as it would lack \"Brightline\": its file \"Brightline.xml\" could not be read (" +
+                  reason + ")");
     EXPECT_EQ(Files(lib.Data())["personalities.xml"], exported);
   }
 }

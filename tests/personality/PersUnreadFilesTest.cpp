@@ -16,6 +16,8 @@
 #include "app/Notify.h"
 #include "core/CmdItem.h"
 #include "core/NodePool.h"
+#include "core/Reason.h"
+#include "core/Shortage.h"
 #include "core/XmlMemory.h"
 #include "personality/PersManager.h"
 #include "personality/PersManufacturer.h"
@@ -143,8 +145,9 @@ TEST(UnreadFiles, NoSaveQuitRenameOrRemovalWritesOverWhatCouldNotBeRead) {
         }
         // Save and rename say which file could not be read, and why.
         if (refused && step != UnreadStep::Removal) {
-          EXPECT_NE(refusal.find("\"" + name + "\""), std::string::npos) << refusal;
-          EXPECT_NE(refusal.find(acme->GetUnreadReason()), std::string::npos) << refusal;
+          const std::string words = reasons::English(refusal);
+          EXPECT_NE(words.find("\"" + name + "\""), std::string::npos) << words;
+          EXPECT_NE(words.find(reasons::English(acme->GetUnreadReason())), std::string::npos) << words;
         }
         EXPECT_TRUE(spoiled.KeptIn(lib.User()));
       }
@@ -211,7 +214,7 @@ TEST(UnreadFiles, AFileThatNoLongerHoldsTheManufacturerIsNotWrittenOver) {
   ASSERT_NE(acme, nullptr);
   LoadAsChosenUnread(lib, acme);
   EXPECT_EQ(acme->GetState(), c_manufacturer_unread);
-  EXPECT_EQ(acme->GetUnreadReason(), "it no longer holds \"Acme\"");
+  EXPECT_EQ(reasons::English(acme->GetUnreadReason()), "it no longer holds \"Acme\"");
   EXPECT_FALSE(acme->SaveToDefaultPath());
   EXPECT_EQ(lib.Read("Acme.xml"), other);
 
@@ -249,7 +252,7 @@ TEST(UnreadFiles, AFileTheReaderRanOutOfMemoryForIsReadAgainWhenChosenAgain) {
     });
     reader.join();
     EXPECT_EQ(acme->GetState(), c_manufacturer_unread);
-    EXPECT_EQ(acme->GetUnreadReason(), "not enough memory");
+    EXPECT_EQ(acme->GetUnreadReason(), shortage::c_not_enough_memory);
     EXPECT_EQ(acme->GetCount(), 0u);
     EXPECT_EQ(lib.Read("Acme.xml"), file);
     acme->LoadBlocking();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Notify.h"
+#include "core/Reason.h"
 #include "personality/PersManager.h"
 #include "proxy/ProxyBuilder.h"
 #include "proxy/PrxPersManager.h"
@@ -736,7 +737,8 @@ TEST(PrxPersManagerPumpTest, AnUndoneRemovalIsOnDiskAtOnceAndOneTheDiskRefusesSt
   pump.Proxy().Undo();
   ASSERT_TRUE(pump.Settle());
   EXPECT_TRUE(manager.GetRefusedRestore());
-  EXPECT_NE(manager.GetRefusedReason().find("\"Mine.xml\""), std::string::npos) << manager.GetRefusedReason();
+  EXPECT_NE(reasons::English(manager.GetRefusedReason()).find("\"Mine.xml\""), std::string::npos)
+      << reasons::English(manager.GetRefusedReason());
   EXPECT_EQ(UserLabels(manager), std::vector<std::string>{});
   EXPECT_EQ(ReadFile(user / "Mine.xml"), "another program's");
   EXPECT_EQ(ReadFile(user / "Mine.xml.removed"), mine_file);
@@ -781,7 +783,7 @@ TEST(PrxPersManagerPumpTest, ARenameTheEngineRefusedLeavesNoStep) {
   mine.SetLabel("Taken");
   ASSERT_TRUE(pump.Settle());
   EXPECT_EQ(mine.GetLabel(), "Ours");
-  EXPECT_EQ(mine.GetRefusal(),
+  EXPECT_EQ(reasons::English(mine.GetRefusal()),
             "another manufacturer has that label: its file \"Taken.xml\" could not be read (No document element found)");
   EXPECT_EQ(pump.Proxy().GetCountUndo(), 1u);
   pump.Proxy().Undo();

@@ -52,7 +52,7 @@ class BrowserUnreadTest : public testing::Test {
   }
   std::string EngineReason(const std::string& label) {
     const CPersManufacturer* manufacturer = browser.Engine().GetItemUser(label);
-    return manufacturer ? manufacturer->GetUnreadReason() : std::string();
+    return manufacturer ? reasons::English(manufacturer->GetUnreadReason()) : std::string();
   }
   // The message that opens when the manufacturer is chosen.
   std::string NotRead(const std::string& file, const std::string& label) {
@@ -217,7 +217,10 @@ TEST_F(BrowserUnreadTest, ItIsToldInTheChosenLanguage) {
   SpoiledFile spoiled(User() / "Acme.xml", Spoil::Damaged);
   browser.ClickRow(B::GRID_USER_MANUFACTURERS, 0);
   EXPECT_EQ(browser.Caption(), "NICHT GELESEN");
-  EXPECT_EQ(Texts(), "Nicht lesbar \"Acme.xml\": " + EngineReason("Acme") + "|Modelle nicht angezeigt; die Datei bleibt unver\xC3\xA4ndert.|");
+  // The reader's reason too, which the engine gives in its own words.
+  ASSERT_EQ(EngineReason("Acme"), "Error parsing element attribute");
+  EXPECT_EQ(Texts(), "Nicht lesbar \"Acme.xml\": Fehler in einem Attribut|Modelle nicht angezeigt; die Datei bleibt "
+                     "unver\xC3\xA4ndert.|");
   ASSERT_TRUE(CloseMessage());
   EXPECT_EQ(browser.Rows(B::GRID_USER_MODELS), (std::vector<std::string>{"Nicht gelesen"}));
 }

@@ -1,8 +1,9 @@
 // The messages that tell of a refusal or a failure, for a user whose language is German: each is
-// brought about as the user meets it (a full disk, a name too long, a file in the way, mirrors that
-// never come whole, a paste memory refuses) and reads in German, with none of the program's
-// English words, only labels, file names and reasons put in as they came; a change of language
-// while it is open composes it again in the new one.
+// brought about as the user meets it (a full disk, a name too long, a file or a folder in the way,
+// a file that cannot be read, mirrors that never come whole, a paste memory refuses) and reads in
+// German, with none of the program's English words, the engine's reasons included, only labels,
+// file names and the system's reasons put in as they came; a change of language while it is open
+// composes it again in the new one.
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "core/CmdMacro.h"
 #include "core/Digest.h"
 #include "core/Files.h"
+#include "core/Reason.h"
 #include "dialogs/Phrases.h"
 #include "proxy/ClipPaste.h"
 #include "proxy/PrxOptions.h"
@@ -34,6 +36,7 @@
 #include "tests/support/FixtureLibrary.h"
 #include "tests/support/RefusedMoves.h"
 #include "tests/support/RefusedWrites.h"
+#include "tests/support/SpoiledFile.h"
 #include "ui/AreaButton.h"
 #include "ui/AreaCaptionBar.h"
 #include "ui/AreaLabel.h"
@@ -54,9 +57,10 @@ class RefusalMessagesTest;
 
 struct Case {
   const char* name;
-  // Brings the refusal about; what it puts in as it came (labels, files, reasons) is added to `data`.
+  // Brings the refusal about; what it puts in as it came (labels, files, the system's reasons) is
+  // added to `data`.
   std::function<void(RefusalMessagesTest&, std::vector<std::string>& data)> provoke;
-  // The message's texts in German and in English; "{reason}" stands for the engine's reason.
+  // The message's texts in German and in English.
   std::vector<std::string> german;
   std::vector<std::string> english;
 };
@@ -79,6 +83,7 @@ class RefusalMessagesTest : public testing::TestWithParam<Case> {
   support::ScreenHarness& Screens() { return browser.Screens(); }
   CPrxPersManager& Manager() { return browser.Manager(); }
   CPrxPersManufacturer* User(const std::string& label) { return Manager().GetItemUser(label); }
+  fs::path Library(const char* kind) { return Screens().Pump().CommonData() / "Personalities" / kind; }
   void Choose(const std::string& label) {
     Screens().Proxy().GetSelectionUserManufacturer()->Set(User(label), false);
     browser.Settle();
@@ -119,12 +124,14 @@ class RefusalMessagesTest : public testing::TestWithParam<Case> {
   }
 
   // The program's English words that German does not share, lower-cased: those of every phrase
-  // its messages are composed of.
+  // its messages and its reasons are composed of.
   static std::set<std::string> EnglishWords() {
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < phrases::c_count; ++i) keys.push_back(phrases::Key(static_cast<TPhrase>(i)));
+    for (std::size_t i = 0; i < reasons::c_count; ++i) keys.push_back(reasons::Key(static_cast<TReason>(i)));
     std::set<std::string> english;
     std::set<std::string> german;
-    for (std::size_t i = 0; i < phrases::c_count; ++i) {
-      const std::string key = phrases::Key(static_cast<TPhrase>(i));
+    for (const std::string& key : keys) {
       for (const std::string& word : Words(key)) english.insert(word);
       for (const std::string& word : Words(CApp::Translate(key))) german.insert(word);
     }
@@ -150,30 +157,20 @@ class RefusalMessagesTest : public testing::TestWithParam<Case> {
   // For the rest of a case: a disk without room, where renames go by copies.
   std::optional<support::RefusedWrites> full;
   std::optional<support::RefusedMoves> moves;
+  // For the rest of a case: a file that cannot be read.
+  std::optional<support::SpoiledFile> spoiled;
 };
-
-const std::string c_reason = "{reason}";
 
 TEST_P(RefusalMessagesTest, ReadsInGermanWithNoneOfTheProgramsEnglishAndFollowsAChangeOfLanguage) {
   const Case& c = GetParam();
   std::vector<std::string> data;
   c.provoke(*this, data);
   ASSERT_NE(Screens().Popup(), nullptr) << "no message";
-  const std::string reason = Manager().GetRefusedReason();
-  const auto expected = [&](std::vector<std::string> texts) {
-    for (std::string& text : texts)
-      if (const std::size_t at = text.find(c_reason); at != std::string::npos)
-        text.replace(at, c_reason.size(), reason);
-    return texts;
-  };
   const std::vector<std::string> german = Shown();
-  EXPECT_EQ(german, expected(c.german));
+  EXPECT_EQ(german, c.german);
 
   // Without what was put in as it came, no word is one of the program's English ones.
   const std::set<std::string> english_words = EnglishWords();
-  // The engine's reason, which it gives in its own words.
-  const auto names_reason = [](const std::string& text) { return text.find(c_reason) != std::string::npos; };
-  if (std::any_of(c.german.begin(), c.german.end(), names_reason)) data.push_back(reason);
   std::sort(data.begin(), data.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
   for (std::string text : german) {
     for (const std::string& put_in : data)
@@ -186,7 +183,7 @@ TEST_P(RefusalMessagesTest, ReadsInGermanWithNoneOfTheProgramsEnglishAndFollowsA
   Screens().Proxy().GetOptions()->SetLanguage("English");
   ASSERT_TRUE(Screens().Settle());
   ASSERT_EQ(installed.languages.GetSelected(), "English");
-  EXPECT_EQ(Shown(), expected(c.english));
+  EXPECT_EQ(Shown(), c.english);
 }
 
 const Case c_cases[] = {
@@ -209,17 +206,23 @@ const Case c_cases[] = {
      },
      {"ENTFERNEN", "\"Long\" konnte nicht entfernt werden", "File name too long", "OK"},
      {"REMOVE", "Could not remove \"Long\"", "File name too long", "Ok"}},
-    // Another program's file took its name meanwhile; the engine's reason names both files.
+    // A folder took its file's name meanwhile; the engine's reason names the manufacturer and both files.
     {"UndoOfARemoval",
-     [](RefusalMessagesTest& t, std::vector<std::string>&) {
+     [](RefusalMessagesTest& t, std::vector<std::string>& data) {
        t.Manager().Remove({t.User("Mine")});
        t.browser.Settle();
-       t.Screens().Pump().Lay("Personalities", "Mine.xml", "another program's", true);
+       fs::create_directory(t.Library("User") / "Mine.xml");
        t.Key(8);  // Ctrl+Z
+       data = {"\"Mine\"", "\"Mine.xml\"", "Mine.xml.removed"};
      },
      {"R\xC3\x9C" "CKG\xC3\x84NGIG", "Das Entfernen wurde nicht r\xC3\xBC" "ckg\xC3\xA4ngig gemacht",
-      c_reason + ". Machen Sie es erneut r\xC3\xBC" "ckg\xC3\xA4ngig, sobald das behoben ist.", "OK"},
-     {"UNDO", "The removal was not undone", c_reason + ". Undo it again once that is mended.", "Ok"}},
+      "\"Mine\": an der Stelle von \"Mine.xml\" liegt jetzt etwas anderes; Mine.xml.removed bleibt, wie es ist. "
+      "Machen Sie es erneut r\xC3\xBC" "ckg\xC3\xA4ngig, sobald das behoben ist.",
+      "OK"},
+     {"UNDO", "The removal was not undone",
+      "\"Mine\": something else lies at \"Mine.xml\" now; Mine.xml.removed is kept as it is. Undo it again once that "
+      "is mended.",
+      "Ok"}},
     {"RedoOfARemoval",
      [](RefusalMessagesTest& t, std::vector<std::string>& data) {
        t.Manager().Remove({t.User("Mine")});
@@ -246,6 +249,17 @@ const Case c_cases[] = {
      },
      {"HERSTELLER UMBENENNEN", "Neue Bezeichnung", "OK", "Abbrechen", "X", "No space left on device"},
      {"RENAME MANUFACTURER", "New label", "Ok", "Cancel", "X", "No space left on device"}},
+    // Another program's file took the new label's file name meanwhile: the engine refuses it.
+    {"RenameOntoAFile",
+     [](RefusalMessagesTest& t, std::vector<std::string>& data) {
+       t.Choose("Mine");
+       t.browser.Press(B::BUTTON_RENAME_MANUFACTURER);
+       t.Screens().Pump().Lay("Personalities", "Theirs.xml", "another program's", true);
+       t.browser.TypeLabel("Theirs");
+       data = {"Theirs", "\"Theirs.xml\""};
+     },
+     {"HERSTELLER UMBENENNEN", "Neue Bezeichnung", "OK", "Abbrechen", "X", "die Datei \"Theirs.xml\" gibt es bereits"},
+     {"RENAME MANUFACTURER", "New label", "Ok", "Cancel", "X", "the file \"Theirs.xml\" exists already"}},
     // A copy of a factory manufacturer that never comes whole ends its wait: the proxy says why.
     {"Copy",
      [](RefusalMessagesTest& t, std::vector<std::string>& data) {
@@ -263,6 +277,23 @@ const Case c_cases[] = {
      },
      {"KOPIEREN", "Es wurde nichts kopiert", "Nicht vollst\xC3\xA4ndig gelesen: \"Acme\"", "OK"},
      {"COPY", "Nothing was copied", "Could not read all of \"Acme\"", "Ok"}},
+    // A copy asked while the factory manufacturer is read reaches the engine, which cannot read its
+    // file (a folder lies there): the engine says why, the system's words kept within its own.
+    {"CopyOfAnUnreadManufacturer",
+     [](RefusalMessagesTest& t, std::vector<std::string>& data) {
+       t.spoiled.emplace(t.Library("Factory") / "Brightline.xml", support::Spoil::Folder);
+       support::EnginePump& pump = t.Screens().Pump();
+       pump.HoldEngine();
+       t.Screens().Click(t.browser.RowPoint(B::GRID_FACTORY_MANUFACTURERS, 1));
+       t.Screens().Click(*t.browser.Browser().GetButton(B::BUTTON_COPY_MANUFACTURER));
+       ASSERT_TRUE(pump.FramesWhileHeld(3));
+       t.browser.Settle();
+       data = {"\"Brightline\"", "\"Brightline.xml\"", "Is a directory"};
+     },
+     {"KOPIEREN", "Es wurde nichts kopiert",
+      "\"Brightline\": seine Datei \"Brightline.xml\" konnte nicht gelesen werden (Is a directory)", "OK"},
+     {"COPY", "Nothing was copied", "\"Brightline\": its file \"Brightline.xml\" could not be read (Is a directory)",
+      "Ok"}},
     {"Export",
      [](RefusalMessagesTest& t, std::vector<std::string>& data) {
        t.full.emplace();
@@ -271,6 +302,22 @@ const Case c_cases[] = {
      },
      {"EXPORTIEREN", "Der Export der Benutzer-Personalities ist fehlgeschlagen.", "No space left on device", "OK"},
      {"EXPORT", "Exporting user personalities failed.", "No space left on device", "Ok"}},
+    // A user file became a named pipe before the start: the export would lack it, and writes nothing.
+    {"ExportLackingAnUnreadOne",
+     [](RefusalMessagesTest& t, std::vector<std::string>& data) {
+       t.spoiled.emplace(t.Library("User") / "Mine.xml", support::Spoil::Pipe);
+       ASSERT_TRUE(t.browser.Restart());
+       t.browser.Press(B::BUTTON_EXPORT);
+       data = {"\"Mine\"", "\"Mine.xml\""};
+     },
+     {"EXPORTIEREN", "Der Export der Benutzer-Personalities ist fehlgeschlagen.",
+      "es wurde nichts geschrieben, denn darin w\xC3\xBCrde fehlen: \"Mine\": seine Datei \"Mine.xml\" konnte nicht "
+      "gelesen werden (eine benannte Pipe, keine Datei)",
+      "OK"},
+     {"EXPORT", "Exporting user personalities failed.",
+      "nothing was written, as it would lack \"Mine\": its file \"Mine.xml\" could not be read (a named pipe, not a "
+      "file)",
+      "Ok"}},
     // Memory runs out while the paste is built.
     {"Paste",
      [](RefusalMessagesTest& t, std::vector<std::string>&) {

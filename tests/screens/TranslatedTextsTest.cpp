@@ -62,8 +62,8 @@ namespace fs = std::filesystem;
 
 fs::path ShippedResources() { return fs::path(BRAKFELD_SOURCE_DIR) / "resources"; }
 
-// Phrases the second language spells as English does: names, units and abbreviations.
-const std::set<std::string> c_same_in_both = {"Alias", "Gobo", "OK", "Ok", "Shake", "Sub", "Subs", "X"};
+// Phrases the second language spells as English does: names, units, abbreviations, and a label with its reason.
+const std::set<std::string> c_same_in_both = {"Alias", "Gobo", "OK", "Ok", "Shake", "Sub", "Subs", "X", "\"%1\": %2"};
 
 class CTextSet : public CTextRecorder {
  public:
