@@ -343,17 +343,20 @@ TEST(LibraryFilesPumpTest, AStepRefusedForWantOfMemoryIsRefusedWholeWhenItsNotic
   struct Case {
     const char* what;
     std::function<void()> refuse;
+    // Ticks the engine takes at least: the notice is told again at each tick until it goes.
+    unsigned ticks;
   };
   const Case cases[] = {
       // The model's creation runs out of memory, and so do the first three tries to tell it.
-      {"its notice", [&] { engine.RefuseForTest(1, 3); }},
+      {"its notice", [&] { engine.RefuseForTest(1, 3); }, 3},
       // The model is made, its count is not; the first batches handed to the engine once it took
       // the step (the inverse among them) find no memory.
       {"its inverse",
        [&] {
          engine.RefuseForTest(2);
          engine.HoldForTest([&] { engine.RefuseReceiveForTest(2); });
-       }},
+       },
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -364,7 +367,7 @@ TEST(LibraryFilesPumpTest, AStepRefusedForWantOfMemoryIsRefusedWholeWhenItsNotic
     ASSERT_TRUE(pump.Settle());
     engine.RefuseForTest(0);
     engine.RefuseReceiveForTest(0);
-    EXPECT_GE(engine.GetCountTicks(), ticks + 3);
+    EXPECT_GE(engine.GetCountTicks(), ticks + c.ticks);
     EXPECT_EQ(engine.GetPersonalityManager()->GetItemUser("Solo")->GetCount(), 1u);
     EXPECT_EQ(pump.Proxy().GetCountUndo(), undos) << "no step is left that the engine did not carry out";
     EXPECT_TRUE(pump.Proxy().GetRefusalShort());
