@@ -15,9 +15,11 @@ struct TGivers {
   CGiver* first = nullptr;
 };
 
-// Never destroyed: a giver may go while static destructors run.
+// Never destroyed: a giver may go while static destructors run. Made in static storage, not on the
+// heap: the first asking may come from operator new's handler, while the heap refuses.
 TGivers& Givers() {
-  static auto* givers = new TGivers();
+  alignas(TGivers) static unsigned char storage[sizeof(TGivers)];
+  static TGivers* const givers = ::new (static_cast<void*>(storage)) TGivers();
   return *givers;
 }
 

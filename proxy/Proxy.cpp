@@ -87,6 +87,11 @@ void CProxy::Pass(CCmdMacro macro, bool awaited) {
     Gather(std::move(macro), awaited);
     return;
   }
+  // An input's step memory refused to keep behind goes first, at a later frame.
+  if (m_gathering == 0 && (m_gathered.GetCount() > 0 || !m_gathered_behind.empty())) {
+    m_gathered_behind.emplace_back(std::move(macro), awaited);
+    return;
+  }
   // The engine carries out batches in the order they come: nothing overtakes one being built, nor
   // one the engine could not take yet; and no step goes while the fate of one refused is open.
   if (m_build || m_refusing || !m_behind.empty() || (macro.GetUndoable() && RefusalWaits()) || !Go(macro, awaited))
@@ -133,9 +138,12 @@ void CProxy::SendGathered() {
   // Behind what waits, in order; what memory refuses to keep there stays gathered for a later frame.
   try {
     if (!m_gathered_undo.empty()) {
-      // What undoes the last sent goes first.
+      // What undoes the last sent goes first; joined beside, so that memory refused leaves it to join again.
+      CCmdMacro joined;
+      joined.AddItems(m_gathered);
       for (auto undo = m_gathered_undo.rbegin(); undo != m_gathered_undo.rend(); ++undo)
-        for (const CCmdItem& item : undo->GetItems()) m_gathered.AddUndo(item);
+        for (const CCmdItem& item : undo->GetItems()) joined.AddUndo(item);
+      m_gathered = std::move(joined);
       m_gathered_undo.clear();
     }
     if (m_gathered.GetCount() > 0) {

@@ -15,6 +15,7 @@
 
 #include "app/Notify.h"
 #include "core/CmdItem.h"
+#include "core/Shortage.h"
 #include "proxy/Proxy.h"
 #include "proxy/Requests.h"
 #include "tests/proxy/ProxyFakes.h"
@@ -91,6 +92,42 @@ TEST_F(ProxyTest, AnEditClearsTheRedoHistoryARequestDoesNot) {
   m_proxy.SendToEngine(Edit(3, 1));
   EXPECT_FALSE(m_proxy.CanRedo());
   EXPECT_EQ(m_proxy.GetCountUndo(), 2u);
+}
+
+// The edits one input sends are one step: its records in the order sent, what undoes them in the
+// reverse order, so that one undo takes all of it back; a request sent among them waits behind it, in
+// its order; nothing reaches the engine before the input ends, and nested scopes send once.
+TEST_F(ProxyTest, OneInputsEditsAreOneStepUndoneAtOnce) {
+  {
+    const CProxy::COneStep input(&m_proxy);
+    m_proxy.SendToEngine(Edit(1, 0));
+    m_proxy.SendToEngine(Request());
+    {
+      const CProxy::COneStep inner(&m_proxy);
+      m_proxy.SendToEngine(Edit(2, 1));
+    }
+    EXPECT_TRUE(m_engine.m_macros.empty());
+  }
+  ASSERT_EQ(m_engine.m_macros.size(), 2u);
+  EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
+  const auto label = [](unsigned value) {
+    return support::Item{rcp::PersModel, cmd::SetLabel, {}, support::U(value)};
+  };
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<support::Item>{label(1), label(2), {rcp::PersManager, cmd::GetCount}}));
+  m_proxy.Undo();
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<support::Item>{label(1), label(0)}));
+  EXPECT_EQ(m_proxy.GetCountRedo(), 1u);
+  // An undo asked within an input sends what the input gathered first.
+  m_proxy.Redo();
+  m_engine.m_macros.clear();
+  {
+    const CProxy::COneStep input(&m_proxy);
+    m_proxy.SendToEngine(Edit(3, 2));
+    m_proxy.Undo();
+  }
+  EXPECT_EQ(m_engine.TakeSent(), (std::vector<support::Item>{label(3), label(2)}));
+  EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
+  EXPECT_EQ(m_proxy.GetCountRedo(), 1u);
 }
 
 TEST_F(ProxyTest, EmptyBatchesAndMissingEngineChangeNothing) {
@@ -756,6 +793,48 @@ TEST(ProxyHeapTest, MemoryThatRunsOutOnceTheEngineTookAStepRefusesThatStepNotThe
     EXPECT_EQ(proxy.GetCountRedo(), c.redo);
     proxy.Detach(&screens);
   }
+}
+
+// The first time the givers of memory are asked may be from operator new's handler, the heap
+// refusing: asking them then allocates nothing (a program of its own, where nothing asked them yet).
+TEST(ProxyHeapDeathTest, TheGiversFirstAskedUnderAFullHeapNeedNoMemory) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        testheap::SetFull(true);
+        const bool freed = shortage::GiveWay();
+        testheap::SetFull(false);
+        std::_Exit(freed ? 1 : 0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// An input's step that memory refuses to send as the input ends is neither lost nor overtaken: it
+// waits, the input with it, and goes at the next frame before what was sent after it.
+TEST(ProxyHeapTest, AnInputsStepMemoryRefusesToSendGoesAtTheNextFrameFirst) {
+  SequencedEngine engine;
+  CProxy proxy(&engine);
+  {
+    const CProxy::COneStep input(&proxy);
+    proxy.SendToEngine(Edit(1, 0));
+    proxy.SendToEngine(Edit(2, 1));
+    testheap::SetFull(true);
+  }
+  testheap::SetFull(false);
+  EXPECT_TRUE(engine.m_macros.empty());
+  EXPECT_TRUE(proxy.HoldsInput());
+  proxy.SendToEngine(Edit(3, 2));
+  EXPECT_TRUE(engine.m_macros.empty()) << "nothing overtakes it";
+  proxy.SendBuilt();
+  std::vector<unsigned> asked;
+  for (const CCmdMacro& macro : engine.m_macros)
+    for (const CCmdItem& item : macro.GetItems()) asked.push_back(item.GetArgument1().GetUnsigned());
+  EXPECT_EQ(asked, (std::vector<unsigned>{1, 2, 3}));
+  EXPECT_EQ(proxy.GetCountUndo(), 2u);
+  engine.AnswerAll();
+  proxy.Undo();
+  proxy.Undo();
+  EXPECT_EQ(engine.m_macros.back().GetCount(), 2u) << "the input's step undone at once";
 }
 
 // At the quit, what waits for memory goes to the engine before it saves; an edit it still has no
