@@ -55,6 +55,12 @@ constexpr const char* c_keys[] = {
     "Could not write \"%1\": %2",
     "Nothing can be saved in this session",
     "This session keeps its files in \"%1\"",
+    "There is not enough memory to do it",
+    "There is not enough memory to make it",
+    "It could not be made: %1",
+    "It could not be made",
+    "It could not be done",
+    "Could not read all of %1",
 };
 static_assert(std::size(c_keys) == reasons::c_count, "a key for every reason");
 

@@ -6,6 +6,7 @@
 // its number and what it puts in, each behind a NUL byte, which no label, path or system text
 // holds; the system's own words go as they are. The log reads a reason in English, a screen in the
 // language chosen while it shows it.
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <span>
@@ -67,6 +68,13 @@ enum class TReason : unsigned {
   CouldNotWrite,
   NothingSaved,
   SessionKeepsFiles,
+  // The history's refusals of a step and of a batch it could not build, and a wait that ended.
+  StepShortOfMemory,
+  NoMemoryToMake,
+  NotMadeBecause,
+  NotMade,
+  NotDone,
+  NotReadWhole,
   Count
 };
 
@@ -74,9 +82,36 @@ namespace reasons {
 
 inline constexpr std::size_t c_count = static_cast<std::size_t>(TReason::Count);
 
-// The reason of a step memory refused, as Make(TReason::NotEnoughMemory) makes it: so short that
-// it is made, copied and compared without allocating.
-inline constexpr std::string_view c_not_enough_memory{"\0[0\0]", 5};
+namespace detail {
+
+constexpr std::size_t Digits(unsigned number) { return number < 10 ? 1 : 1 + Digits(number / 10); }
+
+// A phrase without places as Make codes it: the mark and '[', its number, the mark and ']'.
+template <TReason reason>
+struct TCoded {
+  static constexpr unsigned c_number = static_cast<unsigned>(reason);
+  static constexpr std::size_t c_size = 4 + Digits(c_number);
+  static constexpr auto c_text = [] {
+    std::array<char, c_size> text{};
+    text[1] = '[';
+    for (unsigned number = c_number, i = static_cast<unsigned>(c_size) - 3;; --i, number /= 10) {
+      text[i] = static_cast<char>('0' + number % 10);
+      if (number < 10) break;
+    }
+    text[c_size - 1] = ']';
+    return text;
+  }();
+};
+
+}  // namespace detail
+
+// A phrase without places as a constant, as Make(reason) makes it: so short that it is made, copied
+// and compared without allocating, as a reason given where memory ran out must be.
+template <TReason reason>
+inline constexpr std::string_view c_coded{detail::TCoded<reason>::c_text.data(), detail::TCoded<reason>::c_size};
+
+// The reason of a record memory refused.
+inline constexpr std::string_view c_not_enough_memory = c_coded<TReason::NotEnoughMemory>;
 
 // The English key, as the language files hold it; empty for no phrase.
 const char* Key(TReason reason);

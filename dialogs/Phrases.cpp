@@ -5,7 +5,6 @@
 
 #include "app/App.h"
 #include "core/Reason.h"
-#include "proxy/Proxy.h"
 
 namespace {
 
@@ -52,18 +51,8 @@ constexpr const char* c_keys[] = {
     "A model holds at most %1 subs",
     "%1 sub",
     "%1 subs",
-    CProxy::c_short_of_memory,
-    // The words of the proxy's refusals of a batch it could not build and of a wait that ended.
-    "There is not enough memory to make it",
-    "It could not be made: %1",
-    "It could not be made",
-    "It could not be done",
-    "Could not read all of %1",
 };
 static_assert(std::size(c_keys) == phrases::c_count, "a key for every phrase");
-
-constexpr TPhrase c_reasons[] = {TPhrase::ShortOfMemory, TPhrase::NoMemoryToMake, TPhrase::NotMadeBecause,
-                                 TPhrase::NotMade,       TPhrase::NotDone,        TPhrase::NotReadWhole};
 
 std::string Translated(const std::string& key) { return CApp::Translate(key); }
 
@@ -80,22 +69,6 @@ std::string Compose(TPhrase phrase, std::initializer_list<std::string> arguments
   return reasons::Fill(CApp::Translate(Key(phrase)), std::span<const std::string>(arguments.begin(), arguments.size()));
 }
 
-std::string Reason(const std::string& reason) {
-  if (reasons::Holds(reason)) return reasons::Render(reason, &Translated);
-  for (TPhrase phrase : c_reasons) {
-    const std::string key = Key(phrase);
-    const std::size_t at = key.find("%1");
-    if (at == std::string::npos) {
-      if (reason == key) return Compose(phrase);
-      continue;
-    }
-    // What the proxy put in where the key has %1 is kept as it is.
-    const std::string before = key.substr(0, at);
-    const std::string after = key.substr(at + 2);
-    if (reason.size() > before.size() + after.size() && reason.starts_with(before) && reason.ends_with(after))
-      return Compose(phrase, {reason.substr(before.size(), reason.size() - before.size() - after.size())});
-  }
-  return reason;
-}
+std::string Reason(const std::string& reason) { return reasons::Render(reason, &Translated); }
 
 }  // namespace phrases

@@ -52,13 +52,6 @@ enum class TPhrase : unsigned {
   AtMostSubs,
   OneSub,
   SomeSubs,
-  // Reasons the proxy gives in its own words (phrases::Reason).
-  ShortOfMemory,
-  NoMemoryToMake,
-  NotMadeBecause,
-  NotMade,
-  NotDone,
-  NotReadWhole,
   Count
 };
 
@@ -71,8 +64,7 @@ const char* Key(TPhrase phrase);
 // The phrase in the selected language, each %n (1 to 9) replaced by the n-th argument as given.
 std::string Compose(TPhrase phrase, std::initializer_list<std::string> arguments = {});
 // A reason in the selected language: one the layers below word themselves (core/Reason.h), with the
-// reasons it holds; one the proxy gives in its own words (CProxy::c_short_of_memory and the like);
-// any other, the system's, as it is.
+// reasons it holds; any other, the system's, as it is.
 std::string Reason(const std::string& reason);
 
 }  // namespace phrases

@@ -38,13 +38,13 @@ std::string BuildCaught(const CProxy::TBuildItems& build, CCmdMacro& macro, std:
   } catch (const std::bad_alloc&) {
     // Its memory goes before the reason takes any.
     macro = CCmdMacro();
-    return "There is not enough memory to make it";
+    return std::string(reasons::c_coded<TReason::NoMemoryToMake>);
   } catch (const std::exception& error) {
     macro = CCmdMacro();
-    return std::string("It could not be made: ") + error.what();
+    return reasons::Make(TReason::NotMadeBecause, {error.what()});
   } catch (...) {
     macro = CCmdMacro();
-    return "It could not be made";
+    return std::string(reasons::c_coded<TReason::NotMade>);
   }
 }
 
@@ -446,7 +446,8 @@ void CProxy::CheckHolds() {
   }
 }
 
-bool CProxy::EndHolds(const std::string& why) {
+bool CProxy::EndHolds(std::string_view reason) {
+  const std::string why(reason);
   bool ended = false;
   // A copy: a refusal lets go of its hold and may take others.
   const std::vector<std::weak_ptr<CInputHold::TWork>> works = m_work;
@@ -469,7 +470,9 @@ void CProxy::EndHold(CInputHold::TWork& work) {
             "An input hold ended after " + std::to_string(work.rounds) +
                 " rounds without progress, every answer in; it waited for " + (what.empty() ? "its work" : what),
             1);
-  if (work.given.refuse) work.given.refuse(what.empty() ? "It could not be done" : "Could not read all of " + what);
+  if (work.given.refuse)
+    work.given.refuse(what.empty() ? std::string(reasons::c_coded<TReason::NotDone>)
+                                   : reasons::Make(TReason::NotReadWhole, {what}));
 }
 
 uint64_t CProxy::SequenceSent() const { return m_engine ? m_engine->GetSequenceSent() : 0; }

@@ -11,10 +11,12 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/CmdMacro.h"
+#include "core/Reason.h"
 #include "core/Subject.h"
 
 class CEngineLink;
@@ -99,7 +101,7 @@ class CProxy : public CSubject {
   // batch that could not be built.
   bool GetRefusalShort() const { return m_refusal_short; }
   // What the user is told when memory ran out for a step.
-  static constexpr const char* c_short_of_memory = "There is not enough memory to do it";
+  static constexpr std::string_view c_short_of_memory = reasons::c_coded<TReason::StepShortOfMemory>;
   // Memory ran out for a step on the engine thread, for some records of the request batches numbered
   // `first` to `last` (cmd::ccOutOfMemory; 0, 0: for what the screens asked): the step among them (the
   // one a stop names, else the last edit, undo or redo sent) is refused at once by the memory policy
@@ -262,7 +264,7 @@ class CProxy : public CSubject {
   // Tells that memory ran out for a step (NOTIFY_REFUSED, the reason set).
   void TellShort();
   // Ends every live input hold at once, refused with `why`; whether there was one.
-  bool EndHolds(const std::string& why);
+  bool EndHolds(std::string_view why);
   // Whether the answers to the first `sequence` batches sent have reached the mirrors, nothing is
   // built or kept to be sent, and the engine carries on with nothing that answers later.
   bool AnsweredUpTo(uint64_t sequence) const;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/Reason.h"
 #include "clipboard/PrxClip.h"
 #include "app/Notify.h"
 #include "clipboard/PrxClipboard.h"
@@ -499,7 +500,7 @@ TEST_F(PastePumpTest, APasteWhoseBuildFailsChangesNothingAndTheNextPasteLandsInI
     EXPECT_EQ(library.GetDigest(), before) << "nothing of it reached the engine";
     EXPECT_EQ(m_pump.Proxy().GetCountUndo(), undos);
     EXPECT_EQ(std::count(heard.codes.begin(), heard.codes.end(), NOTIFY_REFUSED), 1);
-    EXPECT_EQ(m_pump.Proxy().GetRefusal(), "There is not enough memory to make it");
+    EXPECT_EQ(reasons::English(m_pump.Proxy().GetRefusal()), "There is not enough memory to make it");
     EXPECT_EQ(CheckTree(), "");
 
     c.pasted();

@@ -70,6 +70,10 @@ TEST(Reason, RendersEachPhraseInTheGivenWordsAndWhatItPutsInAsItCame) {
 
 TEST(Reason, TheMemoryReasonIsTheOneMadeForItAndOneCutShortStillRendersWithoutItsMarks) {
   EXPECT_EQ(reasons::Make(TReason::NotEnoughMemory), shortage::c_not_enough_memory);
+  // The constants code a phrase as Make does, whatever the number of its digits.
+  EXPECT_EQ(reasons::Make(TReason::NamedPipe), reasons::c_coded<TReason::NamedPipe>);
+  EXPECT_EQ(reasons::Make(TReason::StepShortOfMemory), reasons::c_coded<TReason::StepShortOfMemory>);
+  EXPECT_EQ(reasons::English(reasons::c_coded<TReason::StepShortOfMemory>), "There is not enough memory to do it");
   // Held within the string itself, with no allocation, so a step memory refused can still give it.
   EXPECT_EQ(std::string(shortage::c_not_enough_memory).capacity(), std::string().capacity());
   const std::string whole = reasons::Make(TReason::Named, {"Acme", reasons::Make(TReason::FileExists, {"Acme.xml"})});

@@ -141,7 +141,7 @@ TEST(PhrasesTest, AReasonInTheProgramsWordsIsToldInTheSelectedLanguageAndAnyOthe
     std::string german;
   };
   const Case cases[] = {
-      {CProxy::c_short_of_memory, "Daf\xC3\xBCr reicht der Speicher nicht aus"},
+      {std::string(CProxy::c_short_of_memory), "Daf\xC3\xBCr reicht der Speicher nicht aus"},
       {std::string(shortage::c_not_enough_memory), "nicht genug Speicher"},
       {reasons::Make(TReason::Named,
                      {"Acme", reasons::Make(TReason::FileNotRead, {"Acme.xml", reasons::Make(TReason::NamedPipe)})}),
@@ -151,16 +151,17 @@ TEST(PhrasesTest, AReasonInTheProgramsWordsIsToldInTheSelectedLanguageAndAnyOthe
       // A label that reads as the proxy's words is a label.
       {reasons::Make(TReason::Named, {"It could not be done", "Permission denied"}),
        "\"It could not be done\": Permission denied"},
-      {"There is not enough memory to make it", "Zum Erstellen reicht der Speicher nicht aus"},
-      {"It could not be made: vector::_M_realloc_insert", "Es konnte nicht erstellt werden: vector::_M_realloc_insert"},
-      {"It could not be made", "Es konnte nicht erstellt werden"},
-      {"It could not be done", "Es konnte nicht ausgef\xC3\xBChrt werden"},
-      {"Could not read all of \"Acme\", \"Rondo\"", "Nicht vollst\xC3\xA4ndig gelesen: \"Acme\", \"Rondo\""},
+      {reasons::Make(TReason::NoMemoryToMake), "Zum Erstellen reicht der Speicher nicht aus"},
+      {reasons::Make(TReason::NotMadeBecause, {"vector::_M_realloc_insert"}),
+       "Es konnte nicht erstellt werden: vector::_M_realloc_insert"},
+      {reasons::Make(TReason::NotMade), "Es konnte nicht erstellt werden"},
+      {reasons::Make(TReason::NotDone), "Es konnte nicht ausgef\xC3\xBChrt werden"},
+      {reasons::Make(TReason::NotReadWhole, {"\"Acme\", \"Rondo\""}),
+       "Nicht vollst\xC3\xA4ndig gelesen: \"Acme\", \"Rondo\""},
       {"No space left on device", "No space left on device"},
-      // Nothing put in where the proxy puts something: not its words.
-      {"Could not read all of ", "Could not read all of "},
-      {"It could not be made:", "It could not be made:"},
-      {"it could not be done", "it could not be done"},
+      // Words that only read as the program's are not its words.
+      {"It could not be done", "It could not be done"},
+      {"There is not enough memory to do it", "There is not enough memory to do it"},
       {"", ""},
   };
   for (const Case& c : cases) {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Reason.h"
 #include "app/Notify.h"
 #include "core/CmdItem.h"
 #include "core/Shortage.h"
@@ -339,7 +340,7 @@ TEST_F(ProxyTest, ABatchWhoseBuildThrowsSendsOnlyItsRefusalAndRecordsNoStep) {
     EXPECT_EQ(m_proxy.GetCountUndo(), 1u);
     EXPECT_FALSE(m_proxy.CanRedo());
     EXPECT_EQ(m_observer.m_codes, (std::vector<unsigned>{NOTIFY_REFUSED, NOTIFY_UNKNOWN}));
-    EXPECT_EQ(m_proxy.GetRefusal(), c.why);
+    EXPECT_EQ(reasons::English(m_proxy.GetRefusal()), c.why);
 
     m_proxy.SendToEngineWhenBuilt(
         undo_only, [](CCmdMacro& batch, std::stop_token) { batch.Add(CCmdItem(rcp::PersManager, cmd::Add)); },
@@ -472,7 +473,8 @@ TEST_F(ProxyHoldTest, AHoldWithoutProgressEndsAfterItsRoundsAndIsRefusedOnce) {
   Frames(1);
   EXPECT_FALSE(m_proxy.HoldsInput());
   EXPECT_TRUE(m_work.hold.Holds());
-  EXPECT_EQ(m_work.refused, std::vector<std::string>{"Could not read all of \"m0\""});
+  ASSERT_EQ(m_work.refused.size(), 1u);
+  EXPECT_EQ(reasons::English(m_work.refused[0]), "Could not read all of \"m0\"");
   EXPECT_EQ(log.Count("[Proxy] An input hold ended after " + std::to_string(CProxy::c_hold_rounds) +
                       " rounds without progress, every answer in; it waited for \"m0\""),
             1u)
@@ -629,7 +631,7 @@ TEST_F(ProxyShortOfMemoryTest, TheStepAmongTheBatchesTheEngineRanOutOfMemoryForI
   m_heard.Clear();
   m_proxy.RefuseShort(1, static_cast<unsigned>(sent) - 1);
   EXPECT_EQ(m_proxy.GetCountUndo(), 2u) << "not the batches of the last step";
-  EXPECT_EQ(work.refused, (std::vector<std::string>{CProxy::c_short_of_memory}));
+  EXPECT_EQ(work.refused, (std::vector<std::string>{std::string(CProxy::c_short_of_memory)}));
   EXPECT_EQ(Refusals(), 0) << "the work's own refusal told the user";
 
   m_proxy.RefuseShort(static_cast<unsigned>(sent), static_cast<unsigned>(sent));

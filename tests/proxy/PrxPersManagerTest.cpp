@@ -425,7 +425,7 @@ TEST_F(PrxPersManagerTest, AWaitingRemovalOfAManufacturerNeverReadEndsUnsentAndI
   const std::string why = "Could not read all of \"C\"";
   EXPECT_EQ(m_observer.m_codes, std::vector<unsigned>{NOTIFY_REFUSED});
   EXPECT_TRUE(Manager().GetRemoveRefusedUnsent());
-  EXPECT_EQ(Manager().GetRefusedReason(), why);
+  EXPECT_EQ(reasons::English(Manager().GetRefusedReason()), why);
   EXPECT_TRUE(Manager().GetRemovalWaiting().empty());
   EXPECT_FALSE(m_root.CanUndo());
   for (const Item& sent : m_engine.Sent()) EXPECT_NE(sent.command, cmd::Remove);

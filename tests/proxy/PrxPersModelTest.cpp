@@ -557,7 +557,7 @@ TEST_F(PrxPersModelTest, AContentAnswerWithoutMemoryIsRefusedAndAskedAgainWhenNe
   const CProxy::CInputHold hold =
       m_root.HoldInput({.refuse = [&](const std::string& why) { refused.push_back(why); }});
   Feed({{rcp::PersModel, cmd::ccGetContent, c_model, CArg(), asked[0].argument2}});
-  EXPECT_EQ(refused, (std::vector<std::string>{CProxy::c_short_of_memory}));
+  EXPECT_EQ(refused, (std::vector<std::string>{std::string(CProxy::c_short_of_memory)}));
   EXPECT_TRUE(model.IsDropped());
   EXPECT_EQ(model.GetCountMode(), 0u);
   EXPECT_FALSE(model.IsComplete());
