@@ -38,6 +38,7 @@
 #include "app/App.h"
 #include "app/Context.h"
 #include "bench/Measure.h"
+#include "bench/SilentRoot.h"
 #include "core/EnginePart.h"
 #include "core/NodePool.h"
 #include "core/XmlMemory.h"
@@ -81,15 +82,6 @@ class CCounted {
 
  private:
   const char* m_label;
-};
-
-// Stands where the engine would and drops everything sent up.
-class CSilentRoot : public CEnginePart {
- public:
-  CSilentRoot() : CEnginePart(nullptr, rcp::Engine) {}
-  void Receive(const CCmdItem&) override {}
-  void Send(const CCmdMacro&) override {}
-  void NotifyUpwards(const CCmdItem&) override {}
 };
 
 fs::path Shipped() { return fs::path(BRAKFELD_SOURCE_DIR) / "resources" / "personalities"; }

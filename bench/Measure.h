@@ -1,8 +1,10 @@
 #pragma once
-// What the benchmarks measure with: wall-clock milliseconds, medians, the resident size, and the
-// two steps of a frame on the engine pump as both today's pump and an older commit's offer them
+// What the benchmarks measure with: wall-clock milliseconds, a thread's processor time, medians,
+// the resident size, and the two steps of a frame on the engine pump as both today's pump and an
+// older commit's offer them
 // (a benchmark built beside an older tree compares like with like). Each benchmark is a program of
 // its own, so these are defined here once, inline.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +19,13 @@ inline double Milliseconds(std::chrono::steady_clock::duration d) {
 inline double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// This thread's processor time in milliseconds.
+inline double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 // The process's resident size in MiB.

@@ -99,13 +99,6 @@ void ExitForProfiler(const char* variable) {
   std::exit(0);
 }
 
-// This thread's CPU time.
-double ThreadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 struct TRound {
   double engine_read_ms, engine_fill_ms, load_heap_mib, edit_ms, edit_cpu_ms, edit_frames, edit_longest_ms,
       edit_longest_cpu_ms, settled_frames, settled_ms, settled_longest_ms, settled_longest_cpu_ms, open_heap_mib,

@@ -32,6 +32,7 @@
 #include "app/App.h"
 #include "app/Context.h"
 #include "bench/Measure.h"
+#include "bench/SilentRoot.h"
 #include "core/CmdItem.h"
 #include "core/EnginePart.h"
 #include "personality/PersManager.h"
@@ -49,21 +50,6 @@ constexpr std::size_t c_file_bytes = 8u << 20;
 constexpr unsigned int c_removed = 25;
 constexpr unsigned int c_key = 1;
 constexpr std::size_t c_largest_model = 64u << 10;
-
-// Stands where the engine would and drops everything sent up.
-class CSilentRoot : public CEnginePart {
- public:
-  CSilentRoot() : CEnginePart(nullptr, rcp::Engine) {}
-  void Receive(const CCmdItem&) override {}
-  void Send(const CCmdMacro&) override {}
-  void NotifyUpwards(const CCmdItem&) override {}
-};
-
-double ThreadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 std::string Label(unsigned int i) {
   char label[32];

@@ -3,8 +3,8 @@
 # build a round, each doing RUNS runs), then per step the medians over every run of each build: the
 # wall time and the engine's processor time of the removal of one manufacturer of 50 from their one
 # shared file, its undo and its redo. Each build must hold bench_shared_removal (configured with
-# -DBRAKFELD_BENCH=ON); for an older commit, lay bench/SharedRemoval.cpp, bench/Measure.h and its
-# lines of bench/CMakeLists.txt into its tree first.
+# -DBRAKFELD_BENCH=ON); for an older commit, lay bench/SharedRemoval.cpp, bench/Measure.h,
+# bench/SilentRoot.h and its lines of bench/CMakeLists.txt into its tree first.
 #   bench/shared_removal.sh BUILD... [ROUNDS [RUNS]]   e.g. bench/shared_removal.sh ../old/build-bench build-bench 8 2
 set -u
 rounds=8
